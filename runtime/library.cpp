@@ -1,0 +1,14 @@
+// Registers the run-time's own functions callable by name.
+#include "runtime/library.h"
+
+namespace rt {
+
+void registerRuntimeLibrary() {
+    registerClassEngine();
+    registerErrorFunctions();
+    registerMemvarFunctions();
+    registerCallFunctions();
+    registerTPublic();
+}
+
+}  // namespace rt

@@ -1,0 +1,15 @@
+// Registration of the run-time's functions callable by name, module by module.
+#pragma once
+
+namespace rt {
+
+// Called once when the run-time is first used; registers every module below.
+void registerRuntimeLibrary();
+
+void registerClassEngine();      // classes.cpp: TObject, ERROR, class functions
+void registerErrorFunctions();   // error.cpp: ERRORBLOCK, BREAK, ERRORNEW, ...
+void registerMemvarFunctions();  // memvars.cpp / memfile.cpp: __MVPUBLIC, __MVSAVE, ...
+void registerCallFunctions();    // callfuncs.cpp: PCOUNT, EVAL, PROCNAME, MEMORY, ...
+void registerTPublic();          // tpublic.cpp
+
+}  // namespace rt

@@ -1,0 +1,76 @@
+// Public and private memory variables.
+//
+// A public lives until released or the program ends. A private belongs to the frame that
+// created it: it hides an outer variable of the same name and is destroyed (the outer one
+// visible again) when that frame returns. Every name resolves to one slot whose current cell
+// is the visible variable; creating a private pushes the slot's previous cell on the private
+// stack, and returning from a frame pops back to the frame's mark.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/value.h"
+
+namespace rt {
+
+enum class MemvarScope { None, Public, Private };
+
+class Memvars {
+public:
+    struct Slot {
+        std::string name;        // upper case
+        Ref<Cell> cell;          // visible variable, or null
+        bool isPublic = false;   // scope of the visible variable
+        size_t privateIndex = 0; // for a private: its entry on the private stack
+    };
+
+    // Visible variable of that name, or nullptr.
+    Cell* find(std::string_view name);
+    Slot& slot(std::string_view name);           // stable address; created empty on first use
+    bool exists(std::string_view name) { return find(name) != nullptr; }
+    MemvarScope scope(std::string_view name);
+
+    // Reads a visible variable; `found` false (and nil) when there is none.
+    Value get(std::string_view name, bool* found = nullptr);
+    // Assigns a visible variable or, when none, creates a private of the current frame.
+    void assign(std::string_view name, Value v);
+
+    // PUBLIC: creates the variable with .F. unless a variable of that name is visible.
+    void declarePublic(std::string_view name);
+    // PRIVATE: a new variable of the current frame hiding any outer one (nil unless given).
+    void declarePrivate(std::string_view name, Value init = Value());
+    // RELEASE: the visible variable becomes nil.
+    void release(std::string_view name);
+    // Releases (sets nil) the privates of the current frame whose names match the mask.
+    void releaseMatching(std::string_view mask, bool like);
+
+    // Frame bookkeeping.
+    size_t privateMark() const { return privates_.size(); }
+    void popTo(size_t mark);
+
+    // Visible variables: privates from the newest frame down, then publics, each name once.
+    std::vector<std::pair<std::string, Cell*>> visible();
+
+    // Releases every variable (program end, tests).
+    void clearAll();
+
+private:
+    struct PrivateEntry {
+        Slot* slot;
+        Ref<Cell> previous;
+        bool previousPublic;
+        size_t previousIndex;
+    };
+    std::unordered_map<std::string, Slot> slots_;
+    std::vector<PrivateEntry> privates_;
+    std::vector<Slot*> publics_;   // creation order
+};
+
+// Wildcard match used by RELEASE ALL LIKE and SAVE ... LIKE: "*" any run, "?" one character,
+// compared without regard to case.
+bool maskMatch(std::string_view mask, std::string_view name);
+
+}  // namespace rt

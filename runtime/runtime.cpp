@@ -1,0 +1,148 @@
+// The run-time holder: calls, frames and the value stack.
+#include "runtime/runtime.h"
+
+#include "runtime/error.h"
+#include "runtime/library.h"
+
+namespace rt {
+
+namespace {
+const Value& nilValue() {
+    static const Value nil;
+    return nil;
+}
+
+class NativeBlock final : public BlockData {
+public:
+    NativeBlock(std::function<Value(Frame&)> fn, std::string name) : fn_(std::move(fn)), name_(std::move(name)) {}
+    Value run(Frame& f) override { return fn_(f); }
+    std::string_view frameName() const override { return name_; }
+private:
+    std::function<Value(Frame&)> fn_;
+    std::string name_;
+};
+}  // namespace
+
+const Value& Frame::arg(int i) const {
+    if (i < 1 || i > pcount) return nilValue();
+    return slots[i - 1].deref();
+}
+
+void Frame::setRef(int i, Value v) const {
+    if (!isRef(i)) return;
+    slots[i - 1].cell()->value = std::move(v);
+}
+
+Runtime::Runtime()
+    : frames_(new Frame[kMaxCallDepth + 1]), stack_(new Value[kValueStackSize]) {}
+
+Runtime& Runtime::get() {
+    static Runtime r;
+    if (!r.libraryRegistered_) {
+        r.libraryRegistered_ = true;
+        registerRuntimeLibrary();
+    }
+    return r;
+}
+
+Frame* Runtime::frameAt(int level) {
+    if (level < 0 || level >= depth_) return nullptr;
+    return &frames_[depth_ - 1 - level];
+}
+
+Frame& Runtime::pushFrame(std::string_view name, std::span<const Value> args, int paramSlots, int localSlots) {
+    int pc = static_cast<int>(args.size());
+    int np = paramSlots > pc ? paramSlots : pc;
+    size_t need = static_cast<size_t>(np) + static_cast<size_t>(localSlots < 0 ? 0 : localSlots);
+    if (depth_ >= kMaxCallDepth || sp_ + need > kValueStackSize) {
+        ErrorInfo e;
+        e.genCode = eg::Limit;
+        e.subCode = 1;
+        e.description = "Stack overflow";
+        e.operation = std::string(name);
+        throwError(e);
+    }
+    Frame& f = frames_[depth_];
+    f = Frame();
+    f.name = name;
+    f.slots = stack_.get() + sp_;
+    f.stackBase = sp_;
+    f.pcount = pc;
+    f.nParams = np;
+    f.nLocals = localSlots < 0 ? 0 : localSlots;
+    f.privateBase = memvars.privateMark();
+    f.depth = depth_ + 1;
+    for (int i = 0; i < pc; ++i) f.slots[i] = args[static_cast<size_t>(i)];
+    sp_ += need;
+    ++depth_;
+    return f;
+}
+
+void Runtime::popFrame() {
+    Frame& f = frames_[depth_ - 1];
+    memvars.popTo(f.privateBase);
+    for (size_t i = f.stackBase; i < sp_; ++i) stack_[i] = Value();
+    sp_ = f.stackBase;
+    f.selfValue = Value();
+    --depth_;
+}
+
+Value Runtime::call(Symbol& s, std::span<const Value> args, const Value& self) {
+    if (s.native) {
+        FrameGuard g(s.name, args);
+        g.frame().symbol = &s;
+        g.frame().selfValue = self;
+        return s.native(g.frame());
+    }
+    if (s.proc) {
+        Ref<Procedure> keep = s.proc;   // a rebinding during the call must not free the code
+        FrameGuard g(s.name, args, keep->paramSlots(), keep->localSlots());
+        g.frame().symbol = &s;
+        g.frame().selfValue = self;
+        return keep->run(g.frame());
+    }
+    return raiseSubst([&] {
+        ErrorInfo e;
+        e.genCode = eg::NoFunc;
+        e.subCode = 1001;
+        e.description = "Undefined function";
+        e.operation = s.name;
+        e.args.assign(args.begin(), args.end());
+        return e;
+    }());
+}
+
+Value Runtime::call(std::string_view name, std::span<const Value> args) {
+    return call(symbols.intern(name), args);
+}
+
+Value Runtime::call(std::string_view name, std::initializer_list<Value> args) {
+    return call(symbols.intern(name), std::span<const Value>(args.begin(), args.size()));
+}
+
+Value Runtime::evalBlock(const Value& block, std::span<const Value> args) {
+    const Value& b = block.deref();
+    if (!b.isBlock()) {
+        ErrorInfo e;
+        e.genCode = eg::NoMethod;
+        e.subCode = 1004;
+        e.description = "Message not found";
+        e.operation = className(b) + ":EVAL";
+        e.args.push_back(b);
+        return raiseSubst(e);
+    }
+    Ref<BlockData> keep(b.blk());
+    FrameGuard g(keep->frameName(), args);
+    g.frame().selfValue = b;
+    return keep->run(g.frame());
+}
+
+Value Runtime::evalBlock(const Value& block, std::initializer_list<Value> args) {
+    return evalBlock(block, std::span<const Value>(args.begin(), args.size()));
+}
+
+Value nativeBlock(std::function<Value(Frame&)> fn, std::string name) {
+    return Value::fromHeap(Type::Block, new NativeBlock(std::move(fn), std::move(name)), true);
+}
+
+}  // namespace rt

@@ -1,0 +1,87 @@
+// The one process-wide run-time: settings, functions, memory variables, classes, the call
+// stack with its value stack, and the error block. It is the only holder of mutable global
+// state; everything else reaches it through rt::runtime().
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/classes.h"
+#include "runtime/frame.h"
+#include "runtime/memvars.h"
+#include "runtime/settings.h"
+#include "runtime/symbols.h"
+#include "runtime/value.h"
+
+namespace rt {
+
+// Limits, named once.
+constexpr int kMaxCallDepth = 1500;          // nested calls before "stack overflow"
+constexpr size_t kValueStackSize = 1 << 18;  // slots for parameters and locals of all frames
+
+class Runtime {
+public:
+    static Runtime& get();
+
+    Settings settings;
+    SymbolTable symbols;
+    Memvars memvars;
+    ClassRegistry classes;
+    Value errorBlock;
+    int exitCode = 0;
+    std::vector<std::string> exitProcedures;   // run when the main procedure returns or on QUIT
+    std::vector<std::string> initProcedures;   // run before the main procedure
+    bool netErr = false;                       // NETERR()
+    std::function<void(const std::string&)> showFatal;  // UI hook for unrecoverable errors
+
+    // --- calls (each pushes a named frame) ---
+    Value call(Symbol& s, std::span<const Value> args, const Value& self = Value());
+    Value call(std::string_view name, std::span<const Value> args);
+    Value call(std::string_view name, std::initializer_list<Value> args = {});
+    Value evalBlock(const Value& block, std::span<const Value> args);
+    Value evalBlock(const Value& block, std::initializer_list<Value> args = {});
+
+    // --- call stack; level 0 is the innermost frame ---
+    int depth() const { return depth_; }
+    Frame* frameAt(int level);            // nullptr beyond the outermost
+    Frame& current() { return frames_[depth_ - 1]; }
+
+    // Pushes a frame for `nArgs` arguments (copied) plus extra parameter and local slots.
+    // Use FrameGuard rather than calling these directly.
+    Frame& pushFrame(std::string_view name, std::span<const Value> args, int paramSlots, int localSlots);
+    void popFrame();
+
+private:
+    Runtime();
+    bool libraryRegistered_ = false;
+    std::unique_ptr<Frame[]> frames_;
+    std::unique_ptr<Value[]> stack_;
+    size_t sp_ = 0;
+    int depth_ = 0;
+};
+
+inline Runtime& runtime() { return Runtime::get(); }
+
+// Pushes a frame on construction and pops it (privates released) on destruction, also
+// when an exception passes.
+class FrameGuard {
+public:
+    FrameGuard(std::string_view name, std::span<const Value> args, int paramSlots = 0, int localSlots = 0)
+        : f_(runtime().pushFrame(name, args, paramSlots, localSlots)) {}
+    ~FrameGuard() { runtime().popFrame(); }
+    FrameGuard(const FrameGuard&) = delete;
+    FrameGuard& operator=(const FrameGuard&) = delete;
+    Frame& frame() { return f_; }
+private:
+    Frame& f_;
+};
+
+// A code block around a C++ callable (tests, error blocks built by the run-time).
+Value nativeBlock(std::function<Value(Frame&)> fn, std::string name = "(b)");
+
+}  // namespace rt
