@@ -69,6 +69,20 @@ private:
     std::vector<Slot*> publics_;   // creation order
 };
 
+// For a function callable by name that creates or releases privates for its caller (it runs
+// in a frame of its own, whose return would pop what it created): while alive, the current
+// frame counts its caller's privates as its own; on destruction the frame's mark moves past
+// everything created meanwhile, so its return keeps them and the caller's return pops them.
+class CallerPrivates {
+public:
+    CallerPrivates();
+    ~CallerPrivates();
+    CallerPrivates(const CallerPrivates&) = delete;
+    CallerPrivates& operator=(const CallerPrivates&) = delete;
+private:
+    bool active_ = false;
+};
+
 // Wildcard match used by RELEASE ALL LIKE and SAVE ... LIKE: "*" any run, "?" one character,
 // compared without regard to case.
 bool maskMatch(std::string_view mask, std::string_view name);
