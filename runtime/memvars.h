@@ -36,11 +36,15 @@ public:
     // Reads a visible variable; `found` false (and nil) when there is none.
     Value get(std::string_view name, bool* found = nullptr);
     // Assigns a visible variable or, when none, creates a private of the current frame.
+    // A by-reference value is stored as the value it refers to.
     void assign(std::string_view name, Value v);
 
     // PUBLIC: creates the variable with .F. unless a variable of that name is visible.
     void declarePublic(std::string_view name);
     // PRIVATE: a new variable of the current frame hiding any outer one (nil unless given).
+    // A second PRIVATE of a name the current frame already made keeps that variable and its
+    // value. A by-reference `init` makes the private that very variable (an alias), as
+    // parameters passed by reference need.
     void declarePrivate(std::string_view name, Value init = Value());
     // RELEASE: the visible variable becomes nil.
     void release(std::string_view name);
@@ -51,10 +55,12 @@ public:
     size_t privateMark() const { return privates_.size(); }
     void popTo(size_t mark);
 
-    // Visible variables: privates from the newest frame down, then publics, each name once.
+    // Visible variables: privates from the newest down, then publics in creation order,
+    // each name once.
     std::vector<std::pair<std::string, Cell*>> visible();
 
-    // Releases every variable (program end, tests).
+    // Releases every variable (program end, tests). Frames still running own the privates
+    // they create afterwards.
     void clearAll();
 
 private:
@@ -67,6 +73,20 @@ private:
     std::unordered_map<std::string, Slot> slots_;
     std::vector<PrivateEntry> privates_;
     std::vector<Slot*> publics_;   // creation order
+};
+
+// For a function callable by name that creates or releases privates for its caller (it runs
+// in a frame of its own, whose return would pop what it created): while alive, the current
+// frame counts its caller's privates as its own; on destruction the frame's mark moves past
+// everything created meanwhile, so its return keeps them and the caller's return pops them.
+class CallerPrivates {
+public:
+    CallerPrivates();
+    ~CallerPrivates();
+    CallerPrivates(const CallerPrivates&) = delete;
+    CallerPrivates& operator=(const CallerPrivates&) = delete;
+private:
+    bool active_ = false;
 };
 
 // Wildcard match used by RELEASE ALL LIKE and SAVE ... LIKE: "*" any run, "?" one character,
