@@ -31,14 +31,21 @@ int64_t daysAsMillis(const Value& n) {
     return std::llround(n.asDouble() * kMsPerDay);
 }
 
+// A result in its operand's format, one column wider when it no longer fits that format
+// while the operand did (the sign of -1.50, 9 + 1 in a one-column field).
+Value inFormatOf(const Value& r, const Value& a) {
+    Value out = r.withFormat(a.width(), a.decimals());
+    if (numberText(out).starts_with('*') && !numberText(a).starts_with('*'))
+        out = out.withFormat(a.width() + 1, a.decimals());
+    return out;
+}
+
 // Same number one step up or down, keeping its width and decimals.
 Value stepNumber(const Value& a, int delta) {
-    if (a.isInteger()) {
-        int64_t r;
-        if (!__builtin_add_overflow(a.asInt64(), static_cast<int64_t>(delta), &r))
-            return Value::integer(r).withFormat(a.width(), a.decimals());
-    }
-    return Value::number(a.asDouble() + delta, a.decimals(), a.width());
+    int64_t r;
+    if (a.isInteger() && !__builtin_add_overflow(a.asInt64(), static_cast<int64_t>(delta), &r))
+        return inFormatOf(Value::integer(r), a);
+    return inFormatOf(Value::number(a.asDouble() + delta, a.decimals()), a);
 }
 
 // ++ and --: numbers keep their format, dates and date-times move by one day.
@@ -147,9 +154,8 @@ Value opPow(const Value& a0, const Value& b0) {
 
 Value opNeg(const Value& a0) {
     const Value& a = a0.deref();
-    if (a.isInteger() && a.asInt64() != INT64_MIN)
-        return Value::integer(-a.asInt64()).withFormat(a.width(), a.decimals());
-    if (a.isNumber()) return Value::number(-a.asDouble(), a.decimals(), a.width());
+    if (a.isInteger() && a.asInt64() != INT64_MIN) return inFormatOf(Value::integer(-a.asInt64()), a);
+    if (a.isNumber()) return inFormatOf(Value::number(-a.asDouble(), a.decimals()), a);
     return mismatch(1080, "-", {a});
 }
 
