@@ -26,10 +26,7 @@ Value integerResult(int64_t i, int dec) {
 }
 
 // Days (possibly fractional) as milliseconds for date-time arithmetic.
-int64_t daysAsMillis(const Value& n) {
-    if (n.isInteger()) return n.asInt64() * static_cast<int64_t>(kMsPerDay);
-    return std::llround(n.asDouble() * kMsPerDay);
-}
+int64_t daysAsMillis(const Value& n) { return std::llround(n.asDouble() * kMsPerDay); }
 
 // A result in its operand's format, one column wider when it no longer fits that format
 // while the operand did (the sign of -1.50, 9 + 1 in a one-column field).
