@@ -40,10 +40,13 @@ Value opContains(const Value& a, const Value& b);     // '$': a is a substring o
 int compareStrings(const std::string& a, const std::string& b, bool exact);
 
 // Number as text in a field of `width` columns with `dec` decimals (negative: the value's
-// own); too wide for the field gives asterisks.
+// own; under SET FIXED the decimals are SET DECIMALS). Rounds half away from zero as the
+// number is written (2.675 -> "2.68"); too wide for the field gives asterisks.
 std::string numberText(const Value& n, int width = -1, int dec = -1);
 // The text QOUT and the error log show for any value: numbers with their width, dates by
-// SET DATE, logicals ".T."/".F.", NIL as "NIL", arrays "{ Array }", objects "{ Object }".
+// SET DATE (a date-time adds " hh:mm:ss.fff"), logicals ".T."/".F.", NIL as "NIL", arrays
+// "{ Array }", hashes "{ Hash }", blocks "{||...}", objects "{ CLASSNAME Object }",
+// pointers "0x" and hex digits.
 std::string valueText(const Value& v);
 
 // Dates: Julian day numbers (0 = empty date).

@@ -1,7 +1,10 @@
 // Value construction, inspection and the container cells.
 #include "runtime/value.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 
@@ -43,6 +46,9 @@ Value Value::number(double d, int decimals, int width) {
 }
 
 Value Value::fromLiteral(std::string_view text) {
+    // A leading sign takes a column of the width.
+    bool negative = !text.empty() && text[0] == '-';
+    size_t signLen = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
     size_t dot = text.find('.');
     if (dot == std::string_view::npos) {
         // Integer literal: exact while it fits, else a double without decimals.
@@ -54,6 +60,7 @@ Value Value::fromLiteral(std::string_view text) {
             acc = acc * 10 + (c - '0');
         }
         if (!overflow) {
+            if (negative) acc = -acc;
             int w = std::max<int>(defaultIntWidth(acc), static_cast<int>(text.size()));
             return integer(acc, w);
         }
@@ -62,9 +69,9 @@ Value Value::fromLiteral(std::string_view text) {
     }
     int dec = static_cast<int>(text.size() - dot - 1);
     double d = std::strtod(std::string(text).c_str(), nullptr);
-    int intDigits = static_cast<int>(dot);
-    int width = (intDigits == 0 ? 1 : intDigits) + 1 + dec;   // ".5" shows as "0.5"
-    if (dec == 0) width = intDigits;                           // "5." is 5 with no decimals
+    int intDigits = static_cast<int>(dot - signLen);
+    int width = static_cast<int>(signLen) + (intDigits == 0 ? 1 : intDigits);   // ".5" shows as "0.5"
+    if (dec > 0) width += 1 + dec;                                               // "5." is 5 with no decimals
     return number(d, dec, width);
 }
 
@@ -256,6 +263,13 @@ static void debugTextInto(const Value& v, std::string& out, std::unordered_set<c
             std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(
                 reinterpret_cast<uintptr_t>(d.ptr())));
             out += buf;
+            return;
+        }
+        case Type::Number: {
+            // Without the field's leading blanks.
+            std::string n = valueText(d);
+            size_t first = n.find_first_not_of(' ');
+            out += first == std::string::npos ? n : n.substr(first);
             return;
         }
         default:
