@@ -85,6 +85,7 @@ public:
     static Value fromLiteral(std::string_view text);
     static Value string(std::string_view s);
     static Value string(std::string&& s);
+    static Value string(const char* s) { return string(std::string_view(s)); }  // literals: no ambiguity
     static Value memo(std::string_view s);
     static Value date(int64_t julian) { Value v; v.hdr_.type = Type::Date; v.u_.i = julian; return v; }
     static Value dateTime(int64_t ms) { Value v; v.hdr_.type = Type::DateTime; v.u_.i = ms; return v; }
