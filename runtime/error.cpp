@@ -123,6 +123,8 @@ ErrorOutcome launchError(const Value& err) {
 
     Value block = r.errorBlock;   // held: the block may install another one while it runs
     if (!block.deref().isBlock()) fatalError(errorText(err) + "\n" + errorCallStackText(err));
+    // With the call stack full the block cannot run (its frame would overflow again).
+    if (r.depth() >= kMaxCallDepth) fatalError(errorText(err));
     Value answer = r.evalBlock(block, {err});
 
     // The flags are read after the block ran: a handler may change them.

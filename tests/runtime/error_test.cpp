@@ -364,4 +364,16 @@ TEST_F(FatalErrorTest, NoErrorBlockIsFatal) {
     EXPECT_NE(rttest::readFile("error.log").find("Called from WORK(0)"), std::string::npos);
 }
 
+Value recurseForever(Frame&) { return runtime().call("ERRT_RECURSE"); }
+
+TEST_F(FatalErrorTest, StackOverflowEndsTheProgram) {
+    runtime().symbols.defineLibrary("ERRT_RECURSE", recurseForever);
+    EXPECT_EXIT(runtime().call("ERRT_RECURSE"), ::testing::ExitedWithCode(1), "");
+    std::string log = rttest::readFile("error.log");
+    EXPECT_NE(log.find("Called from ERRT_RECURSE(0)"), std::string::npos);
+    if (runtime().classes.find("ERROR")) {
+        EXPECT_NE(log.find("Stack overflow"), std::string::npos) << log.substr(0, 200);
+    }
+}
+
 }  // namespace

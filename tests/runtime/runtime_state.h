@@ -92,8 +92,9 @@ inline std::string show(const rt::Value& value) {
     }
 }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+// Text mode reads line ends as '\n' on every platform; binary mode keeps them as written.
+inline std::string readFile(const std::string& path, bool binary = false) {
+    std::ifstream in(path, binary ? std::ios::binary : std::ios::in);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

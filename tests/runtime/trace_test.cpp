@@ -35,20 +35,20 @@ TEST_F(TraceTest, AppendsStampedLines) {
     EXPECT_TRUE(tracing());
     traceLog("first");
     traceLog("second");
-    std::string text = rttest::readFile("trace_lines.log");
+    std::string text = rttest::readFile("trace_lines.log", true);
     std::regex whole("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} first\r\n"
                      "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} second\r\n");
     EXPECT_TRUE(std::regex_match(text, whole)) << text;
     setTraceFile("");
     traceLog("third");
-    EXPECT_EQ(rttest::readFile("trace_lines.log"), text);
+    EXPECT_EQ(rttest::readFile("trace_lines.log", true), text);
 }
 
 TEST_F(TraceTest, TraceLogFunctionJoinsValues) {
     if (valueText(Value::string("x")) != "x") GTEST_SKIP() << "needs ops";
     setTraceFile("trace_fn.log");
     runtime().call("TRACELOG", {Value::string("Error"), Value::integer(42), Value::logical(true)});
-    std::string text = rttest::readFile("trace_fn.log");
+    std::string text = rttest::readFile("trace_fn.log", true);
     EXPECT_EQ(text.substr(20), "Error " + valueText(Value::integer(42)) + " .T.\r\n");
 }
 
