@@ -91,6 +91,7 @@ bool raiseRetryDefault(const Value& err);
 [[noreturn]] void fatalError(const std::string& text);
 // Text of an error object as the default handler shows it: "Error BASE/1001  Undefined function: FOO".
 std::string errorText(const Value& err);
+std::string errorText(const ErrorInfo& info);
 // The current call stack as text lines "Called from NAME(LINE)", innermost first.
 std::string callStackText(int fromLevel = 0);
 

@@ -38,6 +38,7 @@ public:
     std::vector<std::string> initProcedures;   // run before the main procedure
     bool netErr = false;                       // NETERR()
     std::function<void(const std::string&)> showFatal;  // UI hook for unrecoverable errors
+    std::string traceFile;                     // TRACELOG target; empty: tracing off (trace.h)
 
     // --- calls (each pushes a named frame) ---
     Value call(Symbol& s, std::span<const Value> args, const Value& self = Value());
