@@ -123,9 +123,11 @@ Value whoLeft(Frame&) { return text("left"); }
 Value whoRight(Frame&) { return text("right"); }
 
 TEST(ClassLayout, SecondParentDataKeepTheirOwnSlotsAndFirstParentWins) {
-    ClassBuilder("TLeft").data("nShared", "", num(1)).data("nLeft", "", num(2)).method("Side", whoLeft).build();
-    ClassBuilder("TRight").data("nRight", "", num(3)).data("nShared", "", num(9)).method("Side", whoRight).build();
-    const ClassDef* both = ClassBuilder("TBoth", {"TLeft", "TRight"}).build();
+    static const ClassDef* both = [] {
+        ClassBuilder("TLeft").data("nShared", "", num(1)).data("nLeft", "", num(2)).method("Side", whoLeft).build();
+        ClassBuilder("TRight").data("nRight", "", num(3)).data("nShared", "", num(9)).method("Side", whoRight).build();
+        return ClassBuilder("TBoth", {"TLeft", "TRight"}).build();
+    }();
     ASSERT_EQ(both->data.size(), 3u);   // nShared once
     Value o = newObject(both);
     EXPECT_EQ(send(o, "nShared").asInt64(), 1);
@@ -164,8 +166,12 @@ TEST(ClassLayout, ClassFunctionWithoutArgumentsSkipsNew) {
 }
 
 TEST(ClassLayout, ApplicationFunctionOfTheSameNameIsNotAClassFunction) {
-    runtime().symbols.defineApplication("TAPPOWNED", [](Frame&) { return text("app"); });
-    ClassBuilder("TAppOwned").build();
+    static bool built = [] {
+        runtime().symbols.defineApplication("TAPPOWNED", [](Frame&) { return text("app"); });
+        ClassBuilder("TAppOwned").build();
+        return true;
+    }();
+    EXPECT_TRUE(built);
     EXPECT_EQ(call("TAPPOWNED").str(), "app");
     EXPECT_EQ(runtime().symbols.find("TAPPOWNED")->cls, nullptr);
 }
@@ -278,7 +284,7 @@ TEST(Send, TypedDataRefuseOtherTypes) {
 }
 
 TEST(Send, TypeClassAnswersForPlainValues) {
-    const ClassDef* dateClass = ClassBuilder("TDateType").method("Echo", echoMessage).build();
+    static const ClassDef* dateClass = ClassBuilder("TDateType").method("Echo", echoMessage).build();
     runtime().classes.attachToType(Type::Date, dateClass);
     EXPECT_EQ(send(Value::date(2460000), "echo").str(), "ECHO/0/DATE");
     EXPECT_TRUE(answers(Value::date(1), "Echo"));
@@ -415,7 +421,7 @@ TEST(Destructor, RunsOnceWhenTheLastReferenceGoes) {
 }
 
 TEST(Destructor, ResurrectedObjectIsNotDestroyedTwice) {
-    const ClassDef* c = ClassBuilder("TPhoenix").data("nLife", "", num(3)).destructor(resurrectingDestructor).build();
+    static const ClassDef* c = ClassBuilder("TPhoenix").data("nLife", "", num(3)).destructor(resurrectingDestructor).build();
     destructorRuns = 0;
     newObject(c);   // freed at once: the destructor keeps it
     EXPECT_EQ(destructorRuns, 1);
