@@ -67,6 +67,7 @@ public:
     ~ObjectData() override;
     const ClassDef* cls;
     std::vector<Value> slots;
+    bool destructorRan = false;   // the class's destructor runs at most once
     void forEachChild(void (*fn)(HeapObj*, void*), void* ctx) override;
     void clearChildren() override { slots.clear(); }
 protected:
@@ -116,6 +117,9 @@ Value send(const Value& receiver, std::string_view msg, std::span<const Value> a
 Value send(const Value& receiver, std::string_view msg, std::initializer_list<Value> args);
 // Sends to the parents of `from` (Super): the first parent in order that answers the message.
 Value sendSuper(const Value& self, const ClassDef* from, std::string_view msg, std::span<const Value> args);
+// Raises BASE/1004 (BASE/1005 for an "_NAME" message) for a message the receiver does not
+// answer: operation "CLASS:MSG", arguments the receiver then `args`. Returns the substituted value.
+Value raiseMessageNotFound(const Value& receiver, std::string_view msg, std::span<const Value> args = {});
 // True when the object's class answers the message.
 bool answers(const Value& receiver, std::string_view msg);
 // Copy of the object: same class, slots copied, arrays in slots cloned deeply.
