@@ -236,7 +236,6 @@ TEST(Send, UnknownMessageRaisesWithClassAndMessage) {
         {Value::array(), "_x", eg::NoVarMethod, 1005, "ARRAY:_X"},
         {Value(), "len", eg::NoMethod, 1004, "NIL:LEN"},
     };
-    if (!ErrorCapture::errorModuleReady()) GTEST_SKIP() << "needs error module";
     for (const Case& c : cases) {
         ErrorCapture capture(text("substituted"));
         EXPECT_EQ(send(c.receiver, c.msg, {num(1)}).str(), "substituted") << c.msg;
@@ -266,13 +265,12 @@ TEST(Send, TypedDataRefuseOtherTypes) {
         {"_cText", num(3), true},   // only logical and numeric are enforced
     };
     for (const Case& c : cases) {
-        ErrorCapture capture;
+        ErrorCapture capture(Value::logical(false));   // take the default: assignment skipped
         Value o = newObject(fooClass());
         Value before = send(o, c.msg + 1);
         send(o, c.msg, {c.assigned});
         Value after = send(o, c.msg + 1);
         EXPECT_TRUE(after.identical(c.taken ? c.assigned : before)) << c.msg << " " << c.assigned.debugText();
-        if (!ErrorCapture::errorModuleReady()) continue;
         ASSERT_EQ(capture.errors.size(), c.taken ? 0u : 1u) << c.msg;
         if (c.taken) continue;
         EXPECT_EQ(capture.last(ErrField::GenCode).asInt64(), eg::Arg);
@@ -497,7 +495,6 @@ TEST(CompatFunctions, ClsSetErrorAnswersWithTheErrorBlock) {
 }
 
 TEST(CompatFunctions, GenErrorBuildsAMessageNotFoundError) {
-    if (!ErrorCapture::errorModuleReady()) GTEST_SKIP() << "needs error module";
     Value e = call("_GENERROR", {num(1004), text("TFOO"), text("BAR")});
     ASSERT_TRUE(e.isObject());
     EXPECT_EQ(errorField(e, ErrField::SubSystem).str(), "BASE");

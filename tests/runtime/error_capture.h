@@ -26,9 +26,6 @@ public:
     // Field of the last error received.
     const Value& last(ErrField f) const { return errorField(errors.back(), f); }
 
-    // Error objects exist only once the error module is linked in.
-    static bool errorModuleReady() { return newError(ErrorInfo{}).isObject(); }
-
 private:
     Value saved_;
     Value answer_;

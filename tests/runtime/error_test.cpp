@@ -13,8 +13,7 @@ using namespace rt;
 namespace {
 
 // Error objects are instances of the class engine's ERROR class.
-#define REQUIRE_ERROR_CLASS() \
-    if (!runtime().classes.find("ERROR")) GTEST_SKIP() << "needs class engine"
+#define REQUIRE_ERROR_CLASS() ASSERT_TRUE(runtime().classes.find("ERROR"))
 
 class ErrorTest : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "tests/runtime/error_capture.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
 
@@ -80,6 +81,8 @@ protected:
         return names;
     }
     std::string path_;
+    // File errors take the default unless a test installs its own block.
+    rt::testing::ErrorCapture errors_{Value::logical(false)};
 };
 
 TEST_F(MemFileTest, TextEntryLayoutIsExact) {
@@ -393,11 +396,10 @@ TEST_F(MemFileTest, UnwritableTargetFailsWithoutFile) {
 }
 
 TEST_F(MemFileTest, FileErrorsReachTheErrorBlock) {
-    GTEST_SKIP() << "needs error";
     std::vector<ErrorInfo> seen;
     ErrorBlockScope scope(nativeBlock([&seen](Frame& f) {
         seen.push_back(errorInfo(f.arg(1)));
-        return Value::logical(seen.size() == 1);   // retry once, then take the default
+        return Value::logical(seen.size() == 1 && seen.back().canRetry);   // retry once, then take the default
     }));
     makePublic("K", Value::logical(true));
     EXPECT_FALSE(saveMemFile("memfile_no_such_dir/out.mem"));

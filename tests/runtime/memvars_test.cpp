@@ -307,7 +307,6 @@ TEST_F(MemvarFunctionsTest, XReleaseAndClear) {
 }
 
 TEST_F(MemvarFunctionsTest, GetOfMissingNameRaisesSubstitutableError) {
-    GTEST_SKIP() << "needs error";
     ErrorInfo seen;
     ErrorBlockScope scope(nativeBlock([&seen](Frame& f) {
         seen = errorInfo(f.arg(1));

@@ -311,8 +311,7 @@ private:
 };
 
 // Until raiseSubst hands errors to the error block, nothing here can be observed.
-#define REQUIRE_ERROR_MODULE() \
-    if (calls_ == 0) GTEST_SKIP() << "needs error module"
+#define REQUIRE_ERROR_MODULE() ASSERT_GT(calls_, 0)
 
 TEST_F(OpsErrorTest, ZeroDivisorIsSubstituted) {
     struct Case { BinaryOp op; Value a, b; int subCode; const char* operation; };
@@ -427,7 +426,7 @@ protected:
 
 TEST_F(OpsMethodTest, LeftObjectAnswersOperators) {
     Value obj = newObject(&def_);
-    if (!obj.isObject() || !answers(obj, "+")) GTEST_SKIP() << "needs classes module";
+    ASSERT_TRUE(obj.isObject() && answers(obj, "+"));
     EXPECT_EQ(opAdd(obj, num("3")).asInt64(), 300);
     // An operator method takes precedence over identity.
     EXPECT_TRUE(opExactEqual(obj, newObject(&def_)).asLogical());
@@ -436,7 +435,7 @@ TEST_F(OpsMethodTest, LeftObjectAnswersOperators) {
     calls_ = 0;
     opAdd(num("3"), obj);
     opMul(obj, num("3"));
-    if (calls_ == 0) GTEST_SKIP() << "needs error module";
+    ASSERT_GT(calls_, 0);
     EXPECT_EQ(calls_, 2);
 }
 
@@ -461,7 +460,7 @@ TEST_F(OpsMethodTest, StringWithObjectGoesToTheCharacterClass) {
     Value has = attached ? opContains(str("ab"), obj) : Value();
     Value plain = attached ? opAdd(str("ab"), str("c")) : Value();
     runtime().classes.attachToType(Type::String, previous);
-    if (!attached) GTEST_SKIP() << "needs classes module";
+    ASSERT_TRUE(attached);
 
     EXPECT_EQ(sum.str(), "ab+1");
     EXPECT_TRUE(has.asLogical());

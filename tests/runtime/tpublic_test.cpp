@@ -147,7 +147,6 @@ TEST(TPublic, DeletedNameIsUnknown) {
     send(bag, "Del", {text("a")});
     Value got = send(bag, "a");
     EXPECT_EQ(send(bag, "nCount").asInt64(), 0);
-    if (!ErrorCapture::errorModuleReady()) GTEST_SKIP() << "needs error module";
     EXPECT_EQ(got.str(), "gone");
     expectMessageError(capture, 1004, "TPUBLIC:A");
 }
@@ -183,7 +182,6 @@ TEST(TPublic, AssigningAnUnknownNameOfAFixedBagRaises1005) {
     EXPECT_EQ(cachedName(bag), "");
     send(bag, "_a", {num(2)});   // a known name is still assigned
     EXPECT_EQ(send(bag, "a").asInt64(), 2);
-    if (!ErrorCapture::errorModuleReady()) GTEST_SKIP() << "needs error module";
     ASSERT_EQ(capture.errors.size(), 1u);
     expectMessageError(capture, 1005, "TPUBLIC:_TOTAL");
 }
@@ -197,7 +195,6 @@ TEST(TPublic, ReadingAnUnknownNameRaises1004AndCreatesNothing) {
     EXPECT_EQ(send(bag, "nCount").asInt64(), 1);
     EXPECT_EQ(cachedPos(bag), 0);
     EXPECT_EQ(cachedName(bag), "");
-    if (!ErrorCapture::errorModuleReady()) GTEST_SKIP() << "needs error module";
     EXPECT_EQ(viaMessage.str(), "substitute");
     EXPECT_EQ(viaGet.str(), "substitute");
     ASSERT_EQ(capture.errors.size(), 2u);
@@ -238,7 +235,6 @@ TEST(TPublic, RestoreResetsTheNameCache) {
     EXPECT_EQ(send(bag, "Get", {text("B")}).asInt64(), 9);
     Value a = send(bag, "A");
     EXPECT_EQ(send(bag, "nCount").asInt64(), 1);
-    if (!ErrorCapture::errorModuleReady()) GTEST_SKIP() << "needs error module";
     EXPECT_EQ(a.str(), "none");
     ASSERT_EQ(capture.errors.size(), 1u);
     expectMessageError(capture, 1004, "TPUBLIC:A");

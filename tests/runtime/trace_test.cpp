@@ -45,7 +45,6 @@ TEST_F(TraceTest, AppendsStampedLines) {
 }
 
 TEST_F(TraceTest, TraceLogFunctionJoinsValues) {
-    if (valueText(Value::string("x")) != "x") GTEST_SKIP() << "needs ops";
     setTraceFile("trace_fn.log");
     runtime().call("TRACELOG", {Value::string("Error"), Value::integer(42), Value::logical(true)});
     std::string text = rttest::readFile("trace_fn.log", true);
