@@ -9,6 +9,7 @@ void registerRuntimeLibrary() {
     registerMemvarFunctions();
     registerCallFunctions();
     registerTPublic();
+    registerTextLibrary();
 }
 
 }  // namespace rt

@@ -12,5 +12,6 @@ void registerMemvarFunctions();  // memvars.cpp / memfile.cpp: __MVPUBLIC, __MVS
 void registerCallFunctions();    // callfuncs.cpp: PCOUNT, EVAL, PROCNAME, MEMORY, ...
 void registerTPublic();          // tpublic.cpp
 void registerCompatFunctions();  // compat.cpp: OSEND, ASEND, ...; called by registerClassEngine()
+void registerTextLibrary();      // lib/: text, numbers, dates, pictures, SET state (lib/textlib.h)
 
 }  // namespace rt
