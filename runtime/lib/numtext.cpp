@@ -77,10 +77,8 @@ Value fnStrzero(Frame& f) {
         s[minus] = '0';
         s[0] = '-';
     }
-    for (char& c : s) {
-        if (c != ' ') break;
-        c = '0';
-    }
+    for (char& c : s)
+        if (c == ' ') c = '0';
     return Value::string(std::move(s));
 }
 
