@@ -1,4 +1,4 @@
-// Memo line functions: a text broken into display lines of a given width, with tabs, hard
+// Memo line functions and return conversions: a text broken into display lines of a given width, with tabs, hard
 // returns (CR LF or LF) and word wrap. A soft return (byte 141 + LF) counts as a blank.
 #include <algorithm>
 #include <cstdint>
@@ -183,6 +183,37 @@ Value fnMPosToLc(Frame& f) {
     return Value::array({Value::integer(n), Value::integer(col)});
 }
 
+// HARDCR(cText): every soft return made a hard one.
+Value fnHardCr(Frame& f) {
+    if (!f.arg(1).isString()) return raiseArgError(f, kNoClassicSubCode);
+    std::string s = f.arg(1).str();
+    for (size_t i = 0; i + 1 < s.size(); ++i)
+        if (s[i] == kSoftReturn && s[i + 1] == '\n') s[i] = '\r';
+    return Value::string(std::move(s));
+}
+
+// MEMOTRAN(cText, [cHard=";"], [cSoft=" "]): hard and soft returns replaced by one character each.
+Value fnMemoTran(Frame& f) {
+    if (!f.arg(1).isString() || !optString(f, 2) || !optString(f, 3)) return raiseArgError(f, kNoClassicSubCode);
+    const std::string& s = f.arg(1).str();
+    std::string hard = f.arg(2).isNil() ? ";" : f.arg(2).str().substr(0, 1);
+    std::string soft = f.arg(3).isNil() ? " " : f.arg(3).str().substr(0, 1);
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        bool pair = i + 1 < s.size() && s[i + 1] == '\n';
+        if (pair && s[i] == '\r') {
+            out += hard;
+            ++i;
+        } else if (pair && s[i] == kSoftReturn) {
+            out += soft;
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return Value::string(std::move(out));
+}
+
 }  // namespace
 
 void registerMemoLineFunctions() {
@@ -192,6 +223,8 @@ void registerMemoLineFunctions() {
     s.defineLibrary("MLPOS", fnMlPos);
     s.defineLibrary("MLCTOPOS", fnMlCtoPos);
     s.defineLibrary("MPOSTOLC", fnMPosToLc);
+    s.defineLibrary("HARDCR", fnHardCr);
+    s.defineLibrary("MEMOTRAN", fnMemoTran);
 }
 
 }  // namespace rt::lib

@@ -16,6 +16,8 @@ namespace {
 
 // Longest text REPLICATE and SPACE build before a string-overflow error.
 constexpr int64_t kMaxStringLength = int64_t(1) << 30;
+// DESCEND of a date counts down from this fixed day number: later dates give smaller keys.
+constexpr int64_t kDescendingDateBase = 5231808;
 
 char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char lowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -269,6 +271,25 @@ bool isLowerChar(char c) { return c >= 'a' && c <= 'z'; }
 bool isAlphaChar(char c) { return isUpperChar(c) || isLowerChar(c); }
 bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
 
+// DESCEND(x): a key that sorts in reverse: text byte by byte complemented to 256, numbers
+// negated, dates as a number counting down, logicals inverted.
+Value fnDescend(Frame& f) {
+    const Value& v = f.arg(1);
+    switch (v.type()) {
+        case Type::String: {
+            std::string s = v.str();
+            for (char& c : s) c = static_cast<char>((256 - static_cast<uint8_t>(c)) & 0xFF);
+            return Value::string(std::move(s));
+        }
+        case Type::Number:
+            if (v.isInteger() && v.asInt64() != INT64_MIN) return Value::integer(-v.asInt64());
+            return Value::number(-v.asDouble(), v.decimals());
+        case Type::Date: return Value::integer(kDescendingDateBase - v.julian());
+        case Type::Logical: return Value::logical(!v.asLogical());
+        default: return Value();
+    }
+}
+
 Value fnValtype(Frame& f) { return Value::string(std::string(1, f.arg(1).typeLetter())); }
 
 }  // namespace
@@ -303,6 +324,7 @@ void registerStringFunctions() {
     s.defineLibrary("ISUPPER", firstCharIs<isUpperChar>);
     s.defineLibrary("ISLOWER", firstCharIs<isLowerChar>);
     s.defineLibrary("VALTYPE", fnValtype);
+    s.defineLibrary("DESCEND", fnDescend);
 }
 
 }  // namespace rt::lib

@@ -168,6 +168,19 @@ TEST_F(StringsTest, CharacterClassesLookAtTheFirstCharacter) {
     }
 }
 
+TEST_F(StringsTest, ReturnsAndDescendingKeys) {
+    const std::string soft = "a\x8d\nb\r\nc";
+    EXPECT_EQ(call("HARDCR", {S(soft.c_str())}).str(), "a\r\nb\r\nc");
+    EXPECT_EQ(call("MEMOTRAN", {S(soft.c_str())}).str(), "a b;c");
+    EXPECT_EQ(call("MEMOTRAN", {S(soft.c_str()), S("|"), S("_")}).str(), "a_b|c");
+    EXPECT_EQ(call("DESCEND", {S("A\x01")}).str(), "\xbf\xff");
+    EXPECT_EQ(call("DESCEND", {S("")}).str(), "");
+    EXPECT_EQ(call("DESCEND", {N(5)}).asInt64(), -5);
+    EXPECT_FALSE(call("DESCEND", {L(true)}).asLogical());
+    EXPECT_GT(call("DESCEND", {Date(2024, 1, 1)}).asInt64(), call("DESCEND", {Date(2024, 1, 2)}).asInt64());
+    expectArgError("HARDCR", {N(1)}, 1099);
+}
+
 TEST_F(StringsTest, WrongTypesRaiseArgumentErrors) {
     expectArgError("SUBSTR", {N(1), N(1)}, 1110);
     expectArgError("SUBSTR", {S("a"), S("1")}, 1110);
