@@ -9,6 +9,10 @@ void registerRuntimeLibrary() {
     registerMemvarFunctions();
     registerCallFunctions();
     registerTPublic();
+    registerKeyFunctions();
+    registerOutputFunctions();
+    registerVarBlockFunctions();
+    registerGetClass();
     registerTextLibrary();
 }
 

@@ -12,6 +12,10 @@ void registerMemvarFunctions();  // memvars.cpp / memfile.cpp: __MVPUBLIC, __MVS
 void registerCallFunctions();    // callfuncs.cpp: PCOUNT, EVAL, PROCNAME, MEMORY, ...
 void registerTPublic();          // tpublic.cpp
 void registerCompatFunctions();  // compat.cpp: OSEND, ASEND, ...; called by registerClassEngine()
+void registerKeyFunctions();     // lib/keys.cpp: INKEY, LASTKEY, NEXTKEY, KEYBOARD, SETKEY, __WAIT
+void registerOutputFunctions();  // lib/console.cpp: QOUT, QQOUT, DEVPOS, DEVOUT, PROW, EJECT, TONE
+void registerVarBlockFunctions();  // lib/varblocks.cpp: MEMVARBLOCK, FIELDBLOCK, FIELDWBLOCK
+void registerGetClass();         // lib/getclass.cpp: the class Get, GETNEW, __GET
 void registerTextLibrary();      // lib/: text, numbers, dates, pictures, SET state (lib/textlib.h)
 
 }  // namespace rt

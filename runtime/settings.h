@@ -65,20 +65,22 @@ struct Settings {
     std::string delimChars = "::";  // SET DELIMITERS TO
 
     // --- output: console, printer, alternate and extra files ---
-    bool console = true;         // SET CONSOLE
-    std::string device = "SCREEN";  // SET DEVICE: "SCREEN" or "PRINTER"
-    bool printer = false;        // SET PRINTER
-    std::string printFile;       // SET PRINTER TO: empty means the default printer
-    bool printAdditive = false;  //   ... ADDITIVE
-    int margin = 0;              // SET MARGIN: left margin of printed lines
-    bool alternate = false;      // SET ALTERNATE
-    std::string alternateFile;   // SET ALTERNATE TO
+    // The files named here are opened by the output holder (lib/output.h) on their next use,
+    // or at once when SET ... TO goes through ConsoleOutput::alternateTo/printerTo.
+    bool console = true;             // SET CONSOLE: ?, QOUT and QQOUT write to the screen
+    std::string device = "SCREEN";   // SET DEVICE: where DEVPOS and DEVOUT go, SCREEN or PRINTER
+    bool printer = false;            // SET PRINTER: they also write to the printer
+    std::string printerFile;         // SET PRINTER TO: file or device of the printer ("" none)
+    bool printAdditive = false;      //   ... ADDITIVE
+    int margin = 0;                  // SET MARGIN: left margin of printed lines
+    bool alternate = false;          // SET ALTERNATE: they also write to the alternate file
+    std::string alternateFile;       // SET ALTERNATE TO: the alternate file ("" none)
     bool alternateAdditive = false;  //   ... ADDITIVE
-    bool extra = false;          // extra output file on
-    std::string extraFile;       // extra output file
+    bool extra = false;              // extra output file on
+    std::string extraFile;           // extra output file
     bool extraAdditive = false;
-    // Bumped whenever one of the three output file names is set (also to the same name), so
-    // the output module knows to close and reopen its files.
+    // Bumped whenever SET() names one of the three output files (also the same name again),
+    // so the output holder can tell a new SET ... TO from the file it already has open.
     int outputFilesGeneration = 0;
 
     // --- other modules add their fields below this line ---

@@ -62,7 +62,7 @@ const SetEntry* findEntry(int n) {
         logical(setnum::Extra, &S::extra),
         outputFile(setnum::ExtraFile, &S::extraFile, &S::extraAdditive),
         logical(setnum::Printer, &S::printer),
-        outputFile(setnum::PrintFile, &S::printFile, &S::printAdditive),
+        outputFile(setnum::PrintFile, &S::printerFile, &S::printAdditive),
         number(setnum::Margin, &S::margin),
         logical(setnum::Bell, &S::bell),
         logical(setnum::Confirm, &S::confirm),
