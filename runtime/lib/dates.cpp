@@ -14,10 +14,6 @@ namespace rt::lib {
 
 namespace {
 
-const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                     "July",    "August",   "September", "October", "November", "December"};
-const char* const kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
 bool isDateLike(const Value& v) { return v.isDate() || v.isDateTime(); }
 
 // The day of a date or date-time (0 for the empty date).
@@ -102,14 +98,14 @@ Value fnDow(Frame& f) {
 Value fnCdow(Frame& f) {
     if (!isDateLike(f.arg(1))) return raiseArgError(f, 1117);
     int dow = dayOfWeek(dayOf(f.arg(1)));
-    return Value::string(dow == 0 ? "" : kDayNames[dow - 1]);
+    return Value::string(dayName(dow));
 }
 
 Value fnCmonth(Frame& f) {
     if (!isDateLike(f.arg(1))) return raiseArgError(f, 1116);
     int y, m, d;
     ymdFromJulian(dayOf(f.arg(1)), y, m, d);
-    return Value::string(m == 0 ? "" : kMonthNames[m - 1]);
+    return Value::string(monthName(m));
 }
 
 // SECONDS(): seconds since midnight, to the hundredth.

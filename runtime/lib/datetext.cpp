@@ -149,6 +149,17 @@ DateFormatScope::~DateFormatScope() {
     runtime().settings.century = century_;
 }
 
+const char* monthName(int month) {
+    static const char* const names[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    return month >= 1 && month <= 12 ? names[month - 1] : "";
+}
+
+const char* dayName(int dow) {
+    static const char* const names[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    return dow >= 1 && dow <= 7 ? names[dow - 1] : "";
+}
+
 std::string britishDateFormat() { return runtime().settings.century ? "dd/mm/yyyy" : "dd/mm/yy"; }
 
 }  // namespace rt::lib

@@ -44,6 +44,10 @@ private:
     bool century_;
 };
 
+// English names: month 1-12 and day of week 1 (Sunday) to 7; "" outside.
+const char* monthName(int month);
+const char* dayName(int dow);
+
 // The "dd/mm/yy" format of British dates (@E pictures), "dd/mm/yyyy" under SET CENTURY.
 std::string britishDateFormat();
 

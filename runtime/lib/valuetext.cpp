@@ -18,8 +18,6 @@ namespace rt::lib {
 
 namespace {
 
-const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                     "July",    "August",   "September", "October", "November", "December"};
 const char* const kTrueWords = "|T|TRUE|YES|VERDADERO|VERO|WAHR|VRAI|VERDADEIRO|";
 const char* const kFalseWords = "|F|FALSE|NO|FALSO|FALSCH|FAUX|";
 
@@ -87,7 +85,7 @@ std::string dateByTemplate(const Value& v, const std::string& picture) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", d);
     replace("dd", buf);
-    std::string month = m >= 1 ? kMonthNames[m - 1] : "";
+    std::string month = monthName(m);
     if (out.find("mmmm") != std::string::npos) {
         replace("mmmm", picture.find("MMMM") != std::string::npos ? upperText(month) : month);
     } else if (out.find("mmm") != std::string::npos) {
