@@ -8,7 +8,7 @@ source tools/build-env.sh
 ensure_packages >&2
 build_cross_deps >&2
 configure_win64 >&2
-build_tree win64 nomina >&2
+build_tree win64 --target nomina >&2
 
 exe=$NOMINA_ROOT/build/win64/bin/nomina.exe
 demo=$NOMINA_ROOT/build/demo
