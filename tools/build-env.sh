@@ -96,6 +96,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # This wine does not read the packaged fonts from /usr/share/wine/fonts; the prefix needs its own copy.
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 fi
+if [ ! -f "$WINEPREFIX/.nomina-r2" ]; then
+  # No post-mortem debugger: an unhandled exception then ends the program with the exception
+  # code as exit status (0xC0000005 gives 5) and wine prints the faulting address. With the
+  # default debugger the backtrace is printed but the exit status is 0, so a crash would pass.
+  /usr/lib/wine/wine64 reg add "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug" \
+    /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.nomina-r2"
+fi
 exec /usr/lib/wine/wine64 "$@"' 755
 
   # Runs ctest (arguments passed on) under one Xvfb with one persistent wineserver.
