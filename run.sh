@@ -17,6 +17,7 @@ cd "$demo"
 
 # Runs the program, then waits for the wineserver to go away so that no wine process
 # outlives the X server or keeps our output open. The exit status is the program's.
+export WINEPREFIX=${WINEPREFIX:-$DEPS/wineprefix}
 launch='"$0" "$@"; rc=$?; /usr/lib/wine/wineserver -w; exit $rc'
 set +e
 if [ -n "${DISPLAY:-}" ]; then
