@@ -106,12 +106,18 @@ fi
 exec /usr/lib/wine/wine64 "$@"' 755
 
   # Runs ctest (arguments passed on) under one Xvfb with one persistent wineserver.
-  # The server and its helper processes are started with fds on /dev/null first: helpers that
-  # a test starts would inherit ctest'"'"'s output pipe and keep ctest waiting forever.
+  # - The server and its helper processes are started with fds on /dev/null first: helpers that
+  #   a test starts would inherit ctest'"'"'s output pipe and keep ctest waiting forever.
+  # - One test run at a time per prefix (other work trees on this machine share it); a server
+  #   left behind by an interrupted run is killed first, its display may be gone.
   write_if_changed "$DEPS/bin/ctest-xvfb.sh" '#!/bin/sh
 DEPS=$(cd "$(dirname "$0")/.." && pwd)
-exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '"'"'
-  W="$0/bin/wine-run.sh"; export WINEPREFIX="${WINEPREFIX:-$0/wineprefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="${WINEPREFIX:-$DEPS/wineprefix}"
+lock="$WINEPREFIX.lock"
+flock -n -o "$lock" true || echo "ctest-xvfb: waiting for another test run using $WINEPREFIX" >&2
+exec flock -o -w 3600 "$lock" xvfb-run -a -s "-screen 0 1024x768x24" sh -c '"'"'
+  W="$0/bin/wine-run.sh"; export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  { /usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; } >/dev/null 2>&1 </dev/null
   "$W" cmd /c exit >/dev/null 2>&1 </dev/null
   /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
   "$W" cmd /c exit >/dev/null 2>&1 </dev/null
