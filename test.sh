@@ -8,7 +8,7 @@ source tools/build-env.sh
 
 start=$SECONDS
 ensure_packages
-[ "${SKIP_WIN64:-0}" = 1 ] || build_cross_deps
+if [ "${SKIP_WIN64:-0}" != 1 ]; then build_cross_deps; fi
 log "set-up done ($((SECONDS - start)) s)"
 
 trees=()

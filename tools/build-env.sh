@@ -6,7 +6,8 @@ DEPS=${NOMINA_DEPS:-${HOME:-/root}/.cache/nomina-deps/mingw64}
 JOBS=${JOBS:-$(nproc)}
 export DEPS
 
-# Bump the leading tag when the way the cross libraries are built changes.
+# Cross-built library versions (the Debian bookworm sources). deps_stamp's leading tag is bumped
+# whenever the way they are built changes, which forces a rebuild of $DEPS.
 PCRE2_VER=10.42
 FFI_VER=3.4.4
 GTEST_VER=1.12.1
@@ -20,7 +21,7 @@ APT_REQUIRED=(
   googletest libgtest-dev
   zlib1g-dev libpcre2-dev libffi-dev
 )
-# Wanted by later readers and fuzzing; dropped quietly where the archive lacks them.
+# Wanted by later readers and fuzzing; skipped, with a note, where the archive lacks them.
 APT_OPTIONAL=(python3-dbfread libdbd-xbase-perl unzip zip clang libclang-rt-14-dev)
 
 log() { printf '== %s\n' "$*" >&2; }
@@ -150,6 +151,12 @@ ensure_deb_src() {
   apt_update
 }
 
+# logged LOG CMD...: runs CMD with its output appended to LOG; shows the end of LOG if it fails.
+logged() {
+  local log=$1; shift
+  "$@" >>"$log" 2>&1 || { local rc=$?; tail -n 60 "$log" >&2; log "failed: $* (log: $log)"; return $rc; }
+}
+
 # Cross-builds PCRE2, libffi and GoogleTest as static libraries into $DEPS, once per stamp.
 build_cross_deps() {
   if deps_fresh; then write_toolchain; return 0; fi
@@ -163,37 +170,40 @@ build_cross_deps() {
   (
     set -e
     cd "$work"
-    apt-get source -q --download-only pcre2 libffi </dev/null
-    echo "$PCRE2_SHA256  pcre2_$PCRE2_VER.orig.tar.gz" | sha256sum -c --quiet
-    echo "$FFI_SHA256  libffi_$FFI_VER.orig.tar.gz" | sha256sum -c --quiet
+    logged apt-source.log apt-get source -q --download-only pcre2 libffi </dev/null
+    logged apt-source.log sha256sum --strict -c <<<"$PCRE2_SHA256  pcre2_$PCRE2_VER.orig.tar.gz
+$FFI_SHA256  libffi_$FFI_VER.orig.tar.gz"
     tar xzf "pcre2_$PCRE2_VER.orig.tar.gz"
     tar xzf "libffi_$FFI_VER.orig.tar.gz"
     local tcf=$DEPS/toolchain.cmake
 
-    cmake -S "pcre2-$PCRE2_VER" -B b-pcre2 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DPCRE2_BUILD_PCRE2_8=ON \
-      -DPCRE2_BUILD_PCRE2_16=OFF -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_JIT=ON -DPCRE2_BUILD_PCRE2GREP=OFF \
-      -DPCRE2_BUILD_TESTS=OFF >b-pcre2.log
-    cmake --build b-pcre2 -j "$JOBS" >>b-pcre2.log
-    cmake --install b-pcre2 >>b-pcre2.log
+    logged b-pcre2.log cmake -S "pcre2-$PCRE2_VER" -B b-pcre2 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON \
+      -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_JIT=ON \
+      -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF
+    logged b-pcre2.log cmake --build b-pcre2 -j "$JOBS"
+    logged b-pcre2.log cmake --install b-pcre2
 
     mkdir b-ffi
-    (cd b-ffi && "../libffi-$FFI_VER/configure" --host=x86_64-w64-mingw32 --prefix="$DEPS" \
+    cd b-ffi
+    logged ../b-ffi.log "../libffi-$FFI_VER/configure" --host=x86_64-w64-mingw32 --prefix="$DEPS" \
       --enable-static --disable-shared --disable-docs --disable-multi-os-directory \
-      CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix >../b-ffi.log 2>&1 &&
-      make -j"$JOBS" >>../b-ffi.log 2>&1 && make install >>../b-ffi.log 2>&1) || { tail -50 b-ffi.log; exit 1; }
+      CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix
+    logged ../b-ffi.log make -j"$JOBS"
+    logged ../b-ffi.log make install
+    cd ..
 
-    cmake -S /usr/src/googletest -B b-gtest -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON >b-gtest.log
-    cmake --build b-gtest -j "$JOBS" >>b-gtest.log
-    cmake --install b-gtest >>b-gtest.log
+    logged b-gtest.log cmake -S /usr/src/googletest -B b-gtest -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON
+    logged b-gtest.log cmake --build b-gtest -j "$JOBS"
+    logged b-gtest.log cmake --install b-gtest
   )
   rm -rf "$work"
   deps_stamp >"$DEPS/.stamp"
   log "cross libraries ready ($((SECONDS - t0)) s)"
 }
 
-# configure_tree NAME [cmake args...]: configures build/NAME with Ninja and builds it.
+# configure_tree NAME [cmake args...]: configures build/NAME with Ninja (output in build/NAME/configure.log).
 configure_tree() {
   local name=$1; shift
   local dir=$NOMINA_ROOT/build/$name
