@@ -94,3 +94,11 @@ TEST(Toolchain, Win32Api) {
   EXPECT_NE(GetCurrentProcessId(), 0u);
 }
 #endif
+
+TEST(Toolchain, ReadsSourceTree) {
+  std::ifstream in(std::filesystem::path(NOMINA_SOURCE_DIR) / "tests" / "CMakeLists.txt");
+  ASSERT_TRUE(in.good());
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first.rfind("# Unit tests.", 0), 0u);
+}
