@@ -15,7 +15,7 @@ PCRE2_SHA256=c33b418e3b936ee3153de2c61cc638e7e4fe3156022a5c77d0711bcbb9d64f1f
 FFI_SHA256=d66c56ad259a82cf2a9dfc408b32bf5da52371500b84745f7fb8b645712df676
 
 APT_REQUIRED=(
-  g++ make cmake ninja-build
+  g++ make cmake ninja-build ccache
   mingw-w64 libz-mingw-w64-dev
   wine64 fonts-wine xvfb xauth xdotool imagemagick
   googletest libgtest-dev

@@ -17,6 +17,7 @@
 #endif
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/source_dir.h"
 
 TEST(Toolchain, ZlibRoundTrip) {
   std::string text;
@@ -96,7 +97,7 @@ TEST(Toolchain, Win32Api) {
 #endif
 
 TEST(Toolchain, ReadsSourceTree) {
-  std::ifstream in(std::filesystem::path(NOMINA_SOURCE_DIR) / "tests" / "CMakeLists.txt");
+  std::ifstream in(testsupport::sourceDir() / "tests" / "CMakeLists.txt");
   ASSERT_TRUE(in.good());
   std::string first;
   std::getline(in, first);
