@@ -42,7 +42,7 @@ apt_lists_present() {
 
 apt_update() {
   # A third-party entry that cannot be reached only warns; a broken archive shows up at install time.
-  DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null || log "apt-get update reported errors; going on"
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q </dev/null || log "apt-get update reported errors; going on"
 }
 
 ensure_packages() {
@@ -59,7 +59,7 @@ ensure_packages() {
 
   [ $updated -eq 1 ] || apt_update
   log "installing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" </dev/null
 }
 
 # Writes $2 to file $1 only when the content differs, so CMake does not see a touched toolchain file.
@@ -67,9 +67,9 @@ write_if_changed() {
   local file=$1 content=$2 mode=${3:-644}
   if [ ! -f "$file" ] || [ "$(cat "$file")" != "$content" ]; then
     mkdir -p "$(dirname "$file")"
-    printf '%s\n' "$content" >"$file.tmp"
-    chmod "$mode" "$file.tmp"
-    mv -f "$file.tmp" "$file"
+    printf '%s\n' "$content" >"$file.tmp.$$"
+    chmod "$mode" "$file.tmp.$$"
+    mv -f "$file.tmp.$$" "$file"
   fi
 }
 
@@ -160,8 +160,13 @@ logged() {
 # Cross-builds PCRE2, libffi and GoogleTest as static libraries into $DEPS, once per stamp.
 build_cross_deps() {
   if deps_fresh; then write_toolchain; return 0; fi
+  # Other work trees on this machine share $DEPS: one builds, the others wait for it.
+  local t0=$SECONDS work lockfd
+  mkdir -p "$(dirname "$DEPS")"
+  exec {lockfd}>"$DEPS.lock"
+  flock -n "$lockfd" || { log "waiting for another build of $DEPS"; flock "$lockfd"; }
+  if deps_fresh; then exec {lockfd}>&-; write_toolchain; return 0; fi
   log "building cross libraries into $DEPS"
-  local t0=$SECONDS work
   rm -rf "$DEPS"
   mkdir -p "$DEPS"
   write_toolchain
@@ -200,6 +205,7 @@ $FFI_SHA256  libffi_$FFI_VER.orig.tar.gz"
   )
   rm -rf "$work"
   deps_stamp >"$DEPS/.stamp"
+  exec {lockfd}>&-
   log "cross libraries ready ($((SECONDS - t0)) s)"
 }
 
