@@ -15,10 +15,10 @@ demo=$NOMINA_ROOT/build/demo
 mkdir -p "$demo"
 cd "$demo"
 
-# Runs the program, then waits for the wineserver to go away so that no wine process
-# outlives the X server or keeps our output open. The exit status is the program's.
 # A prefix of its own, so the program and a test run never share a wineserver.
 export WINEPREFIX=${WINEPREFIX:-$DEPS/wineprefix-run}
+# Runs the program, then waits for the wineserver to go away so that no wine process
+# outlives the X server or keeps our output open. The exit status is the program's.
 launch='"$0" "$@"; rc=$?; /usr/lib/wine/wineserver -w; exit $rc'
 set +e
 if [ -n "${DISPLAY:-}" ]; then
