@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the win64 tree and starts nomina.exe under wine in the demo folder; arguments go to the program.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+NOMINA_ROOT=$PWD
+source tools/build-env.sh
+
+ensure_packages >&2
+build_cross_deps >&2
+configure_win64 >&2
+build_tree win64 --target nomina >&2
+
+exe=$NOMINA_ROOT/build/win64/bin/nomina.exe
+demo=$NOMINA_ROOT/build/demo
+mkdir -p "$demo"
+cd "$demo"
+
+# A prefix of its own, so the program and a test run never share a wineserver.
+export WINEPREFIX=${WINEPREFIX:-$DEPS/wineprefix-run}
+# Runs the program, then waits for the wineserver to go away so that no wine process
+# outlives the X server or keeps our output open. The exit status is the program's.
+launch='"$0" "$@"; rc=$?; /usr/lib/wine/wineserver -w; exit $rc'
+set +e
+if [ -n "${DISPLAY:-}" ]; then
+  sh -c "$launch" "$DEPS/bin/wine-run.sh" "$exe" "$@"
+else
+  xvfb-run -a -s "-screen 0 1024x768x24" sh -c "$launch" "$DEPS/bin/wine-run.sh" "$exe" "$@"
+fi
+rc=$?
+exit $rc

@@ -1,0 +1,228 @@
+# Shared set-up for test.sh and run.sh: packages, cross-built libraries, toolchain file, wine wrappers.
+# Sourced (bash), not run. Everything here is idempotent; a warm call costs well under a second.
+
+NOMINA_ROOT=${NOMINA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+DEPS=${NOMINA_DEPS:-${HOME:-/root}/.cache/nomina-deps/mingw64}
+JOBS=${JOBS:-$(nproc)}
+export DEPS
+
+# Cross-built library versions (the Debian bookworm sources). deps_stamp's leading tag is bumped
+# whenever the way they are built changes, which forces a rebuild of $DEPS.
+PCRE2_VER=10.42
+FFI_VER=3.4.4
+GTEST_VER=1.12.1
+PCRE2_SHA256=c33b418e3b936ee3153de2c61cc638e7e4fe3156022a5c77d0711bcbb9d64f1f
+FFI_SHA256=d66c56ad259a82cf2a9dfc408b32bf5da52371500b84745f7fb8b645712df676
+
+APT_REQUIRED=(
+  g++ make cmake ninja-build ccache
+  mingw-w64 libz-mingw-w64-dev
+  wine64 fonts-wine xvfb xauth xdotool imagemagick
+  googletest libgtest-dev
+  zlib1g-dev libpcre2-dev libffi-dev
+)
+# Wanted by later readers and fuzzing; skipped, with a note, where the archive lacks them.
+APT_OPTIONAL=(python3-dbfread libdbd-xbase-perl unzip zip clang libclang-rt-14-dev)
+
+log() { printf '== %s\n' "$*" >&2; }
+
+pkg_installed() {
+  [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+}
+
+pkg_available() {
+  local cand
+  cand=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: *//p')
+  [ -n "$cand" ] && [ "$cand" != "(none)" ]
+}
+
+apt_lists_present() {
+  compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null
+}
+
+apt_update() {
+  # A third-party entry that cannot be reached only warns; a broken archive shows up at install time.
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q </dev/null || log "apt-get update reported errors; going on"
+}
+
+ensure_packages() {
+  local p missing=() optional=() updated=0
+  for p in "${APT_REQUIRED[@]}"; do pkg_installed "$p" || missing+=("$p"); done
+  for p in "${APT_OPTIONAL[@]}"; do pkg_installed "$p" || optional+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ] && return 0
+
+  if ! apt_lists_present; then apt_update; updated=1; fi
+  for p in "${optional[@]}"; do
+    if pkg_available "$p"; then missing+=("$p"); else log "package $p is not in the archive; skipped"; fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  [ $updated -eq 1 ] || apt_update
+  log "installing: ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# Writes $2 to file $1 only when the content differs, so CMake does not see a touched toolchain file.
+write_if_changed() {
+  local file=$1 content=$2 mode=${3:-644}
+  if [ ! -f "$file" ] || [ "$(cat "$file")" != "$content" ]; then
+    mkdir -p "$(dirname "$file")"
+    printf '%s\n' "$content" >"$file.tmp.$$"
+    chmod "$mode" "$file.tmp.$$"
+    mv -f "$file.tmp.$$" "$file"
+  fi
+}
+
+write_toolchain() {
+  write_if_changed "$DEPS/toolchain.cmake" "# Cross toolchain for the win64 tree (written by tools/build-env.sh).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER   x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER  x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH $DEPS /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR $DEPS/bin/wine-run.sh)"
+
+  # Runs a Windows program; also the CMake emulator. Exit status is the program's.
+  write_if_changed "$DEPS/bin/wine-run.sh" '#!/bin/sh
+DEPS=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX="${WINEPREFIX:-$DEPS/wineprefix}" WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 </dev/null; /usr/lib/wine/wineserver -w
+  # This wine does not read the packaged fonts from /usr/share/wine/fonts; the prefix needs its own copy.
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+fi
+if [ ! -f "$WINEPREFIX/.nomina-r2" ]; then
+  # No post-mortem debugger: an unhandled exception then ends the program with the exception
+  # code as exit status (0xC0000005 gives 5) and wine prints the faulting address. With the
+  # default debugger the backtrace is printed but the exit status is 0, so a crash would pass.
+  /usr/lib/wine/wine64 reg add "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug" \
+    /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.nomina-r2"
+fi
+exec /usr/lib/wine/wine64 "$@"' 755
+
+  # Runs ctest (arguments passed on) under one Xvfb with one persistent wineserver.
+  # - The server and its helper processes are started with fds on /dev/null first: helpers that
+  #   a test starts would inherit ctest'"'"'s output pipe and keep ctest waiting forever.
+  # - One test run at a time per prefix (other work trees on this machine share it); a server
+  #   left behind by an interrupted run is killed first, its display may be gone.
+  write_if_changed "$DEPS/bin/ctest-xvfb.sh" '#!/bin/sh
+DEPS=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX="${WINEPREFIX:-$DEPS/wineprefix}"
+lock="$WINEPREFIX.lock"
+flock -n -o "$lock" true || echo "ctest-xvfb: waiting for another test run using $WINEPREFIX" >&2
+exec flock -o -w 3600 "$lock" xvfb-run -a -s "-screen 0 1024x768x24" sh -c '"'"'
+  W="$0/bin/wine-run.sh"; export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  { /usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; } >/dev/null 2>&1 </dev/null
+  "$W" cmd /c exit >/dev/null 2>&1 </dev/null
+  /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
+  "$W" cmd /c exit >/dev/null 2>&1 </dev/null
+  ctest "$@"; rc=$?; /usr/lib/wine/wineserver -k; exit $rc'"'"' "$DEPS" "$@"' 755
+}
+
+deps_stamp() {
+  echo "r1 pcre2-$PCRE2_VER libffi-$FFI_VER googletest-$GTEST_VER $(x86_64-w64-mingw32-gcc-posix -dumpfullversion)"
+}
+
+deps_fresh() {
+  [ -f "$DEPS/.stamp" ] && [ "$(cat "$DEPS/.stamp")" = "$(deps_stamp)" ] &&
+    [ -f "$DEPS/lib/libpcre2-8.a" ] && [ -f "$DEPS/lib/libffi.a" ] && [ -f "$DEPS/lib/libgtest.a" ]
+}
+
+ensure_deb_src() {
+  if compgen -G '/var/lib/apt/lists/*_Sources*' >/dev/null; then return 0; fi
+  local f=/etc/apt/sources.list.d/debian-src.sources mirror=""
+  if [ ! -f "$f" ]; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      mirror=$(awk '/^URIs:/ && $2 !~ /security/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+    fi
+    if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
+      mirror=$(awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) {print $i; exit}}' /etc/apt/sources.list)
+    fi
+    mirror=${mirror:-http://deb.debian.org/debian}
+    printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$mirror" >"$f"
+  fi
+  apt_update
+}
+
+# logged LOG CMD...: runs CMD with its output appended to LOG; shows the end of LOG if it fails.
+logged() {
+  local log=$1; shift
+  "$@" >>"$log" 2>&1 || { local rc=$?; tail -n 60 "$log" >&2; log "failed: $* (log: $log)"; return $rc; }
+}
+
+# Cross-builds PCRE2, libffi and GoogleTest as static libraries into $DEPS, once per stamp.
+build_cross_deps() {
+  if deps_fresh; then write_toolchain; return 0; fi
+  # Other work trees on this machine share $DEPS: one builds, the others wait for it.
+  local t0=$SECONDS work lockfd
+  mkdir -p "$(dirname "$DEPS")"
+  exec {lockfd}>"$DEPS.lock"
+  flock -n "$lockfd" || { log "waiting for another build of $DEPS"; flock "$lockfd"; }
+  if deps_fresh; then exec {lockfd}>&-; write_toolchain; return 0; fi
+  log "building cross libraries into $DEPS"
+  rm -rf "$DEPS"
+  mkdir -p "$DEPS"
+  write_toolchain
+  ensure_deb_src
+  work=$(mktemp -d)
+  (
+    set -e
+    cd "$work"
+    logged apt-source.log apt-get source -q --download-only pcre2 libffi </dev/null
+    logged apt-source.log sha256sum --strict -c <<<"$PCRE2_SHA256  pcre2_$PCRE2_VER.orig.tar.gz
+$FFI_SHA256  libffi_$FFI_VER.orig.tar.gz"
+    tar xzf "pcre2_$PCRE2_VER.orig.tar.gz"
+    tar xzf "libffi_$FFI_VER.orig.tar.gz"
+    local tcf=$DEPS/toolchain.cmake
+
+    logged b-pcre2.log cmake -S "pcre2-$PCRE2_VER" -B b-pcre2 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON \
+      -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_JIT=ON \
+      -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF
+    logged b-pcre2.log cmake --build b-pcre2 -j "$JOBS"
+    logged b-pcre2.log cmake --install b-pcre2
+
+    mkdir b-ffi
+    cd b-ffi
+    logged ../b-ffi.log "../libffi-$FFI_VER/configure" --host=x86_64-w64-mingw32 --prefix="$DEPS" \
+      --enable-static --disable-shared --disable-docs --disable-multi-os-directory \
+      CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix
+    logged ../b-ffi.log make -j"$JOBS"
+    logged ../b-ffi.log make install
+    cd ..
+
+    logged b-gtest.log cmake -S /usr/src/googletest -B b-gtest -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON
+    logged b-gtest.log cmake --build b-gtest -j "$JOBS"
+    logged b-gtest.log cmake --install b-gtest
+  )
+  rm -rf "$work"
+  deps_stamp >"$DEPS/.stamp"
+  exec {lockfd}>&-
+  log "cross libraries ready ($((SECONDS - t0)) s)"
+}
+
+# configure_tree NAME [cmake args...]: configures build/NAME with Ninja (output in build/NAME/configure.log).
+configure_tree() {
+  local name=$1; shift
+  local dir=$NOMINA_ROOT/build/$name
+  mkdir -p "$dir"
+  cmake -S "$NOMINA_ROOT" -B "$dir" -G Ninja "$@" >"$dir/configure.log" 2>&1 ||
+    { cat "$dir/configure.log"; return 1; }
+}
+
+build_tree() {
+  local name=$1; shift
+  cmake --build "$NOMINA_ROOT/build/$name" -j "$JOBS" "$@"
+}
+
+configure_win64() {
+  configure_tree win64 -DCMAKE_TOOLCHAIN_FILE="$DEPS/toolchain.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
