@@ -1,9 +1,12 @@
-// Program entry point (stand-in).
-#include <cstdio>
+// Process entry: starts the run-time and runs the application's entry procedure.
+#include <string>
+#include <vector>
 
-#include "runtime/placeholder.h"
+#include "app/shell/entry.h"
+#include "runtime/program.h"
 
-int main() {
-  std::printf("%s\n", rt::placeholderGreeting());
-  return 0;
+int main(int argc, char** argv) {
+    app::registerShellFunctions();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return rt::runProgram("VERUZ", std::move(args));
 }

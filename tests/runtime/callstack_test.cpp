@@ -115,6 +115,7 @@ TEST(CallStack, CaptureFramesCopiesNamesAndVariables) {
 }
 
 TEST(CallStack, MemoryCollectsCycles) {
+    runtime();   // the run-time's own cells exist before the baseline is taken
     gcCollect();
     size_t trackedBefore = gcTrackedCount();
     {

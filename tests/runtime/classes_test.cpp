@@ -439,9 +439,10 @@ TEST(Destructor, InheritedByASubclass) {
 
 TEST(Destructor, CycleThroughAnArrayIsCollected) {
     destructorRuns = 0;
+    const ClassDef* counted = countedClass();   // registered before the baseline
     size_t trackedBefore = gcTrackedCount();
     {
-        Value o = newObject(countedClass());
+        Value o = newObject(counted);
         Value holder = Value::array({o});
         send(o, "_xHeld", {holder});
     }
@@ -452,9 +453,10 @@ TEST(Destructor, CycleThroughAnArrayIsCollected) {
 }
 
 TEST(Destructor, ObjectMemoryIsCountedAndGivenBack) {
+    const ClassDef* foo = fooClass();   // registered before the baseline
     int64_t before = memoryStats().inUse;
     {
-        Value o = newObject(fooClass());
+        Value o = newObject(foo);
         EXPECT_GT(memoryStats().inUse, before);
     }
     EXPECT_EQ(memoryStats().inUse, before);
