@@ -12,5 +12,6 @@ void registerMemvarFunctions();  // memvars.cpp / memfile.cpp: __MVPUBLIC, __MVS
 void registerCallFunctions();    // callfuncs.cpp: PCOUNT, EVAL, PROCNAME, MEMORY, ...
 void registerTPublic();          // tpublic.cpp
 void registerCompatFunctions();  // compat.cpp: OSEND, ASEND, ...; called by registerClassEngine()
+void registerFileLibrary();      // runtime/lib/filelib.cpp: files, folders, file names, logs, INI, code pages
 
 }  // namespace rt
