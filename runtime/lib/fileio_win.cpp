@@ -179,6 +179,7 @@ int64_t freeSpace(const std::string& path) {
 int replaceFile(const std::string& path, const std::string& contents) {
     size_t cut = path.find_last_of("\\/:");
     std::string folder = cut == std::string::npos ? "." : path.substr(0, cut + 1);
+    if (!isFolder(folder)) return err::PathNotFound;
     char temp[MAX_PATH + 1];
     if (!GetTempFileNameA(folder.c_str(), "~mw", 0, temp)) return lastSystemError(path);
     int rc = err::None;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -84,6 +85,8 @@ TEST_F(DirsTest, ReadOnlyFilesShowR) {
     call("FCLOSE", {call("FCREATE", {text("locked.txt"), num(1)})});
     Value row = call("DIRECTORY", {text("locked.txt")}).arr()->items[0];
     EXPECT_EQ(row.arr()->items[4].str(), "RA");
+    // Windows cannot remove a read-only file with the scratch folder.
+    std::filesystem::permissions("locked.txt", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
 TEST_F(DirsTest, AdirFillsTheArraysGiven) {
