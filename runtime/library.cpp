@@ -10,6 +10,10 @@ void registerRuntimeLibrary() {
     registerCallFunctions();
     registerTPublic();
     registerFileLibrary();
+    registerKeyFunctions();
+    registerOutputFunctions();
+    registerVarBlockFunctions();
+    registerGetClass();
 }
 
 }  // namespace rt

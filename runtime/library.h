@@ -13,5 +13,9 @@ void registerCallFunctions();    // callfuncs.cpp: PCOUNT, EVAL, PROCNAME, MEMOR
 void registerTPublic();          // tpublic.cpp
 void registerCompatFunctions();  // compat.cpp: OSEND, ASEND, ...; called by registerClassEngine()
 void registerFileLibrary();      // runtime/lib/filelib.cpp: files, folders, file names, logs, INI, code pages
+void registerKeyFunctions();     // lib/keys.cpp: INKEY, LASTKEY, NEXTKEY, KEYBOARD, SETKEY, __WAIT
+void registerOutputFunctions();  // lib/console.cpp: QOUT, QQOUT, DEVPOS, DEVOUT, PROW, EJECT, TONE
+void registerVarBlockFunctions();  // lib/varblocks.cpp: MEMVARBLOCK, FIELDBLOCK, FIELDWBLOCK
+void registerGetClass();         // lib/getclass.cpp: the class Get, GETNEW, __GET
 
 }  // namespace rt

@@ -13,6 +13,9 @@
 
 #include "runtime/classes.h"
 #include "runtime/frame.h"
+#include "runtime/lib/fieldaccess.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
 #include "runtime/memvars.h"
 #include "runtime/settings.h"
 #include "runtime/symbols.h"
@@ -39,6 +42,9 @@ public:
     bool netErr = false;                       // NETERR()
     std::function<void(const std::string&)> showFatal;  // UI hook for unrecoverable errors
     std::string traceFile;                     // TRACELOG target; empty: tracing off (trace.h)
+    Keyboard keyboard;                         // typed-ahead keys, last key, set keys (lib/keyboard.h)
+    ConsoleOutput output;                      // screen, printer and alternate file (lib/output.h)
+    FieldAccess fieldAccess;                   // the work-area layer's fields, once registered
 
     // --- calls (each pushes a named frame) ---
     Value call(Symbol& s, std::span<const Value> args, const Value& self = Value());

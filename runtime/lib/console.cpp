@@ -1,0 +1,98 @@
+// Console output: ?, ??, QOUT, QQOUT, DEVPOS, DEVOUT, the printer position and TONE.
+//
+// QOUT writes CR LF and then its values separated by one blank; QQOUT writes the values
+// without the line break. Each goes to the screen, printer and alternate file as the SET
+// state says (output.h). Values appear as ? shows them: numbers in their width, dates by
+// SET DATE, logicals .T./.F., NIL as NIL.
+#include <string>
+
+#include "runtime/lib/ioargs.h"
+#include "runtime/library.h"
+#include "runtime/ops.h"
+#include "runtime/runtime.h"
+
+namespace rt {
+
+namespace {
+
+ConsoleOutput& output() { return runtime().output; }
+
+std::string joinedArgs(const Frame& f) {
+    std::string text;
+    for (int i = 1; i <= f.count(); ++i) {
+        if (i > 1) text += ' ';
+        text += valueText(f.arg(i));
+    }
+    return text;
+}
+
+int position(const Value& v) {
+    int64_t n = v.asInt64();
+    return n < 0 ? 0 : (n > 65535 ? 65535 : static_cast<int>(n));
+}
+
+Value fnQOut(Frame& f) {
+    output().newLine();
+    output().out(joinedArgs(f));
+    return Value();
+}
+
+Value fnQQOut(Frame& f) {
+    output().out(joinedArgs(f));
+    return Value();
+}
+
+// DEVOUT(value [, colour]): the value at the device position (the colour is the screen's).
+Value fnDevOut(Frame& f) {
+    if (!ioargs::optString(f, 2)) return ioargs::argumentError(f);
+    output().devOut(valueText(f.arg(1)));
+    return Value();
+}
+
+// DEVPOS(row, col): moves the screen cursor or, with SET DEVICE TO PRINTER, the print head.
+Value fnDevPos(Frame& f) {
+    if (!f.arg(1).isNumber() || !f.arg(2).isNumber()) return ioargs::argumentError(f);
+    output().devPos(position(f.arg(1)), position(f.arg(2)));
+    return Value();
+}
+
+Value fnPRow(Frame&) { return Value::integer(output().prow); }
+
+Value fnPCol(Frame&) { return Value::integer(output().pcol); }
+
+// SETPRC(row, col): tells where the print head is without moving it.
+Value fnSetPrc(Frame& f) {
+    if (!f.arg(1).isNumber() || !f.arg(2).isNumber()) return ioargs::argumentError(f);
+    output().prow = position(f.arg(1));
+    output().pcol = position(f.arg(2));
+    return Value();
+}
+
+Value fnEject(Frame&) {
+    output().eject();
+    return Value();
+}
+
+// TONE(frequency, duration in 1/18 s): to the tone hook; silent natively.
+Value fnTone(Frame& f) {
+    if (!ioargs::optNumber(f, 1) || !ioargs::optNumber(f, 2)) return ioargs::argumentError(f);
+    if (output().toneSink) output().toneSink(f.arg(1).asDouble(), f.arg(2).asDouble());
+    return Value();
+}
+
+}  // namespace
+
+void registerOutputFunctions() {
+    SymbolTable& s = runtime().symbols;
+    s.defineLibrary("QOUT", fnQOut);
+    s.defineLibrary("QQOUT", fnQQOut);
+    s.defineLibrary("DEVOUT", fnDevOut);
+    s.defineLibrary("DEVPOS", fnDevPos);
+    s.defineLibrary("PROW", fnPRow);
+    s.defineLibrary("PCOL", fnPCol);
+    s.defineLibrary("SETPRC", fnSetPrc);
+    s.defineLibrary("__EJECT", fnEject);
+    s.defineLibrary("TONE", fnTone);
+}
+
+}  // namespace rt

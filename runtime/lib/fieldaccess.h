@@ -1,0 +1,23 @@
+// The work-area layer's field access as the field blocks (FIELDBLOCK, FIELDWBLOCK) and __GET
+// need it. Empty until the work-area layer registers itself: until then field blocks raise
+// "Alias does not exist" (BASE/1002).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace rt {
+
+struct FieldAccess {
+    // 1-based position of the field `name` in work area `area` (0: the current area), 0 when
+    // the area has no such field, -1 when the area is not in use.
+    std::function<int(int area, std::string_view name)> position;
+    std::function<Value(int area, int pos)> get;
+    std::function<void(int area, int pos, const Value& v)> put;
+
+    bool registered() const { return position && get && put; }
+};
+
+}  // namespace rt

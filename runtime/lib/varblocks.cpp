@@ -1,0 +1,102 @@
+// MEMVARBLOCK, FIELDBLOCK and FIELDWBLOCK.
+//
+// Without a work-area layer (FieldAccess not registered) the field functions and the blocks
+// they made raise "Alias does not exist" (BASE/1002) and return the error block's substitute.
+#include "runtime/lib/varblocks.h"
+
+#include "runtime/lib/ioargs.h"
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+
+namespace rt {
+
+namespace {
+
+Value raiseNamed(int genCode, int subCode, const char* description, std::string operation, std::vector<Value> args) {
+    ErrorInfo e;
+    e.genCode = genCode;
+    e.subCode = subCode;
+    e.description = description;
+    e.operation = std::move(operation);
+    e.args = std::move(args);
+    return raiseSubst(std::move(e));
+}
+
+Value noAlias(std::string operation, std::vector<Value> args = {}) {
+    return raiseNamed(eg::NoAlias, 1002, "Alias does not exist", std::move(operation), std::move(args));
+}
+
+Value noVariable(std::string name) {
+    return raiseNamed(eg::NoVar, 1003, "Variable does not exist", std::move(name), {});
+}
+
+Value fnMemvarBlock(Frame& f) {
+    if (!f.arg(1).isString()) return ioargs::argumentError(f);
+    std::string name = upperName(f.arg(1).str());
+    if (!runtime().memvars.exists(name)) return Value();
+    return memvarBlock(std::move(name));
+}
+
+// FIELDBLOCK(name) and FIELDWBLOCK(name, area): nil when the area has no such field.
+Value makeFieldBlock(Frame& f, int area) {
+    std::vector<Value> args;
+    for (int i = 1; i <= f.count(); ++i) args.push_back(f.arg(i));
+    if (!runtime().fieldAccess.registered()) return noAlias(std::string(f.name), std::move(args));
+    std::string name = upperName(f.arg(1).str());
+    int pos = runtime().fieldAccess.position(area, name);
+    if (pos < 0) return noAlias(std::string(f.name), std::move(args));
+    if (pos == 0) return Value();
+    return fieldBlock(std::move(name), area);
+}
+
+Value fnFieldBlock(Frame& f) {
+    if (!f.arg(1).isString()) return ioargs::argumentError(f);
+    return makeFieldBlock(f, 0);
+}
+
+Value fnFieldWBlock(Frame& f) {
+    if (!f.arg(1).isString() || !f.arg(2).isNumber()) return ioargs::argumentError(f);
+    int area = static_cast<int>(f.arg(2).asInt64());
+    return makeFieldBlock(f, area < 0 ? 0 : area);
+}
+
+}  // namespace
+
+Value memvarBlock(std::string name) {
+    return nativeBlock([name](Frame& f) -> Value {
+        Memvars& m = runtime().memvars;
+        if (!m.exists(name)) return noVariable(name);
+        if (f.count() == 0) return m.get(name);
+        Value v = f.arg(1);
+        m.assign(name, v);
+        return v;
+    }, "(b)MEMVARBLOCK");
+}
+
+Value fieldBlock(std::string name, int area) {
+    return nativeBlock([name, area](Frame& f) -> Value {
+        FieldAccess& fields = runtime().fieldAccess;
+        if (!fields.registered()) return noAlias(name);
+        int pos = fields.position(area, name);
+        if (pos < 0) return noAlias(name);
+        if (pos == 0) return noVariable(name);
+        if (f.count() == 0) return fields.get(area, pos);
+        Value v = f.arg(1);
+        fields.put(area, pos, v);
+        return v;
+    }, "(b)FIELDBLOCK");
+}
+
+bool fieldExists(const std::string& name, int area) {
+    FieldAccess& fields = runtime().fieldAccess;
+    return fields.registered() && fields.position(area, upperName(name)) > 0;
+}
+
+void registerVarBlockFunctions() {
+    SymbolTable& s = runtime().symbols;
+    s.defineLibrary("MEMVARBLOCK", fnMemvarBlock);
+    s.defineLibrary("FIELDBLOCK", fnFieldBlock);
+    s.defineLibrary("FIELDWBLOCK", fnFieldWBlock);
+}
+
+}  // namespace rt
