@@ -42,33 +42,33 @@ char driveOf(const std::string& text) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
 }
 
-// DIRECTORY(cSpec = "*.*", cAttributes = ""): one row {name, size, date, time, attributes}
+// DIRECTORY(cPattern = "*.*", cAttributes = ""): one row {name, size, date, time, attributes}
 // per entry; "D", "H" and "S" add folders, hidden and system entries; "V" gives only the
 // volume label.
 Value fnDirectory(Frame& f) {
-    std::string spec, wanted;
-    if (!textArg(f, 1, spec, "") || !textArg(f, 2, wanted, "")) return argumentError(f);
+    std::string pattern, wanted;
+    if (!textArg(f, 1, pattern, "") || !textArg(f, 2, wanted, "")) return argumentError(f);
     Value rows = Value::array();
     if (codepage::ansiUpper(wanted).find('V') != std::string::npos) {
         std::string label;
-        if (fileio::volumeLabel(paths::resolve(spec), label))
+        if (fileio::volumeLabel(paths::resolve(pattern), label))
             rows.arr()->items.push_back(Value::array({Value::string(label), Value::integer(0), Value::date(0),
                                                       Value::string(std::string_view()), Value::string("V")}));
         return rows;
     }
-    for (const fileio::Entry& e : libfiles::listWanted(spec, wanted)) rows.arr()->items.push_back(entryRow(e));
+    for (const fileio::Entry& e : libfiles::listWanted(pattern, wanted)) rows.arr()->items.push_back(entryRow(e));
     return rows;
 }
 
-// ADIR(cSpec, aNames, aSizes, aDates, aTimes, aAttributes): the number of matching entries;
+// ADIR(cPattern, aNames, aSizes, aDates, aTimes, aAttributes): the number of matching entries;
 // the arrays given are filled up to their length. Passing aAttributes adds folders, hidden
 // and system entries.
 Value fnADir(Frame& f) {
-    std::string spec;
-    if (!textArg(f, 1, spec, "*.*")) return argumentError(f);
+    std::string pattern;
+    if (!textArg(f, 1, pattern, "*.*")) return argumentError(f);
     for (int i = 2; i <= 6; ++i)
         if (!f.arg(i).isNil() && !f.arg(i).isArray()) return argumentError(f);
-    std::vector<fileio::Entry> entries = libfiles::listWanted(spec, f.arg(6).isArray() ? "DHS" : "");
+    std::vector<fileio::Entry> entries = libfiles::listWanted(pattern, f.arg(6).isArray() ? "DHS" : "");
     for (size_t n = 0; n < entries.size(); ++n) {
         const fileio::Entry& e = entries[n];
         Value column[5] = {Value::string(e.name), Value::integer(e.size),

@@ -220,8 +220,8 @@ int readWhole(const std::string& path, std::string& out) {
 int listFolder(const std::string& folder, const std::string& mask, std::vector<Entry>& out) {
     out.clear();
     WIN32_FIND_DATAA fd;
-    std::string spec = joinFolder(folder, mask.empty() ? "*.*" : mask);
-    HANDLE h = FindFirstFileA(spec.c_str(), &fd);
+    std::string pattern = joinFolder(folder, mask.empty() ? "*.*" : mask);
+    HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) {
         DWORD e = GetLastError();
         return (e == ERROR_FILE_NOT_FOUND || e == ERROR_NO_MORE_FILES) ? err::None : static_cast<int>(e);

@@ -96,10 +96,10 @@ Value fnLIsDir(Frame& f) {
 
 // FSIZE, FDATE, FTIME (cFile): of the first entry a listing of cFile gives.
 bool firstEntry(Frame& f, fileio::Entry& e, bool& found) {
-    std::string spec;
-    if (!textArg(f, 1, spec)) return false;
-    std::vector<fileio::Entry> entries = libfiles::listWanted(spec, "");
-    found = !spec.empty() && !entries.empty();
+    std::string pattern;
+    if (!textArg(f, 1, pattern)) return false;
+    std::vector<fileio::Entry> entries = libfiles::listWanted(pattern, "");
+    found = !pattern.empty() && !entries.empty();
     if (found) e = entries.front();
     return true;
 }

@@ -179,13 +179,13 @@ Value fnFRename(Frame& f) {
     return Value::integer(rc == err::None ? 0 : -1);
 }
 
-// FILE(cSpec): true when the specification (wildcards allowed) names at least one entry that
+// FILE(cPattern): true when the pattern (wildcards allowed) names at least one entry that
 // is not a folder, hidden and system files included.
 Value fnFile(Frame& f) {
-    std::string spec;
-    if (!textArg(f, 1, spec)) return argumentError(f);
-    if (spec.empty()) return Value::logical(false);
-    return Value::logical(!libfiles::listWanted(spec, "HS").empty());
+    std::string pattern;
+    if (!textArg(f, 1, pattern)) return argumentError(f);
+    if (pattern.empty()) return Value::logical(false);
+    return Value::logical(!libfiles::listWanted(pattern, "HS").empty());
 }
 
 // MEMOREAD(cFile): the whole file without its end-of-file mark; "" when it cannot be read.

@@ -1,4 +1,4 @@
-// Directory listings of application file specifications.
+// Directory listings of application file patterns.
 #include "runtime/lib/listing.h"
 
 #include "runtime/lib/codepage.h"
@@ -6,8 +6,8 @@
 
 namespace rt::libfiles {
 
-int listSpec(const std::string& spec, std::vector<fileio::Entry>& out) {
-    std::string full = spec.empty() ? "*.*" : spec;
+int listPattern(const std::string& pattern, std::vector<fileio::Entry>& out) {
+    std::string full = pattern.empty() ? "*.*" : pattern;
     char last = full.back();
     if (last == '\\' || last == '/' || last == ':') full += "*.*";
     std::string folder, mask;
@@ -26,9 +26,9 @@ bool entryWanted(const fileio::Entry& e, const std::string& wanted) {
     return true;
 }
 
-std::vector<fileio::Entry> listWanted(const std::string& spec, const std::string& wanted, int* rc) {
+std::vector<fileio::Entry> listWanted(const std::string& pattern, const std::string& wanted, int* rc) {
     std::vector<fileio::Entry> all;
-    int code = listSpec(spec, all);
+    int code = listPattern(pattern, all);
     if (rc) *rc = code;
     std::vector<fileio::Entry> out;
     for (fileio::Entry& e : all)

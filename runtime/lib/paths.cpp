@@ -77,8 +77,8 @@ std::string currentFolder(char drive) {
         if (n == 0 || n >= sizeof buf) return "";
         full.assign(buf, n);
     } else {
-        std::string spec = std::string(1, upperDrive(drive)) + ":.";
-        DWORD n = GetFullPathNameA(spec.c_str(), sizeof buf, buf, nullptr);
+        std::string pattern = std::string(1, upperDrive(drive)) + ":.";
+        DWORD n = GetFullPathNameA(pattern.c_str(), sizeof buf, buf, nullptr);
         if (n == 0 || n >= sizeof buf) return "";
         full.assign(buf, n);
     }

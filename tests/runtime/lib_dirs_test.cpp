@@ -38,7 +38,7 @@ protected:
 TEST_F(DirsTest, AttributeFiltersChooseTheRows) {
     using Names = std::vector<std::string>;
     struct Case {
-        const char* spec;
+        const char* pattern;
         const char* attributes;
         Names names;
     };
@@ -58,8 +58,8 @@ TEST_F(DirsTest, AttributeFiltersChooseTheRows) {
     for (const Case& c : cases) {
         Names expected = c.names;
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(rowNames(call("DIRECTORY", {text(c.spec), text(c.attributes)})), expected)
-            << c.spec << " / " << c.attributes;
+        EXPECT_EQ(rowNames(call("DIRECTORY", {text(c.pattern), text(c.attributes)})), expected)
+            << c.pattern << " / " << c.attributes;
     }
 }
 

@@ -233,10 +233,10 @@ struct ChildMode {
     ChildMode() {
         const char* job = std::getenv(kChildVar);
         if (!job || !*job) return;
-        std::string spec = job;
-        size_t a = spec.find('|'), b = spec.rfind('|');
-        std::string name = spec.substr(0, a), report = spec.substr(b + 1);
-        int64_t h = fopen(name, std::stoll(spec.substr(a + 1, b - a - 1)));
+        std::string pattern = job;
+        size_t a = pattern.find('|'), b = pattern.rfind('|');
+        std::string name = pattern.substr(0, a), report = pattern.substr(b + 1);
+        int64_t h = fopen(name, std::stoll(pattern.substr(a + 1, b - a - 1)));
         std::string out = std::to_string(ferror());
         if (h >= 0) out += " " + call("FREADSTR", {num(h), num(16)}).str();
         writeBytes(report, out);
