@@ -56,7 +56,6 @@ struct Tables {
     std::array<bool, 256> oemMapped{};
     std::array<bool, 256> ansiMapped{};
     std::array<unsigned char, 256> upper{};
-    std::array<unsigned char, 256> lower{};
 };
 
 constexpr bool isAnsiLowerLetter(unsigned b) {
@@ -85,14 +84,9 @@ constexpr Tables buildTables() {
         t.ansiMapped[b] = o >= 0;
         t.ansiToOem[b] = static_cast<unsigned char>(o >= 0 ? o : kCodePageFallback);
         t.upper[b] = static_cast<unsigned char>(b);
-        t.lower[b] = static_cast<unsigned char>(b);
     }
-    for (unsigned b = 0; b < 256; ++b) {
-        if (!isAnsiLowerLetter(b)) continue;
-        unsigned u = ansiUpperOf(b);
-        t.upper[b] = static_cast<unsigned char>(u);
-        t.lower[u] = static_cast<unsigned char>(b);
-    }
+    for (unsigned b = 0; b < 256; ++b)
+        if (isAnsiLowerLetter(b)) t.upper[b] = static_cast<unsigned char>(ansiUpperOf(b));
     return t;
 }
 
@@ -100,22 +94,17 @@ constexpr Tables kTables = buildTables();
 
 }  // namespace
 
-char32_t oemToUnicode(unsigned char b) { return oemCode(b); }
-char32_t ansiToUnicode(unsigned char b) { return ansiCode(b); }
+namespace {
 
-int unicodeToOem(char32_t c) {
-    if (c < 128) return static_cast<int>(c);
-    for (unsigned b = 128; b < 256; ++b)
-        if (kOemHigh[b - 128] == c) return static_cast<int>(b);
-    return -1;
-}
-
+// The code page 1252 byte of a code point, or -1 when it has none.
 int unicodeToAnsi(char32_t c) {
     if (c < 128 || (c >= 160 && c < 256)) return static_cast<int>(c);
     for (unsigned i = 0; i < 32; ++i)
         if (kAnsiC1[i] == c && c != kUndefined) return static_cast<int>(128 + i);
     return -1;
 }
+
+}  // namespace
 
 std::string oemToAnsi(std::string_view text) {
     std::string out(text);
@@ -133,7 +122,6 @@ bool oemHasAnsi(unsigned char b) { return kTables.oemMapped[b]; }
 bool ansiHasOem(unsigned char b) { return kTables.ansiMapped[b]; }
 
 unsigned char ansiUpper(unsigned char b) { return kTables.upper[b]; }
-unsigned char ansiLower(unsigned char b) { return kTables.lower[b]; }
 
 std::string ansiUpper(std::string_view text) {
     std::string out(text);

@@ -14,13 +14,6 @@ namespace rt::codepage {
 
 constexpr unsigned char kCodePageFallback = '?';
 
-// Unicode code point of a byte; 0xFFFF for the five bytes code page 1252 leaves undefined.
-char32_t oemToUnicode(unsigned char b);
-char32_t ansiToUnicode(unsigned char b);
-// Byte of a code point, or -1 when the page has no such character.
-int unicodeToOem(char32_t c);
-int unicodeToAnsi(char32_t c);
-
 // Byte for byte, same length.
 std::string oemToAnsi(std::string_view text);
 std::string ansiToOem(std::string_view text);
@@ -28,10 +21,9 @@ std::string ansiToOem(std::string_view text);
 bool oemHasAnsi(unsigned char b);
 bool ansiHasOem(unsigned char b);
 
-// Letters upper- and lower-cased the way Windows does for code page 1252: a-z, the accented
-// letters, s/z caron, oe and y diaeresis; the sharp s and the micro sign have no upper form.
+// Letters upper-cased the way Windows does for code page 1252: a-z, the accented letters,
+// s/z caron, oe and y diaeresis; the sharp s and the micro sign have no upper form.
 unsigned char ansiUpper(unsigned char b);
-unsigned char ansiLower(unsigned char b);
 std::string ansiUpper(std::string_view text);
 // Equal without regard to case (code page 1252 rules).
 bool ansiEqualNoCase(std::string_view a, std::string_view b);

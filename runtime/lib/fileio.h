@@ -109,8 +109,6 @@ struct Entry {
 // "*" and "?", no regard to case; "*.*" matches every name), "." and ".." included.
 // Windows: the system's matching of folder + mask.
 int listFolder(const std::string& folder, const std::string& mask, std::vector<Entry>& out);
-// The one entry a path without wildcards names; false when there is none.
-bool statEntry(const std::string& path, Entry& out);
 // Volume label of the volume of `path`; false when there is none.
 bool volumeLabel(const std::string& path, std::string& label);
 

@@ -329,17 +329,6 @@ int listFolder(const std::string& folder, const std::string& mask, std::vector<E
     return err::None;
 }
 
-bool statEntry(const std::string& path, Entry& out) {
-    struct stat st;
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-    size_t cut = trimmed.find_last_of('/');
-    std::string native = cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
-    fillEntry(paths::nameToApp(native), st, out);
-    return true;
-}
-
 bool volumeLabel(const std::string&, std::string&) { return false; }
 
 uint64_t tickCount() {

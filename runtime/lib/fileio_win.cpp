@@ -235,15 +235,6 @@ int listFolder(const std::string& folder, const std::string& mask, std::vector<E
     return err::None;
 }
 
-bool statEntry(const std::string& path, Entry& out) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(path.c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    FindClose(h);
-    fillEntry(fd, out);
-    return true;
-}
-
 bool volumeLabel(const std::string& path, std::string& label) {
     std::string root;
     if (path.size() >= 2 && path[1] == ':') root = path.substr(0, 2) + "\\";

@@ -233,10 +233,10 @@ struct ChildMode {
     ChildMode() {
         const char* job = std::getenv(kChildVar);
         if (!job || !*job) return;
-        std::string pattern = job;
-        size_t a = pattern.find('|'), b = pattern.rfind('|');
-        std::string name = pattern.substr(0, a), report = pattern.substr(b + 1);
-        int64_t h = fopen(name, std::stoll(pattern.substr(a + 1, b - a - 1)));
+        std::string request = job;
+        size_t a = request.find('|'), b = request.rfind('|');
+        std::string name = request.substr(0, a), report = request.substr(b + 1);
+        int64_t h = fopen(name, std::stoll(request.substr(a + 1, b - a - 1)));
         std::string out = std::to_string(ferror());
         if (h >= 0) out += " " + call("FREADSTR", {num(h), num(16)}).str();
         writeBytes(report, out);
