@@ -14,6 +14,7 @@ void registerRuntimeLibrary() {
     registerOutputFunctions();
     registerVarBlockFunctions();
     registerGetClass();
+    registerTextLibrary();
 }
 
 }  // namespace rt

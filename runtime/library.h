@@ -17,5 +17,6 @@ void registerKeyFunctions();     // lib/keys.cpp: INKEY, LASTKEY, NEXTKEY, KEYBO
 void registerOutputFunctions();  // lib/console.cpp: QOUT, QQOUT, DEVPOS, DEVOUT, PROW, EJECT, TONE
 void registerVarBlockFunctions();  // lib/varblocks.cpp: MEMVARBLOCK, FIELDBLOCK, FIELDWBLOCK
 void registerGetClass();         // lib/getclass.cpp: the class Get, GETNEW, __GET
+void registerTextLibrary();      // lib/: text, numbers, dates, pictures, SET state (lib/textlib.h)
 
 }  // namespace rt

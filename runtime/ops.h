@@ -43,6 +43,8 @@ int compareStrings(const std::string& a, const std::string& b, bool exact);
 // own; under SET FIXED the decimals are SET DECIMALS). Rounds half away from zero as the
 // number is written (2.675 -> "2.68"); too wide for the field gives asterisks.
 std::string numberText(const Value& n, int width = -1, int dec = -1);
+// The same digits without a field: "-2.68" for -2.675 at 2 decimals; empty for infinities and NaN.
+std::string numberDigits(const Value& n, int dec);
 // The text QOUT and the error log show for any value: numbers with their width, dates by
 // SET DATE (a date-time adds " hh:mm:ss.fff"), logicals ".T."/".F.", NIL as "NIL", arrays
 // "{ Array }", hashes "{ Hash }", blocks "{||...}", objects "{ CLASSNAME Object }",

@@ -116,6 +116,8 @@ std::string numberText(const Value& n0, int width, int dec) {
     return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
+std::string numberDigits(const Value& n, int dec) { return decimalText(n.deref(), dec < 0 ? 0 : dec); }
+
 std::string valueText(const Value& v0) {
     const Value& v = v0.deref();
     switch (v.type()) {

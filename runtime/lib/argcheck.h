@@ -1,0 +1,50 @@
+// Argument reading and argument errors for the text, number, date and picture functions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/error.h"
+#include "runtime/frame.h"
+
+namespace rt::lib {
+
+// Subcode for functions that have no classic argument-error subcode of their own.
+constexpr int kNoClassicSubCode = 1099;
+
+// Raises "Argument error" (BASE, generic 1) for the running call: operation is the function's
+// name, args the call's arguments. Returns the value the error block substitutes.
+inline Value raiseArgError(const Frame& f, int subCode) {
+    ErrorInfo e;
+    e.genCode = eg::Arg;
+    e.subCode = subCode;
+    e.description = "Argument error";
+    e.operation = std::string(f.name);
+    for (int i = 1; i <= f.count(); ++i) e.args.push_back(f.arg(i));
+    return raiseSubst(std::move(e));
+}
+
+// True when argument i is missing (nil) or of the type `ok` accepts.
+template <class Pred>
+bool optionalOf(const Frame& f, int i, Pred ok) {
+    const Value& v = f.arg(i);
+    return v.isNil() || ok(v);
+}
+
+inline bool optNumber(const Frame& f, int i) { return optionalOf(f, i, [](const Value& v) { return v.isNumber(); }); }
+inline bool optString(const Frame& f, int i) { return optionalOf(f, i, [](const Value& v) { return v.isString(); }); }
+inline bool optLogical(const Frame& f, int i) { return optionalOf(f, i, [](const Value& v) { return v.isLogical(); }); }
+
+// A numeric argument as an integer, `fallback` when missing.
+inline int64_t intOr(const Frame& f, int i, int64_t fallback) {
+    const Value& v = f.arg(i);
+    return v.isNumber() ? v.asInt64() : fallback;
+}
+
+inline bool boolOr(const Frame& f, int i, bool fallback) {
+    const Value& v = f.arg(i);
+    return v.isLogical() ? v.asLogical() : fallback;
+}
+
+}  // namespace rt::lib

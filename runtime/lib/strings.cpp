@@ -1,0 +1,330 @@
+// Text functions: substrings, search and replace, padding, trimming, case, repetition,
+// lengths, blank tests, characters and type letters.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/lib/textlib.h"
+#include "runtime/ops.h"
+#include "runtime/runtime.h"
+
+namespace rt::lib {
+
+namespace {
+
+// Longest text REPLICATE and SPACE build before a string-overflow error.
+constexpr int64_t kMaxStringLength = int64_t(1) << 30;
+// DESCEND of a date counts down from this fixed day number: later dates give smaller keys.
+constexpr int64_t kDescendingDateBase = 5231808;
+
+char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char lowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+Value stringOverflow(const Frame& f) {
+    ErrorInfo e;
+    e.genCode = eg::StrOverflow;
+    e.subCode = 1234;
+    e.description = "String overflow";
+    e.operation = std::string(f.name);
+    for (int i = 1; i <= f.count(); ++i) e.args.push_back(f.arg(i));
+    return raiseSubst(std::move(e));
+}
+
+// SUBSTR(cText, nStart, [nCount]): a negative start counts from the end.
+Value fnSubstr(Frame& f) {
+    const Value& s = f.arg(1);
+    if (!s.isString() || !f.arg(2).isNumber() || !optNumber(f, 3)) return raiseArgError(f, 1110);
+    const std::string& text = s.str();
+    int64_t len = static_cast<int64_t>(text.size());
+    int64_t start = f.arg(2).asInt64();
+    if (start < 0) start = std::max<int64_t>(len + start + 1, 1);
+    if (start == 0) start = 1;
+    if (start > len) return Value::string("");
+    int64_t count = f.arg(3).isNil() ? len : f.arg(3).asInt64();
+    if (count <= 0) return Value::string("");
+    count = std::min(count, len - start + 1);
+    return Value::string(std::string_view(text).substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
+}
+
+Value fnLeft(Frame& f) {
+    if (!f.arg(1).isString() || !f.arg(2).isNumber()) return raiseArgError(f, 1124);
+    const std::string& text = f.arg(1).str();
+    int64_t n = std::clamp<int64_t>(f.arg(2).asInt64(), 0, static_cast<int64_t>(text.size()));
+    return Value::string(std::string_view(text).substr(0, static_cast<size_t>(n)));
+}
+
+Value fnRight(Frame& f) {
+    if (!f.arg(1).isString() || !f.arg(2).isNumber()) return raiseArgError(f, kNoClassicSubCode);
+    const std::string& text = f.arg(1).str();
+    int64_t n = std::clamp<int64_t>(f.arg(2).asInt64(), 0, static_cast<int64_t>(text.size()));
+    return Value::string(std::string_view(text).substr(text.size() - static_cast<size_t>(n)));
+}
+
+// AT(cSearch, cTarget): 1-based position of the first occurrence, 0 when none or empty.
+Value fnAt(Frame& f) {
+    if (!f.arg(1).isString() || !f.arg(2).isString()) return raiseArgError(f, 1108);
+    const std::string& what = f.arg(1).str();
+    if (what.empty()) return Value::integer(0);
+    size_t p = f.arg(2).str().find(what);
+    return Value::integer(p == std::string::npos ? 0 : static_cast<int64_t>(p) + 1);
+}
+
+Value fnRat(Frame& f) {
+    if (!f.arg(1).isString() || !f.arg(2).isString()) return raiseArgError(f, kNoClassicSubCode);
+    const std::string& what = f.arg(1).str();
+    if (what.empty()) return Value::integer(0);
+    size_t p = f.arg(2).str().rfind(what);
+    return Value::integer(p == std::string::npos ? 0 : static_cast<int64_t>(p) + 1);
+}
+
+// STUFF(cText, nStart, nDelete, cInsert): a start beyond the text (or below 0) appends; a
+// deletion count beyond the text (or negative) deletes to the end.
+Value fnStuff(Frame& f) {
+    if (!f.arg(1).isString() || !optNumber(f, 2) || !optNumber(f, 3) || !optString(f, 4))
+        return raiseArgError(f, kNoClassicSubCode);
+    const std::string& text = f.arg(1).str();
+    int64_t len = static_cast<int64_t>(text.size());
+    int64_t pos = intOr(f, 2, 0);
+    if (pos != 0) pos = (pos < 1 || pos > len) ? len : pos - 1;
+    int64_t del = intOr(f, 3, 0);
+    if (del != 0 && (del < 1 || del > len - pos)) del = len - pos;
+    std::string out = text.substr(0, static_cast<size_t>(pos));
+    out += f.arg(4).str();
+    out += text.substr(static_cast<size_t>(pos + del));
+    return Value::string(std::move(out));
+}
+
+// STRTRAN(cText, cSearch, [cReplace], [nStartOccurrence], [nCount]).
+Value fnStrtran(Frame& f) {
+    if (!f.arg(1).isString() || !f.arg(2).isString() || !optString(f, 3) || !optNumber(f, 4) || !optNumber(f, 5))
+        return raiseArgError(f, 1126);
+    const std::string& text = f.arg(1).str();
+    const std::string& what = f.arg(2).str();
+    const std::string& with = f.arg(3).str();
+    int64_t first = intOr(f, 4, 1);
+    int64_t count = f.arg(5).isNil() ? -1 : f.arg(5).asInt64();
+    if (what.empty() || count == 0 || first < 1) return f.arg(1);
+    std::string out;
+    size_t from = 0;
+    int64_t seen = 0, replaced = 0;
+    for (size_t p; (p = text.find(what, from)) != std::string::npos;) {
+        ++seen;
+        out.append(text, from, p - from);
+        if (seen >= first && (count < 0 || replaced < count)) {
+            out += with;
+            ++replaced;
+        } else {
+            out += what;
+        }
+        from = p + what.size();
+    }
+    out.append(text, from, std::string::npos);
+    return Value::string(std::move(out));
+}
+
+// The text PADL/PADR/PADC pad: text as it is, numbers without leading blanks, dates by
+// SET DATE, logicals "T"/"F". False for other types.
+bool padSource(const Value& v, std::string& out) {
+    switch (v.type()) {
+        case Type::String: out = v.str(); return true;
+        case Type::Number: {
+            out = numberText(v);
+            out.erase(0, out.find_first_not_of(' '));
+            return true;
+        }
+        case Type::Date: out = dateText(v.julian()); return true;
+        case Type::DateTime: out = valueText(v); return true;
+        case Type::Logical: out = v.asLogical() ? "T" : "F"; return true;
+        default: return false;
+    }
+}
+
+enum class PadSide { Left, Right, Center };
+
+Value pad(Frame& f, PadSide side) {
+    std::string text;
+    if (!padSource(f.arg(1), text) || !f.arg(2).isNumber() || !optString(f, 3))
+        return raiseArgError(f, kNoClassicSubCode);
+    int64_t n = f.arg(2).asInt64();
+    if (n <= 0) return Value::string("");
+    char fill = f.arg(3).str().empty() ? ' ' : f.arg(3).str()[0];
+    size_t width = static_cast<size_t>(std::min(n, kMaxStringLength));
+    if (text.size() >= width) return Value::string(std::string_view(text).substr(0, width));
+    size_t missing = width - text.size();
+    size_t before = side == PadSide::Left ? missing : side == PadSide::Right ? 0 : missing / 2;
+    return Value::string(std::string(before, fill) + text + std::string(missing - before, fill));
+}
+
+Value fnPadl(Frame& f) { return pad(f, PadSide::Left); }
+Value fnPadr(Frame& f) { return pad(f, PadSide::Right); }
+Value fnPadc(Frame& f) { return pad(f, PadSide::Center); }
+
+std::string_view trimRight(std::string_view s) {
+    size_t e = s.find_last_not_of(' ');
+    return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
+}
+
+std::string_view trimLeft(std::string_view s) {
+    size_t b = s.find_first_not_of(' ');
+    return b == std::string_view::npos ? std::string_view() : s.substr(b);
+}
+
+Value fnRtrim(Frame& f) {
+    if (!f.arg(1).isString()) return raiseArgError(f, 1100);
+    return Value::string(trimRight(f.arg(1).str()));
+}
+
+Value fnLtrim(Frame& f) {
+    if (!f.arg(1).isString()) return raiseArgError(f, 1101);
+    return Value::string(trimLeft(f.arg(1).str()));
+}
+
+Value fnAlltrim(Frame& f) {
+    if (!f.arg(1).isString()) return raiseArgError(f, 2022);
+    return Value::string(trimLeft(trimRight(f.arg(1).str())));
+}
+
+Value fnUpper(Frame& f) {
+    if (!f.arg(1).isString()) return raiseArgError(f, 1102);
+    std::string s = f.arg(1).str();
+    for (char& c : s) c = upperChar(c);
+    return Value::string(std::move(s));
+}
+
+Value fnLower(Frame& f) {
+    if (!f.arg(1).isString()) return raiseArgError(f, 1103);
+    std::string s = f.arg(1).str();
+    for (char& c : s) c = lowerChar(c);
+    return Value::string(std::move(s));
+}
+
+Value fnReplicate(Frame& f) {
+    if (!f.arg(1).isString() || !f.arg(2).isNumber()) return raiseArgError(f, 1106);
+    const std::string& unit = f.arg(1).str();
+    int64_t n = f.arg(2).asInt64();
+    if (n <= 0 || unit.empty()) return Value::string("");
+    if (n > kMaxStringLength / static_cast<int64_t>(unit.size())) return stringOverflow(f);
+    std::string out;
+    out.reserve(unit.size() * static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) out += unit;
+    return Value::string(std::move(out));
+}
+
+Value fnSpace(Frame& f) {
+    if (!f.arg(1).isNumber()) return raiseArgError(f, 1105);
+    int64_t n = f.arg(1).asInt64();
+    if (n <= 0) return Value::string("");
+    if (n > kMaxStringLength) return stringOverflow(f);
+    return Value::string(std::string(static_cast<size_t>(n), ' '));
+}
+
+// LEN: bytes of a text, elements of an array, pairs of a hash.
+Value fnLen(Frame& f) {
+    const Value& v = f.arg(1);
+    if (v.isString()) return Value::integer(static_cast<int64_t>(v.strLen()));
+    if (v.isArray()) return Value::integer(static_cast<int64_t>(v.arr()->size()));
+    if (v.isHash()) return Value::integer(static_cast<int64_t>(v.hsh()->size()));
+    return raiseArgError(f, 1111);
+}
+
+bool blankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+Value fnEmpty(Frame& f) {
+    const Value& v = f.arg(1);
+    switch (v.type()) {
+        case Type::Nil: return Value::logical(true);
+        case Type::Logical: return Value::logical(!v.asLogical());
+        case Type::Number: return Value::logical(v.asDouble() == 0.0);
+        case Type::String: return Value::logical(std::all_of(v.str().begin(), v.str().end(), blankChar));
+        case Type::Date: return Value::logical(v.julian() <= 0);
+        case Type::DateTime: return Value::logical(v.millis() == 0);
+        case Type::Array: return Value::logical(v.arr()->size() == 0);
+        case Type::Hash: return Value::logical(v.hsh()->size() == 0);
+        case Type::Pointer: return Value::logical(v.ptr() == nullptr);
+        default: return Value::logical(false);   // blocks and objects are never empty
+    }
+}
+
+Value fnChr(Frame& f) {
+    if (!f.arg(1).isNumber()) return raiseArgError(f, 1104);
+    char c = static_cast<char>(static_cast<uint8_t>(f.arg(1).asInt64() & 0xFF));
+    return Value::string(std::string(1, c));
+}
+
+Value fnAsc(Frame& f) {
+    if (!f.arg(1).isString()) return raiseArgError(f, 1107);
+    const std::string& s = f.arg(1).str();
+    return Value::integer(s.empty() ? 0 : static_cast<uint8_t>(s[0]));
+}
+
+// The IS... tests look at the first character; anything but text answers false.
+template <bool (*Test)(char)>
+Value firstCharIs(Frame& f) {
+    const Value& v = f.arg(1);
+    return Value::logical(v.isString() && !v.str().empty() && Test(v.str()[0]));
+}
+
+bool isUpperChar(char c) { return c >= 'A' && c <= 'Z'; }
+bool isLowerChar(char c) { return c >= 'a' && c <= 'z'; }
+bool isAlphaChar(char c) { return isUpperChar(c) || isLowerChar(c); }
+bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// DESCEND(x): a key that sorts in reverse: text byte by byte complemented to 256, numbers
+// negated, dates as a number counting down, logicals inverted.
+Value fnDescend(Frame& f) {
+    const Value& v = f.arg(1);
+    switch (v.type()) {
+        case Type::String: {
+            std::string s = v.str();
+            for (char& c : s) c = static_cast<char>((256 - static_cast<uint8_t>(c)) & 0xFF);
+            return Value::string(std::move(s));
+        }
+        case Type::Number:
+            if (v.isInteger() && v.asInt64() != INT64_MIN) return Value::integer(-v.asInt64());
+            return Value::number(-v.asDouble(), v.decimals());
+        case Type::Date: return Value::integer(kDescendingDateBase - v.julian());
+        case Type::Logical: return Value::logical(!v.asLogical());
+        default: return Value();
+    }
+}
+
+Value fnValtype(Frame& f) { return Value::string(std::string(1, f.arg(1).typeLetter())); }
+
+}  // namespace
+
+void registerStringFunctions() {
+    SymbolTable& s = runtime().symbols;
+    s.defineLibrary("SUBSTR", fnSubstr);
+    s.defineLibrary("LEFT", fnLeft);
+    s.defineLibrary("RIGHT", fnRight);
+    s.defineLibrary("AT", fnAt);
+    s.defineLibrary("RAT", fnRat);
+    s.defineLibrary("STUFF", fnStuff);
+    s.defineLibrary("STRTRAN", fnStrtran);
+    s.defineLibrary("PADL", fnPadl);
+    s.defineLibrary("PADR", fnPadr);
+    s.defineLibrary("PADC", fnPadc);
+    s.defineLibrary("PAD", fnPadr);
+    s.defineLibrary("RTRIM", fnRtrim);
+    s.defineLibrary("TRIM", fnRtrim);
+    s.defineLibrary("LTRIM", fnLtrim);
+    s.defineLibrary("ALLTRIM", fnAlltrim);
+    s.defineLibrary("UPPER", fnUpper);
+    s.defineLibrary("LOWER", fnLower);
+    s.defineLibrary("REPLICATE", fnReplicate);
+    s.defineLibrary("SPACE", fnSpace);
+    s.defineLibrary("LEN", fnLen);
+    s.defineLibrary("EMPTY", fnEmpty);
+    s.defineLibrary("CHR", fnChr);
+    s.defineLibrary("ASC", fnAsc);
+    s.defineLibrary("ISALPHA", firstCharIs<isAlphaChar>);
+    s.defineLibrary("ISDIGIT", firstCharIs<isDigitChar>);
+    s.defineLibrary("ISUPPER", firstCharIs<isUpperChar>);
+    s.defineLibrary("ISLOWER", firstCharIs<isLowerChar>);
+    s.defineLibrary("VALTYPE", fnValtype);
+    s.defineLibrary("DESCEND", fnDescend);
+}
+
+}  // namespace rt::lib
