@@ -179,13 +179,32 @@ Value fnFRename(Frame& f) {
     return Value::integer(rc == err::None ? 0 : -1);
 }
 
-// FILE(cPattern): true when the pattern (wildcards allowed) names at least one entry that
-// is not a folder, hidden and system files included.
+bool anyFile(const std::string& pattern) { return !libfiles::listWanted(pattern, "HS").empty(); }
+
+std::string inFolder(std::string folder, const std::string& name) {
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/' && folder.back() != ':') folder += '\\';
+    return folder + name;
+}
+
+// FILE(cPattern): true when the pattern (wildcards allowed) names at least one entry that is
+// not a folder, hidden and system files included. A bare name is looked for in the SET
+// DEFAULT folder, then in each folder of SET PATH.
 Value fnFile(Frame& f) {
     std::string pattern;
     if (!textArg(f, 1, pattern)) return argumentError(f);
     if (pattern.empty()) return Value::logical(false);
-    return Value::logical(!libfiles::listWanted(pattern, "HS").empty());
+    if (pattern.find_first_of("\\/:") != std::string::npos) return Value::logical(anyFile(pattern));
+    const Settings& set = runtime().settings;
+    if (anyFile(inFolder(set.defaultFolder, pattern))) return Value::logical(true);
+    size_t pos = 0;
+    while (pos < set.path.size()) {
+        size_t end = set.path.find_first_of(";,", pos);
+        if (end == std::string::npos) end = set.path.size();
+        std::string folder = set.path.substr(pos, end - pos);
+        if (!folder.empty() && anyFile(inFolder(folder, pattern))) return Value::logical(true);
+        pos = end + 1;
+    }
+    return Value::logical(false);
 }
 
 // MEMOREAD(cFile): the whole file without its end-of-file mark; "" when it cannot be read.

@@ -323,6 +323,23 @@ TEST_F(FilesTest, FileFindsFilesNotFolders) {
     EXPECT_FALSE(call("FILE", {text("")}).asLogical());
 }
 
+TEST_F(FilesTest, FileSearchesDefaultFolderThenPath) {
+    call("MAKEDIR", {text("Def")});
+    call("MAKEDIR", {text("Second")});
+    writeBytes("Def/indef.txt", "x");
+    writeBytes("Second/inpath.txt", "x");
+    rt::Settings saved = rt::runtime().settings;
+    rt::runtime().settings.defaultFolder = "def";
+    rt::runtime().settings.path = "nowhere;SECOND";
+    bool inDefault = call("FILE", {text("INDEF.TXT")}).asLogical();
+    bool inPath = call("FILE", {text("inpath.txt")}).asLogical();
+    bool withFolder = call("FILE", {text(".\\inpath.txt")}).asLogical();   // a folder given: only there
+    rt::runtime().settings = saved;
+    EXPECT_TRUE(inDefault);
+    EXPECT_TRUE(inPath);
+    EXPECT_FALSE(withFolder);
+}
+
 TEST_F(FilesTest, WrongArgumentTypes) {
     const WrongTypeCase cases[] = {
         {"FOPEN", {num(1)}},
