@@ -174,8 +174,6 @@ TEST_F(IniTest, TIniGetConvertsByTheDefaultsType) {
 }
 
 TEST_F(IniTest, TIniGetDate) {
-    rt::Symbol* ctod = rt::runtime().symbols.find("CTOD");
-    if (!ctod || !ctod->defined()) GTEST_SKIP() << "needs CTOD";
     Value ini = newIni(kIni);
     EXPECT_TRUE(write("Main", text("Since"), text("25-12-2013")));
     rt::Settings saved = rt::runtime().settings;
