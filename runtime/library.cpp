@@ -9,6 +9,7 @@ void registerRuntimeLibrary() {
     registerMemvarFunctions();
     registerCallFunctions();
     registerTPublic();
+    registerFileLibrary();
     registerKeyFunctions();
     registerOutputFunctions();
     registerVarBlockFunctions();

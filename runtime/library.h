@@ -12,6 +12,7 @@ void registerMemvarFunctions();  // memvars.cpp / memfile.cpp: __MVPUBLIC, __MVS
 void registerCallFunctions();    // callfuncs.cpp: PCOUNT, EVAL, PROCNAME, MEMORY, ...
 void registerTPublic();          // tpublic.cpp
 void registerCompatFunctions();  // compat.cpp: OSEND, ASEND, ...; called by registerClassEngine()
+void registerFileLibrary();      // runtime/lib/filelib.cpp: files, folders, file names, logs, INI, code pages
 void registerKeyFunctions();     // lib/keys.cpp: INKEY, LASTKEY, NEXTKEY, KEYBOARD, SETKEY, __WAIT
 void registerOutputFunctions();  // lib/console.cpp: QOUT, QQOUT, DEVPOS, DEVOUT, PROW, EJECT, TONE
 void registerVarBlockFunctions();  // lib/varblocks.cpp: MEMVARBLOCK, FIELDBLOCK, FIELDWBLOCK

@@ -1,0 +1,17 @@
+// Registers the file-area functions callable by name.
+#include "runtime/lib/filelib.h"
+
+#include "runtime/library.h"
+
+namespace rt {
+
+void registerFileLibrary() {
+    registerFileFunctions();
+    registerFolderFunctions();
+    registerFileNameFunctions();
+    registerLogFunctions();
+    registerProfileFunctions();
+    registerCodePageFunctions();
+}
+
+}  // namespace rt
