@@ -127,6 +127,10 @@ TEST_F(FilesTest, ErrorCodes) {
 
 #ifndef _WIN32
 TEST_F(FilesTest, TooManyOpenFilesIsCodeFour) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks open descriptors; with none left they report false errors.
+    GTEST_SKIP() << "not under the sanitizers: they need free descriptors";
+#endif
     writeBytes("many.txt", "x");
     struct rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
