@@ -1,4 +1,4 @@
-// Argument reading and argument errors for the text, number, date and picture functions.
+// Argument reading and the argument error shared by the functions of the run-time library.
 #pragma once
 
 #include <cstdint>

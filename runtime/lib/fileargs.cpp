@@ -1,6 +1,8 @@
 // Helpers shared by the file-area functions callable by name.
 #include "runtime/lib/fileargs.h"
 
+#include "runtime/lib/argcheck.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -10,15 +12,7 @@
 
 namespace rt::libfiles {
 
-Value argumentError(const Frame& f) {
-    ErrorInfo info;
-    info.genCode = eg::Arg;
-    info.subCode = kArgSubCode;
-    info.description = "Argument error";
-    info.operation = std::string(f.name);
-    for (int i = 1; i <= f.count(); ++i) info.args.push_back(f.arg(i));
-    return raiseSubst(std::move(info));
-}
+Value argumentError(const Frame& f) { return lib::raiseArgError(f, kArgSubCode); }
 
 bool textArg(const Frame& f, int i, std::string& out, const char* def) {
     const Value& v = f.arg(i);

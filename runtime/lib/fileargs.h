@@ -11,7 +11,7 @@
 namespace rt::libfiles {
 
 // Subcode of their argument errors (none of these functions has a classic one of its own).
-constexpr int kArgSubCode = 1099;
+constexpr int kArgSubCode = 1099;   // lib::kNoClassicSubCode
 
 // Raises BASE/1099 "Argument error" for the running function (operation: its name,
 // arguments: its arguments) and returns the error block's substitute.

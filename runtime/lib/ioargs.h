@@ -3,26 +3,17 @@
 
 #include <string>
 
-#include "runtime/error.h"
 #include "runtime/frame.h"
+#include "runtime/lib/argcheck.h"
 
 namespace rt::ioargs {
 
 // Subcode of an argument error for which no classic number is known.
-constexpr int kArgSubCode = 1099;
+constexpr int kArgSubCode = lib::kNoClassicSubCode;
 
 // Raises BASE/1 "Argument error" for the running function or method (operation: its frame's
 // name, arguments: the call's) and returns the error block's substitute.
-inline Value argumentError(const Frame& f, int subCode = kArgSubCode) {
-    ErrorInfo e;
-    e.genCode = eg::Arg;
-    e.subCode = subCode;
-    e.description = "Argument error";
-    e.operation = std::string(f.name);
-    for (int i = 1; i <= f.count(); ++i) e.args.push_back(f.arg(i));
-    e.canSubstitute = true;
-    return raiseSubst(std::move(e));
-}
+inline Value argumentError(const Frame& f, int subCode = kArgSubCode) { return lib::raiseArgError(f, subCode); }
 
 // An optional argument: missing (nil) or of the wanted kind.
 inline bool optNumber(const Frame& f, int i) { return f.arg(i).isNil() || f.arg(i).isNumber(); }
