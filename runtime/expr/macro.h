@@ -1,0 +1,20 @@
+// Expressions held as text: index keys, filters, stored formulas, menu actions, macros.
+//
+// Texts are compiled once and cached by text; the block a text compiles to takes no
+// parameters and evaluates the expression in whatever work area and variables are current
+// when it runs. A text the compiler rejects raises subsystem "BASE", operation "&", with the
+// text as argument.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace rt {
+
+// The expression as a code block ({|| <text>}).
+Value compileBlock(std::string_view text);
+// Evaluates the expression once.
+Value evalText(std::string_view text);
+
+}  // namespace rt
