@@ -17,6 +17,11 @@ void registerRuntimeLibrary() {
     registerTextLibrary();
     registerArrayFunctions();
     registerHashFunctions();
+    registerScreenFunctions();
+    registerTimeTextFunctions();
+    registerBinaryTextFunctions();
+    registerSoundexFunction();
+    registerSystemFunctions();
 }
 
 }  // namespace rt
