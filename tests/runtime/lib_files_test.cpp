@@ -60,6 +60,32 @@ TEST_F(FilesTest, CreateWriteSeekReadRoundTrip) {
     EXPECT_EQ(ferror(), 0);
 }
 
+TEST_F(FilesTest, TextLinesReadOneByOne) {
+    writeBytes("lines.txt", "first\r\nsecond line\r\n\r\nlast");
+    int64_t h = fopen("lines.txt", kRead);
+    rt::Cell cell;
+    Value line = Value::byRef(&cell);
+    const char* expected[] = {"first\r\n", "second line\r\n", "\r\n", "last"};
+    for (const char* want : expected) {
+        EXPECT_TRUE(call("LGETTEXTLINE", {num(h), line}).asLogical());
+        EXPECT_EQ(cell.value.str(), want);
+    }
+    EXPECT_FALSE(call("LGETTEXTLINE", {num(h), line}).asLogical());
+    EXPECT_EQ(cell.value.str(), "");
+    // A line longer than the reach gives the bytes reached; the next call goes on from there.
+    call("FSEEK", {num(h), num(0)});
+    EXPECT_TRUE(call("LGETTEXTLINE", {num(h), line, num(3)}).asLogical());
+    EXPECT_EQ(cell.value.str(), "fir");
+    EXPECT_TRUE(call("LGETTEXTLINE", {num(h), line}).asLogical());
+    EXPECT_EQ(cell.value.str(), "st\r\n");
+    fclose(h);
+    // A handle that is not open: no line, FERROR 6.
+    EXPECT_FALSE(call("LGETTEXTLINE", {num(h), line}).asLogical());
+    EXPECT_EQ(ferror(), 6);
+    expectArgumentError({"LGETTEXTLINE", {text("x"), line}});
+    expectArgumentError({"LGETTEXTLINE", {num(h), line, text("9")}});
+}
+
 TEST_F(FilesTest, ReadIntoBufferPassedByValueReadsNothing) {
     writeBytes("value.txt", "abc");
     int64_t h = fopen("value.txt", kRead);
