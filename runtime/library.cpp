@@ -22,6 +22,7 @@ void registerRuntimeLibrary() {
     registerBinaryTextFunctions();
     registerSoundexFunction();
     registerSystemFunctions();
+    registerFileCommandFunctions();
 }
 
 }  // namespace rt

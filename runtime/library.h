@@ -25,5 +25,6 @@ void registerTimeTextFunctions();   // lib/timetext.cpp: SECS, TSTRING, DAYS, EL
 void registerBinaryTextFunctions(); // lib/binconv.cpp: I2BIN, BIN2I, W2BIN, BIN2W, L2BIN, BIN2L
 void registerSoundexFunction();  // lib/soundex.cpp: SOUNDEX
 void registerSystemFunctions();  // lib/system.cpp: OS, VERSION, NETNAME, __RUN
+void registerFileCommandFunctions();  // lib/filecommands.cpp: __COPYFILE, __TYPEFILE
 
 }  // namespace rt
