@@ -13,17 +13,20 @@ namespace rt::lib {
 // Subcode for functions that have no classic argument-error subcode of their own.
 constexpr int kNoClassicSubCode = 1099;
 
-// Raises "Argument error" (BASE, generic 1) for the running call: operation is the function's
-// name, args the call's arguments. Returns the value the error block substitutes.
-inline Value raiseArgError(const Frame& f, int subCode) {
+// Raises an error of subsystem BASE for the running call: operation is the function's name,
+// args the call's arguments. Returns the value the error block substitutes.
+inline Value raiseCallError(const Frame& f, int genCode, int subCode, const char* description) {
     ErrorInfo e;
-    e.genCode = eg::Arg;
+    e.genCode = genCode;
     e.subCode = subCode;
-    e.description = "Argument error";
+    e.description = description;
     e.operation = std::string(f.name);
     for (int i = 1; i <= f.count(); ++i) e.args.push_back(f.arg(i));
     return raiseSubst(std::move(e));
 }
+
+// "Argument error" (generic 1) for the running call.
+inline Value raiseArgError(const Frame& f, int subCode) { return raiseCallError(f, eg::Arg, subCode, "Argument error"); }
 
 // True when argument i is missing (nil) or of the type `ok` accepts.
 template <class Pred>

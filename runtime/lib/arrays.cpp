@@ -24,15 +24,7 @@ namespace {
 // request is a bound error rather than an attempt to take all memory.
 constexpr int64_t kMaxArrayElements = int64_t(1) << 24;
 
-Value boundError(const Frame& f, int subCode) {
-    ErrorInfo e;
-    e.genCode = eg::Bound;
-    e.subCode = subCode;
-    e.description = "Bound error";
-    e.operation = std::string(f.name);
-    for (int i = 1; i <= f.count(); ++i) e.args.push_back(f.arg(i));
-    return raiseSubst(std::move(e));
-}
+Value boundError(const Frame& f, int subCode) { return raiseCallError(f, eg::Bound, subCode, "Bound error"); }
 
 // A 1-based range [first, last] of an array, from optional start and count arguments.
 struct Range {
@@ -90,11 +82,12 @@ Value fnAsize(Frame& f) {
     return f.arg(1);
 }
 
-// ADEL(aArray, nPos) -> aArray: the elements after nPos move up, the last becomes nil.
+// ADEL(aArray, nPos) -> aArray: the elements after nPos move up, the last becomes nil; a
+// position outside the array (or none) changes nothing.
 Value fnAdel(Frame& f) {
     ArrayData* a = f.arg(1).arr();
     if (!a || !optNumber(f, 2)) return raiseArgError(f, kNoClassicSubCode);
-    int64_t pos = intOr(f, 2, 1);
+    int64_t pos = intOr(f, 2, 0);
     if (pos >= 1 && pos <= static_cast<int64_t>(a->size())) {
         auto it = a->items.begin() + (pos - 1);
         std::move(it + 1, a->items.end(), it);
@@ -103,11 +96,12 @@ Value fnAdel(Frame& f) {
     return f.arg(1);
 }
 
-// AINS(aArray, nPos) -> aArray: a nil goes in at nPos, the last element falls off.
+// AINS(aArray, nPos) -> aArray: a nil goes in at nPos, the last element falls off; a
+// position outside the array (or none) changes nothing.
 Value fnAins(Frame& f) {
     ArrayData* a = f.arg(1).arr();
     if (!a || !optNumber(f, 2)) return raiseArgError(f, kNoClassicSubCode);
-    int64_t pos = intOr(f, 2, 1);
+    int64_t pos = intOr(f, 2, 0);
     if (pos >= 1 && pos <= static_cast<int64_t>(a->size())) {
         auto it = a->items.begin() + (pos - 1);
         std::move_backward(it, a->items.end() - 1, a->items.end());

@@ -49,10 +49,12 @@ TEST_F(ArraysTest, BuildGrowShrinkInsertDelete) {
         {"ADEL", {A({N(1), N(2)}), N(5)}, "{1, 2}", "{1, 2}"},
         {"ADEL", {A({N(1), N(2)}), N(0)}, "{1, 2}", "{1, 2}"},
         {"ADEL", {A({}), N(1)}, "{}", "{}"},
+        {"ADEL", {A({N(1), N(2)})}, "{1, 2}", "{1, 2}"},
         {"AINS", {A({N(1), N(2), N(3)}), N(2)}, "{1, NIL, 2}", "{1, NIL, 2}"},
         {"AINS", {A({N(1), N(2), N(3)}), N(1)}, "{NIL, 1, 2}", "{NIL, 1, 2}"},
         {"AINS", {A({N(1)}), N(2)}, "{1}", "{1}"},
         {"AINS", {A({}), N(1)}, "{}", "{}"},
+        {"AINS", {A({N(1), N(2)})}, "{1, 2}", "{1, 2}"},
         {"ATAIL", {A({N(1), S("z")})}, "\"z\"", nullptr},
         {"ATAIL", {A({})}, "NIL", nullptr},
         {"AFILL", {A({N(1), N(2), N(3), N(4)}), N(0)}, "{0, 0, 0, 0}", nullptr},
@@ -249,12 +251,7 @@ TEST_F(ArraysTest, Hashes) {
 TEST_F(ArraysTest, WrongTypesAreArgumentErrors) {
     Value blk = block([](Frame&) { return Value(); });
     const int kNone = 1099;
-    struct Bad {
-        const char* fn;
-        std::vector<Value> args;
-        int subCode;
-    };
-    const std::vector<Bad> cases = {
+    expectArgErrors({
         {"ARRAY", {S("3")}, kNone},
         {"ARRAY", {N(2), L(true)}, kNone},
         {"AADD", {S("a"), N(1)}, 1123},
@@ -277,17 +274,7 @@ TEST_F(ArraysTest, WrongTypesAreArgumentErrors) {
         {"ASORT", {A({N(1)}), Value(), Value(), S("x")}, kNone},
         {"HASH", {S("a")}, kNone},
         {"HASH", {Value(), N(1)}, kNone},
-    };
-    for (const Bad& c : cases) {
-        SCOPED_TRACE(c.args.empty() ? std::string() : c.args[0].debugText());
-        rt::testing::ErrorCapture capture(S("subst"));
-        Value r = runtime().call(c.fn, std::span<const Value>(c.args));
-        ASSERT_EQ(capture.errors.size(), 1u) << c.fn;
-        EXPECT_EQ(capture.last(ErrField::GenCode).asInt64(), eg::Arg) << c.fn;
-        EXPECT_EQ(capture.last(ErrField::SubCode).asInt64(), c.subCode) << c.fn;
-        EXPECT_EQ(capture.last(ErrField::Operation).str(), c.fn);
-        EXPECT_EQ(r.str(), "subst");
-    }
+    });
     expectArgError("AADD", {N(1), N(2)}, 1123);
 }
 

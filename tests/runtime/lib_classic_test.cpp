@@ -41,23 +41,6 @@ void expectCases(const std::vector<Case>& cases) {
     }
 }
 
-struct Bad {
-    const char* fn;
-    std::vector<Value> args;
-    int subCode;
-};
-
-void expectArgErrors(const std::vector<Bad>& cases) {
-    for (const Bad& c : cases) {
-        rt::testing::ErrorCapture capture(S("subst"));
-        Value r = runtime().call(c.fn, std::span<const Value>(c.args));
-        ASSERT_EQ(capture.errors.size(), 1u) << c.fn;
-        EXPECT_EQ(capture.last(ErrField::GenCode).asInt64(), eg::Arg) << c.fn;
-        EXPECT_EQ(capture.last(ErrField::SubCode).asInt64(), c.subCode) << c.fn;
-        EXPECT_EQ(capture.last(ErrField::Operation).str(), c.fn);
-    }
-}
-
 constexpr int kNone = 1099;
 
 TEST_F(ClassicTest, ConditionalChoice) {
