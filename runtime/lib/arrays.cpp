@@ -6,7 +6,6 @@
 // ASORT sorts a copy, writing it back only when the sort completes.
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "runtime/deepclone.h"
@@ -33,11 +32,11 @@ struct Range {
 };
 
 Range rangeOf(const Frame& f, int startArg, int countArg, size_t size) {
-    int64_t n = static_cast<int64_t>(size);
     Range r;
     r.first = std::max<int64_t>(intOr(f, startArg, 1), 1);
-    int64_t count = intOr(f, countArg, n - r.first + 1);
-    r.last = std::min(n, r.first + std::max<int64_t>(count, 0) - 1);
+    int64_t available = std::max<int64_t>(static_cast<int64_t>(size) - r.first + 1, 0);
+    int64_t count = std::clamp<int64_t>(intOr(f, countArg, available), 0, available);
+    r.last = r.first + count - 1;
     return r;
 }
 
@@ -161,7 +160,7 @@ Value fnAcopy(Frame& f) {
     if (!src || !dst || !optNumber(f, 3) || !optNumber(f, 4) || !optNumber(f, 5))
         return raiseArgError(f, kNoClassicSubCode);
     Range r = rangeOf(f, 3, 4, src->size());
-    int64_t to = std::max<int64_t>(intOr(f, 5, 1), 1);
+    int64_t to = std::clamp<int64_t>(intOr(f, 5, 1), 1, static_cast<int64_t>(dst->size()) + 1);
     if (src == dst) {
         // Same array: copy through a snapshot so overlapping ranges read the old elements.
         std::vector<Value> part;

@@ -1,4 +1,5 @@
 // The system the program runs on: OS, VERSION, NETNAME, and __RUN (the RUN command).
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 

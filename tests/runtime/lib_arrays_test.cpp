@@ -1,4 +1,5 @@
 // Array and hash functions, called by name.
+#include <cstdint>
 #include <random>
 
 #include "tests/runtime/lib_text_fixture.h"
@@ -63,6 +64,8 @@ TEST_F(ArraysTest, BuildGrowShrinkInsertDelete) {
         {"AFILL", {A({N(1), N(2)}), N(0), N(2), N(9)}, "{1, 0}", nullptr},
         {"AFILL", {A({N(1), N(2)}), N(0), N(5)}, "{1, 2}", nullptr},
         {"AFILL", {A({N(1), N(2)}), N(0), N(1), N(-1)}, "{1, 2}", nullptr},
+        {"AFILL", {A({N(1), N(2)}), N(0), N(2), N(INT64_MAX)}, "{1, 0}", nullptr},
+        {"AFILL", {A({N(1), N(2)}), N(0), N(INT64_MAX), N(INT64_MAX)}, "{1, 2}", nullptr},
     });
 }
 
@@ -75,10 +78,13 @@ TEST_F(ArraysTest, CopyAndClone) {
         {"ACOPY", {A({N(1), N(2), N(3)}), A({N(0), N(0), N(0)}), N(2), N(5), N(2)}, "{0, 2, 3}", nullptr},
         {"ACOPY", {A({N(1), N(2)}), A({N(0)}), N(1), N(2), N(9)}, "{0}", nullptr},
         {"ACOPY", {A({}), A({N(0)})}, "{0}", nullptr},
+        {"ACOPY", {A({N(1)}), A({N(0)}), N(1), N(INT64_MAX), N(INT64_MAX)}, "{0}", nullptr},
     });
     // Within one array, overlapping ranges copy the elements as they were.
     Value same = A({N(1), N(2), N(3), N(4)});
     runtime().call("ACOPY", {same, same, N(1), N(3), N(2)});
+    EXPECT_EQ(same.debugText(), "{1, 1, 2, 3}");
+    runtime().call("ACOPY", {same, same, N(1), N(9), N(INT64_MAX)});
     EXPECT_EQ(same.debugText(), "{1, 1, 2, 3}");
 
     Value inner = A({N(1)});
