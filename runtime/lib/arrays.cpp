@@ -21,7 +21,7 @@ namespace {
 
 // Most elements one array, or all the arrays ARRAY() builds together, may hold: beyond it a
 // request is a bound error rather than an attempt to take all memory.
-constexpr int64_t kMaxArrayElements = int64_t(1) << 24;
+constexpr int64_t kMaxArrayElements = int64_t(1) << 22;
 
 Value boundError(const Frame& f, int subCode) { return raiseCallError(f, eg::Bound, subCode, "Bound error"); }
 
