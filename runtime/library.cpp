@@ -15,6 +15,8 @@ void registerRuntimeLibrary() {
     registerVarBlockFunctions();
     registerGetClass();
     registerTextLibrary();
+    registerRegexFunctions();
+    registerZipFunctions();
 }
 
 }  // namespace rt

@@ -18,5 +18,7 @@ void registerOutputFunctions();  // lib/console.cpp: QOUT, QQOUT, DEVPOS, DEVOUT
 void registerVarBlockFunctions();  // lib/varblocks.cpp: MEMVARBLOCK, FIELDBLOCK, FIELDWBLOCK
 void registerGetClass();         // lib/getclass.cpp: the class Get, GETNEW, __GET
 void registerTextLibrary();      // lib/: text, numbers, dates, pictures, SET state (lib/textlib.h)
+void registerRegexFunctions();   // lib/regexlib.cpp: REGEXCOMP, REGEXMATCH, REGEXSEARCH, REGEXREPLACE, REGEXSPLIT
+void registerZipFunctions();     // lib/ziplib.cpp: ZIPADDFILE, ZIPCOUNT, ZIPLIST, ZIPEXTRACTALL
 
 }  // namespace rt

@@ -1,0 +1,64 @@
+// Regular expressions over the PCRE2 library (8-bit code units, no UTF mode: the run-time's
+// text is code page 1252 bytes, so one character is one byte and every offset is a byte).
+//
+// Patterns are compiled once and kept in a bounded cache keyed by pattern text and options;
+// the least recently used one leaves when the cache is full. The cache is the one holder of
+// this module's state (inside regex.cpp); a compiled pattern stays valid while a caller holds it
+// even after it leaves the cache.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt::regex {
+
+// Compiled patterns kept at most.
+constexpr size_t kCacheSize = 64;
+
+struct Options {
+    bool caseSensitive = true;   // false: letters A-Z match a-z
+    bool multiline = false;      // true: ^ and $ also match at line breaks
+};
+
+class Compiled;
+using Pattern = std::shared_ptr<const Compiled>;
+
+// Why a pattern did not compile: PCRE2's message and the byte offset it points at.
+struct CompileError {
+    std::string message;
+    size_t offset = 0;
+};
+
+// The compiled pattern (from the cache when it is there), or nullptr with `error` filled.
+Pattern compile(std::string_view pattern, Options options, CompileError& error);
+
+// A matched span; `set` is false for a group that took no part in the match.
+struct Span {
+    bool set = false;
+    size_t start = 0;
+    size_t length = 0;
+};
+
+// Result of a search: the whole match first, then each capture group in order.
+struct Match {
+    std::vector<Span> groups;
+    bool found() const { return !groups.empty(); }
+};
+
+// True when the pattern matches the whole text.
+bool matchesWhole(const Compiled& re, std::string_view text);
+// The first match at or after byte `start`; an empty Match when there is none.
+Match search(const Compiled& re, std::string_view text, size_t start = 0);
+// Replaces the first match (all of them when `all`) by `replacement`, where $0 .. $n and
+// ${n} or ${name} stand for the groups and $$ for a dollar. False with PCRE2's message in
+// `error` when the replacement text is wrong (an unknown group, a lone $).
+bool replace(const Compiled& re, std::string_view text, std::string_view replacement, bool all,
+             std::string& out, std::string& error);
+// The text cut at every match; at most `maxPieces` pieces (0: no limit), the last holding the
+// rest. An empty match cuts between two characters, never at the ends.
+std::vector<std::string> split(const Compiled& re, std::string_view text, size_t maxPieces = 0);
+
+}  // namespace rt::regex

@@ -1,0 +1,2 @@
+#include "runtime/library.h"
+namespace rt { void registerZipFunctions() {} }
