@@ -25,13 +25,7 @@ const ClassDef* regexClass() { return runtime().classes.find(kClassName); }
 
 // Raises BASE/1 for the running call with a description of our own.
 Value raiseRegexError(const Frame& f, std::string description) {
-    ErrorInfo e;
-    e.genCode = eg::Arg;
-    e.subCode = lib::kNoClassicSubCode;
-    e.description = std::move(description);
-    e.operation = std::string(f.name);
-    for (int i = 1; i <= f.count(); ++i) e.args.push_back(f.arg(i));
-    return raiseSubst(std::move(e));
+    return raiseSubst(lib::callError(f, eg::Arg, lib::kNoClassicSubCode, std::move(description)));
 }
 
 // The pattern's own fault, in the message PCRE2 gives, and the 1-based position it points at.

@@ -36,9 +36,10 @@ std::string encodeName(const std::string& name, uint16_t& flags) {
     return name;
 }
 
-std::string localHeader(const EntryInfo& e) {
-    std::string out;
-    put32(out, kLocalSignature);
+namespace {
+
+// The fields both headers hold in the same order: version needed to the size.
+void putShared(std::string& out, const EntryInfo& e) {
     put16(out, e.needed);
     put16(out, e.flags);
     put16(out, e.method);
@@ -47,6 +48,14 @@ std::string localHeader(const EntryInfo& e) {
     put32(out, e.crc);
     put32(out, e.compressedSize);
     put32(out, e.size);
+}
+
+}  // namespace
+
+std::string localHeader(const EntryInfo& e) {
+    std::string out;
+    put32(out, kLocalSignature);
+    putShared(out, e);
     put16(out, static_cast<uint16_t>(e.rawName.size()));
     put16(out, 0);
     out += e.rawName;
@@ -57,14 +66,7 @@ std::string centralRecord(const EntryInfo& e) {
     std::string out;
     put32(out, kCentralSignature);
     put16(out, e.madeBy);
-    put16(out, e.needed);
-    put16(out, e.flags);
-    put16(out, e.method);
-    put16(out, e.dosTime);
-    put16(out, e.dosDate);
-    put32(out, e.crc);
-    put32(out, e.compressedSize);
-    put32(out, e.size);
+    putShared(out, e);
     put16(out, static_cast<uint16_t>(e.rawName.size()));
     put16(out, static_cast<uint16_t>(e.extra.size()));
     put16(out, static_cast<uint16_t>(e.comment.size()));

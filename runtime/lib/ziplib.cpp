@@ -15,14 +15,9 @@ namespace rt {
 namespace {
 
 Value raiseZipError(const Frame& f, const zip::Error& err) {
-    ErrorInfo e;
-    e.genCode = err.genCode;
-    e.subCode = lib::kNoClassicSubCode;
+    ErrorInfo e = lib::callError(f, err.genCode, lib::kNoClassicSubCode, err.description);
     e.osCode = err.osCode;
-    e.description = err.description;
     e.fileName = err.fileName;
-    e.operation = std::string(f.name);
-    for (int i = 1; i <= f.count(); ++i) e.args.push_back(f.arg(i));
     return raiseSubst(std::move(e));
 }
 
