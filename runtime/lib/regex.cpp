@@ -1,8 +1,12 @@
 // Regular expressions over PCRE2: the pattern cache, matching, replacing and splitting.
 #include "runtime/lib/regex.h"
 
+#include "runtime/lib/codepage.h"
+
 #include <pcre2.h>
 
+#include <algorithm>
+#include <array>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -61,6 +65,43 @@ PCRE2_SPTR subject(std::string_view text) {
     return reinterpret_cast<PCRE2_SPTR>(text.data() ? text.data() : empty);
 }
 
+// Code page 1252 text as UTF-8, with the offsets both ways.
+struct Utf8Text {
+    std::string bytes;
+    std::vector<size_t> ansiAt;   // for each UTF-8 byte (and the end): the program's offset
+    std::vector<size_t> utf8At;   // for each program byte (and the end): the UTF-8 offset
+};
+
+const std::array<std::string, 256>& utf8Encodings() {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> t;
+        for (int b = 0; b < 256; ++b) t[b] = codepage::ansiToUtf8(std::string(1, static_cast<char>(b)));
+        return t;
+    }();
+    return table;
+}
+
+Utf8Text toUtf8(std::string_view ansi) {
+    Utf8Text t;
+    t.bytes.reserve(ansi.size());
+    t.ansiAt.reserve(ansi.size() + 1);
+    t.utf8At.reserve(ansi.size() + 1);
+    for (size_t i = 0; i < ansi.size(); ++i) {
+        const std::string& enc = utf8Encodings()[static_cast<unsigned char>(ansi[i])];
+        t.utf8At.push_back(t.bytes.size());
+        t.ansiAt.insert(t.ansiAt.end(), enc.size(), i);
+        t.bytes += enc;
+    }
+    t.utf8At.push_back(t.bytes.size());
+    t.ansiAt.push_back(ansi.size());
+    return t;
+}
+
+std::string fromUtf8(const std::string& utf8) {
+    std::string ansi;
+    return codepage::utf8ToAnsi(utf8, ansi) ? ansi : utf8;
+}
+
 struct MatchData {
     explicit MatchData(const Compiled& re) : md(pcre2_match_data_create_from_pattern(re.code(), nullptr)) {}
     ~MatchData() { pcre2_match_data_free(md); }
@@ -78,15 +119,16 @@ Pattern compile(std::string_view pattern, Options options, CompileError& error) 
     key.append(pattern);
     if (Pattern hit = cache().find(key)) return hit;
 
-    uint32_t flags = 0;
+    uint32_t flags = PCRE2_UTF | PCRE2_UCP;
     if (!options.caseSensitive) flags |= PCRE2_CASELESS;
     if (options.multiline) flags |= PCRE2_MULTILINE;
     int code = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code* re = pcre2_compile(subject(pattern), pattern.size(), flags, &code, &offset, nullptr);
+    Utf8Text text = toUtf8(pattern);
+    pcre2_code* re = pcre2_compile(subject(text.bytes), text.bytes.size(), flags, &code, &offset, nullptr);
     if (!re) {
         error.message = errorMessage(code);
-        error.offset = offset;
+        error.offset = text.ansiAt[std::min<size_t>(offset, text.bytes.size())];
         return nullptr;
     }
     pcre2_jit_compile(re, PCRE2_JIT_COMPLETE);   // where JIT is missing, matching interprets
@@ -95,17 +137,24 @@ Pattern compile(std::string_view pattern, Options options, CompileError& error) 
     return p;
 }
 
+// Our subjects are valid UTF-8 by construction.
+constexpr uint32_t kMatchOptions = PCRE2_NO_UTF_CHECK;
+
 bool matchesWhole(const Compiled& re, std::string_view text) {
     MatchData data(re);
-    return pcre2_match(re.code(), subject(text), text.size(), 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.md,
-                       nullptr) >= 0;
+    Utf8Text t = toUtf8(text);
+    return pcre2_match(re.code(), subject(t.bytes), t.bytes.size(), 0,
+                       kMatchOptions | PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.md, nullptr) >= 0;
 }
 
-Match search(const Compiled& re, std::string_view text, size_t start) {
+namespace {
+
+// The first match at or after the program's offset `start` of a converted subject.
+Match searchIn(const Compiled& re, const Utf8Text& t, size_t start) {
     Match m;
-    if (start > text.size()) return m;
+    if (start >= t.utf8At.size()) return m;
     MatchData data(re);
-    int rc = pcre2_match(re.code(), subject(text), text.size(), start, 0, data.md, nullptr);
+    int rc = pcre2_match(re.code(), subject(t.bytes), t.bytes.size(), t.utf8At[start], kMatchOptions, data.md, nullptr);
     if (rc < 0) return m;
     uint32_t groups = 0;
     pcre2_pattern_info(re.code(), PCRE2_INFO_CAPTURECOUNT, &groups);
@@ -116,33 +165,43 @@ Match search(const Compiled& re, std::string_view text, size_t start) {
         // Groups past the highest one set are left in the ovector as they were: not set.
         if (i < pairs && static_cast<int>(i) < rc && ov[2 * i] != PCRE2_UNSET) {
             s.set = true;
-            s.start = ov[2 * i];
-            s.length = ov[2 * i + 1] - ov[2 * i];
+            s.start = t.ansiAt[ov[2 * i]];
+            s.length = t.ansiAt[ov[2 * i + 1]] - s.start;
         }
         m.groups.push_back(s);
     }
     return m;
 }
 
+}  // namespace
+
+Match search(const Compiled& re, std::string_view text, size_t start) {
+    if (start > text.size()) return Match();
+    return searchIn(re, toUtf8(text), start);
+}
+
 bool replace(const Compiled& re, std::string_view text, std::string_view replacement, bool all,
              std::string& out, std::string& error) {
-    uint32_t flags = PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_SUBSTITUTE_UNSET_EMPTY;
+    uint32_t flags = kMatchOptions | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_SUBSTITUTE_UNSET_EMPTY;
     if (all) flags |= PCRE2_SUBSTITUTE_GLOBAL;
-    out.assign(text.size() + replacement.size() + 64, '\0');
+    Utf8Text t = toUtf8(text);
+    Utf8Text r = toUtf8(replacement);
+    std::string buffer(t.bytes.size() + r.bytes.size() + 64, '\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
-        PCRE2_SIZE length = out.size();
-        int rc = pcre2_substitute(re.code(), subject(text), text.size(), 0, flags, nullptr, nullptr,
-                                  subject(replacement), replacement.size(),
-                                  reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
+        PCRE2_SIZE length = buffer.size();
+        int rc = pcre2_substitute(re.code(), subject(t.bytes), t.bytes.size(), 0, flags, nullptr, nullptr,
+                                  subject(r.bytes), r.bytes.size(),
+                                  reinterpret_cast<PCRE2_UCHAR*>(buffer.data()), &length);
         if (rc >= 0) {
-            out.resize(length);
+            buffer.resize(length);
+            out = fromUtf8(buffer);
             return true;
         }
         if (rc != PCRE2_ERROR_NOMEMORY) {
             error = errorMessage(rc);
             return false;
         }
-        out.assign(length, '\0');   // the length needed, counted by the failed call
+        buffer.assign(length, '\0');   // the length needed, counted by the failed call
     }
     error = errorMessage(PCRE2_ERROR_NOMEMORY);
     return false;
@@ -150,10 +209,11 @@ bool replace(const Compiled& re, std::string_view text, std::string_view replace
 
 std::vector<std::string> split(const Compiled& re, std::string_view text, size_t maxPieces) {
     std::vector<std::string> pieces;
+    Utf8Text t = toUtf8(text);
     size_t cut = 0;    // start of the piece being built
     size_t from = 0;   // where the next search starts
     while ((maxPieces == 0 || pieces.size() + 1 < maxPieces) && from <= text.size()) {
-        Match m = search(re, text, from);
+        Match m = searchIn(re, t, from);
         if (!m.found()) break;
         size_t start = m.groups[0].start;
         size_t end = start + m.groups[0].length;

@@ -1,5 +1,9 @@
-// Regular expressions over the PCRE2 library (8-bit code units, no UTF mode: the run-time's
-// text is code page 1252 bytes, so one character is one byte and every offset is a byte).
+// Regular expressions over the PCRE2 library.
+//
+// The run-time's text is code page 1252. Patterns and subjects go to PCRE2 as UTF-8 with
+// Unicode properties on, so that accented letters are letters to \w and match their other
+// case (n with tilde and its capital); results come back in code page 1252 and every offset
+// here counts the program's bytes.
 //
 // Patterns are compiled once and kept in a bounded cache keyed by pattern text and options;
 // the least recently used one leaves when the cache is full. The cache is the one holder of

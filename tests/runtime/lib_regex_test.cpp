@@ -50,6 +50,12 @@ TEST(Regex, TableOfCases) {
         {"REGEXSPLIT", {text(""), text("abc")}, "{\"a\", \"b\", \"c\"}"},
         {"REGEXSPLIT", {text("x*"), text("axxb")}, "{\"a\", \"b\"}"},
         {"REGEXSPLIT", {text(","), text("")}, "{\"\"}"},
+        // Accented letters are letters, and offsets count the program's bytes.
+        {"REGEXSEARCH", {text("\\w+"), text("  A\xF1o nuevo")}, "{\"A\xF1o\"}"},
+        {"REGEXSEARCH", {text("\\w"), text("\xE1\xE9"), num(2)}, "{\"\xE9\"}"},
+        {"REGEXREPLACE", {text("(\\w+) (\\w+)"), text("Jos\xE9 Pe\xF1" "a"), text("$2, $1")}, "\"Pe\xF1" "a, Jos\xE9\""},
+        {"REGEXSPLIT", {text("\xF1"), text("a\xF1" "b\xF1" "c")}, "{\"a\", \"b\", \"c\"}"},
+        {"REGEXMATCH", {text("(?i)pe\xF1" "a"), text("PE\xD1" "A")}, ".T."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.function) + " " + show(c.args[0]) + " " + show(c.args[1]));
@@ -62,6 +68,8 @@ TEST(Regex, SearchReportsThePosition) {
     Value r = callFn("REGEXSEARCH", {text("b+"), text("aabbb"), Value(), Value::byRef(&pos)});
     EXPECT_EQ(show(r), "{\"bbb\"}");
     EXPECT_EQ(pos.value.asInt64(), 3);
+    callFn("REGEXSEARCH", {text("d"), text("\xF1\xF1" "d"), Value(), Value::byRef(&pos)});
+    EXPECT_EQ(pos.value.asInt64(), 3);
     callFn("REGEXSEARCH", {text("z"), text("aabbb"), num(1), Value::byRef(&pos)});
     EXPECT_EQ(pos.value.asInt64(), 0);
 }
@@ -73,6 +81,7 @@ TEST(Regex, CompiledPatternCarriesItsOptions) {
     ASSERT_TRUE(caseless.isObject());
     EXPECT_FALSE(callFn("REGEXMATCH", {plain, text("ABC")}).asLogical());
     EXPECT_TRUE(callFn("REGEXMATCH", {caseless, text("ABC")}).asLogical());
+    EXPECT_TRUE(callFn("REGEXMATCH", {callFn("REGEXCOMP", {text("a\xF1o"), logical(false)}), text("A\xD1O")}).asLogical());
     EXPECT_EQ(show(callFn("REGEXSEARCH", {lines, text("a\nb\nc")})), "{\"b\"}");
     EXPECT_EQ(show(callFn("REGEXSEARCH", {text("^b$"), text("a\nb\nc")})), "{}");
     EXPECT_EQ(show(callFn("REGEXSPLIT", {callFn("REGEXCOMP", {text("X"), logical(false)}), text("1x2X3")})),
@@ -98,6 +107,10 @@ TEST(Regex, BadPatternRaisesArgumentErrorWithTheLibraryMessage) {
         EXPECT_NE(d.find("(posici\xF3n 5)"), std::string::npos) << d;
         EXPECT_EQ(r.str(), "substitute");
     }
+    rt::testing::ErrorCapture capture;
+    callFn("REGEXMATCH", {text("\xF1\xF1(x"), text("")});
+    ASSERT_EQ(capture.errors.size(), 1u);
+    EXPECT_NE(capture.last(rt::ErrField::Description).str().find("(posici\xF3n 5)"), std::string::npos);
 }
 
 TEST(Regex, BadReplacementAndWrongArgumentsAreArgumentErrors) {
