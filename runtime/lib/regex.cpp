@@ -140,11 +140,19 @@ Pattern compile(std::string_view pattern, Options options, CompileError& error) 
 // Our subjects are valid UTF-8 by construction.
 constexpr uint32_t kMatchOptions = PCRE2_NO_UTF_CHECK;
 
-bool matchesWhole(const Compiled& re, std::string_view text) {
+// PCRE2 stopped without deciding: a limit on backtracking, depth or memory was reached.
+bool gaveUp(int rc) {
+    return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
+           rc == PCRE2_ERROR_NOMEMORY || rc == PCRE2_ERROR_JIT_STACKLIMIT;
+}
+
+bool matchesWhole(const Compiled& re, std::string_view text, std::string& failure) {
     MatchData data(re);
     Utf8Text t = toUtf8(text);
-    return pcre2_match(re.code(), subject(t.bytes), t.bytes.size(), 0,
-                       kMatchOptions | PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.md, nullptr) >= 0;
+    int rc = pcre2_match(re.code(), subject(t.bytes), t.bytes.size(), 0,
+                         kMatchOptions | PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.md, nullptr);
+    if (rc < 0 && rc != PCRE2_ERROR_NOMATCH) failure = errorMessage(rc);
+    return rc >= 0;
 }
 
 namespace {
@@ -155,7 +163,10 @@ Match searchIn(const Compiled& re, const Utf8Text& t, size_t start) {
     if (start >= t.utf8At.size()) return m;
     MatchData data(re);
     int rc = pcre2_match(re.code(), subject(t.bytes), t.bytes.size(), t.utf8At[start], kMatchOptions, data.md, nullptr);
-    if (rc < 0) return m;
+    if (rc < 0) {
+        if (rc != PCRE2_ERROR_NOMATCH) m.failure = errorMessage(rc);
+        return m;
+    }
     uint32_t groups = 0;
     pcre2_pattern_info(re.code(), PCRE2_INFO_CAPTURECOUNT, &groups);
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data.md);
@@ -180,8 +191,8 @@ Match search(const Compiled& re, std::string_view text, size_t start) {
     return searchIn(re, toUtf8(text), start);
 }
 
-bool replace(const Compiled& re, std::string_view text, std::string_view replacement, bool all,
-             std::string& out, std::string& error) {
+Replaced replace(const Compiled& re, std::string_view text, std::string_view replacement, bool all,
+                 std::string& out, std::string& error) {
     uint32_t flags = kMatchOptions | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_SUBSTITUTE_UNSET_EMPTY;
     if (all) flags |= PCRE2_SUBSTITUTE_GLOBAL;
     Utf8Text t = toUtf8(text);
@@ -195,25 +206,29 @@ bool replace(const Compiled& re, std::string_view text, std::string_view replace
         if (rc >= 0) {
             buffer.resize(length);
             out = fromUtf8(buffer);
-            return true;
+            return Replaced::Done;
         }
         if (rc != PCRE2_ERROR_NOMEMORY) {
             error = errorMessage(rc);
-            return false;
+            return gaveUp(rc) ? Replaced::GaveUp : Replaced::BadReplacement;
         }
         buffer.assign(length, '\0');   // the length needed, counted by the failed call
     }
     error = errorMessage(PCRE2_ERROR_NOMEMORY);
-    return false;
+    return Replaced::GaveUp;
 }
 
-std::vector<std::string> split(const Compiled& re, std::string_view text, size_t maxPieces) {
+std::vector<std::string> split(const Compiled& re, std::string_view text, size_t maxPieces, std::string& failure) {
     std::vector<std::string> pieces;
     Utf8Text t = toUtf8(text);
     size_t cut = 0;    // start of the piece being built
     size_t from = 0;   // where the next search starts
     while ((maxPieces == 0 || pieces.size() + 1 < maxPieces) && from <= text.size()) {
         Match m = searchIn(re, t, from);
+        if (!m.failure.empty()) {
+            failure = m.failure;
+            return {};
+        }
         if (!m.found()) break;
         size_t start = m.groups[0].start;
         size_t end = start + m.groups[0].length;

@@ -46,23 +46,28 @@ struct Span {
     size_t length = 0;
 };
 
-// Result of a search: the whole match first, then each capture group in order.
+// Result of a search: the whole match first, then each capture group in order. `failure`
+// holds PCRE2's message when it gave up (its backtracking or memory limit), which is not the
+// same as finding nothing.
 struct Match {
     std::vector<Span> groups;
+    std::string failure;
     bool found() const { return !groups.empty(); }
 };
 
 // True when the pattern matches the whole text.
-bool matchesWhole(const Compiled& re, std::string_view text);
-// The first match at or after byte `start`; an empty Match when there is none.
+bool matchesWhole(const Compiled& re, std::string_view text, std::string& failure);
+// The first match at or after byte `start`; no groups when there is none.
 Match search(const Compiled& re, std::string_view text, size_t start = 0);
+
+enum class Replaced { Done, BadReplacement, GaveUp };
 // Replaces the first match (all of them when `all`) by `replacement`, where $0 .. $n and
-// ${n} or ${name} stand for the groups and $$ for a dollar. False with PCRE2's message in
-// `error` when the replacement text is wrong (an unknown group, a lone $).
-bool replace(const Compiled& re, std::string_view text, std::string_view replacement, bool all,
-             std::string& out, std::string& error);
+// ${n} or ${name} stand for the groups and $$ for a dollar. Otherwise PCRE2's message is in
+// `error`: the replacement text is wrong (an unknown group, a lone $), or matching gave up.
+Replaced replace(const Compiled& re, std::string_view text, std::string_view replacement, bool all,
+                 std::string& out, std::string& error);
 // The text cut at every match; at most `maxPieces` pieces (0: no limit), the last holding the
 // rest. An empty match cuts between two characters, never at the ends.
-std::vector<std::string> split(const Compiled& re, std::string_view text, size_t maxPieces = 0);
+std::vector<std::string> split(const Compiled& re, std::string_view text, size_t maxPieces, std::string& failure);
 
 }  // namespace rt::regex

@@ -23,9 +23,15 @@ enum Slot { kPatternSlot, kCaseSlot, kMultilineSlot };
 
 const ClassDef* regexClass() { return runtime().classes.find(kClassName); }
 
-// Raises BASE/1 for the running call with a description of our own.
-Value raiseRegexError(const Frame& f, std::string description) {
-    return raiseSubst(lib::callError(f, eg::Arg, lib::kNoClassicSubCode, std::move(description)));
+// Raises an error (BASE/1 unless said otherwise) for the running call with a description of
+// our own.
+Value raiseRegexError(const Frame& f, std::string description, int genCode = eg::Arg) {
+    return raiseSubst(lib::callError(f, genCode, lib::kNoClassicSubCode, std::move(description)));
+}
+
+// Matching gave up (PCRE2's backtracking limit): an error, never a quiet "no match".
+Value raiseGaveUp(const Frame& f, const std::string& message) {
+    return raiseRegexError(f, "La expresi\xF3n regular excede los l\xEDmites de b\xFAsqueda: " + message, eg::Limit);
 }
 
 // The pattern's own fault, in the message PCRE2 gives, and the 1-based position it points at.
@@ -85,7 +91,9 @@ Value fnRegexMatch(Frame& f) {
     Value substitute;
     regex::Pattern re = patternOf(f, 1, substitute);
     if (!re) return substitute;
-    return Value::logical(regex::matchesWhole(*re, f.arg(2).str()));
+    std::string failure;
+    bool matched = regex::matchesWhole(*re, f.arg(2).str(), failure);
+    return failure.empty() ? Value::logical(matched) : raiseGaveUp(f, failure);
 }
 
 // REGEXSEARCH(xPattern, cText, [nStart=1], [@nPos]) -> {cMatch, cGroup1, ...}, or {} when
@@ -102,6 +110,7 @@ Value fnRegexSearch(Frame& f) {
     regex::Match m;
     if (start >= 1 && static_cast<uint64_t>(start) <= text.size() + 1)
         m = regex::search(*re, text, static_cast<size_t>(start - 1));
+    if (!m.failure.empty()) return raiseGaveUp(f, m.failure);
     f.setRef(4, Value::integer(m.found() ? static_cast<int64_t>(m.groups[0].start) + 1 : 0));
     Value result = Value::array();
     for (const regex::Span& s : m.groups) result.arr()->items.push_back(spanText(text, s));
@@ -117,8 +126,11 @@ Value fnRegexReplace(Frame& f) {
     regex::Pattern re = patternOf(f, 1, substitute);
     if (!re) return substitute;
     std::string out, error;
-    if (!regex::replace(*re, f.arg(2).str(), f.arg(3).str(), lib::boolOr(f, 4, true), out, error))
-        return raiseRegexError(f, "Texto de reemplazo no v\xE1lido: " + error);
+    switch (regex::replace(*re, f.arg(2).str(), f.arg(3).str(), lib::boolOr(f, 4, true), out, error)) {
+        case regex::Replaced::Done: break;
+        case regex::Replaced::BadReplacement: return raiseRegexError(f, "Texto de reemplazo no v\xE1lido: " + error);
+        case regex::Replaced::GaveUp: return raiseGaveUp(f, error);
+    }
     return Value::string(std::move(out));
 }
 
@@ -131,9 +143,11 @@ Value fnRegexSplit(Frame& f) {
     regex::Pattern re = patternOf(f, 1, substitute);
     if (!re) return substitute;
     int64_t most = lib::intOr(f, 3, 0);
+    std::string failure;
+    std::vector<std::string> pieces = regex::split(*re, f.arg(2).str(), most > 0 ? static_cast<size_t>(most) : 0, failure);
+    if (!failure.empty()) return raiseGaveUp(f, failure);
     Value result = Value::array();
-    for (std::string& piece : regex::split(*re, f.arg(2).str(), most > 0 ? static_cast<size_t>(most) : 0))
-        result.arr()->items.push_back(Value::string(std::move(piece)));
+    for (std::string& piece : pieces) result.arr()->items.push_back(Value::string(std::move(piece)));
     return result;
 }
 

@@ -134,6 +134,20 @@ TEST(Regex, BadReplacementAndWrongArgumentsAreArgumentErrors) {
     }
 }
 
+TEST(Regex, RunawayBacktrackingIsAnErrorNotANoMatch) {
+    const char* functions[] = {"REGEXMATCH", "REGEXSEARCH", "REGEXREPLACE", "REGEXSPLIT"};
+    for (const char* fn : functions) {
+        SCOPED_TRACE(fn);
+        std::vector<Value> args = {text("(x+x+)+y"), text(std::string(40, 'x') + "!y")};
+        if (std::string(fn) == "REGEXREPLACE") args.push_back(text("z"));
+        rt::testing::ErrorCapture capture(text("substitute"));
+        Value r = rt::runtime().call(fn, std::span<const Value>(args.data(), args.size()));
+        ASSERT_EQ(capture.errors.size(), 1u);
+        EXPECT_EQ(capture.last(rt::ErrField::GenCode).asInt64(), rt::eg::Limit);
+        EXPECT_EQ(r.str(), "substitute");
+    }
+}
+
 TEST(Regex, CacheStaysBoundedAndGivesTheSamePattern) {
     rt::regex::CompileError error;
     rt::regex::Pattern first = rt::regex::compile("cached", {}, error);
@@ -142,7 +156,8 @@ TEST(Regex, CacheStaysBoundedAndGivesTheSamePattern) {
     for (size_t i = 0; i < rt::regex::kCacheSize + 1; ++i) rt::regex::compile("p" + std::to_string(i), {}, error);
     rt::regex::Pattern again = rt::regex::compile("cached", {}, error);
     EXPECT_NE(again, first);   // it left the cache, yet the copy held here still works
-    EXPECT_TRUE(rt::regex::matchesWhole(*first, "cached"));
+    std::string failure;
+    EXPECT_TRUE(rt::regex::matchesWhole(*first, "cached", failure));
 }
 
 }  // namespace
