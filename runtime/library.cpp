@@ -23,6 +23,8 @@ void registerRuntimeLibrary() {
     registerSoundexFunction();
     registerSystemFunctions();
     registerFileCommandFunctions();
+    registerRegexFunctions();
+    registerZipFunctions();
 }
 
 }  // namespace rt

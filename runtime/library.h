@@ -26,5 +26,7 @@ void registerBinaryTextFunctions(); // lib/binconv.cpp: I2BIN, BIN2I, W2BIN, BIN
 void registerSoundexFunction();  // lib/soundex.cpp: SOUNDEX
 void registerSystemFunctions();  // lib/system.cpp: OS, VERSION, NETNAME, __RUN
 void registerFileCommandFunctions();  // lib/filecommands.cpp: __COPYFILE, __TYPEFILE
+void registerRegexFunctions();   // lib/regexlib.cpp: REGEXCOMP, REGEXMATCH, REGEXSEARCH, REGEXREPLACE, REGEXSPLIT
+void registerZipFunctions();     // lib/ziplib.cpp: ZIPADDFILE, ZIPCOUNT, ZIPLIST, ZIPEXTRACTALL
 
 }  // namespace rt

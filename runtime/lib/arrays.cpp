@@ -23,7 +23,7 @@ namespace {
 // request is a bound error rather than an attempt to take all memory.
 constexpr int64_t kMaxArrayElements = int64_t(1) << 22;
 
-Value boundError(const Frame& f, int subCode) { return raiseCallError(f, eg::Bound, subCode, "Bound error"); }
+Value boundError(const Frame& f, int subCode) { return raiseSubst(callError(f, eg::Bound, subCode, "Bound error")); }
 
 // A 1-based range [first, last] of an array, from optional start and count arguments.
 struct Range {

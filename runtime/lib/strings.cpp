@@ -22,7 +22,7 @@ constexpr int64_t kDescendingDateBase = 5231808;
 char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char lowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-Value stringOverflow(const Frame& f) { return raiseCallError(f, eg::StrOverflow, 1234, "String overflow"); }
+Value stringOverflow(const Frame& f) { return raiseSubst(callError(f, eg::StrOverflow, 1234, "String overflow")); }
 
 // SUBSTR(cText, nStart, [nCount]): a negative start counts from the end.
 Value fnSubstr(Frame& f) {
