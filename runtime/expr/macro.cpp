@@ -57,6 +57,21 @@ Value compileBlock(std::string_view text) {
 
 Value evalText(std::string_view text) {
     Value block = compileBlock(text);
+    expr::TextState& st = expr::textState();
+    if (st.nesting >= expr::kMaxTextNesting) {
+        ErrorInfo e;
+        e.genCode = eg::Limit;
+        e.subCode = 1;
+        e.description = "Text expressions nested too deeply";
+        e.operation = "&";
+        e.args.push_back(Value::string(text));
+        throwError(e);
+    }
+    struct Nesting {
+        int& n;
+        explicit Nesting(int& c) : n(c) { ++n; }
+        ~Nesting() { --n; }
+    } nesting(st.nesting);
     return runtime().evalBlock(block);
 }
 

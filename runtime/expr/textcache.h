@@ -40,7 +40,12 @@ struct TextState {
     TextCache values;   // text -> {|| text}
     TextCache stores;   // text -> {|v| text := v}
     bool typeMode = false;   // TYPE() is evaluating: function calls are answered, not made
+    int nesting = 0;         // texts being evaluated inside each other (a macro naming itself)
 };
+
+// Texts evaluated inside each other beyond this raise an error while the call stack still has
+// room for the error handler.
+constexpr int kMaxTextNesting = 256;
 
 // The run-time's instance (Runtime::texts).
 TextState& textState();
