@@ -1,7 +1,7 @@
 // Evaluates the benchmark formulas (formulas.txt, first column) with the expression compiler
 // and machine, each as many times as asked, with the variables of variables.txt as publics.
-// Prints the seconds taken: "ours SECONDS EVALUATIONS".
-#include <chrono>
+// Prints the processor seconds taken: "ours SECONDS EVALUATIONS".
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -55,13 +55,13 @@ int main(int argc, char** argv) {
 
     rt::Runtime& r = rt::runtime();
     double check = 0;
-    auto start = std::chrono::steady_clock::now();
+    std::clock_t start = std::clock();
     for (long i = 0; i < rounds; ++i)
         for (const rt::Value& b : blocks) {
             rt::Value v = r.evalBlock(b);
             if (v.isNumber()) check += v.asDouble();
         }
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double secs = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     std::printf("ours %.3f %ld (check %.0f)\n", secs, rounds * static_cast<long>(blocks.size()), check);
     return 0;
 }

@@ -13,11 +13,11 @@ for line in open(variables_file, encoding="utf-8"):
 codes = [compile(line.rstrip("\n").split("\t")[1], "<formula>", "eval")
          for line in open(formulas_file, encoding="utf-8") if "\t" in line]
 check = 0.0
-start = time.perf_counter()
+start = time.process_time()
 for _ in range(rounds):
     for code in codes:
         v = eval(code, env)
         if isinstance(v, (int, float)) and not isinstance(v, bool):
             check += v
-secs = time.perf_counter() - start
+secs = time.process_time() - start
 print("python %.3f %d (check %.0f)" % (secs, rounds * len(codes), check))

@@ -279,7 +279,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
             case OP_PUSHNAME: {
                 Slot* s = readPtr<Slot>(ip + 1);
                 if (!rt.fieldAccess.registered() || !readField(0, s, *sp)) {
-                    if (Cell* c = s->cell.get()) *sp = c->value.deref();
+                    if (Cell* c = s->cell.get()) *sp = c->value.isByRef() ? c->value.deref() : c->value;
                     else *sp = noVariable(s->name);
                 }
                 ++sp;
@@ -288,7 +288,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
             }
             case OP_PUSHMEMVAR: {
                 Slot* s = readPtr<Slot>(ip + 1);
-                if (Cell* c = s->cell.get()) *sp = c->value.deref();
+                if (Cell* c = s->cell.get()) *sp = c->value.isByRef() ? c->value.deref() : c->value;
                 else *sp = noVariable(s->name);
                 ++sp;
                 pc += 9;
@@ -426,7 +426,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
             case OP_CALL: {
                 Symbol* s = readPtr<Symbol>(ip + 1);
                 int argc = ip[9];
-                if (textState().typeMode) typeModeCall(s->name);
+                if (rt.texts.typeMode) typeModeCall(s->name);
                 Value r = rt.call(*s, std::span<const Value>(sp - argc, static_cast<size_t>(argc)));
                 sp -= argc;
                 *sp++ = std::move(r);
@@ -437,7 +437,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 int argc = ip[1];
                 Value* base = sp - argc - 1;
                 std::string name = textOf(*base, "&");
-                if (textState().typeMode) typeModeCall(name);
+                if (rt.texts.typeMode) typeModeCall(name);
                 Symbol& s = rt.symbols.intern(name);
                 Value r = rt.call(s, std::span<const Value>(base + 1, static_cast<size_t>(argc)));
                 sp = base;
