@@ -64,7 +64,7 @@ int maxStackDepth(std::string_view code) {
         size_t n = instrLength(p + at, avail - at);
         if (n == 0) return -1;
         depth += effectOf(p + at);
-        if (depth < 0) depth = 0;
+        if (depth < 0) return -1;   // pops what nothing pushed
         if (depth > most) most = depth;
         at += n;
     }

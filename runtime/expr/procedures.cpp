@@ -21,7 +21,7 @@ Ref<PcodeProcedure> procedureOf(std::string_view name, std::string code, Value e
         e.operation = std::string(name);
         throwError(e);
     }
-    return make<PcodeProcedure>(std::move(linked), stack + 2, std::move(entry));
+    return make<PcodeProcedure>(std::move(linked), stack, std::move(entry));
 }
 
 }  // namespace

@@ -187,6 +187,16 @@ int64_t foreachLength(const Value& x0) {
     return 0;
 }
 
+// In TYPE mode a message that reads or assigns data is sent; one that would run a method is
+// answered like a function call.
+void typeModeSend(const Value& receiver, std::string_view msg) {
+    const Value& r = receiver.deref();
+    if (!r.isObject()) return;
+    const Method* m = r.obj()->cls->find(upperName(msg));
+    if (!m) throw TypeAnswer{"U"};
+    if (m->kind != MethodKind::Data && m->kind != MethodKind::ClassData) throw TypeAnswer{"UI"};
+}
+
 // --- the loop ------------------------------------------------------------------------------
 
 struct Recovery {
@@ -197,8 +207,18 @@ struct Recovery {
     size_t withDepth;
 };
 
+[[noreturn]] void malformed(const Frame& f) {
+    ErrorInfo e;
+    e.genCode = eg::Corruption;
+    e.subCode = 9100;
+    e.description = "Invalid executable code";
+    e.operation = std::string(f.name);
+    throwError(e);
+}
+
 struct Activation {
     Code* code;
+    const Value* stackCheck;        // the deepest a loop may be when it jumps back
     Frame* frame;
     std::vector<Value>* captures;   // null outside blocks
     PcodeProcedure* proc;           // null outside procedures
@@ -314,11 +334,19 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 pc += 9;
                 break;
             }
-            case OP_PUSHLOCAL: *sp++ = f.slots[readU16(ip + 1)].deref(); pc += 3; break;
+            case OP_PUSHLOCAL: {
+                int idx = readU16(ip + 1);
+                *sp++ = idx < f.nParams ? f.slots[idx].deref() : Value();
+                pc += 3;
+                break;
+            }
             case OP_STORELOCAL: {
-                Value& slot = f.slots[readU16(ip + 1)];
-                if (slot.isByRef()) slot.cell()->value = sp[-1].deref();
-                else slot = sp[-1].deref();
+                int idx = readU16(ip + 1);
+                if (idx < f.nParams) {
+                    Value& slot = f.slots[idx];
+                    if (slot.isByRef()) slot.cell()->value = sp[-1].deref();
+                    else slot = sp[-1].deref();
+                }
                 pc += 3;
                 break;
             }
@@ -363,14 +391,23 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
             }
             case OP_PUSHREFMEMVAR: *sp++ = refToMemvar(readPtr<Slot>(ip + 1)->name); pc += 9; break;
             case OP_PUSHREFLOCAL: {
-                Value& slot = f.slots[readU16(ip + 1)];
-                if (!slot.isByRef()) slot = Value::byRef(make<Cell>(std::move(slot)).get());
-                *sp++ = slot;
+                int idx = readU16(ip + 1);
+                if (idx < f.nParams) {
+                    Value& slot = f.slots[idx];
+                    if (!slot.isByRef()) slot = Value::byRef(make<Cell>(std::move(slot)).get());
+                    *sp++ = slot;
+                } else {
+                    *sp++ = Value();
+                }
                 pc += 3;
                 break;
             }
 
-            case OP_JUMP: pc = ip + readI16(ip + 1); break;
+            case OP_JUMP:
+                // A loop comes back here once per turn: its stack must be where it was.
+                if (readI16(ip + 1) < 0 && sp > a.stackCheck) malformed(f);
+                pc = ip + readI16(ip + 1);
+                break;
             case OP_JUMPFALSE:
                 --sp;
                 pc = logicalOf(*sp, "conditional", 1066) ? ip + 3 : ip + readI16(ip + 1);
@@ -449,6 +486,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 int argc = ip[1];
                 std::string_view msg(reinterpret_cast<const char*>(ip + 3), ip[2]);
                 Value* base = sp - argc - 1;
+                if (rt.texts.typeMode) typeModeSend(*base, msg);
                 Value r = send(*base, msg, std::span<const Value>(base + 1, static_cast<size_t>(argc)));
                 sp = base;
                 *sp++ = std::move(r);
@@ -459,6 +497,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 int argc = ip[1];
                 Value* base = sp - argc - 2;
                 std::string msg = textOf(base[1], ":");
+                if (rt.texts.typeMode) typeModeSend(*base, msg);
                 Value r = send(*base, msg, std::span<const Value>(base + 2, static_cast<size_t>(argc)));
                 sp = base;
                 *sp++ = std::move(r);
@@ -497,6 +536,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                     const uint8_t* c = ip + 3 + 3 * i;
                     uint16_t idx = readU16(c + 1);
                     if (c[0] == 0) {
+                        if (idx >= f.nParams) malformed(f);
                         Value& slot = f.slots[idx];
                         if (!slot.isByRef()) slot = Value::byRef(make<Cell>(std::move(slot)).get());
                         b->captures.push_back(slot);
@@ -611,14 +651,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 }
                 break;
             }
-            default: {
-                ErrorInfo e;
-                e.genCode = eg::Corruption;
-                e.subCode = 9100;
-                e.description = "Invalid executable code";
-                e.operation = std::string(f.name);
-                throwError(e);
-            }
+            default: malformed(f);
         }
     }
 }
@@ -674,17 +707,19 @@ void PcodeBlock::clearChildren() {
 
 Value PcodeBlock::run(Frame& f) {
     Ref<Code> keep = code_;
-    Activation a{keep.get(), &f, &captures, nullptr, &self, true, 0, {}, {}, {}};
+    Value* base = f.slots + f.nParams;
+    Activation a{keep.get(), base + stack_, &f, &captures, nullptr, &self, true, 0, {}, {}, {}};
     const auto* start = reinterpret_cast<const uint8_t*>(keep->bytes.data()) + start_;
-    return execute(a, start, f.slots + f.nParams);
+    return execute(a, start, base);
 }
 
 // --- procedures ----------------------------------------------------------------------------
 
 Value PcodeProcedure::run(Frame& f) {
     Ref<Code> keep = code_;
-    Activation a{keep.get(), &f, nullptr, this, &f.selfValue, false, 0, {}, {}, {}};
-    return execute(a, reinterpret_cast<const uint8_t*>(keep->bytes.data()), f.slots + f.nParams);
+    Value* base = f.slots + f.nParams;
+    Activation a{keep.get(), base + loopDepth_, &f, nullptr, this, &f.selfValue, false, 0, {}, {}, {}};
+    return execute(a, reinterpret_cast<const uint8_t*>(keep->bytes.data()), base);
 }
 
 }  // namespace rt::expr

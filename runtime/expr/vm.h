@@ -52,10 +52,13 @@ private:
     std::string name_;
 };
 
-// Code bound to a function name.
+// Code bound to a function name. `depth` is the code's stack bound (maxStackDepth); the frame
+// gets twice that, and a loop found deeper than `depth` when it jumps back stops with
+// "Invalid executable code" before it can outgrow its slots.
 class PcodeProcedure final : public Procedure {
 public:
-    PcodeProcedure(Ref<Code> code, int stack, Value entry) : code_(std::move(code)), stack_(stack), entry_(std::move(entry)) {}
+    PcodeProcedure(Ref<Code> code, int depth, Value entry)
+        : code_(std::move(code)), stack_(2 * depth + 4), loopDepth_(depth + 2), entry_(std::move(entry)) {}
     Value run(Frame& f) override;
     int localSlots() const override { return stack_; }
     const Value& entry() const { return entry_; }
@@ -64,6 +67,7 @@ public:
 private:
     Ref<Code> code_;
     int stack_;
+    int loopDepth_;
     Value entry_;
 };
 

@@ -149,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Type, ExprEval, ::testing::Values(
     Case{"TYPE('1 + \"a\"')", 'C', "UE"},
     Case{"TYPE('&CNAME')", 'C', "N"},
     Case{"TYPE('&CFN(\"a\")')", 'C', "UI"},
-    Case{"TYPE('NX + 1')", 'C', "N"}));
+    Case{"TYPE('NX + 1')", 'C', "N"},
+    Case{"W1 := ErrorNew(), TYPE('W1:SubCode')", 'C', "N"},
+    Case{"W1 := ErrorNew(), TYPE('W1:NoSuchMessage')", 'C', "U"}));
 
 // --- work areas --------------------------------------------------------------------------
 

@@ -180,6 +180,22 @@ TEST_F(PcodeTest, MalformedCodeIsRefused) {
     std::string truncated = compilePiece("'abc'", PieceKind::Value).substr(0, 4);
     EXPECT_THROW(bindProcedure("BROKENPROC", truncated), rt::BreakSignal);
     EXPECT_THROW(bindProcedure("BROKENPROC", std::string(1, '\xFF')), rt::BreakSignal);
+    std::string popsTooMuch{static_cast<char>(OP_POP), static_cast<char>(OP_ENDPROC)};
+    EXPECT_THROW(bindProcedure("BROKENPROC", popsTooMuch), rt::BreakSignal);
+}
+
+TEST_F(PcodeTest, LoopThatLeavesValuesBehindStopsBeforeOutgrowingItsStack) {
+    rt::ErrorBlockScope errors(rt::breakBlock());
+    CodeWriter c;
+    c.piece("1", PieceKind::Value);   // never popped
+    c.jumpTo(OP_JUMP, 0);
+    c.finish();
+    try {
+        runCode("LEAKYLOOP", c.code);
+        FAIL() << "the loop ran on";
+    } catch (const rt::BreakSignal& b) {
+        EXPECT_EQ(rt::errorField(b.value, rt::ErrField::SubCode).asInt64(), 9100);
+    }
 }
 
 TEST_F(PcodeTest, DisassemblerNamesEveryInstruction) {
