@@ -22,18 +22,8 @@ namespace {
 
 using Slot = Memvars::Slot;
 
-Value raiseVar(int gen, int sub, const char* description, std::string operation, std::vector<Value> args = {}) {
-    ErrorInfo e;
-    e.genCode = gen;
-    e.subCode = sub;
-    e.description = description;
-    e.operation = std::move(operation);
-    e.args = std::move(args);
-    return raiseSubst(std::move(e));
-}
-
-Value noVariable(const std::string& name) { return raiseVar(eg::NoVar, 1003, "Variable does not exist", name); }
-Value noAlias(const std::string& name) { return raiseVar(eg::NoAlias, 1002, "Alias does not exist", name); }
+Value noVariable(const std::string& name) { return raiseNoVariable(name); }
+Value noAlias(const std::string& name) { return raiseNoAlias(name); }
 
 // --- fields and work areas ---------------------------------------------------------------
 
@@ -128,13 +118,13 @@ Value arrayGet(const Value& a0, const Value& i0) {
     if (ArrayData* arr = a.arr()) {
         if (i.isNumber()) {
             if (Value* v = arr->at(i.asInt64())) return v->deref();
-            return raiseVar(eg::Bound, 1132, "Bound error", "array access", {a, i});
+            return raiseNamed(eg::Bound, 1132, "Bound error", "array access", {a, i});
         }
     } else if (HashData* h = a.hsh()) {
         if (Value* v = h->find(i)) return *v;
-        return raiseVar(eg::Bound, 1132, "Bound error", "array access", {a, i});
+        return raiseNamed(eg::Bound, 1132, "Bound error", "array access", {a, i});
     }
-    return raiseVar(eg::Arg, 1068, "Argument error", "array access", {a, i});
+    return raiseNamed(eg::Arg, 1068, "Argument error", "array access", {a, i});
 }
 
 void arraySet(const Value& a0, const Value& i0, const Value& v) {
@@ -147,28 +137,28 @@ void arraySet(const Value& a0, const Value& i0, const Value& v) {
                 else *slot = v.deref();
                 return;
             }
-            raiseVar(eg::Bound, 1133, "Bound error", "array assign", {a, i});
+            raiseNamed(eg::Bound, 1133, "Bound error", "array assign", {a, i});
             return;
         }
     } else if (HashData* h = a.hsh()) {
         h->put(i) = v.deref();
         return;
     }
-    raiseVar(eg::Arg, 1069, "Argument error", "array assign", {a, i});
+    raiseNamed(eg::Arg, 1069, "Argument error", "array assign", {a, i});
 }
 
 // A condition that is not logical: the error block may give the value to use.
 bool logicalOf(const Value& v0, const char* operation, int subCode) {
     const Value& v = v0.deref();
     if (v.isLogical()) return v.asLogical();
-    Value r = raiseVar(eg::Arg, subCode, "Argument error", operation, {v});
+    Value r = raiseNamed(eg::Arg, subCode, "Argument error", operation, {v});
     return r.deref().asLogical();
 }
 
 std::string textOf(const Value& v0, const char* operation) {
     const Value& v = v0.deref();
     if (v.isString()) return v.str();
-    Value r = raiseVar(eg::Arg, 1065, "Argument error", operation, {v});
+    Value r = raiseNamed(eg::Arg, 1065, "Argument error", operation, {v});
     return r.deref().isString() ? r.deref().str() : std::string();
 }
 
@@ -207,14 +197,7 @@ struct Recovery {
     size_t withDepth;
 };
 
-[[noreturn]] void malformed(const Frame& f) {
-    ErrorInfo e;
-    e.genCode = eg::Corruption;
-    e.subCode = 9100;
-    e.description = "Invalid executable code";
-    e.operation = std::string(f.name);
-    throwError(e);
-}
+[[noreturn]] void malformed(const Frame& f) { invalidCode(f.name); }
 
 struct Activation {
     Code* code;
@@ -657,6 +640,15 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
 }
 
 }  // namespace
+
+void invalidCode(std::string_view where) {
+    ErrorInfo e;
+    e.genCode = eg::Corruption;
+    e.subCode = 9100;
+    e.description = "Invalid executable code";
+    e.operation = std::string(where);
+    throwError(e);
+}
 
 // --- linking -------------------------------------------------------------------------------
 

@@ -26,6 +26,8 @@ public:
 // Checks that the code is a sequence of whole instructions and builds its constants.
 // Returns null for malformed code.
 Ref<Code> linkCode(std::string bytes);
+// Raises "Invalid executable code" (generic 32, subcode 9100) for code that cannot run.
+[[noreturn]] void invalidCode(std::string_view where);
 
 // A block over a body inside linked code.
 class PcodeBlock final : public BlockData {
