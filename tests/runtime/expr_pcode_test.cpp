@@ -124,6 +124,38 @@ TEST_F(PcodeTest, ForEachWalksAnArray) {
     EXPECT_EQ(m_.get("PT").asInt64(), 3);
 }
 
+TEST_F(PcodeTest, WithObjectGivesTheLeadingColonItsObject) {
+    CodeWriter c;
+    c.piece("ErrorNew()", PieceKind::Value);
+    c.op(OP_WITHBEGIN);
+    c.piece(":Description := 'dentro'", PieceKind::Statement);
+    c.piece(":Description + '!'", PieceKind::Value);
+    c.op(OP_WITHEND);
+    c.op(OP_RETVALUE);
+    c.finish();
+    EXPECT_EQ(runCode("WITHTEST", c.code).str(), "dentro!");
+}
+
+rt::Value fnCountCalls(rt::Frame&) {
+    rt::Memvars& m = rt::runtime().memvars;
+    m.assign("NCALLS", rt::Value::integer(m.get("NCALLS").asInt64() + 1));
+    return rt::Value::integer(1);
+}
+
+TEST_F(PcodeTest, TypeNeverCallsAFunctionNotEvenThroughAMacro) {
+    rt::runtime().symbols.defineLibrary("COUNTCALLS", fnCountCalls);
+    m_.declarePrivate("NCALLS", rt::Value::integer(0));
+    m_.declarePrivate("CCOUNT", rt::Value::string("CountCalls"));
+    m_.declarePrivate("CCALL", rt::Value::string("CountCalls() + 1"));
+    EXPECT_EQ(rt::typeOfText("CountCalls()"), "UI");
+    EXPECT_EQ(rt::typeOfText("&CCOUNT()"), "UI");
+    EXPECT_EQ(rt::typeOfText("&CCALL"), "UI");
+    EXPECT_EQ(rt::typeOfText("IIF(.T., 1, &CCALL)"), "N");
+    EXPECT_EQ(m_.get("NCALLS").asInt64(), 0);
+    EXPECT_EQ(rt::evalText("&CCALL").asInt64(), 2);
+    EXPECT_EQ(m_.get("NCALLS").asInt64(), 1);
+}
+
 TEST_F(PcodeTest, BoundProcedureRunsByNameAndMacroAndGivesTheNameBack) {
     CodeWriter c;
     c.piece("PARAMTEST_RESULT := 41 + 1", PieceKind::Value);
