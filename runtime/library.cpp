@@ -25,6 +25,7 @@ void registerRuntimeLibrary() {
     registerFileCommandFunctions();
     registerRegexFunctions();
     registerZipFunctions();
+    registerExprFunctions();
 }
 
 }  // namespace rt

@@ -28,5 +28,6 @@ void registerSystemFunctions();  // lib/system.cpp: OS, VERSION, NETNAME, __RUN
 void registerFileCommandFunctions();  // lib/filecommands.cpp: __COPYFILE, __TYPEFILE
 void registerRegexFunctions();   // lib/regexlib.cpp: REGEXCOMP, REGEXMATCH, REGEXSEARCH, REGEXREPLACE, REGEXSPLIT
 void registerZipFunctions();     // lib/ziplib.cpp: ZIPADDFILE, ZIPCOUNT, ZIPLIST, ZIPEXTRACTALL
+void registerExprFunctions();    // expr/macro.cpp: TYPE
 
 }  // namespace rt
