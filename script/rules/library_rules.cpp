@@ -1,0 +1,8 @@
+#include "script/rules/rule_texts.h"
+
+namespace script::rules {
+
+const char* const kLibrary = R"CH(
+)CH";
+
+}  // namespace script::rules
