@@ -453,10 +453,8 @@ std::string Preprocessor::rewrite(std::string_view line) {
             }
             break;
         }
-        size_t e = stmt.find_last_not_of(" \t");
-        stmt.erase(e == std::string::npos ? 0 : e + 1);
-        if (finals.empty()) stmt.erase(0, stmt.find_first_not_of(" \t") == std::string::npos ? stmt.size() : stmt.find_first_not_of(" \t"));
-        if (!trim(stmt).empty()) finals.push_back(std::move(stmt));
+        std::string_view done = trim(stmt);
+        if (!done.empty()) finals.emplace_back(done);
     }
     std::string out;
     for (size_t i = 0; i < finals.size(); ++i) {

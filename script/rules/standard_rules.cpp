@@ -56,7 +56,7 @@ const char* const kStandard = R"CH(
 #command ENDFOR [<*x*>] => NEXT
 #command NEXT <v> [TO <x>] [STEP <s>] => NEXT
 #command CALL <proc>() [WITH <args,...>] => <proc>( <args> )
-#command STORE <v> TO <v1> [, <vn>] => <v1> := [ <vn> := ] <v>
+#command STORE <v> TO <v1> [, <vn>] => <v1> := [<vn> := ]<v>
 #command SET EXACT <x:ON,OFF,&> => Set( _SET_EXACT, <(x)> )
 #command SET EXACT (<x>) => Set( _SET_EXACT, <x> )
 #command SET FIXED <x:ON,OFF,&> => Set( _SET_FIXED, <(x)> )
@@ -264,8 +264,8 @@ const char* const kStandard = R"CH(
 #command UPDATE [FROM <(alias)>] [ON <key>] [REPLACE <f1> WITH <x1> [, <fn> WITH <xn>]] [<rand: RANDOM>] => __dbUpdate( <(alias)>, <{key}>, <.rand.>, {|| _FIELD-><f1> := <x1> [, _FIELD-><fn> := <xn>]} )
 #command JOIN [WITH <(alias)>] [TO <(f)>] [FIELDS <fields,...>] [FOR <for>] => __dbJoin( <(alias)>, <(f)>, { <(fields)> }, if( Empty( #<for> ), {|| .T.}, <{for}> ) )
 #command COUNT [TO <v>] [FOR <for>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest:REST>] [ALL] => <v> := 0 ; DBEval( {|| <v> := <v> + 1}, <{for}>, <{while}>, <next>, <rec>, <.rest.> )
-#command SUM [<x1> [, <xn>] TO <v1> [, <vn>]] [FOR <for>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest:REST>] [ALL] => <v1> := [ <vn> := ] 0 ; DBEval( {|| <v1> := <v1> + <x1> [, <vn> := <vn> + <xn>]}, <{for}>, <{while}>, <next>, <rec>, <.rest.> )
-#command AVERAGE [<x1> [, <xn>] TO <v1> [, <vn>]] [FOR <for>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest:REST>] [ALL] => M->__Avg := <v1> := [ <vn> := ] 0 ; DBEval( {|| M->__Avg := M->__Avg + 1, <v1> := <v1> + <x1> [, <vn> := <vn> + <xn>]}, <{for}>, <{while}>, <next>, <rec>, <.rest.> ) ; <v1> := <v1> / M->__Avg [; <vn> := <vn> / M->__Avg]
+#command SUM [<x1> [, <xn>] TO <v1> [, <vn>]] [FOR <for>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest:REST>] [ALL] => <v1> := [<vn> := ]0 ; DBEval( {|| <v1> := <v1> + <x1> [, <vn> := <vn> + <xn>]}, <{for}>, <{while}>, <next>, <rec>, <.rest.> )
+#command AVERAGE [<x1> [, <xn>] TO <v1> [, <vn>]] [FOR <for>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest:REST>] [ALL] => M->__Avg := <v1> := [<vn> := ]0 ; DBEval( {|| M->__Avg := M->__Avg + 1, <v1> := <v1> + <x1> [, <vn> := <vn> + <xn>]}, <{for}>, <{while}>, <next>, <rec>, <.rest.> ) ; <v1> := <v1> / M->__Avg [; <vn> := <vn> / M->__Avg]
 #command LIST [<list,...>] [<off: OFF>] [TO <print: PRINTER>] [TO FILE <(toFile)>] [FOR <for>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest:REST>] [ALL] => __dbList( <.off.>, { <{list}> }, .T., <{for}>, <{while}>, <next>, <rec>, <.rest.>, <.print.>, <(toFile)> )
 #command DISPLAY [<list,...>] [<off: OFF>] [TO <print: PRINTER>] [TO FILE <(toFile)>] [FOR <for>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest:REST>] [ALL] => __dbList( <.off.>, { <{list}> }, .F., <{for}>, <{while}>, <next>, <rec>, <.rest.>, <.print.>, <(toFile)> )
 #command REPORT FORM <frm> [HEADING <heading>] [<plain: PLAIN>] [<noeject: NOEJECT>] [<summary: SUMMARY>] [<noconsole: NOCONSOLE>] [TO <print: PRINTER>] [TO FILE <(toFile)>] [FOR <for>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest:REST>] [ALL] => __ReportForm( <(frm)>, <.print.>, <(toFile)>, <.noconsole.>, <{for}>, <{while}>, <next>, <rec>, <.rest.>, <.plain.>, <heading>, <.noeject.>, <.summary.> )
@@ -278,9 +278,9 @@ const char* const kStandard = R"CH(
 #command CLOSE INDEXES => dbClearIndex()
 #command CLOSE PROCEDURE =>
 #command CLOSE ALL => CLOSE DATABASES ; SELECT 1 ; CLOSE FORMAT
-#command INDEX ON <key> TO <(file)> [<u: UNIQUE>] => dbCreateIndex( <(file)>, <"key">, <{key}>, if( <.u.>, .T., NIL ) )
 #command INDEX ON <key> TAG <(tag)> [TO <(bag)>] [FOR <for>] [<all: ALL>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest: REST>] [EVAL <eval>] [EVERY <every>] [<u: UNIQUE>] [<asc: ASCENDING>] [<desc: DESCENDING>] => ordCondSet( <"for">, <{for}>, if( <.all.>, .T., NIL ), <{while}>, <{eval}>, <every>, RecNo(), <next>, <rec>, if( <.rest.>, .T., NIL ), if( <.desc.> .and. !<.asc.>, .T., NIL ) ) ; ordCreate( <(bag)>, <(tag)>, <"key">, <{key}>, if( <.u.>, .T., NIL ) )
 #command INDEX ON <key> TO <(bag)> [FOR <for>] [<all: ALL>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest: REST>] [EVAL <eval>] [EVERY <every>] [<u: UNIQUE>] [<asc: ASCENDING>] [<desc: DESCENDING>] => ordCondSet( <"for">, <{for}>, if( <.all.>, .T., NIL ), <{while}>, <{eval}>, <every>, RecNo(), <next>, <rec>, if( <.rest.>, .T., NIL ), if( <.desc.> .and. !<.asc.>, .T., NIL ) ) ; ordCreate( <(bag)>, , <"key">, <{key}>, if( <.u.>, .T., NIL ) )
+#command INDEX ON <key> TO <(file)> [<u: UNIQUE>] => dbCreateIndex( <(file)>, <"key">, <{key}>, if( <.u.>, .T., NIL ) )
 #command REINDEX => ordListRebuild()
 #command REINDEX [EVAL <eval>] [EVERY <every>] => ordCondSet( , , , , <{eval}>, <every> ) ; ordListRebuild()
 )CH";

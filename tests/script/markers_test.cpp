@@ -36,7 +36,7 @@ const Case kCases[] = {
     {"#command SET EXACT <x:ON,OFF,&> => Set( 1, <(x)> )", "SET EXACT maybe", "SET EXACT maybe"},
     // wild
     {"#command NOTE <*x*> => ", "NOTE anything ( at all", ""},
-    {"#command TEXTOUT <*x*> => Out( #<x> )", "TEXTOUT a, b ; c", "Out( \"a, b\" ) ; c"},
+    {"#command TEXTOUT <*x*> => Out( #<x> )", "TEXTOUT a, b ; c", "Out( \"a, b\" ) ;c"},
     // extended and smart stringify
     {"#command USE <(db)> => dbUseArea( <(db)> )", "USE c:\\data\\test.dbf", "dbUseArea( \"c:\\data\\test.dbf\" )"},
     {"#command USE <(db)> => dbUseArea( <(db)> )", "USE (cFile)", "dbUseArea( (cFile) )"},
@@ -58,12 +58,12 @@ const Case kCases[] = {
     {"#command D <x> => Do( <-x-> )", "D 1", "Do(  )"},
     // optional clauses in any order, repeated result group
     {"#command R <f> WITH <v> [, <fn> WITH <vn>] => _F-><f> := <v> [; _F-><fn> := <vn>]",
-     "R a WITH 1, b WITH 2, c WITH 3", "_F->a := 1 ; _F->b := 2 ; _F->c := 3"},
+     "R a WITH 1, b WITH 2, c WITH 3", "_F->a := 1 ;_F->b := 2 ;_F->c := 3"},
     {"#command U <db> [ALIAS <a>] [<ex: EXCLUSIVE>] [<new: NEW>] => Use( <.new.>, <(db)>, <(a)>, <.ex.> )",
      "U test NEW ALIAS t", "Use( .T., \"test\", \"t\", .F. )"},
     // nested optional clauses
     {"#command SI [TO <(i1)> [, <(in)>]] => Clr() [; Add( <(i1)> )] [; Add( <(in)> )]",
-     "SI TO a, b, c", "Clr() ; Add( \"a\" ) ; Add( \"b\" ) ; Add( \"c\" )"},
+     "SI TO a, b, c", "Clr() ;Add( \"a\" ) ;Add( \"b\" ) ;Add( \"c\" )"},
     {"#command SI [TO <(i1)> [, <(in)>]] => Clr() [; Add( <(i1)> )] [; Add( <(in)> )]", "SI", "Clr()"},
     // abbreviation to four letters for #command, not for #xcommand
     {"#command DISPLAY <x> => Show( <x> )", "DISP 1", "Show( 1 )"},
