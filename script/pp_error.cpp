@@ -2,14 +2,14 @@
 
 namespace script {
 
-void raisePP(int subCode, std::string description, std::string operation, std::source_location where) {
+void raisePP(int subCode, std::string description, std::string operation, int engineLine) {
     PPError e;
     e.info.subsystem = "PP";
     e.info.subCode = subCode;
     e.info.severity = rt::es::Error;
     e.info.description = std::move(description);
     e.info.operation = std::move(operation);
-    e.engineLine = static_cast<int>(where.line());
+    e.engineLine = engineLine;
     throw e;
 }
 

@@ -4,7 +4,6 @@
 // the tests) turns it into an error object and hands it to the script error block.
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -22,9 +21,9 @@ struct PPError : std::exception {
     const char* what() const noexcept override { return info.description.c_str(); }
 };
 
-// Raises an error of subsystem "PP".
+// Raises an error of subsystem "PP"; engineLine defaults to the caller's source line.
 [[noreturn]] void raisePP(int subCode, std::string description, std::string operation = {},
-                          std::source_location where = std::source_location::current());
+                          int engineLine = __builtin_LINE());
 
 // Appends ";Script line: " and ";Engine line: " once, and records the line and module.
 void locate(PPError& e, int line, const std::string& module);
