@@ -23,6 +23,7 @@ constexpr int kMaxPasses = 256;           // rewriting passes over one statement
 constexpr int kMaxSameTranslate = 64;     // applications of one translate rule to one statement
 constexpr size_t kMaxStatement = 1 << 20; // a statement growing past this is taken as circular
 constexpr int kMaxIncludeDepth = 64;
+constexpr size_t kMaxStatements = 4096;   // statements one line may grow into
 
 const char* const kCircular = "Ciruclarity Detected";
 
@@ -447,6 +448,7 @@ std::string Preprocessor::rewrite(std::string_view line) {
             if (applyTranslate(stmt, uses)) continue;
             std::vector<std::string> more;
             if (applyCommand(stmt, more)) {
+                if (pending.size() + more.size() > kMaxStatements) raisePP(2083, kCircular);
                 pending.insert(pending.begin() + static_cast<std::ptrdiff_t>(next),
                                std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
                 continue;

@@ -64,6 +64,7 @@ const ErrorCase kErrors[] = {
     {"#define A B\n#define B A\nx := A", 2083, "Ciruclarity Detected", 3},
     {"#define SELF SELF\nx := SELF", 2083, "Ciruclarity Detected", 2},
     {"#xtranslate GROW <x> => GROW <x> + 1\nGROW 1", 2079, "Ciruclarity Detected", 2},
+    {"#command X => Y ; X\nX", 2083, "Ciruclarity Detected", 2},
     {"#if nonsense(\n#endif", 26, "Invalid constant expression", 1},
     {"x := &", 3010, "Invalid &", 1},
     {"#include \"no_such_file.ch\"", 3007, "ERROR! opening: ", 1},
