@@ -72,80 +72,60 @@ const ErrorCase kErrors[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, PreprocessorErrors, ::testing::ValuesIn(kErrors));
 
-TEST(PreprocessorErrorsDetail, OpenErrorNamesTheFileAndSystemCode) {
-    Preprocessor pp;
+// Runs what must fail with a preprocessor error and hands the error back.
+template <class F>
+PPError raised(F&& f) {
     try {
-        pp.processFile("no_such_script");
-        FAIL();
+        f();
     } catch (const PPError& e) {
-        EXPECT_EQ(e.info.subCode, 3007);
-        EXPECT_EQ(e.info.fileName, "no_such_script.prg");
-        EXPECT_NE(e.info.osCode, 0);
-        EXPECT_EQ(e.info.description.substr(0, 18), "ERROR! opening:  2");
+        return e;
     }
+    ADD_FAILURE() << "no preprocessor error";
+    return PPError{};
 }
 
-TEST(PreprocessorErrorsDetail, RuleErrorsCarryTheCompileOperation) {
+TEST(PreprocessorErrorsDetail, OpenAndRuleErrorsCarryTheirDetails) {
     Preprocessor pp;
-    try {
-        pp.processLine("#command X => [", 4);
-        FAIL();
-    } catch (const PPError& e) {
-        EXPECT_EQ(e.info.operation, "Compile-Rule");
-        EXPECT_NE(e.info.description.find(";Engine line: "), std::string::npos);
-    }
+    PPError e = raised([&] { pp.processFile("no_such_script"); });
+    EXPECT_EQ(e.info.subCode, 3007);
+    EXPECT_EQ(e.info.fileName, "no_such_script.prg");
+    EXPECT_NE(e.info.osCode, 0);
+    EXPECT_EQ(e.info.description.substr(0, 18), "ERROR! opening:  2");
+
+    e = raised([&] { pp.processLine("#command X => [", 4); });
+    EXPECT_EQ(e.info.operation, "Compile-Rule");
+    EXPECT_NE(e.info.description.find(";Engine line: "), std::string::npos);
 }
 
 // A set loaded into tables whose lengths already differ stops with the size mismatch.
 TEST(PreprocessorErrorsDetail, SizeMismatchAfterLoadingASet) {
-    {
-        Preprocessor pp;
-        pp.tables().commandRules.emplace_back();
-        try {
-            pp.loadRun();
-            FAIL();
-        } catch (const PPError& e) {
-            EXPECT_EQ(e.info.subCode, 9001);
-            EXPECT_EQ(e.info.operation, "Rules");
-            EXPECT_EQ(e.info.description, "#COMMAND Rules size mismatch");
-            ASSERT_EQ(e.info.args.size(), 2u);
-        }
-    }
-    {
-        Preprocessor pp;
-        pp.tables().defineResults.emplace_back();
-        try {
-            pp.processText("#include \"scclass.ch\"\n");
-            FAIL();
-        } catch (const PPError& e) {
-            EXPECT_EQ(e.info.subCode, 1003);
-            EXPECT_EQ(e.info.operation, "Pre-Processing");
-            EXPECT_EQ(e.info.description.rfind("CLASS #DEFINE Rules size mismatch", 0), 0u);
-        }
-    }
-    {
-        Preprocessor pp;
-        pp.loadClass();
-        pp.tables().translateRules.emplace_back();
-        try {
-            pp.loadLibrary();
-            FAIL();
-        } catch (const PPError& e) {
-            EXPECT_EQ(e.info.subCode, 1003);
-            EXPECT_EQ(e.info.description, "LX #TRANSLATE Rules size mismatch");
-        }
-    }
-    {
-        Preprocessor pp;
-        pp.tables().commandResults.emplace_back();
-        try {
-            pp.loadStandard();
-            FAIL();
-        } catch (const PPError& e) {
-            EXPECT_EQ(e.info.subCode, 1003);
-            EXPECT_EQ(e.info.description, "#COMMAND Rules size mismatch");
-        }
-    }
+    Preprocessor run;
+    run.tables().commandRules.emplace_back();
+    PPError e = raised([&] { run.loadRun(); });
+    EXPECT_EQ(e.info.subCode, 9001);
+    EXPECT_EQ(e.info.operation, "Rules");
+    EXPECT_EQ(e.info.description, "#COMMAND Rules size mismatch");
+    EXPECT_EQ(e.info.args.size(), 2u);
+
+    Preprocessor cls;
+    cls.tables().defineResults.emplace_back();
+    e = raised([&] { cls.processText("#include \"scclass.ch\"\n"); });
+    EXPECT_EQ(e.info.subCode, 1003);
+    EXPECT_EQ(e.info.operation, "Pre-Processing");
+    EXPECT_EQ(e.info.description.rfind("CLASS #DEFINE Rules size mismatch", 0), 0u);
+
+    Preprocessor lib;
+    lib.loadClass();
+    lib.tables().translateRules.emplace_back();
+    e = raised([&] { lib.loadLibrary(); });
+    EXPECT_EQ(e.info.subCode, 1003);
+    EXPECT_EQ(e.info.description, "LX #TRANSLATE Rules size mismatch");
+
+    Preprocessor std;
+    std.tables().commandResults.emplace_back();
+    e = raised([&] { std.loadStandard(); });
+    EXPECT_EQ(e.info.subCode, 1003);
+    EXPECT_EQ(e.info.description, "#COMMAND Rules size mismatch");
 }
 
 TEST(PreprocessorErrorsDetail, RedefinitionWarnsOnTheConsole) {
