@@ -12,6 +12,7 @@
 #include "runtime/runtime.h"
 #include "script/lexer.h"
 #include "script/matcher.h"
+#include "script/program_folder.h"
 #include "script/rule_compiler.h"
 #include "script/source_reader.h"
 
@@ -102,7 +103,10 @@ bool readFile(const std::string& path, std::string& text, int& err) {
 
 }  // namespace
 
-Preprocessor::Preprocessor() : eval_(defaultEvaluator), libPrefix_(defaultLibraryPrefix) {}
+Preprocessor::Preprocessor() : eval_(defaultEvaluator), libPrefix_(defaultLibraryPrefix) {
+    std::string folder = programFolder();
+    if (!folder.empty()) includePath_.push_back(folder);
+}
 
 // --- rule sets ------------------------------------------------------------------------------
 

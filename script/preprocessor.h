@@ -62,6 +62,7 @@ public:
     void define(std::string_view text);
     bool isDefined(std::string_view name) const;
 
+    // Folders tried in order after the name as given; starts with the program's folder.
     std::vector<std::string>& includePath() { return includePath_; }
     const std::string& moduleName() const { return module_; }
     void setModuleName(std::string name) { module_ = std::move(name); }

@@ -30,6 +30,12 @@ TEST(Files, IncludeFoundOnTheIncludePathThenALineMark) {
     EXPECT_FALSE(std::filesystem::exists(dir / "main.ppo.tmp"));
 }
 
+TEST(Files, IncludePathStartsWithTheProgramFolder) {
+    script::Preprocessor pp;
+    ASSERT_FALSE(pp.includePath().empty());
+    EXPECT_TRUE(std::filesystem::exists(pp.includePath().front()));
+}
+
 TEST(Files, ScriptsWithCrLfTabsAndEndOfFileMark) {
     auto dir = testsupport::scratchDir();
     write(dir / "s.prg", "x\t:= 1\r\ny := 2  \r\n\x1a");
