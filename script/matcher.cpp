@@ -46,6 +46,17 @@ void firstWords(const std::vector<MatchItem>& items, Follow& out) {
     }
 }
 
+// An optional clause that begins with a word (or a restricted marker, which is a choice of
+// words) may come in any order among its neighbours and repeat.
+bool keywordLed(const MatchItem& group) {
+    for (const MatchItem& it : group.items) {
+        if (it.kind == MatchItem::Kind::Literal) return true;
+        if (it.kind == MatchItem::Kind::Marker) return it.marker == MatchKind::Restricted;
+        return keywordLed(it);
+    }
+    return false;
+}
+
 // Words that may follow items[idx]: where an expression must give way.
 Follow followAfter(const std::vector<MatchItem>& items, size_t idx, const Follow& parent) {
     Follow out;
@@ -165,9 +176,23 @@ struct Matcher {
     bool seq(const std::vector<MatchItem>& items, size_t idx, size_t& pos, Bindings& b, const Follow& parent) const {
         while (idx < items.size()) {
             const MatchItem& it = items[idx];
+            if (it.kind == MatchItem::Kind::Optional && !keywordLed(it)) {
+                // A clause that starts with a free marker stands where it is written, once:
+                // matched anywhere and repeatedly it would swallow the other clauses.
+                Bindings trial = b;
+                size_t p = pos;
+                if (seq(it.items, 0, p, trial, followAfter(items, idx, parent)) && p > pos) {
+                    b = std::move(trial);
+                    pos = p;
+                }
+                ++idx;
+                continue;
+            }
             if (it.kind == MatchItem::Kind::Optional) {
                 size_t runEnd = idx;
-                while (runEnd < items.size() && items[runEnd].kind == MatchItem::Kind::Optional) ++runEnd;
+                while (runEnd < items.size() && items[runEnd].kind == MatchItem::Kind::Optional &&
+                       keywordLed(items[runEnd]))
+                    ++runEnd;
                 Follow groupFollow;
                 for (size_t g = idx; g < runEnd; ++g) firstWords(items[g].items, groupFollow);
                 Follow after = followAfter(items, runEnd - 1, parent);
@@ -234,7 +259,7 @@ struct Renderer {
             return quoted(text);
         case ResultKind::Smart:
             if (single && first.kind == TokKind::Macro) return macroOperand(text);
-            if (single && first.kind == TokKind::String) return std::string(text);
+            if (single && (first.kind == TokKind::String || first.kind == TokKind::Number)) return std::string(text);
             if (first.text == "(" && skipGroup(st.toks, e.first, e.second) == e.second) return std::string(text);
             return quoted(text);
         case ResultKind::Blockify:

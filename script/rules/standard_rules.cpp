@@ -1,4 +1,5 @@
 // The language's statements over the run-time functions: SET, USE, REPLACE, INDEX, @ ... SAY, ...
+// An "IN" clause is also accepted as "$", which the statement set turns IN into.
 #include "script/rules/rule_texts.h"
 
 namespace script::rules {
@@ -139,11 +140,11 @@ const char* const kStandard = R"CH(
 #command SET KEY <n> TO <proc> => SetKey( <n>, {|p, l, v| <proc>( p, l, v )} )
 #command SET INDEX TO [<(index1)> [, <(indexn)>]] [<add: ADDITIVE>] => if !<.add.> ; ordListClear() ; end [; ordListAdd( <(index1)> )] [; ordListAdd( <(indexn)> )]
 #command SET ORDER TO <n> => ordSetFocus( <n> )
-#command SET ORDER TO TAG <(tag)> [IN <(bag)>] => ordSetFocus( <(tag)>, <(bag)> )
+#command SET ORDER TO TAG <(tag)> [IN <(bag)>] [$ <(bag)>] => ordSetFocus( <(tag)>, <(bag)> )
 #command SET ORDER TO => ordSetFocus( 0 )
 #command SET FILTER TO => dbClearFilter()
 #command SET FILTER TO <x> => dbSetFilter( <{x}>, <"x"> )
-#command SET FILTER TO <x:&> => if( Empty( <(x)> ) ; dbClearFilter() ; else ; dbSetFilter( <{x}>, <(x)> ) ; end
+#command SET FILTER TO <x:&> => if Empty( <(x)> ) ; dbClearFilter() ; else ; dbSetFilter( <{x}>, <(x)> ) ; end
 #command SET RELATION TO => dbClearRelation()
 #command SET RELATION [<add: ADDITIVE>] [TO <key1> INTO <(alias1)> [, [TO] <keyn> INTO <(aliasn)>]] => if ( !<.add.> ) ; dbClearRelation() ; end ; dbSetRelation( <(alias1)>, <{key1}>, <"key1"> ) [; dbSetRelation( <(aliasn)>, <{keyn}>, <"keyn"> )]
 #command SET PROCEDURE TO [<f>] => _ProcReq_( <(f)> )
@@ -206,7 +207,7 @@ const char* const kStandard = R"CH(
 #command DELETE [FOR <for>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] [<rest:REST>] [ALL] => DBEval( {|| dbDelete()}, <{for}>, <{while}>, <next>, <rec>, <.rest.> )
 #command DELETE => dbDelete()
 #command DELETE FILE <(f)> => FErase( <(f)> )
-#command DELETE TAG <(tag1)> [IN <(bag1)>] [, <(tagn)> [IN <(bagn)>]] => ordDestroy( <(tag1)>, <(bag1)> ) [; ordDestroy( <(tagn)>, <(bagn)> )]
+#command DELETE TAG <(tag1)> [IN <(bag1)>] [$ <(bag1)>] [, <(tagn)> [IN <(bagn)>] [$ <(bagn)>]] => ordDestroy( <(tag1)>, <(bag1)> ) [; ordDestroy( <(tagn)>, <(bagn)> )]
 #command RENAME <(old)> TO <(new)> => FRename( <(old)>, <(new)> )
 #command COPY FILE <(src)> TO <(dest)> => __CopyFile( <(src)>, <(dest)> )
 #command COPY STRUCTURE EXTENDED TO <(f)> => __dbCopyXStruct( <(f)> )

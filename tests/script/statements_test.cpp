@@ -79,8 +79,11 @@ const Case kStatements[] = {
     {"SKIP 2", "dbSkip( 2 )"},
     {"SEEK cKey", "dbSeek( cKey, if( .F., .T., NIL ) )"},
     {"INDEX ON codigo TO emp1", "dbCreateIndex( \"emp1\", \"codigo\", {|| codigo }, if( .F., .T., NIL ) )"},
-    {"CLOSE ALL", "dbCloseAll() ;dbSelectArea( \"1\" ) ;__SetFormat( NIL )"},
+    {"CLOSE ALL", "dbCloseAll() ;dbSelectArea( 1 ) ;__SetFormat( NIL )"},
     {"STORE 0 TO a, b", "a := b := 0"},
+    {"SET ORDER TO TAG codigo IN emp", "ordSetFocus( \"codigo\", \"emp\" )"},
+    {"SET FILTER TO &cFiltro",
+     "PP__IF Empty( cFiltro ) ;dbClearFilter() ;PP__ELSE ;dbSetFilter( {|| &cFiltro }, cFiltro ) ;PP__END"},
     {"x := 1 ; y := 2", "x := 1 ;y := 2"},
 };
 
