@@ -518,8 +518,13 @@ std::vector<std::string> Preprocessor::processText(std::string_view text, const 
         throw;
     }
     int produced = startLine - 1;   // output lines so far, in source numbering
+    int nextProgress = 50;
     for (const LogicalLine& ll : lines) {
         int lineNo = ll.line + startLine - 1;
+        if (progress_ && ll.line >= nextProgress) {
+            progress_(ll.line);
+            nextProgress = (ll.line / 50 + 1) * 50;
+        }
         if (opt.keepBlankLines)
             while (produced < lineNo - 1) { out.push_back({}); ++produced; }
         std::string_view t = trim(ll.text);

@@ -3,6 +3,13 @@
 //
 // One Preprocessor holds the rule tables of an interpreter. Built-in rule sets are added on
 // demand, each at most once until resetRules(). Errors are thrown as PPError (subsystem "PP").
+//
+// A script runner uses it like this:
+//   Preprocessor pp;
+//   pp.initStandard();                       // standard set, "__PP__" and the run-time names
+//   pp.loadRun();                            // statement set (or "rp_run.ch")
+//   pp.setStatementSink(compileStatement);   // each final line, statements joined by " ;"
+//   pp.processFile(name);                    // or processText(text, {}, startLine, name)
 #pragma once
 
 #include <functional>
@@ -73,6 +80,8 @@ public:
     void setConsole(std::function<void(const std::string&)> console) { console_ = std::move(console); }
     // Evaluates a "#if" expression; the default uses the run-time's expression compiler.
     void setEvaluator(std::function<rt::Value(const std::string&)> eval) { eval_ = std::move(eval); }
+    // Called with the line number every 50 lines read.
+    void setProgress(std::function<void(int)> progress) { progress_ = std::move(progress); }
     // Folder prefix of the window-library header (default: the memory variable PATHINCLUDE).
     void setLibraryHeaderPrefix(std::function<std::string()> f) { libPrefix_ = std::move(f); }
 
@@ -104,6 +113,7 @@ private:
     int includeDepth_ = 0;
     StatementSink sink_;
     std::function<void(const std::string&)> console_;
+    std::function<void(int)> progress_;
     std::function<rt::Value(const std::string&)> eval_;
     std::function<std::string()> libPrefix_;
 };

@@ -192,6 +192,25 @@ TEST(Texts, CommentAcrossAnEightKilobyteBoundaryIsRemovedWhole) {
     EXPECT_EQ(out, (std::vector<std::string>{"x := 1", "y := 2"}));
 }
 
+TEST(Texts, DirectivesAbbreviateToFourLetters) {
+    Preprocessor pp;
+    pp.processText("#defi TOPE 5\n#comm SHOW <x> => QOut( <x> )\n#xtra DOBLE( <x> ) => (<x>*2)\n");
+    EXPECT_EQ(pp.processLine("SHOW DOBLE( TOPE )", 1), "QOut( (5*2) )");
+    EXPECT_THROW(pp.processText("#def X\n"), script::PPError);   // three letters: not a directive
+    std::vector<std::string> out = pp.processText("#ifdef TOPE\nsi\n#endi\n", {false, false});
+    EXPECT_EQ(out, (std::vector<std::string>{"si"}));
+}
+
+TEST(Texts, ProgressEveryFiftyLines) {
+    Preprocessor pp;
+    std::vector<int> shown;
+    pp.setProgress([&](int line) { shown.push_back(line); });
+    std::string src;
+    for (int i = 0; i < 120; ++i) src += "x := 1\n";
+    pp.processText(src);
+    EXPECT_EQ(shown, (std::vector<int>{50, 100}));
+}
+
 TEST(Texts, UncommandRemovesARule) {
     Preprocessor pp;
     pp.processText("#command HELLO => QOut( 1 )\n#xcommand HELLO => QOut( 2 )\n#uncommand HELLO =>\n");
