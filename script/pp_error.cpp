@@ -2,7 +2,7 @@
 
 namespace script {
 
-void raisePP(int subCode, std::string description, std::string operation, int engineLine) {
+PPError ppError(int subCode, std::string description, std::string operation, int engineLine) {
     PPError e;
     e.info.subsystem = "PP";
     e.info.subCode = subCode;
@@ -10,7 +10,11 @@ void raisePP(int subCode, std::string description, std::string operation, int en
     e.info.description = std::move(description);
     e.info.operation = std::move(operation);
     e.engineLine = engineLine;
-    throw e;
+    return e;
+}
+
+void raisePP(int subCode, std::string description, std::string operation, int engineLine) {
+    throw ppError(subCode, std::move(description), std::move(operation), engineLine);
 }
 
 void locate(PPError& e, int line, const std::string& module) {

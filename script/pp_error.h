@@ -21,6 +21,9 @@ struct PPError : std::exception {
     const char* what() const noexcept override { return info.description.c_str(); }
 };
 
+// An error of subsystem "PP"; engineLine defaults to the caller's source line.
+PPError ppError(int subCode, std::string description, std::string operation = {},
+                int engineLine = __builtin_LINE());
 // Raises an error of subsystem "PP"; engineLine defaults to the caller's source line.
 [[noreturn]] void raisePP(int subCode, std::string description, std::string operation = {},
                           int engineLine = __builtin_LINE());

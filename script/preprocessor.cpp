@@ -77,12 +77,7 @@ std::string baseName(const std::string& path) {
 [[noreturn]] void openError(const std::string& file, int code) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%2d", code % 100);
-    PPError e;
-    try {
-        raisePP(3007, std::string("ERROR! opening: ") + buf);
-    } catch (PPError& err) {
-        e = err;
-    }
+    PPError e = ppError(3007, std::string("ERROR! opening: ") + buf);
     e.info.fileName = file;
     e.info.osCode = code;
     e.info.args.push_back(rt::Value::string(file));
@@ -185,13 +180,10 @@ void Preprocessor::runDirectives(std::string_view text, const std::string& name)
 void Preprocessor::checkSizes(int subCode, const std::string& operation, const std::string& prefix) const {
     auto check = [&](size_t rules, size_t results, const char* what) {
         if (rules == results) return;
-        try {
-            raisePP(subCode, prefix + "#" + what + " Rules size mismatch", operation);
-        } catch (PPError& e) {
-            e.info.args = {rt::Value::integer(static_cast<int64_t>(rules)),
-                           rt::Value::integer(static_cast<int64_t>(results))};
-            throw;
-        }
+        PPError e = ppError(subCode, prefix + "#" + what + " Rules size mismatch", operation);
+        e.info.args = {rt::Value::integer(static_cast<int64_t>(rules)),
+                       rt::Value::integer(static_cast<int64_t>(results))};
+        throw e;
     };
     check(tables_.defineRules.size(), tables_.defineResults.size(), "DEFINE");
     check(tables_.translateRules.size(), tables_.translateResults.size(), "TRANSLATE");
