@@ -39,7 +39,8 @@ void firstWords(const std::vector<MatchItem>& items, Follow& out) {
         if (it.kind == MatchItem::Kind::Literal) { out.push_back(it.text); return; }
         if (it.kind == MatchItem::Kind::Marker) {
             if (it.marker == MatchKind::Restricted)
-                for (const std::string& w : it.words) if (w != "&") out.push_back(w);
+                for (const std::string& w : it.words)
+                    if (w != "&") out.push_back(w.substr(0, w.find(' ')));
             return;
         }
         firstWords(it.items, out);
@@ -103,6 +104,17 @@ struct Matcher {
         return i;
     }
 
+    // Tokens a word of a restricted marker takes at pos (a word may be several, "NO MODIFY";
+    // "&" stands for any macro); 0 when it does not match.
+    size_t restrictedWord(const std::string& word, size_t pos) const {
+        if (word == "&") return st.toks[pos].kind == TokKind::Macro ? 1 : 0;
+        std::vector<Token> parts = tokenize(word);
+        if (parts.empty() || pos + parts.size() > end) return 0;
+        for (size_t k = 0; k < parts.size(); ++k)
+            if (!wordMatches(st.toks[pos + k], parts[k].text, exact)) return 0;
+        return parts.size();
+    }
+
     std::optional<Capture> marker(const MatchItem& m, size_t pos, const Follow& stop) const {
         Capture c;
         c.from = pos;
@@ -128,12 +140,13 @@ struct Matcher {
         }
         case MatchKind::Restricted: {
             if (pos >= end) return std::nullopt;
-            const Token& t = st.toks[pos];
-            bool ok = false;
-            for (const std::string& w : m.words)
-                if (w == "&" ? t.kind == TokKind::Macro : wordMatches(t, w, exact)) { ok = true; break; }
-            if (!ok) return std::nullopt;
-            c.to = pos + 1;
+            size_t taken = 0;
+            for (const std::string& w : m.words) {
+                taken = restrictedWord(w, pos);
+                if (taken) break;
+            }
+            if (!taken) return std::nullopt;
+            c.to = pos + taken;
             break;
         }
         case MatchKind::Wild: {

@@ -54,6 +54,8 @@ const Case kCases[] = {
     {"#command B [<x>] => Eval( <{x}> )", "B", "Eval(  )"},
     {"#command L [<n: NEW>] => Open( <.n.> )", "L NEW", "Open( .T. )"},
     {"#command L [<n: NEW>] => Open( <.n.> )", "L", "Open( .F. )"},
+    {"#command G <v> [<ro: READONLY, NO MODIFY>] => Get( <v>, <.ro.> )", "G x NO MODIFY", "Get( x, .T. )"},
+    {"#command G <v> [<ro: READONLY, NO MODIFY>] => Get( <v>, <.ro.> )", "G x NO", "G x NO"},
     // the marker that outputs nothing
     {"#command D <x> => Do( <-x-> )", "D 1", "Do(  )"},
     // optional clauses in any order, repeated result group
