@@ -98,19 +98,12 @@ rt::Value fnNextIdentifier(rt::Frame& f) {
     return optionalText(name);
 }
 
-rt::Value fnExtractLeadingWS(rt::Frame& f) {
+// EXTRACTLEADINGWS and DROPTRAILINGWS: the text and the blanks both go back by reference.
+template <std::string (*take)(std::string&, std::string&)>
+rt::Value fnBlanks(rt::Frame& f) {
     std::string text = f.arg(1).str();
     std::string blanks;
-    extractLeadingWS(text, blanks);
-    f.setRef(1, rt::Value::string(text));
-    f.setRef(2, rt::Value::string(blanks));
-    return rt::Value::string(blanks);
-}
-
-rt::Value fnDropTrailingWS(rt::Frame& f) {
-    std::string text = f.arg(1).str();
-    std::string blanks;
-    dropTrailingWS(text, blanks);
+    take(text, blanks);
     f.setRef(1, rt::Value::string(text));
     f.setRef(2, rt::Value::string(blanks));
     return rt::Value::string(blanks);
@@ -129,8 +122,8 @@ void registerLexicalFunctions() {
     auto& s = rt::runtime().symbols;
     s.defineLibrary("NEXTTOKEN", fnNextToken);
     s.defineLibrary("NEXTIDENTIFIER", fnNextIdentifier);
-    s.defineLibrary("EXTRACTLEADINGWS", fnExtractLeadingWS);
-    s.defineLibrary("DROPTRAILINGWS", fnDropTrailingWS);
+    s.defineLibrary("EXTRACTLEADINGWS", fnBlanks<extractLeadingWS>);
+    s.defineLibrary("DROPTRAILINGWS", fnBlanks<dropTrailingWS>);
     s.defineLibrary("DROPEXTRATRAILINGWS", fnDropExtraTrailingWS);
 }
 

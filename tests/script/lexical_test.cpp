@@ -3,6 +3,7 @@
 
 #include "script/lexical.h"
 #include "script/pp_error.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -45,6 +46,20 @@ TEST(Lexical, Blanks) {
     EXPECT_EQ(text, "a b ");
     EXPECT_EQ(script::dropTrailingWS(text, blanks), " ");
     EXPECT_EQ(text, "a b");
+}
+
+// By name, with the texts passed by reference.
+TEST(Lexical, CallableByName) {
+    script::registerLexicalFunctions();
+    rt::Ref<rt::Cell> text = rt::make<rt::Cell>(rt::Value::string("  a b  "));
+    rt::Ref<rt::Cell> blanks = rt::make<rt::Cell>();
+    rt::Value got = rt::runtime().call("EXTRACTLEADINGWS", {rt::Value::byRef(text.get()), rt::Value::byRef(blanks.get())});
+    EXPECT_EQ(got.str(), "  ");
+    EXPECT_EQ(text->value.str(), "a b  ");
+    EXPECT_EQ(blanks->value.str(), "  ");
+    got = rt::runtime().call("NEXTTOKEN", {rt::Value::byRef(text.get())});
+    EXPECT_EQ(got.str(), "a");
+    EXPECT_EQ(text->value.str(), " b  ");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "script/preprocessor.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -198,9 +199,7 @@ TEST(RuleSets, LibraryHeaderUnderTheIncludeFolder) {
 }
 
 TEST(RuleSets, RunRulesFileInTheCurrentFolderReplacesTheBuiltInSet) {
-    auto dir = std::filesystem::current_path() / "rp_run_override";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    auto dir = testsupport::scratchDir();
     auto saved = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     {
@@ -218,7 +217,6 @@ TEST(RuleSets, RunRulesFileInTheCurrentFolderReplacesTheBuiltInSet) {
     pp.loadRun();
     pp.processText("#include \"rp_run.ch\"\n");
     EXPECT_EQ(pp.tables().commandRules.size(), 1u);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
