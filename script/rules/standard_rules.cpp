@@ -91,9 +91,9 @@ const char* const kStandard = R"CH(
 #command SET CANCEL <x:ON,OFF,&> => Set( _SET_CANCEL, <(x)> )
 #command SET CANCEL (<x>) => Set( _SET_CANCEL, <x> )
 #command SET TYPEAHEAD TO <n> => Set( _SET_TYPEAHEAD, <n> )
-#command SET COLOR TO [<*spec*>] => SetColor( #<spec> )
+#command SET COLOR TO [<*colors*>] => SetColor( #<colors> )
 #command SET COLOR TO ( <c> ) => SetColor( <c> )
-#command SET COLOUR TO [<*spec*>] => SET COLOR TO [<spec>]
+#command SET COLOUR TO [<*colors*>] => SET COLOR TO [<colors>]
 #command SET CURSOR <x:ON,OFF,&> => SetCursor( if( Upper( <(x)> ) == "ON", 1, 0 ) )
 #command SET CURSOR (<x>) => SetCursor( if( <x>, 1, 0 ) )
 #command SET CONSOLE <x:ON,OFF,&> => Set( _SET_CONSOLE, <(x)> )
