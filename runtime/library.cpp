@@ -25,6 +25,8 @@ void registerRuntimeLibrary() {
     registerFileCommandFunctions();
     registerRegexFunctions();
     registerZipFunctions();
+    registerCharacterClasses();
+    registerScriptMathFunctions();
 }
 
 }  // namespace rt

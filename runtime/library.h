@@ -28,5 +28,7 @@ void registerSystemFunctions();  // lib/system.cpp: OS, VERSION, NETNAME, __RUN
 void registerFileCommandFunctions();  // lib/filecommands.cpp: __COPYFILE, __TYPEFILE
 void registerRegexFunctions();   // lib/regexlib.cpp: REGEXCOMP, REGEXMATCH, REGEXSEARCH, REGEXREPLACE, REGEXSPLIT
 void registerZipFunctions();     // lib/ziplib.cpp: ZIPADDFILE, ZIPCOUNT, ZIPLIST, ZIPEXTRACTALL
+void registerCharacterClasses(); // lib/charclass.cpp: Character, StringOle (attached to the character type)
+void registerScriptMathFunctions();  // lib/scriptmath.h: SIN, COS, ..., ASNUMBER, ..., DETMAXVAL, RGB2HSL, COORD
 
 }  // namespace rt
