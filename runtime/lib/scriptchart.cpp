@@ -110,7 +110,8 @@ int64_t byteOf(double unit) { return static_cast<int64_t>(std::clamp(unit * 255,
 Value fnHslToRgb(Frame& f) {
     if (!optNumber(f, 1) || !optNumber(f, 2) || !optNumber(f, 3)) return raiseArgError(f, kNoClassicSubCode);
     double h = f.arg(1).asDouble() / kHueSector;
-    double s = f.arg(2).asDouble() / kHslTop, l = f.arg(3).asDouble() / kHslTop;
+    double s = std::clamp(f.arg(2).asDouble() / kHslTop, 0.0, 1.0);
+    double l = std::clamp(f.arg(3).asDouble() / kHslTop, 0.0, 1.0);
     double r = l, g = l, b = l;
     if (s != 0) {
         double q = l <= 0.5 ? l * (1 + s) : l + s - l * s;
