@@ -18,8 +18,6 @@ namespace rt::lib {
 
 namespace {
 
-Value computed(double d) { return Value::number(d, runtime().settings.decimals); }
-
 // --- DETMAXVAL ---
 
 // Scales are looked for from 10^9 down to 10^-9; below that the maximum is 0.

@@ -67,8 +67,6 @@ double arcTan(double x) {
     return std::copysign(kPi / 2, x) - newtonArcTan(1 / x);
 }
 
-Value computed(double d) { return Value::number(d, runtime().settings.decimals); }
-
 // Calls `fn` with the numeric argument; anything else is an argument error.
 template <class Fn>
 Value withNumber(Frame& f, Fn fn) {

@@ -2,7 +2,12 @@
 // calls them all.
 #pragma once
 
+#include "runtime/runtime.h"
+
 namespace rt::lib {
+
+// A computed result shows SET DECIMALS decimals.
+inline Value computed(double d) { return Value::number(d, runtime().settings.decimals); }
 
 void registerTrigFunctions();          // scriptmath.cpp: SIN, COS, TAN, ATN, SEC, ..., PI, SIGNO
 void registerScriptValueFunctions();   // scriptvalues.cpp: ASNUMBER, ASSTRING, UVALTONUM, LRETLOGICAL
