@@ -26,6 +26,8 @@ void registerRuntimeLibrary() {
     registerRegexFunctions();
     registerZipFunctions();
     registerExprFunctions();
+    registerCharacterClasses();
+    registerScriptMathFunctions();
 }
 
 }  // namespace rt
