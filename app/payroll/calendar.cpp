@@ -31,6 +31,11 @@ int64_t firstOfMonth(int64_t jd) {
     return dayOf(t.y, t.m, 1);
 }
 
+int64_t firstOfMonth(int64_t year, int64_t month) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12) return 0;
+    return dayOf(static_cast<int>(year), static_cast<int>(month), 1);
+}
+
 int64_t lastOfMonth(int64_t jd) {
     if (jd <= 0) return 0;
     Ymd t = ymdOf(jd);

@@ -17,6 +17,7 @@ int64_t dayOf(int y, int m, int d);          // 0 when the date does not exist
 int realMonthDays(int y, int m);             // the real calendar
 bool divisibleLeap(int y);                   // the payroll's leap rule: divisible by 4
 int64_t firstOfMonth(int64_t jd);            // 0 for the empty date
+int64_t firstOfMonth(int64_t year, int64_t month);   // 0 when there is no such month
 int64_t lastOfMonth(int64_t jd);
 bool isLastOfFebruary(int64_t jd, bool realCalendar);
 // 1 Sunday .. 7 Saturday; 0 for the empty date.

@@ -1,6 +1,5 @@
 // Calendar functions callable by name: month bounds, month and weekday names, date texts,
 // month and year differences, Mondays, month-end weeks and steps of a month or a year.
-#include <cstdlib>
 #include <string>
 
 #include "app/payroll/calendar.h"
@@ -30,13 +29,6 @@ std::string dateTextArg(const Frame& f, int i) {
 }
 
 std::string slice(const std::string& s, size_t from, size_t n) { return from < s.size() ? s.substr(from, n) : ""; }
-
-// A number given as a number or as text.
-int64_t wholeNumber(const Value& v) {
-    if (v.isNumber()) return v.asInt64();
-    if (v.isString()) return std::atoll(v.str().c_str());
-    return 0;
-}
 
 Value fnPriDay(Frame& f) { return Value::date(firstOfMonth(dateOf(f.arg(1)))); }
 Value fnUltDay(Frame& f) { return Value::date(lastOfMonth(dateOf(f.arg(1)))); }
@@ -100,10 +92,9 @@ Value fnNLunes(Frame& f) { return Value::integer(mondaysBetween(dateOf(f.arg(1))
 
 // NLUNESM(month [, year]) -> Mondays of the month (year default G_FECHA's).
 Value fnNLunesM(Frame& f) {
-    int64_t year = f.has(2) ? wholeNumber(f.arg(2)) : ymdOf(payDate()).y;
-    int64_t month = wholeNumber(f.arg(1));
-    if (year < 1 || year > 9999 || month < 1 || month > 12) return Value::integer(0);
-    int64_t first = dayOf(static_cast<int>(year), static_cast<int>(month), 1);
+    int64_t year = f.has(2) ? wholeNumberOf(f.arg(2)) : ymdOf(payDate()).y;
+    int64_t first = firstOfMonth(year, wholeNumberOf(f.arg(1)));
+    if (first == 0) return Value::integer(0);
     return Value::integer(mondaysBetween(first, lastOfMonth(first)));
 }
 

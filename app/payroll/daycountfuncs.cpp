@@ -1,7 +1,6 @@
 // Day-count functions callable by name: commercial counts, month steps, working days,
 // holidays, time differences and the vacation days earned before the first period.
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "app/payroll/calendar.h"
@@ -65,24 +64,17 @@ Value fnNDiasFer(Frame& f) {
     return Value::integer(HolidayCalendar::ofCompany().countBetween(dateArg(f, 1), dateArg(f, 2)));
 }
 
-int64_t wholeNumber(const Value& v) {
-    if (v.isNumber()) return v.asInt64();
-    if (v.isString()) return std::atoll(v.str().c_str());
-    return 0;
-}
-
 // NDIAFERM(month [, year]) -> holidays of the month (year default G_FECHA's; a two-digit
 // year by SET EPOCH).
 Value fnNDiaFerM(Frame& f) {
-    int64_t year = f.has(2) ? wholeNumber(f.arg(2)) : ymdOf(payDate()).y;
+    int64_t year = f.has(2) ? wholeNumberOf(f.arg(2)) : ymdOf(payDate()).y;
     if (year >= 0 && year < 100) {
         int epoch = rt::runtime().settings.epoch;
         year += (epoch / 100) * 100;
         if (year < epoch) year += 100;
     }
-    int64_t month = wholeNumber(f.arg(1));
-    if (year < 1 || year > 9999 || month < 1 || month > 12) return Value::integer(0);
-    int64_t first = dayOf(static_cast<int>(year), static_cast<int>(month), 1);
+    int64_t first = firstOfMonth(year, wholeNumberOf(f.arg(1)));
+    if (first == 0) return Value::integer(0);
     return Value::integer(HolidayCalendar::ofCompany().countBetween(first, lastOfMonth(first)));
 }
 

@@ -1,6 +1,8 @@
 // The payroll's public variables and function arguments.
 #include "app/payroll/payvars.h"
 
+#include <cstdlib>
+
 #include "app/payroll/calendar.h"
 #include "app/payroll/periods.h"
 #include "runtime/lib/datetext.h"
@@ -46,6 +48,13 @@ int64_t dateOf(const rt::Value& value) {
         return day;
     }
     if (v.isString()) return payDateFromText(v.str());
+    return 0;
+}
+
+int64_t wholeNumberOf(const rt::Value& value) {
+    const rt::Value& v = value.deref();
+    if (v.isNumber()) return v.asInt64();
+    if (v.isString()) return std::atoll(v.str().c_str());
     return 0;
 }
 

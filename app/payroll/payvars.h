@@ -30,6 +30,8 @@ void setCallerVar(std::string_view name, rt::Value v);
 
 // A date argument: a date, a date-time's day or a "dd-mm-yyyy" text; 0 otherwise.
 int64_t dateOf(const rt::Value& v);
+// A whole-number argument given as a number or as digits; 0 otherwise.
+int64_t wholeNumberOf(const rt::Value& v);
 
 // G_TIPONOM's letter (upper case, ' ' when unset) and G_FECHA as a date.
 char payType();
