@@ -69,6 +69,17 @@ struct Termination {
     }
 };
 
+// A one-letter code field or variable, trimmed and in upper case.
+std::string codeOf(const Value& v) {
+    if (!v.isString()) return "";
+    std::string t = v.str();
+    size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+    t = a == std::string::npos ? "" : t.substr(a, b - a + 1);
+    for (char& c : t)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return t;
+}
+
 Value count(double days) {
     if (days == std::floor(days)) return Value::integer(static_cast<int64_t>(days));
     return Value::number(days, 2);
@@ -128,8 +139,7 @@ Value fnTotDiasSubTr4Sldo(Frame&) {
 
     double allowance = 0;
     EmployeeRecord& employee = employeeRecord();
-    Value situation = employee.field("SITVIVE");
-    bool livesOut = situation.isString() && payTypeLetter(situation.str()) == 'N';
+    bool livesOut = codeOf(employee.field("SITVIVE")) == "N";
     double salary = employee.field("SUELDO").asDouble();
     if (salary < 2 * numberVar("S_MINIMO") && livesOut) {
         double full = numberVar("SUB_TRANS");
@@ -164,8 +174,7 @@ Value fnTotDias4Prima(Frame&) {
         days = from > periodStartOf(t.type, from) ? bonusDays(from, t.end) : commercialDays(from, t.end);
     }
     days = std::min(days, kMaxBonusDays);
-    std::string semester = textVar("NPERIODO");
-    if (t.hiredInTerminationYear() && payTypeLetter(semester) == '1' && t.februaryRule())
+    if (t.hiredInTerminationYear() && codeOf(var("NPERIODO")) == "1" && t.februaryRule())
         days = t.februaryCount(days);
     Value result = count(days);
     setPublic("NDIASPRIMA", result);

@@ -123,3 +123,21 @@ TEST_F(PayrollTest, ConviFecTurnsTheCallersRangeIntoDates) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without an employee source installed, the fields come from the current work area.
+TEST_F(PayrollTest, EmployeeFieldsDefaultToTheCurrentWorkArea) {
+    app::payroll::periodSources().employee.reset();
+    company("Q", "31-03-2024");
+    EXPECT_EQ(callText("MESTRA"), "***");   // no work area: an empty hire date
+    rt::FieldAccess saved = rt::runtime().fieldAccess;
+    rt::FieldAccess& fields = rt::runtime().fieldAccess;
+    fields.position = [](int area, std::string_view name) { return area == 0 && name == "FECHA_ING" ? 3 : 0; };
+    fields.get = [](int, int pos) { return pos == 3 ? paytest::day(2023, 12, 16) : rt::Value(); };
+    fields.put = [](int, int, const rt::Value&) {};
+    EXPECT_EQ(callText("MESTRA"), "003");
+    rt::runtime().fieldAccess = saved;
+}
+
+}  // namespace
