@@ -98,13 +98,10 @@ Value fnNLunesM(Frame& f) {
     return Value::integer(mondaysBetween(first, lastOfMonth(first)));
 }
 
-int weekdayNamed(std::string name) {
+int weekdayNamed(const std::string& text) {
     static const char* const names[7] = {"DOMINGO", "LUNES",   "MARTES", "MIERCOLES",
                                          "JUEVES",  "VIERNES", "SABADO"};
-    size_t a = name.find_first_not_of(' '), b = name.find_last_not_of(' ');
-    name = a == std::string::npos ? "" : name.substr(a, b - a + 1);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string name = upperTrimmed(text);
     for (int i = 0; i < 7; ++i)
         if (name == names[i]) return i + 1;
     return 0;

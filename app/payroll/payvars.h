@@ -33,6 +33,9 @@ int64_t dateOf(const rt::Value& v);
 // A whole-number argument given as a number or as digits; 0 otherwise.
 int64_t wholeNumberOf(const rt::Value& v);
 
+// A code text trimmed of blanks and in upper case.
+std::string upperTrimmed(std::string_view text);
+
 // G_TIPONOM's letter (upper case, ' ' when unset) and G_FECHA as a date.
 char payType();
 int64_t payDate();

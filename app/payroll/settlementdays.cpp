@@ -70,15 +70,7 @@ struct Termination {
 };
 
 // A one-letter code field or variable, trimmed and in upper case.
-std::string codeOf(const Value& v) {
-    if (!v.isString()) return "";
-    std::string t = v.str();
-    size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
-    t = a == std::string::npos ? "" : t.substr(a, b - a + 1);
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return t;
-}
+std::string codeOf(const Value& v) { return v.isString() ? upperTrimmed(v.str()) : std::string(); }
 
 Value count(double days) {
     if (days == std::floor(days)) return Value::integer(static_cast<int64_t>(days));
