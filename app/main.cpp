@@ -2,11 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "app/payroll/periodfuncs.h"
 #include "app/shell/entry.h"
 #include "runtime/program.h"
 
 int main(int argc, char** argv) {
     app::registerShellFunctions();
+    app::payroll::registerPayrollDateFunctions();
     std::vector<std::string> args(argv + 1, argv + argc);
     return rt::runProgram("VERUZ", std::move(args));
 }
