@@ -30,6 +30,7 @@ constexpr size_t kValueStackSize = 1 << 18;  // slots for parameters and locals 
 class Runtime {
 public:
     static Runtime& get();
+    ~Runtime();
 
     Settings settings;
     SymbolTable symbols;
