@@ -60,14 +60,10 @@ Value decodeNumber(const FieldDesc& f, std::string_view bytes) {
     return Value::number(d, f.dec, f.len);
 }
 
-void encodeNumber(const FieldDesc& f, double d, char* out) {
-    char buf[64];
-    int n = std::snprintf(buf, sizeof buf, "%*.*f", f.len, f.dec, d);
-    if (n < 0 || n > f.len || !std::isfinite(d)) {
-        std::memset(out, '*', static_cast<size_t>(f.len));
-        return;
-    }
-    std::memcpy(out, buf, static_cast<size_t>(f.len));
+void encodeNumber(const FieldDesc& f, const Value& v, char* out) {
+    std::string t = std::isfinite(v.asDouble()) ? numberText(v, f.len, f.dec) : std::string();
+    if (t.size() != static_cast<size_t>(f.len)) t.assign(static_cast<size_t>(f.len), '*');
+    std::memcpy(out, t.data(), t.size());
 }
 
 }  // namespace
@@ -337,7 +333,7 @@ bool encodeField(const FieldDesc& f, const Value& v, char* out) {
     }
     case 'N': case 'F':
         if (!v.isNumber()) return false;
-        encodeNumber(f, v.asDouble(), out);
+        encodeNumber(f, v, out);
         return true;
     case 'D': {
         if (!v.isDate() && !v.isDateTime()) return false;
