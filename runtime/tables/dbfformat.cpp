@@ -68,6 +68,8 @@ void encodeNumber(const FieldDesc& f, const Value& v, char* out) {
 
 }  // namespace
 
+bool binaryType(char t) { return t == 'I' || t == 'B' || t == 'Y' || t == 'T'; }
+
 uint32_t getLE32(const char* p) {
     auto u = reinterpret_cast<const unsigned char*>(p);
     return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
@@ -144,7 +146,9 @@ bool parseHeader(std::string_view bytes, DbfHeader& out, std::string& why, size_
         f.dec = static_cast<unsigned char>(d[17]);
         if (f.type == 'C') f.len += 256 * f.dec, f.dec = 0;   // long texts keep the high byte there
         f.offset = offset;
-        if (!knownType(f.type) || f.len == 0 || f.name.empty()) {
+        // Types this engine does not create (other writers' system and binary fields) are
+        // read as raw bytes, so such tables still open.
+        if (f.type < '0' || f.len == 0 || f.name.empty()) {
             why = "campo " + std::to_string(out.fields.size() + 1) + " no válido";
             return false;
         }
@@ -203,6 +207,9 @@ bool layoutFields(DbfHeader& h, std::string& why) {
     h.recordLen = offset;
     h.headerLen = kDbfHeaderSize + kDbfFieldSize * static_cast<int>(h.fields.size()) + 1;
     h.version = h.hasMemo() ? kVersionMemo : kVersionPlain;
+    for (const FieldDesc& f : h.fields)
+        if (binaryType(f.type)) h.version = kVersionBinary;
+    if (h.version == kVersionBinary) h.headerLen += kBacklinkSize;
     return true;
 }
 
