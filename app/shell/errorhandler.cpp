@@ -152,13 +152,14 @@ bool writeErrorLog(const std::string& name, const std::string& body) {
                                          Value::array({text("TEXTO"), text("M"), Value::integer(10), Value::integer(0)})});
             r.call("DBCREATE", {text(table), fields});
         }
-        if (!r.call("FILE", {text(bag)}).asLogical()) {
+        bool indexed = callable("ORDCREATE") && callable("ORDLISTADD");
+        if (indexed && !r.call("FILE", {text(bag)}).asLogical()) {
             r.call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("Error"), Value::logical(false)});
             r.call("ORDCREATE", {text(bag), text("Err_DDHH"), text("( DtoS( Fecha ) + Hora )")});
             r.call("DBCLOSEAREA");
         }
         r.call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("Error"), Value::logical(true)});
-        r.call("ORDLISTADD", {text(bag)});
+        if (indexed) r.call("ORDLISTADD", {text(bag)});
         r.call("DBAPPEND");
         rt::lib::LocalNow now = rt::lib::localNow();
         std::string shortName = name.substr(0, 50);

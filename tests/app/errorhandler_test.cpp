@@ -190,3 +190,40 @@ TEST_F(ErrorHandlerTest, ScriptLineOfTheRunner) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The error log: a row with date, time, the error's name and the whole text, in the folder
+// "Error" under the current folder.
+TEST_F(ErrorHandlerTest, DialogErrorsAreLoggedOneRowEach) {
+    port().answer(ErrorChoice::Omit).answer(ErrorChoice::Omit);
+    ErrorInfo e = info(rt::eg::NoFunc, 0, false, true);
+    e.description = std::string(60, 'd');
+    raise(e);
+    raise(info(rt::eg::Write, 0, false, true));
+    ASSERT_TRUE(std::filesystem::exists(folder() / "Error" / "Error.Dbf"));
+    rt::Value area = call("SELECT");
+    ASSERT_TRUE(call("DBUSEAREA", {Value::logical(true), Value(), text("Error\\Error.Dbf"), text("LOG"),
+                                   Value::logical(true)})
+                    .asLogical());
+    EXPECT_EQ(call("RECCOUNT").asInt64(), 2);
+    EXPECT_EQ(call("FIELDNAME", {num(4)}).str(), "TEXTO");
+    call("DBGOTOP");
+    EXPECT_EQ(call("FIELDGET", {num(1)}).julian(), call("DATE").julian());
+    EXPECT_EQ(call("FIELDGET", {num(2)}).str().size(), 8u);
+    std::string name = call("FIELDGET", {num(3)}).str();
+    EXPECT_EQ(name, ("Error BASE/1001  " + std::string(60, 'd')).substr(0, 50));
+    std::string body = call("FIELDGET", {num(4)}).str();
+    EXPECT_NE(body.find("Llamadas a funciones"), std::string::npos);
+    EXPECT_NE(body.find("   Llamado por TRABAJO(12)"), std::string::npos);
+    EXPECT_NE(body.find("Clases en uso:"), std::string::npos);
+    call("DBSKIP");
+    std::string second = "Error BASE/1001  Algo fall\xf3: PRUEBA";
+    EXPECT_EQ(call("FIELDGET", {num(3)}).str(), second + std::string(50 - second.size(), ' '));
+    call("DBCLOSEAREA");
+    call("DBSELECTAREA", {area});
+}
+
+}  // namespace
+}  // namespace apptest
