@@ -3,6 +3,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
+#include "app/shell/meters.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
 #include "app/shell/terminal.h"
@@ -11,6 +12,7 @@ namespace app {
 
 void registerShellFunctions() {
     registerDialogFunctions();
+    registerMeterFunctions();
     registerStartupFunctions();
     registerTerminalFunctions();
     registerSemaphoreFunctions();

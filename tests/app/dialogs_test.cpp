@@ -1,5 +1,6 @@
 // ALERT, DECIS and the message boxes show their exact texts through the port.
 #include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
 #include "tests/app/app_fixture.h"
 
 namespace apptest {
@@ -69,6 +70,47 @@ TEST_F(DialogsTest, WaitMessageOpensChangesAndCloses) {
     EXPECT_EQ(port().waitTextNow(), "Otra");
     rt::send(rt::runtime().memvars.get("ODLGMSG1"), "Close");
     EXPECT_EQ(port().waitTextNow(), "");
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The action gets the meter, the label, the dialog and the end flag; the port follows them.
+rt::Value meterAction(rt::Frame& f) {
+    rt::send(f.arg(1), "Set", {num(4)});
+    rt::send(f.arg(2), "SetText", {text("Compactando NMHISTRA")});
+    f.setRef(4, rt::Value::logical(true));
+    return text("hecho");
+}
+
+TEST_F(DialogsTest, MeterRunsTheActionWithItsObjects) {
+    rt::Value action = rt::nativeBlock(meterAction);
+    EXPECT_EQ(call("MSGMETER", {action}).str(), "hecho");
+    ASSERT_EQ(port().shown().size(), 2u);
+    EXPECT_EQ(port().shown()[0].kind, "meter");
+    EXPECT_EQ(port().shown()[0].title, "Por favor espere");
+    EXPECT_EQ(port().shown()[0].message, "Procesando...");
+    EXPECT_EQ(port().shown()[1].message, "Compactando NMHISTRA");
+    EXPECT_EQ(port().meterDone(), 4);
+    EXPECT_TRUE(call("MSGMETER2", {action, text("Reindexando"), text("Mantenimiento")}).isNil());
+    EXPECT_EQ(port().shown()[2].title, "Mantenimiento");
+    EXPECT_EQ(port().shown()[2].message, "Reindexando");
+}
+
+TEST_F(DialogsTest, FreeStandingMeterEndsThroughFinMeter3) {
+    app::setPublic("OAP1", app::newBag({{"lEndGauge", rt::Value::logical(true)}}));
+    rt::Value meter = call("MSGMETER3");
+    EXPECT_FALSE(rt::send(rt::runtime().memvars.get("OAP1"), "lEndGauge").asLogical());
+    EXPECT_TRUE(rt::runtime().memvars.get("OMETEREXT").isObject());
+    EXPECT_EQ(port().last().title, "Por favor espere.....");
+    rt::send(meter, "SetTotal", {num(20)});
+    rt::send(meter, "Set", {num(7)});
+    EXPECT_EQ(port().meterDone(), 7);
+    call("FINMETER3", {meter});
+    EXPECT_TRUE(rt::send(rt::runtime().memvars.get("OAP1"), "lEndGauge").asLogical());
 }
 
 }  // namespace
