@@ -28,25 +28,31 @@ std::string textOr(const Frame& f, int i, const char* fallback) {
     return f.arg(i).isString() ? f.arg(i).str() : std::string(fallback);
 }
 
-Value fnAlert(Frame& f) {
+// ALERT's options (its second argument; "&Aceptar" when none) and its default (fourth).
+std::vector<std::string> buttonsOf(const Frame& f) {
     std::vector<std::string> buttons;
     if (rt::ArrayData* a = f.arg(2).arr())
         for (const Value& v : a->items)
             if (v.deref().isString()) buttons.push_back(v.deref().str());
     if (buttons.empty()) buttons.push_back(kAccept);
+    return buttons;
+}
+
+int defaultOf(const Frame& f, size_t buttons) {
     int def = f.arg(4).isNumber() ? static_cast<int>(f.arg(4).asInt64()) : 1;
+    return def < 1 || def > static_cast<int>(buttons) ? 1 : def;
+}
+
+Value fnAlert(Frame& f) {
+    std::vector<std::string> buttons = buttonsOf(f);
+    int def = defaultOf(f, buttons.size());
     return Value::integer(alert(textOr(f, 1, "Di\xe1logo de Alerta"), buttons, textOr(f, 3, kAlertTitle), def));
 }
 
 // ALERTCOURR: ALERT in a monospaced font, each line trimmed.
 Value fnAlertCourr(Frame& f) {
-    std::vector<std::string> buttons;
-    if (rt::ArrayData* a = f.arg(2).arr())
-        for (const Value& v : a->items)
-            if (v.deref().isString()) buttons.push_back(v.deref().str());
-    if (buttons.empty()) buttons.push_back(kAccept);
-    int def = f.arg(4).isNumber() ? static_cast<int>(f.arg(4).asInt64()) : 1;
-    if (def < 1 || def > static_cast<int>(buttons.size())) def = 1;
+    std::vector<std::string> buttons = buttonsOf(f);
+    int def = defaultOf(f, buttons.size());
     std::string text = alertLines(textOr(f, 1, "Di\xe1logo de Alerta")), joined;
     for (size_t start = 0;;) {
         size_t end = text.find('\n', start);

@@ -4,6 +4,7 @@
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/errortext.h"
+#include "app/shell/publics.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/datetext.h"
@@ -22,15 +23,6 @@ constexpr int kOsSharingViolation = 32;
 constexpr int kOsAccessDenied = 5;
 // Frames of the handler itself below the failing code: ERRORDIALOG and the error block.
 constexpr int kHandlerFrames = 2;
-
-bool callable(std::string_view name) {
-    const rt::Symbol* s = rt::runtime().symbols.find(name);
-    return s && s->defined();
-}
-
-void callIfDefined(std::string_view name, std::initializer_list<Value> args = {}) {
-    if (callable(name)) rt::runtime().call(name, args);
-}
 
 // Marks the dialog as running for its lifetime, also when it leaves by an exception.
 class HandlerRunning {
@@ -131,7 +123,7 @@ std::string errorLogFolder() {
 bool writeErrorLog(const std::string& name, const std::string& body) {
     // Every step goes through the table engine by name; any failure (engine missing
     // included) leaves through the break block and the row is simply not written.
-    if (!callable("DBCREATE") || !callable("DBUSEAREA") || !callable("DBAPPEND")) return false;
+    if (!isDefined("DBCREATE") || !isDefined("DBUSEAREA") || !isDefined("DBAPPEND")) return false;
     rt::ErrorBlockScope scope(rt::breakBlock());
     try {
         std::string folder = errorLogFolder();
@@ -152,7 +144,7 @@ bool writeErrorLog(const std::string& name, const std::string& body) {
                                          Value::array({text("TEXTO"), text("M"), Value::integer(10), Value::integer(0)})});
             r.call("DBCREATE", {text(table), fields});
         }
-        bool indexed = callable("ORDCREATE") && callable("ORDLISTADD");
+        bool indexed = isDefined("ORDCREATE") && isDefined("ORDLISTADD");
         if (indexed && !r.call("FILE", {text(bag)}).asLogical()) {
             r.call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("Error"), Value::logical(false)});
             r.call("ORDCREATE", {text(bag), text("Err_DDHH"), text("( DtoS( Fecha ) + Hora )")});

@@ -37,18 +37,6 @@ std::string padNum(int64_t n, int width) {
 
 std::string title(const std::string& t, char underline) { return t + kEol + std::string(t.size(), underline) + kEol; }
 
-std::string executablePath() {
-#ifdef _WIN32
-    char buf[MAX_PATH + 1];
-    DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
-    return std::string(buf, n);
-#else
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-#endif
-}
-
 int64_t fileSize(const std::string& native) {
     std::ifstream f(native, std::ios::binary | std::ios::ate);
     return f ? static_cast<int64_t>(f.tellg()) : 0;
@@ -108,14 +96,8 @@ SystemFacts systemFacts() {
     return s;
 }
 
-// Calls a function by name when something has bound it.
-bool callable(std::string_view name) {
-    const rt::Symbol* s = rt::runtime().symbols.find(name);
-    return s && s->defined();
-}
-
 Value callArg(std::string_view name, std::initializer_list<Value> args = {}) {
-    return callable(name) ? rt::runtime().call(name, args) : Value();
+    return isDefined(name) ? rt::runtime().call(name, args) : Value();
 }
 
 std::string shownValue(const Value& value) {
@@ -156,7 +138,7 @@ std::string driversSection() {
 // The work areas, through the table engine's functions callable by name.
 std::string areasSection() {
     std::string t = title("Ficheros en uso", '=');
-    if (!callable("ALIAS") || !callable("DBSELECTAREA")) return t;
+    if (!isDefined("ALIAS") || !isDefined("DBSELECTAREA")) return t;
     int64_t current = callArg("SELECT").asInt64();
     for (int area = 1; area <= 255; ++area) {
         std::string alias = callArg("ALIAS", {Value::integer(area)}).str();

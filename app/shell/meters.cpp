@@ -117,10 +117,7 @@ Value fnMsgMeter3(rt::Frame& f) {
     setPublic("ODLGEXT", rt::newObject(dialogClass()));
     setPublic("OTEXTEXT", rt::newObject(labelClass()));
     setPublic("OMETEREXT", meter);
-    if (f.arg(1).isString()) {
-        const rt::Symbol* runner = rt::runtime().symbols.find("EJECUTAR");
-        if (runner && runner->defined()) rt::runtime().call("EJECUTAR", {f.arg(1)});
-    }
+    if (f.arg(1).isString()) callIfDefined("EJECUTAR", {f.arg(1)});
     return meter;
 }
 

@@ -1,6 +1,8 @@
-// Small helpers to declare and read the application's public variables from C++.
+// Small helpers between the application's C++ and the run-time: public variables, functions
+// bound by name, files.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,16 @@ void setPublic(std::string_view name, rt::Value v);
 rt::Value getVar(std::string_view name);
 // The visible variable as text; empty when it is not text.
 std::string textVar(std::string_view name);
+// True when a function of that name is bound (parts that arrive with later layers are
+// called only once they are there).
+bool isDefined(std::string_view name);
+// Calls the function when it is bound; false when it is not.
+bool callIfDefined(std::string_view name, std::initializer_list<rt::Value> args = {});
+// A file (not a folder) at an application path.
+bool fileExists(const std::string& appPath);
+// The running program's full path.
+std::string executablePath();
+
 // A TPublic bag holding the given name/value pairs.
 rt::Value newBag(std::initializer_list<std::pair<const char*, rt::Value>> entries = {});
 

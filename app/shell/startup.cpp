@@ -46,21 +46,8 @@ Value texts(std::initializer_list<const char*> items) {
     return Value::array(std::move(v));
 }
 
-// Calls a function by name when something has bound it (parts that arrive with later layers).
-bool callIfDefined(std::string_view name, std::initializer_list<Value> args = {}) {
-    const rt::Symbol* s = rt::runtime().symbols.find(name);
-    if (!s || !s->defined()) return false;
-    rt::runtime().call(name, args);
-    return true;
-}
-
-bool fileThere(const std::string& appPath) {
-    std::string native = rt::paths::resolve(appPath);
-    return rt::fileio::exists(native) && !rt::fileio::isFolder(native);
-}
-
 void restoreWhenPresent(const char* file) {
-    if (fileThere(file)) rt::restoreMemFile(rt::paths::resolve(file), true);
+    if (fileExists(file)) rt::restoreMemFile(rt::paths::resolve(file), true);
 }
 
 void set(int n, Value v) { rt::runtime().call("SET", {Value::integer(n), std::move(v)}); }
@@ -102,20 +89,10 @@ Value fnVeruz(rt::Frame& f) {
     return Value();
 }
 
-Value fnPublicWin(rt::Frame&) {
-    declareWindowGlobals();
-    return Value();
-}
-Value fnAmbiente(rt::Frame&) {
-    declareAccessBookkeeping();
-    return Value();
-}
-Value fnPublicar(rt::Frame&) {
-    declareWorkingGlobals();
-    return Value();
-}
-Value fnNombNom(rt::Frame&) {
-    setTablePaths();
+// A procedure callable by name that takes no arguments and returns nil.
+template <void (*Body)()>
+Value procedure(rt::Frame&) {
+    Body();
     return Value();
 }
 
@@ -199,11 +176,11 @@ void declareWindowGlobals() {
     setPublic("LDESCQUINC", flag(false));
     setPublic("CPROGCONTAB", Value());
     setPublic("AEMPRIMPOR", Value::array());
-    setPublic("LHAYOSTRIVAN", flag(fileThere("\\VUVAD\\QVKSRV32.DLL")));
-    setPublic("LHAYCONTABLE", flag(fileThere("\\ZAVERERU\\KSRCNT32.DLL")));
+    setPublic("LHAYOSTRIVAN", flag(fileExists("\\VUVAD\\QVKSRV32.DLL")));
+    setPublic("LHAYCONTABLE", flag(fileExists("\\ZAVERERU\\KSRCNT32.DLL")));
     setPublic("OAEXT1", newBag());
     // The start script runs once the script runner is there.
-    if (fileThere("nmInici.qv")) callIfDefined("EJECUTAR", {text("nmInici.qv")});
+    if (fileExists("nmInici.qv")) callIfDefined("EJECUTAR", {text("nmInici.qv")});
 }
 
 void declareAccessBookkeeping() {
@@ -363,10 +340,10 @@ bool claimSingleInstance() {
 void registerStartupFunctions() {
     rt::SymbolTable& s = rt::runtime().symbols;
     s.defineApplication("VERUZ", fnVeruz);
-    s.defineApplication("PUBLICWIN", fnPublicWin);
-    s.defineApplication("AMBIENTE", fnAmbiente);
-    s.defineApplication("PUBLICAR", fnPublicar);
-    s.defineApplication("NOMBNOM", fnNombNom);
+    s.defineApplication("PUBLICWIN", procedure<declareWindowGlobals>);
+    s.defineApplication("AMBIENTE", procedure<declareAccessBookkeeping>);
+    s.defineApplication("PUBLICAR", procedure<declareWorkingGlobals>);
+    s.defineApplication("NOMBNOM", procedure<setTablePaths>);
 }
 
 }  // namespace app

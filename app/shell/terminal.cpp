@@ -20,11 +20,6 @@ namespace {
 
 constexpr const char* kIniName = "Tarvel.INI";
 
-bool fileThere(const std::string& appPath) {
-    std::string native = rt::paths::resolve(appPath);
-    return rt::fileio::exists(native) && !rt::fileio::isFolder(native);
-}
-
 // OINI := TIni():New(file); the key "Ksr" of section "main".
 std::string readTerminalId(const std::string& file) {
     rt::Value ini = rt::send(rt::runtime().call("TINI"), "New", {rt::Value::string(file)});
@@ -62,7 +57,7 @@ std::string setTerminal() {
     std::string boot = bootDir();
     std::string id;
     std::string onBootDrive = boot.empty() ? std::string() : std::string(1, boot[0]) + ":\\" + kIniName;
-    if (!onBootDrive.empty() && fileThere(onBootDrive)) {
+    if (!onBootDrive.empty() && fileExists(onBootDrive)) {
         id = readTerminalId(onBootDrive);
         if (trimmedUpper(id).rfind(kRefusedTerminalId, 0) == 0) {
             alert(kRefusedTerminalMessage);

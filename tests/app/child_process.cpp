@@ -6,13 +6,13 @@
 #include <fstream>
 #include <iterator>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
+#ifndef _WIN32
+#include <stdlib.h>
 #endif
 
 #include <gtest/gtest.h>
+
+#include "app/shell/publics.h"
 
 namespace apptest {
 
@@ -20,18 +20,6 @@ namespace {
 
 constexpr const char* kJobVar = "APP_TEST_CHILD";
 constexpr const char* kReportFile = "child_report.txt";
-
-std::string selfPath() {
-#ifdef _WIN32
-    char buf[MAX_PATH + 1];
-    DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-    return std::string(buf, n);
-#else
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-#endif
-}
 
 void setEnv(const char* name, const std::string& value) {
 #ifdef _WIN32
@@ -61,9 +49,9 @@ std::string runChild(const std::string& job) {
     setEnv(kJobVar, job);
     // The child runs no test: the filter matches none, and the job runs before main.
 #ifdef _WIN32
-    std::string command = "\"\"" + selfPath() + "\" --gtest_filter=-* >NUL 2>&1\"";
+    std::string command = "\"\"" + app::executablePath() + "\" --gtest_filter=-* >NUL 2>&1\"";
 #else
-    std::string command = "'" + selfPath() + "' --gtest_filter=-* >/dev/null 2>&1";
+    std::string command = "'" + app::executablePath() + "' --gtest_filter=-* >/dev/null 2>&1";
 #endif
     int rc = std::system(command.c_str());
     setEnv(kJobVar, "");
