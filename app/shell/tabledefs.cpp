@@ -101,6 +101,14 @@ const TableDef* findTable(std::string_view name) {
     return nullptr;
 }
 
+rt::Value structureOf(const TableDef& t) {
+    std::vector<rt::Value> rows;
+    for (const Field& f : t.fields)
+        rows.push_back(rt::Value::array({rt::Value::string(f.name), rt::Value::string(std::string(1, f.type)),
+                                         rt::Value::integer(f.len), rt::Value::integer(f.dec)}));
+    return rt::Value::array(std::move(rows));
+}
+
 std::string fieldProblem(const Field& f) {
     if (f.name.empty() || f.name.size() > 10) return "name of 1 to 10 characters";
     if (rt::upperName(f.name) != f.name) return "name not upper case";

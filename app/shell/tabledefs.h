@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/value.h"
+
 namespace app::tables {
 
 struct Field {
@@ -66,6 +68,9 @@ std::vector<TableDef> noveltyTables();   // novelties, settlements, loans, atten
 // fields every company starts with (the first NCAMPCTTRFIJOS rows of NMCAMTRA).
 const std::vector<Field>& employeeStandardFields();
 const std::vector<Field>& employeeFixedExtraFields();
+
+// The structure array DBCREATE takes: {{name, type, length, decimals}, ...}.
+rt::Value structureOf(const TableDef& t);
 
 // DBF limits for a field: empty when it respects them, else what is wrong.
 std::string fieldProblem(const Field& f);

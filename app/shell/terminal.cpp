@@ -72,6 +72,15 @@ std::string setTerminal() {
     return id;
 }
 
+void readWorkingWeek() {
+    rt::Value ini = getVar("OINI");
+    rt::Value current = getVar("LWKSABADO");
+    if (!current.isLogical()) current = rt::Value::logical(false);
+    if (!ini.isObject()) return;
+    rt::Value week = rt::send(ini, "Get", {rt::Value::string("main"), rt::Value::string("WkSabado"), current});
+    setPublic("LWKSABADO", week.isLogical() ? week : current);
+}
+
 std::string terminalFolder(std::string_view id) {
     if (id.size() != 12) return std::string();
     return std::string(id.substr(1, 8)) + "." + std::string(id.substr(9, 3)) + "\\";

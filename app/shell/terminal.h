@@ -21,6 +21,10 @@ std::string bootDir();
 // the program (exit code 1) after its message.
 std::string setTerminal();
 
+// LWKSABADO := the key "WkSabado" of section "main" of the INI read by SETTERMINAL (OINI), as a
+// logical; its current value when the key is missing. Done when the main frame starts.
+void readWorkingWeek();
+
 // USER's rule: 0ABCDEFGH123 gives "ABCDEFGH.123\"; an id of another length gives "".
 std::string terminalFolder(std::string_view id);
 

@@ -149,6 +149,17 @@ TEST_F(TerminalTest, ProgramFolderIniAndTheArgument) {
     EXPECT_EQ(terminal(""), "");   // the key's default, which loses its blanks
 }
 
+TEST_F(TerminalTest, WorkingWeekFromTheIni) {
+    writeFile(folder() / "Tarvel.INI", "[main]\r\nKsr=0PROGRAMF001\r\nWkSabado=.T.\r\n");
+    terminal("");
+    rt::runtime().memvars.declarePublic("LWKSABADO");   // .F.
+    app::readWorkingWeek();
+    EXPECT_TRUE(var("LWKSABADO").asLogical());
+    writeFile(folder() / "Tarvel.INI", "[main]\r\nKsr=0PROGRAMF001\r\n");
+    app::readWorkingWeek();
+    EXPECT_TRUE(var("LWKSABADO").asLogical());   // no key: unchanged
+}
+
 #ifndef _WIN32
 TEST_F(TerminalTest, BootDriveIniComesFirst) {
     std::filesystem::path root = bootRoot();

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "runtime/symbols.h"
+#include "tests/app/app_fixture.h"
 
 namespace apptest {
 namespace {
@@ -128,6 +129,37 @@ TEST(TableDefs, FoundByTemplateNameAndOptionalOnesAreMarked) {
     const TableDef* contHr = findTable("nmContHr.dbf");
     ASSERT_NE(contHr, nullptr);
     EXPECT_EQ(contHr->tags.size(), 9u);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+class TableCreationTest : public AppTest {};
+
+// The table engine makes every table as defined: same fields, types, widths and decimals.
+TEST_F(TableCreationTest, EveryDefinitionCreatesItsTable) {
+    int n = 0;
+    for (const TableDef& t : allTables()) {
+        std::string file = "T" + std::to_string(++n) + ".DBF";
+        call("DBCREATE", {text(file), structureOf(t)});
+        ASSERT_TRUE(call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text(file), text("T"),
+                                       rt::Value::logical(false)})
+                        .asLogical())
+            << t.file;
+        rt::Value made = call("DBSTRUCT");
+        ASSERT_EQ(made.arr()->size(), t.fields.size()) << t.file;
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            rt::ArrayData* row = made.arr()->items[i].arr();
+            EXPECT_EQ(row->items[0].str(), t.fields[i].name) << t.file;
+            EXPECT_EQ(row->items[1].str(), std::string(1, t.fields[i].type)) << t.file << " " << t.fields[i].name;
+            EXPECT_EQ(row->items[2].asInt64(), t.fields[i].len) << t.file << " " << t.fields[i].name;
+            EXPECT_EQ(row->items[3].asInt64(), t.fields[i].dec) << t.file << " " << t.fields[i].name;
+        }
+        call("DBCLOSEAREA");
+    }
 }
 
 }  // namespace
