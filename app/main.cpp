@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     app::registerShellFunctions();
+    rt::addExitProcedure("FINAL$");
     std::vector<std::string> args(argv + 1, argv + argc);
     return rt::runProgram("VERUZ", std::move(args));
 }

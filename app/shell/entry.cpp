@@ -7,6 +7,7 @@
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
 #include "app/shell/terminal.h"
+#include "app/shell/terminals.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void registerShellFunctions() {
     registerMeterFunctions();
     registerStartupFunctions();
     registerTerminalFunctions();
+    registerTerminalsFunctions();
     registerSemaphoreFunctions();
     registerErrorHandler();
 }
