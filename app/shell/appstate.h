@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/shell/uiport.h"
 
@@ -13,6 +14,7 @@ struct AppState {
     std::unique_ptr<ui::Port> port;    // null: the built-in console port
     bool inErrorHandler = false;       // set while the error dialog runs
     bool messageLoopRunning = false;   // set by the main frame while its loop runs
+    std::string instanceName;          // the single-instance mutex; empty: the program's file name
 };
 
 AppState& appState();

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/shell/appstate.h"
 #include "app/shell/publics.h"
 #include "app/shell/terminal.h"
 #include "runtime/classes.h"
@@ -322,11 +323,12 @@ std::string stateFileName(const std::string& station) { return "MXT_" + station 
 
 bool claimSingleInstance() {
 #ifdef _WIN32
-    char path[MAX_PATH + 1];
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string name(path, n);
-    size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
+    std::string name = appState().instanceName;
+    if (name.empty()) {
+        name = executablePath();
+        size_t slash = name.find_last_of("\\/");
+        if (slash != std::string::npos) name = name.substr(slash + 1);
+    }
     HANDLE mutex = CreateMutexA(nullptr, TRUE, name.c_str());
     bool another = GetLastError() == ERROR_ALREADY_EXISTS;
     // Owned and released at once; the handle stays open until the process ends.

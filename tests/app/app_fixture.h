@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shell/appstate.h"
 #include "app/shell/entry.h"
 #include "app/shell/scriptedport.h"
 #include "app/shell/uiport.h"
@@ -27,6 +28,8 @@ protected:
         previousPort_ = app::ui::installPort(std::move(p));
         previousFolder_ = std::filesystem::current_path();
         folder_ = testsupport::scratchDir();
+        // Test processes run side by side: each claims an instance of its own.
+        app::appState().instanceName = folder_.filename().string();
         std::filesystem::current_path(folder_);
         rt::Runtime& r = rt::runtime();
         errorBlock_ = r.errorBlock;

@@ -18,10 +18,11 @@ const std::string kRed = "El Sem\xe1" "foro est\xe1 en rojo";
 struct SemaphoreChild {
     SemaphoreChild() {
         std::string job = childJob();
-        if (job.empty()) return;
         size_t bar = job.find('|');
-        std::filesystem::current_path(job.substr(0, bar));
+        if (bar == std::string::npos) return;
         std::string action = job.substr(bar + 1);
+        if (action != "status" && action != "lock" && action != "crash") return;
+        std::filesystem::current_path(job.substr(0, bar));
         app::registerShellFunctions();
         auto port = std::make_unique<app::ui::ScriptedPort>();
         app::ui::ScriptedPort& p = *port;
@@ -38,7 +39,6 @@ struct SemaphoreChild {
             app::semLock(1);
             childReport("locked");
         }
-        childReport("unknown job");
     }
 } semaphoreChild;
 

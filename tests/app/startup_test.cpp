@@ -1,12 +1,14 @@
 // The start-up's globals, the station's state file and the terminal's identity.
 #include "app/shell/startup.h"
 
+#include "app/shell/appstate.h"
 #include "app/shell/terminal.h"
 #include "runtime/error.h"
 #include "runtime/lib/paths.h"
 #include "runtime/memfile.h"
 #include "runtime/ops.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/child_process.h"
 
 namespace apptest {
 namespace {
@@ -101,6 +103,29 @@ TEST_F(StartupTest, WithoutArgumentTheStationIsZ) {
     call("VERUZ");
     EXPECT_TRUE(std::filesystem::exists(folder() / "MXT_Z.MEM"));
     EXPECT_EQ(var("USER").str(), "");
+}
+
+// --- one instance at a time ---
+
+// Child job "instance|<name>": reports whether the instance could be claimed.
+struct InstanceChild {
+    InstanceChild() {
+        std::string job = childJob();
+        if (job.rfind("instance|", 0) != 0) return;
+        app::appState().instanceName = job.substr(9);
+        childReport(app::claimSingleInstance() ? "T" : "F");
+    }
+} instanceChild;
+
+TEST_F(StartupTest, SecondInstanceIsRefused) {
+    std::string job = "instance|" + app::appState().instanceName;
+    EXPECT_EQ(runChild(job), "T");   // nobody holds it
+    ASSERT_TRUE(app::claimSingleInstance());
+#ifdef _WIN32
+    EXPECT_EQ(runChild(job), "F");
+#else
+    EXPECT_EQ(runChild(job), "T");   // only Windows keeps one instance
+#endif
 }
 
 // --- terminal id ---
