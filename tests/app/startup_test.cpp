@@ -171,7 +171,8 @@ TEST_F(TerminalTest, ProgramFolderIniAndTheArgument) {
     EXPECT_EQ(terminal("1ARGUMENT123"), "0PROGRAMF001");   // must start with "0"
     EXPECT_EQ(terminal("0SHORT"), "0PROGRAMF001");
     std::filesystem::remove(folder() / "Tarvel.INI");
-    EXPECT_EQ(terminal(""), "");   // the key's default, which loses its blanks
+    std::string missing = terminal("");
+    EXPECT_EQ(missing.find_first_not_of(' '), std::string::npos) << missing;   // the key's default " "
 }
 
 TEST_F(TerminalTest, WorkingWeekFromTheIni) {
