@@ -51,7 +51,16 @@ void finalCleanup() {
 Value errorDialog(rt::Frame& f) {
     const Value& err = f.arg(1);
     rt::ErrorInfo info = rt::errorInfo(err);
-    ErrorReport report = startReport(err, kHandlerFrames);
+    ErrorReport report;
+    {
+        // Building the text must not raise again: a failure keeps the error's name alone.
+        rt::ErrorBlockScope scope(rt::breakBlock());
+        try {
+            report = startReport(err, kHandlerFrames);
+        } catch (rt::BreakSignal&) {
+            report.name = errorMessage(info);
+        }
+    }
     rt::traceLog(info.operation + " " + info.description + " " + (report.calls.empty() ? "" : report.calls.front()));
 
     switch (classifyError(info)) {

@@ -260,7 +260,7 @@ ErrorReport startReport(const Value& err, int stackFrom) {
     y += std::string("   Recursos libres .....: % 100") + kEol + "        GDI  recursos ..: % 100" + kEol +
          "        Usuarios recurs.: % 100" + kEol;
     y += "   Version de Windows y MS-Dos: " + s.version + kEol;
-    y += std::string("   Total de aplicaciones WIN ejecutandose: 1") + kEol + "     1 " + exe + kEol;
+    y += std::string("   Total de aplicaciones WIN ejecutandose: 1") + kEol + "   " + padNum(1, 3) + " " + exe + kEol;
     return r;
 }
 
