@@ -6,6 +6,7 @@
 #include "app/shell/meters.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
+#include "app/shell/tableaccess.h"
 #include "app/shell/terminal.h"
 #include "app/shell/terminals.h"
 
@@ -18,6 +19,7 @@ void registerShellFunctions() {
     registerTerminalFunctions();
     registerTerminalsFunctions();
     registerSemaphoreFunctions();
+    registerTableAccessFunctions();
     registerErrorHandler();
 }
 
