@@ -1,5 +1,5 @@
 // ABRIR, CERRAR, SET_INDEX, RECU_IND, USADA, RESEL, REGULAAREA, REC_LOCK, ADD_REC, PROTEGER,
-// DESPROTEGER, NETERROR and PACA, over the table engine's functions callable by name.
+// DESPROTEGER, NETERROR, PACA and AREG, over the table engine's functions callable by name.
 #include "app/shell/tableaccess.h"
 
 #include <cctype>
@@ -199,6 +199,68 @@ Value fnPaca(rt::Frame& f) {
     return Value::integer(0);
 }
 
+// AREG(source, noAppend): fills the current record (a new one unless told otherwise) from an
+// array of values, from the variables named prefix + field name, or from another alias's
+// current record. Each value goes to the first field not yet filled whose type is the
+// value's; values with no such field are dropped.
+struct Candidate {
+    std::string name;
+    std::string type;
+    bool used = false;
+};
+
+std::vector<Candidate> structureOfArea() {
+    std::vector<Candidate> out;
+    Value st = call("DBSTRUCT");
+    if (rt::ArrayData* rows = st.arr())
+        for (const Value& row : rows->items)
+            if (rt::ArrayData* r = row.deref().arr(); r && r->size() >= 2)
+                out.push_back({r->items[0].deref().str(), r->items[1].deref().str()});
+    return out;
+}
+
+Value fnAreg(rt::Frame& f) {
+    const Value& source = f.arg(1);
+    if (!source.isArray() && !source.isString()) return Value();
+    if (call("ALIAS").str().empty()) return Value();
+    std::vector<Candidate> fields = structureOfArea(), candidates = fields;
+    std::vector<Value> values;
+    bool byName = false;
+    if (rt::ArrayData* a = source.arr()) {
+        for (const Value& v : a->items) values.push_back(v.deref());
+    } else if (source.str().size() == 1) {
+        for (const Candidate& c : fields) {
+            bool found = false;
+            Value v = rt::runtime().memvars.get(source.str() + c.name, &found);
+            if (found) values.push_back(v);
+        }
+    } else {
+        int64_t other = call("SELECT", {source}).asInt64();
+        if (other <= 0) return Value();
+        int64_t here = currentArea();
+        call("DBSELECTAREA", {Value::integer(other)});
+        candidates = structureOfArea();
+        for (size_t i = 1; i <= candidates.size(); ++i) values.push_back(call("FIELDGET", {Value::integer(static_cast<int64_t>(i))}));
+        call("DBSELECTAREA", {Value::integer(here)});
+        byName = true;
+    }
+    if (!f.has(2)) call("DBAPPEND");
+    call("PROTEGER", {Value::integer(0)});
+    for (const Value& v : values) {
+        std::string letter(1, v.typeLetter());
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            Candidate& c = candidates[i];
+            if (c.used || c.type != letter) continue;
+            c.used = true;
+            int64_t pos = byName ? call("FIELDPOS", {str(c.name)}).asInt64() : static_cast<int64_t>(i + 1);
+            if (pos > 0) call("FIELDPUT", {Value::integer(pos), v});
+            break;
+        }
+    }
+    call("DBUNLOCK");
+    return Value();
+}
+
 }  // namespace
 
 bool aliasInUse(const std::string& alias) {
@@ -318,6 +380,7 @@ void registerTableAccessFunctions() {
     s.defineApplication("DESPROTEGER", fnDesproteger);
     s.defineApplication("NETERROR", fnNetError);
     s.defineApplication("PACA", fnPaca);
+    s.defineApplication("AREG", fnAreg);
 }
 
 }  // namespace app

@@ -177,3 +177,78 @@ TEST_F(TableAccessTest, ReselGoesBackToTheCallersArea) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+class AregTest : public TableAccessTest {
+protected:
+    void SetUp() override {
+        TableAccessTest::SetUp();
+        auto field = [](const char* n, const char* t, int len) {
+            return Value::array({text(n), text(t), num(len), num(0)});
+        };
+        call("DBCREATE", {text("FICHA.DBF"), Value::array({field("NOMBRE", "C", 10), field("EDAD", "N", 3),
+                                                            field("ALTA", "D", 8), field("CIUDAD", "C", 10)})});
+        call("DBCREATE", {text("ORIGEN.DBF"), Value::array({field("CIUDAD", "C", 10), field("NOMBRE", "C", 10)})});
+        call("ABRIR", {text("FICHA"), text("FICHA.DBF"), text("")});
+    }
+    std::string cell(int n) {
+        Value v = call("FIELDGET", {num(n)});
+        return v.isString() ? v.str() : (v.isNumber() ? std::to_string(v.asInt64()) : (v.isDate() ? "date" : "?"));
+    }
+};
+
+TEST_F(AregTest, ValuesGoToTheFirstFieldOfTheirType) {
+    call("AREG", {Value::array({num(41), text("Ana"), Value::date(2460000), text("Lima"), Value::logical(true)})});
+    EXPECT_EQ(call("RECCOUNT").asInt64(), 1);
+    EXPECT_EQ(cell(1), "Ana       ");
+    EXPECT_EQ(cell(2), "41");
+    EXPECT_EQ(call("FIELDGET", {num(3)}).julian(), 2460000);
+    EXPECT_EQ(cell(4), "Lima      ");
+    call("AREG", {Value::array({text("Eva")}), Value::logical(true)});   // the same record
+    EXPECT_EQ(call("RECCOUNT").asInt64(), 1);
+    EXPECT_EQ(cell(1), "Eva       ");
+}
+
+TEST_F(AregTest, FromVariablesByPrefix) {
+    rt::FrameGuard screen("PANTALLA", {});
+    rt::runtime().memvars.declarePrivate("MCIUDAD", text("Quito"));
+    rt::runtime().memvars.declarePrivate("MEDAD", num(30));
+    call("AREG", {text("M")});
+    EXPECT_EQ(cell(1), "Quito     ");   // the first character field: only field order counts
+    EXPECT_EQ(cell(2), "30");
+    EXPECT_EQ(cell(4), std::string(10, ' '));
+}
+
+TEST_F(AregTest, FromAnotherAliasByFieldName) {
+    ASSERT_TRUE(call("ABRIR", {text("ORIGEN"), text("ORIGEN.DBF"), text("")}).asLogical());
+    call("DBAPPEND");
+    call("FIELDPUT", {num(1), text("Cali")});
+    call("FIELDPUT", {num(2), text("Luis")});
+    call("DBSELECTAREA", {text("FICHA")});
+    call("AREG", {text("ORIGEN")});
+    EXPECT_EQ(cell(1), "Luis      ");
+    EXPECT_EQ(cell(4), "Cali      ");
+    call("AREG", {num(5)});   // neither an array nor a text: nothing
+    EXPECT_EQ(call("RECCOUNT").asInt64(), 1);
+}
+
+TEST_F(AregTest, PacaPacksWhatItCanOpenAlone) {
+    call("AREG", {Value::array({text("Uno")})});
+    call("AREG", {Value::array({text("Dos")})});
+    call("DBGOTOP");
+    call("RLOCK");
+    call("DBDELETE");
+    call("CERRAR");
+    call("PACA", {text("FICHA.DBF")});
+    ASSERT_TRUE(call("ABRIR", {text("FICHA"), text("FICHA.DBF"), text("")}).asLogical());
+    EXPECT_EQ(call("RECCOUNT").asInt64(), 1);
+    EXPECT_EQ(cell(1), "Dos       ");
+    call("PACA", {text("FICHA.DBF")});   // held open here: left alone, quietly
+    EXPECT_EQ(call("RECCOUNT").asInt64(), 1);
+    EXPECT_TRUE(port().shown().empty());
+}
+
+}  // namespace
+}  // namespace apptest
