@@ -6,8 +6,17 @@
 #include <fstream>
 #include <iterator>
 
-#ifndef _WIN32
+#include <chrono>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
 #endif
 
 #include <gtest/gtest.h>
@@ -58,6 +67,72 @@ std::string runChild(const std::string& job) {
     EXPECT_EQ(rc, 0);
     std::ifstream f(kReportFile, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+RunningChild::RunningChild(const std::string& job) {
+    setEnv(kJobVar, job);
+#ifdef _WIN32
+    std::string command = "\"" + app::executablePath() + "\" --gtest_filter=-*";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        handle_ = reinterpret_cast<uint64_t>(pi.hProcess);
+    }
+#else
+    std::string self = app::executablePath();
+    std::string filter = "--gtest_filter=-*";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) == 0) handle_ = static_cast<uint64_t>(pid);
+#endif
+    setEnv(kJobVar, "");
+    EXPECT_NE(handle_, 0u) << "child not started";
+}
+
+int RunningChild::wait(int seconds) {
+    if (handle_ == 0 || waited_) return -1;
+#ifdef _WIN32
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    if (WaitForSingleObject(h, static_cast<DWORD>(seconds) * 1000) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(h, &code);
+    CloseHandle(h);
+    waited_ = true;
+    return static_cast<int>(code);
+#else
+    pid_t pid = static_cast<pid_t>(handle_);
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            waited_ = true;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+#endif
+}
+
+RunningChild::~RunningChild() {
+    if (handle_ == 0 || waited_) return;
+#ifdef _WIN32
+    TerminateProcess(reinterpret_cast<HANDLE>(handle_), 1);
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+#else
+    kill(static_cast<pid_t>(handle_), SIGKILL);
+    int status = 0;
+    waitpid(static_cast<pid_t>(handle_), &status, 0);
+#endif
+}
+
+bool waitForFile(const std::string& path, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (std::filesystem::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 }  // namespace apptest

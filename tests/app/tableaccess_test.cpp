@@ -6,6 +6,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/startup.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/child_process.h"
 
 namespace apptest {
 namespace {
@@ -121,6 +122,58 @@ TEST_F(TableAccessTest, TableHeldExclusivelyIsTriedTwiceThenAsked) {
     EXPECT_TRUE(call("ABRIR", {text("EMPL"), text("EMPL.DBF"), text("")}).asLogical());
     EXPECT_EQ(p.shown().size(), 1u);
     EXPECT_EQ(call("ALIAS").str(), "EMPL");
+    app::ui::installPort(std::move(previous));
+}
+
+// Child job "holdexcl|<folder>": holds EMPL.DBF exclusively until the file "release" appears.
+struct HolderChild {
+    HolderChild() {
+        std::string job = childJob();
+        if (job.rfind("holdexcl|", 0) != 0) return;
+        std::filesystem::current_path(job.substr(9));
+        bool opened = rt::runtime()
+                          .call("DBUSEAREA", {Value::logical(true), Value(), text("EMPL.DBF"), text("H"),
+                                              Value::logical(false)})
+                          .asLogical();
+        writeBytes("ready", opened ? "1" : "0");
+        waitForFile("release");
+        childReport("done");
+    }
+    static void writeBytes(const char* name, const std::string& bytes) {
+        std::ofstream f(name, std::ios::binary);
+        f << bytes;
+    }
+} holderChild;
+
+// Asked whether to retry, the operator first gets the other terminal to close the table.
+class OtherTerminalClosesPort : public app::ui::ScriptedPort {
+public:
+    explicit OtherTerminalClosesPort(RunningChild& c) : child_(c) {}
+    int choose(const app::ui::Choice& c) override {
+        int answer = ScriptedPort::choose(c);
+        std::ofstream("release") << "1";
+        exitCode_ = child_.wait();
+        return answer;
+    }
+    int exitCode_ = -2;
+
+private:
+    RunningChild& child_;
+};
+
+TEST_F(TableAccessTest, TableHeldByAnotherProcessIsOpenedAfterTheRetry) {
+    RunningChild holder("holdexcl|" + folder().string());
+    ASSERT_TRUE(waitForFile((folder() / "ready").string()));
+    ASSERT_EQ(readFile(folder() / "ready"), "1");
+    auto p = std::make_unique<OtherTerminalClosesPort>(holder);
+    p->answer(1);
+    OtherTerminalClosesPort& shown = *p;
+    auto previous = app::ui::installPort(std::move(p));
+    EXPECT_TRUE(call("ABRIR", {text("EMPL"), text("EMPL.DBF"), text("")}).asLogical());
+    EXPECT_EQ(shown.exitCode_, 0);
+    ASSERT_EQ(shown.shown().size(), 1u);
+    EXPECT_EQ(shown.shown()[0].message, kBusy);
+    EXPECT_EQ(call("RECCOUNT").asInt64(), 3);
     app::ui::installPort(std::move(previous));
 }
 
