@@ -7,6 +7,7 @@
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
 #include "app/shell/tableaccess.h"
+#include "app/shell/tablebuild.h"
 #include "app/shell/terminal.h"
 #include "app/shell/terminals.h"
 
@@ -20,6 +21,7 @@ void registerShellFunctions() {
     registerTerminalsFunctions();
     registerSemaphoreFunctions();
     registerTableAccessFunctions();
+    registerTableBuildFunctions();
     registerErrorHandler();
 }
 
