@@ -1,6 +1,7 @@
 // Registration of the shell's functions callable by name.
 #include "app/shell/entry.h"
 
+#include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
 #include "app/shell/meters.h"
@@ -22,6 +23,7 @@ void registerShellFunctions() {
     registerSemaphoreFunctions();
     registerTableAccessFunctions();
     registerTableBuildFunctions();
+    registerCompanyTableFunctions();
     registerErrorHandler();
 }
 
