@@ -4,6 +4,7 @@
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
+#include "app/shell/maintenance.h"
 #include "app/shell/meters.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
@@ -24,6 +25,7 @@ void registerShellFunctions() {
     registerTableAccessFunctions();
     registerTableBuildFunctions();
     registerCompanyTableFunctions();
+    registerMaintenanceFunctions();
     registerErrorHandler();
 }
 
