@@ -3,11 +3,9 @@
 #include "app/shell/companytables.h"
 
 #include "app/shell/dialogs.h"
-#include "app/shell/publics.h"
-#include "app/shell/startup.h"
 #include "app/shell/tablebuild.h"
 #include "app/shell/tabledefs.h"
-#include "tests/app/app_fixture.h"
+#include "tests/app/company_fixture.h"
 
 namespace apptest {
 namespace {
@@ -15,33 +13,7 @@ namespace {
 using rt::Value;
 using app::tables::TableDef;
 
-class CompanyTablesTest : public AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        call("ERRORSYS");
-        app::declareAccessBookkeeping();
-        ASSERT_TRUE(app::writeTemplates(""));
-        std::filesystem::create_directories(folder() / "EMP1");
-        app::setPublic("G_CAMINO", text("EMP1\\"));
-    }
-    void TearDown() override {
-        call("DBCLOSEALL");
-        AppTest::TearDown();
-    }
-    Value structureOf(const std::string& file) {
-        call("DBUSEAREA", {Value::logical(true), Value(), text(file), text("X"), Value::logical(true)});
-        Value s = call("DBSTRUCT");
-        call("DBCLOSEAREA");
-        return s;
-    }
-    int64_t rowsOf(const std::string& file) {
-        call("DBUSEAREA", {Value::logical(true), Value(), text(file), text("X"), Value::logical(true)});
-        int64_t n = call("RECCOUNT").asInt64();
-        call("DBCLOSEAREA");
-        return n;
-    }
-};
+class CompanyTablesTest : public CompanyTest {};
 
 TEST_F(CompanyTablesTest, TemplatesFollowTheDefinitions) {
     for (const TableDef& t : app::tables::allTables()) {

@@ -2,31 +2,20 @@
 // concepts and their descriptions are packed together or not at all.
 #include "app/shell/maintenance.h"
 
-#include "app/shell/companytables.h"
 #include "app/shell/publics.h"
-#include "app/shell/startup.h"
-#include "tests/app/app_fixture.h"
+#include "tests/app/company_fixture.h"
 
 namespace apptest {
 namespace {
 
 using rt::Value;
 
-class MaintenanceTest : public AppTest {
+class MaintenanceTest : public CompanyTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        call("ERRORSYS");
-        app::declareAccessBookkeeping();
-        ASSERT_TRUE(app::writeTemplates(""));
-        std::filesystem::create_directories(folder() / "EMP1");
-        app::setPublic("G_CAMINO", text("EMP1\\"));
+        CompanyTest::SetUp();
         ASSERT_TRUE(call("ININOM").asLogical());
         for (const char* table : {"EMP1\\NMCONCEP.DBF", "EMP1\\NMDESCRI.DBF"}) addRows(table, 3, 2);
-    }
-    void TearDown() override {
-        call("DBCLOSEALL");
-        AppTest::TearDown();
     }
     // n rows, the given one deleted.
     void addRows(const char* table, int n, int deleted) {
@@ -37,12 +26,6 @@ protected:
             if (i == deleted) call("DBDELETE");
         }
         call("DBCLOSEAREA");
-    }
-    int64_t rowsOf(const char* file) {
-        call("DBUSEAREA", {Value::logical(true), Value(), text(file), text("X"), Value::logical(true)});
-        int64_t n = call("RECCOUNT").asInt64();
-        call("DBCLOSEAREA");
-        return n;
     }
 };
 
