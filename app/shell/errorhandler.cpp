@@ -64,7 +64,11 @@ Value errorDialog(rt::Frame& f) {
     rt::traceLog(info.operation + " " + info.description + " " + (report.calls.empty() ? "" : report.calls.front()));
 
     switch (classifyError(info)) {
-        case ErrorRoute::ZeroResult: return Value::integer(0);
+        case ErrorRoute::ZeroResult:
+            // 0 where the error takes a value in place of the result, else the default.
+            if (info.canSubstitute) return Value::integer(0);
+            if (info.canDefault) return Value::logical(false);
+            break;
         case ErrorRoute::NetworkFlag:
             rt::runtime().netErr = true;
             return Value::logical(false);
