@@ -334,6 +334,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 break;
             }
             case OP_PUSHCAPT: *sp++ = (*a.captures)[readU16(ip + 1)].deref(); pc += 3; break;
+            case OP_PUSHREFCAPT: *sp++ = (*a.captures)[readU16(ip + 1)]; pc += 3; break;
             case OP_STORECAPT: (*a.captures)[readU16(ip + 1)].cell()->value = sp[-1].deref(); pc += 3; break;
             case OP_PUSHALIASED: {
                 Slot* alias = readPtr<Slot>(ip + 1);
