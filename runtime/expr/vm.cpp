@@ -254,6 +254,9 @@ Value runInArea(Activation& a, int area, const std::string& alias, const uint8_t
     return fa.inArea(area, [&]() { return execute(a, body, sp); });
 }
 
+// Every opcode of opcodes.def must have its case here: a missing one fails the build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch-enum"
 Value loop(Activation& a, const uint8_t* pc, Value* sp) {
     Runtime& rt = runtime();
     Frame& f = *a.frame;
@@ -639,6 +642,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
         }
     }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 
