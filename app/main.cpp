@@ -4,9 +4,15 @@
 
 #include "app/shell/entry.h"
 #include "runtime/program.h"
+#ifdef _WIN32
+#include "source/wincore.h"
+#endif
 
 int main(int argc, char** argv) {
     app::registerShellFunctions();
+#ifdef _WIN32
+    win::registerWindowLibrary();
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     return rt::runProgram("VERUZ", std::move(args));
 }

@@ -1,0 +1,29 @@
+// Reading and writing an object's data by name from the library's C++ methods, and the
+// small conveniences those methods share (evaluating an optional block, sending by name).
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include <windows.h>
+
+#include "runtime/runtime.h"
+
+namespace win {
+
+// The data slot NAME of the object, nullptr when the object has no such data.
+rt::Value* dataSlot(const rt::Value& obj, std::string_view name);
+rt::Value getData(const rt::Value& obj, std::string_view name);
+void setData(const rt::Value& obj, std::string_view name, rt::Value v);
+
+// Evaluates the data NAME when it holds a block; nil otherwise.
+rt::Value evalIfBlock(const rt::Value& obj, std::string_view name, std::initializer_list<rt::Value> args = {});
+bool isBlockData(const rt::Value& obj, std::string_view name);
+
+// Sends a message when the receiver is an object that answers it; nil otherwise.
+rt::Value sendIf(const rt::Value& obj, std::string_view msg, std::initializer_list<rt::Value> args = {});
+
+// Handle kept in hWnd (0 when missing).
+HWND windowOf(const rt::Value& obj);
+
+}  // namespace win

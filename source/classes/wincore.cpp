@@ -1,0 +1,42 @@
+// Registers the window library's classes and functions, module by module.
+#include "source/wincore.h"
+
+#include "source/classes/dialogrun.h"
+#include "source/classes/dispatch.h"
+#include "source/classes/dlgtemplate.h"
+#include "source/classes/messageloop.h"
+#include "source/classes/tcontrol.h"
+#include "source/classes/tdialog.h"
+#include "source/classes/twindow.h"
+#include "source/classes/windowtable.h"
+#include "source/function/liberror.h"
+#include "source/function/msgbox.h"
+#include "source/function/resources.h"
+#include "source/winapi/winfuncs.h"
+
+namespace win {
+
+void registerControlFunctions();   // tcontrol.cpp
+void registerAlertFunctions();     // function/alert.cpp
+
+void registerWindowLibrary() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerLibraryErrors();
+    registerWindowFunctions();
+    registerWindowTableFunctions();
+    registerDispatchFunctions();
+    registerMessageLoopFunctions();
+    registerTemplateFunctions();
+    registerDialogFunctions();
+    registerResourceFunctions();
+    registerMessageBoxFunctions();
+    registerAlertFunctions();
+    registerControlFunctions();
+    registerTWindow();
+    registerTDialog();
+    registerTControl();
+}
+
+}  // namespace win
