@@ -104,6 +104,12 @@ if [ ! -f "$WINEPREFIX/.nomina-r2" ]; then
   /usr/lib/wine/wine64 reg add "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug" \
     /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.nomina-r2"
 fi
+if [ ! -f "$WINEPREFIX/.nomina-r3" ]; then
+  # Xvfb runs no window manager: managed windows make wine wait up to 2 s for the manager on
+  # every hide and destroy. Unmanaged windows show and go at once.
+  /usr/lib/wine/wine64 reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f \
+    >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.nomina-r3"
+fi
 exec /usr/lib/wine/wine64 "$@"' 755
 
   # Runs ctest (arguments passed on) under one Xvfb with one persistent wineserver.

@@ -116,6 +116,8 @@ Value mActivate(Frame& f) {
     Value parent = getData(s, "oWnd");
     HWND owner = parent.isObject() ? windowOf(parent)
                  : (st.activateNesting > 1 || st.running) ? GetActiveWindow() : st.appWindow;
+    // The application window may be gone (its loop ended): a dead owner would fail the dialog.
+    if (owner && !IsWindow(owner)) owner = nullptr;
     setData(s, "lCentered", Value::logical(f.arg(4).asLogical()));
     setData(s, "lModal", Value::logical(f.arg(6).isLogical() ? f.arg(6).asLogical() : true));
     setData(s, "bLClicked", f.arg(1));

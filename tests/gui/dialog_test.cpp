@@ -163,9 +163,12 @@ TEST(Dialog, TemplateRecordsHaveTheirSizes) {
 
 TEST(Dialog, NewIdsRunUpTo30000AndRestartAt100) {
     Value c = newTestControl();
-    int64_t id = 0;
-    for (int i = 0; i < 29900; ++i) id = rt::send(c, "GetNewId").asInt64();
-    EXPECT_EQ(id, 30000);
+    int64_t first = rt::send(c, "GetNewId").asInt64(), id = first, calls = 1;
+    while (id != 30000 && calls <= 30000) {
+        id = rt::send(c, "GetNewId").asInt64();
+        ++calls;
+    }
+    EXPECT_EQ(calls, 30000 - first + 1);
     EXPECT_EQ(rt::send(c, "GetNewId").asInt64(), 100);
     EXPECT_EQ(rt::send(c, "GetNewId").asInt64(), 101);
 }

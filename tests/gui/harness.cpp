@@ -112,8 +112,13 @@ std::wstring classOf(HWND h) {
 void clickButton(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 
 void postKey(HWND target, UINT vk, wchar_t ch) {
+    // A typed character arrives as WM_CHAR alone: a posted key-down would be translated into
+    // a second one by the loop.
+    if (ch) {
+        PostMessageW(target, WM_CHAR, ch, 1);
+        return;
+    }
     PostMessageW(target, WM_KEYDOWN, vk, 1);
-    if (ch) PostMessageW(target, WM_CHAR, ch, 1);
     PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
 }
 
@@ -133,7 +138,9 @@ int saveScreenshot(HWND h, const std::string& path) {
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, bmp);
-    if (!PrintWindow(h, mem, 0)) BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
+    // The window as the display shows it, every child painted first.
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
     GdiFlush();
     std::set<uint32_t> colours;
     const uint32_t* px = static_cast<const uint32_t*>(bits);

@@ -50,7 +50,7 @@ std::string textOf(HWND h);
 std::wstring classOf(HWND h);
 // Posts a button click as the button itself would (through the queue).
 void clickButton(HWND button);
-// Posts the key's WM_KEYDOWN (and WM_CHAR for a character) and WM_KEYUP to the window.
+// Posts a key (WM_KEYDOWN and WM_KEYUP) or, when `ch` is given, the typed character (WM_CHAR).
 void postKey(HWND target, UINT vk, wchar_t ch = 0);
 // Saves the window's image as a BMP file; returns the number of distinct colours in it.
 int saveScreenshot(HWND h, const std::string& path);

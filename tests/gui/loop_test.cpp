@@ -41,10 +41,13 @@ TEST(Loop, AQuitTakenBySysRefreshStillEndsWinRun) {
     script.run([&] { rt::send(w, "Activate"); });
     EXPECT_FALSE(refreshed.asLogical());
     EXPECT_FALSE(call("LWRUNNING").asLogical());
-    DestroyWindow(win::windowOf(w));
+    DestroyWindow(win::windowOf(w));   // as the application window, its end may post a quit
+    MSG m;
+    PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 TEST(Loop, SetWndAppKeepsTheFirstWindow) {
+    win::winState().appWindow = nullptr;
     call("SETWNDAPP", {num(11)});
     call("SETWNDAPP", {num(22)});
     EXPECT_EQ(call("GETWNDAPP").asInt64(), 11);

@@ -18,7 +18,7 @@ std::string messageText(HWND box) {
     return std::string();
 }
 
-TEST(MessageBox, MsgInfoShowsTheTextsAndAScreenshotHasContent) {
+TEST(MsgBox, MsgInfoShowsTheTextsAndAScreenshotHasContent) {
     HWND box = nullptr;
     std::string message;
     int colours = 0;
@@ -34,7 +34,7 @@ TEST(MessageBox, MsgInfoShowsTheTextsAndAScreenshotHasContent) {
     EXPECT_GT(colours, 4);
 }
 
-TEST(MessageBox, DefaultTitlesAndValueTexts) {
+TEST(MsgBox, DefaultTitlesAndValueTexts) {
     struct Case {
         const char* fn;
         std::vector<Value> args;
@@ -61,7 +61,7 @@ TEST(MessageBox, DefaultTitlesAndValueTexts) {
     }
 }
 
-TEST(MessageBox, MsgYesNoAnswersTrueOnlyForYes) {
+TEST(MsgBox, MsgYesNoAnswersTrueOnlyForYes) {
     for (int press : {IDYES, IDNO}) {
         GuiScript script;
         script.waitUntil([&] { return findWindow(L"#32770", "Select an option") != nullptr; }).then([&] {
