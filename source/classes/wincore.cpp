@@ -18,6 +18,7 @@ namespace win {
 
 void registerControlFunctions();   // tcontrol.cpp
 void registerAlertFunctions();     // function/alert.cpp
+void registerDllFunctions();       // function/dllfuncs.cpp
 
 void registerWindowLibrary() {
     static bool done = false;
@@ -33,6 +34,7 @@ void registerWindowLibrary() {
     registerResourceFunctions();
     registerMessageBoxFunctions();
     registerAlertFunctions();
+    registerDllFunctions();
     registerControlFunctions();
     registerTWindow();
     registerTDialog();
