@@ -1,6 +1,6 @@
 // Calling an entry point looked up at run time, with arguments converted by type codes.
 //
-// Call descriptor (12 + n bytes): entry point address (8 bytes, little-endian; 0 when the
+// Call descriptor (13 + n bytes): entry point address (8 bytes, little-endian; 0 when the
 // look-up failed), convention flag (1 byte; x64 has one convention, the flag is kept for
 // the record), result code, parameter count n, n parameter codes, two trailing zero bytes.
 //

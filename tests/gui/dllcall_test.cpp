@@ -24,7 +24,7 @@ Value descriptor(const char* dll, const char* entry, int result, std::vector<int
 
 TEST(DllCall, IntegersDoublesAndTexts) {
     Value mulDiv = descriptor("kernel32.dll", "MulDiv", 3, {3, 3, 3});
-    EXPECT_EQ(mulDiv.strLen(), 12u + 3u);
+    EXPECT_EQ(mulDiv.strLen(), 13u + 3u);
     EXPECT_EQ(call("LXCALLDLL", {mulDiv, num(6), num(7), num(2)}).asInt64(), 21);
     EXPECT_EQ(call("LXCALLDLL", {mulDiv, num(-6), num(7), num(2)}).asInt64(), -21);
     Value pow = descriptor("msvcrt.dll", "pow", 11, {11, 11});
@@ -48,11 +48,12 @@ TEST(DllCall, ByReferenceNumbersAndTexts) {
     EXPECT_TRUE(ok.asLogical());
     EXPECT_GT(total.value.asInt64(), 0);
     EXPECT_GE(total.value.asInt64(), totalFree.value.asInt64());
-    // By value, the caller's variable stays as it was.
-    rt::Cell untouched(num(5));
-    Value byValue = descriptor("kernel32.dll", "GetDiskFreeSpaceExA", 5, {9, 13, 13, 13});
-    call("LXCALLDLL", {byValue, text("C:\\"), num(0), untouched.value, num(0)});
-    EXPECT_EQ(untouched.value.asInt64(), 5);
+    // Outputs left out (nil) go as null pointers; a value argument leaves the variable alone.
+    rt::Cell onlyTotal(num(0)), byValue(num(0));
+    Value d = descriptor("kernel32.dll", "GetDiskFreeSpaceExA", 5, {9, 13, 13, 13});
+    EXPECT_TRUE(call("LXCALLDLL", {d, text("C:\\"), Value(), Value::byRef(&onlyTotal), byValue.value}).asLogical());
+    EXPECT_EQ(onlyTotal.value.asInt64(), total.value.asInt64());
+    EXPECT_EQ(byValue.value.asInt64(), 0);
 }
 
 TEST(DllCall, FindHandlesRoundTrip) {
