@@ -12,6 +12,7 @@
 #include "source/function/liberror.h"
 #include "source/function/msgbox.h"
 #include "source/function/resources.h"
+#include "source/function/restrack.h"
 #include "source/winapi/winfuncs.h"
 
 namespace win {
@@ -19,6 +20,8 @@ namespace win {
 void registerControlFunctions();   // tcontrol.cpp
 void registerAlertFunctions();     // function/alert.cpp
 void registerDllFunctions();       // function/dllfuncs.cpp
+void registerGdiFunctions();       // function/gdifuncs.cpp
+void registerTTimer();             // ttimer.cpp
 
 void registerWindowLibrary() {
     static bool done = false;
@@ -35,10 +38,13 @@ void registerWindowLibrary() {
     registerMessageBoxFunctions();
     registerAlertFunctions();
     registerDllFunctions();
+    registerResourceTracker();
+    registerGdiFunctions();
     registerControlFunctions();
     registerTWindow();
     registerTDialog();
     registerTControl();
+    registerTTimer();
 }
 
 }  // namespace win

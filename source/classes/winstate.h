@@ -46,6 +46,10 @@ struct WinState {
     rt::Value pendingModeless;
     bool modalStackFull = false;   // the last DIALOGBOX call was refused: too deeply nested
 
+    // Timers: the live TTimer objects in order of creation and the id counter.
+    std::vector<rt::Value> timers;
+    int64_t timerCounter = 1;
+
     // Controls: the design grid of the drag-and-move mode.
     int gridWidth = 8, gridHeight = 8;
 
