@@ -22,6 +22,8 @@ void registerAlertFunctions();     // function/alert.cpp
 void registerDllFunctions();       // function/dllfuncs.cpp
 void registerGdiFunctions();       // function/gdifuncs.cpp
 void registerTTimer();             // ttimer.cpp
+void registerTFont();              // tfont.cpp
+void registerTBrush();             // tbrush.cpp: TBrush, TPen, TRect, LXBRUSHES
 
 void registerWindowLibrary() {
     static bool done = false;
@@ -45,6 +47,8 @@ void registerWindowLibrary() {
     registerTDialog();
     registerTControl();
     registerTTimer();
+    registerTFont();
+    registerTBrush();
 }
 
 }  // namespace win

@@ -50,6 +50,10 @@ struct WinState {
     std::vector<rt::Value> timers;
     int64_t timerCounter = 1;
 
+    // Shared graphics objects: live TFont objects made by CreateFont, and every TBrush.
+    std::vector<rt::Value> fonts;
+    std::vector<rt::Value> brushes;
+
     // Controls: the design grid of the drag-and-move mode.
     int gridWidth = 8, gridHeight = 8;
 

@@ -1,0 +1,85 @@
+// Shared fonts and brushes: equal requests share one object; the last End deletes.
+#include <gtest/gtest.h>
+
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/winapi/handles.h"
+
+namespace {
+
+using rt::Value;
+
+Value num(int64_t n) { return Value::integer(n); }
+Value text(const char* s) { return Value::string(s); }
+
+Value font(std::vector<Value> args) {
+    args.resize(17);
+    return rt::send(rt::runtime().call("TFONT"), "New", std::span<const Value>(args));
+}
+
+Value brush(std::vector<Value> args) {
+    args.resize(5);
+    return rt::send(rt::runtime().call("TBRUSH"), "New", std::span<const Value>(args));
+}
+
+int64_t data(const Value& o, const char* n) { return win::getData(o, n).asInt64(); }
+
+TEST(Font, EqualFontsAreOneObjectAndTheLastEndDeletes) {
+    Value a = font({text("Arial"), num(0), num(-12)});
+    Value b = font({text("Arial"), num(0), num(-12)});
+    ASSERT_TRUE(a.identical(b));
+    EXPECT_EQ(data(a, "nCount"), 2);
+    HGDIOBJ h = win::toHandle<HGDIOBJ>(win::getData(a, "hFont"));
+    EXPECT_EQ(GetObjectType(h), static_cast<DWORD>(OBJ_FONT));
+    rt::send(a, "End");
+    EXPECT_EQ(GetObjectType(h), static_cast<DWORD>(OBJ_FONT));
+    rt::send(b, "End");
+    EXPECT_EQ(data(a, "hFont"), 0);
+    EXPECT_EQ(GetObjectType(h), 0u);
+    Value upper = font({text("ARIAL"), num(0), num(-12)}), mixed = font({text("Arial"), num(0), num(-12)});
+    EXPECT_FALSE(upper.identical(mixed));
+    rt::send(upper, "End");
+    rt::send(mixed, "End");
+}
+
+TEST(Font, SysTahomaBoldAndSizes) {
+    Value t = font({text("systahoma"), num(0), num(-8)});
+    EXPECT_EQ(win::getData(t, "cFaceName").str(), "TAHOMA");
+    EXPECT_EQ(data(t, "nInpHeight"), -12);
+    Value bold = font({text("Arial"), num(0), num(-10), Value(), Value::logical(true), Value(), Value(), num(400)});
+    EXPECT_EQ(data(bold, "nWeight"), 956);
+    Value stock = font({text("system_font")});
+    EXPECT_FALSE(win::getData(stock, "lDestroy").asLogical());
+    EXPECT_EQ(win::toHandle<HGDIOBJ>(win::getData(stock, "hFont")), GetStockObject(SYSTEM_FONT));
+    rt::send(stock, "End");
+    EXPECT_NE(GetObjectType(GetStockObject(SYSTEM_FONT)), 0u);
+    Value italic = rt::send(bold, "Italic");
+    EXPECT_TRUE(win::getData(italic, "lItalic").asLogical());
+    EXPECT_FALSE(win::getData(bold, "lItalic").asLogical());
+    for (const Value& f : {t, bold, italic}) rt::send(f, "End");
+}
+
+TEST(Brush, StockColoursAreNeverDeletedAndPatternsAreRemade) {
+    Value grey = brush({Value(), num(12632256)});
+    EXPECT_EQ(win::toHandle<HGDIOBJ>(win::getData(grey, "hBrush")), GetStockObject(LTGRAY_BRUSH));
+    rt::send(grey, "End");
+    EXPECT_NE(GetObjectType(GetStockObject(LTGRAY_BRUSH)), 0u);
+    Value red = brush({Value(), num(255)}), red2 = brush({Value(), num(255)});
+    EXPECT_TRUE(red.identical(red2));
+    EXPECT_EQ(data(red, "nCount"), 2);
+    Value bricks = brush({text("BRICKS")});
+    HGDIOBJ oldBrush = win::toHandle<HGDIOBJ>(win::getData(bricks, "hBrush"));
+    HGDIOBJ oldBitmap = win::toHandle<HGDIOBJ>(win::getData(bricks, "hBitmap"));
+    EXPECT_EQ(GetObjectType(oldBitmap), static_cast<DWORD>(OBJ_BITMAP));
+    Value again = brush({text("BRICKS")});
+    EXPECT_FALSE(again.identical(bricks));
+    EXPECT_EQ(data(bricks, "nCount"), 0);
+    EXPECT_EQ(GetObjectType(oldBrush), 0u);
+    EXPECT_EQ(GetObjectType(oldBitmap), 0u);
+    Value hatch = brush({text("CROSS"), num(0)});
+    EXPECT_EQ(GetObjectType(win::toHandle<HGDIOBJ>(win::getData(hatch, "hBrush"))), static_cast<DWORD>(OBJ_BRUSH));
+    for (const Value& b : {red, red2, again, hatch}) rt::send(b, "End");
+    EXPECT_EQ(rt::runtime().call("LXBRUSHES", {num(5)}).asInt64(), 0);
+}
+
+}  // namespace
