@@ -24,6 +24,7 @@ void registerGdiFunctions();       // function/gdifuncs.cpp
 void registerTTimer();             // ttimer.cpp
 void registerTFont();              // tfont.cpp
 void registerTBrush();             // tbrush.cpp: TBrush, TPen, TRect, LXBRUSHES
+void registerTStruct();            // tstruct.cpp
 
 void registerWindowLibrary() {
     static bool done = false;
@@ -49,6 +50,7 @@ void registerWindowLibrary() {
     registerTTimer();
     registerTFont();
     registerTBrush();
+    registerTStruct();
 }
 
 }  // namespace win

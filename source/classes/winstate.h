@@ -54,6 +54,9 @@ struct WinState {
     std::vector<rt::Value> fonts;
     std::vector<rt::Value> brushes;
 
+    // TStruct: the structure being declared (THISSTRUCT).
+    rt::Value currentStruct;
+
     // Controls: the design grid of the drag-and-move mode.
     int gridWidth = 8, gridHeight = 8;
 
