@@ -490,6 +490,8 @@ Value nothing(Frame&) { return Value(); }
 
 }  // namespace
 
+Value createDialogErrorFn(Frame& f) { return createDialogError(f.arg(1)); }
+
 void registerTDialog() {
     rt::ClassBuilder b("TDialog", {"TWindow"});
     b.classData("lRegistered", "Logical");

@@ -255,6 +255,14 @@ Value windowCreateError(const Value& self) {
     return raiseLibraryError(6, op);
 }
 
+Value fnWndCreateError(Frame& f) { return windowCreateError(f.arg(1)); }
+Value createDialogErrorFn(Frame& f);   // tdialog.cpp
+
+void registerCreateErrorFunctions() {
+    rt::runtime().symbols.defineLibrary("WNDCREATEERROR", fnWndCreateError);
+    rt::runtime().symbols.defineLibrary("CREATEDLGERROR", createDialogErrorFn);
+}
+
 void registerTWindow() {
     rt::ClassBuilder b("TWindow");
     b.data("hWnd").data("nOldProc");

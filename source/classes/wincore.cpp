@@ -25,6 +25,8 @@ void registerTTimer();             // ttimer.cpp
 void registerTFont();              // tfont.cpp
 void registerTBrush();             // tbrush.cpp: TBrush, TPen, TRect, LXBRUSHES
 void registerTStruct();            // tstruct.cpp
+void registerToolTipFunctions();   // tooltip.cpp
+void registerCreateErrorFunctions();  // twindow.cpp, tdialog.cpp
 
 void registerWindowLibrary() {
     static bool done = false;
@@ -51,6 +53,8 @@ void registerWindowLibrary() {
     registerTFont();
     registerTBrush();
     registerTStruct();
+    registerToolTipFunctions();
+    registerCreateErrorFunctions();
 }
 
 }  // namespace win

@@ -1,0 +1,113 @@
+// The control base inside a dialog: deferred validation, the Cancel shortcut, tool tips.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/winapi/handles.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+Value num(int64_t n) { return Value::integer(n); }
+Value text(const char* s) { return Value::string(s); }
+
+Value resourceDialog() {
+    rt::runtime().call("SETRESOURCES", {text("RORER.DLL")});
+    std::vector<Value> args(20);
+    args[5] = text("PRUEBA");
+    return rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+}
+
+Value bind(const Value& dlg, int id, bool button = false) {
+    Value c = button ? newTestButton() : newTestControl();
+    rt::send(c, "Redefine", {num(id), dlg});
+    return c;
+}
+
+void runModal(const Value& dlg, GuiScript& script) {
+    script.run([&] { rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true)}); });
+}
+
+TEST(Control, TabbingOutOfAnInvalidFieldKeepsTheFocusThere) {
+    Value dlg = resourceDialog();
+    Value first = bind(dlg, 101), second = bind(dlg, 102), ok = bind(dlg, 400);
+    int validations = 0;
+    bool valid = false;
+    win::setData(first, "bValid", rt::nativeBlock([&](rt::Frame&) {
+        ++validations;
+        return Value::logical(valid);
+    }));
+    win::setData(ok, "bAction", rt::nativeBlock([&](rt::Frame&) { return rt::send(dlg, "End", {num(1)}); }));
+    HWND hDlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (hDlg = findWindow(L"#32770")) != nullptr && GetFocus() == GetDlgItem(hDlg, 101); })
+        .then([&] { postKey(GetDlgItem(hDlg, 101), VK_TAB); })
+        .waitUntil([&] { return validations == 1; })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(hDlg, 101); })
+        .then([&] {
+            valid = true;
+            postKey(GetDlgItem(hDlg, 101), VK_TAB);
+        })
+        .waitUntil([&] { return validations == 2 && GetFocus() == GetDlgItem(hDlg, 102); })
+        .then([&] { clickButton(GetDlgItem(hDlg, 400)); });
+    runModal(dlg, script);
+    EXPECT_EQ(win::getData(dlg, "nResult").asInt64(), 1);
+    EXPECT_TRUE(win::getData(dlg, "oCtlFocus").isObject());
+}
+
+TEST(Control, ACancelButtonSkipsTheFieldsValidation) {
+    Value dlg = resourceDialog();
+    Value first = bind(dlg, 101), cancel = bind(dlg, 401, true);
+    int validations = 0;
+    win::setData(first, "bValid", rt::nativeBlock([&](rt::Frame&) {
+        ++validations;
+        return Value::logical(false);
+    }));
+    win::setData(cancel, "bAction", rt::nativeBlock([&](rt::Frame&) { return rt::send(dlg, "End", {num(2)}); }));
+    HWND hDlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (hDlg = findWindow(L"#32770")) != nullptr && GetFocus() == GetDlgItem(hDlg, 101); })
+        .then([&] {
+            win::setData(cancel, "lCancel", Value::logical(true));
+            win::setData(cancel, "cCaption", text("&Cancelar"));
+            // A mouse press on the button: the focus moves to it, then it is clicked.
+            SetFocus(GetDlgItem(hDlg, 401));
+            clickButton(GetDlgItem(hDlg, 401));
+        });
+    runModal(dlg, script);
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(win::getData(dlg, "nResult").asInt64(), 2);
+}
+
+TEST(Control, ToolTipCoversTheClientArea) {
+    Value w = rt::send(rt::runtime().call("TWINDOW"), "New", {num(1), num(1), num(10), num(40), text("Con ayuda")});
+    Value tip = rt::runtime().call("CREATETOOLTIP", {win::getData(w, "hWnd"), text("Ayuda"), Value::logical(false)});
+    HWND h = win::toHwnd(tip);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(SendMessageW(h, TTM_GETTOOLCOUNT, 0, 0), 1);
+    DestroyWindow(h);
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(Control, WindowsDialogsAndAlertsLeaveNoGdiOrUserObjects) {
+    HANDLE me = GetCurrentProcess();
+    DWORD gdi = GetGuiResources(me, GR_GDIOBJECTS), user = GetGuiResources(me, GR_USEROBJECTS);
+    if (gdi == 0 && user == 0) GTEST_SKIP() << "this system does not count GDI and USER objects";
+    for (int round = 0; round < 3; ++round) {
+        Value w = rt::send(rt::runtime().call("TWINDOW"), "New", {num(1), num(1), num(10), num(40), text("Ciclo")});
+        DestroyWindow(win::windowOf(w));
+        GuiScript script;
+        script.waitUntil([] { return findWindow(L"#32770") != nullptr; }).then([] { PostMessageW(findWindow(L"#32770"), WM_CLOSE, 0, 0); });
+        script.run([] { rt::runtime().call("ALERT", {text("Uno;Dos")}); });
+    }
+    EXPECT_LE(GetGuiResources(me, GR_GDIOBJECTS), gdi + 2);
+    EXPECT_LE(GetGuiResources(me, GR_USEROBJECTS), user + 2);
+}
+
+}  // namespace
