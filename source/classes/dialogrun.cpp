@@ -10,6 +10,7 @@
 
 #include "runtime/runtime.h"
 #include "source/classes/dispatch.h"
+#include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
 #include "source/winapi/handles.h"
 #include "source/winapi/winfuncs.h"
@@ -140,14 +141,8 @@ Value fnNextDlgTab(Frame& f) {
     return handleValue(GetNextDlgTabItem(toHwnd(f.arg(1)), toHwnd(f.arg(2)), f.arg(3).asLogical()));
 }
 
-Value switchValue(bool& flag, Frame& f) {
-    bool old = flag;
-    if (f.count() == 1 && f.arg(1).isLogical()) flag = f.arg(1).asLogical();
-    return Value::logical(old);
-}
-
-Value fnSetDialogEsc(Frame& f) { return switchValue(winState().dialogEsc, f); }
-Value fnSetCenterOnParent(Frame& f) { return switchValue(winState().centerOnParent, f); }
+Value fnSetDialogEsc(Frame& f) { return switchArg(winState().dialogEsc, f, true); }
+Value fnSetCenterOnParent(Frame& f) { return switchArg(winState().centerOnParent, f, true); }
 
 }  // namespace
 

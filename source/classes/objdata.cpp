@@ -38,6 +38,12 @@ rt::Value sendIf(const rt::Value& obj, std::string_view msg, std::initializer_li
     return rt::send(obj, msg, args);
 }
 
+rt::Value switchArg(bool& flag, const rt::Frame& f, bool onlyAlone) {
+    bool old = flag;
+    if (f.arg(1).isLogical() && (!onlyAlone || f.count() == 1)) flag = f.arg(1).asLogical();
+    return rt::Value::logical(old);
+}
+
 HWND windowOf(const rt::Value& obj) { return toHwnd(getData(obj, "hWnd")); }
 
 }  // namespace win

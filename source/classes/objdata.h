@@ -23,6 +23,10 @@ bool isBlockData(const rt::Value& obj, std::string_view name);
 // Sends a message when the receiver is an object that answers it; nil otherwise.
 rt::Value sendIf(const rt::Value& obj, std::string_view msg, std::initializer_list<rt::Value> args = {});
 
+// A process switch callable by name: answers its old value and takes a logical argument
+// (only when it is the one argument, with onlyAlone).
+rt::Value switchArg(bool& flag, const rt::Frame& f, bool onlyAlone);
+
 // Handle kept in hWnd (0 when missing).
 HWND windowOf(const rt::Value& obj);
 

@@ -239,14 +239,6 @@ Value mLValid(Frame& f) {
 
 }  // namespace
 
-std::string windowText(HWND h) {
-    int n = GetWindowTextLengthW(h);
-    std::wstring buf(static_cast<size_t>(n) + 1, L'\0');
-    n = GetWindowTextW(h, buf.data(), n + 1);
-    buf.resize(static_cast<size_t>(n < 0 ? 0 : n));
-    return ansiFromWide(buf);
-}
-
 Value windowCreateError(const Value& self) {
     Value caption = getData(self, "cCaption");
     std::string op = "\r\nClass: " + rt::className(self) + "\r\nCaption: " +

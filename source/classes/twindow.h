@@ -20,7 +20,4 @@ rt::Value windowHandleEvent(const rt::Value& self, int64_t msg, const rt::Value&
 // WNDCREATEERROR: library error 6 with the class, caption and system error text.
 rt::Value windowCreateError(const rt::Value& self);
 
-// The window's text as run-time text.
-std::string windowText(HWND h);
-
 }  // namespace win

@@ -36,16 +36,9 @@ rt::Value fnSetWndDefault(rt::Frame& f) {
 
 rt::Value fnGetWndDefault(rt::Frame&) { return winState().defaultWindow; }
 
-// A switch that answers its value and takes a logical when given one.
-rt::Value toggle(bool& flag, rt::Frame& f, bool onlyWithOneArg) {
-    bool old = flag;
-    if (f.arg(1).isLogical() && (!onlyWithOneArg || f.count() == 1)) flag = f.arg(1).asLogical();
-    return rt::Value::logical(old);
-}
-
-rt::Value fnSetBalloon(rt::Frame& f) { return toggle(winState().balloon, f, false); }
-rt::Value fnSetSkins(rt::Frame& f) { return toggle(winState().skins, f, false); }
-rt::Value fnSetAlpha(rt::Frame& f) { return toggle(winState().alpha, f, true); }
+rt::Value fnSetBalloon(rt::Frame& f) { return switchArg(winState().balloon, f, false); }
+rt::Value fnSetSkins(rt::Frame& f) { return switchArg(winState().skins, f, false); }
+rt::Value fnSetAlpha(rt::Frame& f) { return switchArg(winState().alpha, f, true); }
 
 rt::Value fnSetDropInfo(rt::Frame& f) {
     winState().dropInfo = f.arg(1);

@@ -65,14 +65,7 @@ rt::Value fnSetFocus(rt::Frame& f) { return handleValue(SetFocus(toHwnd(f.arg(1)
 
 rt::Value fnIsWindow(rt::Frame& f) { return rt::Value::logical(IsWindow(toHwnd(f.arg(1))) != 0); }
 
-rt::Value fnGetWindowText(rt::Frame& f) {
-    HWND h = toHwnd(f.arg(1));
-    int n = GetWindowTextLengthW(h);
-    std::wstring buf(static_cast<size_t>(n) + 1, L'\0');
-    n = GetWindowTextW(h, buf.data(), n + 1);
-    buf.resize(static_cast<size_t>(n < 0 ? 0 : n));
-    return rt::Value::string(ansiFromWide(buf));
-}
+rt::Value fnGetWindowText(rt::Frame& f) { return rt::Value::string(windowText(toHwnd(f.arg(1)))); }
 
 rt::Value fnSetWindowText(rt::Frame& f) {
     std::wstring t = textArg(f, 2);

@@ -4,6 +4,8 @@
 // depend on the system's code pages or locale.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,7 @@ std::wstring wideFromAnsi(std::string_view ansi);
 std::wstring wideFromOem(std::string_view oem);
 // Characters without a code page 1252 equivalent become '?'.
 std::string ansiFromWide(std::wstring_view wide);
+// A window's text in code page 1252.
+std::string windowText(HWND h);
 
 }  // namespace win

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <fstream>
+
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/winapi/handles.h"
@@ -108,6 +110,30 @@ TEST(Control, WindowsDialogsAndAlertsLeaveNoGdiOrUserObjects) {
     }
     EXPECT_LE(GetGuiResources(me, GR_GDIOBJECTS), gdi + 2);
     EXPECT_LE(GetGuiResources(me, GR_USEROBJECTS), user + 2);
+}
+
+TEST(Control, AfterScreensComeAndGoTheTrackerListsNothing) {
+    DeleteFileA("checkres.txt");
+    for (int round = 0; round < 2; ++round) {
+        Value font = rt::send(rt::runtime().call("TFONT"), "New", {text("Arial"), num(0), num(-12)});
+        Value brush = rt::send(rt::runtime().call("TBRUSH"), "New", {text("TILED")});
+        Value solid = rt::send(rt::runtime().call("TBRUSH"), "New", {Value(), num(0x336699)});
+        Value w = rt::send(rt::runtime().call("TWINDOW"), "New", {num(1), num(1), num(10), num(40), text("Ciclo")});
+        rt::send(w, "SetFont", {font});
+        GuiScript script;
+        script.waitUntil([] { return findWindow(L"#32770") != nullptr; }).then([] { PostMessageW(findWindow(L"#32770"), WM_CLOSE, 0, 0); });
+        script.run([] { rt::runtime().call("ALERT", {text("Uno;Dos")}); });
+        DestroyWindow(win::windowOf(w));
+        for (const Value& o : {font, brush, solid}) rt::send(o, "End");
+    }
+    rt::runtime().call("CHECKRES");
+    std::ifstream in("checkres.txt", std::ios::binary);
+    std::string line, report;
+    while (std::getline(in, line)) report += line + "\n";
+    EXPECT_EQ(report.find("FONT,"), std::string::npos) << report;
+    EXPECT_EQ(report.find("BRUSH,"), std::string::npos) << report;
+    EXPECT_EQ(report.find("BMP,"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::string(100, '=')), std::string::npos);
 }
 
 }  // namespace

@@ -95,13 +95,7 @@ HWND findChild(HWND parent, const std::wstring& cls, int nth) {
     return nullptr;
 }
 
-std::string textOf(HWND h) {
-    int n = GetWindowTextLengthW(h);
-    std::wstring buf(static_cast<size_t>(n) + 1, L'\0');
-    n = GetWindowTextW(h, buf.data(), n + 1);
-    buf.resize(static_cast<size_t>(n < 0 ? 0 : n));
-    return win::ansiFromWide(buf);
-}
+std::string textOf(HWND h) { return win::windowText(h); }
 
 std::wstring classOf(HWND h) {
     wchar_t buf[128] = {};
