@@ -372,6 +372,9 @@ Value fnGetGridSize(Frame&) { return Value::array({num(winState().gridWidth), nu
 
 }  // namespace
 
+void addControlLayoutMethods(rt::ClassBuilder& b);   // tcontrol_layout.cpp
+void addControlKeyMethods(rt::ClassBuilder& b);      // tcontrol_keys.cpp
+
 void registerTControl() {
     rt::ClassBuilder b("TControl", {"TWindow"});
     b.data("bSetGet").data("bChange").data("bDragBegin");
@@ -394,8 +397,10 @@ void registerTControl() {
     b.method("SetFocus", mSetFocus).method("Click", mClick).method("ChangeFocus", mChangeFocus);
     b.method("VarPut", mVarPut).method("VarGet", mVarGet).method("End", mEnd).method("Default", mDefault);
     b.method("HelpTopic", mHelpTopic).method("l3D", mL3D).method("_l3D", mSetL3D);
-    for (const char* n : {"Change", "CoorsUpdate", "Init", "KeyUp", "FillMeasure", "Display", "Paint", "SysChar",
-                          "SysKeyDown", "SysCommand", "Inspect", "Set3DLook", "CheckDots", "ShowDots", "HideDots", "DragBegin"})
+    addControlLayoutMethods(b);
+    addControlKeyMethods(b);
+    for (const char* n : {"Change", "CoorsUpdate", "Init", "KeyUp", "FillMeasure", "Display", "Paint",
+                          "SysCommand", "Inspect", "Set3DLook", "CheckDots", "ShowDots", "HideDots", "DragBegin"})
         b.method(n, nothing);
     b.build();
 }

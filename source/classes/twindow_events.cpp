@@ -2,6 +2,7 @@
 // of those methods (mostly: evaluate the matching block).
 #include <windows.h>
 #include <shellapi.h>
+#include <dde.h>
 
 #include "source/classes/messageloop.h"
 #include "source/classes/objdata.h"
@@ -82,10 +83,10 @@ Value windowHandleEvent(const Value& self, int64_t msg, const Value& wv, const V
         case WM_DROPFILES: return sendMsg(self, "DropFiles", {wv});
         case WM_QUERYNEWPALETTE: return sendMsg(self, "QueryNewPalette");
         case WM_PALETTECHANGED: return sendMsg(self, "PaletteChanged", {wv});
-        case 992: return sendMsg(self, "DdeInitiate", {wv, LO, HI});   // WM_DDE_INITIATE
-        case 993: return sendMsg(self, "DdeTerminate", {wv});
-        case 996: return sendMsg(self, "DdeAck", {wv, lv});
-        case 1000: return sendMsg(self, "DdeExecute", {wv, lv});
+        case WM_DDE_INITIATE: return sendMsg(self, "DdeInitiate", {wv, LO, HI});
+        case WM_DDE_TERMINATE: return sendMsg(self, "DdeTerminate", {wv});
+        case WM_DDE_ACK: return sendMsg(self, "DdeAck", {wv, lv});
+        case WM_DDE_EXECUTE: return sendMsg(self, "DdeExecute", {wv, lv});
         case kMsgDrawItem: return sendMsg(self, "DrawItem", {wv, lv});
         case kMsgHelpF1: return sendMsg(self, "HelpF1");
         case kMsgDropOver: return sendMsg(self, "DropOver", {LO, HI, lv});
@@ -400,10 +401,36 @@ Value mDdeInitiate(Frame& f) {
     };
     Value r = evalIfBlock(s, "bDdeInit", {f.arg(1), atomName(f.arg(2)), atomName(f.arg(3))});
     if (r.isNil() || !r.isLogical() || r.asLogical())
-        SendMessageW(toHwnd(f.arg(1)), 996, reinterpret_cast<WPARAM>(windowOf(s)),
+        SendMessageW(toHwnd(f.arg(1)), WM_DDE_ACK, reinterpret_cast<WPARAM>(windowOf(s)),
                      MAKELPARAM(f.arg(2).asInt64(), f.arg(3).asInt64()));
     return Value();
 }
+
+// DdeExecute(hClient, hCommands): the block gets the command text; the acknowledgement packs
+// the status and the command handle with the system's packing of DDE parameters, so a
+// 64-bit memory handle travels whole.
+Value mDdeExecute(Frame& f) {
+    const Value& s = self(f);
+    HGLOBAL commands = toHandle<HGLOBAL>(f.arg(2));
+    std::string text;
+    if (const void* p = commands ? GlobalLock(commands) : nullptr) {
+        text = static_cast<const char*>(p);
+        GlobalUnlock(commands);
+    }
+    evalIfBlock(s, "bDdeExecute", {f.arg(1), Value::string(text)});
+    PostMessageW(toHwnd(f.arg(1)), WM_DDE_ACK, reinterpret_cast<WPARAM>(windowOf(s)),
+                 PackDDElParam(WM_DDE_ACK, 1, reinterpret_cast<UINT_PTR>(commands)));
+    return Value();
+}
+
+// DdeAck and DdeTerminate go to the DDE client functions when they are there.
+Value callIfDefined(const char* name, std::initializer_list<Value> args) {
+    rt::Symbol* sym = rt::runtime().symbols.find(name);
+    return sym && sym->defined() ? rt::runtime().call(name, args) : Value();
+}
+
+Value mDdeAck(Frame& f) { return callIfDefined("DDEACK", {f.arg(1), f.arg(2)}); }
+Value mDdeTerminate(Frame& f) { return callIfDefined("DDETERMINATE", {f.arg(1)}); }
 
 Value mNcMouseMove(Frame& f) { return sendIf(self(f), "DestroyToolTip"); }
 
@@ -428,8 +455,8 @@ void addWindowEventMethods(rt::ClassBuilder& b) {
     b.method("MouseWheel", blockWithArgs<bMouseWheel>).method("NcMouseMove", mNcMouseMove);
     b.method("DropFiles", mDropFiles).method("DropOver", mDropOver).method("CommNotify", blockWithArgs<bCommNotify>);
     b.method("AsyncSelect", blockWithArgs<bSocket>).method("TaskBar", blockWithArgs<bTaskBar>);
-    b.method("DdeInitiate", mDdeInitiate).method("DdeExecute", nothing).method("DdeAck", nothing);
-    b.method("DdeTerminate", nothing).method("PaletteChanged", nothing).method("QueryNewPalette", mQueryNewPalette);
+    b.method("DdeInitiate", mDdeInitiate).method("DdeExecute", mDdeExecute).method("DdeAck", mDdeAck);
+    b.method("DdeTerminate", mDdeTerminate).method("PaletteChanged", nothing).method("QueryNewPalette", mQueryNewPalette);
     b.method("Help", nothing).method("HelpF1", nothing).method("GetDlgCode", nothing).method("NcPaint", nothing);
     b.method("Inspect", nothing).method("VbxFireEvent", nothing);
     b.method("Copy", blockWithSelf<bCopy>).method("Delete", blockWithSelf<bDelete>).method("Find", blockWithSelf<bFind>);

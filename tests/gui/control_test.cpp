@@ -3,7 +3,9 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <dde.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "runtime/runtime.h"
@@ -134,6 +136,77 @@ TEST(Control, AfterScreensComeAndGoTheTrackerListsNothing) {
     EXPECT_EQ(report.find("BRUSH,"), std::string::npos) << report;
     EXPECT_EQ(report.find("BMP,"), std::string::npos) << report;
     EXPECT_NE(report.find(std::string(100, '=')), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+Value number(int64_t n) { return Value::integer(n); }
+
+Value childOf(const Value& parent, int id, int height) {
+    Value c = newTestControl();
+    win::setData(c, "oWnd", parent);
+    win::setData(c, "nTop", number(0));
+    win::setData(c, "nLeft", number(0));
+    win::setData(c, "nBottom", number(height - 1));
+    win::setData(c, "nRight", number(49));
+    win::setData(c, "nId", number(id));
+    win::setData(c, "nStyle", number(WS_VISIBLE));
+    rt::send(c, "Create", {Value::string("STATIC")});
+    return c;
+}
+
+TEST(Control, DockedControlsFollowTheirParentsSize) {
+    Value w = rt::send(rt::runtime().call("TWINDOW"), "New",
+                       {number(0), number(0), number(299), number(399), Value::string("Acoplado"), Value(), Value(), Value(),
+                        Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(),
+                        Value(), Value::logical(true)});
+    ShowWindow(win::windowOf(w), SW_SHOW);
+    Value top = childOf(w, 10, 30), client = childOf(w, 11, 20);
+    rt::send(top, "_nAlign", {number(2)});
+    rt::send(client, "_nAlign", {number(6)});
+    EXPECT_EQ(rt::send(top, "nAlign").asInt64(), 2);
+    EXPECT_EQ(rt::send(client, "nAlign").asInt64(), 6);
+    RECT c{};
+    GetClientRect(win::windowOf(w), &c);
+    EXPECT_EQ(rt::send(top, "nTop").asInt64(), 0);
+    EXPECT_EQ(win::getData(top, "nRight").asInt64(), c.right - 1);
+    EXPECT_EQ(rt::send(client, "nTop").asInt64(), 30);
+    EXPECT_EQ(win::getData(client, "nBottom").asInt64(), c.bottom - 1);
+    SetWindowPos(win::windowOf(w), nullptr, 0, 0, 500, 350, SWP_NOMOVE | SWP_NOZORDER);
+    GetClientRect(win::windowOf(w), &c);
+    EXPECT_EQ(win::getData(top, "nRight").asInt64(), c.right - 1);
+    EXPECT_EQ(win::getData(client, "nBottom").asInt64(), c.bottom - 1);
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(Window, DdeExecuteHandsTheCommandTextToItsBlockAndAcknowledges) {
+    Value server = rt::send(rt::runtime().call("TWINDOW"), "New", {number(1), number(1), number(5), number(20), Value::string("Servidor")});
+    Value client = rt::send(rt::runtime().call("TWINDOW"), "New", {number(1), number(1), number(5), number(20), Value::string("Cliente")});
+    std::string received;
+    win::setData(server, "bDdeExecute", rt::nativeBlock([&](rt::Frame& f) {
+        received = f.arg(2).str();
+        return Value();
+    }));
+    const char command[] = "[Abrir(\"NOMINA\")]";
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, sizeof command);
+    std::memcpy(GlobalLock(mem), command, sizeof command);
+    GlobalUnlock(mem);
+    SendMessageW(win::windowOf(server), WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(win::windowOf(client)), reinterpret_cast<LPARAM>(mem));
+    EXPECT_EQ(received, command);
+    MSG m{};
+    ASSERT_TRUE(PeekMessageW(&m, win::windowOf(client), WM_DDE_ACK, WM_DDE_ACK, PM_REMOVE));
+    EXPECT_EQ(m.wParam, reinterpret_cast<WPARAM>(win::windowOf(server)));
+    // The parameters are packed by the system (PackDDElParam); wine re-marshals posted DDE
+    // acknowledgements even inside one process, so their unpacked values are not compared here.
+    FreeDDElParam(WM_DDE_ACK, m.lParam);
+    GlobalFree(mem);
+    DestroyWindow(win::windowOf(server));
+    DestroyWindow(win::windowOf(client));
 }
 
 }  // namespace
