@@ -3,6 +3,7 @@
 
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/winapi/docking.h"
 #include "source/winapi/handles.h"
 
 namespace win {
@@ -32,14 +33,6 @@ Value mNTop(Frame& f) {
 Value mNLeft(Frame& f) {
     HWND h = windowOf(f.self());
     return h ? num(rectInParent(h).left) : getData(f.self(), "nLeft");
-}
-
-void place(const Value& s, int x, int y, int w, int h) {
-    if (HWND hw = windowOf(s)) MoveWindow(hw, x, y, w, h, TRUE);
-    setData(s, "nTop", num(y));
-    setData(s, "nLeft", num(x));
-    setData(s, "nBottom", num(y + h - 1));
-    setData(s, "nRight", num(x + w - 1));
 }
 
 Value mSetNTop(Frame& f) {
@@ -100,83 +93,48 @@ Value mSetNAlign(Frame& f) {
     return f.arg(1);
 }
 
-int heightOf(const Value& o) {
-    HWND h = o.isObject() ? windowOf(o) : nullptr;
-    if (!h || !IsWindowVisible(h)) return 0;
-    RECT r{};
-    GetWindowRect(h, &r);
-    return r.bottom - r.top;
+HWND hwndOf(const Value& o) { return o.isObject() ? windowOf(o) : nullptr; }
+
+// The neighbours a side or client control docks between.
+HWND topNeighbour(const Value& parent) {
+    Value bar = getData(parent, "oBar");
+    return hwndOf(bar.isObject() ? bar : getData(parent, "oTop"));
 }
 
-int widthOf(const Value& o) {
-    HWND h = o.isObject() ? windowOf(o) : nullptr;
-    if (!h || !IsWindowVisible(h)) return 0;
-    RECT r{};
-    GetWindowRect(h, &r);
-    return r.right - r.left;
+HWND bottomNeighbour(const Value& parent) {
+    Value bar = getData(parent, "oMsgBar");
+    return hwndOf(bar.isObject() ? bar : getData(parent, "oBottom"));
 }
 
-// The client area of the parent left between the docked neighbours of the given edges.
-struct Free {
-    int top, bottom, left, right;
-};
-
-Free freeArea(const Value& parent, bool withSides) {
-    RECT c{};
-    GetClientRect(windowOf(parent), &c);
-    Value topN = getData(parent, "oBar").isObject() ? getData(parent, "oBar") : getData(parent, "oTop");
-    Value bottomN = getData(parent, "oMsgBar").isObject() ? getData(parent, "oMsgBar") : getData(parent, "oBottom");
-    Free a{heightOf(topN), c.bottom - heightOf(bottomN), 0, c.right};
-    if (withSides) {
-        a.left = widthOf(getData(parent, "oLeft"));
-        a.right = c.right - widthOf(getData(parent, "oRight"));
-    }
-    return a;
-}
-
-Value mAdjTop(Frame& f) {
+// Docks, then keeps the data's rectangle in step with the window.
+template <class Dock>
+Value docked(Frame& f, Dock dock) {
     Value parent = getData(f.self(), "oWnd");
-    if (!parent.isObject()) return Value();
-    RECT c{};
-    GetClientRect(windowOf(parent), &c);
-    place(f.self(), 0, 0, c.right, heightOf(f.self()));
+    HWND h = windowOf(f.self());
+    if (!parent.isObject() || !h) return Value();
+    dock(parent, h);
+    RECT r = rectInParent(h);
+    setData(f.self(), "nTop", num(r.top));
+    setData(f.self(), "nLeft", num(r.left));
+    setData(f.self(), "nBottom", num(r.bottom - 1));
+    setData(f.self(), "nRight", num(r.right - 1));
     return Value();
 }
 
-Value mAdjBottom(Frame& f) {
-    Value parent = getData(f.self(), "oWnd");
-    if (!parent.isObject()) return Value();
-    RECT c{};
-    GetClientRect(windowOf(parent), &c);
-    int h = heightOf(f.self());
-    place(f.self(), 0, c.bottom - h, c.right, h);
-    return Value();
-}
-
+Value mAdjTop(Frame& f) { return docked(f, [](const Value&, HWND h) { dockTop(h); }); }
+Value mAdjBottom(Frame& f) { return docked(f, [](const Value&, HWND h) { dockBottom(h); }); }
 Value mAdjLeft(Frame& f) {
-    Value parent = getData(f.self(), "oWnd");
-    if (!parent.isObject()) return Value();
-    Free a = freeArea(parent, false);
-    place(f.self(), 0, a.top, widthOf(f.self()), a.bottom - a.top);
-    return Value();
+    return docked(f, [](const Value& p, HWND h) { dockLeft(h, topNeighbour(p), bottomNeighbour(p)); });
 }
-
 Value mAdjRight(Frame& f) {
-    Value parent = getData(f.self(), "oWnd");
-    if (!parent.isObject()) return Value();
-    Free a = freeArea(parent, false);
-    int w = widthOf(f.self());
-    place(f.self(), a.right - w, a.top, w, a.bottom - a.top);
-    return Value();
+    return docked(f, [](const Value& p, HWND h) { dockRight(h, topNeighbour(p), bottomNeighbour(p)); });
 }
-
 Value mAdjClient(Frame& f) {
-    Value parent = getData(f.self(), "oWnd");
-    if (!parent.isObject()) return Value();
-    Free a = freeArea(parent, true);
     int bevel = static_cast<int>(getData(f.self(), "nClientBevel").asInt64());
-    place(f.self(), a.left + bevel, a.top + bevel, a.right - a.left - 2 * bevel, a.bottom - a.top - 2 * bevel);
-    return Value();
+    return docked(f, [bevel](const Value& p, HWND h) {
+        dockClient(h, topNeighbour(p), bottomNeighbour(p), hwndOf(getData(p, "oLeft")), hwndOf(getData(p, "oRight")),
+                   rt::className(p) == "TMDIFRAME", bevel);
+    });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "source/classes/winstate.h"
 #include "source/function/liberror.h"
 #include "source/function/msgbox.h"
+#include "source/winapi/docking.h"
 #include "source/winapi/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
@@ -171,6 +172,25 @@ Value mActivate(Frame& f) {
     return Value();
 }
 
+// A resource dialog drawn for a narrower system font: the dialog and every direct child
+// widen by this factor, tops and heights kept.
+constexpr double kResize16 = 1.16668;
+
+void widenResourceDialog(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    SetWindowPos(h, nullptr, 0, 0, static_cast<int>((r.right - r.left) * kResize16), r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (GetParent(c) != h) continue;
+        RECT cr{};
+        GetWindowRect(c, &cr);
+        MapWindowPoints(HWND_DESKTOP, h, reinterpret_cast<POINT*>(&cr), 2);
+        SetWindowPos(c, nullptr, static_cast<int>(cr.left * kResize16), cr.top, static_cast<int>((cr.right - cr.left) * kResize16),
+                     cr.bottom - cr.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
 // Initiate(hWndFocus, hDlg), run on WM_INITDIALOG.
 Value mInitiate(Frame& f) {
     const Value& s = f.self();
@@ -183,6 +203,7 @@ Value mInitiate(Frame& f) {
         std::vector<Value> controls = a->items;
         for (const Value& c : controls) rt::send(c, "Initiate", {f.arg(2)});
     }
+    if (getData(s, "lResize16").asLogical() && hasResource(s)) widenResourceDialog(h);
     if (getData(s, "lCentered").asLogical()) {
         Value parent = getData(s, "oWnd");
         HWND over = nullptr;

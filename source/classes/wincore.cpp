@@ -13,6 +13,7 @@
 #include "source/function/msgbox.h"
 #include "source/function/resources.h"
 #include "source/function/restrack.h"
+#include "source/winapi/docking.h"
 #include "source/winapi/winfuncs.h"
 
 namespace win {
@@ -34,6 +35,7 @@ void registerWindowLibrary() {
     done = true;
     registerLibraryErrors();
     registerWindowFunctions();
+    registerDockingFunctions();
     registerWindowTableFunctions();
     registerDispatchFunctions();
     registerMessageLoopFunctions();

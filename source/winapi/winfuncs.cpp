@@ -45,11 +45,17 @@ rt::Value fnGetErrMsg(rt::Frame&) { return rt::Value::string(systemErrorText(Get
 
 rt::Value fnGetInstance(rt::Frame&) { return handleValue(programInstance()); }
 
-// GETCLASSINFO(hInstance, cClass): true when the class is registered for that instance.
+// GETCLASSINFO(hInstance, cClass): {style, procedure, class extra, window extra, instance,
+// icon, cursor, brush, menu name, class name}; nil when the class is not registered.
 rt::Value fnGetClassInfo(rt::Frame& f) {
     std::wstring cls = textArg(f, 2);
     WNDCLASSW wc{};
-    return rt::Value::logical(GetClassInfoW(toHandle<HINSTANCE>(f.arg(1)), cls.c_str(), &wc) != 0);
+    if (!GetClassInfoW(toHandle<HINSTANCE>(f.arg(1)), cls.c_str(), &wc)) return rt::Value();
+    bool menuIsName = wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName);
+    return rt::Value::array({rt::Value::integer(wc.style), handleValue(wc.lpfnWndProc), rt::Value::integer(wc.cbClsExtra),
+                             rt::Value::integer(wc.cbWndExtra), handleValue(wc.hInstance), handleValue(wc.hIcon),
+                             handleValue(wc.hCursor), handleValue(wc.hbrBackground),
+                             rt::Value::string(menuIsName ? ansiFromWide(wc.lpszMenuName) : std::string()), f.arg(2)});
 }
 
 rt::Value fnWndCenter(rt::Frame& f) {

@@ -171,16 +171,21 @@ TEST(Control, DockedControlsFollowTheirParentsSize) {
     rt::send(client, "_nAlign", {number(6)});
     EXPECT_EQ(rt::send(top, "nAlign").asInt64(), 2);
     EXPECT_EQ(rt::send(client, "nAlign").asInt64(), 6);
-    RECT c{};
-    GetClientRect(win::windowOf(w), &c);
-    EXPECT_EQ(rt::send(top, "nTop").asInt64(), 0);
-    EXPECT_EQ(win::getData(top, "nRight").asInt64(), c.right - 1);
-    EXPECT_EQ(rt::send(client, "nTop").asInt64(), 30);
-    EXPECT_EQ(win::getData(client, "nBottom").asInt64(), c.bottom - 1);
+    // A bar docked at the top overlaps the parent's edges by a pixel; the client area starts
+    // under it (top-level parent: y = T - 2, height Ch - T + 1 - B + 3 - 1).
+    auto check = [&] {
+        RECT c{};
+        GetClientRect(win::windowOf(w), &c);
+        EXPECT_EQ(rt::send(top, "nTop").asInt64(), -1);
+        EXPECT_EQ(rt::send(top, "nLeft").asInt64(), -1);
+        EXPECT_EQ(win::getData(top, "nRight").asInt64(), c.right);
+        EXPECT_EQ(rt::send(client, "nTop").asInt64(), 28);
+        EXPECT_EQ(rt::send(client, "nLeft").asInt64(), -1);
+        EXPECT_EQ(win::getData(client, "nBottom").asInt64(), 28 + (c.bottom - 30 + 1 + 3 - 1) - 1);
+    };
+    check();
     SetWindowPos(win::windowOf(w), nullptr, 0, 0, 500, 350, SWP_NOMOVE | SWP_NOZORDER);
-    GetClientRect(win::windowOf(w), &c);
-    EXPECT_EQ(win::getData(top, "nRight").asInt64(), c.right - 1);
-    EXPECT_EQ(win::getData(client, "nBottom").asInt64(), c.bottom - 1);
+    check();
     DestroyWindow(win::windowOf(w));
 }
 

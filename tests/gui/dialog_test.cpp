@@ -174,3 +174,96 @@ TEST(Dialog, NewIdsRunUpTo30000AndRestartAt100) {
 }
 
 }  // namespace
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+Value n(int64_t v) { return Value::integer(v); }
+
+Value plainDialog(const char* title) {
+    std::vector<Value> args = {n(1), n(1), n(8), n(30), Value::string(title)};
+    args.resize(20);
+    return rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+}
+
+TEST(DialogRules, AFalseWhenShowsNothingAndLeavesNoNesting) {
+    Value dlg = plainDialog("Nunca");
+    rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true), Value(), Value(),
+                               rt::nativeBlock([](rt::Frame&) { return Value::logical(false); })});
+    EXPECT_EQ(win::getData(dlg, "nResult").asInt64(), 2);
+    EXPECT_FALSE(win::getData(dlg, "lVisible").asLogical());
+    EXPECT_EQ(win::winState().activateNesting, 0);
+}
+
+TEST(DialogRules, EndWithAFailingValidKeepsAModalDialogOpen) {
+    Value dlg = plainDialog("Validado");
+    bool allow = false;
+    Value first, second;
+    GuiScript script;
+    script.waitUntil([] { return findWindow(L"#32770", "Validado") != nullptr; })
+        .then([&] { first = rt::send(dlg, "End", {n(1)}); })
+        .then([&] {
+            EXPECT_NE(findWindow(L"#32770", "Validado"), nullptr);
+            allow = true;
+            second = rt::send(dlg, "End", {n(1)});
+        });
+    script.run([&] {
+        rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(),
+                                   rt::nativeBlock([&](rt::Frame&) { return Value::logical(allow); }), Value::logical(true)});
+    });
+    EXPECT_FALSE(first.asLogical());
+    EXPECT_TRUE(second.asLogical());
+    EXPECT_EQ(win::getData(dlg, "nResult").asInt64(), 1);
+}
+
+TEST(DialogRules, EnterMovesToTheNextFieldAndEscCancels) {
+    rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});
+    std::vector<Value> args(20);
+    args[5] = Value::string("PRUEBA");
+    Value dlg = rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+    HWND h = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (h = findWindow(L"#32770")) != nullptr && GetFocus() == GetDlgItem(h, 101); })
+        .then([&] { postKey(GetDlgItem(h, 101), VK_RETURN); })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(h, 102); })
+        .then([&] { postKey(GetDlgItem(h, 102), VK_ESCAPE); });
+    script.run([&] { rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true)}); });
+    EXPECT_EQ(win::getData(dlg, "nResult").asInt64(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogRules, Resize16WidensAResourceDialogAndItsChildren) {
+    using rt::Value;
+    rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});
+    auto widths = [](bool widen) {
+        std::vector<Value> args(20);
+        args[5] = Value::string("PRUEBA");
+        Value dlg = rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+        int dialog = 0, edit = 0, top = 0;
+        rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true),
+                                   rt::nativeBlock([&](rt::Frame&) {
+                                       HWND h = win::windowOf(dlg);
+                                       RECT r{}, e{};
+                                       GetWindowRect(h, &r);
+                                       GetWindowRect(GetDlgItem(h, 101), &e);
+                                       dialog = r.right - r.left;
+                                       edit = e.right - e.left;
+                                       top = e.top - r.top;
+                                       rt::send(dlg, "End");
+                                       return Value();
+                                   }),
+                                   Value(), Value(), Value::logical(widen)});
+        return std::vector<int>{dialog, edit, top};
+    };
+    std::vector<int> plain = widths(false), wide = widths(true);
+    EXPECT_NEAR(wide[0], plain[0] * 1.16668, 2);
+    EXPECT_NEAR(wide[1], plain[1] * 1.16668, 2);
+    EXPECT_EQ(wide[2], plain[2]);
+}
+
+}  // namespace

@@ -112,3 +112,40 @@ TEST(LibraryErrors, TableRows) {
 }
 
 }  // namespace
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+std::vector<int64_t> commands;   // the commands the probe window received
+
+Value commandRecorder(rt::Frame& f) {
+    commands.push_back(f.arg(1).asInt64() & 0xFFFF);
+    return Value();
+}
+
+TEST(Loop, TheAcceleratorTableTurnsKeysIntoCommandsOfTheApplicationWindow) {
+    rt::ClassBuilder b("TAccelProbe", {"TWindow"});
+    b.method("Command", commandRecorder);
+    const rt::ClassDef* probe = b.build();
+    Value w = rt::send(rt::newObject(probe), "New", {Value::integer(1), Value::integer(1), Value::integer(10), Value::integer(40),
+                                                     Value::string("Atajos")});
+    win::winState().appWindow = nullptr;
+    Value acc = rt::send(rt::runtime().call("TACCTABLE"), "New");
+    rt::send(acc, "Add", {Value::integer(VK_F5), Value::integer(0), Value::integer(501)});
+    rt::send(acc, "Activate");
+    GuiScript script;
+    script.waitUntil([&] { return IsWindowVisible(win::windowOf(w)) != 0; })
+        .then([&] { postKey(win::windowOf(w), VK_F5); })
+        .waitUntil([&] { return !commands.empty(); })
+        .then([&] {
+            rt::send(acc, "End");
+            rt::send(w, "End");
+        });
+    script.run([&] { rt::send(w, "Activate"); });
+    EXPECT_EQ(commands, (std::vector<int64_t>{501}));
+    EXPECT_EQ(win::winState().accelTable, nullptr);
+}
+
+}  // namespace
