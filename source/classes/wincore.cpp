@@ -28,6 +28,7 @@ void registerTBrush();             // tbrush.cpp: TBrush, TPen, TRect, LXBRUSHES
 void registerTStruct();            // tstruct.cpp
 void registerToolTipFunctions();   // tooltip.cpp
 void registerCreateErrorFunctions();  // twindow.cpp, tdialog.cpp
+void registerFileShellFunctions();    // function/fileshell.cpp
 
 void registerWindowLibrary() {
     static bool done = false;
@@ -57,6 +58,7 @@ void registerWindowLibrary() {
     registerTStruct();
     registerToolTipFunctions();
     registerCreateErrorFunctions();
+    registerFileShellFunctions();
 }
 
 }  // namespace win

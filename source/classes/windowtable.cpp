@@ -51,6 +51,14 @@ rt::Value fnGetDropInfo(rt::Frame&) {
     return v;
 }
 
+// READVAR(): the edit field (TGet) of the library that has the focus, else nil.
+rt::Value fnReadVar(rt::Frame&) {
+    HWND focus = GetFocus();
+    for (const rt::Value& v : winState().windows)
+        if (!isFree(v) && windowOf(v) == focus && rt::isKindOf(v, "TGET")) return v;
+    return rt::Value();
+}
+
 HWND hwndOfArg(const rt::Value& v) { return v.deref().isObject() ? windowOf(v) : toHwnd(v); }
 
 std::wstring upperClassName(HWND h) {
@@ -126,6 +134,7 @@ void registerWindowTableFunctions() {
     s.defineLibrary("SETALPHA", fnSetAlpha);
     s.defineLibrary("SETDROPINFO", fnSetDropInfo);
     s.defineLibrary("GETDROPINFO", fnGetDropInfo);
+    s.defineLibrary("READVAR", fnReadVar);
 }
 
 }  // namespace win
