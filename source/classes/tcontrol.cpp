@@ -374,6 +374,7 @@ Value fnGetGridSize(Frame&) { return Value::array({num(winState().gridWidth), nu
 
 void addControlLayoutMethods(rt::ClassBuilder& b);   // tcontrol_layout.cpp
 void addControlKeyMethods(rt::ClassBuilder& b);      // tcontrol_keys.cpp
+void addControlMouseMethods(rt::ClassBuilder& b);    // tcontrol_mouse.cpp
 
 void registerTControl() {
     rt::ClassBuilder b("TControl", {"TWindow"});
@@ -399,8 +400,9 @@ void registerTControl() {
     b.method("HelpTopic", mHelpTopic).method("l3D", mL3D).method("_l3D", mSetL3D);
     addControlLayoutMethods(b);
     addControlKeyMethods(b);
+    addControlMouseMethods(b);
     for (const char* n : {"Change", "CoorsUpdate", "Init", "KeyUp", "FillMeasure", "Display", "Paint",
-                          "SysCommand", "Inspect", "Set3DLook", "CheckDots", "ShowDots", "HideDots", "DragBegin"})
+                          "SysCommand", "Inspect", "Set3DLook"})
         b.method(n, nothing);
     b.build();
 }

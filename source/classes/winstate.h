@@ -57,8 +57,12 @@ struct WinState {
     // TStruct: the structure being declared (THISSTRUCT).
     rt::Value currentStruct;
 
-    // Controls: the design grid of the drag-and-move mode.
+    // Controls: the design grid of the drag-and-move mode, the snapped origin of the design
+    // drag in progress, and whether a drag and drop between windows is in progress.
     int gridWidth = 8, gridHeight = 8;
+    int designRow = 0, designCol = 0;
+    bool dragging = false;
+    rt::Value designDots;   // the eight resize handles, made once
 
     // Resources: the current resource module (null: the program's own) and the cache of
     // libraries loaded by name, atom and module in the same slot (0: free slot).

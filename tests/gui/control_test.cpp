@@ -215,3 +215,68 @@ TEST(Window, DdeExecuteHandsTheCommandTextToItsBlockAndAcknowledges) {
 }
 
 }  // namespace
+
+namespace {
+
+using rt::Value;
+
+TEST(Control, DesignModeMovesByWholeGridSteps) {
+    Value w = rt::send(rt::runtime().call("TWINDOW"), "New", {Value::integer(1), Value::integer(1), Value::integer(20), Value::integer(60),
+                                                              Value::string("Dise\xf1o")});
+    ShowWindow(win::windowOf(w), SW_SHOW);
+    Value c = childOf(w, 12, 20);
+    win::setData(c, "lDrag", Value::logical(true));
+    HWND h = win::windowOf(c);
+    RECT before{};
+    GetWindowRect(h, &before);
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(13, 0));
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(13, 0));
+    RECT after{};
+    GetWindowRect(h, &after);
+    EXPECT_EQ(after.left - before.left, 8);
+    EXPECT_EQ(after.top, before.top);
+    // Left of the control while captured: 65526 stands for -10, one grid step back (and a bit).
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(0xFFF6, 0));
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(0xFFF6, 0));
+    RECT back{};
+    GetWindowRect(h, &back);
+    EXPECT_EQ(back.left - after.left, -16);
+    EXPECT_EQ(win::getData(c, "nLeft").asInt64(), rt::send(c, "nLeft").asInt64());
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(Control, DraggingOntoAWindowWithADropBlockDeliversTheDrop) {
+    Value w = rt::send(rt::runtime().call("TWINDOW"), "New", {Value::integer(0), Value::integer(0), Value::integer(299), Value::integer(399),
+                                                              Value::string("Arrastre"), Value(), Value(), Value(), Value(), Value(),
+                                                              Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(),
+                                                              Value(), Value(), Value::logical(true)});
+    ShowWindow(win::windowOf(w), SW_SHOW);
+    UpdateWindow(win::windowOf(w));
+    Value source = childOf(w, 13, 20);
+    win::setData(source, "oDragCursor", rt::send(rt::runtime().call("TRECT"), "New"));   // any object marks a drag source
+    int begun = 0;
+    win::setData(source, "bDragBegin", rt::nativeBlock([&](rt::Frame&) {
+        ++begun;
+        return Value();
+    }));
+    std::vector<int64_t> drop;
+    win::setData(w, "bDropOver", rt::nativeBlock([&](rt::Frame& f) {
+        drop = {f.arg(2).asInt64(), f.arg(3).asInt64()};
+        return Value();
+    }));
+    rt::runtime().call("SETDROPINFO", {Value::string("fila 7")});
+    HWND h = win::windowOf(source);
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(3, 3));   // within the threshold: no drag yet
+    EXPECT_EQ(begun, 0);
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 120));
+    EXPECT_EQ(begun, 1);
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(100, 120));
+    // The drop carries NMAKELONG(row, column) in the source's client coordinates.
+    EXPECT_EQ(drop, (std::vector<int64_t>{120, 100}));
+    DestroyWindow(win::windowOf(w));
+}
+
+}  // namespace
