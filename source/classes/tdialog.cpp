@@ -197,6 +197,8 @@ Value mInitiate(Frame& f) {
     HWND h = toHwnd(f.arg(2));
     setData(s, "hWnd", f.arg(2));
     if (!isModal(s)) rt::send(s, "Link");
+    // 16-bit VBX controls do not exist on this platform: their initialisation always fails.
+    if (getData(s, "lVbx").asLogical()) showAlert("Error on VBX's initialization");
     if (getData(s, "oFont").isObject()) rt::send(s, "SetFont", {getData(s, "oFont")});
     else rt::send(s, "GetFont");
     if (rt::ArrayData* a = getData(s, "aControls").arr()) {

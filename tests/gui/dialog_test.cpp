@@ -267,3 +267,25 @@ TEST(DialogRules, Resize16WidensAResourceDialogAndItsChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogRules, ABreakInsideADialogEndsItAndReachesTheCaller) {
+    using rt::Value;
+    std::vector<Value> args = {Value::integer(1), Value::integer(1), Value::integer(8), Value::integer(30), Value::string("Quiebre")};
+    args.resize(20);
+    Value dlg = rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+    int64_t caught = 0;
+    try {
+        rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true),
+                                   rt::nativeBlock([](rt::Frame&) -> Value { throw rt::BreakSignal{Value::integer(5)}; })});
+    } catch (const rt::BreakSignal& b) {
+        caught = b.value.asInt64();
+    }
+    EXPECT_EQ(caught, 5);
+    EXPECT_TRUE(win::winState().modalStack.empty());
+    EXPECT_EQ(win::winState().activateNesting, 0);
+    EXPECT_EQ(guitest::findWindow(L"#32770", "Quiebre"), nullptr);
+}
+
+}  // namespace
