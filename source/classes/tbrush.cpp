@@ -181,6 +181,18 @@ Value mEnd(Frame& f) {
     return Value();
 }
 
+// cGenPRG(cName = "oBrush"): source text that recreates the brush.
+Value mCGenPrg(Frame& f) {
+    const Value& s = f.self();
+    std::string out = "DEFINE BRUSH " + (f.arg(1).isString() ? f.arg(1).str() : std::string("oBrush"));
+    Value style = getData(s, "cStyle"), colour = getData(s, "nRGBColor"), file = getData(s, "cBmpFile"), res = getData(s, "cBmpRes");
+    if (style.isString() && !style.str().empty()) out += " STYLE '" + style.str() + "'";
+    if (colour.asInt64()) out += " COLOR " + rt::runtime().call("CCLRTOCODE", {colour}).str();
+    if (file.isString() && !file.str().empty()) out += " FILE '" + file.str() + "'";
+    else if (res.isString() && !res.str().empty()) out += " RESOURCE '" + res.str() + "'";
+    return Value::string(out);
+}
+
 // TPen: New(nStyle = 0, nWidth = 1, nColor = 0, oDevice); not shared.
 Value penNew(Frame& f) {
     const Value& s = f.self();
@@ -227,7 +239,7 @@ void registerTBrush() {
         std::vector<Value> props;
         for (const char* p : {"cStyle", "cBmpFile", "cBmpRes", "nRGBColor", "lSystem"}) props.push_back(Value::string(p));
         b.classData("aProperties", "Array", Value::array(props));
-        b.method("New", mNew).method("End", mEnd).method("Release", mEnd);
+        b.method("New", mNew).method("End", mEnd).method("Release", mEnd).method("cGenPRG", mCGenPrg);
         b.build();
     }
     {

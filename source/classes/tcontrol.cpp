@@ -157,6 +157,7 @@ Value mGotFocus(Frame& f) {
         setData(parent, "hCtlFocus", getData(s, "hWnd"));
     }
     rt::send(s, "SetMsg", {getData(s, "cMsg")});
+    if (getData(s, "lDrag").asLogical()) rt::send(s, "ShowDots");
     return evalIfBlock(s, "bGotFocus", {s, f.arg(1)});
 }
 
@@ -292,6 +293,17 @@ Value mKeyChar(Frame& f) {
 
 Value mKeyDown(Frame& f) {
     const Value& s = f.self();
+    if (getData(s, "lDrag").asLogical() && f.arg(1).asInt64() != VK_ESCAPE) {
+        // Design mode: Delete removes the control after asking; no key goes further.
+        if (f.arg(1).asInt64() == VK_DELETE &&
+            rt::runtime().call("MSGYESNO", {Value::string("Delete this control ?")}).asLogical()) {
+            Value parent = parentOf(s);
+            rt::send(s, "End");
+            rt::ArrayData* left = parent.isObject() ? getData(parent, "aControls").arr() : nullptr;
+            if (!left || left->size() == 0) rt::send(s, "HideDots");
+        }
+        return Value();
+    }
     if (f.arg(1).asInt64() == VK_ESCAPE) {
         Value parent = parentOf(s);
         if (parent.isObject()) rt::send(parent, "KeyDown", allArgs(f));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "runtime/lib/logfile.h"
 #include "runtime/runtime.h"
@@ -206,6 +207,47 @@ Value mIsLike(Frame& f) {
     return flag(o.isObject() && rt::className(o) == rt::className(f.self()) && sameAttributes(o, f.self()));
 }
 
+std::string numberText(const Value& v) {
+    if (v.isInteger() || v.asDouble() == static_cast<double>(v.asInt64())) return std::to_string(v.asInt64());
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v.asDouble());
+    return buf;
+}
+
+std::string logicalText(const Value& v) { return v.asLogical() ? ".t." : ".f."; }
+
+// cGenPrg(cName = "oFont"): source text that recreates the font.
+Value mCGenPrg(Frame& f) {
+    const Value& s = f.self();
+    std::string name = f.arg(1).isString() ? f.arg(1).str() : std::string("oFont");
+    std::string face = getData(s, "cFaceName").str();
+    auto n = [&](const char* d) { return getData(s, d).asInt64(); };
+    auto l = [&](const char* d) { return getData(s, d).asLogical(); };
+    bool plain = !n("nOrientation") && !l("lStrikeOut") && !n("nCharSet") && !n("nOutPrecision") && !n("nClipPrecision") &&
+                 !n("nQuality");
+    if (plain) {
+        std::string out = "DEFINE FONT " + name + " NAME '" + face + "' " + " SIZE " + std::to_string(n("nInpWidth")) + "," +
+                          std::to_string(n("nInpHeight"));
+        if (l("lBold")) out += " BOLD";
+        if (l("lItalic")) out += " ITALIC";
+        if (l("lUnderline")) out += " UNDERLINE";
+        if (n("nPitchFamily")) out += " PITCHFAMILY " + std::to_string(n("nPitchFamily"));
+        if (n("nWeight") && !(l("lBold") && n("nWeight") == 700)) out += " WEIGHT " + std::to_string(n("nWeight"));
+        if (n("nEscapement")) out += " ESCAPEMENT " + std::to_string(n("nEscapement"));
+        return Value::string(out);
+    }
+    std::vector<std::string> args = {numberText(rt::send(s, "nWidth")), numberText(rt::send(s, "nHeight")), ".f.",
+                                     logicalText(getData(s, "lBold")), std::to_string(n("nEscapement")),
+                                     std::to_string(n("nOrientation")), std::to_string(n("nWeight")),
+                                     logicalText(getData(s, "lItalic")), logicalText(getData(s, "lUnderline")),
+                                     logicalText(getData(s, "lStrikeOut")), std::to_string(n("nCharSet")),
+                                     std::to_string(n("nOutPrecision")), std::to_string(n("nClipPrecision")),
+                                     std::to_string(n("nQuality")), "", std::to_string(n("nPitchFamily"))};
+    std::string out = name + " := TFont():New( '" + face + "'";
+    for (const std::string& a : args) out += ", " + a;
+    return Value::string(out + " )");
+}
+
 }  // namespace
 
 void registerTFont() {
@@ -224,7 +266,7 @@ void registerTFont() {
     b.method("DeActivate", mDeActivate).method("nSize", mNSize).method("nWidth", mNWidth).method("_nWidth", mSetNWidth);
     b.method("nHeight", mNHeight).method("_nHeight", mSetNHeight).method("Bold", mBold).method("Italic", mItalic);
     b.method("Underline", mUnderline).method("StrikeOut", mStrikeOut).method("Escapement", mEscapement);
-    b.method("Rotate", mRotate).method("Modify", mModify).method("==", mIsLike);
+    b.method("Rotate", mRotate).method("Modify", mModify).method("==", mIsLike).method("cGenPrg", mCGenPrg);
     b.build();
 }
 

@@ -83,3 +83,26 @@ TEST(Brush, StockColoursAreNeverDeletedAndPatternsAreRemade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Font, SourceTextRecreatesTheFont) {
+    Value plain = font({text("Arial"), num(0), num(-12), Value(), Value::logical(true), Value(), Value(), Value(), Value::logical(true)});
+    EXPECT_EQ(rt::send(plain, "cGenPrg").str(), "DEFINE FONT oFont NAME 'Arial'  SIZE 0,-12 BOLD ITALIC");
+    Value turned = font({text("Arial"), num(5), num(-12), Value(), Value(), Value(), num(900)});
+    EXPECT_EQ(rt::send(turned, "cGenPrg", {text("oTitulo")}).str(),
+              "oTitulo := TFont():New( 'Arial', 5, 12, .f., .f., 0, 900, 0, .f., .f., .f., 0, 0, 0, 0, , 0 )");
+    rt::send(plain, "End");
+    rt::send(turned, "End");
+}
+
+TEST(Brush, SourceTextRecreatesTheBrush) {
+    Value red = brush({Value(), num(255)});
+    EXPECT_EQ(rt::send(red, "cGenPRG").str(), "DEFINE BRUSH oBrush COLOR CLR_HRED");
+    Value bricks = brush({text("BRICKS")});
+    EXPECT_EQ(rt::send(bricks, "cGenPRG", {text("oFondo")}).str(), "DEFINE BRUSH oFondo STYLE 'BRICKS'");
+    rt::send(red, "End");
+    rt::send(bricks, "End");
+}
+
+}  // namespace
