@@ -280,3 +280,33 @@ TEST(Control, DraggingOntoAWindowWithADropBlockDeliversTheDrop) {
 }
 
 }  // namespace
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+TEST(Control, DeleteInDesignModeAsksThenRemovesTheControl) {
+    Value w = rt::send(rt::runtime().call("TWINDOW"), "New", {Value::integer(1), Value::integer(1), Value::integer(20), Value::integer(60),
+                                                              Value::string("Borrar")});
+    Value c = childOf(w, 14, 20);
+    win::getData(w, "aControls").arr()->items.push_back(c);
+    win::setData(c, "lDrag", Value::logical(true));
+    HWND h = win::windowOf(c);
+    std::string question;
+    GuiScript script;
+    script.waitUntil([] { return findWindow(L"#32770") != nullptr; }).then([&] {
+        HWND box = findWindow(L"#32770");
+        question = textOf(box);
+        PostMessageW(box, WM_COMMAND, IDYES, 0);
+    });
+    script.run([&] { SendMessageW(h, WM_KEYDOWN, VK_DELETE, 0); });
+    EXPECT_EQ(question, "Select an option");
+    EXPECT_EQ(win::getData(w, "aControls").arr()->size(), 0u);
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);   // the posted close
+    EXPECT_FALSE(IsWindow(h));
+    DestroyWindow(win::windowOf(w));
+}
+
+}  // namespace
