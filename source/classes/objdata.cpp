@@ -38,6 +38,13 @@ rt::Value sendIf(const rt::Value& obj, std::string_view msg, std::initializer_li
     return rt::send(obj, msg, args);
 }
 
+void setRectData(const rt::Value& obj, int64_t top, int64_t left, int64_t bottom, int64_t right) {
+    setData(obj, "nTop", rt::Value::integer(top));
+    setData(obj, "nLeft", rt::Value::integer(left));
+    setData(obj, "nBottom", rt::Value::integer(bottom));
+    setData(obj, "nRight", rt::Value::integer(right));
+}
+
 rt::Value switchArg(bool& flag, const rt::Frame& f, bool onlyAlone) {
     bool old = flag;
     if (f.arg(1).isLogical() && (!onlyAlone || f.count() == 1)) flag = f.arg(1).asLogical();

@@ -27,6 +27,9 @@ rt::Value sendIf(const rt::Value& obj, std::string_view msg, std::initializer_li
 // (only when it is the one argument, with onlyAlone).
 rt::Value switchArg(bool& flag, const rt::Frame& f, bool onlyAlone);
 
+// Stores the rectangle data nTop, nLeft, nBottom, nRight.
+void setRectData(const rt::Value& obj, int64_t top, int64_t left, int64_t bottom, int64_t right);
+
 // Handle kept in hWnd (0 when missing).
 HWND windowOf(const rt::Value& obj);
 

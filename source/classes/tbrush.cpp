@@ -217,12 +217,8 @@ Value penEnd(Frame& f) {
 }
 
 Value rectNew(Frame& f) {
-    const Value& s = f.self();
-    setData(s, "nTop", f.arg(1));
-    setData(s, "nLeft", f.arg(2));
-    setData(s, "nBottom", f.arg(3));
-    setData(s, "nRight", f.arg(4));
-    return s;
+    setRectData(f.self(), f.arg(1).asInt64(), f.arg(2).asInt64(), f.arg(3).asInt64(), f.arg(4).asInt64());
+    return f.self();
 }
 
 Value rectWidth(Frame& f) { return num(getData(f.self(), "nRight").asInt64() - getData(f.self(), "nLeft").asInt64() + 1); }

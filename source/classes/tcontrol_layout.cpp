@@ -114,10 +114,7 @@ Value docked(Frame& f, Dock dock) {
     if (!parent.isObject() || !h) return Value();
     dock(parent, h);
     RECT r = rectInParent(h);
-    setData(f.self(), "nTop", num(r.top));
-    setData(f.self(), "nLeft", num(r.left));
-    setData(f.self(), "nBottom", num(r.bottom - 1));
-    setData(f.self(), "nRight", num(r.right - 1));
+    setRectData(f.self(), r.top, r.left, r.bottom - 1, r.right - 1);
     return Value();
 }
 

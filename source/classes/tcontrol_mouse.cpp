@@ -157,10 +157,7 @@ void finishDesignDrag(const Value& s, int64_t row, int64_t col) {
         setData(s, "nMResize", num(0));
     }
     MoveWindow(h, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
-    setData(s, "nTop", num(rc.top));
-    setData(s, "nLeft", num(rc.left));
-    setData(s, "nBottom", num(rc.bottom - 1));
-    setData(s, "nRight", num(rc.right - 1));
+    setRectData(s, rc.top, rc.left, rc.bottom - 1, rc.right - 1);
     Value parent = getData(s, "oWnd");
     if (parent.isObject() && rt::send(s, "nAlign").asInt64() > 1) rt::send(parent, "ReSize");
     rt::send(s, "ShowDots");

@@ -52,10 +52,7 @@ Value mNew(Frame& f) {
         bottom = static_cast<int64_t>(bottom * 15.1);
         right = static_cast<int64_t>(right * 7.9);
     }
-    setData(s, "nTop", num(top));
-    setData(s, "nLeft", num(left));
-    setData(s, "nBottom", num(bottom));
-    setData(s, "nRight", num(right));
+    setRectData(s, top, left, bottom, right);
     setData(s, "aControls", Value::array());
     setData(s, "cResName", f.arg(6));
     setData(s, "cCaption", f.arg(5));
@@ -83,10 +80,7 @@ Value mNew(Frame& f) {
 Value mDefine(Frame& f) {
     const Value& s = f.self();
     setData(s, "hWnd", num(0));
-    setData(s, "nTop", f.arg(1));
-    setData(s, "nLeft", f.arg(2));
-    setData(s, "nBottom", f.arg(3));
-    setData(s, "nRight", f.arg(4));
+    setRectData(s, f.arg(1).asInt64(), f.arg(2).asInt64(), f.arg(3).asInt64(), f.arg(4).asInt64());
     setData(s, "cCaption", f.arg(5));
     setData(s, "nStyle", f.arg(6));
     setData(s, "lVbx", Value::logical(f.arg(7).asLogical()));

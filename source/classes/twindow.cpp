@@ -65,10 +65,7 @@ Value mNew(Frame& f) {
         bottom *= 16;
         right *= 8;
     }
-    setData(self, "nTop", num(top));
-    setData(self, "nLeft", num(left));
-    setData(self, "nBottom", num(bottom));
-    setData(self, "nRight", num(right));
+    setRectData(self, top, left, bottom, right);
     setData(self, "nStyle", num(style));
     setData(self, "cCaption", f.arg(5));
     setData(self, "oCursor", f.arg(15));

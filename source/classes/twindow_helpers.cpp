@@ -76,10 +76,7 @@ Value mCoorsUpdate(Frame& f) {
     GetWindowRect(h, &r);
     if (HWND parent = GetParent(h); parent && (GetWindowLongPtrW(h, GWL_STYLE) & WS_CHILD))
         MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
-    setData(s, "nTop", num(r.top));
-    setData(s, "nLeft", num(r.left));
-    setData(s, "nBottom", num(r.bottom - 1));
-    setData(s, "nRight", num(r.right - 1));
+    setRectData(s, r.top, r.left, r.bottom - 1, r.right - 1);
     return Value();
 }
 
