@@ -129,9 +129,9 @@ Value mColors(Frame& f) {
     SetTextColor(dc, static_cast<COLORREF>(getData(s, "nClrText").asInt64()));
     SetBkColor(dc, static_cast<COLORREF>(getData(s, "nClrPane").asInt64()));
     if (getData(s, "lTransparent").asLogical()) SetBkMode(dc, TRANSPARENT);
-    Value brush = sendIf(getData(s, "oBrush"), "hBrush");
-    if (brush.asInt64()) return brush;
-    return handleValue(GetSysColorBrush(COLOR_BTNFACE));
+    if (!getData(s, "oBrush").isObject())
+        setData(s, "oBrush", rt::send(rt::runtime().call("TBRUSH"), "New", {Value(), getData(s, "nClrPane")}));
+    return sendIf(getData(s, "oBrush"), "hBrush");
 }
 
 Value mEraseBkGnd(Frame& f) {

@@ -32,6 +32,15 @@ const char* const kCompanions[] = {"oBar",  "oBrush",   "oCursor", "oFont",   "o
                                    "oPopup", "oMsgBar", "oWnd",    "oVScroll", "oHScroll", "oDragCursor", "oCtlFocus"};
 
 Value num(int64_t n) { return Value::integer(n); }
+
+// Ends the graphics objects the window holds (each holder ends once what it was given).
+void releaseCompanions(const Value& self) {
+    for (const char* c : {"oBrush", "oCursor", "oDragCursor", "oIcon", "oFont"}) {
+        sendIf(getData(self, c), "End");
+        setData(self, c, Value());
+    }
+}
+
 Value arg(Frame& f, int i, Value fallback) { return f.arg(i).isNil() ? fallback : f.arg(i); }
 bool flagArg(Frame& f, int i, bool fallback) { return f.arg(i).isLogical() ? f.arg(i).asLogical() : fallback; }
 
@@ -95,6 +104,8 @@ Value mRegister(Frame& f) {
     const Value& self = f.self();
     int64_t style = arg(f, 1, num(CS_VREDRAW | CS_HREDRAW)).asInt64() | CS_DBLCLKS | CS_GLOBALCLASS;
     if (getData(self, "nClrPane").isNil()) setData(self, "nClrPane", num(GetSysColor(COLOR_WINDOW)));
+    if (!getData(self, "oBrush").isObject())
+        setData(self, "oBrush", rt::send(rt::runtime().call("TBRUSH"), "New", {Value(), getData(self, "nClrPane")}));
     std::wstring cls = wideFromAnsi(rt::className(self));
     WNDCLASSW existing{};
     if (GetClassInfoW(programInstance(), cls.c_str(), &existing)) return Value::logical(true);
@@ -130,7 +141,11 @@ Value mCreate(Frame& f) {
                     handleValue(hParent), getData(self, "nId")};
     Value h = rt::runtime().call("CREATEWINDOW", args);
     setData(self, "hWnd", h);
-    if (h.asInt64() == 0) return windowCreateError(self);
+    if (h.asInt64() == 0) {
+        // No window will be destroyed: what the object holds for it is released now.
+        releaseCompanions(self);
+        return windowCreateError(self);
+    }
     rt::send(self, "Link");
     return Value();
 }
@@ -162,7 +177,7 @@ Value mDestroy(Frame& f) {
     const Value& self = f.self();
     HWND h = windowOf(self);
     if (!h) return Value();
-    for (const char* c : {"oBrush", "oCursor", "oDragCursor", "oIcon", "oFont"}) sendIf(getData(self, c), "End");
+    releaseCompanions(self);
     sendIf(getData(self, "oMenu"), "Destroy");
     sendIf(getData(self, "oSysMenu"), "End");
     sendIf(getData(self, "oVScroll"), "Destroy");

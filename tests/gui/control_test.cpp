@@ -12,6 +12,7 @@
 #include "source/classes/objdata.h"
 #include "source/winapi/handles.h"
 #include "tests/gui/harness.h"
+#include "tests/runtime/error_capture.h"
 
 namespace {
 
@@ -114,8 +115,27 @@ TEST(Control, WindowsDialogsAndAlertsLeaveNoGdiOrUserObjects) {
     EXPECT_LE(GetGuiResources(me, GR_USEROBJECTS), user + 2);
 }
 
-TEST(Control, AfterScreensComeAndGoTheTrackerListsNothing) {
+// The entries of a fresh tracker report (other tests of the process may have left some).
+std::string trackerReport() {
     DeleteFileA("checkres.txt");
+    rt::runtime().call("CHECKRES");
+    std::ifstream in("checkres.txt", std::ios::binary);
+    std::string line, report;
+    while (std::getline(in, line))
+        if (line.find(",") != std::string::npos) report += line + "\n";
+    return report;
+}
+
+TEST(Control, AfterScreensComeAndGoTheTrackerListsNothingNew) {
+    std::string before = trackerReport();
+    {
+        rt::testing::ErrorCapture failedCreation;
+        Value orphan = rt::runtime().call("TWINDOW");
+        win::setData(orphan, "nClrPane", Value::integer(0x123456));   // a colour of its own: a tracked brush
+        rt::send(orphan, "Register");
+        EXPECT_NE(trackerReport(), before);
+        rt::send(orphan, "Create", {text("NOSUCHCLASS")});
+    }
     for (int round = 0; round < 2; ++round) {
         Value font = rt::send(rt::runtime().call("TFONT"), "New", {text("Arial"), num(0), num(-12)});
         Value brush = rt::send(rt::runtime().call("TBRUSH"), "New", {text("TILED")});
@@ -128,14 +148,7 @@ TEST(Control, AfterScreensComeAndGoTheTrackerListsNothing) {
         DestroyWindow(win::windowOf(w));
         for (const Value& o : {font, brush, solid}) rt::send(o, "End");
     }
-    rt::runtime().call("CHECKRES");
-    std::ifstream in("checkres.txt", std::ios::binary);
-    std::string line, report;
-    while (std::getline(in, line)) report += line + "\n";
-    EXPECT_EQ(report.find("FONT,"), std::string::npos) << report;
-    EXPECT_EQ(report.find("BRUSH,"), std::string::npos) << report;
-    EXPECT_EQ(report.find("BMP,"), std::string::npos) << report;
-    EXPECT_NE(report.find(std::string(100, '=')), std::string::npos);
+    EXPECT_EQ(trackerReport(), before);
 }
 
 }  // namespace
