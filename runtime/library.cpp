@@ -15,6 +15,17 @@ void registerRuntimeLibrary() {
     registerVarBlockFunctions();
     registerGetClass();
     registerTextLibrary();
+    registerArrayFunctions();
+    registerHashFunctions();
+    registerScreenFunctions();
+    registerTimeTextFunctions();
+    registerBinaryTextFunctions();
+    registerSoundexFunction();
+    registerSystemFunctions();
+    registerFileCommandFunctions();
+    registerRegexFunctions();
+    registerZipFunctions();
+    registerExprFunctions();
 }
 
 }  // namespace rt
