@@ -289,3 +289,29 @@ TEST(DialogRules, ABreakInsideADialogEndsItAndReachesTheCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogRules, HotKeysOfLabelsLeadToTheFieldAfterThem) {
+    using rt::Value;
+    rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});
+    std::vector<Value> args(20);
+    args[5] = Value::string("PRUEBA");
+    Value dlg = rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+    HWND label = nullptr, cancel = nullptr, none = nullptr, expectedEdit = nullptr;
+    rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true),
+                               rt::nativeBlock([&](rt::Frame&) {
+                                   HWND h = win::windowOf(dlg);
+                                   expectedEdit = GetDlgItem(h, 101);
+                                   label = win::toHwnd(rt::send(dlg, "GetHotPos", {Value::integer('n')}));
+                                   cancel = win::toHwnd(rt::send(dlg, "GetHotPos", {Value::integer('C')}));
+                                   none = win::toHwnd(rt::send(dlg, "GetHotPos", {Value::integer('z')}));
+                                   rt::send(dlg, "End");
+                                   return Value();
+                               })});
+    EXPECT_EQ(label, expectedEdit);
+    EXPECT_NE(cancel, nullptr);
+    EXPECT_EQ(none, nullptr);
+}
+
+}  // namespace
