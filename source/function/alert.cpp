@@ -9,6 +9,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/objdata.h"
+#include "source/function/resources.h"
 #include "source/winapi/handles.h"
 #include "source/winapi/wintext.h"
 
@@ -201,9 +202,10 @@ int runAlert(const std::string& message, const std::vector<std::string>& options
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         SetWindowPos(h, nullptr, work.left + (work.right - work.left - (r.right - r.left)) / 2,
                      work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        if (GetFileAttributesW(L"Kestrnsf.ico") != INVALID_FILE_ATTRIBUTES)
-            SendMessageW(h, WM_SETICON, ICON_SMALL,
-                         reinterpret_cast<LPARAM>(LoadImageW(nullptr, L"Kestrnsf.ico", IMAGE_ICON, 0, 0, LR_LOADFROMFILE)));
+        HICON icon = GetFileAttributesW(L"Kestrnsf.ico") != INVALID_FILE_ATTRIBUTES
+                         ? static_cast<HICON>(LoadImageW(nullptr, L"Kestrnsf.ico", IMAGE_ICON, 0, 0, LR_LOADFROMFILE))
+                         : LoadIconW(resourceModule(), L"Kestrnsf");
+        if (icon) SendMessageW(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
         if (defaultOption >= 1 && static_cast<size_t>(defaultOption) <= buttons.size())
             SetFocus(windowOf(buttons[static_cast<size_t>(defaultOption - 1)]));
         return Value::logical(false);
