@@ -188,6 +188,7 @@ int runAlert(const std::string& message, const std::vector<std::string>& options
         rt::send(b, "Redefine", {Value::integer(kFirstButtonId + static_cast<int64_t>(i)), dlg});
         buttons.push_back(b);
     }
+    HICON fileIcon = nullptr;   // an icon read from a file belongs to this call
     Value init = rt::nativeBlock([&](Frame&) -> Value {
         HWND h = windowOf(dlg);
         SetWindowPos(h, nullptr, 0, 0, L.dialog.width, L.dialog.height, SWP_NOMOVE | SWP_NOZORDER);
@@ -202,15 +203,16 @@ int runAlert(const std::string& message, const std::vector<std::string>& options
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         SetWindowPos(h, nullptr, work.left + (work.right - work.left - (r.right - r.left)) / 2,
                      work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        HICON icon = GetFileAttributesW(L"Kestrnsf.ico") != INVALID_FILE_ATTRIBUTES
-                         ? static_cast<HICON>(LoadImageW(nullptr, L"Kestrnsf.ico", IMAGE_ICON, 0, 0, LR_LOADFROMFILE))
-                         : LoadIconW(resourceModule(), L"Kestrnsf");
+        if (GetFileAttributesW(L"Kestrnsf.ico") != INVALID_FILE_ATTRIBUTES)
+            fileIcon = static_cast<HICON>(LoadImageW(nullptr, L"Kestrnsf.ico", IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+        HICON icon = fileIcon ? fileIcon : LoadIconW(resourceModule(), L"Kestrnsf");
         if (icon) SendMessageW(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
         if (defaultOption >= 1 && static_cast<size_t>(defaultOption) <= buttons.size())
             SetFocus(windowOf(buttons[static_cast<size_t>(defaultOption - 1)]));
         return Value::logical(false);
     });
     rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true), init});
+    if (fileIcon) DestroyIcon(fileIcon);
     Value chosen = getData(dlg, "Cargo");
     return chosen.isNumber() ? static_cast<int>(chosen.asInt64()) : 0;
 }
