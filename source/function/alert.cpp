@@ -189,6 +189,12 @@ int runAlert(const std::string& message, const std::vector<std::string>& options
         buttons.push_back(b);
     }
     HICON fileIcon = nullptr;   // an icon read from a file belongs to this call
+    struct IconRelease {
+        HICON& icon;
+        ~IconRelease() {
+            if (icon) DestroyIcon(icon);
+        }
+    } releaseIcon{fileIcon};
     Value init = rt::nativeBlock([&](Frame&) -> Value {
         HWND h = windowOf(dlg);
         SetWindowPos(h, nullptr, 0, 0, L.dialog.width, L.dialog.height, SWP_NOMOVE | SWP_NOZORDER);
@@ -212,7 +218,6 @@ int runAlert(const std::string& message, const std::vector<std::string>& options
         return Value::logical(false);
     });
     rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true), init});
-    if (fileIcon) DestroyIcon(fileIcon);
     Value chosen = getData(dlg, "Cargo");
     return chosen.isNumber() ? static_cast<int>(chosen.asInt64()) : 0;
 }
