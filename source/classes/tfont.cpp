@@ -202,6 +202,23 @@ Value mRotate(Frame& f) {
     return modified(f.self(), Value(), Value(), Value(), Value(), Value(), num(getData(f.self(), "nEscapement").asInt64() + delta));
 }
 
+// Choose(@nRGB): the font dialog from the receiver; the chosen font, or the receiver.
+Value mChoose(Frame& f) {
+    const Value& s = f.self();
+    std::vector<Value> args = {fontArray(s)};
+    rt::Cell colour(f.arg(1));
+    if (f.count() >= 1) args.push_back(Value::byRef(&colour));
+    Value chosen = rt::runtime().call("CHOOSEFONT", std::span<const Value>(args));
+    if (f.count() >= 1) f.setRef(1, colour.value);
+    rt::ArrayData* a = chosen.arr();
+    if (!a || a->size() < 14 || !a->items[13].isString() || a->items[13].str().empty()) return s;
+    rt::send(s, "End");
+    const std::vector<Value>& v = a->items;
+    std::vector<Value> newArgs = {v[13], Value(), v[0], Value::logical(false), Value::logical(v[4].asInt64() != 400),
+                                  v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], Value(), v[12]};
+    return rt::send(rt::runtime().call("TFONT"), "New", std::span<const Value>(newArgs));
+}
+
 Value mIsLike(Frame& f) {
     const Value& o = f.arg(1);
     return flag(o.isObject() && rt::className(o) == rt::className(f.self()) && sameAttributes(o, f.self()));
@@ -266,7 +283,7 @@ void registerTFont() {
     b.method("DeActivate", mDeActivate).method("nSize", mNSize).method("nWidth", mNWidth).method("_nWidth", mSetNWidth);
     b.method("nHeight", mNHeight).method("_nHeight", mSetNHeight).method("Bold", mBold).method("Italic", mItalic);
     b.method("Underline", mUnderline).method("StrikeOut", mStrikeOut).method("Escapement", mEscapement);
-    b.method("Rotate", mRotate).method("Modify", mModify).method("==", mIsLike).method("cGenPrg", mCGenPrg);
+    b.method("Rotate", mRotate).method("Modify", mModify).method("==", mIsLike).method("cGenPrg", mCGenPrg).method("Choose", mChoose);
     b.build();
 }
 

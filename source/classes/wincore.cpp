@@ -29,6 +29,7 @@ void registerTStruct();            // tstruct.cpp
 void registerToolTipFunctions();   // tooltip.cpp
 void registerCreateErrorFunctions();  // twindow.cpp, tdialog.cpp
 void registerFileShellFunctions();    // function/fileshell.cpp
+void registerChooseFont();            // function/choosefont.cpp
 
 void registerWindowLibrary() {
     static bool done = false;
@@ -59,6 +60,7 @@ void registerWindowLibrary() {
     registerToolTipFunctions();
     registerCreateErrorFunctions();
     registerFileShellFunctions();
+    registerChooseFont();
 }
 
 }  // namespace win

@@ -4,6 +4,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/winapi/handles.h"
+#include "tests/gui/harness.h"
 
 namespace {
 
@@ -103,6 +104,39 @@ TEST(Brush, SourceTextRecreatesTheBrush) {
     EXPECT_EQ(rt::send(bricks, "cGenPRG", {text("oFondo")}).str(), "DEFINE BRUSH oFondo STYLE 'BRICKS'");
     rt::send(red, "End");
     rt::send(bricks, "End");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Font, ChooseReturnsTheFontTheDialogConfirms) {
+    // A face the test prefix has (wine's own fonts), so the dialog starts on it.
+    Value arial = font({text("Tahoma"), num(0), num(-16), Value(), Value::logical(true)});
+    rt::Cell colour(num(255));
+    Value chosen;
+    guitest::GuiScript script;
+    script.waitUntil([] { return guitest::findWindow(L"#32770") != nullptr; }).then([] {
+        PostMessageW(guitest::findWindow(L"#32770"), WM_COMMAND, IDOK, 0);
+    });
+    script.run([&] { chosen = rt::send(arial, "Choose", {Value::byRef(&colour)}); });
+    ASSERT_TRUE(chosen.isObject());
+    EXPECT_EQ(win::getData(chosen, "cFaceName").str(), "Tahoma");
+    EXPECT_TRUE(win::getData(chosen, "lBold").asLogical());
+    EXPECT_EQ(colour.value.asInt64(), 255);
+    rt::send(chosen, "End");
+}
+
+TEST(Font, CancellingTheDialogKeepsTheFont) {
+    Value arial = font({text("Arial"), num(0), num(-16)});
+    Value chosen;
+    guitest::GuiScript script;
+    script.waitUntil([] { return guitest::findWindow(L"#32770") != nullptr; }).then([] {
+        PostMessageW(guitest::findWindow(L"#32770"), WM_COMMAND, IDCANCEL, 0);
+    });
+    script.run([&] { chosen = rt::send(arial, "Choose"); });
+    EXPECT_TRUE(chosen.identical(arial));
+    rt::send(arial, "End");
 }
 
 }  // namespace
