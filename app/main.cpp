@@ -5,11 +5,17 @@
 #include "app/payroll/periodfuncs.h"
 #include "app/shell/entry.h"
 #include "runtime/program.h"
+#ifdef _WIN32
+#include "source/wincore.h"
+#endif
 
 int main(int argc, char** argv) {
     app::registerShellFunctions();
     app::payroll::registerPayrollDateFunctions();
     rt::addExitProcedure("FINAL$");
+#ifdef _WIN32
+    win::registerWindowLibrary();
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     return rt::runProgram("VERUZ", std::move(args));
 }
