@@ -207,3 +207,56 @@ TEST_F(AliasTest, FieldBlocksReachTheCurrentArea) {
 }
 
 }  // namespace
+
+namespace {
+
+class OpenModeTest : public TableTest {};
+
+TEST_F(OpenModeTest, ReadOnlyAreaRefusesWrites) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE", true, true));
+    Value err = errorOf([] { call("DBAPPEND"); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::ReadOnly);
+    EXPECT_EQ(call("LASTREC").asInt64(), 0);
+}
+
+TEST_F(OpenModeTest, CreatingOverATableInUseIsRefused) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE"));
+    call("DBAPPEND");
+    call("DBUNLOCK");
+    Value err = errorOf([this] { createPeople(); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::Create);
+    EXPECT_EQ(osCode(err), 32);
+    EXPECT_EQ(call("LASTREC").asInt64(), 1);
+}
+
+TEST_F(OpenModeTest, MissingTableIsAnOpenErrorNamingIt) {
+    Value err = errorOf([this] { use("nothere.dbf", "X"); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::Open);
+    EXPECT_EQ(osCode(err), 2);
+    EXPECT_NE(fileNameOf(err).find("nothere.dbf"), std::string::npos);
+}
+
+TEST_F(OpenModeTest, ExclusiveAppendsReachTheFileAtCommit) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE", false));
+    for (int i = 0; i < 100; ++i) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(2), num(i)});
+    }
+    auto before = std::filesystem::file_size(dir / "people.dbf");
+    call("DBCOMMIT");
+    auto after = std::filesystem::file_size(dir / "people.dbf");
+    EXPECT_GT(after, before);
+    std::string bytes = readBytes(dir / "people.dbf");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 100);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    call("DBGOTO", {num(57)});
+    EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 56);
+}
+
+}  // namespace
