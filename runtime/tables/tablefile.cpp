@@ -2,7 +2,9 @@
 #include "runtime/tables/tablefile.h"
 
 #include <ctime>
+#include <filesystem>
 
+#include "runtime/lib/paths.h"
 #include "runtime/tables/lockproto.h"
 #include "runtime/tables/rawio.h"
 #include "runtime/tables/tableerrors.h"
@@ -32,7 +34,17 @@ std::string TableFile::memoPathFor(const std::string& native) {
     size_t slash = native.find_last_of("/\\");
     size_t dot = native.find_last_of('.');
     std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? native.substr(0, dot) : native;
-    return base + ".fpt";
+    std::string memo = base + ".fpt";
+#ifndef _WIN32
+    // Files copied from Windows often carry ".FPT": the same name without regard to case.
+    if (!fileio::exists(memo)) {
+        std::error_code ec;
+        std::filesystem::path wanted(memo);
+        for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path().empty() ? "." : wanted.parent_path(), ec))
+            if (paths::sameName(entry.path().filename().string(), wanted.filename().string())) return entry.path().string();
+    }
+#endif
+    return memo;
 }
 
 int TableFile::open(const std::string& native, bool shared, bool readOnly, std::unique_ptr<TableFile>& out,

@@ -260,3 +260,20 @@ TEST_F(OpenModeTest, ExclusiveAppendsReachTheFileAtCommit) {
 }
 
 }  // namespace
+
+namespace {
+
+class MemoNameTest : public TableTest {};
+
+TEST_F(MemoNameTest, MemoFileIsFoundWhateverTheCaseOfItsExtension) {
+    call("DBCREATE", {text(path("notes.dbf")), Value::array({row({text("TEXT"), text("M"), num(10), num(0)})})});
+    ASSERT_TRUE(use("notes.dbf", "NOTES", false));
+    call("DBAPPEND");
+    call("FIELDPUT", {num(1), text("desde Windows")});
+    call("DBCLOSEAREA");
+    std::filesystem::rename(dir / "notes.fpt", dir / "NOTES.FPT");
+    ASSERT_TRUE(use("notes.dbf", "NOTES"));
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str(), "desde Windows");
+}
+
+}  // namespace
