@@ -370,25 +370,16 @@ bool CdxCursor::goKeyNo(uint64_t n) {
 double CdxCursor::relPos() {
     if (eof_) return 1.0;
     CdxStore::Access a(tag_->store(), false);
-    if (top_ || bottom_) {
-        const uint64_t c = keyCount();
-        return c ? static_cast<double>(keyNo()) / static_cast<double>(c) : 0.0;
-    }
-    CdxTree& t = tag_->tree();
-    const CdxPos p = resync();
-    return desc() ? 1.0 - t.relative(p, false) : t.relative(p, true);
+    const uint64_t c = keyCount();
+    return c ? static_cast<double>(keyNo()) / static_cast<double>(c) : 0.0;
 }
 
 bool CdxCursor::setRelPos(double r) {
     CdxStore::Access a(tag_->store(), false);
     r = std::clamp(std::isfinite(r) ? r : 0.0, 0.0, 1.0);
-    if (top_ || bottom_) {
-        const uint64_t c = keyCount();
-        const auto n = static_cast<uint64_t>(std::llround(r * static_cast<double>(c)));
-        return goKeyNo(std::clamp<uint64_t>(n, 1, std::max<uint64_t>(c, 1)));
-    }
-    CdxTree& t = tag_->tree();
-    return land(desc() ? t.atRelative(1.0 - r, false) : t.atRelative(r, true));
+    const uint64_t c = keyCount();
+    const auto n = static_cast<uint64_t>(std::llround(r * static_cast<double>(c)));
+    return goKeyNo(std::clamp<uint64_t>(n, 1, std::max<uint64_t>(c, 1)));
 }
 
 }  // namespace rt::tables

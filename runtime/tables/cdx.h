@@ -123,7 +123,7 @@ public:
     uint64_t keyCount();           // entries within the scope
     uint64_t keyNo();              // 1-based within the scope; 0 past the end
     bool goKeyNo(uint64_t n);      // false (past the end) outside 1..keyCount
-    double relPos();               // 0..1
+    double relPos();               // 0..1: key number / key count
     bool setRelPos(double r);
 
 private:

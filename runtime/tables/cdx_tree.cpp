@@ -150,41 +150,6 @@ CdxPos CdxTree::nth(uint64_t k) {
     return {};
 }
 
-double CdxTree::relative(const CdxPos& p, bool withSelf) {
-    if (p.atEnd()) return 1.0;
-    const CdxEntry e = entry(p);
-    std::vector<Step> path;
-    descend([&](const CdxEntry& x) { return compare(x, e.key, e.recno, true) < 0; }, &path);
-    double f = 0, scale = 1;
-    for (size_t i = 0; i < path.size(); ++i) {
-        const double size = static_cast<double>(std::max<size_t>(1, load(path[i].page)->entries.size()));
-        const bool leafLevel = i + 1 == path.size();
-        f += scale * (path[i].idx + (leafLevel && withSelf ? 1 : 0)) / size;
-        scale /= size;
-    }
-    return std::clamp(f, 0.0, 1.0);
-}
-
-CdxPos CdxTree::atRelative(double r, bool withSelf) {
-    r = std::clamp(r, 0.0, 1.0);
-    uint32_t page = header().root;
-    for (size_t depth = 0;; ++depth) {
-        if (depth > kMaxDepth) s_.fail("árbol del índice demasiado profundo");
-        auto n = load(page);
-        const int size = static_cast<int>(n->entries.size());
-        if (size == 0) return n->leaf() ? CdxPos{} : (s_.fail("página interior vacía"), CdxPos{});
-        if (n->leaf()) {
-            int idx = withSelf ? static_cast<int>(std::ceil(r * size - 1e-9)) - 1
-                               : static_cast<int>(std::floor(r * size + 1e-9));
-            return {page, std::clamp(idx, 0, size - 1)};
-        }
-        const double x = r * size;
-        int idx = std::clamp(static_cast<int>(std::floor(x)), 0, size - 1);
-        r = std::clamp(x - idx, 0.0, 1.0);
-        page = n->entries[static_cast<size_t>(idx)].child;
-    }
-}
-
 // ---- changes -------------------------------------------------------------------------------
 
 bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {

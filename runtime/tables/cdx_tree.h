@@ -48,10 +48,6 @@ public:
     uint64_t countBefore(const CdxPos& p);   // entries before p (walks leaf pages only)
     uint64_t total();
     CdxPos nth(uint64_t n);                   // the n-th entry, 0-based; end when n >= total
-    // 0..1 from the path through the tree, without walking leaves: about (entries before p,
-    // plus p itself when `withSelf`) / total. atRelative is its inverse.
-    double relative(const CdxPos& p, bool withSelf);
-    CdxPos atRelative(double r, bool withSelf);
 
 private:
     struct Step { uint32_t page; int idx; };
