@@ -88,9 +88,19 @@ CdxPos CdxTree::last() {
     }
 }
 
+// Order across a page boundary: a damaged link that loops back is caught here, because
+// somewhere along a loop the order must go backwards.
+void CdxTree::checkOrder(const CdxPos& a, const CdxPos& b) {
+    if (a.leaf == b.leaf || a.atEnd() || b.atEnd()) return;
+    const CdxEntry x = entry(a), y = entry(b);
+    if (x.key > y.key || (x.key == y.key && x.recno >= y.recno)) s_.fail("claves fuera de orden en el índice");
+}
+
 bool CdxTree::next(CdxPos& p) {
     if (p.atEnd()) return false;
+    const CdxPos from = p;
     p = normalize({p.leaf, p.index + 1});
+    checkOrder(from, p);
     return !p.atEnd();
 }
 
@@ -107,7 +117,12 @@ bool CdxTree::prev(CdxPos& p) {
     while (page != kNoPage) {
         auto n = load(page);
         if (!n->leaf()) s_.fail("enlace de hojas dañado");
-        if (!n->entries.empty()) { p = {page, static_cast<int>(n->entries.size()) - 1}; return true; }
+        if (!n->entries.empty()) {
+            const CdxPos to{page, static_cast<int>(n->entries.size()) - 1};
+            checkOrder(to, p);
+            p = to;
+            return true;
+        }
         page = n->left;
         if (++guard > maxSteps()) s_.fail("enlace de hojas en bucle");
     }

@@ -55,6 +55,7 @@ private:
     std::shared_ptr<const CdxNode> load(uint32_t page) { return s_.node(page, fmt()); }
     template <class Before> CdxPos descend(Before before, std::vector<Step>* path);
     CdxPos normalize(CdxPos p);
+    void checkOrder(const CdxPos& a, const CdxPos& b);
     void commit(std::vector<Step>& path, size_t level, CdxNode node, bool mayMerge);
     void split(std::vector<Step>& path, size_t level, CdxNode& node);
     bool merge(std::vector<Step>& path, size_t level, CdxNode& node);
