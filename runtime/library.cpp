@@ -15,6 +15,7 @@ void registerRuntimeLibrary() {
     registerVarBlockFunctions();
     registerGetClass();
     registerTextLibrary();
+    registerTableFunctions();
 }
 
 }  // namespace rt

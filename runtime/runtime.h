@@ -23,6 +23,8 @@
 
 namespace rt {
 
+namespace tables { class AreaRegistry; }
+
 // Limits, named once.
 constexpr int kMaxCallDepth = 1500;          // nested calls before "stack overflow"
 constexpr size_t kValueStackSize = 1 << 18;  // slots for parameters and locals of all frames
@@ -45,6 +47,7 @@ public:
     Keyboard keyboard;                         // typed-ahead keys, last key, set keys (lib/keyboard.h)
     ConsoleOutput output;                      // screen, printer and alternate file (lib/output.h)
     FieldAccess fieldAccess;                   // the work-area layer's fields, once registered
+    std::shared_ptr<tables::AreaRegistry> workAreas;  // the open tables (tables/workarea.h), made on first use
 
     // --- calls (each pushes a named frame) ---
     Value call(Symbol& s, std::span<const Value> args, const Value& self = Value());

@@ -16,6 +16,11 @@ struct FieldAccess {
     std::function<int(int area, std::string_view name)> position;
     std::function<Value(int area, int pos)> get;
     std::function<void(int area, int pos, const Value& v)> put;
+    // The number of the work area open under `alias` (without regard to case), 0 when none.
+    std::function<int(std::string_view alias)> areaOf;
+    // Runs fn with work area `area` current and makes the previous area current again after
+    // (also when fn throws): what "alias->expression" does.
+    std::function<Value(int area, const std::function<Value()>& fn)> inArea;
 
     bool registered() const { return position && get && put; }
 };
