@@ -4,7 +4,7 @@
 #include <cstring>
 #include <exception>
 
-#include "runtime/tables/cdx_io.h"
+#include "runtime/tables/rawio.h"
 
 namespace rt::tables {
 namespace {
@@ -91,7 +91,7 @@ void CdxStore::end(bool write, bool failed) {
 
 void CdxStore::readFileHeader() {
     unsigned char h[24];
-    if (cdxio::readAt(handle(), 0, h, sizeof h) != static_cast<int64_t>(sizeof h))
+    if (rawio::readAt(handle(), 0, reinterpret_cast<char*>(h), sizeof h) != static_cast<int64_t>(sizeof h))
         fail("el índice está truncado");
     if (le32(h + 16) != 0)
         fail("el índice quedó a medio escribir; reconstrúyalo con DBREINDEX");
@@ -106,7 +106,7 @@ void CdxStore::readFileHeader() {
     }
     counter_ = counter;
     freeList_ = le32(h + 4);
-    size_ = cdxio::sizeOf(handle());
+    size_ = rawio::fileSize(handle());
     if (size_ < 1024) fail("el índice está truncado");
     headerKnown_ = true;
 }
@@ -119,14 +119,14 @@ void CdxStore::checkPage(uint32_t page) {
 }
 
 void CdxStore::writeRaw(uint32_t at, const unsigned char* p) {
-    if (!cdxio::writeAt(handle(), at, p, kCdxPage)) fail("no se pudo escribir el índice");
+    if (!rawio::writeAt(handle(), at, reinterpret_cast<const char*>(p), kCdxPage)) fail("no se pudo escribir el índice");
 }
 
 void CdxStore::flushDirty() {
     if (dirty_.empty()) return;
     unsigned char mark[4];
     putLe32(mark, 1);
-    if (!cdxio::writeAt(handle(), 16, mark, 4)) fail("no se pudo escribir el índice");
+    if (!rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail("no se pudo escribir el índice");
     for (auto& [at, raw] : dirty_) {
         if (at == 0) putLe32(raw.data() + 16, 1);   // the mark stays until the last page is out
         writeRaw(at, raw.data());
@@ -140,8 +140,8 @@ void CdxStore::flushDirty() {
     f[10] = cdxopt::Compact | cdxopt::Compound | cdxopt::Directory;
     f[11] = 1;
     putLe32(f + 12, 0);
-    if (!cdxio::writeAt(handle(), 4, f, sizeof f)) fail("no se pudo escribir el índice");
-    size_ = std::max(size_, cdxio::sizeOf(handle()));
+    if (!rawio::writeAt(handle(), 4, reinterpret_cast<const char*>(f), sizeof f)) fail("no se pudo escribir el índice");
+    size_ = std::max(size_, rawio::fileSize(handle()));
 }
 
 std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat& fmt) {
@@ -150,7 +150,7 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat&
     unsigned char raw[kCdxPage];
     if (auto d = dirty_.find(page); d != dirty_.end()) {
         std::memcpy(raw, d->second.data(), kCdxPage);
-    } else if (cdxio::readAt(handle(), page, raw, kCdxPage) != kCdxPage) {
+    } else if (rawio::readAt(handle(), page, reinterpret_cast<char*>(raw), kCdxPage) != kCdxPage) {
         fail("el índice está truncado");
     }
     auto n = std::make_shared<CdxNode>();
@@ -180,7 +180,7 @@ uint32_t CdxStore::allocPage() {
         checkPage(p);
         unsigned char raw[kCdxPage];
         if (auto d = dirty_.find(p); d != dirty_.end()) std::memcpy(raw, d->second.data(), kCdxPage);
-        else if (cdxio::readAt(handle(), p, raw, kCdxPage) != kCdxPage) fail("el índice está truncado");
+        else if (rawio::readAt(handle(), p, reinterpret_cast<char*>(raw), kCdxPage) != kCdxPage) fail("el índice está truncado");
         const uint32_t next = le32(raw + 4);
         if (next != kNoPage) checkPage(next);
         if (next == p) fail("lista de páginas libres dañada");
@@ -215,7 +215,7 @@ const CdxTagHeader& CdxStore::tagHeader(uint32_t at) {
     for (int half = 0; half < 2; ++half) {
         const uint32_t p = at + uint32_t(half) * kCdxPage;
         if (auto d = dirty_.find(p); d != dirty_.end()) std::memcpy(raw + half * kCdxPage, d->second.data(), kCdxPage);
-        else if (cdxio::readAt(handle(), p, raw + half * kCdxPage, kCdxPage) != kCdxPage) fail("el índice está truncado");
+        else if (rawio::readAt(handle(), p, reinterpret_cast<char*>(raw + half * kCdxPage), kCdxPage) != kCdxPage) fail("el índice está truncado");
     }
     CdxTagHeader h;
     h.root = le32(raw);
