@@ -198,6 +198,11 @@ bool CdxTag::erase(const std::string& key, uint32_t recno) {
     return tree_.erase(key, recno);
 }
 
+void CdxTag::insertAll(const std::vector<std::pair<std::string, uint32_t>>& entries) {
+    CdxStore::Access a(store(), true);
+    for (const auto& [key, recno] : entries) insert(key, recno);
+}
+
 uint64_t CdxTag::count() {
     CdxStore::Access a(store(), false);
     return tree_.total();
@@ -334,6 +339,18 @@ bool CdxCursor::seekEntry(const std::string& key, uint32_t recno) {
     const CdxEntry e = t.entry(p);
     if (e.key != key || e.recno != recno) { eof_ = true; return false; }
     return land(p);
+}
+
+void CdxCursor::placeAt(const std::string& key, uint32_t recno) {
+    cur_.key = key;
+    cur_.recno = recno;
+    gen_ = 0;   // found again on the next move
+    eof_ = false;
+}
+
+bool CdxCursor::keyInScope(const std::string& key) {
+    CdxStore::Access a(tag_->store(), false);
+    return inScope(key);
 }
 
 uint64_t CdxCursor::keyCount() {

@@ -52,6 +52,8 @@ public:
     // Throws CdxError for a candidate tag's duplicate key.
     bool insert(const std::string& key, uint32_t recno);
     bool erase(const std::string& key, uint32_t recno);
+    // Adds many entries (sorted or not) in one locked change.
+    void insertAll(const std::vector<std::pair<std::string, uint32_t>>& entries);
     uint64_t count();
 
 private:
@@ -115,6 +117,11 @@ public:
     bool seek(std::string_view key, bool lastKey = false);
     // Positions on exactly this entry; false (and past the end) when the tag lacks it.
     bool seekEntry(const std::string& key, uint32_t recno);
+    // Stands where (key, recno) is or would be: next() and prev() then move to the entries
+    // after and before that place.
+    void placeAt(const std::string& key, uint32_t recno);
+    // Whether a key lies within the scope.
+    bool keyInScope(const std::string& key);
 
     bool eof() const { return eof_; }
     uint32_t recno() const { return eof_ ? 0 : cur_.recno; }

@@ -58,7 +58,7 @@ void CdxStore::begin(bool write) {
         return;
     }
     if (write && readOnly_) { --depth_; fail("el índice está abierto sólo para lectura"); }
-    if (shared_ && locker_) locker_->lock(handle(), write);
+    if (shared_ && locker_ && !locker_->lock(handle(), write)) { --depth_; fail("no se pudo bloquear el índice"); }
     try {
         if (shared_ || !headerKnown_) readFileHeader();
     } catch (...) {
@@ -122,11 +122,22 @@ void CdxStore::writeRaw(uint32_t at, const unsigned char* p) {
     if (!rawio::writeAt(handle(), at, reinterpret_cast<const char*>(p), kCdxPage)) fail("no se pudo escribir el índice");
 }
 
+// A batch keeps its pages in memory, but the file is marked as being written from the first
+// change on: a process killed before the batch ends leaves the mark (invariant 2).
+void CdxStore::touch() {
+    if (batch_ == 0 || markSet_) return;
+    unsigned char mark[4];
+    putLe32(mark, 1);
+    if (!rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail("no se pudo escribir el índice");
+    markSet_ = true;
+}
+
 void CdxStore::flushDirty() {
     if (dirty_.empty()) return;
     unsigned char mark[4];
     putLe32(mark, 1);
-    if (!rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail("no se pudo escribir el índice");
+    if (!markSet_ && !rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail("no se pudo escribir el índice");
+    markSet_ = true;
     for (auto& [at, raw] : dirty_) {
         if (at == 0) putLe32(raw.data() + 16, 1);   // the mark stays until the last page is out
         writeRaw(at, raw.data());
@@ -141,6 +152,7 @@ void CdxStore::flushDirty() {
     f[11] = 1;
     putLe32(f + 12, 0);
     if (!rawio::writeAt(handle(), 4, reinterpret_cast<const char*>(f), sizeof f)) fail("no se pudo escribir el índice");
+    markSet_ = false;
     size_ = std::max(size_, rawio::fileSize(handle()));
 }
 
@@ -169,6 +181,7 @@ bool CdxStore::fits(const CdxNode& n, const CdxKeyFormat& fmt) const {
 void CdxStore::put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt) {
     std::array<unsigned char, kCdxPage> raw;
     if (!encodeNode(n, fmt, raw.data())) fail("página desbordada al escribir");
+    touch();
     dirty_[page] = raw;
     nodes_[page] = std::make_shared<const CdxNode>(std::move(n));
     ++generation_;
@@ -196,6 +209,7 @@ void CdxStore::freePage(uint32_t page) {
     std::array<unsigned char, kCdxPage> raw{};
     putLe32(raw.data() + 4, freeList_);
     putLe32(raw.data() + 8, kNoPage);
+    touch();
     dirty_[page] = raw;
     nodes_.erase(page);
     freeList_ = page;
@@ -252,6 +266,7 @@ void CdxStore::putTagHeader(uint32_t at, const CdxTagHeader& h) {
     std::memcpy(raw + 512 + keyLen, cond.c_str(), static_cast<size_t>(forLen));
     putLe16(raw + 506, static_cast<uint32_t>(forLen));
     putLe16(raw + 510, static_cast<uint32_t>(keyLen));
+    touch();
     for (int half = 0; half < 2; ++half) {
         std::array<unsigned char, kCdxPage> page;
         std::memcpy(page.data(), raw + half * kCdxPage, kCdxPage);

@@ -54,7 +54,7 @@ private:
 class CdxLocker {
 public:
     virtual ~CdxLocker() = default;
-    virtual void lock(fileio::Handle h, bool exclusive) = 0;
+    virtual bool lock(fileio::Handle h, bool exclusive) = 0;   // false when it failed
     virtual void unlock(fileio::Handle h) = 0;
 };
 
@@ -129,6 +129,7 @@ private:
     void flushDirty();
     void checkPage(uint32_t page);
     void writeRaw(uint32_t at, const unsigned char* p);
+    void touch();
 
     std::string path_;
     fileio::File file_;
