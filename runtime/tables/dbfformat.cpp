@@ -60,17 +60,15 @@ Value decodeNumber(const FieldDesc& f, std::string_view bytes) {
     return Value::number(d, f.dec, f.len);
 }
 
-void encodeNumber(const FieldDesc& f, double d, char* out) {
-    char buf[64];
-    int n = std::snprintf(buf, sizeof buf, "%*.*f", f.len, f.dec, d);
-    if (n < 0 || n > f.len || !std::isfinite(d)) {
-        std::memset(out, '*', static_cast<size_t>(f.len));
-        return;
-    }
-    std::memcpy(out, buf, static_cast<size_t>(f.len));
+void encodeNumber(const FieldDesc& f, const Value& v, char* out) {
+    std::string t = std::isfinite(v.asDouble()) ? numberText(v, f.len, f.dec) : std::string();
+    if (t.size() != static_cast<size_t>(f.len)) t.assign(static_cast<size_t>(f.len), '*');
+    std::memcpy(out, t.data(), t.size());
 }
 
 }  // namespace
+
+bool binaryType(char t) { return t == 'I' || t == 'B' || t == 'Y' || t == 'T'; }
 
 uint32_t getLE32(const char* p) {
     auto u = reinterpret_cast<const unsigned char*>(p);
@@ -148,7 +146,9 @@ bool parseHeader(std::string_view bytes, DbfHeader& out, std::string& why, size_
         f.dec = static_cast<unsigned char>(d[17]);
         if (f.type == 'C') f.len += 256 * f.dec, f.dec = 0;   // long texts keep the high byte there
         f.offset = offset;
-        if (!knownType(f.type) || f.len == 0 || f.name.empty()) {
+        // Types this engine does not create (other writers' system and binary fields) are
+        // read as raw bytes, so such tables still open.
+        if (f.type < '0' || f.len == 0 || f.name.empty()) {
             why = "campo " + std::to_string(out.fields.size() + 1) + " no válido";
             return false;
         }
@@ -207,6 +207,9 @@ bool layoutFields(DbfHeader& h, std::string& why) {
     h.recordLen = offset;
     h.headerLen = kDbfHeaderSize + kDbfFieldSize * static_cast<int>(h.fields.size()) + 1;
     h.version = h.hasMemo() ? kVersionMemo : kVersionPlain;
+    for (const FieldDesc& f : h.fields)
+        if (binaryType(f.type)) h.version = kVersionBinary;
+    if (h.version == kVersionBinary) h.headerLen += kBacklinkSize;
     return true;
 }
 
@@ -337,7 +340,7 @@ bool encodeField(const FieldDesc& f, const Value& v, char* out) {
     }
     case 'N': case 'F':
         if (!v.isNumber()) return false;
-        encodeNumber(f, v.asDouble(), out);
+        encodeNumber(f, v, out);
         return true;
     case 'D': {
         if (!v.isDate() && !v.isDateTime()) return false;

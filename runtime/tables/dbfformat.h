@@ -1,7 +1,8 @@
 // The DBF file layout, and field values to and from their stored bytes.
 //
 //   offset  size  content
-//   0       1     version: 0x03 plain, 0xF5 with an FPT memo file
+//   0       1     version: 0x03 plain, 0xF5 with an FPT memo file, 0x30 with binary fields
+//                 (I B Y T), whose header carries 263 zero bytes after the terminator
 //   1       3     date of the last update: year - 1900, month, day
 //   4       4     record count (little-endian)
 //   8       2     header length: 32 + 32 per field + 1 (the 0x0D terminator)
@@ -43,6 +44,11 @@ constexpr int kMaxFields = 1024;
 constexpr int kMaxRecordLength = 65535;
 constexpr uint8_t kVersionPlain = 0x03;
 constexpr uint8_t kVersionMemo = 0xF5;
+constexpr uint8_t kVersionBinary = 0x30;
+constexpr int kBacklinkSize = 263;
+
+// Field types stored in binary (I B Y T): their blank value is zero bytes.
+bool binaryType(char t);
 
 struct FieldDesc {
     std::string name;   // upper case, at most 10 characters

@@ -44,7 +44,7 @@ RecNo WorkArea::recCount() {
 std::string WorkArea::blankRecord() const {
     std::string rec(static_cast<size_t>(table_->recordLen()), ' ');
     for (const FieldDesc& f : fields())
-        if (f.type == 'I' || f.type == 'B' || f.type == 'Y' || f.type == 'T')
+        if (binaryType(f.type))
             rec.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.len), static_cast<size_t>(f.len), '\0');
     return rec;
 }

@@ -167,6 +167,13 @@ public:
     void clearRelations() { relations_.clear(); }
     const std::vector<Relation>& relations() const { return relations_; }
 
+    // LOCATE's conditions, kept for CONTINUE.
+    struct Locate {
+        Value forBlock;
+        Value whileBlock;
+    };
+    Locate locate;
+
     // --- orders ---
     void setIndexHooks(std::unique_ptr<IndexHooks> hooks) { hooks_ = std::move(hooks); }
     IndexHooks* indexHooks() { return hooks_.get(); }
