@@ -15,8 +15,12 @@ void registerRuntimeLibrary() {
     registerVarBlockFunctions();
     registerGetClass();
     registerTextLibrary();
+<<<<<<< HEAD
     registerTableFunctions();
     tables::registerOrderFunctions();
+=======
+    registerExprFunctions();
+>>>>>>> expr
 }
 
 }  // namespace rt

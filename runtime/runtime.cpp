@@ -132,7 +132,7 @@ Value Runtime::evalBlock(const Value& block, std::span<const Value> args) {
         return raiseSubst(e);
     }
     Ref<BlockData> keep(b.blk());
-    FrameGuard g(keep->frameName(), args);
+    FrameGuard g(keep->frameName(), args, keep->paramSlots(), keep->localSlots());
     g.frame().selfValue = b;
     return keep->run(g.frame());
 }

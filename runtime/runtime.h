@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/classes.h"
+#include "runtime/expr/textcache.h"
 #include "runtime/frame.h"
 #include "runtime/lib/fieldaccess.h"
 #include "runtime/lib/keyboard.h"
@@ -48,6 +49,7 @@ public:
     ConsoleOutput output;                      // screen, printer and alternate file (lib/output.h)
     FieldAccess fieldAccess;                   // the work-area layer's fields, once registered
     std::shared_ptr<tables::AreaRegistry> workAreas;  // the open tables (tables/workarea.h), made on first use
+    expr::TextState texts;                     // compiled expression texts (expr/textcache.h)
 
     // --- calls (each pushes a named frame) ---
     Value call(Symbol& s, std::span<const Value> args, const Value& self = Value());

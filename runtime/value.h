@@ -235,6 +235,10 @@ public:
     // Name shown for the block's frame ("(b)" + the creating procedure).
     virtual std::string_view frameName() const { return "(b)"; }
     virtual std::string sourceText() const { return "{||...}"; }
+    // Slots the block's frame needs: parameters (at least as many as are passed) and locals
+    // (compiled blocks keep their operand stack there).
+    virtual int paramSlots() const { return 0; }
+    virtual int localSlots() const { return 0; }
 };
 
 }  // namespace rt

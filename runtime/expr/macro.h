@@ -6,6 +6,7 @@
 // text as argument.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "runtime/value.h"
@@ -16,5 +17,12 @@ namespace rt {
 Value compileBlock(std::string_view text);
 // Evaluates the expression once.
 Value evalText(std::string_view text);
+// TYPE(text): the type letter of the text's value, without calling any function: "UI" when
+// it calls only existing functions, "U" when it calls an unknown one or names an unknown
+// variable, "UE" when it does not compile or fails otherwise.
+std::string typeOfText(std::string_view text);
+
+// Registers TYPE.
+void registerExprFunctions();
 
 }  // namespace rt

@@ -1,0 +1,70 @@
+// The p-code machine: linked code, blocks and procedures made of it, and the interpreter.
+//
+// A running piece of code uses its frame's slots: the parameters first, then its operand
+// stack (the frame's local slots, as many as the compiler's stack-depth bound asks for), so
+// evaluating a formula allocates nothing beyond what its operators and calls do.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/frame.h"
+#include "runtime/symbols.h"
+#include "runtime/value.h"
+
+namespace rt::expr {
+
+// A code string ready to run: its text literals made into values once.
+class Code final : public HeapObj {
+public:
+    Code() : HeapObj(HeapKind::Other) {}
+    std::string bytes;
+    std::vector<Value> consts;
+};
+
+// Checks that the code is a sequence of whole instructions and builds its constants.
+// Returns null for malformed code.
+Ref<Code> linkCode(std::string bytes);
+
+// A block over a body inside linked code.
+class PcodeBlock final : public BlockData {
+public:
+    PcodeBlock(Ref<Code> code, uint32_t start, int params, int stack, std::string name);
+    ~PcodeBlock() override;
+    Value run(Frame& f) override;
+    int paramSlots() const override { return params_; }
+    int localSlots() const override { return stack_; }
+    std::string_view frameName() const override { return name_; }
+    std::string sourceText() const override;
+    void forEachChild(void (*fn)(HeapObj*, void*), void* ctx) override;
+    void clearChildren() override;
+
+    std::vector<Value> captures;   // by-reference values (cells) of the creator's variables
+    Value self;                    // Self where the block was made
+    std::string source;            // the text a block compiled from text came from
+
+private:
+    Ref<Code> code_;
+    uint32_t start_;
+    int params_;
+    int stack_;
+    std::string name_;
+};
+
+// Code bound to a function name.
+class PcodeProcedure final : public Procedure {
+public:
+    PcodeProcedure(Ref<Code> code, int stack, Value entry) : code_(std::move(code)), stack_(stack), entry_(std::move(entry)) {}
+    Value run(Frame& f) override;
+    int localSlots() const override { return stack_; }
+    const Value& entry() const { return entry_; }
+    std::vector<Value> statics;    // PUSHSTATIC / STORESTATIC
+
+private:
+    Ref<Code> code_;
+    int stack_;
+    Value entry_;
+};
+
+}  // namespace rt::expr
