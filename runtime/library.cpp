@@ -15,12 +15,9 @@ void registerRuntimeLibrary() {
     registerVarBlockFunctions();
     registerGetClass();
     registerTextLibrary();
-<<<<<<< HEAD
     registerTableFunctions();
     tables::registerOrderFunctions();
-=======
     registerExprFunctions();
->>>>>>> expr
 }
 
 }  // namespace rt

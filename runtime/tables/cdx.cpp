@@ -34,20 +34,28 @@ bool startsWith(const std::string& key, std::string_view prefix) {
 
 // ---- bag ------------------------------------------------------------------------------------
 
-std::unique_ptr<CdxBag> CdxBag::create(const std::string& path, bool exclusive) {
+std::unique_ptr<CdxBag> CdxBag::create(const std::string& path, bool exclusive, CdxLocker* locker) {
     fileio::File f;
     if (int e = fileio::createFile(path, 0, f)) throw CdxError(path, "no se pudo crear el índice", e);
     auto bag = std::unique_ptr<CdxBag>(new CdxBag(std::make_unique<CdxStore>(path, std::move(f), false, !exclusive)));
+    bag->setLocker(locker);
+    if (locker && !exclusive) {
+        if (!locker->lock(bag->store_->handle(), true)) throw CdxError(path, "no se pudo bloquear el índice");
+        struct Unlock { CdxLocker* l; fileio::Handle h; ~Unlock() { l->unlock(h); } } unlock{locker, bag->store_->handle()};
+        bag->store_->initialize();
+        return bag;
+    }
     bag->store_->initialize();
     return bag;
 }
 
-std::unique_ptr<CdxBag> CdxBag::open(const std::string& path, bool readOnly, bool exclusive) {
+std::unique_ptr<CdxBag> CdxBag::open(const std::string& path, bool readOnly, bool exclusive, CdxLocker* locker) {
     fileio::File f;
     const auto access = readOnly ? fileio::Access::Read : fileio::Access::ReadWrite;
     const auto share = exclusive ? fileio::Share::Exclusive : fileio::Share::DenyNone;
     if (int e = fileio::openFile(path, access, share, f)) throw CdxError(path, "no se pudo abrir el índice", e);
     auto bag = std::unique_ptr<CdxBag>(new CdxBag(std::make_unique<CdxStore>(path, std::move(f), readOnly, !exclusive)));
+    bag->setLocker(locker);
     bag->tags();   // reads and checks the header and the directory now
     return bag;
 }

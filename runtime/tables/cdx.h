@@ -65,8 +65,10 @@ private:
 class CdxBag {
 public:
     // Creates (or empties) a bag file; `exclusive` denies every other open while it is open.
-    static std::unique_ptr<CdxBag> create(const std::string& path, bool exclusive = true);
-    static std::unique_ptr<CdxBag> open(const std::string& path, bool readOnly, bool exclusive);
+    // A shared bag takes `locker`'s lock around every access, the first one included.
+    static std::unique_ptr<CdxBag> create(const std::string& path, bool exclusive = true, CdxLocker* locker = nullptr);
+    static std::unique_ptr<CdxBag> open(const std::string& path, bool readOnly, bool exclusive,
+                                        CdxLocker* locker = nullptr);
 
     const std::string& path() const { return store_->path(); }
     CdxStore& store() { return *store_; }

@@ -114,12 +114,12 @@ std::string OrderSet::keyOf(Order& o) { return keyBytes(o, eval(o.keyBlock), fal
 CdxBag* OrderSet::openBag(const std::string& native, bool create) {
     for (auto& b : bags_)
         if (b.file->path() == native) return b.file.get();
+    static IndexFileLock indexLock;   // no state: the lock lives on the file handle
+    CdxLocker* locker = wa_.shared() ? &indexLock : nullptr;
     std::unique_ptr<CdxBag> bag;
-    CDX_GUARD(bag = create ? CdxBag::create(native, !wa_.shared()) : CdxBag::open(native, wa_.readOnly(), !wa_.shared());)
-    if (wa_.shared()) {
-        if (!locker_) locker_ = std::make_unique<IndexFileLock>();
-        bag->setLocker(locker_.get());
-    } else if (!wa_.readOnly()) {
+    CDX_GUARD(bag = create ? CdxBag::create(native, !wa_.shared(), locker)
+                           : CdxBag::open(native, wa_.readOnly(), !wa_.shared(), locker);)
+    if (!wa_.shared() && !wa_.readOnly()) {
         bag->beginBatch();   // one process holds the file: pages go out at commit
     }
     Bag b;

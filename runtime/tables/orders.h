@@ -115,7 +115,6 @@ private:
     int focus_ = 0;
     std::unique_ptr<CdxCursor> cursor_;
     OrderConditions pending_;
-    std::unique_ptr<CdxLocker> locker_;
 };
 
 // Opens the table's same-named index bag into its order list when it exists (SET AUTOPEN).
