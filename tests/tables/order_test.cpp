@@ -206,3 +206,51 @@ TEST_F(OrderTest, DamagedBagIsAnErrorNamingIt) {
     EXPECT_EQ(genCode(err), rt::eg::Corruption);
     EXPECT_NE(fileNameOf(err).find("staff.cdx"), std::string::npos);
 }
+
+TEST_F(OrderTest, ExpressionKeysOrderAndSeek) {
+    call("DBCREATE", {text(path("hist.dbf")), Value::array({row({text("CODTRA"), text("C"), num(6), num(0)}),
+                                                            row({text("DESDE"), text("D"), num(8), num(0)}),
+                                                            row({text("NOMBRE"), text("C"), num(12), num(0)}),
+                                                            row({text("N"), text("N"), num(8), num(2)})})});
+    ASSERT_TRUE(use("hist.dbf", "HIST"));
+    struct Row { const char* cod; int64_t julian; const char* name; double n; };
+    const Row rows[] = {{"B01", 2460100, "pérez", 5.5}, {"A01", 2460100, "Alba", -3}, {"A01", 2460050, "zapata", 12},
+                        {"C07", 2460000, "luna", 0.25}, {"B01", 2460050, "Mora", 100}};
+    for (const auto& r : rows) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(r.cod)});
+        call("FIELDPUT", {num(2), Value::date(r.julian)});
+        call("FIELDPUT", {num(3), text(r.name)});
+        call("FIELDPUT", {num(4), Value::number(r.n, 2)});
+    }
+    call("DBUNLOCK");
+    call("ORDCREATE", {text(path("hist.cdx")), text("FECHA"), text("DTOS(DESDE)+CODTRA")});
+    call("ORDCREATE", {text(path("hist.cdx")), text("NOMBRE"), text("UPPER(NOMBRE)")});
+    call("ORDCREATE", {text(path("hist.cdx")), text("NUM"), text("STR(N,10)")});
+    auto recnos = [&](const char* tag) {
+        call("ORDSETFOCUS", {text(tag)});
+        std::vector<int64_t> out;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) out.push_back(call("RECNO").asInt64());
+        return out;
+    };
+    EXPECT_EQ(recnos("FECHA"), (std::vector<int64_t>{4, 3, 5, 2, 1}));
+    EXPECT_EQ(recnos("NOMBRE"), (std::vector<int64_t>{2, 4, 5, 1, 3}));
+    EXPECT_EQ(recnos("NUM"), (std::vector<int64_t>{4, 1, 2, 3, 5}));   // as texts: blanks first
+    call("ORDSETFOCUS", {text("FECHA")});
+    const std::string day = call("DTOS", {Value::date(2460050)}).str();
+    EXPECT_TRUE(call("DBSEEK", {text(day + "B01")}).asLogical());
+    EXPECT_EQ(call("RECNO").asInt64(), 5);
+    EXPECT_TRUE(call("DBSEEK", {text(day)}).asLogical());   // a partial key
+    EXPECT_EQ(call("RECNO").asInt64(), 3);
+    call("ORDSCOPE", {num(0), text(day)});
+    call("ORDSCOPE", {num(1), text(day)});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 2);
+    // Changing a field of the key moves the record in the order.
+    call("ORDSCOPE", {num(0), Value()});
+    call("ORDSCOPE", {num(1), Value()});
+    call("DBGOTO", {num(4)});
+    ASSERT_TRUE(call("DBRLOCK").asLogical());
+    call("FIELDPUT", {num(2), Value::date(2460200)});
+    call("DBUNLOCK");
+    EXPECT_EQ(recnos("FECHA"), (std::vector<int64_t>{3, 5, 2, 1, 4}));
+}
