@@ -190,7 +190,7 @@ public:
 private:
     void load(RecNo n);           // reads record n (or the phantom) into the buffer
     void setPhantom();
-    std::string blankRecord() const;
+    std::string makeBlankRecord() const;
     void markChanging();
     void syncRelations();
     RecNo naturalNext(RecNo from, int dir);
@@ -206,6 +206,8 @@ private:
     std::unique_ptr<TableFile> table_;
     std::unique_ptr<IndexHooks> hooks_;
     std::string buffer_;
+    std::string blank_;                // a blank record: the phantom and every append
+    std::string scratch_;              // one field's bytes being encoded
     RecNo recNo_ = 0;
     bool bof_ = false, eof_ = true, found_ = false;
     bool dirty_ = false;
