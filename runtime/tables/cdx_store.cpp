@@ -187,6 +187,16 @@ void CdxStore::put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt) {
     ++generation_;
 }
 
+bool CdxStore::tryPut(uint32_t page, CdxNode& n, const CdxKeyFormat& fmt) {
+    std::array<unsigned char, kCdxPage> raw;
+    if (!encodeNode(n, fmt, raw.data())) return false;
+    touch();
+    dirty_[page] = raw;
+    nodes_[page] = std::make_shared<const CdxNode>(std::move(n));
+    ++generation_;
+    return true;
+}
+
 uint32_t CdxStore::allocPage() {
     if (freeList_ != kNoPage) {
         const uint32_t p = freeList_;

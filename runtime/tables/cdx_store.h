@@ -107,6 +107,8 @@ public:
     std::shared_ptr<const CdxNode> node(uint32_t page, const CdxKeyFormat& fmt);
     bool fits(const CdxNode& n, const CdxKeyFormat& fmt) const;
     void put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt);
+    // put() when the node fits in a page; false (nothing stored) when it does not.
+    bool tryPut(uint32_t page, CdxNode& n, const CdxKeyFormat& fmt);
     uint32_t allocPage();
     void freePage(uint32_t page);
     uint32_t allocHeader();   // two pages, always at the end of the file

@@ -223,8 +223,7 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
             return;
         }
         if (!node.leaf() && node.entries.empty()) node.attr = CdxNode::Root | CdxNode::Leaf;
-        if (!s_.fits(node, f)) { split(path, level, node); return; }
-        s_.put(page, std::move(node), f);
+        if (!s_.tryPut(page, node, f)) split(path, level, node);
         return;
     }
     Step& up = path[level - 1];
@@ -242,10 +241,9 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
         commit(path, level - 1, std::move(parent), true);
         return;
     }
-    if (!s_.fits(node, f)) { split(path, level, node); return; }
     if (mayMerge && merge(path, level, node)) return;
     const CdxEntry last = node.entries.back();
-    s_.put(page, std::move(node), f);
+    if (!s_.tryPut(page, node, f)) { split(path, level, node); return; }
     CdxNode parent = *load(up.page);
     CdxEntry& pe = parent.entries[static_cast<size_t>(up.idx)];
     if (pe.key == last.key && pe.recno == last.recno && pe.child == page) return;
