@@ -167,6 +167,12 @@ CdxPos CdxTree::nth(uint64_t k) {
 
 // ---- changes -------------------------------------------------------------------------------
 
+CdxNode CdxTree::take(uint32_t page) {
+    std::shared_ptr<const CdxNode> n = load(page);
+    if (n.use_count() == 2) return std::move(const_cast<CdxNode&>(*n));   // the cache and us
+    return *n;
+}
+
 bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
     if (static_cast<int>(key.size()) != header().keyLen) s_.fail("clave de longitud errónea");
     if (uniqueKeys) {
@@ -175,9 +181,12 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
     }
     std::vector<Step> path;
     descend([&](const CdxEntry& e) { return compare(e, key, recno, true) < 0; }, &path);
-    CdxNode leaf = *load(path.back().page);
     const auto at = static_cast<size_t>(path.back().idx);
-    if (at < leaf.entries.size() && leaf.entries[at].key == key && leaf.entries[at].recno == recno) return false;
+    {
+        auto peek = load(path.back().page);
+        if (at < peek->entries.size() && peek->entries[at].key == key && peek->entries[at].recno == recno) return false;
+    }
+    CdxNode leaf = take(path.back().page);
     leaf.entries.insert(leaf.entries.begin() + static_cast<std::ptrdiff_t>(at), CdxEntry{key, recno, 0});
     commit(path, path.size() - 1, std::move(leaf), false);
     return true;
@@ -186,9 +195,12 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
 bool CdxTree::erase(const std::string& key, uint32_t recno) {
     std::vector<Step> path;
     descend([&](const CdxEntry& e) { return compare(e, key, recno, true) < 0; }, &path);
-    CdxNode leaf = *load(path.back().page);
     const auto at = static_cast<size_t>(path.back().idx);
-    if (at >= leaf.entries.size() || leaf.entries[at].key != key || leaf.entries[at].recno != recno) return false;
+    {
+        auto peek = load(path.back().page);
+        if (at >= peek->entries.size() || peek->entries[at].key != key || peek->entries[at].recno != recno) return false;
+    }
+    CdxNode leaf = take(path.back().page);
     leaf.entries.erase(leaf.entries.begin() + static_cast<std::ptrdiff_t>(at));
     commit(path, path.size() - 1, std::move(leaf), true);
     return true;

@@ -51,8 +51,15 @@ public:
 
 private:
     struct Step { uint32_t page; int idx; };
-    CdxKeyFormat fmt() { return header().format(); }
+    // Key length and type never change for a tag.
+    const CdxKeyFormat& fmt() {
+        if (!fmtKnown_) { fmt_ = header().format(); fmtKnown_ = true; }
+        return fmt_;
+    }
     std::shared_ptr<const CdxNode> load(uint32_t page) { return s_.node(page, fmt()); }
+    // A page to change: the cached node itself when nothing else holds it (it is replaced
+    // by the write that follows), else a copy.
+    CdxNode take(uint32_t page);
     template <class Before> CdxPos descend(Before before, std::vector<Step>* path);
     CdxPos normalize(CdxPos p);
     void checkOrder(const CdxPos& a, const CdxPos& b);
@@ -65,6 +72,8 @@ private:
 
     CdxStore& s_;
     uint32_t at_;
+    CdxKeyFormat fmt_;
+    bool fmtKnown_ = false;
 };
 
 }  // namespace rt::tables
