@@ -4,29 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/tables/cdx_bytes.h"
+
 namespace rt::tables {
 namespace {
+
+using namespace cdxbytes;
 
 constexpr int kLeafHeader = 24;
 constexpr int kLeafRoom = kCdxPage - kLeafHeader;
 
-uint32_t le32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t be32(const unsigned char* p) {
-    return uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
-}
-void putLe32(unsigned char* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-void putLe16(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void putBe32(unsigned char* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[3 - i] = static_cast<unsigned char>(v >> (8 * i));
-}
 int bitWidth(uint64_t v) {
     int n = 0;
     while (v) { ++n; v >>= 1; }

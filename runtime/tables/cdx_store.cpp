@@ -4,25 +4,16 @@
 #include <cstring>
 #include <exception>
 
+#include "runtime/tables/cdx_bytes.h"
 #include "runtime/tables/rawio.h"
 
 namespace rt::tables {
 namespace {
 
+using namespace cdxbytes;
+
 constexpr size_t kCacheLimit = 50000;   // decoded pages kept before the cache starts over
 constexpr int kMaxKeyLen = 240;
-
-uint32_t le32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void putLe32(unsigned char* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-void putLe16(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 }  // namespace
 

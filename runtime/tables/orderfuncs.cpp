@@ -196,23 +196,18 @@ Value fnOrdScope(Frame& f) {
     return previous;
 }
 
-Value fnOrdKeyNo(Frame& f) {
+// The key number (or, with `count`, the key count) of the order named by arguments 1 and 2.
+Value keyFigure(const Frame& f, bool count, bool scope, bool filter) {
     WorkArea* wa = currentArea();
     if (!wa) return Value::integer(0);
     OrderSet& s = OrderSet::of(*wa);
     const int n = orderArg(s, f, 1, 2);
     if (n < 0) return Value::integer(0);
-    return Value::integer(static_cast<int64_t>(s.keyNo(n, true, true)));
+    return Value::integer(static_cast<int64_t>(count ? s.keyCount(n, scope, filter) : s.keyNo(n, scope, filter)));
 }
 
-Value fnOrdKeyCount(Frame& f) {
-    WorkArea* wa = currentArea();
-    if (!wa) return Value::integer(0);
-    OrderSet& s = OrderSet::of(*wa);
-    const int n = orderArg(s, f, 1, 2);
-    if (n < 0) return Value::integer(0);
-    return Value::integer(static_cast<int64_t>(s.keyCount(n, true, true)));
-}
+Value fnOrdKeyNo(Frame& f) { return keyFigure(f, false, true, true); }
+Value fnOrdKeyCount(Frame& f) { return keyFigure(f, true, true, true); }
 
 Value fnOrdKeyGoTo(Frame& f) {
     if (!f.arg(1).isNumber()) return Value::logical(false);
@@ -228,25 +223,15 @@ void filterOption(const Frame& f, bool& scope, bool& filter) {
 }
 
 Value fnAdsKeyNo(Frame& f) {
-    WorkArea* wa = currentArea();
-    if (!wa) return Value::integer(0);
-    OrderSet& s = OrderSet::of(*wa);
-    const int n = orderArg(s, f, 1, 2);
-    if (n < 0) return Value::integer(0);
     bool scope, filter;
     filterOption(f, scope, filter);
-    return Value::integer(static_cast<int64_t>(s.keyNo(n, scope, filter)));
+    return keyFigure(f, false, scope, filter);
 }
 
 Value fnAdsKeyCount(Frame& f) {
-    WorkArea* wa = currentArea();
-    if (!wa) return Value::integer(0);
-    OrderSet& s = OrderSet::of(*wa);
-    const int n = orderArg(s, f, 1, 2);
-    if (n < 0) return Value::integer(0);
     bool scope, filter;
     filterOption(f, scope, filter);
-    return Value::integer(static_cast<int64_t>(s.keyCount(n, scope, filter)));
+    return keyFigure(f, true, scope, filter);
 }
 
 Value fnAdsGetRelKeyPos(Frame&) {
