@@ -60,6 +60,17 @@ std::unique_ptr<CdxBag> CdxBag::open(const std::string& path, bool readOnly, boo
     return bag;
 }
 
+std::unique_ptr<CdxBag> CdxBag::salvage(const std::string& path, CdxLocker* locker) {
+    fileio::File f;
+    if (int e = fileio::openFile(path, fileio::Access::Read, fileio::Share::DenyNone, f))
+        throw CdxError(path, "no se pudo abrir el índice", e);
+    auto bag = std::unique_ptr<CdxBag>(new CdxBag(std::make_unique<CdxStore>(path, std::move(f), true, true)));
+    bag->setLocker(locker);
+    bag->store_->setSalvage(true);
+    bag->tags();
+    return bag;
+}
+
 CdxStore& CdxTag::store() { return bag_.store(); }
 
 void CdxBag::refresh() {

@@ -69,6 +69,8 @@ public:
     static std::unique_ptr<CdxBag> create(const std::string& path, bool exclusive = true, CdxLocker* locker = nullptr);
     static std::unique_ptr<CdxBag> open(const std::string& path, bool readOnly, bool exclusive,
                                         CdxLocker* locker = nullptr);
+    // Opens a half-written bag read-only, past its mark, to learn its tags for a rebuild.
+    static std::unique_ptr<CdxBag> salvage(const std::string& path, CdxLocker* locker = nullptr);
 
     const std::string& path() const { return store_->path(); }
     CdxStore& store() { return *store_; }

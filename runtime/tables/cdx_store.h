@@ -39,15 +39,17 @@ namespace rt::tables {
 // A failure of an index file: damaged, truncated, unwritable. Names the file.
 class CdxError : public std::runtime_error {
 public:
-    CdxError(std::string file, std::string message, int osCode = 0)
+    CdxError(std::string file, std::string message, int osCode = 0, bool halfWritten = false)
         : std::runtime_error(message + ": " + file), file_(std::move(file)), message_(std::move(message)),
-          osCode_(osCode) {}
+          osCode_(osCode), halfWritten_(halfWritten) {}
     const std::string& file() const { return file_; }
     const std::string& message() const { return message_; }
     int osCode() const { return osCode_; }   // the system's code when the file could not be used
+    bool halfWritten() const { return halfWritten_; }   // the "being written" mark was found
 private:
     std::string file_, message_;
     int osCode_;
+    bool halfWritten_;
 };
 
 // Holds the index file's lock between processes (see the table lock protocol).
@@ -84,6 +86,8 @@ public:
     bool readOnly() const { return readOnly_; }
     bool shared() const { return shared_; }
     void setLocker(CdxLocker* l) { locker_ = l; }
+    // Reads past the "being written" mark: only to learn a damaged file's tags for a rebuild.
+    void setSalvage(bool on) { salvage_ = on; }
     [[noreturn]] void fail(const std::string& message) const;
 
     // RAII access scope (invariant 1, 2). Scopes nest; the outermost decides the mode.
@@ -140,6 +144,7 @@ private:
     int depth_ = 0;
     bool writing_ = false;
     bool markSet_ = false;
+    bool salvage_ = false;
     int batch_ = 0;
     uint64_t generation_ = 1;
     uint64_t epoch_ = 1;

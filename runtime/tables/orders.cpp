@@ -117,8 +117,27 @@ CdxBag* OrderSet::openBag(const std::string& native, bool create) {
     static IndexFileLock indexLock;   // no state: the lock lives on the file handle
     CdxLocker* locker = wa_.shared() ? &indexLock : nullptr;
     std::unique_ptr<CdxBag> bag;
-    CDX_GUARD(bag = create ? CdxBag::create(native, !wa_.shared(), locker)
-                           : CdxBag::open(native, wa_.readOnly(), !wa_.shared(), locker);)
+    try {
+        bag = create ? CdxBag::create(native, !wa_.shared(), locker)
+                     : CdxBag::open(native, wa_.readOnly(), !wa_.shared(), locker);
+    } catch (const CdxError& e) {
+        if (!e.halfWritten()) raiseIndexError(e);
+        // A bag a killed process left half-written: its orders stay listed, unusable, so
+        // that DBREINDEX can rebuild it; the error is raised now all the same.
+        try {
+            Bag b;
+            b.file = CdxBag::salvage(native, locker);
+            b.appPath = native;
+            b.damage = e.message();
+            CdxBag* salvaged = b.file.get();
+            bags_.push_back(std::move(b));
+            loadOrders();
+            for (int i = 1; focus_ == 0 && i <= count(); ++i)
+                if (orders_[static_cast<size_t>(i - 1)].bag == salvaged) focus_ = i;
+        } catch (const CdxError&) {
+        }
+        raiseIndexError(e);
+    }
     if (!wa_.shared() && !wa_.readOnly()) {
         bag->beginBatch();   // one process holds the file: pages go out at commit
     }
@@ -140,6 +159,7 @@ void OrderSet::loadOrders() {
                 Order o;
                 o.bag = b.file.get();
                 o.tag = t;
+                o.damaged = !b.damage.empty();
                 o.spec = t->spec();
                 for (auto& prev : old)
                     if (prev.tag == t) {
@@ -321,8 +341,17 @@ void OrderSet::reindex() {
 
 // ---- the controlling order -----------------------------------------------------------------
 
+Order& OrderSet::usable(int n) {
+    Order& o = orders_[static_cast<size_t>(n - 1)];
+    if (o.damaged) {
+        for (auto& b : bags_)
+            if (b.file.get() == o.bag) corrupt(b.file->path(), b.damage);
+    }
+    return o;
+}
+
 CdxCursor& OrderSet::cursor() {
-    Order& o = orders_[static_cast<size_t>(focus_ - 1)];
+    Order& o = usable(focus_);
     if (!cursor_ || &cursor_->tag() != o.tag) cursor_ = std::make_unique<CdxCursor>(*o.tag);
     cursor_->setScope(o.scopeTop, o.scopeBottom);
     return *cursor_;
@@ -409,7 +438,7 @@ bool OrderSet::filtered() { return wa_.filterBlock().isBlock() || runtime().sett
 
 // Walks the order's entries, reading each record, when a filter decides visibility.
 uint64_t OrderSet::visibleCount(int n, bool respectScope) {
-    Order& o = orders_[static_cast<size_t>(n - 1)];
+    Order& o = usable(n);
     const RecNo saved = wa_.eof() ? 0 : wa_.recNo();
     CdxCursor c(*o.tag);
     if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
@@ -424,7 +453,7 @@ uint64_t OrderSet::visibleCount(int n, bool respectScope) {
 }
 
 uint64_t OrderSet::visibleNo(int n, bool respectScope) {
-    Order& o = orders_[static_cast<size_t>(n - 1)];
+    Order& o = usable(n);
     const RecNo saved = wa_.recNo();
     const std::string key = keyOf(o);
     CdxCursor c(*o.tag);
@@ -455,7 +484,7 @@ uint64_t OrderSet::keyCount(int n, bool respectScope, bool respectFilter) {
         return c;
     }
     if (respectFilter && filtered()) return visibleCount(n, respectScope);
-    Order& o = orders_[static_cast<size_t>(n - 1)];
+    Order& o = usable(n);
     CdxCursor c(*o.tag);
     if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
     CDX_GUARD(return c.keyCount();)
@@ -476,7 +505,7 @@ uint64_t OrderSet::keyNo(int n, bool respectScope, bool respectFilter) {
         return c;
     }
     if (respectFilter && filtered()) return visibleNo(n, respectScope);
-    Order& o = orders_[static_cast<size_t>(n - 1)];
+    Order& o = usable(n);
     const std::string key = keyOf(o);
     CdxCursor c(*o.tag);
     if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
@@ -528,8 +557,10 @@ Value OrderSet::currentKey() {
 
 // ---- upkeep --------------------------------------------------------------------------------
 
+// A damaged bag's tags are left alone: DBREINDEX rebuilds them whole.
 void OrderSet::recordChanging(WorkArea& wa) {
     for (auto& o : orders_) {
+        if (o.damaged) continue;
         o.oldRecord = wa.recNo();
         o.oldIncluded = included(o);
         o.oldKey = keyOf(o);
@@ -540,6 +571,7 @@ void OrderSet::recordWritten(WorkArea& wa, bool appended) {
     const auto rec = static_cast<uint32_t>(wa.recNo());
     CDX_GUARD(
         for (auto& o : orders_) {
+            if (o.damaged) continue;
             const bool in = included(o);
             const std::string key = keyOf(o);
             const bool known = !appended && o.oldRecord == wa.recNo();
@@ -548,7 +580,7 @@ void OrderSet::recordWritten(WorkArea& wa, bool appended) {
             if (in) o.tag->insert(key, rec);
             o.oldRecord = 0;
         }
-        if (focus_ > 0) cursor().placeAt(keyOf(orders_[static_cast<size_t>(focus_ - 1)]), rec);)
+        if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged) cursor().placeAt(keyOf(orders_[static_cast<size_t>(focus_ - 1)]), rec);)
 }
 
 void OrderSet::tableRewritten(WorkArea&) {

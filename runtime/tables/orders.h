@@ -35,6 +35,7 @@ struct Order {
     Value keyBlock, forBlock;
     std::optional<std::string> scopeTop, scopeBottom;   // key prefixes
     Value scopeTopValue, scopeBottomValue;
+    bool damaged = false;   // its bag was left half-written: only DBREINDEX serves it
     // Keys of the record being changed, taken before the change.
     RecNo oldRecord = 0;
     std::string oldKey;
@@ -94,6 +95,7 @@ private:
         std::unique_ptr<CdxBag> file;
         std::string appPath;
         bool temporary = false;
+        std::string damage;   // why the bag cannot be used until rebuilt ("" when sound)
     };
     CdxBag* openBag(const std::string& native, bool create);
     void loadOrders();
@@ -104,6 +106,7 @@ private:
     std::string keyBytes(const Order& o, const Value& v, bool prefix);
     void build(Order& o);
     CdxCursor& cursor();
+    Order& usable(int n);   // order n, raising the damage error for a damaged one
     void syncCursor();
     bool filtered();
     uint64_t visibleCount(int n, bool respectScope);

@@ -193,18 +193,30 @@ TEST_F(OrderTest, ReopenedBagAndRebuildKeepTheOrder) {
     EXPECT_EQ(call("ORDCOUNT").asInt64(), 0);
 }
 
-TEST_F(OrderTest, DamagedBagIsAnErrorNamingIt) {
+TEST_F(OrderTest, HalfWrittenBagIsAnErrorUntilRebuilt) {
     makeStaff(50);
     call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
     call("DBCLOSEAREA");
     std::string bytes = readBytes(dir / "staff.cdx");
     bytes[16] = 1;   // left half-written by a killed process
     writeBytes(dir / "staff.cdx", bytes);
-    ASSERT_TRUE(use("staff.dbf", "STAFF"));
+    ASSERT_TRUE(use("staff.dbf", "STAFF", false));
     Value err = errorOf([&] { call("ORDLISTADD", {text(path("staff.cdx"))}); });
     ASSERT_FALSE(err.isNil());
     EXPECT_EQ(genCode(err), rt::eg::Corruption);
     EXPECT_NE(fileNameOf(err).find("staff.cdx"), std::string::npos);
+    // Its order is listed but gives no rows: every use is the same error.
+    EXPECT_EQ(call("ORDCOUNT").asInt64(), 1);
+    EXPECT_FALSE(errorOf([&] { call("DBGOTOP"); }).isNil());
+    // Rebuilding repairs it.
+    call("DBREINDEX");
+    auto want = sortedNames();
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(walkNames(), want);
+    call("DBCLOSEAREA");
+    ASSERT_TRUE(use("staff.dbf", "STAFF"));
+    call("ORDLISTADD", {text(path("staff.cdx"))});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 50);
 }
 
 TEST_F(OrderTest, ExpressionKeysOrderAndSeek) {
