@@ -16,6 +16,7 @@ void registerRuntimeLibrary() {
     registerGetClass();
     registerTextLibrary();
     registerTableFunctions();
+    tables::registerOrderFunctions();
     registerExprFunctions();
 }
 

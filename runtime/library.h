@@ -19,6 +19,7 @@ void registerVarBlockFunctions();  // lib/varblocks.cpp: MEMVARBLOCK, FIELDBLOCK
 void registerGetClass();         // lib/getclass.cpp: the class Get, GETNEW, __GET
 void registerTextLibrary();      // lib/: text, numbers, dates, pictures, SET state (lib/textlib.h)
 void registerTableFunctions();   // tables/tablefuncs.h: work areas, fields, locks, filters, table commands
+namespace tables { void registerOrderFunctions(); }  // tables/orderfuncs.cpp: index bags, seeks, scopes, key numbers
 void registerExprFunctions();    // expr/macro.cpp: TYPE
 
 }  // namespace rt
