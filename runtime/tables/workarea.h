@@ -161,7 +161,7 @@ public:
         int child = 0;        // area number
         Value block;
         std::string text;
-        bool scoped = false;
+        bool scoped = false;  // the child's order is scoped to the key (ORDSCOPE), not just sought
     };
     void addRelation(Relation r) { relations_.push_back(std::move(r)); }
     void clearRelations() { relations_.clear(); }

@@ -196,4 +196,29 @@ TEST_F(CommandsTest, JoinPairsRowsThatMeetTheCondition) {
     EXPECT_EQ(rows, (std::vector<std::string>{"A1alph", "B2beta", "A3alph", "B5beta"}));
 }
 
+TEST_F(CommandsTest, ScopedRelationShowsOnlyTheChildRowsOfTheKey) {
+    call("DBCREATE", {text(path("lines.dbf")), Value::array({row({text("CODE"), text("C"), num(4), num(0)}),
+                                                             row({text("N"), text("N"), num(3), num(0)})})});
+    ASSERT_TRUE(use("lines.dbf", "LINES", false));
+    for (auto [c, n] : {std::pair{"B2", 1}, std::pair{"A1", 2}, std::pair{"B2", 3}, std::pair{"A3", 4}, std::pair{"B2", 5}}) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(c)});
+        call("FIELDPUT", {num(2), num(n)});
+    }
+    call("ORDCREATE", {text(path("lines.cdx")), text("CODE"), text("CODE")});
+    call("DBSELECTAREA", {text("ITEMS")});
+    call("DBSETRELATION", {text("LINES"), block("CODE"), text("CODE"), yes()});
+    call("DBGOTO", {num(2)});   // B2
+    call("DBSELECTAREA", {text("LINES")});
+    std::vector<int64_t> seen;
+    for (; !call("EOF").asLogical(); call("DBSKIP")) seen.push_back(call("FIELDGET", {num(2)}).asInt64());
+    EXPECT_EQ(seen, (std::vector<int64_t>{1, 3, 5}));
+    call("DBSELECTAREA", {text("ITEMS")});
+    call("DBSKIP");   // A3
+    EXPECT_EQ(rt::evalText("LINES->N").asInt64(), 4);
+    call("DBSELECTAREA", {text("LINES")});
+    call("DBSKIP");
+    EXPECT_TRUE(call("EOF").asLogical());
+}
+
 }  // namespace
