@@ -108,14 +108,15 @@ Value structureOf(WorkArea& wa, const std::vector<std::string>& names) {
 
 int openAside(const std::string& appPath, bool shared, bool readOnly) {
     AreaRegistry& r = areas();
-    int n = r.lowestFree();
-    if (n == 0) fail(tableError(eg::Limit, sub::BadArea, "No quedan áreas de trabajo libres", appPath));
+    int saved = r.currentNumber();
+    r.selectFree();
+    int n = r.currentNumber();
+    r.select(saved);
     OpenOptions o;
     o.path = appPath;
     o.alias = "__AREA" + std::to_string(n);
     o.shared = shared;
     o.readOnly = readOnly;
-    int saved = r.currentNumber();
     bool ok = r.open(n, o);
     r.select(saved);
     return ok ? n : 0;

@@ -532,6 +532,12 @@ int AreaRegistry::lowestFree() const {
     return 0;
 }
 
+void AreaRegistry::selectFree() {
+    int n = lowestFree();
+    if (n == 0) fail(tableError(eg::Limit, sub::BadArea, "No quedan áreas de trabajo libres"));
+    current_ = n;
+}
+
 void AreaRegistry::close(int n) {
     if (n < 1 || n > kMaxAreas) return;
     auto& slot = areas_[static_cast<size_t>(n)];

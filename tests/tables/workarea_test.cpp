@@ -277,4 +277,13 @@ TEST_F(MemoNameTest, MemoFileIsFoundWhateverTheCaseOfItsExtension) {
     EXPECT_EQ(call("FIELDGET", {num(1)}).str(), "desde Windows");
 }
 
+TEST_F(MemoNameTest, NoFreeAreaIsAnErrorAndNoTableIsClosed) {
+    call("DBCREATE", {text(path("one.dbf")), Value::array({row({text("A"), text("C"), num(1), num(0)})})});
+    for (int i = 1; i <= rt::tables::AreaRegistry::kMaxAreas; ++i) ASSERT_TRUE(use("one.dbf", "A" + std::to_string(i)));
+    Value err = errorOf([this] { use("one.dbf", "EXTRA"); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::Limit);
+    EXPECT_EQ(call("ALIAS", {num(255)}).str(), "A255");
+}
+
 }  // namespace
