@@ -1,8 +1,6 @@
 // Appending 200,000 rows to an exclusive table with one commit, against SQLite inserting the
-// same rows in one transaction with a prepared statement: first without indexes, then with
-// two tags (CODE, and DTOS(DAY) + NAME) against a table with the same two indexes; last,
-// 200,000 random seeks on CODE against prepared indexed point SELECTs. Prints both times and
-// the ratio SQLite / ours of each (1 or more: we are at least as fast).
+// same rows in one transaction with a prepared statement. Prints both times and the ratio
+// SQLite / ours (1 or more: we are at least as fast).
 //
 //   bench_tables [folder] [rows]
 #include <sqlite3.h>
@@ -37,9 +35,8 @@ Row rowAt(int i) {
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-double ours(const std::filesystem::path& folder, int rows, bool tags) {
-    std::string table = (folder / (tags ? "benchx.dbf" : "bench.dbf")).string();
-    std::filesystem::remove(folder / "benchx.cdx");
+double ours(const std::filesystem::path& folder, int rows) {
+    std::string table = (folder / "bench.dbf").string();
     auto field = [](const char* n, const char* t, int w, int d) {
         return Value::array({Value::string(n), Value::string(t), Value::integer(w), Value::integer(d)});
     };
@@ -48,11 +45,6 @@ double ours(const std::filesystem::path& folder, int rows, bool tags) {
     auto start = Clock::now();
     call("DBUSEAREA", {Value::logical(true), Value(), Value::string(table), Value::string("B"), Value::logical(false),
                        Value::logical(false)});
-    if (tags) {
-        std::string bag = (folder / "benchx.cdx").string();
-        call("ORDCREATE", {Value::string(bag), Value::string("CODE"), Value::string("CODE")});
-        call("ORDCREATE", {Value::string(bag), Value::string("DAYNAME"), Value::string("DTOS(DAY) + NAME")});
-    }
     // Names resolved once, as compiled code calls them.
     rt::Runtime& run = rt::runtime();
     rt::Symbol& append = run.symbols.intern("DBAPPEND");
@@ -74,16 +66,12 @@ double ours(const std::filesystem::path& folder, int rows, bool tags) {
     return secondsSince(start);
 }
 
-double sqlite(const std::filesystem::path& folder, int rows, bool tags) {
-    std::string file = (folder / (tags ? "benchx.sqlite" : "bench.sqlite")).string();
+double sqlite(const std::filesystem::path& folder, int rows) {
+    std::string file = (folder / "bench.sqlite").string();
     std::filesystem::remove(file);
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     sqlite3_exec(db, "CREATE TABLE bench (code TEXT, name TEXT, amount REAL, day INTEGER)", nullptr, nullptr, nullptr);
-    if (tags) {
-        sqlite3_exec(db, "CREATE INDEX bench_code ON bench (code)", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "CREATE INDEX bench_dayname ON bench (day, name)", nullptr, nullptr, nullptr);
-    }
     auto start = Clock::now();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -104,49 +92,6 @@ double sqlite(const std::filesystem::path& folder, int rows, bool tags) {
     return t;
 }
 
-// Random seeks on CODE in the table the tagged append left.
-double oursSeeks(const std::filesystem::path& folder, int rows, int64_t& found) {
-    std::string table = (folder / "benchx.dbf").string();
-    call("DBUSEAREA", {Value::logical(true), Value(), Value::string(table), Value::string("B"), Value::logical(false),
-                       Value::logical(false)});
-    call("ORDLISTADD", {Value::string((folder / "benchx.cdx").string())});
-    call("ORDSETFOCUS", {Value::string("CODE")});
-    rt::Runtime& run = rt::runtime();
-    rt::Symbol& seek = run.symbols.intern("DBSEEK");
-    found = 0;
-    auto start = Clock::now();
-    for (int i = 0; i < rows; ++i) {
-        Value key[] = {Value::string(rowAt(static_cast<int>((int64_t{i} * 104729) % rows)).code)};
-        found += run.call(seek, key).asLogical();
-    }
-    double t = secondsSince(start);
-    call("DBCLOSEAREA");
-    return t;
-}
-
-double sqliteSeeks(const std::filesystem::path& folder, int rows, int64_t& found) {
-    sqlite3* db = nullptr;
-    sqlite3_open((folder / "benchx.sqlite").string().c_str(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM bench WHERE code = ? LIMIT 1", -1, &st, nullptr);
-    found = 0;
-    auto start = Clock::now();
-    for (int i = 0; i < rows; ++i) {
-        Row r = rowAt(static_cast<int>((int64_t{i} * 104729) % rows));
-        sqlite3_bind_text(st, 1, r.code.c_str(), static_cast<int>(r.code.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) ++found;
-        sqlite3_reset(st);
-    }
-    double t = secondsSince(start);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return t;
-}
-
-void report(const char* what, double a, double b) {
-    std::printf("%s\n  ours    %8.3f s\n  sqlite  %8.3f s\n  ratio sqlite/ours %.2f\n", what, a, b, b / a);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,13 +100,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     rt::runtime();
     rt::installDefaultErrorBlock();
-    std::printf("%d rows\n", rows);
-    report("append, exclusive, one commit", ours(folder, rows, false), sqlite(folder, rows, false));
-    report("append with two tags / two indexes", ours(folder, rows, true), sqlite(folder, rows, true));
-    int64_t foundOurs = 0, foundSqlite = 0;
-    double a = oursSeeks(folder, rows, foundOurs);
-    double b = sqliteSeeks(folder, rows, foundSqlite);
-    report("random seeks on CODE / prepared point SELECTs", a, b);
-    if (foundOurs != foundSqlite) std::printf("  found differ: ours %lld, sqlite %lld\n", (long long)foundOurs, (long long)foundSqlite);
+    double a = ours(folder, rows);
+    double b = sqlite(folder, rows);
+    std::printf("append %d rows, exclusive, one commit\n", rows);
+    std::printf("  ours    %8.3f s\n  sqlite  %8.3f s\n  ratio sqlite/ours %.2f\n", a, b, b / a);
+    std::printf("(two tags and seeks: bench_orders)\n");
     return 0;
 }
