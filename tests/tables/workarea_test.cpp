@@ -286,4 +286,26 @@ TEST_F(MemoNameTest, NoFreeAreaIsAnErrorAndNoTableIsClosed) {
     EXPECT_EQ(call("ALIAS", {num(255)}).str(), "A255");
 }
 
+TEST_F(MemoNameTest, StructureQueries) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE"));
+    Value st = call("DBSTRUCT");
+    ASSERT_EQ(st.arr()->size(), 10u);
+    const Value& salary = st.arr()->items[2];
+    EXPECT_EQ(salary.arr()->items[0].str(), "SALARY");
+    EXPECT_EQ(salary.arr()->items[1].str(), "N");
+    EXPECT_EQ(salary.arr()->items[2].asInt64(), 12);
+    EXPECT_EQ(salary.arr()->items[3].asInt64(), 2);
+    EXPECT_EQ(st.arr()->items[5].arr()->items[2].asInt64(), 10);   // memo fields are 10 wide
+    EXPECT_EQ(call("FIELDPOS", {text("born")}).asInt64(), 4);
+    EXPECT_EQ(call("FIELDPOS", {text("NOPE")}).asInt64(), 0);
+    EXPECT_EQ(call("FIELDNAME", {num(5)}).str(), "ACTIVE");
+    EXPECT_EQ(call("FIELDNAME", {num(11)}).str(), "");
+    EXPECT_EQ(call("FIELDLEN", {num(1)}).asInt64(), 20);
+    EXPECT_EQ(call("HEADER").asInt64(), 32 + 32 * 10 + 1 + 263);   // binary fields: the longer header
+    EXPECT_EQ(call("RECSIZE").asInt64(), 1 + 20 + 3 + 12 + 8 + 1 + 10 + 4 + 8 + 8 + 8);
+    EXPECT_GT(call("LUPDATE").julian(), 0);
+    EXPECT_EQ(call("RDDSETDEFAULT").str(), "ADS");
+}
+
 }  // namespace
