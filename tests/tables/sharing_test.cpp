@@ -209,4 +209,20 @@ TEST_F(SharingTest, AppendsUnderTheFileLockReachOthersAtCommit) {
     EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 500);
 }
 
+TEST_F(SharingTest, AnotherProcessesChangesShowAtTheNextMovement) {
+    addRows(1);
+    ASSERT_TRUE(use("shared.dbf", "S"));
+    EXPECT_EQ(call("FIELDGET", {num(3)}).asInt64(), 0);
+    WorkerProcess appender({"append", table(), "3", "W"});
+    WorkerProcess updater({"update", table(), "10", "1"});
+    EXPECT_EQ(appender.wait(), 0);
+    EXPECT_EQ(updater.wait(), 0);
+    EXPECT_EQ(call("FIELDGET", {num(3)}).asInt64(), 0);   // no movement yet: the buffer as read
+    call("DBSKIP", {num(0)});
+    EXPECT_EQ(call("FIELDGET", {num(3)}).asInt64(), 10);
+    EXPECT_EQ(call("LASTREC").asInt64(), 4);
+    call("DBGOBOTTOM");
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str(), "W ");
+}
+
 }  // namespace
