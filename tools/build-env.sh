@@ -22,7 +22,7 @@ APT_REQUIRED=(
   zlib1g-dev libpcre2-dev libffi-dev
 )
 # Wanted by later readers and fuzzing; skipped, with a note, where the archive lacks them.
-APT_OPTIONAL=(python3-dbfread libdbd-xbase-perl unzip zip clang libclang-rt-14-dev)
+APT_OPTIONAL=(python3-dbfread libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-dev)
 
 log() { printf '== %s\n' "$*" >&2; }
 
