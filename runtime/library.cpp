@@ -28,6 +28,7 @@ void registerRuntimeLibrary() {
     registerExprFunctions();
     registerCharacterClasses();
     registerScriptMathFunctions();
+    registerTableFunctions();
 }
 
 }  // namespace rt

@@ -31,5 +31,6 @@ void registerZipFunctions();     // lib/ziplib.cpp: ZIPADDFILE, ZIPCOUNT, ZIPLIS
 void registerExprFunctions();    // expr/macro.cpp: TYPE
 void registerCharacterClasses(); // lib/charclass.cpp: Character, StringOle (attached to the character type)
 void registerScriptMathFunctions();  // lib/scriptmath.h: SIN, COS, ..., ASNUMBER, ..., DETMAXVAL, RGB2HSL, COORD
+void registerTableFunctions();   // tables/tablefuncs.h: work areas, fields, locks, filters, table commands
 
 }  // namespace rt
