@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "app/payroll/periodfuncs.h"
+#include "app/reports/reports.h"
 #include "app/shell/entry.h"
 #include "runtime/program.h"
 
 int main(int argc, char** argv) {
     app::registerShellFunctions();
+    app::reports::registerReportFunctions();
     app::payroll::registerPayrollDateFunctions();
     rt::addExitProcedure("FINAL$");
     std::vector<std::string> args(argv + 1, argv + argc);
