@@ -2,7 +2,9 @@
 // the rewrites of INCLUIR and VACIAR beside the old files.
 #include "app/reports/formatlibrary.h"
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "app/shell/dialogs.h"
@@ -16,6 +18,9 @@ namespace {
 
 using rt::Value;
 namespace fio = rt::fileio;
+
+constexpr const char* kNotUpdated =
+    "No se pudo actualizar el manejador de formatos.";
 
 Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 Value str(const std::string& s) { return Value::string(s); }
@@ -98,12 +103,15 @@ std::vector<LibraryRow> rowsOfArea() {
     return rows;
 }
 
-// `length` bytes at `begin` of an open text file; what is there when the file is shorter.
+// `length` bytes at `begin` of an open text file; what is there when the file is shorter (a
+// damaged row never asks for more than the file holds).
 std::string slice(const fio::File& f, int64_t begin, int64_t length) {
     std::string out;
-    int64_t pos = 0;
-    if (!f.isOpen() || begin < 0 || length <= 0 || fio::seekFile(f.handle(), begin, 0, pos) != 0) return out;
-    out.resize(static_cast<size_t>(length));
+    int64_t size = 0, pos = 0;
+    if (!f.isOpen() || begin < 0 || length <= 0 || fio::seekFile(f.handle(), 0, 2, size) != 0 || begin >= size ||
+        fio::seekFile(f.handle(), begin, 0, pos) != 0)
+        return out;
+    out.resize(static_cast<size_t>(std::min(length, size - begin)));
     size_t done = 0;
     while (done < out.size()) {
         size_t got = 0;
@@ -297,11 +305,14 @@ bool includeFormat(const std::string& name, const StepHook& hook) {
         texts.push_back(text);
     }
     step(hook, "text");
-    if (!writeNewText(texts, rows)) return false;
+    bool written = writeNewText(texts, rows);
     step(hook, "table");
-    if (!writeNewTable(aStruct, rows)) return false;
+    written = written && writeNewTable(aStruct, rows);
     lib.close();
-    if (!swapIn(hook)) return false;
+    if (!written || !swapIn(hook)) {
+        msgStop(kNotUpdated, kAttention);
+        return false;
+    }
     step(hook, "index");
     buildIndex();
     step(hook, "source");
@@ -379,11 +390,15 @@ bool emptyLibrary(const StepHook& hook) {
     }
     step(hook, "text");
     std::vector<LibraryRow> none;
-    if (!writeNewText({}, none)) return false;
+    bool written = writeNewText({}, none);
     step(hook, "table");
-    if (!writeNewTable(aStruct, none)) return false;
+    written = written && writeNewTable(aStruct, none);
     lib.close();
-    return swapIn(hook);
+    if (!written || !swapIn(hook)) {
+        msgStop(kNotUpdated, kAttention);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace app::reports

@@ -81,6 +81,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
     setRunningLine(0);
     ScriptName s = scriptName(name);
     m.assign("A_P", call("SELECT"));
+    if (s.key.empty()) return;
 
     std::vector<std::string> lines;
     bool cachedFound = false;
@@ -105,7 +106,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
         setRunningLine(static_cast<int64_t>(n + 1));
         const std::string& line = lines[n];
         m.assign("G_REP", Value::string(line));
-        bool literal = line.front() == '[';
+        bool literal = !line.empty() && line.front() == '[';
         if (line.find(":=") != std::string::npos) {
             // An assignment runs for its effect only; nothing of it is shown.
             if (!literal) rt::evalText(line);

@@ -79,6 +79,19 @@ TEST_F(LibraryTest, MissingSourceOrFormatIsSaid) {
     EXPECT_FALSE(scriptThere("NADA.RPU"));
 }
 
+// A damaged row pointing past the end of the text file reads what is there.
+TEST_F(LibraryTest, RowPastTheEndOfTheTextReadsWhatIsThere) {
+    includeAll();
+    call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text("nmFuente.dbf"), text("F"), rt::Value::logical(false)});
+    call("DBGOBOTTOM");
+    call("FIELDPUT", {call("FIELDPOS", {text("LENGTH")}), num(9999999999)});
+    call("DBGOTOP");
+    call("FIELDPUT", {call("FIELDPOS", {text("BEGIN")}), num(-5)});
+    call("DBCLOSEAREA");
+    EXPECT_EQ(stored("TRES.RPU"), "x");
+    EXPECT_EQ(stored("UNO.RPU"), "");
+}
+
 struct Interrupted {};
 
 // Wherever INCLUIR stops, every text is still somewhere: the library holds the old text and
