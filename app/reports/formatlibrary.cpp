@@ -1,6 +1,7 @@
 // The format library's table and text file: reading a text, the index built on demand, and
 // the rewrites of INCLUIR and VACIAR beside the old files.
 #include "app/reports/formatlibrary.h"
+#include "app/reports/scriptname.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,17 +30,6 @@ std::string native(const std::string& appPath) { return rt::paths::resolve(appPa
 bool there(const std::string& appPath) { return fio::exists(native(appPath)); }
 void erase(const std::string& appPath) {
     if (there(appPath)) fio::eraseFile(native(appPath));
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 // A table open in a work area of its own for as long as this lives; the area that was
@@ -95,7 +85,7 @@ std::vector<LibraryRow> rowsOfArea() {
     for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
         LibraryRow r;
         Value n = call("FIELDGET", {nombre});
-        r.name = n.isString() ? trimmed(n.str()) : std::string();
+        r.name = n.isString() ? trimmedName(n.str()) : std::string();
         r.begin = call("FIELDGET", {begin}).asInt64();
         r.length = call("FIELDGET", {length}).asInt64();
         rows.push_back(std::move(r));
@@ -245,7 +235,7 @@ std::optional<std::string> libraryText(const std::string& key) {
                 return std::nullopt;
             continue;
         }
-        std::string wanted = upper(key);
+        std::string wanted = upperName(key);
         std::vector<LibraryRow> rows;
         if (there(kLibraryIndex)) {
             call("ORDLISTADD", {str(kLibraryIndex)});
@@ -257,7 +247,7 @@ std::optional<std::string> libraryText(const std::string& key) {
             rows.push_back({wanted, begin.asInt64(), length.asInt64()});
         } else {
             for (const LibraryRow& r : rowsOfArea())
-                if (upper(r.name) == wanted) rows.push_back(r);
+                if (upperName(r.name) == wanted) rows.push_back(r);
         }
         if (rows.empty()) return std::string();
         fio::File text = openText();
@@ -286,13 +276,13 @@ bool includeFormat(const std::string& name, const StepHook& hook) {
     }
     Value aStruct = call("DBSTRUCT");
     std::vector<LibraryRow> rows = rowsOfArea();
-    std::string wanted = upper(name);
+    std::string wanted = upperName(name);
     std::vector<std::string> texts;
     bool found = false;
     {
         fio::File old = openText();
         for (LibraryRow& r : rows) {
-            if (upper(r.name) == wanted) {
+            if (upperName(r.name) == wanted) {
                 texts.push_back(text);
                 found = true;
             } else {
@@ -323,14 +313,14 @@ bool includeFormat(const std::string& name, const StepHook& hook) {
 
 bool extractFormat(const std::string& name) {
     finishPendingRewrite();
-    std::string wanted = upper(trimmed(name));
+    std::string wanted = upperName(trimmedName(name));
     std::optional<LibraryRow> row;
     std::string text;
     if (there(kLibraryTable)) {
         OpenTable lib(kLibraryTable, "ARCHIVO", true);
         if (lib.ok())
             for (const LibraryRow& r : rowsOfArea())
-                if (upper(r.name) == wanted) {
+                if (upperName(r.name) == wanted) {
                     row = r;
                     break;
                 }
@@ -365,7 +355,7 @@ std::string cleanedText(std::string text) {
     };
     while (endsWith("\r\n")) out.resize(out.size() - 2);
     while (endsWith("\r\n ")) out.resize(out.size() - 3);
-    out = trimmed(out);
+    out = trimmedName(out);
     if (out.size() % 2 == 1) out += ' ';
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/reports/formatlibrary.h"
+#include "app/reports/scriptname.h"
 #include "app/reports/scriptrunner.h"
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
@@ -26,17 +27,6 @@ Value call(std::string_view name, std::initializer_list<Value> args = {}) { retu
 
 std::string textArg(const rt::Frame& f, int n) { return f.arg(n).isString() ? f.arg(n).str() : std::string(); }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 std::string bytesText(int64_t n) {
     return call("TRANSFORM", {Value::integer(n), Value::string("999,999,999,999")}).str();
 }
@@ -51,7 +41,7 @@ Value fnEjecutar(rt::Frame& f) {
 }
 
 Value fnEstatica(rt::Frame& f) {
-    std::string name = upper(trimmed(textArg(f, 1)));
+    std::string name = upperName(trimmedName(textArg(f, 1)));
     auto& store = appState().scriptStatics;
     auto it = store.begin();
     while (it != store.end() && it->first != name) ++it;
@@ -65,12 +55,12 @@ Value fnEstatica(rt::Frame& f) {
 }
 
 Value fnIncluir(rt::Frame& f) {
-    includeFormat(trimmed(textArg(f, 1)));
+    includeFormat(trimmedName(textArg(f, 1)));
     return Value();
 }
 
 Value fnExtraer(rt::Frame& f) {
-    extractFormat(trimmed(textArg(f, 1)));
+    extractFormat(trimmedName(textArg(f, 1)));
     return Value();
 }
 
@@ -119,8 +109,8 @@ Value fnMakeQvFte(rt::Frame&) {
     d.field = std::string(kNameWidth, ' ');
     d.options = {"Incluir", "Extraer", "Vaciar", "Ejecutar", "Buscar"};
     while (ui::port().fieldAndOptions(d)) {
-        d.field = upper(d.field);   // the field's picture "@!"
-        std::string name = trimmed(d.field);
+        d.field = upperName(d.field);   // the field's picture "@!"
+        std::string name = trimmedName(d.field);
         switch (d.option) {
             case 1: includeFormat(name); break;
             case 2: extractFormat(name); break;

@@ -7,18 +7,6 @@ namespace app::reports {
 
 namespace {
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view trimBlanks(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool keep(std::string_view piece) {
@@ -30,9 +18,21 @@ bool keep(std::string_view piece) {
 
 }  // namespace
 
+std::string upperName(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string trimmedName(std::string_view s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return std::string();
+    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
 ScriptName scriptName(std::string_view given) {
     ScriptName s;
-    s.name = upper(trimBlanks(given));
+    s.name = upperName(trimmedName(given));
     bool pointAdded = s.name.find('.') == std::string::npos;
     if (pointAdded) s.name += '.';
     s.key = pointAdded ? s.name.substr(0, s.name.size() - 1) : s.name;
@@ -60,7 +60,7 @@ std::vector<std::string> keptLines(std::string_view text) {
 
 bool formEntryMatches(std::string_view entry, std::string_view cacheKey) {
     std::string_view wanted = cacheKey.substr(cacheKey.empty() ? 0 : 1);
-    std::string e = upper(entry);
+    std::string e = upperName(entry);
     return e.size() >= wanted.size() && e.compare(0, wanted.size(), wanted) == 0;
 }
 

@@ -17,6 +17,10 @@ struct ScriptName {
 
 ScriptName scriptName(std::string_view given);
 
+// Names as the library keeps them: upper case; and without surrounding blanks.
+std::string upperName(std::string_view s);
+std::string trimmedName(std::string_view s);
+
 // The lines that run: the text cut at every CR LF, keeping the pieces that hold something
 // other than blanks and do not start (after blanks) with "//".
 std::vector<std::string> keptLines(std::string_view text);
