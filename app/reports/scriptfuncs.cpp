@@ -1,8 +1,6 @@
 // The script runner's functions callable by name: EJECUTAR, ESTATICA, the format library's
 // INCLUIR, EXTRAER, VACIAR and its dialog MAKEQVFTE, and KEYBOARD / __KEYBOARD, which scripts
 // may call and which do nothing.
-#include <cctype>
-
 #include "app/reports/formatlibrary.h"
 #include "app/reports/scriptname.h"
 #include "app/reports/scriptrunner.h"
