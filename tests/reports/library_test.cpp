@@ -209,5 +209,30 @@ TEST_F(LibraryTest, MissingIndexWaitsBoundedlyThenAsks) {
     }
 }
 
+// With its index in place, a library held exclusively elsewhere gets the alert; the run tries
+// again once the operator confirms, and gives up when the alert is closed.
+TEST_F(LibraryTest, LibraryInUseElsewhereIsAlertedAndTriedAgain) {
+    script("UNO.RPU", "NX := 5");
+    call("INCLUIR", {text("UNO.RPU")});
+    for (int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        std::filesystem::remove(folder() / "release");
+        std::filesystem::remove(folder() / "ready");
+        app::setPublic("NX", num(0));
+        RunningChild holder("holdfuente|" + folder().string());
+        ASSERT_TRUE(waitForFile((folder() / "ready").string()));
+        auto p = std::make_unique<ReleasingPort>(holder);
+        p->answer(answer);
+        ReleasingPort& shown = *p;
+        auto previous = app::ui::installPort(std::move(p));
+        run("uno.rpu");
+        ASSERT_EQ(shown.shown().size(), 1u);
+        EXPECT_EQ(shown.shown()[0].message,
+                  "Sistema en uso en otra terminal. Por favor espere un momento y digite <Enter>");
+        EXPECT_EQ(app::getVar("NX").asInt64(), answer == 1 ? 5 : 0);
+        app::ui::installPort(std::move(previous));
+    }
+}
+
 }  // namespace
 }  // namespace reportstest
