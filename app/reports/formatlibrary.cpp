@@ -263,6 +263,11 @@ std::vector<LibraryRow> libraryRows() {
 }
 
 bool includeFormat(const std::string& name, const StepHook& hook) {
+    // NOMBRE holds 12 characters: a longer name would be cut and its text never found again.
+    if (trimmedName(name).size() > static_cast<size_t>(kNameWidth)) {
+        msgStop("El nombre del formato " + name + " tiene m\xe1s de 12 caracteres", kAttention);
+        return false;
+    }
     finishPendingRewrite();
     erase(kLibraryIndex);
     if (!there(kLibraryTable)) return false;

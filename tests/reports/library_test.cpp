@@ -77,6 +77,11 @@ TEST_F(LibraryTest, MissingSourceOrFormatIsSaid) {
     call("EXTRAER", {text("NADA.RPU")});
     EXPECT_EQ(port().last().message, "El formato NADA.RPU no existe");
     EXPECT_FALSE(scriptThere("NADA.RPU"));
+    script("NOMBRELARGO.RPU", "x");   // 15 characters: NOMBRE would cut it
+    call("INCLUIR", {text("NOMBRELARGO.RPU")});
+    EXPECT_EQ(port().last().message, "El nombre del formato NOMBRELARGO.RPU tiene m\xe1s de 12 caracteres");
+    EXPECT_TRUE(scriptThere("NOMBRELARGO.RPU"));
+    EXPECT_TRUE(app::reports::libraryRows().empty());
 }
 
 // A damaged row pointing past the end of the text file reads what is there.
