@@ -1,6 +1,6 @@
 // The script runner's functions callable by name: EJECUTAR, ESTATICA, the format library's
-// INCLUIR, EXTRAER, VACIAR and its dialog MAKEQVFTE, and KEYBOARD / __KEYBOARD, which scripts
-// may call and which do nothing.
+// INCLUIR, EXTRAER, VACIAR and its dialog MAKEQVFTE, F9's SETKEYPRUEBAS, and KEYBOARD /
+// __KEYBOARD, which scripts may call and which do nothing.
 #include "app/reports/formatlibrary.h"
 #include "app/reports/scriptname.h"
 #include "app/reports/scriptrunner.h"
@@ -8,6 +8,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/uiport.h"
+#include "runtime/gc.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
@@ -122,6 +123,13 @@ Value fnMakeQvFte(rt::Frame&) {
     return Value();
 }
 
+// F9: the library script "Pruebas.rpu", then the free memory given back.
+Value fnSetKeyPruebas(rt::Frame&) {
+    call("EJECUTAR", {Value::string("Pruebas.rpu")});
+    rt::gcCollect();
+    return Value();
+}
+
 Value fnNothing(rt::Frame&) { return Value(); }
 
 }  // namespace
@@ -134,6 +142,7 @@ void registerScriptRunnerFunctions() {
     s.defineApplication("EXTRAER", fnExtraer);
     s.defineApplication("VACIAR", fnVaciar);
     s.defineApplication("MAKEQVFTE", fnMakeQvFte);
+    s.defineApplication("SETKEYPRUEBAS", fnSetKeyPruebas);
     s.defineApplication("KEYBOARD", fnNothing);
     s.defineApplication("__KEYBOARD", fnNothing);
 }

@@ -12,7 +12,7 @@ namespace app::reports {
 // in PRUEBA. Must run inside the frame that owns the run's privates (EJECUTAR's own).
 void runScript(const std::string& name, const std::optional<std::string>& text);
 
-// EJECUTAR, ESTATICA, INCLUIR, EXTRAER, VACIAR, MAKEQVFTE, KEYBOARD and __KEYBOARD.
+// EJECUTAR, ESTATICA, INCLUIR, EXTRAER, VACIAR, MAKEQVFTE, SETKEYPRUEBAS, KEYBOARD, __KEYBOARD.
 void registerScriptRunnerFunctions();
 
 }  // namespace app::reports

@@ -73,6 +73,12 @@ TEST_F(FormatDialogTest, CautionAnsweredNoShowsNoDialog) {
     EXPECT_TRUE(dialog().seen.empty());
 }
 
+TEST_F(ReportsTest, KeyF9RunsTheTestScriptAndKeyboardStuffingIsIgnored) {
+    script("PRUEBAS.RPU", crlf({"KEYBOARD(CHR(13))", "ESTATICA(\"F9\", INKEY())"}));
+    call("SETKEYPRUEBAS");
+    EXPECT_EQ(call("ESTATICA", {text("F9")}).asInt64(), 0);
+}
+
 TEST_F(ReportsTest, StartUpRunsTheStartScriptWhenPresent) {
     writeFile(folder() / "nmInici.qv", "ESTATICA(\"INICIO\", \"corrido\")\r\n");
     app::declareWindowGlobals();
