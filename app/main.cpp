@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/payroll/periodfuncs.h"
+#include "app/reports/reports.h"
 #include "app/shell/entry.h"
 #include "runtime/program.h"
 #ifdef _WIN32
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     app::registerShellFunctions();
+    app::reports::registerReportFunctions();
     app::payroll::registerPayrollDateFunctions();
     rt::addExitProcedure("FINAL$");
 #ifdef _WIN32
