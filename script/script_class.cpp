@@ -1,0 +1,7 @@
+#include "script/script_class.h"
+
+namespace script {
+
+void registerScriptClassFunctions() {}
+
+}  // namespace script
