@@ -122,22 +122,37 @@ void StatementCompiler::reset() {
 
 void StatementCompiler::compileLine(std::string_view line, int lineNo) {
     std::string_view t = trim(line);
-    if (startsWithWord(t, "_SC_CLASS")) return;
+    bool classLine = startsWithWord(t, "_SC_CLASS");
+    bool first = true;
     for (const std::string& part : splitStatements(t)) {
         std::string stmt(trim(part));
-        if (stmt.empty() || stmt.rfind("#line", 0) == 0) continue;
+        bool lead = first;
+        first = false;
+        if (stmt.empty() || stmt.rfind("#line", 0) == 0 || (classLine && lead)) continue;
+        // Class declarations take effect when compiled, before anything runs.
+        if (stmt.rfind("__SC_", 0) == 0 || stmt.rfind("__sc_", 0) == 0 || classLine) {
+            evaluateNow(stmt, lineNo);
+            continue;
+        }
         if (procs_.empty() && startsWithWord(stmt, "PP_STATICS")) {
-            rt::ErrorBlockScope scope(rt::breakBlock());
-            try {
-                rt::evalText(stmt);
-            } catch (rt::BreakSignal&) {
-                PPError e = parseError(2015, "Illegal static initializer.");
-                locate(e, lineNo, module_);
-                throw e;
-            }
+            evaluateNow(stmt, lineNo);
             continue;
         }
         compileStatement(stmt, lineNo);
+    }
+}
+
+void StatementCompiler::evaluateNow(const std::string& stmt, int lineNo) {
+    rt::ErrorBlockScope scope(rt::breakBlock());
+    try {
+        rt::evalText(stmt);
+    } catch (rt::BreakSignal& b) {
+        PPError e;
+        if (b.value.isObject()) e.info = rt::errorInfo(b.value);
+        else e = parseError(9003, "Internal logic failure");
+        if (startsWithWord(stmt, "PP_STATICS")) e = parseError(2015, "Illegal static initializer.");
+        locate(e, lineNo, module_);
+        throw e;
     }
 }
 

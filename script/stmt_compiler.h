@@ -78,6 +78,7 @@ private:
     ProcState& current(int lineNo);
     void startProcedure(std::string name, ProcKind kind, int lineNo);
     void validate(const ProcState& p) const;
+    void evaluateNow(const std::string& stmt, int lineNo);
     void endCode(ProcState& p);
     void saveStatics(ProcState& p);
 
