@@ -399,6 +399,18 @@ rt::Value Interpreter::defaultHandler(const rt::Value& err) {
     throw rt::BreakSignal{err};
 }
 
+std::string errorLine(const rt::Value& err) {
+    if (!err.isObject()) return "BREAK " + rt::valueText(err);
+    rt::ErrorInfo e = rt::errorInfo(err);
+    std::string module = rt::errorField(err, rt::ErrField::ModuleName).str();
+    size_t slash = module.find_last_of("/\\:");
+    if (slash != std::string::npos) module = module.substr(slash + 1);
+    return "Error " + e.subsystem + "/" + std::to_string(e.subCode) + " " +
+           e.description.substr(0, e.description.find(';')) + " [" + module + "->" +
+           rt::errorField(err, rt::ErrField::ProcName).str() + "(" +
+           std::to_string(rt::errorField(err, rt::ErrField::ProcLine).asInt64()) + ")]";
+}
+
 std::string errorMessage(const rt::Value& err) {
     rt::Runtime& rt = rt::runtime();
     if (!err.isObject() || !rt::errorField(err, rt::ErrField::SubSystem).isString()) {

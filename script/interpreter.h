@@ -88,6 +88,10 @@ std::string interpreterVersion();
 // The error text of PP_ERRORMESSAGE.
 std::string errorMessage(const rt::Value& err);
 
+// One line for an error that left a script (hosts and tests):
+// "Error <subsystem>/<subcode> <description up to its first ";"> [<file>-><procedure>(<line>)]".
+std::string errorLine(const rt::Value& err);
+
 // Registers the interpreter's functions callable by name, with the preprocessor's.
 void registerScriptFunctions();
 

@@ -13,27 +13,6 @@
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
 
-namespace {
-
-std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of("/\\:");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void report(const rt::Value& err) {
-    if (!err.isObject()) {
-        std::cout << "\nBREAK\n";
-        return;
-    }
-    rt::ErrorInfo e = rt::errorInfo(err);
-    std::string description = e.description.substr(0, e.description.find(';'));
-    std::cout << "\nError " << e.subsystem << "/" << e.subCode << " " << description << " ["
-              << baseName(rt::errorField(err, rt::ErrField::ModuleName).str()) << "->"
-              << rt::errorField(err, rt::ErrField::ProcName).str() << "("
-              << rt::errorField(err, rt::ErrField::ProcLine).asInt64() << ")]\n";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -52,7 +31,7 @@ int main(int argc, char** argv) {
         try {
             rt.call("PP_RUN", {rt::Value::string(argv[1]), rt::Value::array(std::move(params))});
         } catch (const rt::BreakSignal& b) {
-            report(b.value);
+            std::cout << "\n" << script::errorLine(b.value) << "\n";
             code = 1;
         } catch (const rt::QuitSignal&) {
         }
