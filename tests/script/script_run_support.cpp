@@ -22,6 +22,7 @@ std::string runCapturing(const std::string& function, std::vector<rt::Value> arg
         for (char c : s)
             if (c != '\r') out += c;
     };
+    in.moduleName.clear();
     rt::Value savedBlock = in.scriptErrorBlock;
     in.scriptErrorBlock = rt::Value();
     {
