@@ -87,6 +87,14 @@ void Interpreter::ensureStandard() {
     pp.initStandard();
 }
 
+void Interpreter::loadRunRules() {
+    ensureStandard();
+    if (pp.runLoaded()) return;
+    for (const std::string& name : runDefines)
+        if (!pp.isDefined(name)) pp.define(name);
+    pp.loadRun();
+}
+
 // --- compiling ---------------------------------------------------------------------------------
 
 rt::Value Interpreter::errorObject(const PPError& e) const {
@@ -161,13 +169,10 @@ void Interpreter::finishCompile() {
 rt::Value Interpreter::runFile(const std::string& file, const rt::Value& args, const std::string& outputExt,
                                bool keepBlankLines) {
     std::string keptModule = moduleName;
-    ensureStandard();
-    if (!pp.runLoaded()) {
-        try {
-            pp.loadRun();
-        } catch (PPError& e) {
-            compileFailure(errorObject(e));
-        }
+    try {
+        loadRunRules();
+    } catch (PPError& e) {
+        compileFailure(errorObject(e));
     }
     std::string name = file;
     {
@@ -187,13 +192,10 @@ rt::Value Interpreter::runFile(const std::string& file, const rt::Value& args, c
 }
 
 rt::Value Interpreter::runText(const std::string& text, bool preprocess, const rt::Value& args) {
-    ensureStandard();
-    if (!pp.runLoaded()) {
-        try {
-            pp.loadRun();
-        } catch (PPError& e) {
-            compileFailure(errorObject(e));
-        }
+    try {
+        loadRunRules();
+    } catch (PPError& e) {
+        compileFailure(errorObject(e));
     }
     compile(moduleName, [&] {
         if (preprocess) {

@@ -41,8 +41,14 @@ public:
     bool arrayPrefix = false;
     bool standardLoaded = false;
 
+    // Names defined just before the statement set loads ("WIN" in the Windows program, which
+    // adds the ALERT rule).
+    std::vector<std::string> runDefines;
+
     // The standard set once, for the first script.
     void ensureStandard();
+    // The statement set once, after the standard set and runDefines.
+    void loadRunRules();
 
     // --- entries ----------------------------------------------------------------------------
     rt::Value runFile(const std::string& file, const rt::Value& args, const std::string& outputExt,

@@ -81,7 +81,7 @@ Value fnRunInit(Frame& f) {
     preprocessing([] {
         in().pp.initStandard();
         in().standardLoaded = true;
-        in().pp.loadRun();
+        in().loadRunRules();
         return 0;
     });
     return Value();
@@ -96,7 +96,7 @@ Value fnInitStd(Frame&) {
     return Value();
 }
 
-Value fnLoadRun(Frame&) { preprocessing([] { in().ensureStandard(); in().pp.loadRun(); return 0; }); return Value(); }
+Value fnLoadRun(Frame&) { preprocessing([] { in().loadRunRules(); return 0; }); return Value(); }
 Value fnLoadClass(Frame&) { preprocessing([] { in().pp.loadClass(); return 0; }); return Value(); }
 Value fnLoadLx(Frame&) { preprocessing([] { in().pp.loadLibrary(); return 0; }); return Value(); }
 Value fnLoadDot(Frame&) { preprocessing([] { in().pp.loadDot(); return 0; }); return Value(); }
@@ -220,6 +220,52 @@ Value fnPreproText(Frame& f) {
     return Value::string(joined);
 }
 
+// TEXT ... ENDTEXT: the text goes to the screen, or to a file or the printer instead.
+struct TextTarget {
+    bool active = false;
+    std::vector<Value> saved;   // console, alternate, alternate file, printer
+};
+
+TextTarget& textTarget() {
+    static TextTarget t;   // module state of the interpreter, one per process
+    return t;
+}
+
+constexpr int kSetConsole = 17, kSetAlternate = 18, kSetAltFile = 19, kSetPrinter = 23;
+
+Value setValue(int which, std::initializer_list<Value> value = {}) {
+    std::vector<Value> args{Value::integer(which)};
+    args.insert(args.end(), value.begin(), value.end());
+    return rt::runtime().call("SET", std::span<const Value>(args));
+}
+
+Value fnTextSave(Frame& f) {
+    std::string target = f.arg(1).str();
+    TextTarget& t = textTarget();
+    if (target.empty() || t.active) return Value();
+    t.active = true;
+    t.saved = {setValue(kSetConsole), setValue(kSetAlternate), setValue(kSetAltFile), setValue(kSetPrinter)};
+    if (rt::upperName(target) == "PRINTER") {
+        setValue(kSetPrinter, {Value::logical(true)});
+    } else {
+        setValue(kSetAltFile, {Value::string(target)});
+        setValue(kSetAlternate, {Value::logical(true)});
+    }
+    setValue(kSetConsole, {Value::logical(false)});
+    return Value();
+}
+
+Value fnTextRestore(Frame&) {
+    TextTarget& t = textTarget();
+    if (!t.active) return Value();
+    t.active = false;
+    setValue(kSetConsole, {t.saved[0]});
+    setValue(kSetAlternate, {t.saved[1]});
+    setValue(kSetAltFile, {t.saved[2].isString() ? t.saved[2] : Value::string("")});
+    setValue(kSetPrinter, {t.saved[3]});
+    return Value();
+}
+
 }  // namespace
 
 void registerScriptFunctions() {
@@ -259,6 +305,8 @@ void registerScriptFunctions() {
     s.defineLibrary("PP_PREPROFILE", fnPreproFile);
     s.defineLibrary("PP_PREPROLINE", fnPreproLine);
     s.defineLibrary("PP_PREPROTEXT", fnPreproText);
+    s.defineLibrary("__TEXTSAVE", fnTextSave);
+    s.defineLibrary("__TEXTRESTORE", fnTextRestore);
     registerScriptClassFunctions();
 }
 
