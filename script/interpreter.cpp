@@ -110,7 +110,7 @@ void Interpreter::compileFailure(const rt::Value& err) {
     throw rt::BreakSignal{err};
 }
 
-void Interpreter::compile(const std::string& module, const std::function<void()>& feed) {
+void Interpreter::compile(const std::string& module, const std::function<void()>& feed, bool bind) {
     ensureStandard();
     procedures = rt::Value::array();
     initExit = emptyInitExit();
@@ -130,6 +130,7 @@ void Interpreter::compile(const std::string& module, const std::function<void()>
         rt::ErrorBlockScope scope(rt::breakBlock());
         feed();
         finishCompile();
+        if (bind) bindProcedureEntries(dynamic, procedures, 1);
     } catch (PPError& e) {
         rt::Value err = errorObject(e);
         compiler.reset();
@@ -158,10 +159,6 @@ void Interpreter::finishCompile() {
     }
     procedures = rt::Value::array(std::move(entries));
     initExit = rt::Value::array(std::vector<rt::Value>{rt::Value::array(std::move(inits)), rt::Value::array(std::move(exits))});
-    for (const rt::Value& e : itemsOf(procedures)) {
-        const auto& f = itemsOf(e);
-        bindScriptProcedure(dynamic, f[0].str(), f[1].str(), e, itemsOf(f[6]));
-    }
 }
 
 // --- running -----------------------------------------------------------------------------------

@@ -61,7 +61,8 @@ public:
 
     // Compiles what `feed` hands to the compiler, then binds the procedures. Errors go to the
     // script error block and break out.
-    void compile(const std::string& module, const std::function<void()>& feed);
+    // With `bind` false the procedures are left for the caller to bind (TInterpreter).
+    void compile(const std::string& module, const std::function<void()>& feed, bool bind = true);
 
     // --- procedure prolog and epilog ------------------------------------------------------------
     void prolog(const rt::Value& entry);

@@ -52,6 +52,8 @@ public:
     bool runLoaded() const { return runLoaded_; }
     bool classLoaded() const { return classLoaded_; }
     bool libraryLoaded() const { return libLoaded_; }
+    // Puts back the flags kept with a copy of the tables (an interpreter object's own rules).
+    void setLoaded(bool run, bool cls, bool lib) { runLoaded_ = run; classLoaded_ = cls; libLoaded_ = lib; }
 
     // --- processing -------------------------------------------------------------------------
     // One logical line: a directive (no output) or statements, rewritten and joined with " ;".

@@ -9,6 +9,7 @@
 #include "script/interpreter.h"
 #include "script/lexical.h"
 #include "script/script_class.h"
+#include "script/tinterpreter.h"
 
 namespace script {
 
@@ -308,6 +309,7 @@ void registerScriptFunctions() {
     s.defineLibrary("__TEXTSAVE", fnTextSave);
     s.defineLibrary("__TEXTRESTORE", fnTextRestore);
     registerScriptClassFunctions();
+    if (!rt::runtime().classes.find("TINTERPRETER")) registerInterpreterClass();
 }
 
 }  // namespace script
