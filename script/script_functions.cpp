@@ -8,6 +8,7 @@
 #include "script/dot_flow.h"
 #include "script/interpreter.h"
 #include "script/lexical.h"
+#include "script/pp_main.h"
 #include "script/script_class.h"
 #include "script/tinterpreter.h"
 
@@ -306,6 +307,7 @@ void registerScriptFunctions() {
     s.defineLibrary("PP_PREPROFILE", fnPreproFile);
     s.defineLibrary("PP_PREPROLINE", fnPreproLine);
     s.defineLibrary("PP_PREPROTEXT", fnPreproText);
+    s.defineLibrary("PP_MAIN", ppMain);
     s.defineLibrary("__TEXTSAVE", fnTextSave);
     s.defineLibrary("__TEXTRESTORE", fnTextRestore);
     registerScriptClassFunctions();
