@@ -118,6 +118,7 @@ struct Word {
 void StatementCompiler::reset() {
     procs_.clear();
     tempCount_ = 0;
+    evaluated_.clear();
 }
 
 void StatementCompiler::compileLine(std::string_view line, int lineNo) {
@@ -143,6 +144,7 @@ void StatementCompiler::compileLine(std::string_view line, int lineNo) {
 }
 
 void StatementCompiler::evaluateNow(const std::string& stmt, int lineNo) {
+    evaluated_.push_back(stmt);
     rt::ErrorBlockScope scope(rt::breakBlock());
     try {
         rt::evalText(stmt);

@@ -49,6 +49,8 @@ public:
     std::vector<CompiledProc> finish();
 
     size_t procedureCount() const { return procs_.size(); }
+    // Statements evaluated when compiled (class declarations), in order, since reset().
+    const std::vector<std::string>& evaluated() const { return evaluated_; }
     // Name of the procedure being compiled ("" before the first).
     std::string currentProcedure() const { return procs_.empty() ? std::string() : procs_.back().proc.name; }
 
@@ -93,6 +95,7 @@ private:
     std::vector<ProcState> procs_;
     std::string module_;
     int tempCount_ = 0;
+    std::vector<std::string> evaluated_;
 };
 
 }  // namespace script

@@ -8,6 +8,8 @@
 
 #include "runtime/value.h"
 #include "script_run_support.h"
+#include "script/pcm.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/source_dir.h"
 
 namespace {
@@ -45,6 +47,28 @@ TEST_P(Corpus, RunsToItsExpectedOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Corpus, ::testing::ValuesIn(corpusScripts()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+// The same script compiled into a module and loaded from it gives the same output.
+class CorpusModule : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusModule, CompiledModuleRunsToTheSameOutput) {
+    fs::path dir = corpusDir();
+    fs::path scratch = testsupport::scratchDir();
+    fs::path copy = scratch / (GetParam() + ".prg");
+    fs::copy_file(dir / (GetParam() + ".prg"), copy);
+    std::string module, error;
+    ASSERT_TRUE(script::compileModuleFile(copy.string(), module, error)) << error;
+    EXPECT_FALSE(fs::exists(module + ".tmp"));
+    std::string out = scripttest::runCapturingModule(module);
+    EXPECT_EQ(out + "\n", readText(dir / (GetParam() + ".out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CorpusModule, ::testing::ValuesIn(corpusScripts()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -5,10 +5,14 @@
 #include "runtime/error.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
+#include "script/pcm.h"
 
 namespace scripttest {
 
-std::string runCapturing(const std::string& function, std::vector<rt::Value> args) {
+namespace {
+
+template <class Fn>
+std::string capturing(Fn run) {
     static bool registered = [] {
         script::registerScriptFunctions();
         return true;
@@ -28,7 +32,7 @@ std::string runCapturing(const std::string& function, std::vector<rt::Value> arg
     {
         rt::FrameGuard main("SCRIPTTEST", {});
         try {
-            rt.call(function, std::span<const rt::Value>(args));
+            run();
         } catch (const rt::BreakSignal& b) {
             out += "\n" + script::errorLine(b.value) + "\n";
         }
@@ -37,6 +41,16 @@ std::string runCapturing(const std::string& function, std::vector<rt::Value> arg
     in.scriptErrorBlock = savedBlock;
     rt.output.screenSink = savedSink;
     return out;
+}
+
+}  // namespace
+
+std::string runCapturing(const std::string& function, std::vector<rt::Value> args) {
+    return capturing([&] { rt::runtime().call(function, std::span<const rt::Value>(args)); });
+}
+
+std::string runCapturingModule(const std::string& pcmFile) {
+    return capturing([&] { script::runModuleFile(pcmFile, {}); });
 }
 
 void writeFile(const std::string& name, const std::string& text) {

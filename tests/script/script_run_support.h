@@ -12,6 +12,9 @@ namespace scripttest {
 // script wrote to the screen (line ends as "\n") followed by the error line when one left it.
 std::string runCapturing(const std::string& function, std::vector<rt::Value> args);
 
+// The same for a compiled module run with runModuleFile.
+std::string runCapturingModule(const std::string& pcmFile);
+
 // Writes `text` to a file in the current folder.
 void writeFile(const std::string& name, const std::string& text);
 

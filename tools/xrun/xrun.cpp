@@ -1,6 +1,7 @@
 // xrun: runs a script file through PP_RUN with the whole run-time and the interpreter.
 //
 //   xrun FILE [ARG...]     the arguments reach the script's main procedure as texts
+//   xrun MODULE.PCM [ARG...]  runs a module compiled by prgc instead
 //
 // An error that leaves the script prints one line, after the script's own output:
 //   "Error <subsystem>/<subcode> <description> [<file>-><procedure>(<line>)]"
@@ -12,6 +13,7 @@
 #include "runtime/error.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
+#include "script/pcm.h"
 
 
 int main(int argc, char** argv) {
@@ -29,7 +31,10 @@ int main(int argc, char** argv) {
         script::Interpreter& in = script::interpreter();
         in.scriptErrorBlock = rt::Value();   // errors leave the script and are reported here
         try {
-            rt.call("PP_RUN", {rt::Value::string(argv[1]), rt::Value::array(std::move(params))});
+            std::string file = argv[1];
+            std::string ext = file.size() > 4 ? rt::upperName(file.substr(file.size() - 4)) : "";
+            if (ext == ".PCM") script::runModuleFile(file, params);
+            else rt.call("PP_RUN", {rt::Value::string(file), rt::Value::array(std::move(params))});
         } catch (const rt::BreakSignal& b) {
             std::cout << "\n" << script::errorLine(b.value) << "\n";
             code = 1;

@@ -16,5 +16,5 @@ PROCEDURE Main
    ? ValType( r ), r:subsystem, Left( r:description, 12 )
    r := o:Run()
    ? ValType( r ), r:subsystem, r:subCode, r:description
-   ? o:nID, o:cName
+   ? o:cName == "TInterpreter" + LTrim( Str( o:nID ) )
 RETURN
