@@ -61,6 +61,7 @@ TEST_P(CorpusModule, CompiledModuleRunsToTheSameOutput) {
     fs::path scratch = testsupport::scratchDir();
     fs::path copy = scratch / (GetParam() + ".prg");
     fs::copy_file(dir / (GetParam() + ".prg"), copy);
+    scripttest::ensureRegistered();
     std::string module, error;
     ASSERT_TRUE(script::compileModuleFile(copy.string(), module, error)) << error;
     EXPECT_FALSE(fs::exists(module + ".tmp"));

@@ -9,15 +9,19 @@
 
 namespace scripttest {
 
-namespace {
-
-template <class Fn>
-std::string capturing(Fn run) {
+void ensureRegistered() {
     static bool registered = [] {
         script::registerScriptFunctions();
         return true;
     }();
     (void)registered;
+}
+
+namespace {
+
+template <class Fn>
+std::string capturing(Fn run) {
+    ensureRegistered();
     rt::Runtime& rt = rt::runtime();
     script::Interpreter& in = script::interpreter();
     std::string out;
@@ -49,8 +53,11 @@ std::string runCapturing(const std::string& function, std::vector<rt::Value> arg
     return capturing([&] { rt::runtime().call(function, std::span<const rt::Value>(args)); });
 }
 
-std::string runCapturingModule(const std::string& pcmFile) {
-    return capturing([&] { script::runModuleFile(pcmFile, {}); });
+std::string runCapturingModule(const std::string& pcmFile, std::vector<rt::Value> args) {
+    return capturing([&] {
+        rt::ErrorBlockScope scope(rt::breakBlock());
+        script::runModuleFile(pcmFile, args);
+    });
 }
 
 void writeFile(const std::string& name, const std::string& text) {
