@@ -108,6 +108,29 @@ PPError parseError(int subCode, std::string description, std::string operation =
     return ppError(subCode, std::move(description), std::move(operation), engineLine);
 }
 
+// The names of a declaration as the statement rules write them: { "a := 1", "b[10]" }.
+// Only text literals are taken; the list is never evaluated.
+bool declarationNames(std::string_view list, std::vector<std::string>& names) {
+    list = trim(list);
+    if (list.size() < 2 || list.front() != '{' || list.back() != '}') return false;
+    std::string_view in = trim(list.substr(1, list.size() - 2));
+    size_t i = 0;
+    while (i < in.size()) {
+        char q = in[i];
+        if (q != '"' && q != '\'') return false;
+        size_t close = in.find(q, i + 1);
+        if (close == std::string_view::npos) return false;
+        names.emplace_back(in.substr(i + 1, close - i - 1));
+        i = close + 1;
+        while (i < in.size() && in[i] == ' ') ++i;
+        if (i == in.size()) break;
+        if (in[i] != ',') return false;
+        ++i;
+        while (i < in.size() && in[i] == ' ') ++i;
+    }
+    return true;
+}
+
 struct Word {
     const char* text;
     enum Kind { Control, Decl, Proc } kind;
@@ -298,15 +321,15 @@ void StatementCompiler::compileStatement(std::string_view text, int lineNo) {
 
 void StatementCompiler::declare(ProcState& p, DeclGroup group, std::string_view list, int lineNo) {
     (void)lineNo;
-    rt::Value names = rt::evalText(list.empty() ? std::string_view("{}") : list);
-    if (!names.isArray()) throw parseError(9003, "Internal logic failure");
+    std::vector<std::string> names;
+    if (!declarationNames(list, names)) rt::expr::rejectText(list, "declaration");
     bool local = group == kLocalParams || group == kParams || group == kLocals || group == kStatics;
     if ((group == kLocalParams || group == kParams) &&
         (!p.proc.declared[kLocalParams].empty() || !p.proc.declared[kParams].empty()))
         throw parseError(2034, "Formal parameters already declared");
     int paramIndex = 0;
-    for (const rt::Value& item : names.arr()->items) {
-        std::string decl(trim(item.str()));
+    for (const std::string& item : names) {
+        std::string decl(trim(item));
         std::string init;
         size_t assign = findTopLevel(decl, ":=");
         if (assign != std::string::npos) {
