@@ -54,13 +54,7 @@ rt::Value mainArgument(const rt::Value& v) {
     char close = open == '[' ? ']' : open;
     if (s.size() >= 2 && s.back() == close && s.find(close, 1) == s.size() - 1)
         return rt::Value::string(s.substr(1, s.size() - 2));
-    rt::ErrorInfo e;
-    e.subsystem = "PP";
-    e.subCode = 9005;
-    e.operation = "Exec";
-    e.description = "Parámetro de texto mal formado: debe ser un literal completo";
-    e.args = {v};
-    rt::throwError(e);
+    throwPPError(9005, "Parámetro de texto mal formado: debe ser un literal completo", "Exec", {v});
 }
 
 }  // namespace

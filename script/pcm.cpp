@@ -26,13 +26,7 @@ using rt::expr::Layout;
 constexpr char kMagic[4] = {'N', 'P', 'C', 'M'};
 
 [[noreturn]] void moduleError(int subCode, const std::string& description, const std::string& file) {
-    rt::ErrorInfo e;
-    e.subsystem = "PP";
-    e.subCode = subCode;
-    e.operation = "PCM";
-    e.description = description;
-    e.fileName = file;
-    rt::throwError(e);
+    throwPPError(subCode, description, "PCM", {}, file);
 }
 
 [[noreturn]] void damaged(const std::string& file) {

@@ -13,6 +13,7 @@
 #include "runtime/frame.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
+#include "script/pp_error.h"
 
 namespace script {
 
@@ -33,14 +34,7 @@ ClassInProgress& pending() {
 
 rt::ClassBuilder& builder() {
     ClassInProgress& p = pending();
-    if (!p.builder) {
-        rt::ErrorInfo e;
-        e.subsystem = "PP";
-        e.subCode = 9003;
-        e.operation = "Class";
-        e.description = "Internal logic failure";
-        rt::throwError(e);
-    }
+    if (!p.builder) throwPPError(9003, "Internal logic failure", "Class");
     return *p.builder;
 }
 
@@ -130,12 +124,7 @@ Value fnClassEnd(Frame&) {
             p.builder->build();
         } catch (const std::logic_error& ex) {
             p.builder.reset();
-            rt::ErrorInfo e;
-            e.subsystem = "PP";
-            e.subCode = 9003;
-            e.operation = "Class";
-            e.description = std::string("Clase no válida: ") + ex.what();
-            rt::throwError(e);
+            throwPPError(9003, std::string("Clase no válida: ") + ex.what(), "Class");
         }
     }
     p.builder.reset();

@@ -70,14 +70,7 @@ Value fnEval(Frame& f) {
 }
 
 Value fnRunInit(Frame& f) {
-    if (!f.arg(1).isArray() || !f.arg(2).isArray()) {
-        rt::ErrorInfo e;
-        e.subsystem = "PP";
-        e.subCode = 9004;
-        e.operation = "Run-Init";
-        e.description = "Invalid parameters";
-        rt::throwError(e);
-    }
+    if (!f.arg(1).isArray() || !f.arg(2).isArray()) throwPPError(9004, "Invalid parameters", "Run-Init");
     f.arg(1).arr()->items.clear();
     f.arg(2).arr()->items.clear();
     preprocessing([] {
