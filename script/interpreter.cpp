@@ -348,8 +348,42 @@ void Interpreter::labelError(const rt::Value& err) {
     rt::setErrorField(err, rt::ErrField::ProcLine, rt::Value::integer(f ? f->line : 0));
 }
 
-rt::Value Interpreter::intercept(const rt::Value& err) {
+// An undefined function that is a procedure of the running script (by module name + name,
+// then by name) is called with the error's arguments; its error, if any, is the one to handle.
+bool Interpreter::callScriptProcedure(const rt::Value& err, rt::Value& result, rt::Value& next) {
+    if (!err.isObject()) return false;
+    rt::ErrorInfo e = rt::errorInfo(err);
+    if (e.subsystem != "BASE" || e.subCode != 1001) return false;
+    const rt::Value* found = nullptr;
+    for (const std::string& want : {rt::upperName(moduleName + e.operation), rt::upperName(e.operation)}) {
+        for (const rt::Value& entry : itemsOf(procedures))
+            if (rt::upperName(entryName(entry)) == want) { found = &entry; break; }
+        if (found) break;
+    }
+    if (!found) return false;
+    if (e.args.size() > 9) throw rt::BreakSignal{err};
+    const auto& f = itemsOf(*found);
+    DynList once;
+    struct Release {
+        DynList& list;
+        ~Release() { releaseProcedures(list, 0); }
+    } release{once};
+    try {
+        bindScriptProcedure(once, f[0].str(), f[1].str(), *found, itemsOf(f[6]));
+        result = rt::runtime().call(f[0].str(), std::span<const rt::Value>(e.args));
+        return true;
+    } catch (rt::BreakSignal& b) {
+        if (!b.value.isObject()) throw;
+        rt::setErrorField(b.value, rt::ErrField::Cargo, err);
+        next = b.value;
+        return false;
+    }
+}
+
+rt::Value Interpreter::intercept(const rt::Value& first) {
     rt::Runtime& rt = rt::runtime();
+    rt::Value result, err = first;
+    if (callScriptProcedure(first, result, err)) return result;
     if (recoveryBlock.isBlock()) return rt.evalBlock(recoveryBlock, {err});
     labelError(err);
     if (!scriptErrorBlock.isBlock()) throw rt::BreakSignal{err};
