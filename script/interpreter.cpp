@@ -159,6 +159,8 @@ void Interpreter::finishCompile() {
 
 rt::Value Interpreter::runFile(const std::string& file, const rt::Value& args, const std::string& outputExt,
                                bool keepBlankLines) {
+    // A script run from a running script leaves the caller's procedure list as it was.
+    Keep<rt::Value> keepProcs(procedures), keepLists(initExit);
     std::string keptModule = moduleName;
     try {
         loadRunRules();
@@ -178,11 +180,12 @@ rt::Value Interpreter::runFile(const std::string& file, const rt::Value& args, c
     opt.keepBlankLines = keepBlankLines;
     compile(name, [&] { pp.processFile(name, opt, outputExt); });
     rt::Value procs = procedures, lists = initExit;
-    procedures = rt::Value();
     return exec(procs, lists, itemsOf(procs).size(), args);
 }
 
 rt::Value Interpreter::runText(const std::string& text, bool preprocess, const rt::Value& args) {
+    // A script run from a running script leaves the caller's procedure list as it was.
+    Keep<rt::Value> keepProcs(procedures), keepLists(initExit);
     try {
         loadRunRules();
     } catch (PPError& e) {
@@ -214,18 +217,18 @@ rt::Value Interpreter::runText(const std::string& text, bool preprocess, const r
         }
     });
     rt::Value procs = procedures, lists = initExit;
-    procedures = rt::Value();
     return exec(procs, lists, itemsOf(procs).size(), args);
 }
 
 rt::Value Interpreter::runLines(const rt::Value& lines, const rt::Value& args) {
+    // A script run from a running script leaves the caller's procedure list as it was.
+    Keep<rt::Value> keepProcs(procedures), keepLists(initExit);
     compile(moduleName, [&] {
         const auto& items = itemsOf(lines);
         for (size_t i = 0; i < items.size(); ++i)
             if (!items[i].isNil()) compiler.compileLine(items[i].str(), static_cast<int>(i + 1));
     });
     rt::Value procs = procedures, lists = initExit;
-    procedures = rt::Value();
     return exec(procs, lists, itemsOf(procs).size(), args);
 }
 
