@@ -1,5 +1,7 @@
 // PP_MAIN: the interpreter's command-line entry (file and switches).
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
 #include "script/pp_main.h"
+#include "script/rule_export.h"
 
 namespace script {
 
@@ -42,6 +45,23 @@ void dotPrompt() {
     const rt::Symbol* alert = rt::runtime().symbols.find("ALERT");
     if (alert && alert->defined()) rt::runtime().call("ALERT", {Value::string(text)});
     else console(text);
+}
+
+// The rules as a header beside the script (<name>.cch), written whole or not at all.
+void writeHeader(const std::string& file, const std::string& text) {
+    std::filesystem::path target(file);
+    target.replace_extension(".cch");
+    std::filesystem::path tmp = target;
+    tmp += ".tmp";
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    std::error_code ec;
+    if (out) std::filesystem::rename(tmp, target, ec);
+    if (!out || ec) {
+        std::filesystem::remove(tmp, ec);
+        throwPPError(3007, "No se pudo escribir " + target.string(), "-CCH", {}, target.string());
+    }
 }
 
 }  // namespace
@@ -158,6 +178,7 @@ Value ppMain(rt::Frame& f) {
             result = in.runFile(name, Value::array(std::move(params)), "", true);
         } else {
             rt::runtime().call("PP_PREPROFILE", {Value::string(file), Value::string(sw.preprocessOnly ? ".pp$" : "")});
+            if (sw.exportHeader) writeHeader(file, exportRules(in.pp.tables()));
         }
     }
     if (file.empty() || (sw.run && sw.stay)) dotPrompt();
