@@ -4,6 +4,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
+#include "runtime/program.h"
 #include "runtime/runtime.h"
 #include "script/dot_flow.h"
 #include "script/interpreter.h"
@@ -261,6 +262,12 @@ Value fnTextRestore(Frame&) {
     return Value();
 }
 
+// At program end the script procedures give their names back.
+Value fnReleaseAll(Frame&) {
+    releaseProcedures(in().dynamic, 0);
+    return Value();
+}
+
 }  // namespace
 
 void registerScriptFunctions() {
@@ -304,7 +311,11 @@ void registerScriptFunctions() {
     s.defineLibrary("__TEXTSAVE", fnTextSave);
     s.defineLibrary("__TEXTRESTORE", fnTextRestore);
     registerScriptClassFunctions();
-    if (!rt::runtime().classes.find("TINTERPRETER")) registerInterpreterClass();
+    if (!rt::runtime().classes.find("TINTERPRETER")) {
+        registerInterpreterClass();
+        s.defineLibrary("__PP_RELEASEDYNAMIC", fnReleaseAll);
+        rt::addExitProcedure("__PP_RELEASEDYNAMIC");
+    }
 }
 
 }  // namespace script
