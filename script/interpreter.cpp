@@ -99,12 +99,19 @@ rt::Value Interpreter::errorObject(const PPError& e) const {
     return err;
 }
 
+void Interpreter::refuseNestedCompile() {
+    throwPPError(9006, "No se puede compilar un script mientras se compila otro", "Compile");
+}
+
 void Interpreter::compileFailure(const rt::Value& err) {
     if (scriptErrorBlock.isBlock()) rt::runtime().evalBlock(scriptErrorBlock, {err});
     throw rt::BreakSignal{err};
 }
 
 void Interpreter::compile(const std::string& module, const std::function<void()>& feed, bool bind) {
+    // Code that runs while a script compiles (a static initialiser) cannot start another
+    // compilation: the one under way would lose its procedures.
+    if (compiling) refuseNestedCompile();
     ensureStandard();
     procedures = rt::Value::array();
     initExit = emptyInitExit();

@@ -76,6 +76,7 @@ public:
     // Hands an error met while preprocessing or compiling to the script error block and
     // breaks out with it.
     [[noreturn]] void compileFailure(const rt::Value& err);
+    [[noreturn]] void refuseNestedCompile();
     bool callScriptProcedure(const rt::Value& err, rt::Value& result, rt::Value& next);
     // The interception of run-time errors while a script runs.
     rt::Value intercept(const rt::Value& err);

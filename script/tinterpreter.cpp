@@ -102,6 +102,7 @@ Value compileObject(const Value& self) {
     Interpreter& in = interpreter();
     std::string text = get(self, "CTEXT").str();
     if (text.empty()) return Value::logical(false);
+    if (in.compiling) in.refuseNestedCompile();
     ObjectState& st = stateOf(self);
     Value procs = get(self, "ACOMPILEDPROCS");
     size_t already = procs.isArray() ? procs.arr()->size() : 0;

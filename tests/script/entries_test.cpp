@@ -72,3 +72,13 @@ TEST(Entries, DotFlowAndLexicalFunctionsAreRegistered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Entries, CodeRunWhileCompilingCannotCompileAnotherScript) {
+    std::string out = scripttest::runCapturing(
+        "PP_RUNTEXT", {rt::Value::string("PROCEDURE Main\nSTATIC s := PP_RunText( '? 1' )\n? 'ran'")});
+    EXPECT_NE(out.find("Error PP/2015 Illegal static initializer."), std::string::npos) << out;
+}
+
+}  // namespace
