@@ -26,6 +26,9 @@ void registerRuntimeLibrary() {
     registerRegexFunctions();
     registerZipFunctions();
     registerExprFunctions();
+    registerCharacterClasses();
+    registerScriptMathFunctions();
+    registerTableFunctions();
 }
 
 }  // namespace rt

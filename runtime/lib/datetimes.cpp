@@ -1,5 +1,5 @@
 // Date-time functions: a date-time from the clock, from parts, or from a date and a time;
-// its date, its text, and its hours, minutes and seconds.
+// its date, its text, and its hours and minutes.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -103,24 +103,18 @@ Value fnCtot(Frame& f) {
     return dateTimeOf(jd, ms);
 }
 
-enum class Unit { Hour, Minute, Second };
+enum class Unit { Hour, Minute };
 
 Value timePart(Frame& f, Unit unit) {
     const Value& t = f.arg(1);
     if (!t.isDateTime()) return raiseArgError(f, kNoClassicSubCode);
     int64_t jd, ms;
     splitDateTime(t.millis(), jd, ms);
-    switch (unit) {
-        case Unit::Hour: return Value::integer(ms / 3600000, 3);
-        case Unit::Minute: return Value::integer(ms / 60000 % 60, 3);
-        case Unit::Second: break;
-    }
-    return Value::number(static_cast<double>(ms % 60000) / 1000.0, 3);
+    return Value::integer(unit == Unit::Hour ? ms / 3600000 : ms / 60000 % 60, 3);
 }
 
 Value fnHour(Frame& f) { return timePart(f, Unit::Hour); }
 Value fnMinute(Frame& f) { return timePart(f, Unit::Minute); }
-Value fnSec(Frame& f) { return timePart(f, Unit::Second); }
 
 }  // namespace
 
@@ -133,7 +127,6 @@ void registerDateTimeFunctions() {
     s.defineLibrary("CTOT", fnCtot);
     s.defineLibrary("HOUR", fnHour);
     s.defineLibrary("MINUTE", fnMinute);
-    s.defineLibrary("SEC", fnSec);
 }
 
 }  // namespace rt::lib

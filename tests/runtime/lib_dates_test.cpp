@@ -126,7 +126,6 @@ TEST_F(DatesTest, DateTimesFromPartsAndText) {
     EXPECT_EQ(call("TTOD", {t}).julian(), julianFromYMD(2024, 2, 1));
     EXPECT_EQ(call("HOUR", {t}).asInt64(), 13);
     EXPECT_EQ(call("MINUTE", {t}).asInt64(), 5);
-    EXPECT_DOUBLE_EQ(call("SEC", {t}).asDouble(), 9);
     EXPECT_EQ(call("DTOT", {Date(2024, 2, 1), S("13:05:09")}).millis(), t.millis());
     EXPECT_EQ(call("DTOT", {Date(2024, 2, 1), N(13 * 3600 + 5 * 60 + 9)}).millis(), t.millis());
     EXPECT_EQ(call("CTOT", {S("01-02-2024 13:05:09")}).millis(), t.millis());

@@ -1,0 +1,80 @@
+// The payroll's public variables and function arguments.
+#include "app/payroll/payvars.h"
+
+#include <cstdlib>
+
+#include "app/payroll/calendar.h"
+#include "app/payroll/periods.h"
+#include "runtime/lib/datetext.h"
+#include "runtime/memvars.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+rt::Value var(std::string_view name) {
+    bool found = false;
+    rt::Value v = rt::runtime().memvars.get(name, &found);
+    return found ? v.deref() : rt::Value();
+}
+
+std::string textVar(std::string_view name) {
+    rt::Value v = var(name);
+    return v.isString() ? v.str() : std::string();
+}
+
+double numberVar(std::string_view name) { return var(name).asDouble(); }
+
+bool logicalVar(std::string_view name) { return var(name).asLogical(); }
+
+int64_t dateVar(std::string_view name) { return dateOf(var(name)); }
+
+void setPublic(std::string_view name, rt::Value v) {
+    rt::Memvars& m = rt::runtime().memvars;
+    if (!m.exists(name)) m.declarePublic(name);
+    m.assign(name, std::move(v));
+}
+
+void setCallerVar(std::string_view name, rt::Value v) {
+    rt::CallerPrivates forCaller;
+    rt::runtime().memvars.assign(name, std::move(v));
+}
+
+int64_t dateOf(const rt::Value& value) {
+    const rt::Value& v = value.deref();
+    if (v.isDate()) return v.julian();
+    if (v.isDateTime()) {
+        int64_t day = 0, ms = 0;
+        rt::lib::splitDateTime(v.millis(), day, ms);
+        return day;
+    }
+    if (v.isString()) return payDateFromText(v.str());
+    return 0;
+}
+
+int64_t wholeNumberOf(const rt::Value& value) {
+    const rt::Value& v = value.deref();
+    if (v.isNumber()) return v.asInt64();
+    if (v.isString()) return std::atoll(v.str().c_str());
+    return 0;
+}
+
+std::string upperTrimmed(std::string_view text) {
+    size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
+    std::string t(a == std::string_view::npos ? std::string_view() : text.substr(a, b - a + 1));
+    for (char& c : t)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return t;
+}
+
+char payType() { return payTypeLetter(textVar("G_TIPONOM")); }
+
+int64_t payDate() { return dateVar("G_FECHA"); }
+
+bool callIfBound(std::string_view name, std::initializer_list<rt::Value> args) {
+    rt::Symbol* s = rt::runtime().symbols.find(name);
+    if (!s || !s->defined()) return false;
+    rt::runtime().call(name, args);
+    return true;
+}
+
+}  // namespace app::payroll

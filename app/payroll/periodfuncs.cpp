@@ -1,0 +1,136 @@
+// Period functions callable by name: cut dates, period bounds, the current and the next
+// period, nominal days and the days of the current period for the current employee.
+#include <string>
+
+#include "app/payroll/calendar.h"
+#include "app/payroll/payvars.h"
+#include "app/payroll/periodfuncs.h"
+#include "app/payroll/periods.h"
+#include "app/payroll/sources.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Frame;
+using rt::Value;
+
+Value date(int64_t jd) { return Value::date(jd); }
+
+// FECHCORTE(d) -> the cut date of d's period.
+Value fnFechCorte(Frame& f) { return date(cutDate(payType(), dateOf(f.arg(1)))); }
+
+// INIPERFECH(d), FINPERFECH(d) -> the bounds of d's period.
+Value fnIniPerFech(Frame& f) { return date(periodStartOf(payType(), dateOf(f.arg(1)))); }
+Value fnFinPerFech(Frame& f) { return date(periodEndOf(payType(), dateOf(f.arg(1)))); }
+
+// PUTINIFIN([d]): DFECINIPER, DFECFINPER := the period ending on d (default G_FECHA); for
+// open periods only the start moves.
+Value fnPutIniFin(Frame& f) {
+    char type = payType();
+    int64_t end = f.has(1) ? dateOf(f.arg(1)) : payDate();
+    Period p = periodEndingOn(type, end);
+    setPublic("DFECINIPER", date(p.start));
+    if (type != 'O') setPublic("DFECFINPER", date(p.end));
+    return Value();
+}
+
+// PERIODVIRT(): the caller's XDESDE, XHASTA := the period of G_FECHA (open periods: XDESDE only).
+Value fnPeriodVirt(Frame&) {
+    char type = payType();
+    Period p = periodEndingOn(type, payDate());
+    setCallerVar("XDESDE", date(p.start));
+    if (type != 'O') setCallerVar("XHASTA", date(p.end));
+    return Value();
+}
+
+// FULLFECNOM([any]): the caller's XDESDE, XHASTA := the next period to post; with an
+// argument the period is also offered after the posted ones.
+Value fnFullFecNom(Frame& f) {
+    char type = payType();
+    LastPeriodSource& source = lastPeriodSource();
+    std::optional<Period> last = source.lastPosted();
+    Period next;
+    if (!last) {
+        next = periodEndingOn(type, payDate());
+    } else {
+        int64_t lastPostedEnd = dateVar("ULTHASTA");
+        next = periodAfter(type, last->end, lastPostedEnd > 0 ? lastPostedEnd : last->end);
+    }
+    setCallerVar("XDESDE", date(next.start));
+    setCallerVar("XHASTA", date(next.end));
+    if (f.count() >= 1) source.offerNext(next);
+    return Value();
+}
+
+// TOTDIASPERIODO() -> nominal days of the company's period.
+Value fnTotDiasPeriodo(Frame&) { return Value::integer(nominalDays(payType())); }
+
+// PUTDYSPER() -> days of the current period for the employee current in NMCTATRA.
+Value fnPutDysPer(Frame&) {
+    Period current{dateVar("DFECINIPER"), dateVar("DFECFINPER")};
+    int64_t hire = dateOf(employeeRecord().field("FECHA_ING"));
+    return Value::integer(periodDaysForHire(payType(), current, payDate(), hire));
+}
+
+// QUINCE() -> whether G_FECHA falls on the 1st to the 15th.
+Value fnQuince(Frame&) {
+    Ymd t = ymdOf(payDate());
+    return Value::logical(t.d >= 1 && t.d <= 15);
+}
+
+// SUMAQUINCENAS(d, n) -> from d's period end, n times the next day's period end.
+Value fnSumaQuincenas(Frame& f) {
+    static const int64_t lastDate = dayOf(9999, 12, 31);
+    char type = payType();
+    int64_t end = periodEndOf(type, dateOf(f.arg(1)));
+    int64_t n = f.arg(2).asInt64();
+    for (int64_t i = 0; i < n && end > 0 && end < lastDate; ++i) end = periodEndOf(type, end + 1);
+    return date(end);
+}
+
+// The word of the payroll type shown on the main bar.
+const char* payTypeWord(char type) {
+    switch (type) {
+        case 'S': return "Semanal";
+        case 'M': return "Mensual";
+        case 'D': return "Decanal";
+        case 'C': return "Catorcenal";
+        default: return "Quincenal";
+    }
+}
+
+// ACTFECHBAR(): CELTIPNOM := the payroll type's word; the main bar's texts are repainted.
+Value fnActFechBar(Frame&) {
+    std::string word = payTypeWord(payType());
+    setPublic("CELTIPNOM", Value::string(word));
+    callIfBound("TEXTOSAYBAR", {var("G_EMPRESA"), var("G_FECHA"), Value::string(word)});
+    return Value();
+}
+
+}  // namespace
+
+void registerPeriodFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("FECHCORTE", fnFechCorte);
+    s.defineApplication("INIPERFECH", fnIniPerFech);
+    s.defineApplication("FINPERFECH", fnFinPerFech);
+    s.defineApplication("PUTINIFIN", fnPutIniFin);
+    s.defineApplication("PERIODVIRT", fnPeriodVirt);
+    s.defineApplication("FULLFECNOM", fnFullFecNom);
+    s.defineApplication("TOTDIASPERIODO", fnTotDiasPeriodo);
+    s.defineApplication("PUTDYSPER", fnPutDysPer);
+    s.defineApplication("QUINCE", fnQuince);
+    s.defineApplication("SUMAQUINCENAS", fnSumaQuincenas);
+    s.defineApplication("ACTFECHBAR", fnActFechBar);
+}
+
+void registerPayrollDateFunctions() {
+    registerPeriodFunctions();
+    registerCalendarFunctions();
+    registerDayCountFunctions();
+    registerSettlementDayFunctions();
+}
+
+}  // namespace app::payroll
