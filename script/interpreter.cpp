@@ -473,6 +473,8 @@ std::string errorMessage(const rt::Value& err) {
     std::string module = rt::errorField(err, rt::ErrField::ModuleName).str();
     std::string proc = rt::errorField(err, rt::ErrField::ProcName).str();
     int64_t line = rt::errorField(err, rt::ErrField::ProcLine).asInt64();
+    // An error caught inside the script (TRY) never met the interception: the script is the module.
+    if (module.empty() && !interpreter().procName(0).empty()) module = interpreter().moduleName;
     text += ";Error at: " + (module.empty() ? std::string("Unspecified module") : module) + "->" +
             (proc.empty() ? std::string("No explicit Procedure") : proc) + "(" + std::to_string(line) + ")";
     Interpreter& in = interpreter();

@@ -82,3 +82,32 @@ TEST(Entries, CodeRunWhileCompilingCannotCompileAnotherScript) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Entries, ErrorMessageListsDescriptionArgumentsPlaceAndCallers) {
+    auto dir = testsupport::scratchDir();
+    std::string file = (dir / "msg.prg").string();
+    scripttest::writeFile(file,
+                          "PROCEDURE Main\n"
+                          "LOCAL e\n"
+                          "TRY\n"
+                          "  Sub( 1 )\n"
+                          "CATCH e\n"
+                          "  ? PP_ErrorMessage( e )\n"
+                          "END\n"
+                          "PROCEDURE Sub( n )\n"
+                          "n := n + 'a'\n");
+    std::string out = scripttest::runCapturing("PP_RUN", {rt::Value::string(file)});
+    for (const char* part : {"Error BASE/1081;Description: Argument error;Operation: +;Arguments:;",
+                             "#1 Type: N ->          1;", "#2 Type: C -> a;", "msg.prg->SUB(9);Called from MAIN(6)",
+                             ";*Called from MAIN(6)"})
+        EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+}
+
+TEST(Entries, ErrorMessageOfSomethingElse) {
+    std::string out = scripttest::runCapturing("PP_RUNTEXT", {rt::Value::string("? PP_ErrorMessage( 5 )")});
+    EXPECT_EQ(out, "\nPP_ERRORMESSAGE: Argument is not an Error object. From: IMPLIED_MAIN(1)");
+}
+
+}  // namespace
