@@ -2,6 +2,7 @@
 // arrays, then bound and run.
 #include <gtest/gtest.h>
 
+#include "runtime/error.h"
 #include "runtime/runtime.h"
 #include "runtime/value.h"
 #include "script_run_support.h"
@@ -25,6 +26,11 @@ struct LineCompile : ::testing::Test {
     std::string field(size_t proc, size_t f) const { return procs.arr()->items[proc].arr()->items[f].str(); }
     const std::vector<Value>& openOf(size_t proc) const {
         return procs.arr()->items[proc].arr()->items[2].arr()->items;
+    }
+    // A call whose error is expected: the error breaks out and comes back as its line.
+    static std::string failing(std::vector<Value> args) {
+        rt::ErrorBlockScope scope(rt::breakBlock());
+        return scripttest::runCapturing("PP_COMPILELINE", std::move(args));
     }
     std::string run() {
         rt::runtime().call("PP_GENDYNPROCEDURES", {procs, num(1)});
@@ -67,11 +73,10 @@ TEST_F(LineCompile, ParseLinePcodeCompilesOneStatement) {
 
 TEST_F(LineCompile, AnErrorEndsTheCompilationUntilTheArrayIsEmptied) {
     line("PP_PROC MAIN", 1);
-    std::string err = scripttest::runCapturing(
-        "PP_COMPILELINE", {text("PP__ENDDO"), num(7), procs, lists, Value::byRef(&count)});
+    std::string err = failing({text("PP__ENDDO"), num(7), procs, lists, Value::byRef(&count)});
     EXPECT_NE(err.find("Error PP/2028 ENDDO does not match WHILE"), std::string::npos) << err;
     EXPECT_NE(err.find("MAIN(7)"), std::string::npos) << err;
-    err = scripttest::runCapturing("PP_COMPILELINE", {text("QOut( 1 )"), num(8), procs, lists, Value::byRef(&count)});
+    err = failing({text("QOut( 1 )"), num(8), procs, lists, Value::byRef(&count)});
     EXPECT_NE(err.find("Error PP/9007"), std::string::npos) << err;
     procs.arr()->items.clear();
     line("PP_PROC AGAIN ; QOut( 'again' )", 1);
@@ -79,7 +84,7 @@ TEST_F(LineCompile, AnErrorEndsTheCompilationUntilTheArrayIsEmptied) {
 }
 
 TEST_F(LineCompile, ArraysAreRequired) {
-    std::string err = scripttest::runCapturing("PP_COMPILELINE", {text("QOut( 1 )"), num(1), Value(), lists});
+    std::string err = failing({text("QOut( 1 )"), num(1), Value(), lists});
     EXPECT_NE(err.find("Error PP/9004 Invalid parameters"), std::string::npos) << err;
 }
 
