@@ -166,15 +166,20 @@ void Preprocessor::loadSet(RuleSet set) {
 }
 
 void Preprocessor::runDirectives(std::string_view text, const std::string& name) {
+    // A rule set is no script being read: no progress for its lines.
     std::vector<Section> saved;
     saved.swap(conds_);
+    std::function<void(int)> progress;
+    progress.swap(progress_);
     try {
         processText(text, PreprocessOptions{false, true}, 1, name);
     } catch (...) {
         conds_.swap(saved);
+        progress_.swap(progress);
         throw;
     }
     conds_.swap(saved);
+    progress_.swap(progress);
 }
 
 void Preprocessor::checkSizes(int subCode, const std::string& operation, const std::string& prefix) const {
@@ -188,6 +193,21 @@ void Preprocessor::checkSizes(int subCode, const std::string& operation, const s
     check(tables_.defineRules.size(), tables_.defineResults.size(), "DEFINE");
     check(tables_.translateRules.size(), tables_.translateResults.size(), "TRANSLATE");
     check(tables_.commandRules.size(), tables_.commandResults.size(), "COMMAND");
+}
+
+// --- traces ---------------------------------------------------------------------------------
+
+std::function<void(std::string_view)> Preprocessor::scanTracer() const {
+    if (!trace_.scanner || !console_) return {};
+    return [this](std::string_view e) { console_("E: " + std::string(e)); };
+}
+
+void Preprocessor::traceMatch(const char* kind, const std::string& keyword, std::string_view stmt) {
+    if (trace_.match && console_) console_(std::string("M: #") + kind + " " + keyword + ": " + std::string(stmt));
+}
+
+void Preprocessor::traceOutput(const std::string& text) {
+    if (trace_.output && console_) console_("P: " + text);
 }
 
 // --- defines ----------------------------------------------------------------------------------
@@ -380,7 +400,12 @@ bool Preprocessor::applyDefines(std::string& stmt) {
             endTok = close;
         }
         out.append(stmt, copied, toks[i].begin - copied);
-        if (result.hasValue) out += render(result, b, st);
+        traceMatch("define", rule.keyword, stmt);
+        if (result.hasValue) {
+            std::string value = render(result, b, st);
+            traceOutput(value);
+            out += value;
+        }
         copied = toks[endTok - 1].end;
         i = endTok - 1;
         changed = true;
@@ -394,7 +419,8 @@ bool Preprocessor::applyDefines(std::string& stmt) {
 bool Preprocessor::applyTranslate(std::string& stmt, std::unordered_map<size_t, int>& uses) {
     if (tables_.translateRules.empty()) return false;
     std::vector<Token> toks = tokenize(stmt);
-    Statement st{stmt, toks};
+    std::function<void(std::string_view)> scan = scanTracer();
+    Statement st{stmt, toks, scan ? &scan : nullptr};
     size_t n = std::min(tables_.translateRules.size(), tables_.translateResults.size());
     for (size_t i = 0; i < toks.size(); ++i) {
         for (size_t r = n; r-- > 0;) {
@@ -402,8 +428,11 @@ bool Preprocessor::applyTranslate(std::string& stmt, std::unordered_map<size_t, 
             auto end = matchTranslate(tables_.translateRules[r], st, i, b);
             if (!end) continue;
             if (++uses[r] > kMaxSameTranslate) raisePP(2079, kCircular);
+            traceMatch("translate", tables_.translateRules[r].keyword, stmt);
+            std::string value = render(tables_.translateResults[r], b, st);
+            traceOutput(value);
             std::string out = stmt.substr(0, toks[i].begin);
-            out += render(tables_.translateResults[r], b, st);
+            out += value;
             if (*end > i) out.append(stmt, toks[*end - 1].end, std::string::npos);
             stmt = std::move(out);
             return true;
@@ -415,12 +444,15 @@ bool Preprocessor::applyTranslate(std::string& stmt, std::unordered_map<size_t, 
 bool Preprocessor::applyCommand(std::string& stmt, std::vector<std::string>& more) {
     std::vector<Token> toks = tokenize(stmt);
     if (toks.empty()) return false;
-    Statement st{stmt, toks};
+    std::function<void(std::string_view)> scan = scanTracer();
+    Statement st{stmt, toks, scan ? &scan : nullptr};
     size_t n = std::min(tables_.commandRules.size(), tables_.commandResults.size());
     for (size_t r = n; r-- > 0;) {
         Bindings b;
         if (!matchCommand(tables_.commandRules[r], st, b)) continue;
+        traceMatch("command", tables_.commandRules[r].keyword, stmt);
         std::string out = render(tables_.commandResults[r], b, st);
+        traceOutput(out);
         // A rule that gives back what it was given would match for ever: the statement is final.
         if (trim(out) == trim(stmt)) return false;
         std::vector<std::string> parts = splitStatements(out);

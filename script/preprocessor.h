@@ -80,10 +80,21 @@ public:
     void setStatementSink(StatementSink sink) { sink_ = std::move(sink); }
     // Console messages ("Redefinition of ..."); ignored when unset.
     void setConsole(std::function<void(const std::string&)> console) { console_ = std::move(console); }
+    const std::function<void(const std::string&)>& console() const { return console_; }
     // Evaluates a "#if" expression; the default uses the run-time's expression compiler.
     void setEvaluator(std::function<rt::Value(const std::string&)> eval) { eval_ = std::move(eval); }
+    // Trace lines, each sent to the console hook while its switch is on:
+    //   scanner: "E: <expression>"   each expression the scanner takes for a rule's marker
+    //   match:   "M: #<kind> <keyword>: <statement>"   each rule that matched, and where
+    //   output:  "P: <text>"   the text the matched rule's result gave
+    struct Trace {
+        bool scanner = false, match = false, output = false;
+    };
+    void setTrace(Trace t) { trace_ = t; }
     // Called with the line number every 50 lines read.
     void setProgress(std::function<void(int)> progress) { progress_ = std::move(progress); }
+    const std::function<void(int)>& progress() const { return progress_; }
+    const Trace& trace() const { return trace_; }
     // Folder prefix of the window-library header (default: the memory variable PATHINCLUDE).
     void setLibraryHeaderPrefix(std::function<std::string()> f) { libPrefix_ = std::move(f); }
 
@@ -118,6 +129,10 @@ private:
     StatementSink sink_;
     std::function<void(const std::string&)> console_;
     std::function<void(int)> progress_;
+    Trace trace_;
+    std::function<void(std::string_view)> scanTracer() const;   // empty while the trace is off
+    void traceMatch(const char* kind, const std::string& keyword, std::string_view stmt);
+    void traceOutput(const std::string& text);
     std::function<rt::Value(const std::string&)> eval_;
     std::function<std::string()> libPrefix_;
 };
