@@ -197,7 +197,9 @@ rt::Value Interpreter::runFile(const std::string& file, const rt::Value& args, c
     opt.keepBlankLines = keepBlankLines;
     compile(name, [&] { pp.processFile(name, opt, outputExt); });
     rt::Value procs = procedures, lists = initExit;
-    return exec(procs, lists, itemsOf(procs).size(), args);
+    rt::Value result = exec(procs, lists, itemsOf(procs).size(), args);
+    pp.clearLibraryLoaded();
+    return result;
 }
 
 rt::Value Interpreter::runText(const std::string& text, bool preprocess, const rt::Value& args) {

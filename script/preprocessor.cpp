@@ -150,8 +150,47 @@ void Preprocessor::loadLibrary() {
     if (libLoaded_) return;
     loadClass();
     libLoaded_ = true;
+    size_t translates = tables_.translateRules.size(), commands = tables_.commandRules.size();
     loadSet(RuleSet::Library);
     checkSizes(1003, "Pre-Processing", "LX ");
+    // Loaded again after a script run: the new copy goes last and wins, the old copies of the
+    // same rules would only make the tables grow run after run.
+    dropEarlierCopies(tables_.translateRules, tables_.translateResults, translates);
+    dropEarlierCopies(tables_.commandRules, tables_.commandResults, commands);
+}
+
+namespace {
+
+bool sameParts(const std::vector<ResultPart>& a, const std::vector<ResultPart>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].text != b[i].text || !sameParts(a[i].group, b[i].group)) return false;
+    return true;
+}
+
+}  // namespace
+
+void Preprocessor::dropEarlierCopies(std::vector<MatchRule>& rules, std::vector<ResultRule>& results, size_t added) {
+    if (rules.size() != results.size() || added >= rules.size()) return;
+    std::unordered_map<std::string, std::vector<size_t>> fresh;
+    for (size_t k = added; k < rules.size(); ++k) fresh[rules[k].canonical].push_back(k);
+    std::vector<MatchRule> keptRules;
+    std::vector<ResultRule> keptResults;
+    for (size_t k = 0; k < rules.size(); ++k) {
+        bool copy = false;
+        if (k < added) {
+            auto it = fresh.find(rules[k].canonical);
+            if (it != fresh.end())
+                for (size_t j : it->second)
+                    if (rules[j].exact == rules[k].exact && results[j].hasValue == results[k].hasValue &&
+                        sameParts(results[j].parts, results[k].parts)) { copy = true; break; }
+        }
+        if (copy) continue;
+        keptRules.push_back(std::move(rules[k]));
+        keptResults.push_back(std::move(results[k]));
+    }
+    rules = std::move(keptRules);
+    results = std::move(keptResults);
 }
 
 void Preprocessor::loadDot() {

@@ -46,7 +46,9 @@ public:
     // A size mismatch raises 9001 of "Rules".
     void loadRun();
     void loadClass();     // once; mismatch: 1003 "CLASS #... Rules size mismatch"
-    void loadLibrary();   // once, the class set first; mismatch: 1003 "LX #... Rules size mismatch"
+    // Once until clearLibraryLoaded(), the class set first; mismatch: 1003 "LX #... Rules size
+    // mismatch". Loaded again, it replaces its earlier copies.
+    void loadLibrary();
     void loadDot();       // once
     void resetRules();
     bool runLoaded() const { return runLoaded_; }
@@ -54,6 +56,9 @@ public:
     bool libraryLoaded() const { return libLoaded_; }
     // Puts back the flags kept with a copy of the tables (an interpreter object's own rules).
     void setLoaded(bool run, bool cls, bool lib) { runLoaded_ = run; classLoaded_ = cls; libLoaded_ = lib; }
+    // After a script run the window-library set counts as not loaded: the next include of its
+    // header loads it again, putting back what the script undefined or overrode.
+    void clearLibraryLoaded() { libLoaded_ = false; }
 
     // --- processing -------------------------------------------------------------------------
     // One logical line: a directive (no output) or statements, rewritten and joined with " ;".
@@ -106,6 +111,8 @@ private:
     void include(std::string_view rest, int lineNo);
     void loadSet(RuleSet set);
     void runDirectives(std::string_view text, const std::string& name);
+    // Removes the rules before index `added` that rules from `added` on repeat exactly.
+    static void dropEarlierCopies(std::vector<MatchRule>& rules, std::vector<ResultRule>& results, size_t added);
     void checkSizes(int subCode, const std::string& operation, const std::string& prefix) const;
 
     std::string rewrite(std::string_view line);
