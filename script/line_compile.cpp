@@ -87,7 +87,8 @@ Value fnCompileLine(Frame& f) {
     return Value();
 }
 
-// PARSELINEPCODE(cStatement, nLine, nProc, aProcs, aInitExit)
+// PARSELINEPCODE(cStatement, nLine, nProc, aProcs, aInitExit): nProc is taken as given; the
+// compiler knows which procedure it is compiling.
 Value fnParseLine(Frame& f) {
     std::string stmt = f.arg(1).str();
     int lineNo = lineNumber(f.arg(2));
