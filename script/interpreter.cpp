@@ -143,23 +143,33 @@ void Interpreter::compile(const std::string& module, const std::function<void()>
     }
 }
 
+rt::Value procedureEntry(const CompiledProc& p) {
+    std::vector<rt::Value> declared, open;
+    for (const auto& g : p.declared) declared.push_back(textArray(g));
+    for (const OpenStructure& o : p.open)
+        open.push_back(rt::Value::array(std::vector<rt::Value>{rt::Value::string(std::string(1, o.kind)),
+                                                               rt::Value::integer(o.line)}));
+    return rt::Value::array(std::vector<rt::Value>{
+        rt::Value::string(p.name), rt::Value::string(p.code), rt::Value::array(std::move(open)),
+        rt::Value::integer(p.line), rt::Value::array(std::move(declared)), rt::Value::logical(p.executing),
+        rt::Value::array(p.statics), rt::Value(), rt::Value()});
+}
+
+rt::Value initExitLists(const std::vector<CompiledProc>& procs) {
+    std::vector<rt::Value> inits, exits;
+    for (size_t i = 0; i < procs.size(); ++i) {
+        if (procs[i].kind == ProcKind::Init) inits.push_back(rt::Value::integer(static_cast<int64_t>(i + 1)));
+        if (procs[i].kind == ProcKind::Exit) exits.push_back(rt::Value::integer(static_cast<int64_t>(i + 1)));
+    }
+    return rt::Value::array(std::vector<rt::Value>{rt::Value::array(std::move(inits)), rt::Value::array(std::move(exits))});
+}
+
 void Interpreter::finishCompile() {
     std::vector<CompiledProc> procs = compiler.finish();
-    std::vector<rt::Value> entries, inits, exits;
-    for (size_t i = 0; i < procs.size(); ++i) {
-        CompiledProc& p = procs[i];
-        std::vector<rt::Value> declared;
-        for (const auto& g : p.declared) declared.push_back(textArray(g));
-        rt::Value entry = rt::Value::array(std::vector<rt::Value>{
-            rt::Value::string(p.name), rt::Value::string(p.code), rt::Value::array(), rt::Value::integer(p.line),
-            rt::Value::array(std::move(declared)), rt::Value::logical(p.executing), rt::Value::array(p.statics),
-            rt::Value(), rt::Value()});
-        entries.push_back(entry);
-        if (p.kind == ProcKind::Init) inits.push_back(rt::Value::integer(static_cast<int64_t>(i + 1)));
-        if (p.kind == ProcKind::Exit) exits.push_back(rt::Value::integer(static_cast<int64_t>(i + 1)));
-    }
+    std::vector<rt::Value> entries;
+    for (const CompiledProc& p : procs) entries.push_back(procedureEntry(p));
     procedures = rt::Value::array(std::move(entries));
-    initExit = rt::Value::array(std::vector<rt::Value>{rt::Value::array(std::move(inits)), rt::Value::array(std::move(exits))});
+    initExit = initExitLists(procs);
 }
 
 // --- running -----------------------------------------------------------------------------------
@@ -187,7 +197,9 @@ rt::Value Interpreter::runFile(const std::string& file, const rt::Value& args, c
     opt.keepBlankLines = keepBlankLines;
     compile(name, [&] { pp.processFile(name, opt, outputExt); });
     rt::Value procs = procedures, lists = initExit;
-    return exec(procs, lists, itemsOf(procs).size(), args);
+    rt::Value result = exec(procs, lists, itemsOf(procs).size(), args);
+    pp.clearLibraryLoaded();
+    return result;
 }
 
 rt::Value Interpreter::runText(const std::string& text, bool preprocess, const rt::Value& args) {

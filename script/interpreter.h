@@ -29,6 +29,11 @@ public:
 
     Preprocessor pp;
     StatementCompiler compiler;
+    // PP_COMPILELINE and PARSELINEPCODE: a compiler working for the procedure array a caller
+    // keeps (lineTarget) and rewrites after every line.
+    StatementCompiler lineCompiler;
+    rt::Value lineTarget;
+    bool lineCompiling = false;
     DynList dynamic;                       // bindings made without a list of the caller
     rt::Value procedures;                  // entries of the script being compiled or run
     rt::Value initExit;                    // {{INIT indexes}, {EXIT indexes}}
@@ -90,6 +95,15 @@ private:
 };
 
 Interpreter& interpreter();
+
+// A compiled procedure as the entry scripts see: {name, code, open structures ({kind, line}),
+// line, declared names, executable-code flag, static values, caller link, caller locals}.
+rt::Value procedureEntry(const CompiledProc& p);
+// {{INIT indexes}, {EXIT indexes}} of the procedures.
+rt::Value initExitLists(const std::vector<CompiledProc>& procs);
+
+// Registers PP_COMPILELINE and PARSELINEPCODE.
+void registerLineCompileFunctions();
 
 // The interpreter's version text.
 std::string interpreterVersion();

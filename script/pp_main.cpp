@@ -1,6 +1,7 @@
 // PP_MAIN: the interpreter's command-line entry (file and switches).
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -135,7 +136,27 @@ Value ppMain(rt::Frame& f) {
         }
     }
     for (const std::string& p : sw.includes) in.pp.includePath().push_back(includeEntry(p));
-    if (sw.quiet) in.pp.setProgress({});
+    // Progress, messages and traces go to the console while PP_MAIN works, and no longer.
+    struct Hooks {
+        Preprocessor& pp;
+        std::function<void(const std::string&)> console = pp.console();
+        std::function<void(int)> progress = pp.progress();
+        Preprocessor::Trace trace = pp.trace();
+        ~Hooks() {
+            pp.setConsole(console);
+            pp.setProgress(progress);
+            pp.setTrace(trace);
+        }
+    } hooks{in.pp};
+    in.pp.setConsole(console);
+    in.pp.setProgress(sw.quiet ? std::function<void(int)>() : [](int line) { console(std::to_string(line)); });
+    Preprocessor::Trace trace;
+    for (const std::string& t : sw.traces) {
+        if (t == "D:E") trace.scanner = true;
+        if (t == "D:M") trace.match = true;
+        if (t == "D:P") trace.output = true;
+    }
+    in.pp.setTrace(trace);
     try {
         if (!sw.standardFile.empty()) {
             console("Loading standard definitions from: '" + sw.standardFile + "'");
@@ -150,6 +171,7 @@ Value ppMain(rt::Frame& f) {
         } else if (sw.noStandard) {
             in.pp.resetRules();
             in.standardLoaded = true;
+            console("Not using standard rules.");
         } else {
             in.pp.initStandard();
             in.standardLoaded = true;

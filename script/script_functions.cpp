@@ -273,6 +273,7 @@ Value fnReleaseAll(Frame&) {
 void registerScriptFunctions() {
     registerDotFlowFunctions();
     registerLexicalFunctions();
+    registerLineCompileFunctions();
     auto& s = rt::runtime().symbols;
     s.defineLibrary("PP_RUN", fnRun);
     s.defineLibrary("PP_EXEC", fnExec);

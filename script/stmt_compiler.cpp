@@ -235,6 +235,23 @@ std::vector<CompiledProc> StatementCompiler::finish() {
     return out;
 }
 
+std::vector<CompiledProc> StatementCompiler::snapshot() const {
+    std::vector<CompiledProc> out;
+    for (const ProcState& p : procs_) {
+        CompiledProc c = p.proc;
+        for (const Open& o : p.open) c.open.push_back({o.kind, o.line});
+        if (p.open.empty()) {
+            ProcState ended = p;
+            endCode(ended);
+            c.code = std::move(ended.w.code);
+        } else {
+            c.code = p.w.code;
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
 void StatementCompiler::compileStatement(std::string_view text, int lineNo) {
     std::string_view stmt = trim(text);
     if (stmt.empty()) return;

@@ -23,6 +23,12 @@ enum DeclGroup { kLocalParams, kParams, kLocals, kStatics, kPrivates, kPublics, 
 
 enum class ProcKind { Plain, FileStatic, Init, Exit };
 
+// A control structure still open: its kind (I C S W F E B T O) and the line that opened it.
+struct OpenStructure {
+    char kind;
+    int line;
+};
+
 struct CompiledProc {
     std::string name;                 // upper case; "Implied_Main" before the first procedure
     ProcKind kind = ProcKind::Plain;
@@ -31,6 +37,7 @@ struct CompiledProc {
     std::array<std::vector<std::string>, kDeclGroups> declared;
     bool executing = false;           // an executable statement was seen
     std::vector<rt::Value> statics;   // initial values, evaluated when compiled
+    std::vector<OpenStructure> open;  // structures still open (snapshots only)
 };
 
 class StatementCompiler {
@@ -47,6 +54,10 @@ public:
     // Validates the last procedure and ends every procedure's code. The compiler is empty
     // afterwards.
     std::vector<CompiledProc> finish();
+    // The procedures as they stand, the compiler unchanged: a procedure with no open structure
+    // gets a copy of its code already ended, so that it can be bound as it is; one with open
+    // structures keeps its code unended, which binding refuses.
+    std::vector<CompiledProc> snapshot() const;
 
     size_t procedureCount() const { return procs_.size(); }
     // Statements evaluated when compiled (class declarations), in order, since reset().
@@ -81,8 +92,8 @@ private:
     void startProcedure(std::string name, ProcKind kind, int lineNo);
     void validate(const ProcState& p) const;
     void evaluateNow(const std::string& stmt, int lineNo);
-    void endCode(ProcState& p);
-    void saveStatics(ProcState& p);
+    static void endCode(ProcState& p);
+    static void saveStatics(ProcState& p);
 
     void declare(ProcState& p, DeclGroup group, std::string_view list, int lineNo);
     void control(ProcState& p, std::string_view word, std::string_view rest, int lineNo);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/value.h"
+#include "script/interpreter.h"
 #include "script/pp_main.h"
 #include "script_run_support.h"
 #include "tests/support/scratch_dir.h"
@@ -40,6 +41,59 @@ TEST(MainEntry, RunsTheFileWithTheFollowingWordsAsParameters) {
     scripttest::writeFile(file, "PROCEDURE Main( a, b )\n? 'main', a, b\n#ifdef EXTRA\n? 'extra'\n#endif\n");
     EXPECT_EQ(scripttest::runCapturing("PP_MAIN", {Value::string(file + " uno dos"), Value::string("-R -DEXTRA")}),
               "\nmain uno dos\nextra");
+}
+
+}  // namespace
+
+namespace {
+
+// PP_MAIN changes the interpreter's rules; the next test finds the standard set again.
+struct MainConsole : ::testing::Test {
+    void TearDown() override {
+        script::Interpreter& in = script::interpreter();
+        in.pp.initStandard();
+        in.standardLoaded = true;
+    }
+    static std::string main(const std::string& file, const std::string& switches) {
+        return scripttest::runCapturing("PP_MAIN", {Value::string(file), Value::string(switches)});
+    }
+};
+
+TEST_F(MainConsole, TracesOnlyWhenAsked) {
+    auto dir = testsupport::scratchDir();
+    std::string file = (dir / "trace.prg").string();
+    scripttest::writeFile(file, "? 'hola', 1 + 2\n");
+    std::string quiet = main(file, "");
+    EXPECT_EQ(quiet.find("M: "), std::string::npos) << quiet;
+    EXPECT_EQ(quiet.find("E: "), std::string::npos) << quiet;
+    EXPECT_EQ(quiet.find("P: "), std::string::npos) << quiet;
+    std::string out = main(file, "-D:M");
+    EXPECT_NE(out.find("\nM: #command ?: ? 'hola', 1 + 2"), std::string::npos) << out;
+    EXPECT_EQ(out.find("E: "), std::string::npos) << out;
+    out = main(file, "-D:E -D:P");
+    EXPECT_NE(out.find("\nE: 1 + 2"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nP: QOut( 'hola', 1 + 2 )"), std::string::npos) << out;
+    EXPECT_EQ(out.find("M: "), std::string::npos) << out;
+    // The traces end with PP_MAIN.
+    EXPECT_EQ(scripttest::runCapturing("PP_PREPROLINE", {Value::string("? 'x'")}), "");
+}
+
+TEST_F(MainConsole, SaysWhenNoStandardRulesAreUsed) {
+    auto dir = testsupport::scratchDir();
+    std::string file = (dir / "bare.prg").string();
+    scripttest::writeFile(file, "QOut( 'bare' )\n");
+    EXPECT_EQ(main(file, "-U -R"), "\nNot using standard rules.\nbare");
+    EXPECT_EQ(main(file, "-R"), "\nbare");
+}
+
+TEST_F(MainConsole, ProgressEveryFiftyLinesUnlessQuiet) {
+    auto dir = testsupport::scratchDir();
+    std::string file = (dir / "long.prg").string();
+    std::string src;
+    for (int i = 0; i < 60; ++i) src += "x := 1\n";
+    scripttest::writeFile(file, src);
+    EXPECT_EQ(main(file, ""), "\n50");
+    EXPECT_EQ(main(file, "-Q"), "");
 }
 
 }  // namespace

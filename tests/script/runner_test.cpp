@@ -150,3 +150,26 @@ TEST(DynamicProcedures, ArrayPrefixFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a run the window-library header loads its rules again: what one script undefined is
+// back for the next, and the tables do not grow from run to run.
+TEST(LibraryRules, LoadedAgainAfterEachRunWithoutGrowing) {
+    auto dir = testsupport::scratchDir();
+    std::string undef = (dir / "undef.prg").string(), use = (dir / "use.prg").string();
+    scripttest::writeFile(undef, "#include \"lumtrax.ch\"\n#undef CLR_RED\nQOut( 'uno' )\n");
+    scripttest::writeFile(use, "#include \"lumtrax.ch\"\nQOut( CLR_RED )\n");
+    script::Interpreter& in = script::interpreter();
+    EXPECT_EQ(runCapturing("PP_RUN", {Value::string(undef)}), "\nuno");
+    EXPECT_FALSE(in.pp.libraryLoaded());
+    size_t translates = in.pp.tables().translateRules.size(), commands = in.pp.tables().commandRules.size();
+    EXPECT_EQ(runCapturing("PP_RUN", {Value::string(use)}), "\n       128");
+    EXPECT_EQ(runCapturing("PP_RUN", {Value::string(use)}), "\n       128");
+    EXPECT_EQ(in.pp.tables().translateRules.size(), translates);
+    EXPECT_EQ(in.pp.tables().commandRules.size(), commands);
+    EXPECT_EQ(in.pp.tables().translateResults.size(), translates);
+    in.pp.initStandard();   // the next test without the library's rules
+}
+
+}  // namespace
