@@ -1,2 +1,0 @@
-#define GREETING 'hi'
-? GREETING

@@ -1,5 +1,0 @@
-PROCEDURE Main( a, b )
-? 'main', a, b
-#ifdef EXTRA
-? 'extra'
-#endif

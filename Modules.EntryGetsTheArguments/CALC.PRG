@@ -1,3 +1,0 @@
-FUNCTION Calc( cCode )
-? 'empleado', cCode
-RETURN 1

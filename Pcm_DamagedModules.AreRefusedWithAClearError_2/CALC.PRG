@@ -1,2 +1,0 @@
-PROCEDURE Main
-? 'no debe correr'

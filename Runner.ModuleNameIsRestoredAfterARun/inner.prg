@@ -1,2 +1,0 @@
-PROCEDURE Main
-? PP_ModuleName()
