@@ -88,6 +88,57 @@ bool decodeNode(const unsigned char* page, const CdxKeyFormat& fmt, CdxNode& out
                       : decodeInterior(page, fmt, count, out, err);
 }
 
+namespace {
+
+// The widths of a leaf's packed entry for its greatest record number.
+struct LeafWidths {
+    int recBits, dupBits, trailBits, bytes;
+};
+
+LeafWidths leafWidths(const CdxNode& node, const CdxKeyFormat& fmt) {
+    uint32_t maxRec = 0;
+    for (const auto& e : node.entries) maxRec = std::max(maxRec, e.recno);
+    LeafWidths w;
+    w.dupBits = w.trailBits = bitWidth(static_cast<uint64_t>(fmt.keyLen));
+    w.recBits = std::max(bitWidth(maxRec), 8);
+    w.bytes = (w.recBits + w.dupBits + w.trailBits + 7) / 8;
+    w.recBits = std::min(32, w.bytes * 8 - w.dupBits - w.trailBits);
+    return w;
+}
+
+// Blanks that end a character key, and bytes it shares with the key before it.
+int trailOf(const std::string& key, const CdxKeyFormat& fmt) {
+    int trail = 0;
+    if (fmt.trimTrail)
+        while (trail < fmt.keyLen && key[static_cast<size_t>(fmt.keyLen - 1 - trail)] == ' ') ++trail;
+    return trail;
+}
+
+int dupOf(const std::string* prev, const std::string& key, int trail, const CdxKeyFormat& fmt) {
+    int dup = 0;
+    if (prev)
+        while (dup < fmt.keyLen - trail && (*prev)[static_cast<size_t>(dup)] == key[static_cast<size_t>(dup)]) ++dup;
+    return dup;
+}
+
+}  // namespace
+
+bool nodeFits(const CdxNode& node, const CdxKeyFormat& fmt) {
+    const int count = static_cast<int>(node.entries.size());
+    if (!node.leaf()) return count <= interiorCapacity(fmt.keyLen);
+    const LeafWidths w = leafWidths(node, fmt);
+    int room = kLeafRoom - count * w.bytes;
+    if (room < 0) return false;
+    const std::string* prev = nullptr;
+    for (const auto& e : node.entries) {
+        const int trail = trailOf(e.key, fmt);
+        room -= fmt.keyLen - dupOf(prev, e.key, trail, fmt) - trail;
+        if (room < 0) return false;
+        prev = &e.key;
+    }
+    return true;
+}
+
 bool encodeNode(const CdxNode& node, const CdxKeyFormat& fmt, unsigned char* page) {
     std::memset(page, 0, kCdxPage);
     const int count = static_cast<int>(node.entries.size());
@@ -106,24 +157,14 @@ bool encodeNode(const CdxNode& node, const CdxKeyFormat& fmt, unsigned char* pag
         }
         return true;
     }
-    uint32_t maxRec = 0;
-    for (const auto& e : node.entries) maxRec = std::max(maxRec, e.recno);
-    const int dupBits = bitWidth(static_cast<uint64_t>(fmt.keyLen));
-    const int trailBits = dupBits;
-    int recBits = std::max(bitWidth(maxRec), 8);
-    const int bytes = (recBits + dupBits + trailBits + 7) / 8;
-    recBits = std::min(32, bytes * 8 - dupBits - trailBits);
-    const char pad = fmt.trimTrail ? ' ' : '\0';
+    const LeafWidths w = leafWidths(node, fmt);
+    const int recBits = w.recBits, dupBits = w.dupBits, trailBits = w.trailBits, bytes = w.bytes;
     int textEnd = kCdxPage;
     const std::string* prev = nullptr;
     for (int i = 0; i < count; ++i) {
         const auto& e = node.entries[static_cast<size_t>(i)];
-        int trail = 0;
-        if (fmt.trimTrail)
-            while (trail < fmt.keyLen && e.key[static_cast<size_t>(fmt.keyLen - 1 - trail)] == pad) ++trail;
-        int dup = 0;
-        if (prev)
-            while (dup < fmt.keyLen - trail && (*prev)[static_cast<size_t>(dup)] == e.key[static_cast<size_t>(dup)]) ++dup;
+        const int trail = trailOf(e.key, fmt);
+        const int dup = dupOf(prev, e.key, trail, fmt);
         const int stored = fmt.keyLen - dup - trail;
         textEnd -= stored;
         if (textEnd < kLeafHeader + (i + 1) * bytes) return false;

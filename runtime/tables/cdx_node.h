@@ -54,6 +54,8 @@ struct CdxKeyFormat {
 bool decodeNode(const unsigned char* page, const CdxKeyFormat& fmt, CdxNode& out, std::string& err);
 // Encodes a node; false when its entries do not fit in one page.
 bool encodeNode(const CdxNode& node, const CdxKeyFormat& fmt, unsigned char* page);
+// Whether encodeNode would succeed, without writing the page.
+bool nodeFits(const CdxNode& node, const CdxKeyFormat& fmt);
 // Largest number of entries an interior page holds for this key length.
 inline int interiorCapacity(int keyLen) { return (kCdxPage - 12) / (keyLen + 8); }
 

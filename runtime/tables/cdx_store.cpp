@@ -70,6 +70,7 @@ void CdxStore::end(bool write, bool failed) {
     if (failed) {
         // The in-memory pages may be half changed: forget them and read the file again.
         dirty_.clear();
+        changed_.clear();
         nodes_.clear();
         headers_.clear();
         headerKnown_ = false;
@@ -90,6 +91,7 @@ void CdxStore::readFileHeader() {
         fail("el archivo no es un índice compuesto");
     const uint32_t counter = le32(h + 8);
     if (!headerKnown_ || counter != counter_) {
+        spill();
         nodes_.clear();
         headers_.clear();
         ++generation_;
@@ -123,7 +125,20 @@ void CdxStore::touch() {
     markSet_ = true;
 }
 
+// Changed pages are kept decoded and packed into their page bytes only when they leave
+// memory: written out, or dropped with the cache.
+void CdxStore::spill() {
+    for (const auto& [at, fmt] : changed_) {
+        auto it = nodes_.find(at);
+        if (it == nodes_.end()) continue;
+        auto& raw = dirty_[at];
+        if (!encodeNode(*it->second, fmt, raw.data())) fail("página desbordada al escribir");
+    }
+    changed_.clear();
+}
+
 void CdxStore::flushDirty() {
+    spill();
     if (dirty_.empty()) return;
     unsigned char mark[4];
     putLe32(mark, 1);
@@ -159,32 +174,34 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat&
     auto n = std::make_shared<CdxNode>();
     std::string err;
     if (!decodeNode(raw, fmt, *n, err)) fail("página " + std::to_string(page) + " dañada: " + err);
-    if (nodes_.size() >= kCacheLimit) nodes_.clear();
+    if (nodes_.size() >= kCacheLimit) {
+        spill();
+        nodes_.clear();
+    }
     nodes_[page] = n;
     return n;
 }
 
-bool CdxStore::fits(const CdxNode& n, const CdxKeyFormat& fmt) const {
-    unsigned char raw[kCdxPage];
-    return encodeNode(n, fmt, raw);
+bool CdxStore::fits(const CdxNode& n, const CdxKeyFormat& fmt) const { return nodeFits(n, fmt); }
+
+void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
+    touch();
+    auto& slot = nodes_[page];
+    // The cached node is replaced in place when nobody else holds it: no allocation per change.
+    if (slot && slot.use_count() == 1) *const_cast<CdxNode*>(slot.get()) = std::move(n);
+    else slot = std::make_shared<const CdxNode>(std::move(n));
+    changed_[page] = fmt;
+    ++generation_;
 }
 
 void CdxStore::put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt) {
-    std::array<unsigned char, kCdxPage> raw;
-    if (!encodeNode(n, fmt, raw.data())) fail("página desbordada al escribir");
-    touch();
-    dirty_[page] = raw;
-    nodes_[page] = std::make_shared<const CdxNode>(std::move(n));
-    ++generation_;
+    if (!nodeFits(n, fmt)) fail("página desbordada al escribir");
+    keep(page, std::move(n), fmt);
 }
 
 bool CdxStore::tryPut(uint32_t page, CdxNode& n, const CdxKeyFormat& fmt) {
-    std::array<unsigned char, kCdxPage> raw;
-    if (!encodeNode(n, fmt, raw.data())) return false;
-    touch();
-    dirty_[page] = raw;
-    nodes_[page] = std::make_shared<const CdxNode>(std::move(n));
-    ++generation_;
+    if (!nodeFits(n, fmt)) return false;
+    keep(page, std::move(n), fmt);
     return true;
 }
 
@@ -213,6 +230,7 @@ void CdxStore::freePage(uint32_t page) {
     touch();
     dirty_[page] = raw;
     nodes_.erase(page);
+    changed_.erase(page);
     freeList_ = page;
     ++generation_;
 }

@@ -133,6 +133,8 @@ private:
     void readFileHeader();
     void writeFileHeaderFields();
     void flushDirty();
+    void spill();
+    void keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt);
     void checkPage(uint32_t page);
     void writeRaw(uint32_t at, const unsigned char* p);
     void touch();
@@ -154,7 +156,8 @@ private:
     bool headerKnown_ = false;
     std::unordered_map<uint32_t, std::shared_ptr<const CdxNode>> nodes_;
     std::unordered_map<uint32_t, CdxTagHeader> headers_;
-    std::map<uint32_t, std::array<unsigned char, kCdxPage>> dirty_;
+    std::map<uint32_t, std::array<unsigned char, kCdxPage>> dirty_;   // page bytes to write
+    std::unordered_map<uint32_t, CdxKeyFormat> changed_;   // pages changed in nodes_, not yet packed
 };
 
 }  // namespace rt::tables
