@@ -95,15 +95,19 @@ struct LeafWidths {
     int recBits, dupBits, trailBits, bytes;
 };
 
-LeafWidths leafWidths(const CdxNode& node, const CdxKeyFormat& fmt) {
-    uint32_t maxRec = 0;
-    for (const auto& e : node.entries) maxRec = std::max(maxRec, e.recno);
+LeafWidths widthsFor(uint32_t maxRec, const CdxKeyFormat& fmt) {
     LeafWidths w;
     w.dupBits = w.trailBits = bitWidth(static_cast<uint64_t>(fmt.keyLen));
     w.recBits = std::max(bitWidth(maxRec), 8);
     w.bytes = (w.recBits + w.dupBits + w.trailBits + 7) / 8;
     w.recBits = std::min(32, w.bytes * 8 - w.dupBits - w.trailBits);
     return w;
+}
+
+LeafWidths leafWidths(const CdxNode& node, const CdxKeyFormat& fmt) {
+    uint32_t maxRec = 0;
+    for (const auto& e : node.entries) maxRec = std::max(maxRec, e.recno);
+    return widthsFor(maxRec, fmt);
 }
 
 // Blanks that end a character key, and bytes it shares with the key before it.
@@ -123,20 +127,43 @@ int dupOf(const std::string* prev, const std::string& key, int trail, const CdxK
 
 }  // namespace
 
-bool nodeFits(const CdxNode& node, const CdxKeyFormat& fmt) {
+CdxPacking leafPacking(const CdxNode& node, const CdxKeyFormat& fmt) {
     const int count = static_cast<int>(node.entries.size());
-    if (!node.leaf()) return count <= interiorCapacity(fmt.keyLen);
-    const LeafWidths w = leafWidths(node, fmt);
-    int room = kLeafRoom - count * w.bytes;
-    if (room < 0) return false;
+    CdxPacking p;
+    p.known = true;
+    p.entryBytes = leafWidths(node, fmt).bytes;
+    p.freeBytes = kLeafRoom - count * p.entryBytes;
     const std::string* prev = nullptr;
     for (const auto& e : node.entries) {
         const int trail = trailOf(e.key, fmt);
-        room -= fmt.keyLen - dupOf(prev, e.key, trail, fmt) - trail;
-        if (room < 0) return false;
+        p.freeBytes -= fmt.keyLen - dupOf(prev, e.key, trail, fmt) - trail;
         prev = &e.key;
     }
-    return true;
+    return p;
+}
+
+bool nodeFits(const CdxNode& node, const CdxKeyFormat& fmt) {
+    if (!node.leaf()) return static_cast<int>(node.entries.size()) <= interiorCapacity(fmt.keyLen);
+    return (node.packing.known ? node.packing : leafPacking(node, fmt)).freeBytes >= 0;
+}
+
+void insertLeafEntry(CdxNode& leaf, size_t at, CdxEntry e, const CdxKeyFormat& fmt) {
+    auto& es = leaf.entries;
+    CdxPacking& p = leaf.packing;
+    if (p.known) {
+        // Key bytes a key stores after `prev` (none: the first of the page).
+        auto stored = [&](const std::string* prev, const std::string& key) {
+            const int trail = trailOf(key, fmt);
+            return fmt.keyLen - dupOf(prev, key, trail, fmt) - trail;
+        };
+        const std::string* before = at > 0 ? &es[at - 1].key : nullptr;
+        int text = stored(before, e.key);
+        if (at < es.size()) text += stored(&e.key, es[at].key) - stored(before, es[at].key);
+        const int bytes = std::max(p.entryBytes, widthsFor(e.recno, fmt).bytes);
+        p.freeBytes -= text + bytes + static_cast<int>(es.size()) * (bytes - p.entryBytes);
+        p.entryBytes = bytes;
+    }
+    es.insert(es.begin() + static_cast<std::ptrdiff_t>(at), std::move(e));
 }
 
 bool encodeNode(const CdxNode& node, const CdxKeyFormat& fmt, unsigned char* page) {

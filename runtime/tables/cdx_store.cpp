@@ -195,12 +195,17 @@ void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
 }
 
 void CdxStore::put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt) {
-    if (!nodeFits(n, fmt)) fail("página desbordada al escribir");
-    keep(page, std::move(n), fmt);
+    if (!tryPut(page, n, fmt)) fail("página desbordada al escribir");
 }
 
 bool CdxStore::tryPut(uint32_t page, CdxNode& n, const CdxKeyFormat& fmt) {
-    if (!nodeFits(n, fmt)) return false;
+    if (n.leaf()) {
+        // Counted once; the inserts that follow keep it up to date.
+        if (!n.packing.known) n.packing = leafPacking(n, fmt);
+        if (n.packing.freeBytes < 0) return false;
+    } else if (!nodeFits(n, fmt)) {
+        return false;
+    }
     keep(page, std::move(n), fmt);
     return true;
 }
