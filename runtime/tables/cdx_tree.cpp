@@ -167,8 +167,9 @@ CdxPos CdxTree::nth(uint64_t k) {
 
 // ---- changes -------------------------------------------------------------------------------
 
-CdxNode CdxTree::take(uint32_t page) {
-    std::shared_ptr<const CdxNode> n = load(page);
+CdxNode CdxTree::take(uint32_t page) { return take(load(page)); }
+
+CdxNode CdxTree::take(std::shared_ptr<const CdxNode> n) {
     if (n.use_count() == 2) return std::move(const_cast<CdxNode&>(*n));   // the cache and us
     return *n;
 }
@@ -182,11 +183,9 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
     std::vector<Step> path;
     descend([&](const CdxEntry& e) { return compare(e, key, recno, true) < 0; }, &path);
     const auto at = static_cast<size_t>(path.back().idx);
-    {
-        auto peek = load(path.back().page);
-        if (at < peek->entries.size() && peek->entries[at].key == key && peek->entries[at].recno == recno) return false;
-    }
-    CdxNode leaf = take(path.back().page);
+    auto peek = load(path.back().page);
+    if (at < peek->entries.size() && peek->entries[at].key == key && peek->entries[at].recno == recno) return false;
+    CdxNode leaf = take(std::move(peek));
     insertLeafEntry(leaf, at, CdxEntry{key, recno, 0}, fmt());
     commit(path, path.size() - 1, std::move(leaf), false);
     return true;
