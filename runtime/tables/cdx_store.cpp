@@ -12,7 +12,6 @@ namespace {
 
 using namespace cdxbytes;
 
-constexpr size_t kCacheLimit = 50000;   // decoded pages kept before the cache starts over
 constexpr int kMaxKeyLen = 240;
 
 }  // namespace
@@ -174,7 +173,7 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat&
     auto n = std::make_shared<CdxNode>();
     std::string err;
     if (!decodeNode(raw, fmt, *n, err)) fail("página " + std::to_string(page) + " dañada: " + err);
-    if (nodes_.size() >= kCacheLimit) {
+    if (nodes_.size() >= cacheLimit_) {
         spill();
         nodes_.clear();
     }

@@ -88,6 +88,8 @@ public:
     void setLocker(CdxLocker* l) { locker_ = l; }
     // Reads past the "being written" mark: only to learn a damaged file's tags for a rebuild.
     void setSalvage(bool on) { salvage_ = on; }
+    // Decoded pages kept before the cache starts over (changed pages are packed first).
+    void setCacheLimit(size_t pages) { cacheLimit_ = pages; }
     [[noreturn]] void fail(const std::string& message) const;
 
     // RAII access scope (invariant 1, 2). Scopes nest; the outermost decides the mode.
@@ -148,6 +150,7 @@ private:
     bool markSet_ = false;
     bool salvage_ = false;
     int batch_ = 0;
+    size_t cacheLimit_ = 50000;
     uint64_t generation_ = 1;
     uint64_t epoch_ = 1;
     uint32_t counter_ = 0;
