@@ -180,7 +180,8 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
         CdxPos p = lowerBound(key, 0);
         if (!p.atEnd() && entry(p).key == key) return false;
     }
-    std::vector<Step> path;
+    std::vector<Step>& path = path_;   // kept between calls: no allocation per change
+    path.clear();
     descend([&](const CdxEntry& e) { return compare(e, key, recno, true) < 0; }, &path);
     const auto at = static_cast<size_t>(path.back().idx);
     auto peek = load(path.back().page);
@@ -192,7 +193,8 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
 }
 
 bool CdxTree::erase(const std::string& key, uint32_t recno) {
-    std::vector<Step> path;
+    std::vector<Step>& path = path_;   // kept between calls: no allocation per change
+    path.clear();
     descend([&](const CdxEntry& e) { return compare(e, key, recno, true) < 0; }, &path);
     const auto at = static_cast<size_t>(path.back().idx);
     {

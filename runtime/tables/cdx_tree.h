@@ -75,6 +75,7 @@ private:
     uint32_t at_;
     CdxKeyFormat fmt_;
     bool fmtKnown_ = false;
+    std::vector<Step> path_;
 };
 
 }  // namespace rt::tables
