@@ -127,11 +127,12 @@ void CdxStore::touch() {
 // Changed pages are kept decoded and packed into their page bytes only when they leave
 // memory: written out, or dropped with the cache.
 void CdxStore::spill() {
-    for (const auto& [at, fmt] : changed_) {
+    for (const uint32_t at : changed_) {
         auto it = nodes_.find(at);
-        if (it == nodes_.end()) continue;
+        if (it == nodes_.end() || !it->second.changed) continue;
         auto& raw = dirty_[at];
-        if (!encodeNode(*it->second, fmt, raw.data())) fail("página desbordada al escribir");
+        if (!encodeNode(*it->second.node, it->second.fmt, raw.data())) fail("página desbordada al escribir");
+        it->second.changed = false;
     }
     changed_.clear();
 }
@@ -162,7 +163,7 @@ void CdxStore::flushDirty() {
 }
 
 std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat& fmt) {
-    if (auto it = nodes_.find(page); it != nodes_.end()) return it->second;
+    if (auto it = nodes_.find(page); it != nodes_.end()) return it->second.node;
     checkPage(page);
     unsigned char raw[kCdxPage];
     if (auto d = dirty_.find(page); d != dirty_.end()) {
@@ -177,7 +178,7 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat&
         spill();
         nodes_.clear();
     }
-    nodes_[page] = n;
+    nodes_[page].node = n;
     return n;
 }
 
@@ -185,11 +186,15 @@ bool CdxStore::fits(const CdxNode& n, const CdxKeyFormat& fmt) const { return no
 
 void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
     touch();
-    auto& slot = nodes_[page];
+    Cached& c = nodes_[page];
     // The cached node is replaced in place when nobody else holds it: no allocation per change.
-    if (slot && slot.use_count() == 1) *const_cast<CdxNode*>(slot.get()) = std::move(n);
-    else slot = std::make_shared<const CdxNode>(std::move(n));
-    changed_[page] = fmt;
+    if (c.node && c.node.use_count() == 1) *const_cast<CdxNode*>(c.node.get()) = std::move(n);
+    else c.node = std::make_shared<const CdxNode>(std::move(n));
+    c.fmt = fmt;
+    if (!c.changed) {
+        c.changed = true;
+        changed_.push_back(page);
+    }
     ++generation_;
 }
 
@@ -234,7 +239,6 @@ void CdxStore::freePage(uint32_t page) {
     touch();
     dirty_[page] = raw;
     nodes_.erase(page);
-    changed_.erase(page);
     freeList_ = page;
     ++generation_;
 }

@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/lib/fileio.h"
 #include "runtime/tables/cdx_key.h"
@@ -157,10 +158,16 @@ private:
     uint32_t freeList_ = kNoPage;
     int64_t size_ = 0;
     bool headerKnown_ = false;
-    std::unordered_map<uint32_t, std::shared_ptr<const CdxNode>> nodes_;
+    // A decoded page; `changed` until it is packed into dirty_ (see spill).
+    struct Cached {
+        std::shared_ptr<const CdxNode> node;
+        CdxKeyFormat fmt;
+        bool changed = false;
+    };
+    std::unordered_map<uint32_t, Cached> nodes_;
     std::unordered_map<uint32_t, CdxTagHeader> headers_;
     std::map<uint32_t, std::array<unsigned char, kCdxPage>> dirty_;   // page bytes to write
-    std::unordered_map<uint32_t, CdxKeyFormat> changed_;   // pages changed in nodes_, not yet packed
+    std::vector<uint32_t> changed_;   // pages that became changed in nodes_ (may repeat)
 };
 
 }  // namespace rt::tables

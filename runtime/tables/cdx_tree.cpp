@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace rt::tables {
 namespace {
@@ -256,23 +257,23 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
         return;
     }
     if (mayMerge && merge(path, level, node)) return;
-    if (!s_.tryPut(page, node, f)) { split(path, level, node); return; }
     // The parent's entry follows the page's greatest entry; mostly it is unchanged.
-    CdxNode parent;
+    bool parentChanges;
     {
-        const auto kept = load(page);
-        const CdxEntry& last = kept->entries.back();
-        {
-            const auto peek = load(up.page);
-            const CdxEntry& pe = peek->entries[static_cast<size_t>(up.idx)];
-            if (pe.key == last.key && pe.recno == last.recno && pe.child == page) return;
-        }
-        parent = take(up.page);
-        CdxEntry& pe = parent.entries[static_cast<size_t>(up.idx)];
-        pe.key = last.key;
-        pe.recno = last.recno;
-        pe.child = page;
+        const auto peek = load(up.page);
+        const CdxEntry& pe = peek->entries[static_cast<size_t>(up.idx)];
+        const CdxEntry& last = node.entries.back();
+        parentChanges = !(pe.key == last.key && pe.recno == last.recno && pe.child == page);
     }
+    std::optional<CdxEntry> last;
+    if (parentChanges) last = node.entries.back();
+    if (!s_.tryPut(page, node, f)) { split(path, level, node); return; }
+    if (!parentChanges) return;
+    CdxNode parent = take(up.page);
+    CdxEntry& pe = parent.entries[static_cast<size_t>(up.idx)];
+    pe.key = std::move(last->key);
+    pe.recno = last->recno;
+    pe.child = page;
     commit(path, level - 1, std::move(parent), false);
 }
 
