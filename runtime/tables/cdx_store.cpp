@@ -128,11 +128,11 @@ void CdxStore::touch() {
 // memory: written out, or dropped with the cache.
 void CdxStore::spill() {
     for (const uint32_t at : changed_) {
-        auto it = nodes_.find(at);
-        if (it == nodes_.end() || !it->second.changed) continue;
+        CdxPageCache::Entry* e = nodes_.find(at);
+        if (!e || !e->changed) continue;
         auto& raw = dirty_[at];
-        if (!encodeNode(*it->second.node, it->second.fmt, raw.data())) fail("página desbordada al escribir");
-        it->second.changed = false;
+        if (!encodeNode(*e->node, e->fmt, raw.data())) fail("página desbordada al escribir");
+        e->changed = false;
     }
     changed_.clear();
 }
@@ -163,7 +163,7 @@ void CdxStore::flushDirty() {
 }
 
 std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat& fmt) {
-    if (auto it = nodes_.find(page); it != nodes_.end()) return it->second.node;
+    if (CdxPageCache::Entry* e = nodes_.find(page)) return e->node;
     checkPage(page);
     unsigned char raw[kCdxPage];
     if (auto d = dirty_.find(page); d != dirty_.end()) {
@@ -178,7 +178,7 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat&
         spill();
         nodes_.clear();
     }
-    nodes_[page].node = n;
+    nodes_.at(page).node = n;
     return n;
 }
 
@@ -186,7 +186,7 @@ bool CdxStore::fits(const CdxNode& n, const CdxKeyFormat& fmt) const { return no
 
 void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
     touch();
-    Cached& c = nodes_[page];
+    CdxPageCache::Entry& c = nodes_.at(page);
     // The cached node is replaced in place when nobody else holds it: no allocation per change.
     if (c.node && c.node.use_count() == 1) *const_cast<CdxNode*>(c.node.get()) = std::move(n);
     else c.node = std::make_shared<const CdxNode>(std::move(n));

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "runtime/lib/fileio.h"
+#include "runtime/tables/cdx_cache.h"
 #include "runtime/tables/cdx_key.h"
 #include "runtime/tables/cdx_node.h"
 
@@ -158,13 +159,7 @@ private:
     uint32_t freeList_ = kNoPage;
     int64_t size_ = 0;
     bool headerKnown_ = false;
-    // A decoded page; `changed` until it is packed into dirty_ (see spill).
-    struct Cached {
-        std::shared_ptr<const CdxNode> node;
-        CdxKeyFormat fmt;
-        bool changed = false;
-    };
-    std::unordered_map<uint32_t, Cached> nodes_;
+    CdxPageCache nodes_;   // a changed page stays `changed` until packed into dirty_ (see spill)
     std::unordered_map<uint32_t, CdxTagHeader> headers_;
     std::map<uint32_t, std::array<unsigned char, kCdxPage>> dirty_;   // page bytes to write
     std::vector<uint32_t> changed_;   // pages that became changed in nodes_ (may repeat)
