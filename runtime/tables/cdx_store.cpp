@@ -189,7 +189,7 @@ void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
     CdxPageCache::Entry& c = nodes_.at(page);
     // The cached node is replaced in place when nobody else holds it: no allocation per change.
     if (c.node && c.node.use_count() == 1) *const_cast<CdxNode*>(c.node.get()) = std::move(n);
-    else c.node = std::make_shared<const CdxNode>(std::move(n));
+    else c.node = std::make_shared<CdxNode>(std::move(n));   // not const: changed in place later
     c.fmt = fmt;
     if (!c.changed) {
         c.changed = true;
