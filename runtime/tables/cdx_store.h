@@ -20,6 +20,9 @@
 //     in between leaves the mark set: every later access reports the file as damaged (to be
 //     rebuilt) instead of reading half-written pages.
 //  3. Every page number read from the file is checked against the file size before use.
+//  4. A changed page stays decoded in the cache and is packed into its bytes only when it is
+//     written (end of the outermost write scope, or of the batch) or the cache starts over:
+//     a run of inserts into one page packs it once.
 #pragma once
 
 #include <array>
