@@ -26,6 +26,26 @@ private:
     std::unique_ptr<ui::Port> previous_;
 };
 
+// The application's dialog functions callable by name, over the window library's own for the
+// life of the object.
+class ApplicationDialogs {
+public:
+    ApplicationDialogs() {
+        for (const char* name : kNames) saved_.push_back(rt::runtime().symbols.current(name));
+        app::registerDialogFunctions();
+    }
+    ~ApplicationDialogs() {
+        for (size_t i = 0; i < saved_.size(); ++i) rt::runtime().symbols.restore(kNames[i], saved_[i]);
+    }
+
+private:
+    static constexpr const char* kNames[] = {"ALERT", "ALERTCOURR", "DECIS", "MSGINFO", "MSGALERT",
+                                             "NMSGBOX", "MSGSTOP", "MIMENSAJ", "DLGMENSAJ"};
+    std::vector<rt::Binding> saved_;
+};
+
+rt::Value text(const char* s) { return rt::Value::string(s); }
+
 TEST_F(WindowPort, AlertShowsItsTextsFocusesTheDefaultAndAnswersThePressedButton) {
     HWND dlg = nullptr;
     std::string shown, first, second;
@@ -38,14 +58,36 @@ TEST_F(WindowPort, AlertShowsItsTextsFocusesTheDefaultAndAnswersThePressedButton
         defaultFocused = GetFocus() == GetDlgItem(dlg, 102);
         clickButton(GetDlgItem(dlg, 101));
     });
-    int answer = -1;
+    ApplicationDialogs dialogs;
+    rt::Value answer;
     // The title in the DOS code page, as the application keeps its literals.
-    script.run([&] { answer = app::alert("Linea uno;Linea dos", {"&Grabar", "&Cancelar"}, "Atenci\xa2n.....", 2); });
+    script.run([&] {
+        answer = rt::runtime().call("ALERT", {text("Linea uno;Linea dos"), rt::Value::array({text("&Grabar"), text("&Cancelar")}),
+                                              text("Atenci\xa2n....."), rt::Value::integer(2)});
+    });
     EXPECT_EQ(shown, "Linea uno\r\nLinea dos\r\n");
     EXPECT_EQ(first, "&Grabar");
     EXPECT_EQ(second, "&Cancelar");
     EXPECT_TRUE(defaultFocused);
-    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(answer.asInt64(), 1);
+}
+
+TEST_F(WindowPort, AlertCourrShowsTrimmedLinesInAMultiLineField) {
+    std::wstring cls;
+    std::string shown;
+    GuiScript script;
+    script.waitUntil([&] { return findWindow(L"#32770", "Atenci\xf3n...") != nullptr; }).then([&] {
+        HWND dlg = findWindow(L"#32770", "Atenci\xf3n...");
+        cls = classOf(GetDlgItem(dlg, 100));
+        shown = textOf(GetDlgItem(dlg, 100));
+        clickButton(GetDlgItem(dlg, 101));
+    });
+    ApplicationDialogs dialogs;
+    rt::Value answer;
+    script.run([&] { answer = rt::runtime().call("ALERTCOURR", {text("  uno  ;dos   ")}); });
+    EXPECT_EQ(_wcsicmp(cls.c_str(), L"Edit"), 0);
+    EXPECT_EQ(shown, "uno\r\ndos");
+    EXPECT_EQ(answer.asInt64(), 1);
 }
 
 TEST_F(WindowPort, DecisClosedAnswersNo) {
