@@ -1,8 +1,7 @@
 // The modal runner of the code-built dialogs.
 #include "app/winport/popupdialog.h"
 
-#include <vector>
-
+#include "app/winport/controls.h"
 #include "source/winapi/wintext.h"
 
 namespace app::winport {
@@ -11,18 +10,6 @@ namespace {
 
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
-// A template with no controls, no menu, the default class and no title: the title and the
-// controls are set when the dialog initialises. DWORD-aligned, as the system requires.
-std::vector<DWORD> emptyTemplate() {
-    std::vector<DWORD> block(16, 0);
-    auto* t = reinterpret_cast<DLGTEMPLATE*>(block.data());
-    t->style = kDialogStyle;
-    t->cdit = 0;
-    t->cx = 10;
-    t->cy = 10;
-    return block;   // the three zero words for menu, class and title follow the header
-}
-
 }  // namespace
 
 PopupDialog::PopupDialog(std::string title, int clientWidth, int clientHeight)
@@ -30,8 +17,8 @@ PopupDialog::PopupDialog(std::string title, int clientWidth, int clientHeight)
 
 int PopupDialog::run(int closed) {
     closed_ = closed;
-    std::vector<DWORD> block = emptyTemplate();
-    INT_PTR r = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(block.data()),
+    std::vector<DWORD> block = emptyDialogTemplate(kDialogStyle);
+    INT_PTR r = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), templateOf(block),
                                         GetActiveWindow(), proc, reinterpret_cast<LPARAM>(this));
     if (font_) DeleteObject(font_);
     font_ = nullptr;
@@ -40,10 +27,7 @@ int PopupDialog::run(int closed) {
 }
 
 HWND PopupDialog::add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id) {
-    HWND c = CreateWindowExW(0, cls, win::wideFromAnsi(text).c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    if (c) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    return c;
+    return addControl(hwnd_, font_, cls, text, style, x, y, w, h, id);
 }
 
 void PopupDialog::finish(int result) { EndDialog(hwnd_, result); }
@@ -55,7 +39,7 @@ INT_PTR CALLBACK PopupDialog::proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             self = reinterpret_cast<PopupDialog*>(lp);
             SetWindowLongPtrW(h, DWLP_USER, lp);
             self->hwnd_ = h;
-            self->font_ = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
+            self->font_ = sansSerifFont(13);
             SetWindowTextW(h, win::wideFromAnsi(self->title_).c_str());
             RECT r{0, 0, self->width_, self->height_};
             AdjustWindowRectEx(&r, kDialogStyle, FALSE, 0);

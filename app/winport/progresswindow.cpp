@@ -6,8 +6,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <vector>
 
+#include "app/winport/controls.h"
 #include "source/winapi/wintext.h"
 
 namespace app::winport {
@@ -41,13 +41,11 @@ POINT placement(HWND owner, int w, int h, bool atBottom) {
 ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::string& text, int total) {
     bool meter = kind == Kind::Meter;
     DWORD style = meter ? kMeterStyle : kWaitStyle;
-    std::vector<DWORD> block(16, 0);   // an empty template: the controls are made below
-    auto* t = reinterpret_cast<DLGTEMPLATE*>(block.data());
-    t->style = style;
+    std::vector<DWORD> block = emptyDialogTemplate(style);
     HWND owner = GetActiveWindow();
-    hwnd_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t, owner, proc, 0);
+    hwnd_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), templateOf(block), owner, proc, static_cast<LPARAM>(kind));
     if (!hwnd_) return;
-    font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
+    font_ = sansSerifFont(11);
     SetWindowTextW(hwnd_, win::wideFromAnsi(meter ? title : std::string()).c_str());
     RECT r{0, 0, meter ? 355 : 500, meter ? 60 : 70};
     AdjustWindowRectEx(&r, style, FALSE, 0);
@@ -69,15 +67,12 @@ ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::s
 }
 
 ProgressWindow::~ProgressWindow() {
-    if (hwnd_) DestroyWindow(hwnd_);
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);   // gone already when its owner went first
     if (font_) DeleteObject(font_);
 }
 
 HWND ProgressWindow::add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id) {
-    HWND c = CreateWindowExW(0, cls, win::wideFromAnsi(text).c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    if (c) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    return c;
+    return addControl(hwnd_, font_, cls, text, style, x, y, w, h, id);
 }
 
 void ProgressWindow::setText(const std::string& text) {
@@ -96,11 +91,14 @@ void ProgressWindow::setProgress(int done, int total) {
     UpdateWindow(hwnd_);
 }
 
-INT_PTR CALLBACK ProgressWindow::proc(HWND, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK ProgressWindow::proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_INITDIALOG: return FALSE;   // it never takes the focus
+        case WM_INITDIALOG:
+            SetWindowLongPtrW(h, DWLP_USER, lp);   // the kind
+            return FALSE;                          // it never takes the focus
         case WM_CTLCOLORSTATIC:
-            if (GetDlgCtrlID(reinterpret_cast<HWND>(lp)) == kTextId && !(GetWindowLongPtrW(GetParent(reinterpret_cast<HWND>(lp)), GWL_STYLE) & WS_CAPTION)) {
+            if (GetDlgCtrlID(reinterpret_cast<HWND>(lp)) == kTextId &&
+                GetWindowLongPtrW(h, DWLP_USER) == static_cast<LONG_PTR>(Kind::Wait)) {
                 HDC dc = reinterpret_cast<HDC>(wp);
                 SetTextColor(dc, kWaitTextColour);
                 SetBkMode(dc, TRANSPARENT);

@@ -68,7 +68,7 @@ struct Rect {
 };
 
 struct AlertLayout {
-    std::string text;        // the lines, each followed by a line break
+    std::string text;        // the lines, each followed by a line break (monospaced: between lines)
     bool edit = false;
     int64_t textStyle = 0;
     Rect textRect{}, dialog{};
