@@ -177,6 +177,8 @@ TEST_F(WindowPort, WaitAndMeterShowTheirTextAndProgressUntilClosed) {
     ui::port().waitOpen("Procesando empleados");
     HWND wait = findWindow(L"#32770");
     ASSERT_NE(wait, nullptr);
+    SendMessageW(wait, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(wait));
     ui::port().waitText("Empleado 7");
     EXPECT_EQ(textOf(GetDlgItem(wait, app::winport::ProgressWindow::kTextId)), "Empleado 7");
     ui::port().waitClose();
@@ -187,6 +189,8 @@ TEST_F(WindowPort, WaitAndMeterShowTheirTextAndProgressUntilClosed) {
     ASSERT_NE(meter, nullptr);
     ui::port().meterSet(3, 10);
     EXPECT_EQ(SendMessageW(GetDlgItem(meter, app::winport::ProgressWindow::kBarId), PBM_GETPOS, 0, 0), 3);
+    SendMessageW(meter, WM_CLOSE, 0, 0);   // the operator cannot close it
+    EXPECT_TRUE(IsWindowVisible(meter));
     ui::port().meterClose();
     EXPECT_FALSE(IsWindow(meter));
 }
