@@ -8,6 +8,8 @@
 #include "runtime/program.h"
 #include "script/interpreter.h"
 #ifdef _WIN32
+#include "app/shell/uiport.h"
+#include "app/winport/windowport.h"
 #include "source/wincore.h"
 #endif
 
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     rt::addExitProcedure("FINAL$");
 #ifdef _WIN32
     win::registerWindowLibrary();
+    app::ui::installPort(app::winport::makeWindowPort());   // questions and messages as windows
     script::interpreter().runDefines.push_back("WIN");   // scripts' ALERT becomes a message box
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);

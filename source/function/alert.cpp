@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "source/function/alert.h"
+
 #include "runtime/runtime.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/objdata.h"
@@ -31,7 +33,7 @@ constexpr size_t kMaxLine = 254;
 
 class Font {
 public:
-    Font() : h_(CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif")) {}
+    explicit Font(const wchar_t* face) : h_(CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face)) {}
     ~Font() { DeleteObject(h_); }
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -66,7 +68,7 @@ struct Rect {
 };
 
 struct AlertLayout {
-    std::string text;        // the lines, each followed by a line break
+    std::string text;        // the lines, each followed by a line break (monospaced: between lines)
     bool edit = false;
     int64_t textStyle = 0;
     Rect textRect{}, dialog{};
@@ -98,24 +100,35 @@ std::vector<std::string> alertLines(const std::string& message) {
     return lines;
 }
 
-AlertLayout layoutAlert(const std::string& message, const std::vector<std::string>& options, const std::string& title, HFONT font) {
+std::string trimBoth(const std::string& s) {
+    size_t b = s.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+AlertLayout layoutAlert(const AlertRequest& r, HFONT font) {
+    const std::string& title = r.title;
+    const std::vector<std::string>& options = r.options;
     Measure m(font);
     AlertLayout L;
     int ch = m.charHeight();
-    std::vector<std::string> lines = alertLines(message);
+    std::vector<std::string> lines = alertLines(r.message);
     int widest = 0;
-    for (const std::string& line : lines) {
-        L.text += line + "\r\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // The monospaced variant trims both sides and breaks only between lines.
+        std::string line = r.monospaced ? trimBoth(lines[i]) : lines[i];
+        L.text += r.monospaced ? (i ? "\r\n" : "") + line : line + "\r\n";
         widest = std::max(widest, m.width(line));
     }
-    int textH = static_cast<int>(lines.size()) * ch, textW = widest + 10;
-    bool tooWide = textW > 500, tooHigh = textH > 400;
-    textW = std::min(textW, 500);
-    textH = std::min(textH, 400);
+    const int maxW = r.monospaced ? 700 : 500, maxH = r.monospaced ? 500 : 400;
+    int textH = static_cast<int>(lines.size()) * ch, textW = widest + (r.monospaced ? 20 : 10);
+    bool tooWide = textW > maxW, tooHigh = textH > maxH;
+    textW = std::min(textW, maxW);
+    textH = std::min(textH, maxH);
     if (tooWide || tooHigh) textH = std::max(textH, 100);
-    L.edit = tooWide || tooHigh;
+    L.edit = tooWide || tooHigh || r.monospaced;
     L.textStyle = WS_CHILD | WS_VISIBLE;
-    if (L.edit) L.textStyle |= ES_MULTILINE | ES_READONLY | WS_VSCROLL | (tooWide ? WS_HSCROLL : 0);
+    if (L.edit) L.textStyle |= ES_MULTILINE | ES_READONLY;
+    if (tooWide || tooHigh) L.textStyle |= WS_VSCROLL | (tooWide ? WS_HSCROLL : 0);
     else L.textStyle |= SS_LEFT | SS_NOPREFIX;
     L.textRect = {25, 70, textW, textH};
     int n = static_cast<int>(options.size());
@@ -176,9 +189,14 @@ const rt::ClassDef* alertButtonClass() {
 
 void place(HWND h, const Rect& r) { MoveWindow(h, r.left, r.top, r.width, r.height, FALSE); }
 
-int runAlert(const std::string& message, const std::vector<std::string>& options, const std::string& title, int64_t defaultOption) {
-    Font font;
-    AlertLayout L = layoutAlert(message, options, title, font.get());
+}  // namespace
+
+int runAlert(const AlertRequest& r) {
+    const std::vector<std::string>& options = r.options;
+    const std::string& title = r.title;
+    const int64_t defaultOption = r.defaultOption;
+    Font font(r.monospaced ? L"COURIER NEW" : L"MS Sans Serif");
+    AlertLayout L = layoutAlert(r, font.get());
     Value dlg = rt::runtime().call("TDIALOG");
     rt::send(dlg, "New", {Value(), Value(), Value(), Value(), Value::string(title)});
     setData(dlg, "cResData", Value::string(alertTemplate(L, options)));
@@ -222,6 +240,8 @@ int runAlert(const std::string& message, const std::vector<std::string>& options
     return chosen.isNumber() ? static_cast<int>(chosen.asInt64()) : 0;
 }
 
+namespace {
+
 std::string oemToAnsi(const Value& v) { return rt::runtime().call("OEMTOANSI", {v}).str(); }
 
 // ALERT(cMessage, aOptions, cTitle, nDefault, icon)
@@ -234,7 +254,7 @@ Value fnAlert(Frame& f) {
     if (options.empty()) options.push_back("&Aceptar");
     std::string title = oemToAnsi(f.arg(3).isString() ? f.arg(3) : Value::string(kDefaultTitle));
     int64_t def = f.arg(4).isNumber() ? f.arg(4).asInt64() : 1;
-    return Value::integer(runAlert(message, options, title, def));
+    return Value::integer(runAlert({message, options, title, static_cast<int>(def), false}));
 }
 
 // DECIS(cQuestion) -> "S" or "N"

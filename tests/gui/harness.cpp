@@ -189,4 +189,10 @@ rt::Value newTestControl() {
     return rt::newObject(c);
 }
 
+std::string messageBoxText(HWND box) {
+    for (int i = 0; HWND s = findChild(box, L"Static", i); ++i)
+        if (!(GetWindowLongPtrW(s, GWL_STYLE) & SS_ICON) && !textOf(s).empty()) return textOf(s);
+    return std::string();
+}
+
 }  // namespace guitest

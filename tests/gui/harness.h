@@ -47,6 +47,8 @@ HWND findWindow(const std::wstring& cls, const std::string& title = std::string(
 // The n-th (0-based) child of that class, null when none.
 HWND findChild(HWND parent, const std::wstring& cls, int nth = 0);
 std::string textOf(HWND h);
+// The message of a system message box: its static control that is not the icon.
+std::string messageBoxText(HWND box);
 std::wstring classOf(HWND h);
 // Posts a button click as the button itself would (through the queue).
 void clickButton(HWND button);

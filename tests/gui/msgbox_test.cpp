@@ -11,13 +11,6 @@ using namespace guitest;
 
 Value text(const char* s) { return Value::string(s); }
 
-// The text of the box's message: the static control that is not the icon.
-std::string messageText(HWND box) {
-    for (int i = 0; HWND s = findChild(box, L"Static", i); ++i)
-        if (!(GetWindowLongPtrW(s, GWL_STYLE) & SS_ICON) && !textOf(s).empty()) return textOf(s);
-    return std::string();
-}
-
 TEST(MsgBox, MsgInfoShowsTheTextsAndAScreenshotHasContent) {
     HWND box = nullptr;
     std::string message;
@@ -25,7 +18,7 @@ TEST(MsgBox, MsgInfoShowsTheTextsAndAScreenshotHasContent) {
     GuiScript script;
     script.waitUntil([&] { return (box = findWindow(L"#32770", "T\xedtulo")) != nullptr; })
         .then([&] {
-            message = messageText(box);
+            message = messageBoxText(box);
             colours = saveScreenshot(box, "msginfo.bmp");
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
@@ -52,7 +45,7 @@ TEST(MsgBox, DefaultTitlesAndValueTexts) {
         script.waitUntil([&] { return findWindow(L"#32770") != nullptr; }).then([&] {
             HWND box = findWindow(L"#32770");
             title = textOf(box);
-            message = messageText(box);
+            message = messageBoxText(box);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
         script.run([&] { rt::runtime().call(c.fn, std::span<const Value>(c.args)); });

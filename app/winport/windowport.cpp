@@ -1,0 +1,72 @@
+// The UI port of the Windows program: each call shown as a window of the window library.
+#include "app/winport/windowport.h"
+
+#include <windows.h>
+
+#include "app/winport/errordialog.h"
+#include "app/winport/listdialog.h"
+#include "app/winport/progresswindow.h"
+#include "source/function/alert.h"
+#include "source/function/msgbox.h"
+
+namespace app::winport {
+
+namespace {
+
+UINT boxStyle(ui::Icon icon) {
+    switch (icon) {
+        case ui::Icon::Info: return MB_ICONINFORMATION | MB_OK;
+        case ui::Icon::Alert: return MB_ICONEXCLAMATION | MB_OK;
+        case ui::Icon::Stop: return MB_ICONSTOP | MB_OK;
+    }
+    return MB_OK;
+}
+
+class WindowPort : public ui::Port {
+public:
+    // The application's message dialog with its buttons.
+    int choose(const ui::Choice& c) override {
+        std::vector<std::string> buttons = c.buttons.empty() ? std::vector<std::string>{"&Aceptar"} : c.buttons;
+        int def = c.defaultButton >= 1 && c.defaultButton <= static_cast<int>(buttons.size()) ? c.defaultButton : 1;
+        return win::runAlert({c.message, buttons, c.title, def, c.monospaced});
+    }
+
+    void inform(ui::Icon icon, const std::string& title, const std::string& message) override {
+        win::messageBox(message, title, boxStyle(icon));
+    }
+
+    void waitOpen(const std::string& text) override {
+        wait_.reset();
+        wait_ = std::make_unique<ProgressWindow>(ProgressWindow::Kind::Wait, std::string(), text, 0);
+    }
+    void waitText(const std::string& text) override {
+        if (wait_) wait_->setText(text);
+    }
+    void waitClose() override { wait_.reset(); }
+
+    void meterOpen(const std::string& title, const std::string& text, int total) override {
+        meter_.reset();
+        meter_ = std::make_unique<ProgressWindow>(ProgressWindow::Kind::Meter, title, text, total);
+    }
+    void meterText(const std::string& text) override {
+        if (meter_) meter_->setText(text);
+    }
+    void meterSet(int done, int total) override {
+        if (meter_) meter_->setProgress(done, total);
+    }
+    void meterClose() override { meter_.reset(); }
+
+    int pickRow(const ui::PickList& list) override { return runListDialog(list); }
+    int pickCompany(const ui::PickList& list) override { return runListDialog(list); }
+
+    ui::ErrorChoice errorChoice(const ui::ErrorDialog& d) override { return runErrorDialog(d); }
+
+private:
+    std::unique_ptr<ProgressWindow> wait_, meter_;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::Port> makeWindowPort() { return std::make_unique<WindowPort>(); }
+
+}  // namespace app::winport
