@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
     app::registerShellFunctions();
     app::payroll::registerPayrollDateFunctions();
+    rt::addExitProcedure("FINAL$");
     std::vector<std::string> args(argv + 1, argv + argc);
     return rt::runProgram("VERUZ", std::move(args));
 }

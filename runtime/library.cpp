@@ -15,6 +15,7 @@ void registerRuntimeLibrary() {
     registerVarBlockFunctions();
     registerGetClass();
     registerTextLibrary();
+<<<<<<< HEAD
     registerArrayFunctions();
     registerHashFunctions();
     registerScreenFunctions();
@@ -28,6 +29,9 @@ void registerRuntimeLibrary() {
     registerExprFunctions();
     registerCharacterClasses();
     registerScriptMathFunctions();
+=======
+    registerTableFunctions();
+>>>>>>> appdata
 }
 
 }  // namespace rt

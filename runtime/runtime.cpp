@@ -36,6 +36,13 @@ void Frame::setRef(int i, Value v) const {
 Runtime::Runtime()
     : frames_(new Frame[kMaxCallDepth + 1]), stack_(new Value[kValueStackSize]) {}
 
+// Variables still holding objects at the end of the process let them go while the classes
+// and the call stack their destructors need are still there (members die in reverse order).
+Runtime::~Runtime() {
+    memvars.clearAll();
+    errorBlock = Value();
+}
+
 Runtime& Runtime::get() {
     static Runtime r;
     if (!r.libraryRegistered_) {

@@ -24,6 +24,8 @@
 
 namespace rt {
 
+namespace tables { class AreaRegistry; }
+
 // Limits, named once.
 constexpr int kMaxCallDepth = 1500;          // nested calls before "stack overflow"
 constexpr size_t kValueStackSize = 1 << 18;  // slots for parameters and locals of all frames
@@ -31,6 +33,7 @@ constexpr size_t kValueStackSize = 1 << 18;  // slots for parameters and locals 
 class Runtime {
 public:
     static Runtime& get();
+    ~Runtime();
 
     Settings settings;
     SymbolTable symbols;
@@ -46,7 +49,11 @@ public:
     Keyboard keyboard;                         // typed-ahead keys, last key, set keys (lib/keyboard.h)
     ConsoleOutput output;                      // screen, printer and alternate file (lib/output.h)
     FieldAccess fieldAccess;                   // the work-area layer's fields, once registered
+<<<<<<< HEAD
     expr::TextState texts;                     // compiled expression texts (expr/textcache.h)
+=======
+    std::shared_ptr<tables::AreaRegistry> workAreas;  // the open tables (tables/workarea.h), made on first use
+>>>>>>> appdata
 
     // --- calls (each pushes a named frame) ---
     Value call(Symbol& s, std::span<const Value> args, const Value& self = Value());

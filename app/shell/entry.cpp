@@ -1,26 +1,32 @@
-// VERUZ, the entry procedure. Until the window core exists it only announces the program.
+// Registration of the shell's functions callable by name.
 #include "app/shell/entry.h"
 
-#include <cstdio>
-
-#include "runtime/runtime.h"
+#include "app/shell/companytables.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/errorhandler.h"
+#include "app/shell/maintenance.h"
+#include "app/shell/meters.h"
+#include "app/shell/semaphore.h"
+#include "app/shell/startup.h"
+#include "app/shell/tableaccess.h"
+#include "app/shell/tablebuild.h"
+#include "app/shell/terminal.h"
+#include "app/shell/terminals.h"
 
 namespace app {
 
-namespace {
-
-// The main window's title; shown on the console until the frame window exists.
-constexpr const char* kProgramTitle = "Sistema de N\xf3mina Kestrune 2013";
-
-rt::Value veruz(rt::Frame& f) {
-    // The optional argument names the station; kept for the start-up that follows.
-    std::string station = f.arg(1).isString() ? f.arg(1).str() : std::string("Z");
-    std::printf("%s (%s)\n", kProgramTitle, station.c_str());
-    return rt::Value();
+void registerShellFunctions() {
+    registerDialogFunctions();
+    registerMeterFunctions();
+    registerStartupFunctions();
+    registerTerminalFunctions();
+    registerTerminalsFunctions();
+    registerSemaphoreFunctions();
+    registerTableAccessFunctions();
+    registerTableBuildFunctions();
+    registerCompanyTableFunctions();
+    registerMaintenanceFunctions();
+    registerErrorHandler();
 }
-
-}  // namespace
-
-void registerShellFunctions() { rt::runtime().symbols.defineApplication("VERUZ", veruz); }
 
 }  // namespace app

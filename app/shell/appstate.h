@@ -1,0 +1,22 @@
+// The one holder of the application's process-wide C++ state (what is not a public variable):
+// the UI port and the error handler's re-entry flag. Everything the scripts and formulas see
+// lives in public variables instead.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/shell/uiport.h"
+
+namespace app {
+
+struct AppState {
+    std::unique_ptr<ui::Port> port;    // null: the built-in console port
+    bool inErrorHandler = false;       // set while the error dialog runs
+    bool messageLoopRunning = false;   // set by the main frame while its loop runs
+    std::string instanceName;          // the single-instance mutex; empty: the program's file name
+};
+
+AppState& appState();
+
+}  // namespace app

@@ -1,0 +1,186 @@
+// ALERT, DECIS, the message boxes and the wait message, all through the UI port.
+#include "app/shell/dialogs.h"
+
+#include <cstdio>
+
+#include "app/shell/publics.h"
+#include "app/shell/uiport.h"
+#include "runtime/classes.h"
+#include "runtime/ops.h"
+#include "runtime/runtime.h"
+
+namespace app {
+
+namespace {
+
+using rt::Frame;
+using rt::Value;
+
+std::string alertLines(std::string_view message) {
+    std::string text = oemToAnsiText(message);
+    for (char& c : text)
+        if (c == ';') c = '\n';
+    return text;
+}
+
+// A value given as text, else the default (ALERT's arguments).
+std::string textOr(const Frame& f, int i, const char* fallback) {
+    return f.arg(i).isString() ? f.arg(i).str() : std::string(fallback);
+}
+
+// ALERT's options (its second argument; "&Aceptar" when none) and its default (fourth).
+std::vector<std::string> buttonsOf(const Frame& f) {
+    std::vector<std::string> buttons;
+    if (rt::ArrayData* a = f.arg(2).arr())
+        for (const Value& v : a->items)
+            if (v.deref().isString()) buttons.push_back(v.deref().str());
+    if (buttons.empty()) buttons.push_back(kAccept);
+    return buttons;
+}
+
+int defaultOf(const Frame& f, size_t buttons) {
+    int def = f.arg(4).isNumber() ? static_cast<int>(f.arg(4).asInt64()) : 1;
+    return def < 1 || def > static_cast<int>(buttons) ? 1 : def;
+}
+
+Value fnAlert(Frame& f) {
+    std::vector<std::string> buttons = buttonsOf(f);
+    int def = defaultOf(f, buttons.size());
+    return Value::integer(alert(textOr(f, 1, "Di\xe1logo de Alerta"), buttons, textOr(f, 3, kAlertTitle), def));
+}
+
+// ALERTCOURR: ALERT in a monospaced font, each line trimmed.
+Value fnAlertCourr(Frame& f) {
+    std::vector<std::string> buttons = buttonsOf(f);
+    int def = defaultOf(f, buttons.size());
+    std::string text = alertLines(textOr(f, 1, "Di\xe1logo de Alerta")), joined;
+    for (size_t start = 0;;) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t b = line.find_first_not_of(' '), e = line.find_last_not_of(' ');
+        if (start > 0) joined += '\n';
+        if (b != std::string::npos) joined += line.substr(b, e - b + 1);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    ui::Choice c{oemToAnsiText(textOr(f, 3, kAlertTitle)), joined, buttons, def, true};
+    return Value::integer(ui::port().choose(c));
+}
+
+Value fnDecis(Frame& f) { return Value::string(decis(f.arg(1).isString() ? f.arg(1).str() : std::string()) ? "S" : "N"); }
+
+// MSGINFO and its kin take (message, title): the message whenever an argument is passed, the
+// title only when exactly two are.
+template <ui::Icon icon>
+Value fnMsgBox(Frame& f) {
+    static constexpr const char* kDefaultTitle = icon == ui::Icon::Info    ? "Information"
+                                                 : icon == ui::Icon::Alert ? "Alert"
+                                                                           : "Stop";
+    std::string message = f.count() >= 1 ? msgValueText(f.arg(1)) : std::string();
+    std::string title = f.count() == 2 ? msgValueText(f.arg(2)) : std::string(kDefaultTitle);
+    ui::port().inform(icon, title, message);
+    return Value();
+}
+
+// --- the wait message's objects: ODLGMSG1 closes it, OSAYMSG1 changes its text ---
+
+Value waitClose(Frame&) {
+    waitMessageClose();
+    return Value();
+}
+
+Value waitSetText(Frame& f) {
+    ui::port().waitText(f.arg(1).isString() ? f.arg(1).str() : msgValueText(f.arg(1)));
+    return Value();
+}
+
+const rt::ClassDef* waitDialogClass() {
+    static const rt::ClassDef* c =
+        rt::ClassBuilder("TWaitMessage").method("Close", waitClose).method("End", waitClose).build();
+    return c;
+}
+
+const rt::ClassDef* waitLabelClass() {
+    static const rt::ClassDef* c = rt::ClassBuilder("TWaitLabel")
+                                       .method("SetText", waitSetText)
+                                       .method("VarPut", waitSetText)
+                                       .build();
+    return c;
+}
+
+Value fnMiMensaj(Frame& f) {
+    std::string text = f.arg(1).isString() ? f.arg(1).str() : msgValueText(f.arg(1));
+    waitMessage(text);
+    setPublic("ODLGMSG1", rt::newObject(waitDialogClass()));
+    setPublic("OSAYMSG1", rt::newObject(waitLabelClass()));
+    return Value();
+}
+
+}  // namespace
+
+std::string oemToAnsiText(std::string_view text) {
+    return rt::runtime().call("OEMTOANSI", {Value::string(text)}).str();
+}
+
+int alert(std::string_view message, const std::vector<std::string>& buttons, std::string_view title, int def) {
+    std::vector<std::string> shown = buttons.empty() ? std::vector<std::string>{kAccept} : buttons;
+    if (def < 1 || def > static_cast<int>(shown.size())) def = 1;
+    ui::Choice c{oemToAnsiText(title), alertLines(message), shown, def, false};
+    return ui::port().choose(c);
+}
+
+bool decis(std::string_view question) {
+    return alert(question, {kYesWide, kNoWide}, kChooseTitle) == 1;
+}
+
+void msgInfo(std::string_view text, std::string_view title) {
+    ui::port().inform(ui::Icon::Info, std::string(title), std::string(text));
+}
+void msgAlert(std::string_view text, std::string_view title) {
+    ui::port().inform(ui::Icon::Alert, std::string(title), std::string(text));
+}
+void msgStop(std::string_view text, std::string_view title) {
+    ui::port().inform(ui::Icon::Stop, std::string(title), std::string(text));
+}
+
+void waitMessage(std::string_view text) {
+    std::string t(text);
+    t.erase(t.find_last_not_of(' ') + 1);
+    ui::port().waitOpen(t);
+}
+
+void waitMessageClose() { ui::port().waitClose(); }
+
+std::string msgValueText(const Value& value) {
+    const Value& v = value.deref();
+    switch (v.type()) {
+        case rt::Type::Nil: return "nil";
+        case rt::Type::String: return v.str();
+        case rt::Type::Logical: return v.asLogical() ? ".T." : ".F.";
+        case rt::Type::Date: return rt::dateText(v.julian());
+        case rt::Type::Array: return "Array";
+        case rt::Type::Object: return "Object";
+        case rt::Type::Number: {
+            if (v.isInteger()) return std::to_string(v.asInt64());
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.6f", v.asDouble());
+            return buf;
+        }
+        default: return "ValtoChar not suported type yet";
+    }
+}
+
+void registerDialogFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("ALERT", fnAlert);
+    s.defineApplication("ALERTCOURR", fnAlertCourr);
+    s.defineApplication("DECIS", fnDecis);
+    s.defineApplication("MSGINFO", fnMsgBox<ui::Icon::Info>);
+    s.defineApplication("MSGALERT", fnMsgBox<ui::Icon::Alert>);
+    s.defineApplication("NMSGBOX", fnMsgBox<ui::Icon::Alert>);
+    s.defineApplication("MSGSTOP", fnMsgBox<ui::Icon::Stop>);
+    s.defineApplication("MIMENSAJ", fnMiMensaj);
+    s.defineApplication("DLGMENSAJ", fnMiMensaj);
+}
+
+}  // namespace app

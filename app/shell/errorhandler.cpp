@@ -1,0 +1,193 @@
+// ERRORSYS, ERRORDIALOG, _FINAL and the error log.
+#include "app/shell/errorhandler.h"
+
+#include "app/shell/appstate.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/errortext.h"
+#include "app/shell/publics.h"
+#include "app/shell/uiport.h"
+#include "runtime/classes.h"
+#include "runtime/lib/datetext.h"
+#include "runtime/lib/fileio.h"
+#include "runtime/lib/paths.h"
+#include "runtime/runtime.h"
+#include "runtime/trace.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+
+constexpr int kOsSharingViolation = 32;
+constexpr int kOsAccessDenied = 5;
+// Frames of the handler itself below the failing code: ERRORDIALOG and the error block.
+constexpr int kHandlerFrames = 2;
+
+// Marks the dialog as running for its lifetime, also when it leaves by an exception.
+class HandlerRunning {
+public:
+    HandlerRunning() { appState().inErrorHandler = true; }
+    ~HandlerRunning() { appState().inErrorHandler = false; }
+    HandlerRunning(const HandlerRunning&) = delete;
+    HandlerRunning& operator=(const HandlerRunning&) = delete;
+};
+
+// _FINAL: commit and close every table, area 1, no format procedure, free memory.
+void finalCleanup() {
+    callIfDefined("DBCOMMITALL");
+    callIfDefined("DBCLOSEALL");
+    callIfDefined("DBSELECTAREA", {Value::integer(1)});
+    rt::runtime().settings.formatBlock = Value();
+    rt::runtime().call("MEMORY", {Value::integer(-1)});
+}
+
+[[noreturn]] void endProgram() {
+    finalCleanup();
+    rt::runtime().exitCode = 1;
+    throw rt::QuitSignal{};
+}
+
+Value errorDialog(rt::Frame& f) {
+    const Value& err = f.arg(1);
+    rt::ErrorInfo info = rt::errorInfo(err);
+    ErrorReport report;
+    {
+        // Building the text must not raise again: a failure keeps the error's name alone.
+        rt::ErrorBlockScope scope(rt::breakBlock());
+        try {
+            report = startReport(err, kHandlerFrames);
+        } catch (rt::BreakSignal&) {
+            report.name = errorMessage(info);
+        }
+    }
+    rt::traceLog(info.operation + " " + info.description + " " + (report.calls.empty() ? "" : report.calls.front()));
+
+    switch (classifyError(info)) {
+        case ErrorRoute::ZeroResult:
+            // 0 where the error takes a value in place of the result, else the default.
+            if (info.canSubstitute) return Value::integer(0);
+            if (info.canDefault) return Value::logical(false);
+            break;
+        case ErrorRoute::NetworkFlag:
+            rt::runtime().netErr = true;
+            return Value::logical(false);
+        case ErrorRoute::Dialog: break;
+    }
+    if (appState().inErrorHandler) rt::fatalError(report.fullText());
+
+    completeReport(report, kHandlerFrames);
+    writeErrorLog(report.name, report.fullText());
+
+    ui::ErrorDialog d{kErrorDialogTitle, oemToAnsiText("   Nombre del error: " + report.name), report.calls,
+                      report.printText(), info.canRetry, info.canDefault};
+    ui::ErrorChoice choice;
+    {
+        HandlerRunning running;
+        choice = ui::port().errorChoice(d);
+    }
+    if (choice == ui::ErrorChoice::Omit && info.canDefault) return Value::logical(false);
+    if (choice == ui::ErrorChoice::Retry && info.canRetry && appState().messageLoopRunning) return Value::logical(true);
+    endProgram();
+}
+
+Value fnErrorSys(rt::Frame&) {
+    installErrorHandler();
+    return Value();
+}
+
+Value fnErrorMessage(rt::Frame& f) { return Value::string(errorMessage(rt::errorInfo(f.arg(1)))); }
+
+Value fnFinal(rt::Frame&) {
+    finalCleanup();
+    return Value::logical(true);
+}
+
+Value fnErrorLink(rt::Frame&) { return Value(); }
+
+Value text(std::string s) { return Value::string(std::move(s)); }
+
+}  // namespace
+
+ErrorRoute classifyError(const rt::ErrorInfo& e) {
+    if (e.genCode == rt::eg::ZeroDiv) return ErrorRoute::ZeroResult;
+    bool busy = e.genCode == rt::eg::Open && (e.osCode == kOsSharingViolation || e.osCode == kOsAccessDenied);
+    if ((busy || e.genCode == rt::eg::AppendLock) && e.canDefault) return ErrorRoute::NetworkFlag;
+    return ErrorRoute::Dialog;
+}
+
+void installErrorHandler() {
+    rt::runtime().errorBlock = rt::nativeBlock(
+        [](rt::Frame& f) -> Value { return rt::runtime().call("ERRORDIALOG", {f.arg(1)}); }, "(b)ERRORSYS");
+    // The unrecoverable path shows its text through the port before the process ends.
+    rt::runtime().showFatal = [](const std::string& text) {
+        ui::port().inform(ui::Icon::Stop, kErrorDialogTitle, text);
+    };
+}
+
+std::string errorLogFolder() {
+    std::string folder = std::string(1, rt::paths::currentDrive()) + ":\\" + rt::paths::currentFolder();
+    if (folder.back() != '\\') folder += '\\';
+    folder += "Error";
+    if (folder.rfind("\\:", 0) == 0) folder = folder.substr(2);
+    return folder;
+}
+
+bool writeErrorLog(const std::string& name, const std::string& body) {
+    // Every step goes through the table engine by name; any failure (engine missing
+    // included) leaves through the break block and the row is simply not written.
+    if (!isDefined("DBCREATE") || !isDefined("DBUSEAREA") || !isDefined("DBAPPEND")) return false;
+    rt::ErrorBlockScope scope(rt::breakBlock());
+    try {
+        std::string folder = errorLogFolder();
+        std::string native = rt::paths::resolve(folder);
+        if (!rt::fileio::isFolder(native) && rt::fileio::makeFolder(native) != 0) {
+            std::printf("NO se pudo crear %s\r\nse usar\xe1 el directorio %s\r\n", folder.c_str(),
+                        folder.substr(0, folder.size() - 6).c_str());
+            folder = folder.substr(0, folder.size() - 6);
+        }
+        std::string table = folder + "\\Error.Dbf";
+        std::string bag = folder + "\\Error.cdx";
+        rt::Runtime& r = rt::runtime();
+        Value previousArea = r.call("SELECT");
+        if (!r.call("FILE", {text(table)}).asLogical()) {
+            Value fields = Value::array({Value::array({text("FECHA"), text("D"), Value::integer(8), Value::integer(0)}),
+                                         Value::array({text("HORA"), text("C"), Value::integer(8), Value::integer(0)}),
+                                         Value::array({text("ERROR"), text("C"), Value::integer(50), Value::integer(0)}),
+                                         Value::array({text("TEXTO"), text("M"), Value::integer(10), Value::integer(0)})});
+            r.call("DBCREATE", {text(table), fields});
+        }
+        bool indexed = isDefined("ORDCREATE") && isDefined("ORDLISTADD");
+        if (indexed && !r.call("FILE", {text(bag)}).asLogical()) {
+            r.call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("Error"), Value::logical(false)});
+            r.call("ORDCREATE", {text(bag), text("Err_DDHH"), text("( DtoS( Fecha ) + Hora )")});
+            r.call("DBCLOSEAREA");
+        }
+        r.call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("Error"), Value::logical(true)});
+        if (indexed) r.call("ORDLISTADD", {text(bag)});
+        r.call("DBAPPEND");
+        rt::lib::LocalNow now = rt::lib::localNow();
+        std::string shortName = name.substr(0, 50);
+        r.call("FIELDPUT", {Value::integer(1), Value::date(now.julian)});
+        r.call("FIELDPUT", {Value::integer(2), text(rt::lib::timeText(now.msOfDay, false))});
+        r.call("FIELDPUT", {Value::integer(3), text(shortName)});
+        r.call("FIELDPUT", {Value::integer(4), text(body)});
+        r.call("DBUNLOCK");
+        r.call("DBCLOSEAREA");
+        r.call("DBSELECTAREA", {previousArea});
+        return true;
+    } catch (rt::BreakSignal&) {
+        return false;
+    }
+}
+
+void registerErrorHandler() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("ERRORSYS", fnErrorSys);
+    s.defineApplication("ERRORDIALOG", errorDialog);
+    s.defineApplication("ERRORMESSAGE", fnErrorMessage);
+    s.defineApplication("_FINAL", fnFinal);
+    s.defineApplication("ERRORLINK", fnErrorLink);
+}
+
+}  // namespace app

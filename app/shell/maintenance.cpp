@@ -1,0 +1,137 @@
+// PACKNOM, ZAPEAR, RASPAR and MAKE_FIN.
+#include "app/shell/maintenance.h"
+
+#include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "app/shell/startup.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+
+Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+Value str(const std::string& s) { return Value::string(s); }
+
+// Opens a table exclusively in a new area; 0 when it cannot be (somebody else has it).
+int64_t openAlone(const std::string& file, const std::string& alias) {
+    if (!fileExists(file)) return 0;
+    if (!call("DBUSEAREA", {Value::logical(true), Value(), str(file), str(alias), Value::logical(false)}).asLogical())
+        return 0;
+    return call("SELECT").asInt64();
+}
+
+void packAndClose(int64_t area) {
+    call("DBSELECTAREA", {Value::integer(area)});
+    call("__DBPACK");
+    call("DBCLOSEAREA");
+}
+
+std::string baseOf(const std::string& file) {
+    size_t slash = file.find_last_of("\\/:");
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+Value fnPackNom(rt::Frame& f) {
+    Value meter = f.arg(1), label = f.arg(2);
+    int step = 0;
+    auto progress = [&](const std::string& file) {
+        if (label.isObject()) rt::send(label, "SetText", {str("Compactando " + baseOf(file))});
+        if (meter.isObject()) rt::send(meter, "Set", {Value::integer(++step)});
+    };
+    if (meter.isObject()) rt::send(meter, "SetTotal", {Value::integer(21)});
+    std::vector<std::string> skipped;
+    bool ok = packCompany(skipped, progress);
+    std::string message = "Proceso terminado.....";
+    if (!ok) {
+        message = "No se pudieron compactar (en uso):";
+        for (const std::string& s : skipped) message += ";" + baseOf(s);
+    }
+    alert(message, {kAccept}, kAlertTitle);
+    return Value::logical(ok);
+}
+
+// ZAPEAR(file): empties a table it can open alone; nothing otherwise.
+Value fnZapear(rt::Frame& f) {
+    if (!f.arg(1).isString()) return Value::logical(false);
+    int64_t previous = call("SELECT").asInt64();
+    int64_t area = openAlone(f.arg(1).str(), "ZAPO");
+    if (area > 0) {
+        call("__DBZAP");
+        call("DBCLOSEAREA");
+    }
+    call("DBSELECTAREA", {Value::integer(previous)});
+    return Value::logical(area > 0);
+}
+
+// RASPAR(mask): deletes the company folder's files matching the mask.
+Value fnRaspar(rt::Frame& f) {
+    if (!f.arg(1).isString()) return Value();
+    std::string folder = textVar("G_CAMINO");
+    Value list = call("DIRECTORY", {str(folder + f.arg(1).str())});
+    if (rt::ArrayData* rows = list.arr())
+        for (const Value& row : rows->items)
+            if (rt::ArrayData* r = row.deref().arr(); r && !r->items.empty())
+                call("FERASE", {str(folder + r->items[0].deref().str())});
+    return Value();
+}
+
+// MAKE_FIN: the station's batch file "PROX<station>.BAT" ("PROX.BAT" for station Z).
+Value fnMakeFin(rt::Frame&) {
+    std::string station = textVar("ESTACION");
+    std::string file = "PROX" + (station == "Z" ? std::string() : station) + ".BAT";
+    if (fileExists(file)) call("FERASE", {str(file)});
+    return Value();
+}
+
+}  // namespace
+
+bool packCompany(std::vector<std::string>& skipped, const std::function<void(const std::string&)>& onTable) {
+    setTablePaths();
+    int64_t previous = call("SELECT").asInt64();
+    std::string company = textVar("G_CAMINO");
+    std::vector<std::string> files;
+    for (const char* v : {"NMCTATRA", "NMGRUTRA", "NMTRATRA", "NMCAMTRA", "NMESTTRA", "NMCTAEXP", "NMFECNOM",
+                          "NMHISTRA", "NMHTABLA", "NMRTABLA", "NMASOCIA", "NMCONSTA", "NMRESPAL", "NMFAMI"})
+        files.push_back(textVar(v));
+    files.push_back("NMINFAD.INI");
+    for (const char* f : {"nmvnoved.tbl", "nmvVacac.tbl", "nmTurnos.dbf", "nmPrestm.dbf"}) files.push_back(company + f);
+    for (const std::string& file : files) {
+        if (!fileExists(file)) continue;   // optional tables a company may not have
+        if (onTable) onTable(file);
+        int64_t area = openAlone(file, "EL_ALIAS");
+        if (area > 0) packAndClose(area);
+        else skipped.push_back(file);
+    }
+    // Concepts and their descriptions are paired by record number.
+    std::string concepts = textVar("NMCONCEP"), descriptions = textVar("NMDESCRI");
+    if (onTable) onTable(concepts);
+    int64_t a = openAlone(concepts, "EL_CONCEP");
+    int64_t b = a > 0 ? openAlone(descriptions, "EL_DESCRI") : 0;
+    if (a > 0 && b > 0) {
+        packAndClose(a);
+        packAndClose(b);
+    } else {
+        if (a > 0) {
+            call("DBSELECTAREA", {Value::integer(a)});
+            call("DBCLOSEAREA");
+        }
+        if (fileExists(concepts)) skipped.push_back(concepts);
+        if (fileExists(descriptions)) skipped.push_back(descriptions);
+    }
+    call("DBSELECTAREA", {Value::integer(previous)});
+    return skipped.empty();
+}
+
+void registerMaintenanceFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("PACKNOM", fnPackNom);
+    s.defineApplication("ZAPEAR", fnZapear);
+    s.defineApplication("RASPAR", fnRaspar);
+    s.defineApplication("MAKE_FIN", fnMakeFin);
+}
+
+}  // namespace app

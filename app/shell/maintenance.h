@@ -1,0 +1,19 @@
+// Company maintenance jobs that need no index engine: packing every table, emptying one,
+// deleting files by mask and the station's batch file.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// PACKNOM: packs every company table it can open exclusively. NMCONCEP and NMDESCRI belong
+// together row by row: both are packed or neither. The tables left unpacked are listed;
+// true when none was.
+// `onTable` hears of each table before it is packed.
+bool packCompany(std::vector<std::string>& skipped, const std::function<void(const std::string&)>& onTable = {});
+
+void registerMaintenanceFunctions();
+
+}  // namespace app

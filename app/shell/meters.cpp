@@ -1,0 +1,142 @@
+// Progress dialogs: an action runs with a meter, a label, the dialog and an end flag.
+#include "app/shell/meters.h"
+
+#include "app/shell/publics.h"
+#include "app/shell/uiport.h"
+#include "runtime/classes.h"
+#include "runtime/heap.h"
+#include "runtime/runtime.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+
+constexpr int kMeterTotal = 10;
+
+// --- the meter: Set(n), SetTotal(n), nTotal, End() ---
+
+Value meterSet(rt::Frame& f) {
+    Value self = f.self();
+    int total = static_cast<int>(rt::send(self, "nTotal").asInt64());
+    int done = static_cast<int>(f.arg(1).asInt64());
+    rt::send(self, "_nActual", {Value::integer(done)});
+    ui::port().meterSet(done, total);
+    return Value();
+}
+
+Value meterSetTotal(rt::Frame& f) {
+    rt::send(f.self(), "_nTotal", {Value::integer(f.arg(1).asInt64())});
+    return Value();
+}
+
+Value meterEnd(rt::Frame&) {
+    ui::port().meterClose();
+    return Value();
+}
+
+const rt::ClassDef* meterClass() {
+    static const rt::ClassDef* c = rt::ClassBuilder("TPortMeter")
+                                       .data("nTotal", "Numeric", Value::integer(0))
+                                       .data("nActual", "Numeric", Value::integer(0))
+                                       .method("Set", meterSet)
+                                       .method("SetTotal", meterSetTotal)
+                                       .method("End", meterEnd)
+                                       .build();
+    return c;
+}
+
+// --- the label: SetText(c) ---
+
+Value labelSetText(rt::Frame& f) {
+    ui::port().meterText(f.arg(1).isString() ? f.arg(1).str() : std::string());
+    return Value();
+}
+
+const rt::ClassDef* labelClass() {
+    static const rt::ClassDef* c = rt::ClassBuilder("TPortMeterText")
+                                       .method("SetText", labelSetText)
+                                       .method("VarPut", labelSetText)
+                                       .method("End", [](rt::Frame&) { return Value(); })
+                                       .build();
+    return c;
+}
+
+// --- the dialog: End() and Close() close the meter ---
+
+const rt::ClassDef* dialogClass() {
+    static const rt::ClassDef* c =
+        rt::ClassBuilder("TPortMeterDialog").method("End", meterEnd).method("Close", meterEnd).build();
+    return c;
+}
+
+Value newMeter(int total) {
+    Value m = rt::newObject(meterClass());
+    rt::send(m, "_nTotal", {Value::integer(total)});
+    return m;
+}
+
+std::string textOr(const rt::Frame& f, int i, const char* fallback) {
+    return f.arg(i).isString() ? f.arg(i).str() : std::string(fallback);
+}
+
+// Runs the action with (meter, label, dialog, @lEnd) between the meter's opening and closing.
+Value runWithMeter(const Value& action, const std::string& text, const std::string& title) {
+    ui::port().meterOpen(title, text, kMeterTotal);
+    Value meter = newMeter(kMeterTotal), label = rt::newObject(labelClass()), dialog = rt::newObject(dialogClass());
+    rt::Ref<rt::Cell> endFlag = rt::make<rt::Cell>(Value::logical(false));
+    Value result;
+    try {
+        if (action.isBlock()) result = rt::runtime().evalBlock(action, {meter, label, dialog, Value::byRef(endFlag.get())});
+    } catch (...) {
+        ui::port().meterClose();
+        throw;
+    }
+    ui::port().meterClose();
+    return result;
+}
+
+Value fnMsgMeter(rt::Frame& f) {
+    return runWithMeter(f.arg(1), textOr(f, 2, "Procesando..."), textOr(f, 3, "Por favor espere"));
+}
+
+Value fnMsgMeter2(rt::Frame& f) {
+    runWithMeter(f.arg(1), textOr(f, 2, "Procesando....."), textOr(f, 3, "Por favor espere"));
+    return Value();
+}
+
+// MSGMETER3(cScript): the free-standing progress dialog in ODLGEXT, OTEXTEXT and OMETEREXT.
+// With a script, the script runs (once the runner exists) and must end with FINMETER3;
+// without one the meter is returned to the caller.
+Value fnMsgMeter3(rt::Frame& f) {
+    Value ap1 = getVar("OAP1");
+    if (ap1.isObject()) rt::send(ap1, "_lEndGauge", {Value::logical(false)});
+    ui::port().meterOpen("Por favor espere.....", "Procesando.....", 0);
+    Value meter = newMeter(0);
+    setPublic("ODLGEXT", rt::newObject(dialogClass()));
+    setPublic("OTEXTEXT", rt::newObject(labelClass()));
+    setPublic("OMETEREXT", meter);
+    if (f.arg(1).isString()) callIfDefined("EJECUTAR", {f.arg(1)});
+    return meter;
+}
+
+Value fnFinMeter3(rt::Frame&) {
+    Value ap1 = getVar("OAP1");
+    if (ap1.isObject()) rt::send(ap1, "_lEndGauge", {Value::logical(true)});
+    ui::port().meterClose();
+    ui::port().refreshBars();
+    return Value();
+}
+
+}  // namespace
+
+void registerMeterFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("MSGMETER", fnMsgMeter);
+    s.defineApplication("MSGMETER2", fnMsgMeter2);
+    s.defineApplication("MSGMETER3", fnMsgMeter3);
+    s.defineApplication("FINMETER3", fnFinMeter3);
+}
+
+}  // namespace app

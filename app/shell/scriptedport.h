@@ -1,0 +1,57 @@
+// A port for tests: it records everything shown and answers from a script of answers given
+// beforehand. An exhausted script answers "closed" (0 / -1 / Exit), so a test that forgot an
+// answer sees the dialog recorded rather than hanging.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/shell/uiport.h"
+
+namespace app::ui {
+
+struct Shown {
+    std::string kind;                  // "choose", "yesno", "info", "alert", "stop", "wait", "meter",
+                                       // "pick", "company", "error"
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;  // buttons offered ("&Reintentar", ... for the error dialog)
+};
+
+class ScriptedPort : public Port {
+public:
+    // Next answers, in order: a 1-based button, a 0-based row, or an error way out.
+    ScriptedPort& answer(int n) { answers_.push_back(n); return *this; }
+    ScriptedPort& answer(ErrorChoice c) { answers_.push_back(static_cast<int>(c)); return *this; }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    const Shown& last() const;
+    size_t answersLeft() const { return answers_.size(); }
+    std::string waitTextNow() const { return waitText_; }
+    int meterDone() const { return meterDone_; }
+
+    int choose(const Choice& c) override;
+    bool askYesNo(const std::string& title, const std::string& message, const std::string& yes,
+                  const std::string& no) override;
+    void inform(Icon icon, const std::string& title, const std::string& message) override;
+    void waitOpen(const std::string& text) override;
+    void waitText(const std::string& text) override;
+    void waitClose() override;
+    void meterOpen(const std::string& title, const std::string& text, int total) override;
+    void meterText(const std::string& text) override;
+    void meterSet(int done, int total) override;
+    void meterClose() override;
+    int pickRow(const PickList& list) override;
+    int pickCompany(const PickList& list) override;
+    ErrorChoice errorChoice(const ErrorDialog& d) override;
+
+private:
+    int next(int whenEmpty);
+    std::deque<int> answers_;
+    std::vector<Shown> shown_;
+    std::string waitText_;
+    int meterDone_ = 0;
+};
+
+}  // namespace app::ui

@@ -1,0 +1,36 @@
+// The company semaphore QVSemaph: maintenance jobs lock a company against every other
+// terminal.
+//
+// Protocol: byte 0 "%" = locked, chr(0) or no file = free. The locker keeps the file open
+// read-write with writing denied to every other open until it unlocks; so an open with the
+// same mode succeeds only while nobody holds the lock. A "%" found through such an open was
+// left by a locker that ended without unlocking (a crash): the semaphore is stale, and the
+// operator is asked whether to free it instead of waiting for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+inline constexpr const char* kSemaphoreFile = "QVSemaph";
+inline constexpr int kSemaphoreDefaultTries = 200;
+inline constexpr int kSemaphorePauseMs = 50;   // between two tries
+
+// The semaphore of the current company (G_CAMINO + "QVSemaph").
+std::string semaphorePath();
+
+// SEMLOCK: up to `tries` tries, a pause between them, then "El Semáforo está en rojo" with
+// "Abandonar" (-1) or "Seguir" (as many tries again). The handle (a file handle of FOPEN's
+// table, kept open) or -1.
+int64_t semLock(int tries = kSemaphoreDefaultTries);
+// SEMUNLOCK: frees the semaphore and closes the handle.
+void semUnlock(int64_t handle);
+// SEMSTATUS: true when the company is free (a stale lock freed on the operator's word).
+bool semStatus();
+// SEMCRASH: writes chr(0) at the start of an existing semaphore nobody holds; true when done.
+bool semCrash();
+
+void registerSemaphoreFunctions();
+
+}  // namespace app

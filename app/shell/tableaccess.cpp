@@ -1,0 +1,386 @@
+// ABRIR, CERRAR, SET_INDEX, RECU_IND, USADA, RESEL, REGULAAREA, REC_LOCK, ADD_REC, PROTEGER,
+// DESPROTEGER, NETERROR, PACA and AREG, over the table engine's functions callable by name.
+#include "app/shell/tableaccess.h"
+
+#include <cctype>
+#include <chrono>
+#include <thread>
+
+#include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "runtime/runtime.h"
+#include "runtime/symbols.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+
+Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+Value str(const std::string& s) { return Value::string(s); }
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string trimmed(const std::string& s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return std::string();
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// An element of one of the bookkeeping arrays for a work area 1..15; nullptr otherwise.
+Value* book(const char* array, int64_t area) {
+    if (area < 1 || area > kBookkeptAreas) return nullptr;
+    Value v = getVar(array);
+    rt::ArrayData* a = v.arr();
+    if (!a || a->size() < static_cast<size_t>(area)) return nullptr;
+    return &a->items[static_cast<size_t>(area - 1)];
+}
+
+int64_t currentArea() { return call("SELECT").asInt64(); }
+
+bool netErr() { return call("NETERR").asLogical(); }
+
+// The file name without folder and extension (the retry question names the table by it).
+std::string baseName(const std::string& file) {
+    size_t slash = file.find_last_of("\\/:");
+    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string withTableExtension(const std::string& file) {
+    size_t slash = file.find_last_of("\\/:");
+    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    return name.find('.') == std::string::npos ? file + ".DBF" : file;
+}
+
+// PARE shows a message and waits for the operator; ALERT until the script layer has its own.
+void pare(const std::string& text) {
+    if (!callIfDefined("PARE", {str(text)})) alert(text);
+}
+
+void setFError(int64_t n) { setPublic("F_ERROR", Value::integer(n)); }
+
+// RECU_IND: the saved order list and record of the current (borrowed) area.
+void restoreIndexes() {
+    int64_t area = currentArea();
+    Value* saved = book("ULT_IND", area);
+    std::vector<std::string> files;
+    if (saved && saved->isString()) {
+        const std::string& list = saved->str();
+        for (size_t at = 0; at < list.size() && files.size() < 6;) {
+            size_t end = list.find(' ', at);
+            if (end == std::string::npos) end = list.size();
+            if (end > at) files.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    setIndex(files);
+    if (Value* rec = book("ULT_REC", area); rec && rec->isNumber()) call("DBGOTO", {*rec});
+}
+
+// Tries `attempt` in rounds; a limited count ends with `giveUp`, "no limit" (0) asks whether
+// to go on after each round. Never endless without the operator.
+template <typename Attempt, typename Failed>
+bool inRounds(int tries, Attempt attempt, Failed failed, const std::string& giveUp) {
+    bool unlimited = tries <= 0;
+    int round = unlimited ? kLockRound : tries;
+    for (;;) {
+        for (int i = 0; i < round; ++i) {
+            if (i > 0) pause(kLockPauseMs);
+            if (attempt()) return true;
+            failed();
+        }
+        if (!unlimited) {
+            pare(giveUp);
+            return false;
+        }
+        if (!decis(giveUp + " \xbf Desea reintentar ?")) return false;
+    }
+}
+
+// --- callable by name ---
+
+std::vector<std::string> textArgs(const rt::Frame& f, int from, int count) {
+    std::vector<std::string> out;
+    for (int i = from; i < from + count && i <= f.count(); ++i)
+        if (f.arg(i).isString()) out.push_back(f.arg(i).str());
+    return out;
+}
+
+Value fnAbrir(rt::Frame& f) {
+    std::string alias = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    std::string file = f.arg(2).isString() ? f.arg(2).str() : std::string();
+    std::string mode = f.arg(3).isString() ? f.arg(3).str() : std::string();
+    return Value::logical(openTable(alias, file, mode, textArgs(f, 4, f.count() - 3)));
+}
+
+Value fnSetIndex(rt::Frame& f) {
+    int count = static_cast<int>(f.arg(1).asInt64());
+    if (count < 1 || count > 6) {
+        callIfDefined("ORDLISTCLEAR");
+        setFError(0);
+        return Value::logical(true);
+    }
+    return Value::logical(setIndex(textArgs(f, 2, count)));
+}
+
+Value fnCerrar(rt::Frame& f) {
+    closeTable(f.arg(1).isString() ? f.arg(1).str() : std::string());
+    return Value::integer(0);
+}
+
+Value fnRecuInd(rt::Frame&) {
+    restoreIndexes();
+    return Value();
+}
+
+Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && aliasInUse(f.arg(1).str())); }
+
+// RESEL: back to the area named by the caller's ULT_ALIAS.
+Value fnResel(rt::Frame&) {
+    Value a = getVar("ULT_ALIAS");
+    if (a.isString() && !trimmed(a.str()).empty()) call("DBSELECTAREA", {str(trimmed(a.str()))});
+    return Value();
+}
+
+Value fnRegulaArea(rt::Frame& f) {
+    if (!f.arg(1).isString()) return Value();
+    int64_t area = call("SELECT", {f.arg(1)}).asInt64();
+    if (area <= 0) return Value();
+    int64_t previous = currentArea();
+    call("DBSELECTAREA", {Value::integer(area)});
+    call("DBCLOSEAREA");
+    if (previous != area) call("DBSELECTAREA", {Value::integer(previous)});
+    return Value();
+}
+
+Value fnRecLock(rt::Frame& f) { return Value::logical(lockRecord(f.arg(1).isNumber() ? static_cast<int>(f.arg(1).asInt64()) : 10)); }
+
+Value fnAddRec(rt::Frame& f) { return Value::logical(addRecord(f.arg(1).isNumber() ? static_cast<int>(f.arg(1).asInt64()) : 10)); }
+
+// PROTEGER(wait): 0 record lock, 1 file lock, both asked again after each round; 2 or more
+// one file lock.
+Value fnProteger(rt::Frame& f) {
+    if (call("ALIAS").str().empty()) return Value::logical(true);
+    int64_t wait = f.arg(1).asInt64();
+    if (wait >= 2) {
+        bool locked = call("FLOCK").asLogical();
+        Value neter = getVar("NETER");
+        setPublic("NETER", Value::logical(false));
+        return Value::logical(locked && !(neter.isLogical() && neter.asLogical()));
+    }
+    const char* lock = wait == 0 ? "RLOCK" : "FLOCK";
+    return Value::logical(inRounds(0, [&] { return call(lock).asLogical(); }, [] {},
+                                   wait == 0 ? "Registro no est\xe1 disponible." : "Fichero no disponible."));
+}
+
+Value fnDesproteger(rt::Frame&) {
+    call("DBUNLOCK");
+    return Value();
+}
+
+Value fnNetError(rt::Frame&) {
+    Value neter = getVar("NETER");
+    setPublic("NETER", Value::logical(false));
+    return Value::logical(neter.isLogical() && neter.asLogical());
+}
+
+// PACA: packs a table it can open exclusively; leaves it alone otherwise.
+Value fnPaca(rt::Frame& f) {
+    if (!f.arg(1).isString()) return Value::integer(0);
+    int64_t previous = currentArea();
+    if (call("DBUSEAREA", {Value::logical(true), Value(), f.arg(1), str("EL_ALIAS"), Value::logical(false)}).asLogical()) {
+        call("__DBPACK");
+        closeTable(std::string());
+    }
+    call("DBSELECTAREA", {Value::integer(previous)});
+    return Value::integer(0);
+}
+
+// AREG(source, noAppend): fills the current record (a new one unless told otherwise) from an
+// array of values, from the variables named prefix + field name, or from another alias's
+// current record. Each value goes to the first field not yet filled whose type is the
+// value's; values with no such field are dropped.
+struct Candidate {
+    std::string name;
+    std::string type;
+    bool used = false;
+};
+
+std::vector<Candidate> structureOfArea() {
+    std::vector<Candidate> out;
+    Value st = call("DBSTRUCT");
+    if (rt::ArrayData* rows = st.arr())
+        for (const Value& row : rows->items)
+            if (rt::ArrayData* r = row.deref().arr(); r && r->size() >= 2)
+                out.push_back({r->items[0].deref().str(), r->items[1].deref().str()});
+    return out;
+}
+
+Value fnAreg(rt::Frame& f) {
+    const Value& source = f.arg(1);
+    if (!source.isArray() && !source.isString()) return Value();
+    if (call("ALIAS").str().empty()) return Value();
+    std::vector<Candidate> fields = structureOfArea(), candidates = fields;
+    std::vector<Value> values;
+    bool byName = false;
+    if (rt::ArrayData* a = source.arr()) {
+        for (const Value& v : a->items) values.push_back(v.deref());
+    } else if (source.str().size() == 1) {
+        for (const Candidate& c : fields) {
+            bool found = false;
+            Value v = rt::runtime().memvars.get(source.str() + c.name, &found);
+            if (found) values.push_back(v);
+        }
+    } else {
+        int64_t other = call("SELECT", {source}).asInt64();
+        if (other <= 0) return Value();
+        int64_t here = currentArea();
+        call("DBSELECTAREA", {Value::integer(other)});
+        candidates = structureOfArea();
+        for (size_t i = 1; i <= candidates.size(); ++i) values.push_back(call("FIELDGET", {Value::integer(static_cast<int64_t>(i))}));
+        call("DBSELECTAREA", {Value::integer(here)});
+        byName = true;
+    }
+    if (!f.has(2)) call("DBAPPEND");
+    call("PROTEGER", {Value::integer(0)});
+    for (const Value& v : values) {
+        std::string letter(1, v.typeLetter());
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            Candidate& c = candidates[i];
+            if (c.used || c.type != letter) continue;
+            c.used = true;
+            int64_t pos = byName ? call("FIELDPOS", {str(c.name)}).asInt64() : static_cast<int64_t>(i + 1);
+            if (pos > 0) call("FIELDPUT", {Value::integer(pos), v});
+            break;
+        }
+    }
+    call("DBUNLOCK");
+    return Value();
+}
+
+}  // namespace
+
+bool aliasInUse(const std::string& alias) {
+    std::string wanted = rt::upperName(trimmed(alias));
+    for (int area = 1; area <= kBookkeptAreas; ++area)
+        if (rt::upperName(call("ALIAS", {Value::integer(area)}).str()) == wanted && !wanted.empty()) return true;
+    return false;
+}
+
+bool openTable(const std::string& alias, const std::string& file, const std::string& mode,
+               const std::vector<std::string>& indexFiles) {
+    if (rt::runtime().depth() > 0) rt::runtime().memvars.declarePrivate("YALIAS", str(alias));
+    bool exclusive = !mode.empty() && std::toupper(static_cast<unsigned char>(mode[0])) == 'E';
+    setFError(0);
+
+    if (aliasInUse(alias)) {
+        callIfDefined("MSGBEEP");
+        callIfDefined("MSGBEEP");
+        alert("Atenci\xf3n..... Alias   << " + alias + " >>   ya est\xe1 en uso.....", {kAccept},
+              "Atenci\xf3n.... Error");
+        int64_t area = call("SELECT", {str(alias)}).asInt64();
+        call("DBSELECTAREA", {Value::integer(area)});
+        if (Value* rec = book("ULT_REC", area)) *rec = call("RECNO");
+        if (Value* saved = book("ULT_IND", area))
+            if (Value* indexes = book("INDICES", area)) *saved = *indexes;
+        if (Value* borrowed = book("ABIERTA", area)) *borrowed = Value::logical(true);
+        call("DBGOTOP");
+        return false;
+    }
+
+    int64_t area = call("SELECT", {Value::integer(0)}).asInt64();
+    if (area < 1 || area > kBookkeptAreas) {
+        alert("No hay \xe1reas de trabajo libres para abrir " + baseName(file) + ".", {kAccept}, kAttention);
+        return false;
+    }
+    for (;;) {
+        for (int attempt = 0; attempt < kOpenTries; ++attempt) {
+            setFError(0);
+            call("NETERR", {Value::logical(false)});
+            call("DBSELECTAREA", {Value::integer(area)});
+            bool opened = call("DBUSEAREA", {Value::logical(false), Value(), str(file), str(alias),
+                                             Value::logical(!exclusive)})
+                              .asLogical();
+            if (getVar("F_ERROR").asInt64() != 0) {
+                if (opened) call("DBCLOSEAREA");
+                return false;
+            }
+            if (opened) return setIndex(indexFiles);
+            // Only a table held by somebody else is worth another try.
+            if (!netErr() || !fileExists(withTableExtension(file))) return false;
+            pause(kOpenPauseMs);
+        }
+        callIfDefined("TONE", {Value::integer(170), Value::integer(1)});
+        if (!decis("FICHERO " + baseName(file) + " NO ESTA DISPONIBLE. \xbf Desea reintentar ?")) return false;
+    }
+}
+
+bool setIndex(const std::vector<std::string>& indexFiles) {
+    setFError(0);
+    callIfDefined("ORDLISTCLEAR");
+    std::string list;
+    for (size_t i = 0; i < indexFiles.size() && i < 6; ++i) {
+        callIfDefined("ORDLISTADD", {str(indexFiles[i])});
+        list += (list.empty() ? "" : " ") + trimmed(indexFiles[i]);
+    }
+    if (!indexFiles.empty())
+        if (Value* indexes = book("INDICES", currentArea())) *indexes = str(list);
+    return getVar("F_ERROR").asInt64() == 0;
+}
+
+void closeTable(const std::string& alias) {
+    if (!trimmed(alias).empty()) {
+        int64_t area = call("SELECT", {str(trimmed(alias))}).asInt64();
+        if (area <= 0) return;
+        call("DBSELECTAREA", {Value::integer(area)});
+    }
+    int64_t area = currentArea();
+    Value* borrowed = book("ABIERTA", area);
+    if (borrowed && borrowed->isLogical() && borrowed->asLogical()) {
+        restoreIndexes();
+        return;
+    }
+    if (Value* indexes = book("INDICES", area)) *indexes = str(" ");
+    if (borrowed) *borrowed = Value::logical(false);
+    call("DBCLOSEAREA");
+}
+
+bool lockRecord(int tries) {
+    return inRounds(
+        tries, [] { return call("RLOCK").asLogical(); }, [] { alert("Registro bloqueado. por favor espere ..."); },
+        "Registro no est\xe1 disponible.");
+}
+
+bool addRecord(int tries) {
+    return inRounds(
+        tries,
+        [] {
+            call("NETERR", {Value::logical(false)});
+            call("DBAPPEND");
+            return !netErr();
+        },
+        [] {}, "NO PUEDE INCLUIR REGISTRO");
+}
+
+void registerTableAccessFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("ABRIR", fnAbrir);
+    s.defineApplication("SET_INDEX", fnSetIndex);
+    s.defineApplication("CERRAR", fnCerrar);
+    s.defineApplication("RECU_IND", fnRecuInd);
+    s.defineApplication("USADA", fnUsada);
+    s.defineApplication("RESEL", fnResel);
+    s.defineApplication("REGULAAREA", fnRegulaArea);
+    s.defineApplication("REC_LOCK", fnRecLock);
+    s.defineApplication("ADD_REC", fnAddRec);
+    s.defineApplication("PROTEGER", fnProteger);
+    s.defineApplication("DESPROTEGER", fnDesproteger);
+    s.defineApplication("NETERROR", fnNetError);
+    s.defineApplication("PACA", fnPaca);
+    s.defineApplication("AREG", fnAreg);
+}
+
+}  // namespace app

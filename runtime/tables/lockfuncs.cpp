@@ -1,0 +1,106 @@
+// Appends, deletion, locks and the exclusive rewrites (pack, zap) by name.
+#include "runtime/lib/argcheck.h"
+#include "runtime/runtime.h"
+#include "runtime/tables/tablefuncs.h"
+
+namespace rt::tables {
+
+namespace {
+
+// DBAPPEND(lReleaseLocks = .T.): appends a blank record, locked. NETERR tells a refusal.
+Value fnDbAppend(Frame& f) {
+    requireArea("DBAPPEND").append(lib::boolOr(f, 1, true));
+    return Value();
+}
+
+Value fnDbDelete(Frame&) {
+    requireArea("DBDELETE").putDeleted(true);
+    return Value();
+}
+
+Value fnDbRecall(Frame&) {
+    requireArea("DBRECALL").putDeleted(false);
+    return Value();
+}
+
+// DBRLOCK([nRecord]): adds a record lock (the current record when none is named), keeping
+// the others.
+Value fnDbRLock(Frame& f) {
+    WorkArea* wa = currentArea();
+    if (!wa) return Value::logical(false);
+    RecNo n = f.arg(1).isNumber() ? f.arg(1).asInt64() : wa->recNo();
+    return Value::logical(wa->lockRecord(n, false));
+}
+
+// RLOCK(): locks the current record, releasing every other lock of the area.
+Value fnRLock(Frame&) {
+    WorkArea* wa = currentArea();
+    if (!wa) return Value::logical(false);
+    if (wa->fileLocked()) wa->unlockAll();
+    return Value::logical(wa->lockRecord(wa->recNo(), true));
+}
+
+// DBRUNLOCK([nRecord]): releases one record lock, or every lock without an argument.
+Value fnDbRUnlock(Frame& f) {
+    WorkArea* wa = currentArea();
+    if (!wa) return Value();
+    if (f.arg(1).isNumber()) wa->unlockRecord(f.arg(1).asInt64());
+    else wa->unlockAll();
+    return Value();
+}
+
+Value fnDbRLockList(Frame&) {
+    std::vector<Value> list;
+    if (WorkArea* wa = currentArea())
+        for (RecNo n : wa->lockedRecords()) list.push_back(Value::integer(n));
+    return Value::array(std::move(list));
+}
+
+Value fnFLock(Frame&) {
+    WorkArea* wa = currentArea();
+    return Value::logical(wa && wa->lockFile());
+}
+
+Value fnDbUnlock(Frame&) {
+    if (WorkArea* wa = currentArea()) wa->unlockAll();
+    return Value();
+}
+
+Value fnDbUnlockAll(Frame&) {
+    AreaRegistry& r = areas();
+    for (int n = 1; n <= AreaRegistry::kMaxAreas; ++n)
+        if (WorkArea* wa = r.area(n)) wa->unlockAll();
+    return Value();
+}
+
+Value fnDbPack(Frame&) {
+    requireArea("DBPACK").pack();
+    return Value();
+}
+
+Value fnDbZap(Frame&) {
+    requireArea("DBZAP").zap();
+    return Value();
+}
+
+}  // namespace
+
+void registerLockFunctions() {
+    SymbolTable& s = runtime().symbols;
+    s.defineLibrary("DBAPPEND", fnDbAppend);
+    s.defineLibrary("DBDELETE", fnDbDelete);
+    s.defineLibrary("DBRECALL", fnDbRecall);
+    s.defineLibrary("DBRLOCK", fnDbRLock);
+    s.defineLibrary("RLOCK", fnRLock);
+    s.defineLibrary("DBRUNLOCK", fnDbRUnlock);
+    s.defineLibrary("DBRLOCKLIST", fnDbRLockList);
+    s.defineLibrary("FLOCK", fnFLock);
+    s.defineLibrary("DBUNLOCK", fnDbUnlock);
+    s.defineLibrary("DBUNLOCKALL", fnDbUnlockAll);
+    s.defineLibrary("DBPACK", fnDbPack);
+    s.defineLibrary("__DBPACK", fnDbPack);
+    s.defineLibrary("DBZAP", fnDbZap);
+    s.defineLibrary("__DBZAP", fnDbZap);
+}
+
+}  // namespace rt::tables

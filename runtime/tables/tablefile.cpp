@@ -1,0 +1,248 @@
+// One open DBF table (tablefile.h).
+#include "runtime/tables/tablefile.h"
+
+#include <ctime>
+
+#include "runtime/tables/lockproto.h"
+#include "runtime/tables/rawio.h"
+#include "runtime/tables/tableerrors.h"
+
+namespace rt::tables {
+
+namespace {
+
+void today(int& y, int& m, int& d) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm {};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
+    localtime_r(&t, &tm);
+#endif
+    y = tm.tm_year + 1900;
+    m = tm.tm_mon + 1;
+    d = tm.tm_mday;
+}
+
+fileio::Share shareOf(bool shared) { return shared ? fileio::Share::DenyNone : fileio::Share::Exclusive; }
+
+}  // namespace
+
+std::string TableFile::memoPathFor(const std::string& native) {
+    size_t slash = native.find_last_of("/\\");
+    size_t dot = native.find_last_of('.');
+    std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? native.substr(0, dot) : native;
+    return base + ".fpt";
+}
+
+int TableFile::open(const std::string& native, bool shared, bool readOnly, std::unique_ptr<TableFile>& out,
+                    std::string& why, std::string& badFile) {
+    std::unique_ptr<TableFile> t(new TableFile());
+    int rc = fileio::openFile(native, readOnly ? fileio::Access::Read : fileio::Access::ReadWrite, shareOf(shared), t->file_);
+    if (rc != 0) return rc;
+    t->path_ = native;
+    t->shared_ = shared;
+    t->readOnly_ = readOnly;
+    badFile = native;
+
+    std::string head(kDbfHeaderSize, '\0');
+    int64_t got = rawio::readAt(t->file_.handle(), 0, head.data(), head.size());
+    if (got < 0) return fileio::lastSystemError(native);
+    head.resize(static_cast<size_t>(got));
+    size_t need = 0;
+    if (!parseHeader(head, t->header_, why, &need)) {
+        if (need == 0) return -1;
+        head.assign(need, '\0');
+        got = rawio::readAt(t->file_.handle(), 0, head.data(), need);
+        if (got < 0) return fileio::lastSystemError(native);
+        head.resize(static_cast<size_t>(got));
+        if (!parseHeader(head, t->header_, why)) return -1;
+    }
+    int64_t size = rawio::fileSize(t->file_.handle());
+    int64_t room = (size - t->header_.headerLen) / t->header_.recordLen;
+    if (room < t->header_.recCount) {
+        why = "el fichero es más corto que sus " + std::to_string(t->header_.recCount) + " registros";
+        return -1;
+    }
+    t->count_ = t->header_.recCount;
+
+    if (t->header_.hasMemo()) {
+        std::string memoPath = memoPathFor(native);
+        rc = MemoFile::open(memoPath, shared, readOnly, t->memo_, why);
+        if (rc != 0) {
+            badFile = memoPath;
+            if (rc == fileio::err::FileNotFound) why = "falta el fichero de memos";
+            return rc == fileio::err::FileNotFound ? -1 : rc;
+        }
+    }
+    out = std::move(t);
+    return 0;
+}
+
+int TableFile::create(const std::string& native, DbfHeader h, std::string& why) {
+    if (!layoutFields(h, why)) return -1;
+    today(h.year, h.month, h.day);
+    h.recCount = 0;
+    std::string bytes = buildHeader(h);
+    bytes.push_back(kEofByte);
+    // A table some open is using is never replaced under it; the new files appear whole.
+    std::string memoPath = memoPathFor(native);
+    if (fileio::fileInUse(native) || (h.hasMemo() && fileio::fileInUse(memoPath))) return fileio::err::SharingViolation;
+    if (h.hasMemo()) {
+        int rc = fileio::replaceFile(memoPath, MemoFile::emptyImage());
+        if (rc != 0) return rc;
+    }
+    return fileio::replaceFile(native, bytes);
+}
+
+TableFile::~TableFile() {
+    try {
+        close();
+    } catch (...) {
+        // A failed last write has been reported through the error block already.
+    }
+}
+
+int64_t TableFile::count() {
+    if (!shared_ || !file_.isOpen()) return count_;
+    char buf[4];
+    if (rawio::readAt(file_.handle(), 4, buf, 4) != 4) ioFailure(path_, false);
+    count_ = getLE32(buf);
+    return count_;
+}
+
+bool TableFile::read(RecNo n, std::string& rec) {
+    if (n < 1 || n > count_) return false;
+    rec.resize(static_cast<size_t>(header_.recordLen));
+    if (pendingFirst_ > 0 && n >= pendingFirst_) {
+        rec.assign(pending_, static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size());
+        return true;
+    }
+    int64_t got = rawio::readAt(file_.handle(), recordOffset(n), rec.data(), rec.size());
+    if (got < 0) ioFailure(path_, false);
+    if (got != static_cast<int64_t>(rec.size())) corrupt(path_, "registro " + std::to_string(n) + " incompleto");
+    return true;
+}
+
+void TableFile::write(RecNo n, const std::string& rec) {
+    if (pendingFirst_ > 0 && n >= pendingFirst_) {
+        pending_.replace(static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size(), rec);
+        return;
+    }
+    if (!rawio::writeAt(file_.handle(), recordOffset(n), rec)) ioFailure(path_, true);
+    headerDirty_ = true;
+}
+
+RecNo TableFile::append(const std::string& rec, bool lockIt) {
+    if (!shared_) {
+        if (pendingFirst_ == 0) pendingFirst_ = count_ + 1;
+        pending_.append(rec);
+        ++count_;
+        headerDirty_ = true;
+        if (pending_.size() >= kBulkLimit) flushPending();
+        return count_;
+    }
+    lockproto::ScopedLock header(file_.handle(), lockproto::kHeaderLock);
+    if (!header.held()) ioFailure(path_, true);
+    RecNo n = count() + 1;
+    if (lockIt && !lockRecord(n)) return 0;
+    std::string bytes = rec;
+    bytes.push_back(kEofByte);
+    if (!rawio::writeAt(file_.handle(), recordOffset(n), bytes)) {
+        if (lockIt) unlockRecord(n);
+        ioFailure(path_, true);
+    }
+    writeCount(n);
+    count_ = n;
+    return n;
+}
+
+void TableFile::writeCount(int64_t count) {
+    char buf[7];
+    int y, m, d;
+    today(y, m, d);
+    buf[0] = static_cast<char>(y - 1900);
+    buf[1] = static_cast<char>(m);
+    buf[2] = static_cast<char>(d);
+    putLE32(buf + 3, static_cast<uint32_t>(count));
+    if (!rawio::writeAt(file_.handle(), 1, buf, sizeof buf)) ioFailure(path_, true);
+    headerDirty_ = false;
+}
+
+void TableFile::flushPending() {
+    if (pendingFirst_ == 0) return;
+    std::string bytes = std::move(pending_);
+    bytes.push_back(kEofByte);
+    RecNo first = pendingFirst_;
+    pending_.clear();
+    pendingFirst_ = 0;
+    if (!rawio::writeAt(file_.handle(), recordOffset(first), bytes)) ioFailure(path_, true);
+}
+
+void TableFile::flush() {
+    if (!file_.isOpen() || readOnly_) return;
+    flushPending();
+    if (!headerDirty_) return;
+    if (shared_) {
+        lockproto::ScopedLock header(file_.handle(), lockproto::kHeaderLock);
+        writeCount(count());
+    } else {
+        writeCount(count_);
+    }
+}
+
+void TableFile::close() {
+    if (!file_.isOpen()) return;
+    flush();
+    memo_.close();
+    file_.close();
+}
+
+bool TableFile::lockRecord(RecNo n) {
+    return lockproto::lock(file_.handle(), lockproto::recordByte(n), 1, lockproto::Mode::Exclusive, lockproto::Wait::No);
+}
+
+void TableFile::unlockRecord(RecNo n) { lockproto::unlock(file_.handle(), lockproto::recordByte(n), 1); }
+
+bool TableFile::lockFile() {
+    return lockproto::lock(file_.handle(), lockproto::kFileLock, lockproto::kFileLockSpan, lockproto::Mode::Exclusive,
+                           lockproto::Wait::No);
+}
+
+void TableFile::unlockFile() { lockproto::unlock(file_.handle(), lockproto::kFileLock, lockproto::kFileLockSpan); }
+
+void TableFile::rewrite(const std::string& records, int64_t count, bool emptyMemo) {
+    flush();
+    DbfHeader h = header_;
+    h.recCount = count;
+    today(h.year, h.month, h.day);
+    std::string bytes = buildHeader(h);
+    bytes += records;
+    bytes.push_back(kEofByte);
+    bool hadMemo = memo_.isOpen();
+    memo_.close();
+    file_.close();
+    int rc = fileio::replaceFile(path_, bytes);
+    if (rc == 0 && emptyMemo && hadMemo) rc = fileio::replaceFile(memoPathFor(path_), MemoFile::emptyImage(memo_.blockSize()));
+    // Reopen as before, whatever happened: the old or the new file is in place.
+    std::unique_ptr<TableFile> again;
+    std::string why, bad;
+    int reopened = open(path_, shared_, readOnly_, again, why, bad);
+    if (reopened != 0) {
+        ErrorInfo e = tableError(eg::Open, sub::Open, "Error de apertura", path_);
+        e.osCode = reopened > 0 ? reopened : 0;
+        fail(e);
+    }
+    file_ = std::move(again->file_);
+    memo_ = std::move(again->memo_);
+    header_ = again->header_;
+    count_ = again->count_;
+    headerDirty_ = false;
+    if (rc != 0) {
+        ErrorInfo e = tableError(eg::Write, sub::Write, "Error de escritura al reconstruir la tabla", path_);
+        e.osCode = rc;
+        fail(e);
+    }
+}
+
+}  // namespace rt::tables

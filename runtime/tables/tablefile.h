@@ -1,0 +1,98 @@
+// One open DBF table with its FPT memo file: records by number, appends, locks.
+//
+// Invariants:
+//   1. On disk a record is complete before the header counts it: an append writes the record
+//      and the end-of-file byte, then the new count, all under the header lock. A process
+//      killed at any moment leaves a table whose header counts only whole records.
+//   2. A shared table keeps nothing cached but its structure: the count is re-read from the
+//      header on every movement that depends on it, records are read when moved to.
+//   3. An exclusive table may hold appended records and the count in memory (bulk path: no
+//      system call per record); they reach the file at flush (commit, close, or when the
+//      buffer grows past kBulkLimit), count last, so invariant 1 holds for it too.
+//   4. Whole rewrites (pack, zap) build the new file beside the old and rename it into place.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "runtime/lib/fileio.h"
+#include "runtime/tables/dbfformat.h"
+#include "runtime/tables/memofile.h"
+
+namespace rt::tables {
+
+using RecNo = int64_t;
+
+class TableFile {
+public:
+    static constexpr size_t kBulkLimit = size_t{8} << 20;
+
+    // Opens a table (and its memo file when it has memo fields). Returns 0, the OS error code
+    // (32 sharing violation, 5 access denied, 2 not found), or -1 for bad contents with `why`
+    // and `badFile` (the table or the memo file) set.
+    static int open(const std::string& native, bool shared, bool readOnly, std::unique_ptr<TableFile>& out,
+                    std::string& why, std::string& badFile);
+    // Creates an empty table (and memo file) with the given fields; 0, an OS code, or -1 with
+    // `why` for invalid fields.
+    static int create(const std::string& native, DbfHeader h, std::string& why);
+    // The memo file's path for a table path: the base name with ".fpt".
+    static std::string memoPathFor(const std::string& native);
+
+    ~TableFile();
+
+    const std::string& path() const { return path_; }
+    const DbfHeader& header() const { return header_; }
+    int recordLen() const { return header_.recordLen; }
+    bool shared() const { return shared_; }
+    bool readOnly() const { return readOnly_; }
+    fileio::Handle handle() const { return file_.handle(); }
+    MemoFile* memo() { return memo_.isOpen() ? &memo_ : nullptr; }
+
+    // Records in the table; re-read from the header when shared.
+    int64_t count();
+    int64_t knownCount() const { return count_; }
+
+    // Reads record n into `rec`; false when n is not a record of the table. Raises the
+    // corruption error when the file is shorter than its header says.
+    bool read(RecNo n, std::string& rec);
+    void write(RecNo n, const std::string& rec);
+    // Appends a record under the header lock and returns its number. With `lockIt` the new
+    // record is locked for this open before the header lock is released; 0 when that lock is
+    // refused (another open holds the file lock), and nothing was appended.
+    RecNo append(const std::string& rec, bool lockIt);
+    // Buffered records and the header to the file.
+    void flush();
+    void close();
+
+    // --- locks of this open (lockproto.h) ---
+    bool lockRecord(RecNo n);
+    void unlockRecord(RecNo n);
+    bool lockFile();
+    void unlockFile();
+
+    // Replaces the records whole (pack, zap): the new table goes beside the old and is renamed
+    // into place; the file is then reopened as it was. `emptyMemo` also empties the memo file.
+    void rewrite(const std::string& records, int64_t count, bool emptyMemo);
+
+private:
+    TableFile() = default;
+    int64_t recordOffset(RecNo n) const { return header_.headerLen + (n - 1) * int64_t{header_.recordLen}; }
+    void writeCount(int64_t count);
+    void stampDate();
+    void flushPending();
+
+    std::string path_;
+    fileio::File file_;
+    MemoFile memo_;
+    DbfHeader header_;
+    bool shared_ = true;
+    bool readOnly_ = false;
+    int64_t count_ = 0;
+    bool headerDirty_ = false;
+    std::string pending_;       // exclusive bulk path: appended records not yet written
+    RecNo pendingFirst_ = 0;    // number of the first of them
+};
+
+}  // namespace rt::tables

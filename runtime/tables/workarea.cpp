@@ -1,0 +1,552 @@
+// A work area: the current record, movement, writes and locks over one TableFile.
+#include "runtime/tables/workarea.h"
+
+#include "runtime/runtime.h"
+#include "runtime/symbols.h"
+#include "runtime/tables/tableerrors.h"
+#include "runtime/tables/tablefile.h"
+
+namespace rt::tables {
+
+WorkArea::WorkArea(int number, std::string alias, std::unique_ptr<TableFile> table)
+    : number_(number), alias_(std::move(alias)), table_(std::move(table)) {
+    pendingMemos_.resize(table_->header().fields.size());
+    setPhantom();
+}
+
+WorkArea::~WorkArea() {
+    try {
+        close();
+    } catch (...) {
+        // Reported through the error block already; the files close regardless.
+    }
+}
+
+const std::string& WorkArea::path() const { return table_->path(); }
+bool WorkArea::shared() const { return table_->shared(); }
+bool WorkArea::readOnly() const { return table_->readOnly(); }
+const std::vector<FieldDesc>& WorkArea::fields() const { return table_->header().fields; }
+
+int WorkArea::fieldPos(std::string_view name) const {
+    std::string up = upperName(name);
+    while (!up.empty() && up.back() == ' ') up.pop_back();
+    const auto& fs = fields();
+    for (size_t i = 0; i < fs.size(); ++i)
+        if (fs[i].name == up) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+RecNo WorkArea::recCount() {
+    RecNo n = table_->count();
+    return n;
+}
+
+std::string WorkArea::blankRecord() const {
+    std::string rec(static_cast<size_t>(table_->recordLen()), ' ');
+    for (const FieldDesc& f : fields())
+        if (binaryType(f.type))
+            rec.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.len), static_cast<size_t>(f.len), '\0');
+    return rec;
+}
+
+void WorkArea::setPhantom() {
+    buffer_ = blankRecord();
+    recNo_ = table_->knownCount() + 1;
+    eof_ = true;
+    dirty_ = false;
+    newRecord_ = false;
+    for (auto& m : pendingMemos_) m.reset();
+}
+
+void WorkArea::load(RecNo n) {
+    for (auto& m : pendingMemos_) m.reset();
+    dirty_ = false;
+    newRecord_ = false;
+    if (n > table_->knownCount()) table_->count();
+    if (table_->read(n, buffer_)) {
+        recNo_ = n;
+        eof_ = false;
+    } else {
+        setPhantom();
+    }
+}
+
+void WorkArea::refresh() {
+    bool wasBof = bof_;
+    if (eof_) setPhantom();
+    else load(recNo_);
+    bof_ = wasBof;
+}
+
+void WorkArea::flush() {
+    if (!dirty_) return;
+    const auto& fs = fields();
+    for (size_t i = 0; i < fs.size(); ++i) {
+        if (!pendingMemos_[i]) continue;
+        int64_t block = 0;
+        if (!pendingMemos_[i]->empty()) {
+            MemoFile* memo = table_->memo();
+            if (!memo) corrupt(path(), "falta el fichero de memos");
+            block = memo->write(*pendingMemos_[i]);
+        }
+        encodeMemoBlock(block, buffer_.data() + fs[i].offset);
+        pendingMemos_[i].reset();
+    }
+    table_->write(recNo_, buffer_);
+    dirty_ = false;
+    bool appended = newRecord_;
+    newRecord_ = false;
+    if (hooks_) hooks_->recordWritten(*this, appended);
+}
+
+// --- movement ---------------------------------------------------------------------------
+
+RecNo WorkArea::naturalNext(RecNo from, int dir) {
+    RecNo n = from + dir;
+    if (n < 1) return 0;
+    if (n > table_->knownCount() && n > table_->count()) return 0;
+    return n;
+}
+
+RecNo WorkArea::stepOnce(int dir) {
+    if (hooks_ && hooks_->ordered()) return hooks_->nextRecord(*this, dir);
+    return naturalNext(recNo_, dir);
+}
+
+bool WorkArea::settleForward() {
+    while (!eof_ && !visible()) {
+        RecNo r = stepOnce(+1);
+        if (r == 0) {
+            table_->count();
+            setPhantom();
+            return false;
+        }
+        load(r);
+    }
+    return !eof_;
+}
+
+bool WorkArea::settleBackward() {
+    while (!eof_ && !visible()) {
+        RecNo r = stepOnce(-1);
+        if (r == 0) {
+            setPhantom();
+            return false;
+        }
+        load(r);
+    }
+    return !eof_;
+}
+
+void WorkArea::goTo(RecNo n) {
+    flush();
+    found_ = false;
+    load(n);
+    bof_ = eof_ && table_->knownCount() == 0;
+    syncRelations();
+}
+
+void WorkArea::goTop() {
+    flush();
+    found_ = false;
+    RecNo count = table_->count();
+    RecNo r = (hooks_ && hooks_->ordered()) ? hooks_->firstRecord(*this) : (count > 0 ? 1 : 0);
+    if (r == 0) setPhantom();
+    else load(r);
+    if (!eof_) settleForward();
+    bof_ = eof_;
+    syncRelations();
+}
+
+void WorkArea::goBottom() {
+    flush();
+    found_ = false;
+    RecNo count = table_->count();
+    RecNo r = (hooks_ && hooks_->ordered()) ? hooks_->lastRecord(*this) : count;
+    if (r == 0) setPhantom();
+    else load(r);
+    if (!eof_) settleBackward();
+    bof_ = eof_;
+    syncRelations();
+}
+
+void WorkArea::skip(int64_t n) {
+    flush();
+    if (n == 0) {
+        refresh();
+        syncRelations();
+        return;
+    }
+    bof_ = false;
+    if (n > 0) {
+        for (int64_t i = 0; i < n && !eof_; ++i) {
+            RecNo r = stepOnce(+1);
+            if (r == 0) {
+                table_->count();
+                setPhantom();
+                break;
+            }
+            load(r);
+            settleForward();
+        }
+    } else {
+        for (int64_t i = 0; i > n; --i) {
+            RecNo here = recNo_;
+            bool fromEof = eof_;
+            RecNo r = fromEof ? ((hooks_ && hooks_->ordered()) ? hooks_->lastRecord(*this) : table_->count())
+                              : stepOnce(-1);
+            if (r != 0) {
+                load(r);
+                if (!visible() && !settleBackward()) r = 0;
+            }
+            if (r == 0) {
+                // Before the first record: stay on the first visible one, BOF set.
+                bof_ = true;
+                if (fromEof) {
+                    setPhantom();
+                } else {
+                    load(here);
+                }
+                break;
+            }
+        }
+    }
+    syncRelations();
+}
+
+int64_t WorkArea::skipper(int64_t n) {
+    int64_t moved = 0;
+    if (n == 0) {
+        skip(0);
+    } else if (n > 0) {
+        while (moved < n) {
+            skip(1);
+            if (eof_) {
+                skip(-1);
+                break;
+            }
+            ++moved;
+        }
+    } else {
+        while (moved > n) {
+            skip(-1);
+            if (bof_) break;
+            --moved;
+        }
+    }
+    return moved;
+}
+
+bool WorkArea::visible() {
+    if (eof_) return false;
+    if (runtime().settings.deleted && deleted()) return false;
+    if (filterBlock_.isBlock()) {
+        Value ok = inArea(number_, [&] { return runtime().evalBlock(filterBlock_); });
+        if (!ok.asLogical()) return false;
+    }
+    if (hooks_ && hooks_->ordered() && !hooks_->inScope(*this)) return false;
+    return true;
+}
+
+void WorkArea::setFilter(Value block, std::string text) {
+    filterBlock_ = std::move(block);
+    filterText_ = std::move(text);
+}
+
+void WorkArea::clearFilter() {
+    filterBlock_ = Value();
+    filterText_.clear();
+}
+
+void WorkArea::syncRelations() {
+    for (const Relation& rel : relations_) {
+        WorkArea* child = areas().area(rel.child);
+        if (!child) continue;
+        if (eof_) {
+            child->goTo(0);
+            continue;
+        }
+        Value key = inArea(number_, [&] { return runtime().evalBlock(rel.block); });
+        IndexHooks* h = child->indexHooks();
+        if (h && h->ordered()) {
+            child->flush();
+            h->seek(*child, key, false, false);
+        } else {
+            child->goTo(key.isNumber() ? key.asInt64() : 0);
+        }
+    }
+}
+
+// --- writes -----------------------------------------------------------------------------
+
+bool WorkArea::requireWritable() {
+    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, "Tabla abierta sólo para lectura", appPath_));
+    if (eof_) return false;
+    if (shared() && !fileLocked_ && recordLocks_.count(recNo_) == 0)
+        fail(tableError(eg::Unlocked, sub::Unlocked, "Registro no bloqueado", appPath_));
+    return true;
+}
+
+void WorkArea::markChanging() {
+    if (!dirty_ && hooks_) hooks_->recordChanging(*this);
+    dirty_ = true;
+}
+
+Value WorkArea::getField(int pos) {
+    const FieldDesc& f = fields().at(static_cast<size_t>(pos - 1));
+    if (f.type == 'M') return Value::memo(memoText(pos));
+    return decodeField(f, std::string_view(buffer_).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
+}
+
+std::string WorkArea::memoText(int pos) {
+    const FieldDesc& f = fields().at(static_cast<size_t>(pos - 1));
+    if (pendingMemos_[static_cast<size_t>(pos - 1)]) return *pendingMemos_[static_cast<size_t>(pos - 1)];
+    int64_t block = memoBlock(std::string_view(buffer_).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
+    if (block < 0) corrupt(appPath_, "puntero de memo no válido en el registro " + std::to_string(recNo_));
+    if (block == 0) return std::string();
+    MemoFile* memo = table_->memo();
+    if (!memo) return std::string();
+    return memo->read(block);
+}
+
+void WorkArea::putField(int pos, const Value& v) {
+    const FieldDesc& f = fields().at(static_cast<size_t>(pos - 1));
+    if (!requireWritable()) return;
+    const Value& val = v.deref();
+    if (f.type == 'M') {
+        if (!val.isString()) {
+            ErrorInfo e = tableError(eg::DataType, sub::DataType, "Tipo de dato incorrecto", appPath_);
+            e.operation = f.name;
+            e.args.push_back(val);
+            fail(e);
+        }
+        markChanging();
+        pendingMemos_[static_cast<size_t>(pos - 1)] = val.str();
+        return;
+    }
+    std::string bytes(static_cast<size_t>(f.len), ' ');
+    if (!encodeField(f, val, bytes.data())) {
+        ErrorInfo e = tableError(eg::DataType, sub::DataType, "Tipo de dato incorrecto", appPath_);
+        e.operation = f.name;
+        e.args.push_back(val);
+        fail(e);
+    }
+    markChanging();
+    buffer_.replace(static_cast<size_t>(f.offset), bytes.size(), bytes);
+}
+
+void WorkArea::putDeleted(bool del) {
+    if (!requireWritable()) return;
+    if (deleted() == del) return;
+    markChanging();
+    buffer_[0] = del ? kDeletedFlag : kLiveFlag;
+}
+
+bool WorkArea::append(bool releaseOtherLocks) {
+    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, "Tabla abierta sólo para lectura", appPath_));
+    flush();
+    runtime().netErr = false;
+    if (shared() && releaseOtherLocks && !fileLocked_) {
+        for (RecNo n : recordLocks_) table_->unlockRecord(n);
+        recordLocks_.clear();
+    }
+    std::string blank = blankRecord();
+    for (;;) {
+        RecNo n = table_->append(blank, shared() && !fileLocked_);
+        if (n != 0) {
+            if (shared() && !fileLocked_) recordLocks_.insert(n);
+            for (auto& m : pendingMemos_) m.reset();
+            buffer_ = blank;
+            recNo_ = n;
+            bof_ = eof_ = found_ = false;
+            dirty_ = true;
+            newRecord_ = true;
+            syncRelations();
+            return true;
+        }
+        ErrorInfo e = tableError(eg::AppendLock, sub::AppendLock, "Bloqueo de adición fallido", appPath_);
+        e.canRetry = true;
+        e.canDefault = true;
+        if (!raiseRetryDefault(newError(e))) {
+            runtime().netErr = true;
+            return false;
+        }
+    }
+}
+
+// --- locks ------------------------------------------------------------------------------
+
+bool WorkArea::lockRecord(RecNo n, bool releaseOthers) {
+    if (!shared() || fileLocked_) return true;
+    if (releaseOthers) {
+        flush();
+        for (RecNo held : recordLocks_)
+            if (held != n) table_->unlockRecord(held);
+        bool had = recordLocks_.count(n) != 0;
+        recordLocks_.clear();
+        if (had) recordLocks_.insert(n);
+    }
+    if (recordLocks_.count(n)) return true;
+    if (n < 1 || n > table_->count()) return false;
+    if (!table_->lockRecord(n)) return false;
+    recordLocks_.insert(n);
+    if (n == recNo_ && !dirty_) refresh();   // another terminal may have changed it meanwhile
+    return true;
+}
+
+void WorkArea::unlockRecord(RecNo n) {
+    if (!recordLocks_.count(n)) return;
+    if (n == recNo_) flush();
+    table_->unlockRecord(n);
+    recordLocks_.erase(n);
+}
+
+bool WorkArea::lockFile() {
+    if (!shared() || fileLocked_) return true;
+    flush();
+    for (RecNo n : recordLocks_) table_->unlockRecord(n);
+    recordLocks_.clear();
+    if (!table_->lockFile()) return false;
+    fileLocked_ = true;
+    if (!dirty_) refresh();
+    return true;
+}
+
+void WorkArea::unlockAll() {
+    flush();
+    for (RecNo n : recordLocks_) table_->unlockRecord(n);
+    recordLocks_.clear();
+    if (fileLocked_) table_->unlockFile();
+    fileLocked_ = false;
+}
+
+bool WorkArea::recordLocked(RecNo n) const { return !shared() || fileLocked_ || recordLocks_.count(n) != 0; }
+
+std::vector<RecNo> WorkArea::lockedRecords() const { return {recordLocks_.begin(), recordLocks_.end()}; }
+
+// --- whole table ------------------------------------------------------------------------
+
+void WorkArea::commit() {
+    flush();
+    table_->flush();
+    if (hooks_) hooks_->flush(*this);
+}
+
+void WorkArea::requireExclusive(const char* operation) {
+    if (!shared()) return;
+    ErrorInfo e = tableError(eg::Shared, sub::Exclusive, "Se requiere uso exclusivo de la tabla", appPath_);
+    e.operation = operation;
+    fail(e);
+}
+
+void WorkArea::pack() {
+    requireExclusive("DBPACK");
+    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, "Tabla abierta sólo para lectura", appPath_));
+    flush();
+    std::string kept, rec;
+    int64_t count = 0;
+    RecNo total = table_->count();
+    for (RecNo n = 1; n <= total; ++n) {
+        table_->read(n, rec);
+        if (rec[0] == kDeletedFlag) continue;
+        kept += rec;
+        ++count;
+    }
+    table_->rewrite(kept, count, false);
+    if (hooks_) hooks_->tableRewritten(*this);
+    goTop();
+}
+
+void WorkArea::zap() {
+    requireExclusive("DBZAP");
+    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, "Tabla abierta sólo para lectura", appPath_));
+    flush();
+    table_->rewrite(std::string(), 0, true);
+    if (hooks_) hooks_->tableRewritten(*this);
+    goTop();
+}
+
+void WorkArea::close() {
+    if (!table_) return;
+    struct Release {
+        WorkArea& wa;
+        ~Release() {
+            wa.hooks_.reset();
+            wa.table_.reset();
+        }
+    } release{*this};
+    flush();
+    if (hooks_) hooks_->close(*this);
+    table_->close();
+}
+
+// --- the registry -----------------------------------------------------------------------
+
+AreaRegistry::AreaRegistry() : areas_(kMaxAreas + 1) {}
+
+AreaRegistry::~AreaRegistry() {
+    try {
+        closeAll();
+    } catch (...) {
+    }
+}
+
+WorkArea* AreaRegistry::area(int n) {
+    if (n < 1 || n > kMaxAreas) return nullptr;
+    return areas_[static_cast<size_t>(n)].get();
+}
+
+bool AreaRegistry::select(int n) {
+    if (n == 0) n = lowestFree();
+    if (n < 1 || n > kMaxAreas) return false;
+    current_ = n;
+    return true;
+}
+
+int AreaRegistry::aliasArea(std::string_view alias) const {
+    std::string up = upperName(alias);
+    while (!up.empty() && up.back() == ' ') up.pop_back();
+    while (!up.empty() && up.front() == ' ') up.erase(0, 1);
+    for (int n = 1; n <= kMaxAreas; ++n) {
+        const auto& a = areas_[static_cast<size_t>(n)];
+        if (a && a->alias() == up) return n;
+    }
+    return 0;
+}
+
+int AreaRegistry::lowestFree() const {
+    for (int n = 1; n <= kMaxAreas; ++n)
+        if (!areas_[static_cast<size_t>(n)]) return n;
+    return 0;
+}
+
+void AreaRegistry::close(int n) {
+    if (n < 1 || n > kMaxAreas) return;
+    auto& slot = areas_[static_cast<size_t>(n)];
+    if (!slot) return;
+    std::unique_ptr<WorkArea> gone = std::move(slot);
+    // Relations into the closing area end with it.
+    for (auto& a : areas_)
+        if (a) {
+            std::vector<WorkArea::Relation> keep;
+            for (const auto& r : a->relations())
+                if (r.child != n) keep.push_back(r);
+            if (keep.size() != a->relations().size()) {
+                a->clearRelations();
+                for (auto& r : keep) a->addRelation(std::move(r));
+            }
+        }
+    gone->close();
+}
+
+void AreaRegistry::closeAll() {
+    for (int n = 1; n <= kMaxAreas; ++n) close(n);
+    current_ = 1;
+}
+
+void AreaRegistry::commitAll() {
+    for (auto& a : areas_)
+        if (a) a->commit();
+}
+
+}  // namespace rt::tables

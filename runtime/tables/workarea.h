@@ -1,0 +1,267 @@
+// Work areas: one open table each, numbered 1..255, under an alias; one of them is current.
+//
+// A work area holds the current record in a buffer. Field writes change the buffer and mark it
+// dirty; the buffer goes to the file before any movement, on commit, on unlock and on close.
+// A shared table refuses a write unless the record (or the file) is locked by this area or the
+// record is the one this area just appended.
+//
+// Movement reads from the file every time on a shared table: one process sees another's
+// committed rows at its next movement. An exclusive table may keep its appends in a buffer
+// that goes to the file at commit (tablefile.h).
+//
+// States of a work area:
+//   unused --open()--> positioned (record n, or the phantom record at end of file)
+//   positioned --putField()--> dirty --flush() (movement, commit, unlock, close)--> positioned
+//   positioned --lockRecord()/lockFile()--> locked (any of the above, plus writes allowed)
+//   any --close()--> unused
+//
+// Orders plug in through IndexHooks: the area asks the hooks for the next record while an
+// order has focus, tells them when a record is about to change and when it was written, and
+// asks whether the current record lies within the order's scope.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/tables/dbfformat.h"
+#include "runtime/value.h"
+
+namespace rt::tables {
+
+class TableFile;
+class WorkArea;
+
+using RecNo = int64_t;   // 1-based; 0 means none
+
+// What the order layer provides to a work area. Every method runs with the area positioned
+// as stated; record numbers returned must exist (0 = none).
+class IndexHooks {
+public:
+    virtual ~IndexHooks() = default;
+
+    // --- movement, asked only while ordered() ---
+    // True while an order has focus: movement follows it.
+    virtual bool ordered() const = 0;
+    // First and last record of the controlling order within its scope.
+    virtual RecNo firstRecord(WorkArea& wa) = 0;
+    virtual RecNo lastRecord(WorkArea& wa) = 0;
+    // The record after (dir > 0) or before (dir < 0) the current one in the controlling order,
+    // within its scope; 0 past either end. The current record's buffer is flushed first.
+    virtual RecNo nextRecord(WorkArea& wa, int dir) = 0;
+    // Whether the current record lies within the controlling order's scope and FOR condition.
+    virtual bool inScope(WorkArea& wa) { (void)wa; return true; }
+    // Positions the area (through WorkArea::goTo) on the first record whose key in the
+    // controlling order equals `key` (the last one with findLast; the next greater key with
+    // softSeek when none equals); returns whether it was found. Relations use it to move a
+    // child area.
+    virtual bool seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast) = 0;
+
+    // --- key maintenance ---
+    // The current record is about to change for the first time since it was read: its
+    // buffer still holds the stored values (remember the old keys).
+    virtual void recordChanging(WorkArea& wa) = 0;
+    // The current record's buffer was just written to the table (appended: a new record).
+    virtual void recordWritten(WorkArea& wa, bool appended) = 0;
+    // The table was rewritten whole (pack, zap): every key must be rebuilt.
+    virtual void tableRewritten(WorkArea& wa) = 0;
+
+    // --- life ---
+    virtual void flush(WorkArea& wa) = 0;   // commit: buffered pages to the file
+    virtual void close(WorkArea& wa) = 0;   // the area is closing
+};
+
+// How a table is opened.
+struct OpenOptions {
+    std::string path;        // application path as given (extension included when any)
+    std::string alias;       // empty: the file's base name
+    bool shared = true;
+    bool readOnly = false;
+};
+
+class WorkArea {
+public:
+    WorkArea(int number, std::string alias, std::unique_ptr<TableFile> table);
+    ~WorkArea();
+    WorkArea(const WorkArea&) = delete;
+    WorkArea& operator=(const WorkArea&) = delete;
+
+    // --- identity ---
+    int number() const { return number_; }
+    const std::string& alias() const { return alias_; }
+    const std::string& path() const;          // native path of the table file
+    const std::string& appPath() const { return appPath_; }   // the name as opened
+    void setAppPath(std::string p) { appPath_ = std::move(p); }
+    static constexpr const char* kDriverName = "ADSDBFCDX";
+    bool shared() const;
+    bool readOnly() const;
+    TableFile& table() { return *table_; }
+
+    // --- structure ---
+    const std::vector<FieldDesc>& fields() const;
+    int fieldCount() const { return static_cast<int>(fields().size()); }
+    int fieldPos(std::string_view name) const;   // 1-based; 0 when none
+
+    // --- position ---
+    RecNo recNo() const { return recNo_; }
+    RecNo recCount();            // records in the table now (re-read when shared)
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    bool found() const { return found_; }
+    void setFound(bool f) { found_ = f; }
+    bool deleted() const { return !buffer_.empty() && buffer_[0] == kDeletedFlag; }
+
+    // Movement. Each flushes a dirty buffer first and re-reads the record it lands on.
+    void goTo(RecNo n);          // no filter or scope applied; n out of range: end of file
+    void goTop();
+    void goBottom();
+    void skip(int64_t n);
+    // Moves like skip(n) and returns the records actually moved (the grid's skipper).
+    int64_t skipper(int64_t n);
+    // Re-reads the current record from the file (drops unflushed changes).
+    void refresh();
+
+    // --- current record ---
+    const std::string& buffer() const { return buffer_; }   // flag byte + fields
+    Value getField(int pos);                                // 1-based
+    // Writes the buffer; raises the table's error when refused (no lock, read-only, type).
+    void putField(int pos, const Value& v);
+    void putDeleted(bool del);
+    bool dirty() const { return dirty_; }
+    void flush();                 // buffer to the file when dirty
+
+    // Appends a blank record and makes it current, locked (shared tables). False when the
+    // append lock was refused and the error block took the default (NETERR set). The record
+    // counts as written (recordWritten(appended = true)) at its first flush.
+    bool append(bool releaseOtherLocks = true);
+
+    // --- locks ---
+    bool lockRecord(RecNo n, bool releaseOthers);   // false when refused
+    void unlockRecord(RecNo n);
+    bool lockFile();
+    void unlockAll();
+    bool fileLocked() const { return fileLocked_; }
+    bool recordLocked(RecNo n) const;
+    std::vector<RecNo> lockedRecords() const;
+
+    // --- filter, relations, visibility ---
+    void setFilter(Value block, std::string text);
+    void clearFilter();
+    const Value& filterBlock() const { return filterBlock_; }
+    const std::string& filterText() const { return filterText_; }
+    // The current record passes SET DELETED, the filter and the order's scope.
+    bool visible();
+
+    struct Relation {
+        int child = 0;        // area number
+        Value block;
+        std::string text;
+        bool scoped = false;
+    };
+    void addRelation(Relation r) { relations_.push_back(std::move(r)); }
+    void clearRelations() { relations_.clear(); }
+    const std::vector<Relation>& relations() const { return relations_; }
+
+    // LOCATE's conditions, kept for CONTINUE.
+    struct Locate {
+        Value forBlock;
+        Value whileBlock;
+    };
+    Locate locate;
+
+    // --- orders ---
+    void setIndexHooks(std::unique_ptr<IndexHooks> hooks) { hooks_ = std::move(hooks); }
+    IndexHooks* indexHooks() { return hooks_.get(); }
+
+    // --- whole-table operations ---
+    void commit();                // flush buffers of table, memo and orders
+    void pack();                  // exclusive only; rewrites through a temporary file
+    void zap();                   // exclusive only
+    void close();
+
+    // Memo text of a memo field of the current record.
+    std::string memoText(int pos);
+
+private:
+    void load(RecNo n);           // reads record n (or the phantom) into the buffer
+    void setPhantom();
+    std::string blankRecord() const;
+    void markChanging();
+    void syncRelations();
+    RecNo naturalNext(RecNo from, int dir);
+    RecNo stepOnce(int dir);      // next record in the active order or natural order
+    bool settleForward();         // skips invisible records forward; false at end of file
+    bool settleBackward();
+    bool requireWritable();      // false: at end of file, nothing to write
+    void requireExclusive(const char* operation);
+
+    int number_;
+    std::string alias_;
+    std::string appPath_;
+    std::unique_ptr<TableFile> table_;
+    std::unique_ptr<IndexHooks> hooks_;
+    std::string buffer_;
+    RecNo recNo_ = 0;
+    bool bof_ = false, eof_ = true, found_ = false;
+    bool dirty_ = false;
+    bool newRecord_ = false;           // appended and not yet flushed: keys still to add
+    std::vector<std::optional<std::string>> pendingMemos_;   // per field, set by putField
+    std::set<RecNo> recordLocks_;
+    bool fileLocked_ = false;
+    Value filterBlock_;
+    std::string filterText_;
+    std::vector<Relation> relations_;
+};
+
+// The work areas of the process (held by the run-time, rt::runtime().workAreas).
+class AreaRegistry {
+public:
+    static constexpr int kMaxAreas = 255;
+
+    AreaRegistry();
+    ~AreaRegistry();
+
+    std::string defaultDriver = "ADS";           // RDDSETDEFAULT
+
+    WorkArea* area(int n);                       // nullptr when unused or out of range
+    WorkArea* current() { return area(current_); }
+    int currentNumber() const { return current_; }
+    // Selects an area (1..255, 0: the lowest free one); false when out of range.
+    bool select(int n);
+    int aliasArea(std::string_view alias) const; // 0 when no area has that alias
+    int lowestFree() const;                      // 0 when all are in use
+
+    // Opens a table into area `n` (0: the current area) and selects it. Raises the open
+    // error (generic 21, default allowed) on failure; false when the default was taken.
+    bool open(int n, const OpenOptions& o);
+    void close(int n);
+    void closeAll();
+    void commitAll();
+
+private:
+    std::vector<std::unique_ptr<WorkArea>> areas_;   // index 0 unused
+    int current_ = 1;
+};
+
+AreaRegistry& areas();
+
+// Runs fn with area n current and selects the previous area again afterwards, also when fn
+// throws.
+template <class Fn>
+auto inArea(int n, Fn&& fn) {
+    AreaRegistry& r = areas();
+    struct Restore {
+        AreaRegistry& r;
+        int saved;
+        ~Restore() { r.select(saved); }
+    } restore{r, r.currentNumber()};
+    r.select(n);
+    return fn();
+}
+
+}  // namespace rt::tables

@@ -1,0 +1,92 @@
+// The fixture of the application's tests: the shell's functions registered, a scripted UI
+// port installed, the run-time state the tests change put back, and a folder of their own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/shell/appstate.h"
+#include "app/shell/entry.h"
+#include "app/shell/scriptedport.h"
+#include "app/shell/uiport.h"
+#include "runtime/runtime.h"
+
+namespace apptest {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::registerShellFunctions();
+        auto p = std::make_unique<app::ui::ScriptedPort>();
+        port_ = p.get();
+        previousPort_ = app::ui::installPort(std::move(p));
+        previousFolder_ = std::filesystem::current_path();
+        folder_ = freshFolder();
+        // Test processes run side by side: each claims an instance of its own.
+        app::appState().instanceName = folder_.filename().string();
+        std::filesystem::current_path(folder_);
+        rt::Runtime& r = rt::runtime();
+        errorBlock_ = r.errorBlock;
+        exitCode_ = r.exitCode;
+        showFatal_ = r.showFatal;
+    }
+    void TearDown() override {
+        rt::Runtime& r = rt::runtime();
+        r.errorBlock = errorBlock_;
+        r.exitCode = exitCode_;
+        r.showFatal = showFatal_;
+        r.netErr = false;
+        std::filesystem::current_path(previousFolder_);
+        app::ui::installPort(std::move(previousPort_));
+    }
+
+    // A folder named after the test, emptied rather than removed: the child process of a death
+    // test comes here too, while the folder is its parent's current folder.
+    std::filesystem::path freshFolder() {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/' || c == '\\' || c == ':') c = '_';
+        std::filesystem::path dir = previousFolder_ / name;
+        std::filesystem::create_directories(dir);
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            std::error_code ec;
+            std::filesystem::remove_all(entry.path(), ec);
+        }
+        return dir;
+    }
+
+    app::ui::ScriptedPort& port() { return *port_; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    static std::string readFile(const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    static void writeFile(const std::filesystem::path& p, const std::string& bytes) {
+        std::ofstream f(p, std::ios::binary | std::ios::trunc);
+        f << bytes;
+    }
+
+private:
+    app::ui::ScriptedPort* port_ = nullptr;
+    std::unique_ptr<app::ui::Port> previousPort_;
+    std::filesystem::path previousFolder_;
+    std::filesystem::path folder_;
+    rt::Value errorBlock_;
+    int exitCode_ = 0;
+    std::function<void(const std::string&)> showFatal_;
+};
+
+inline rt::Value text(const std::string& s) { return rt::Value::string(s); }
+inline rt::Value num(int64_t n) { return rt::Value::integer(n); }
+inline rt::Value call(std::string_view name, std::initializer_list<rt::Value> args = {}) {
+    return rt::runtime().call(name, args);
+}
+
+}  // namespace apptest

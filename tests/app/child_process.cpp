@@ -1,0 +1,138 @@
+// The child-process helper: the program started again with a job in its environment.
+#include "tests/app/child_process.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <chrono>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
+
+#include <gtest/gtest.h>
+
+#include "app/shell/publics.h"
+
+namespace apptest {
+
+namespace {
+
+constexpr const char* kJobVar = "APP_TEST_CHILD";
+constexpr const char* kReportFile = "child_report.txt";
+
+void setEnv(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+}  // namespace
+
+std::string childJob() {
+    const char* job = std::getenv(kJobVar);
+    return job ? std::string(job) : std::string();
+}
+
+void childReport(const std::string& report) {
+    {
+        std::ofstream f(kReportFile, std::ios::binary | std::ios::trunc);
+        f << report;
+    }
+    std::_Exit(0);
+}
+
+std::string runChild(const std::string& job) {
+    std::filesystem::remove(kReportFile);
+    setEnv(kJobVar, job);
+    // The child runs no test: the filter matches none, and the job runs before main.
+#ifdef _WIN32
+    std::string command = "\"\"" + app::executablePath() + "\" --gtest_filter=-* >NUL 2>&1\"";
+#else
+    std::string command = "'" + app::executablePath() + "' --gtest_filter=-* >/dev/null 2>&1";
+#endif
+    int rc = std::system(command.c_str());
+    setEnv(kJobVar, "");
+    EXPECT_EQ(rc, 0);
+    std::ifstream f(kReportFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+RunningChild::RunningChild(const std::string& job) {
+    setEnv(kJobVar, job);
+#ifdef _WIN32
+    std::string command = "\"" + app::executablePath() + "\" --gtest_filter=-*";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        handle_ = reinterpret_cast<uint64_t>(pi.hProcess);
+    }
+#else
+    std::string self = app::executablePath();
+    std::string filter = "--gtest_filter=-*";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) == 0) handle_ = static_cast<uint64_t>(pid);
+#endif
+    setEnv(kJobVar, "");
+    EXPECT_NE(handle_, 0u) << "child not started";
+}
+
+int RunningChild::wait(int seconds) {
+    if (handle_ == 0 || waited_) return -1;
+#ifdef _WIN32
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    if (WaitForSingleObject(h, static_cast<DWORD>(seconds) * 1000) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(h, &code);
+    CloseHandle(h);
+    waited_ = true;
+    return static_cast<int>(code);
+#else
+    pid_t pid = static_cast<pid_t>(handle_);
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            waited_ = true;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+#endif
+}
+
+RunningChild::~RunningChild() {
+    if (handle_ == 0 || waited_) return;
+#ifdef _WIN32
+    TerminateProcess(reinterpret_cast<HANDLE>(handle_), 1);
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+#else
+    kill(static_cast<pid_t>(handle_), SIGKILL);
+    int status = 0;
+    waitpid(static_cast<pid_t>(handle_), &status, 0);
+#endif
+}
+
+bool waitForFile(const std::string& path, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (std::filesystem::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+}  // namespace apptest

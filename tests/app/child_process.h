@@ -1,0 +1,37 @@
+// Runs this test program again as a child process that does one job and reports, so a test
+// can hold a file in one process and look at it from another.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace apptest {
+
+// Runs the test program with `job` in the environment variable APP_TEST_CHILD and returns the
+// report the child wrote ("" when it wrote none).
+std::string runChild(const std::string& job);
+
+// A child started without waiting for it; wait() waits for its end (bounded) and answers
+// its exit code (-1 when it did not end in time).
+class RunningChild {
+public:
+    explicit RunningChild(const std::string& job);
+    ~RunningChild();
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+    int wait(int seconds = 60);
+
+private:
+    uint64_t handle_ = 0;
+    bool waited_ = false;
+};
+
+// Waits (bounded) until a file exists; false when it did not appear.
+bool waitForFile(const std::string& path, int seconds = 60);
+
+// In the child: the job it was started for ("" in the parent).
+std::string childJob();
+// In the child: writes the report and ends the process at once.
+[[noreturn]] void childReport(const std::string& report);
+
+}  // namespace apptest

@@ -1,0 +1,46 @@
+// One fuzz input as a table (table_input.h).
+#include "tests/tables/fuzz/table_input.h"
+
+#include <fstream>
+
+#include "runtime/error.h"
+#include "runtime/runtime.h"
+
+namespace tabletest {
+
+namespace {
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+rt::Value call(std::string_view name, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(name, args); }
+
+}  // namespace
+
+bool readTableInput(const uint8_t* data, size_t size, const std::string& folder, std::string* errorFile) {
+    size_t dbfLen = size >= 2 ? (data[0] | size_t{data[1]} << 8) : 0;
+    if (dbfLen > size - (size >= 2 ? 2 : size)) dbfLen = size >= 2 ? size - 2 : 0;
+    const uint8_t* dbf = data + (size >= 2 ? 2 : size);
+    writeFile(folder + "/fuzz.dbf", dbf, dbfLen);
+    writeFile(folder + "/fuzz.fpt", dbf + dbfLen, size - (size >= 2 ? 2 : size) - dbfLen);
+
+    bool opened = false;
+    rt::ErrorBlockScope scope(rt::breakBlock());
+    try {
+        opened = call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), rt::Value::string(folder + "/fuzz.dbf"),
+                                    rt::Value::string("FUZZ"), rt::Value::logical(true), rt::Value::logical(true)}).asLogical();
+        if (opened) {
+            int64_t fields = call("FCOUNT").asInt64();
+            for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
+                for (int64_t i = 1; i <= fields; ++i) call("FIELDGET", {rt::Value::integer(i)});
+            for (call("DBGOBOTTOM"); !call("BOF").asLogical(); call("DBSKIP", {rt::Value::integer(-1)})) {}
+        }
+    } catch (const rt::BreakSignal& b) {
+        if (errorFile) *errorFile = rt::errorField(b.value, rt::ErrField::FileName).str();
+    }
+    call("DBCLOSEALL");
+    return opened;
+}
+
+}  // namespace tabletest

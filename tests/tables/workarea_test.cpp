@@ -1,0 +1,209 @@
+// Work areas: opening, aliases, fields of every type, movement, appends, delete and recall.
+#include "tests/tables/table_fixture.h"
+
+#include "runtime/ops.h"
+
+using namespace tabletest;
+using rt::Value;
+
+namespace {
+
+class WorkAreaTest : public TableTest {};
+
+TEST_F(WorkAreaTest, CreatedTableOpensEmptyAtEndOfFile) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE"));
+    EXPECT_TRUE(call("USED").asLogical());
+    EXPECT_EQ(call("ALIAS").str(), "PEOPLE");
+    EXPECT_EQ(call("RDDNAME").str(), "ADSDBFCDX");
+    EXPECT_EQ(call("LASTREC").asInt64(), 0);
+    EXPECT_TRUE(call("EOF").asLogical());
+    EXPECT_TRUE(call("BOF").asLogical());
+    EXPECT_EQ(call("RECNO").asInt64(), 1);
+    EXPECT_EQ(call("FCOUNT").asInt64(), 10);
+}
+
+TEST_F(WorkAreaTest, EveryFieldTypeRoundTrips) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE"));
+    call("DBAPPEND");
+    int64_t born = rt::julianFromYMD(1980, 2, 29);
+    int64_t stamp = rt::julianFromYMD(2024, 1, 2) * 86400000LL + 3723004;
+    call("FIELDPUT", {num(1), text("Ana")});
+    call("FIELDPUT", {num(2), num(42)});
+    call("FIELDPUT", {num(3), Value::number(1234.5, 2)});
+    call("FIELDPUT", {num(4), Value::date(born)});
+    call("FIELDPUT", {num(5), yes()});
+    call("FIELDPUT", {num(6), text("una nota\r\nlarga")});
+    call("FIELDPUT", {num(7), num(-7)});
+    call("FIELDPUT", {num(8), Value::number(2.125, 3)});
+    call("FIELDPUT", {num(9), Value::number(19.9999, 4)});
+    call("FIELDPUT", {num(10), Value::dateTime(stamp)});
+    call("DBCOMMIT");
+    call("DBCLOSEAREA");
+
+    ASSERT_TRUE(use("people.dbf", "P2"));
+    EXPECT_EQ(call("LASTREC").asInt64(), 1);
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str(), "Ana" + std::string(17, ' '));
+    EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 42);
+    EXPECT_DOUBLE_EQ(call("FIELDGET", {num(3)}).asDouble(), 1234.5);
+    EXPECT_EQ(call("FIELDGET", {num(4)}).julian(), born);
+    EXPECT_TRUE(call("FIELDGET", {num(5)}).asLogical());
+    EXPECT_EQ(call("FIELDGET", {num(6)}).str(), "una nota\r\nlarga");
+    EXPECT_EQ(call("FIELDGET", {num(7)}).asInt64(), -7);
+    EXPECT_DOUBLE_EQ(call("FIELDGET", {num(8)}).asDouble(), 2.125);
+    EXPECT_DOUBLE_EQ(call("FIELDGET", {num(9)}).asDouble(), 19.9999);
+    EXPECT_EQ(call("FIELDGET", {num(10)}).millis(), stamp);
+}
+
+}  // namespace
+
+namespace {
+
+// NUMS: N 1..n in field N, every third deleted when asked.
+class MovementTest : public TableTest {
+protected:
+    void makeNums(int n, bool deleteThirds = false) {
+        call("DBCREATE", {text(path("nums.dbf")), Value::array({row({text("N"), text("N"), num(5), num(0)})})});
+        ASSERT_TRUE(use("nums.dbf", "NUMS"));
+        for (int i = 1; i <= n; ++i) {
+            call("DBAPPEND");
+            call("FIELDPUT", {num(1), num(i)});
+            if (deleteThirds && i % 3 == 0) call("DBDELETE");
+        }
+        call("DBUNLOCK");
+        call("DBGOTOP");
+    }
+    int64_t n() { return call("FIELDGET", {num(1)}).asInt64(); }
+};
+
+TEST_F(MovementTest, SkipStopsAtBothEnds) {
+    makeNums(3);
+    EXPECT_EQ(n(), 1);
+    call("DBSKIP", {num(-1)});
+    EXPECT_TRUE(call("BOF").asLogical());
+    EXPECT_EQ(call("RECNO").asInt64(), 1);
+    call("DBSKIP", {num(5)});
+    EXPECT_TRUE(call("EOF").asLogical());
+    EXPECT_EQ(call("RECNO").asInt64(), 4);
+    call("DBSKIP", {num(-1)});
+    EXPECT_EQ(n(), 3);
+    call("DBGOTO", {num(99)});
+    EXPECT_TRUE(call("EOF").asLogical());
+    EXPECT_EQ(call("FIELDGET", {num(1)}).asInt64(), 0);
+}
+
+TEST_F(MovementTest, SetDeletedAndFilterHideRows) {
+    makeNums(9, true);
+    rt::runtime().settings.deleted = true;
+    call("DBGOTOP");
+    std::vector<int64_t> seen;
+    while (!call("EOF").asLogical()) {
+        seen.push_back(n());
+        call("DBSKIP");
+    }
+    EXPECT_EQ(seen, (std::vector<int64_t>{1, 2, 4, 5, 7, 8}));
+    Value even = rt::nativeBlock([](rt::Frame&) { return Value::logical(call("FIELDGET", {num(1)}).asInt64() % 2 == 0); });
+    call("DBSETFILTER", {even, text("N % 2 == 0")});
+    call("DBGOBOTTOM");
+    EXPECT_EQ(n(), 8);
+    call("DBSKIP", {num(-1)});
+    EXPECT_EQ(n(), 4);
+    call("DBSKIP", {num(-1)});
+    EXPECT_EQ(n(), 2);
+    call("DBSKIP", {num(-1)});
+    EXPECT_TRUE(call("BOF").asLogical());
+    EXPECT_EQ(n(), 2);
+    EXPECT_EQ(call("DBFILTER").str(), "N % 2 == 0");
+    EXPECT_EQ(call("DBSKIPPER", {num(10)}).asInt64(), 2);
+    EXPECT_EQ(n(), 8);
+}
+
+TEST_F(MovementTest, DeleteRecallAndPackNeedExclusive) {
+    makeNums(6, true);
+    Value err = errorOf([] { call("DBPACK"); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::Shared);
+    EXPECT_EQ(call("LASTREC").asInt64(), 6);
+    call("DBCLOSEAREA");
+    ASSERT_TRUE(use("nums.dbf", "NUMS", false));
+    call("DBGOTO", {num(3)});
+    EXPECT_TRUE(call("DELETED").asLogical());
+    call("DBRECALL");
+    call("DBPACK");
+    EXPECT_EQ(call("LASTREC").asInt64(), 5);
+    std::vector<int64_t> seen;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) seen.push_back(n());
+    EXPECT_EQ(seen, (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    call("DBZAP");
+    EXPECT_EQ(call("LASTREC").asInt64(), 0);
+    EXPECT_TRUE(call("EOF").asLogical());
+}
+
+TEST_F(MovementTest, WritesNeedALockOnSharedTables) {
+    makeNums(2);
+    call("DBGOTO", {num(1)});
+    Value err = errorOf([] { call("FIELDPUT", {num(1), num(50)}); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::Unlocked);
+    EXPECT_TRUE(call("DBRLOCK").asLogical());
+    call("FIELDPUT", {num(1), num(50)});
+    EXPECT_EQ(call("DBRLOCKLIST").arr()->size(), 1u);
+    call("DBUNLOCK");
+    call("DBGOTO", {num(1)});
+    EXPECT_EQ(n(), 50);
+}
+
+class AliasTest : public TableTest {};
+
+TEST_F(AliasTest, SelectByNumberAndAliasAndDuplicateIsAnError) {
+    createPeople("a.dbf");
+    createPeople("b.dbf");
+    ASSERT_TRUE(use("a.dbf", "ONE"));
+    ASSERT_TRUE(use("b.dbf", "TWO"));
+    EXPECT_EQ(call("SELECT").asInt64(), 2);
+    EXPECT_EQ(call("SELECT", {text("one")}).asInt64(), 1);
+    call("DBSELECTAREA", {text("ONE")});
+    EXPECT_EQ(call("ALIAS").str(), "ONE");
+    EXPECT_EQ(call("ALIAS", {num(2)}).str(), "TWO");
+    call("DBSELECTAREA", {num(3)});
+    EXPECT_FALSE(call("USED").asLogical());
+    Value err = errorOf([this] { use("b.dbf", "one"); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::DupAlias);
+    EXPECT_EQ(rt::tables::areas().aliasArea("ONE"), 1);
+}
+
+TEST_F(AliasTest, AnyExtensionAndTheMemoFileFollowsTheBaseName) {
+    call("DBCREATE", {text(path("NMCOM.NOM")), Value::array({row({text("CODE"), text("C"), num(4), num(0)}),
+                                                              row({text("TEXT"), text("M"), num(10), num(0)})})});
+    EXPECT_TRUE(std::filesystem::exists(dir / "NMCOM.fpt"));
+    ASSERT_TRUE(use("NMCOM.NOM", ""));
+    EXPECT_EQ(call("ALIAS").str(), "NMCOM");
+    call("DBAPPEND");
+    call("FIELDPUT", {num(2), text(std::string(1000, 'x'))});
+    call("DBCOMMIT");
+    call("DBGOTOP");
+    EXPECT_EQ(call("FIELDGET", {num(2)}).str().size(), 1000u);
+    auto dbfHead = readBytes(dir / "NMCOM.NOM");
+    EXPECT_EQ(static_cast<unsigned char>(dbfHead[0]), 0xF5);
+    EXPECT_EQ(dbfHead.back(), '\x1A');
+}
+
+TEST_F(AliasTest, FieldBlocksReachTheCurrentArea) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE"));
+    call("DBAPPEND");
+    Value block = call("FIELDBLOCK", {text("name")});
+    rt::runtime().evalBlock(block, {text("Luis")});
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str().substr(0, 4), "Luis");
+    auto& fa = rt::runtime().fieldAccess;
+    EXPECT_EQ(fa.areaOf("people"), 1);
+    EXPECT_EQ(fa.position(1, "AGE"), 2);
+    call("DBSELECTAREA", {num(5)});
+    Value inside = fa.inArea(1, [] { return call("ALIAS"); });
+    EXPECT_EQ(inside.str(), "PEOPLE");
+    EXPECT_EQ(call("SELECT").asInt64(), 5);
+}
+
+}  // namespace
