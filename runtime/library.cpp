@@ -15,7 +15,6 @@ void registerRuntimeLibrary() {
     registerVarBlockFunctions();
     registerGetClass();
     registerTextLibrary();
-<<<<<<< HEAD
     registerArrayFunctions();
     registerHashFunctions();
     registerScreenFunctions();
@@ -29,9 +28,7 @@ void registerRuntimeLibrary() {
     registerExprFunctions();
     registerCharacterClasses();
     registerScriptMathFunctions();
-=======
     registerTableFunctions();
->>>>>>> appdata
 }
 
 }  // namespace rt

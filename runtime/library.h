@@ -18,7 +18,6 @@ void registerOutputFunctions();  // lib/console.cpp: QOUT, QQOUT, DEVPOS, DEVOUT
 void registerVarBlockFunctions();  // lib/varblocks.cpp: MEMVARBLOCK, FIELDBLOCK, FIELDWBLOCK
 void registerGetClass();         // lib/getclass.cpp: the class Get, GETNEW, __GET
 void registerTextLibrary();      // lib/: text, numbers, dates, pictures, SET state (lib/textlib.h)
-<<<<<<< HEAD
 void registerArrayFunctions();   // lib/arrays.cpp: ARRAY, AADD, ASIZE, ADEL, AINS, ASCAN, AEVAL, ACOPY, ASORT, ...
 void registerHashFunctions();    // lib/hashes.cpp: HASH
 void registerScreenFunctions();  // lib/screen.cpp: ROW, COL, SETPOS, MAXROW, DISPOUT, DISPBEGIN, ...
@@ -32,8 +31,6 @@ void registerZipFunctions();     // lib/ziplib.cpp: ZIPADDFILE, ZIPCOUNT, ZIPLIS
 void registerExprFunctions();    // expr/macro.cpp: TYPE
 void registerCharacterClasses(); // lib/charclass.cpp: Character, StringOle (attached to the character type)
 void registerScriptMathFunctions();  // lib/scriptmath.h: SIN, COS, ..., ASNUMBER, ..., DETMAXVAL, RGB2HSL, COORD
-=======
 void registerTableFunctions();   // tables/tablefuncs.h: work areas, fields, locks, filters, table commands
->>>>>>> appdata
 
 }  // namespace rt

@@ -16,17 +16,10 @@ struct FieldAccess {
     std::function<int(int area, std::string_view name)> position;
     std::function<Value(int area, int pos)> get;
     std::function<void(int area, int pos, const Value& v)> put;
-<<<<<<< HEAD
     // Optional, for alias->field and alias->(expr) in expressions: the work area open under
     // `alias` (any case), 0 when there is none; and `fn` evaluated with work area `area`
     // selected, the previous selection restored afterwards (also when `fn` throws).
     std::function<int(std::string_view alias)> areaOf;
-=======
-    // The number of the work area open under `alias` (without regard to case), 0 when none.
-    std::function<int(std::string_view alias)> areaOf;
-    // Runs fn with work area `area` current and makes the previous area current again after
-    // (also when fn throws): what "alias->expression" does.
->>>>>>> appdata
     std::function<Value(int area, const std::function<Value()>& fn)> inArea;
 
     bool registered() const { return position && get && put; }
