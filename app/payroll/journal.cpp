@@ -1,0 +1,195 @@
+// The balance journal: its table, its rows and their replay.
+#include "app/payroll/journal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/payroll/calendar.h"
+#include "app/payroll/concepts.h"
+#include "app/payroll/payvars.h"
+#include "app/shell/tableaccess.h"
+#include "app/shell/tabledefs.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+constexpr const char* kAppendedMark = "*ALTA*";
+
+std::string companyFile(const std::string& name) { return textVar("G_CAMINO") + name; }
+
+bool fileExists(const std::string& appPath) { return rt::runtime().call("FILE", {Value::string(appPath)}).asLogical(); }
+
+std::string dtos(int64_t jd) {
+    if (jd <= 0) return std::string(8, ' ');
+    Ymd t = ymdOf(jd);
+    return zeroPadded(t.y, 4) + zeroPadded(t.m, 2) + zeroPadded(t.d, 2);
+}
+
+// A field's value as the journal keeps it, and back.
+std::string encode(const Value& v, char& type) {
+    if (v.isDate()) {
+        type = 'D';
+        return dtos(v.julian());
+    }
+    if (v.isLogical()) {
+        type = 'L';
+        return v.asLogical() ? "T" : "F";
+    }
+    if (v.isNumber()) {
+        type = 'N';
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", v.asDouble());
+        return buf;
+    }
+    type = 'C';
+    return v.str();
+}
+
+Value decode(char type, const std::string& text) {
+    switch (type) {
+        case 'D': {
+            if (text.find_first_not_of(' ') == std::string::npos) return Value::date(0);
+            int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(4, 2)), d = std::stoi(text.substr(6, 2));
+            return Value::date(dayOf(y, m, d));
+        }
+        case 'L': return Value::logical(text == "T");
+        case 'N': return Value::number(std::strtod(text.c_str(), nullptr), 2);
+        default: return Value::string(text);
+    }
+}
+
+int64_t& nextOrder() {
+    static int64_t order = 0;
+    return order;
+}
+
+// The order number after the last write journalled for the period.
+int64_t lastOrderOf(const Table& journal, int64_t periodStart) {
+    journal.order(1);
+    journal.seek(Value::string(dtos(periodStart + 1)), true);
+    if (journal.eof()) journal.goBottom();
+    else journal.skip(-1);
+    if (!journal.eof() && journal.date("DESDE") == periodStart) return static_cast<int64_t>(journal.number("ORDEN"));
+    return 0;
+}
+
+void record(const Table& t, std::string_view tableVar, std::string_view field, const std::string& before, char type) {
+    Table journal = Table::byAlias(kJournalAlias);
+    if (!journal.isOpen()) return;
+    int64_t start = dateVar("XDESDE");
+    if (nextOrder() == 0) nextOrder() = lastOrderOf(journal, start);
+    Value employee = var("XCODTRA"), conceptCode = var("XCODCON");
+    if (!journal.append()) return;
+    journal.put("DESDE", Value::date(start));
+    journal.put("CODTRA", employee.isString() ? employee : Value::string(""));
+    journal.put("CODCON", conceptCode.isString() ? conceptCode : Value::string(""));
+    journal.put("TABLA", Value::string(std::string(tableVar)));
+    journal.put("REGISTRO", Value::integer(t.recNo()));
+    journal.put("CAMPO", Value::string(std::string(field)));
+    journal.put("TIPO", Value::string(std::string(1, type)));
+    journal.put("ANTES", Value::string(before));
+    journal.put("ORDEN", Value::integer(++nextOrder()));
+    journal.commit();
+    journal.unlock();
+}
+
+bool lockWithRetry(const Table& t) {
+    return withArea(t, [] { return lockRecord(10); });
+}
+
+// The table a journal row names: open already under that alias, or opened now.
+Table tableFor(const std::string& tableVar) {
+    Table t = Table::byAlias(tableVar);
+    if (t.isOpen()) return t;
+    std::string file = textVar(tableVar);
+    if (file.empty()) file = companyFile(tableVar);
+    AreaKeeper keep;
+    if (!openTable(tableVar, file, "S", {})) return Table();
+    return Table::byAlias(tableVar);
+}
+
+}  // namespace
+
+bool openJournal() {
+    nextOrder() = 0;
+    if (Table::byAlias(kJournalAlias).isOpen()) return true;
+    std::string file = companyFile(kJournalFile);
+    const tables::TableDef* def = tables::findTable(kJournalFile);
+    if (!def) return false;
+    AreaKeeper keep;
+    rt::Runtime& r = rt::runtime();
+    if (!fileExists(file)) {
+        r.call("DBCREATE", {Value::string(file), tables::structureOf(*def)});
+        if (!openTable(kJournalAlias, file, "E", {})) return false;
+        for (const tables::Tag& tag : def->tags)
+            r.call("ORDCREATE", {Value::string(companyFile(tag.bag)), Value::string(tag.name), Value::string(tag.key)});
+        closeTable(kJournalAlias);
+    }
+    std::vector<std::string> bags;
+    for (const tables::Tag& tag : def->tags) bags.push_back(companyFile(tag.bag));
+    return openTable(kJournalAlias, file, "S", bags);
+}
+
+bool journalActive() { return postingRun().active && logicalVar("G_ACTSAL"); }
+
+bool writeBalance(const Table& t, std::string_view tableVar, std::string_view field, const Value& value) {
+    if (!lockWithRetry(t)) return false;
+    if (journalActive()) {
+        char type = 'C';
+        std::string before = encode(t.get(field), type);
+        record(t, tableVar, field, before, type);
+    }
+    t.put(field, value);
+    t.commit();
+    t.unlock();
+    return true;
+}
+
+void journalAppendedRow(const Table& t, std::string_view tableVar) {
+    if (journalActive()) record(t, tableVar, kAppendedMark, "", 'C');
+}
+
+bool replayJournal(int64_t periodStart) {
+    if (!openJournal()) return false;
+    Table journal = Table::byAlias(kJournalAlias);
+    std::vector<int64_t> rows;
+    journal.order(1);
+    journal.seek(Value::string(dtos(periodStart)), true);
+    for (; !journal.eof() && journal.date("DESDE") == periodStart; journal.skip()) rows.push_back(journal.recNo());
+    bool complete = true;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        journal.goTo(*it);
+        if (journal.eof() || journal.deleted()) continue;
+        std::string tableVar = upperTrimmed(journal.text("TABLA"));
+        std::string field = upperTrimmed(journal.text("CAMPO"));
+        Table target = tableFor(tableVar);
+        if (!target.isOpen()) {
+            complete = false;
+            continue;
+        }
+        target.goTo(static_cast<int64_t>(journal.number("REGISTRO")));
+        if (target.eof() || !lockWithRetry(target)) {
+            complete = false;
+            continue;
+        }
+        if (field == kAppendedMark) target.remove();
+        else target.put(field, decode(journal.text("TIPO").empty() ? 'C' : journal.text("TIPO")[0], journal.get("ANTES").str()));
+        target.commit();
+        target.unlock();
+        if (!lockWithRetry(journal)) {
+            complete = false;
+            continue;
+        }
+        journal.remove();
+        journal.commit();
+        journal.unlock();
+    }
+    return complete;
+}
+
+}  // namespace app::payroll
