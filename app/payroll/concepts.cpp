@@ -235,6 +235,8 @@ void computeReferences(std::string_view textIn, Evaluator kind) {
             std::string list = textVar("LISTA_CON");
             if (list.find(name) == std::string::npos) {
                 setPublic("LISTA_CON", Value::string(list + " " + name));
+                // A cycle's innermost mention reads this until the value is known.
+                if (!rt::runtime().memvars.exists(name)) setPublic(name, number(0));
                 double v = evaluateConcept(name.substr(4), kind).value;
                 setPublic(name, number(v));
             }
