@@ -1,0 +1,133 @@
+// Posting and reversal on a small company: what a posting writes, that a reversal gives the
+// company back as it was, the ERROR stop, the incomplete period, and the refusals.
+#include "app/payroll/posting.h"
+#include "tests/payroll/posting_fixture.h"
+
+namespace {
+
+using namespace paytest;
+using app::payroll::textVar;
+
+class PostingFlow : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        standardCompany();
+        call("PERIODO");
+    }
+    double loanOf(const std::string& employee) {
+        double r = -1;
+        call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("E"), Value::logical(true)});
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
+            if (app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()) == employee)
+                r = call("FIELDGET", {call("FIELDPOS", {text("PRESTAMO")})}).asDouble();
+        call("DBCLOSEAREA");
+        return r;
+    }
+};
+
+TEST_F(PostingFlow, PostsEveryEmployeeOnceAndAdvancesThePayrollDate) {
+    call("NOM0501");
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF"), std::vector<std::string>{"01-01-2024|15-01-2024| |"});
+    EXPECT_EQ(amount("E01", "A01"), 1500);
+    EXPECT_EQ(amount("E01", "A03"), 50);          // 4 hours of overtime from the variation
+    EXPECT_EQ(amount("E01", "D01"), -60);
+    EXPECT_EQ(amount("E01", "D02"), -50);
+    EXPECT_EQ(amount("E01", "A04"), 1);
+    EXPECT_EQ(amount("E01", "H01"), 1440);
+    EXPECT_EQ(amount("E02", "A02"), 35);          // allowance under the threshold, rounded
+    EXPECT_FALSE(amount("E02", "D02"));            // no loan: no row
+    EXPECT_FALSE(amount("E04", "A01"));            // hired after the period
+    EXPECT_FALSE(amount("E01", "P01"));            // P items are never posted
+    // The loan instalment, computed first through A04's reference, is deducted once.
+    EXPECT_EQ(loanOf("E01"), 70);
+    EXPECT_EQ(loanOf("E03"), 25);
+    EXPECT_EQ(textVar("G_FECHA"), "31-01-2024");
+    EXPECT_EQ(app::payroll::dateVar("ULTHASTA"), rt::julianFromYMD(2024, 1, 15));
+    EXPECT_FALSE(app::payroll::logicalVar("G_ACTSAL"));
+}
+
+TEST_F(PostingFlow, ReversalGivesBackTheCompanyAsItWas) {
+    call("NOM0501");
+    State afterFirst = state();
+    call("NOM0501");
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF").size(), 2u);
+    EXPECT_EQ(loanOf("E03"), 0);                  // 25 left: the instalment took the rest
+    EXPECT_EQ(amount("E03", "D02"), -25);
+    call("NOM0502");
+    EXPECT_EQ(state(), afterFirst);
+    call("NOM0502");
+    EXPECT_TRUE(rowsOf("NMHISTRA.DBF").empty());
+    EXPECT_TRUE(rowsOf("NMFECNOM.DBF").empty());
+    EXPECT_EQ(loanOf("E01"), 120);
+    EXPECT_EQ(textVar("G_FECHA"), "15-01-2024");
+    call("NOM0502");
+    EXPECT_TRUE(shownText("No hay N\xf3mina para reversar"));
+}
+
+TEST_F(PostingFlow, AnErrorStopMarksThePeriodIncomplete) {
+    addConcepts({{"A09", "", "IIF(TRIM(CODTRA)=='E03', (ERROR := 1) * 0 + 7, 0)"}});
+    State before = state();
+    call("NOM0501");
+    EXPECT_TRUE(shownText("Actualizaci\xf3n incompleta. Ud. debe cancelar actualizaci\xf3n."));
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF"), std::vector<std::string>{"01-01-2024|15-01-2024|I|"});
+    EXPECT_TRUE(amount("E01", "H01"));
+    EXPECT_TRUE(amount("E02", "A01"));
+    EXPECT_EQ(amount("E03", "A09"), 7);           // the third employee's concepts up to the stop
+    EXPECT_FALSE(amount("E03", "D01"));
+    EXPECT_EQ(textVar("G_FECHA"), "15-01-2024");
+    EXPECT_FALSE(app::payroll::logicalVar("G_ACTSAL"));
+
+    call("NOM0501");                               // refused until reversed
+    EXPECT_TRUE(shownText("est\xe1 incompleta"));
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF").size(), 1u);
+
+    call("NOM0502");
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(PostingFlow, RefusedWhileAnotherTerminalWorks) {
+    addRows("NMUSERS.DBF", {{{"TERMINAL", text("OTRA")}, {"ACTIVO", text("S")}}}, {});
+    State before = state();
+    call("NOM0501");
+    EXPECT_TRUE(shownText("En el momento hay Usuarios usando el Sistema."));
+    EXPECT_EQ(state(), before);
+    call("NOM0502");
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(PostingFlow, AutomaticModeKeepsTheChecks) {
+    app::setPublic("G_TIPONOM", text("O"));
+    call("NOM0501");
+    EXPECT_TRUE(rowsOf("NMFECNOM.DBF").empty());
+    EXPECT_TRUE(shownText("tipo Otra"));
+}
+
+TEST_F(PostingFlow, TheDialogAndTheQuestionCanCancel) {
+    automatic(false);
+    port().answer(2);                               // RGONOM: cancel
+    call("NOM0501");
+    EXPECT_TRUE(rowsOf("NMFECNOM.DBF").empty());
+    port().answer(1).answer(2);                     // accept the range, then "No"
+    call("NOM0501");
+    EXPECT_TRUE(rowsOf("NMFECNOM.DBF").empty());
+    port().answer(1).answer(1);
+    call("NOM0501");
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF").size(), 1u);
+    bool offered = false;
+    for (const auto& s : port().shown())
+        if (s.title == "Rango fechas para Actualizaci\xf3n de N\xf3mina" && s.message.find("01-01-2024") != std::string::npos)
+            offered = true;
+    EXPECT_TRUE(offered);
+}
+
+TEST_F(PostingFlow, NoEmployeesLeavesThePeriodsUnchanged) {
+    call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("E"), Value::logical(false)});
+    call("__DBZAP");
+    call("DBCLOSEAREA");
+    call("NOM0501");
+    EXPECT_TRUE(rowsOf("NMFECNOM.DBF").empty());
+    EXPECT_TRUE(shownText("No hay trabajadores ingresados"));
+}
+
+}  // namespace
