@@ -347,7 +347,8 @@ void reversePayroll() {
     }
     tables.keep(kJournalAlias);
     // The period's rows through the DTOS(DESDE) order, then the table's tail in natural order
-    // for rows appended by a posting that ended before its index reached the file.
+    // for rows a posting cut short left behind: rows whose index entries never reached the
+    // file, and the blank row of an append whose values never did.
     history.order(4);
     history.seek(Value::string(dtos(p.start)), true);
     std::vector<int64_t> rows;
@@ -356,7 +357,8 @@ void reversePayroll() {
     history.order(0);
     history.goBottom();
     for (; !history.eof() && history.recNo() > 0; history.skip(-1)) {
-        if (history.date("DESDE") != p.start || history.date("HASTA") != p.end) break;
+        bool blank = history.date("DESDE") == 0 && upperTrimmed(history.text("CODTRA")).empty();
+        if (!blank && (history.date("DESDE") != p.start || history.date("HASTA") != p.end)) break;
         rows.push_back(history.recNo());
         if (history.recNo() == 1) break;
     }

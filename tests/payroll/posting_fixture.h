@@ -4,6 +4,7 @@
 // salary, a loan instalment that writes a balance, a total, and an item never posted).
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,11 @@ protected:
         std::vector<std::string> history, periods, employees;
         std::string payDate;
         bool operator==(const State&) const = default;
+        friend void PrintTo(const State& s, std::ostream* os) {
+            *os << "\n  G_FECHA " << s.payDate;
+            for (const auto* part : {&s.periods, &s.history, &s.employees})
+                for (const std::string& row : *part) *os << "\n  " << row;
+        }
     };
     State state() {
         return {rowsOf("NMHISTRA.DBF"), rowsOf("NMFECNOM.DBF"), rowsOf("NMCTATRA.DBF"), app::payroll::textVar("G_FECHA")};

@@ -131,3 +131,51 @@ TEST_F(PostingFlow, NoEmployeesLeavesThePeriodsUnchanged) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace paytest;
+
+// CORTE() -> .T.; the process ends on the n-th call, as if killed there.
+int callsLeft = 0;
+rt::Value fnCorte(rt::Frame&) {
+    if (callsLeft > 0 && --callsLeft == 0) _exit(9);
+    return rt::Value::logical(true);
+}
+
+TEST_F(PostingTest, APostingKilledAnywhereIsUndoneByTheReversal) {
+    rt::runtime().symbols.defineApplication("CORTE", fnCorte);
+    addEmployee("E01", 3000, 120);
+    addEmployee("E02", 900, 60);
+    addEmployee("E03", 1500, 75);
+    addConcepts({{"A01", "CORTE()", "SUELDO/2"},
+                 {"A04", "CORTE()", "IIF(CON_D02<0, 1, 0)"},
+                 {"D01", "CORTE()", "CON_A01*0.04"},
+                 {"D02", "CORTE() .AND. PRESTAMO>0", "ACTUAL('50','PRESTAMO') + IIF(CORTE(), 0, 0)"},
+                 {"H01", "CORTE()", "CON_A01+CON_D01+CON_D02"}});
+    call("PERIODO");
+    call("NOM0501");   // a first period, so the reversal must stop at it
+    State before = state();
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 9, 11, 14, 17, 19, 22, 40}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            callsLeft = n;
+            call("NOM0501");
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        call("PERIODO");
+        port().answer(1);   // the killed posting left the semaphore red: free it
+        call("NOM0502");
+        EXPECT_EQ(state(), before) << "killed at call " << n << ": " << (port().shown().empty() ? std::string() : port().last().message);
+    }
+}
+
+}  // namespace
+#endif
