@@ -37,8 +37,10 @@ Value fnActual(rt::Frame& f) {
             updated = 0;
         }
     }
-    if (logicalVar("G_ACTSAL") && employees.hasField(field))
-        writeBalance(employees, "NMCTATRA", field, Value::number(updated, 2));
+    // A balance that cannot be written stops the posting, which leaves the period incomplete.
+    if (logicalVar("G_ACTSAL") && employees.hasField(field) &&
+        !writeBalance(employees, "NMCTATRA", field, Value::number(updated, 2)))
+        setPublic("ERROR", Value::integer(1));
     return Value::number(result, 2);
 }
 

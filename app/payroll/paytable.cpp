@@ -65,6 +65,7 @@ void Table::goBottom() const { wa().goBottom(); }
 void Table::goTo(int64_t rec) const { wa().goTo(rec); }
 void Table::skip(int64_t n) const { wa().skip(n); }
 bool Table::eof() const { return wa().eof(); }
+bool Table::bof() const { return wa().bof(); }
 int64_t Table::recNo() const { return wa().recNo(); }
 int64_t Table::recCount() const { return wa().recCount(); }
 bool Table::deleted() const { return wa().deleted(); }

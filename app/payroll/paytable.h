@@ -40,6 +40,7 @@ public:
     void goTo(int64_t rec) const;
     void skip(int64_t n = 1) const;
     bool eof() const;
+    bool bof() const;
     int64_t recNo() const;
     int64_t recCount() const;
     bool deleted() const;

@@ -356,11 +356,12 @@ void reversePayroll() {
         if (history.date("HASTA") == p.end) rows.push_back(history.recNo());
     history.order(0);
     history.goBottom();
-    for (; !history.eof() && history.recNo() > 0; history.skip(-1)) {
+    while (!history.eof()) {
         bool blank = history.date("DESDE") == 0 && upperTrimmed(history.text("CODTRA")).empty();
         if (!blank && (history.date("DESDE") != p.start || history.date("HASTA") != p.end)) break;
         rows.push_back(history.recNo());
-        if (history.recNo() == 1) break;
+        history.skip(-1);
+        if (history.bof()) break;
     }
     for (int64_t rec : rows) {
         history.goTo(rec);

@@ -160,6 +160,7 @@ TEST_F(PostingTest, APostingKilledAnywhereIsUndoneByTheReversal) {
     call("PERIODO");
     call("NOM0501");   // a first period, so the reversal must stop at it
     State before = state();
+    int kills = 0;
     for (int n : {1, 2, 3, 4, 5, 6, 7, 9, 11, 14, 17, 19, 22, 40}) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -170,11 +171,47 @@ TEST_F(PostingTest, APostingKilledAnywhereIsUndoneByTheReversal) {
         }
         int status = 0;
         waitpid(pid, &status, 0);
+        kills += WIFEXITED(status) && WEXITSTATUS(status) == 9;
         call("PERIODO");
         port().answer(1);   // the killed posting left the semaphore red: free it
         call("NOM0502");
         EXPECT_EQ(state(), before) << "killed at call " << n << ": " << (port().shown().empty() ? std::string() : port().last().message);
     }
+    EXPECT_GE(kills, 10);
+}
+
+TEST_F(PostingTest, AReversalKilledAnywhereIsCompletedByRepeatingIt) {
+    rt::runtime().symbols.defineApplication("CORTE", fnCorte);
+    addEmployee("E01", 3000, 120);
+    addEmployee("E02", 900, 60);
+    addConcepts({{"A01", "", "SUELDO/2"}, {"D02", "PRESTAMO>0", "ACTUAL('50','PRESTAMO')"}});
+    // Each of the reversal's writes takes a record lock first; ending the child at its n-th
+    // lock cuts it between any two of them.
+    call("PERIODO");
+    State before = state();
+    int kills = 0;
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        call("NOM0501");
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            callsLeft = n;
+            rt::runtime().symbols.defineApplication("RLOCK", [](rt::Frame&) {
+                if (callsLeft > 0 && --callsLeft == 0) _exit(9);
+                return call("DBRLOCK");
+            });
+            call("NOM0502");
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        kills += WIFEXITED(status) && WEXITSTATUS(status) == 9;
+        call("PERIODO");
+        port().answer(1);
+        call("NOM0502");
+        EXPECT_EQ(state(), before) << "killed at lock " << n;
+    }
+    EXPECT_GE(kills, 6);
 }
 
 }  // namespace
