@@ -123,6 +123,8 @@ std::array<double, 5> variationValues(const Table& employees, const std::string&
     if (!variations.isOpen()) return v;
     std::string key = employees.get("CODTRA").str() + padRight(code, 3) + dtosText(cut);
     if (!variations.seek(Value::string(key))) return v;
+    const PostingRun& run = postingRun();
+    if (run.active && (variations.date("DESDE") < run.periodStart || variations.date("HASTA") > run.periodEnd)) return v;
     for (int i = 0; i < 5; ++i) v[i] = variations.number("IMPORTE" + std::to_string(i + 1));
     return v;
 }

@@ -32,7 +32,8 @@ struct ConceptResult {
 // What a posting in progress shares with the evaluators.
 struct PostingRun {
     bool active = false;
-    int64_t periodEnd = 0;                         // the variations' cut date
+    int64_t periodStart = 0;                       // the variations must lie within the period
+    int64_t periodEnd = 0;                         // and be cut on its end
     std::map<std::string, ConceptResult> done;     // this employee's concepts, by code
 };
 PostingRun& postingRun();

@@ -88,9 +88,10 @@ private:
 // G_ACTSAL and the posting run while the loop runs; off again however it ends.
 class PostingActive {
 public:
-    explicit PostingActive(int64_t periodEnd) {
+    explicit PostingActive(const Period& p) {
         postingRun().active = true;
-        postingRun().periodEnd = periodEnd;
+        postingRun().periodStart = p.start;
+        postingRun().periodEnd = p.end;
         postingRun().done.clear();
         setPublic("G_ACTSAL", Value::logical(true));
     }
@@ -283,7 +284,7 @@ void postPayroll() {
     setPayDate(p.end);
     bool complete = false;
     {
-        PostingActive active(p.end);
+        PostingActive active(p);
         waitMessageClose();
         waitMessage("Procesando Trabajador: ");
         complete = postEmployees(employees, concepts, history, p);

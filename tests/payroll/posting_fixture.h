@@ -104,9 +104,11 @@ protected:
             r.push_back({{"CODCON", text(c.code)}, {"COND", text(c.cond)}, {"FORMULA", text(c.formula)}, {"STAT", text(c.stat)}});
         addRows("NMCONCEP.DBF", r, {"NMCOCEX1.CDX"});
     }
-    void addVariation(const std::string& employee, const std::string& code, Value cut, double v1) {
+    void addVariation(const std::string& employee, const std::string& code, Value cut, double v1,
+                      Value from = dateOf(2024, 1, 1)) {
         addRows("NMTRATRA.DBF",
-                {{{"CODTRA", text(employee)}, {"CODCON", text(code)}, {"CORTE", cut}, {"IMPORTE1", Value::number(v1, 2)}}},
+                {{{"CODTRA", text(employee)}, {"CODCON", text(code)}, {"CORTE", cut}, {"DESDE", from}, {"HASTA", cut},
+                  {"IMPORTE1", Value::number(v1, 2)}}},
                 {"NMTRTRX1.CDX"});
     }
 
@@ -125,6 +127,7 @@ protected:
                      {"H01", "", "CON_A01+CON_A02+CON_A03+CON_D01+CON_D02"},
                      {"P01", "", "SUELDO"}});
         addVariation("E01", "A03", dateOf(2024, 1, 15), 4);
+        addVariation("E02", "A03", dateOf(2024, 1, 15), 9, dateOf(2023, 12, 20));   // starts before the period
     }
 
     // The rows of a table not deleted, each as a text of its fields, in record order.

@@ -37,6 +37,7 @@ TEST_F(PostingFlow, PostsEveryEmployeeOnceAndAdvancesThePayrollDate) {
     EXPECT_EQ(amount("E01", "H01"), 1440);
     EXPECT_EQ(amount("E02", "A02"), 35);          // allowance under the threshold, rounded
     EXPECT_FALSE(amount("E02", "D02"));            // no loan: no row
+    EXPECT_FALSE(amount("E02", "A03"));            // its variation lies outside the period
     EXPECT_FALSE(amount("E04", "A01"));            // hired after the period
     EXPECT_FALSE(amount("E01", "P01"));            // P items are never posted
     // The loan instalment, computed first through A04's reference, is deducted once.
