@@ -255,30 +255,37 @@ bool isConceptCode(std::string_view item) {
     return true;
 }
 
+std::vector<std::string> conceptList(std::string_view list, std::string_view operation) {
+    std::vector<std::string> codes;
+    std::string rest(list);
+    size_t from = 0;
+    for (;;) {
+        size_t plus = rest.find('+', from);
+        std::string item = upperTrimmed(rest.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
+        if (!item.empty()) {
+            while (!isConceptCode(item))
+                item = upperTrimmed(rt::raiseNamed(rt::eg::Arg, 1067, "C\xf3" "digo de concepto inv\xe1lido en la lista",
+                                                   operation, {Value::string(rest), Value::string(item)})
+                                        .str());
+            codes.push_back(item);
+        }
+        if (plus == std::string::npos) break;
+        from = plus + 1;
+    }
+    return codes;
+}
+
 double sumListedConcepts(std::string_view list) {
     setPublic("LISTA_CON", Value::string(""));
     evaluateConcept("A00", Evaluator::Novelty);
     double sum = 0;
-    std::string rest(list);
-    size_t from = 0;
-    while (from <= rest.size()) {
-        size_t plus = rest.find('+', from);
-        std::string item = upperTrimmed(rest.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
-        if (!(item.empty() && plus == std::string::npos)) {
-            while (!isConceptCode(item))
-                item = upperTrimmed(rt::raiseNamed(rt::eg::Arg, 1067, "C\xf3" "digo de concepto inv\xe1lido en la lista",
-                                                   "SUMLOSCONCACT", {Value::string(std::string(list)), Value::string(item)})
-                                        .str());
-            std::string listed = textVar("LISTA_CON");
-            if (listed.find(item) == std::string::npos) {
-                setPublic("LISTA_CON", Value::string(listed + " " + item));
-                double v = evaluateConcept(item, Evaluator::Novelty).value;
-                setPublic(item, number(v));
-                sum += v;
-            }
-        }
-        if (plus == std::string::npos) break;
-        from = plus + 1;
+    for (const std::string& item : conceptList(list, "SUMLOSCONCACT")) {
+        std::string listed = textVar("LISTA_CON");
+        if (listed.find(item) != std::string::npos) continue;
+        setPublic("LISTA_CON", Value::string(listed + " " + item));
+        double v = evaluateConcept(item, Evaluator::Novelty).value;
+        setPublic(item, number(v));
+        sum += v;
     }
     return sum;
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/value.h"
 
@@ -45,6 +46,11 @@ ConceptResult evaluateConcept(std::string_view code, Evaluator kind);
 // VALCON and its twins: every CON_<code> the text mentions computed (through the evaluator
 // that `kind` references with) and published, unless LISTA_CON already names it.
 void computeReferences(std::string_view text, Evaluator kind);
+
+// The codes of a "+"-separated list, blanks around them ignored, empty items skipped; an
+// item that is not a concept code raises an error of `operation` (its substitute, when
+// given, is taken if it is a code).
+std::vector<std::string> conceptList(std::string_view list, std::string_view operation);
 
 // SUMLOSCONCACT's list: "+"-separated codes, blanks around them ignored. Raises an error
 // for an item that is not a concept code.

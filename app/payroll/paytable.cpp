@@ -20,7 +20,12 @@ void Table::select() const { tb::areas().select(area_); }
 
 tb::WorkArea& Table::wa() const {
     tb::WorkArea* w = tb::areas().area(area_);
-    if (!w) rt::throwError(rt::ErrorInfo{"BASE", rt::eg::NoTable, 0, 0, rt::es::Error, "Tabla no abierta", "", "", {}});
+    if (!w) {
+        rt::ErrorInfo e;
+        e.genCode = rt::eg::NoTable;
+        e.description = "Tabla no abierta";
+        rt::throwError(e);
+    }
     return *w;
 }
 
@@ -57,6 +62,7 @@ void Table::put(std::string_view field, const Value& v) const {
 }
 
 void Table::order(int n) const { tb::OrderSet::of(wa()).setFocus(n); }
+int Table::currentOrder() const { return tb::OrderSet::of(wa()).focus(); }
 
 bool Table::seek(const Value& key, bool soft) const { return tb::OrderSet::of(wa()).seekKey(key, soft, false); }
 

@@ -34,6 +34,7 @@ public:
     void put(std::string_view field, const rt::Value& v) const;
 
     void order(int n) const;                        // focus on the n-th order (0: natural)
+    int currentOrder() const;
     bool seek(const rt::Value& key, bool soft = false) const;
     void goTop() const;
     void goBottom() const;

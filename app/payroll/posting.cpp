@@ -413,6 +413,8 @@ void registerPostingFunctions() {
 void registerPayrollEngineFunctions() {
     registerConceptFunctions();
     registerBalanceFunctions();
+    registerHistoryFunctions();
+    registerFormulaFunctions();
     registerPostingFunctions();
 }
 

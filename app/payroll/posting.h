@@ -24,6 +24,8 @@ void loadLastPeriod();   // PERIODO
 
 void registerPostingFunctions();
 void registerBalanceFunctions();   // balances.cpp: ACTUAL
+void registerHistoryFunctions();   // historyfuncs.cpp: ACUMULAE, SUMACUM_E, SUMPREVPER, TOTAL, ...
+void registerFormulaFunctions();   // formulafuncs.cpp: DIV, ASIGNA, CONTAR, MONTOESC, DISMON2, ...
 
 // Concept evaluation, balances, posting and reversal.
 void registerPayrollEngineFunctions();
