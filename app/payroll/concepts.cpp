@@ -83,13 +83,6 @@ private:
     int64_t rec_;
 };
 
-// DTOS: "yyyymmdd", blanks for the empty date.
-std::string dtosText(int64_t jd) {
-    if (jd <= 0) return std::string(8, ' ');
-    Ymd t = ymdOf(jd);
-    return zeroPadded(t.y, 4) + zeroPadded(t.m, 2) + zeroPadded(t.d, 2);
-}
-
 Value evaluateStored(const std::string& text) { return rt::evalText(text); }
 
 bool conditionHolds(const std::string& text) {

@@ -19,12 +19,6 @@ using rt::Value;
 constexpr int kByEmployeeConcept = 1;   // CODTRA+CODCON+DTOS(DESDE)
 constexpr int kByEmployeePeriod = 2;    // CODTRA+DTOS(DESDE)+CODCON
 
-std::string dtos(int64_t jd) {
-    if (jd <= 0) return std::string(8, ' ');
-    Ymd t = ymdOf(jd);
-    return zeroPadded(t.y, 4) + zeroPadded(t.m, 2) + zeroPadded(t.d, 2);
-}
-
 // The history table in the order asked, the previous order and area back afterwards.
 class HistoryScan {
 public:
@@ -62,7 +56,7 @@ double sumConcept(std::string_view alias, const std::string& code, int64_t from,
     const Table& h = scan.table();
     if (!h.isOpen()) return 0;
     std::string employee = currentEmployee();
-    h.seek(Value::string(employee + padRight(code, 3) + dtos(from)), true);
+    h.seek(Value::string(employee + padRight(code, 3) + dtosText(from)), true);
     double sum = 0;
     for (; sameRow(h, employee, code) && keep(h); h.skip()) sum += h.number("IMPORTE");
     return sum;
@@ -128,7 +122,7 @@ bool periodStartsOn(int64_t start) {
     if (!periods.isOpen()) return false;
     AreaKeeper keep;
     int64_t rec = periods.recNo();
-    bool found = periods.seek(Value::string(dtos(start))) && periods.date("FECHA_DES") == start;
+    bool found = periods.seek(Value::string(dtosText(start))) && periods.date("FECHA_DES") == start;
     periods.goTo(rec);
     return found;
 }
@@ -148,7 +142,7 @@ Value fnTotal(rt::Frame& f) {
     const Table& h = scan.table();
     if (!h.isOpen()) return amount(0);
     std::string employee = currentEmployee();
-    h.seek(Value::string(employee + dtos(from)), true);
+    h.seek(Value::string(employee + dtosText(from)), true);
     double sum = 0;
     for (; !h.eof() && h.get("CODTRA").str() == employee && h.date("HASTA") <= to; h.skip()) {
         std::string code = upperTrimmed(h.text("CODCON"));

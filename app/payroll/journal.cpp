@@ -24,17 +24,11 @@ std::string companyFile(const std::string& name) { return textVar("G_CAMINO") + 
 
 bool fileExists(const std::string& appPath) { return rt::runtime().call("FILE", {Value::string(appPath)}).asLogical(); }
 
-std::string dtos(int64_t jd) {
-    if (jd <= 0) return std::string(8, ' ');
-    Ymd t = ymdOf(jd);
-    return zeroPadded(t.y, 4) + zeroPadded(t.m, 2) + zeroPadded(t.d, 2);
-}
-
 // A field's value as the journal keeps it, and back.
 std::string encode(const Value& v, char& type) {
     if (v.isDate()) {
         type = 'D';
-        return dtos(v.julian());
+        return dtosText(v.julian());
     }
     if (v.isLogical()) {
         type = 'L';
@@ -71,7 +65,7 @@ int64_t& nextOrder() {
 // The order number after the last write journalled for the period.
 int64_t lastOrderOf(const Table& journal, int64_t periodStart) {
     journal.order(1);
-    journal.seek(Value::string(dtos(periodStart + 1)), true);
+    journal.seek(Value::string(dtosText(periodStart + 1)), true);
     if (journal.eof()) journal.goBottom();
     else journal.skip(-1);
     if (!journal.eof() && journal.date("DESDE") == periodStart) return static_cast<int64_t>(journal.number("ORDEN"));
@@ -159,7 +153,7 @@ bool replayJournal(int64_t periodStart) {
     Table journal = Table::byAlias(kJournalAlias);
     std::vector<int64_t> rows;
     journal.order(1);
-    journal.seek(Value::string(dtos(periodStart)), true);
+    journal.seek(Value::string(dtosText(periodStart)), true);
     for (; !journal.eof() && journal.date("DESDE") == periodStart; journal.skip()) rows.push_back(journal.recNo());
     bool complete = true;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {

@@ -27,12 +27,6 @@ constexpr const char* kSixBlanks = "      ";
 
 std::string dateText(int64_t jd) { return payDateText(jd); }
 
-std::string dtos(int64_t jd) {
-    if (jd <= 0) return std::string(8, ' ');
-    Ymd t = ymdOf(jd);
-    return zeroPadded(t.y, 4) + zeroPadded(t.m, 2) + zeroPadded(t.d, 2);
-}
-
 bool automaticMode() {
     Value bag = var("OAP1");
     return bag.isObject() && rt::send(bag, "lActuAutom").asLogical();
@@ -351,7 +345,7 @@ void reversePayroll() {
     // for rows a posting cut short left behind: rows whose index entries never reached the
     // file, and the blank row of an append whose values never did.
     history.order(4);
-    history.seek(Value::string(dtos(p.start)), true);
+    history.seek(Value::string(dtosText(p.start)), true);
     std::vector<int64_t> rows;
     for (; !history.eof() && history.date("DESDE") == p.start; history.skip())
         if (history.date("HASTA") == p.end) rows.push_back(history.recNo());
