@@ -1,13 +1,16 @@
 // The balance journal: its table, its rows and their replay.
 #include "app/payroll/journal.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <vector>
 
 #include "app/payroll/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/posting.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/runtime.h"
@@ -19,6 +22,7 @@ namespace {
 using rt::Value;
 
 constexpr const char* kAppendedMark = "*ALTA*";
+constexpr int kAutomaticLockTries = 50;   // with kLockPauseMs between them
 
 std::string companyFile(const std::string& name) { return textVar("G_CAMINO") + name; }
 
@@ -92,9 +96,20 @@ void record(const Table& t, std::string_view tableVar, std::string_view field, c
     journal.unlock();
 }
 
-bool lockWithRetry(const Table& t) {
-    return withArea(t, [] { return lockRecord(10); });
+}  // namespace
+
+bool lockBounded(const Table& t) {
+    if (automaticMode()) {
+        for (int i = 0; i < kAutomaticLockTries; ++i) {
+            if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kLockPauseMs));
+            if (t.lock()) return true;
+        }
+        return false;
+    }
+    return withArea(t, [] { return lockRecord(0); });
 }
+
+namespace {
 
 // The table a journal row names: open already under that alias, or opened now.
 Table tableFor(const std::string& tableVar) {
@@ -132,7 +147,7 @@ bool openJournal() {
 bool journalActive() { return postingRun().active && logicalVar("G_ACTSAL"); }
 
 bool writeBalance(const Table& t, std::string_view tableVar, std::string_view field, const Value& value) {
-    if (!lockWithRetry(t)) return false;
+    if (!lockBounded(t)) return false;
     if (journalActive()) {
         char type = 'C';
         std::string before = encode(t.get(field), type);
@@ -167,7 +182,7 @@ bool replayJournal(int64_t periodStart) {
             continue;
         }
         target.goTo(static_cast<int64_t>(journal.number("REGISTRO")));
-        if (target.eof() || !lockWithRetry(target)) {
+        if (target.eof() || !lockBounded(target)) {
             complete = false;
             continue;
         }
@@ -175,7 +190,7 @@ bool replayJournal(int64_t periodStart) {
         else target.put(field, decode(journal.text("TIPO").empty() ? 'C' : journal.text("TIPO")[0], journal.get("ANTES").str()));
         target.commit();
         target.unlock();
-        if (!lockWithRetry(journal)) {
+        if (!lockBounded(journal)) {
             complete = false;
             continue;
         }

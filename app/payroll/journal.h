@@ -28,6 +28,10 @@ bool openJournal();
 // Whether a posting records balance writes now (a posting is running with G_ACTSAL true).
 bool journalActive();
 
+// The current record of `t` locked, waited for within bounds: in automatic mode silently
+// (a few seconds at most), otherwise in rounds with the access layer's retry question.
+bool lockBounded(const Table& t);
+
 // Writes `value` into `field` of the current record of `t`, a table whose file name is held
 // by the path variable `tableVar` ("NMCTATRA", "NMPRESTM", ...): the record is locked (with
 // the bounded retry of the access layer), the before-image journalled when a posting runs,

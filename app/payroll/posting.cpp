@@ -27,11 +27,6 @@ constexpr const char* kSixBlanks = "      ";
 
 std::string dateText(int64_t jd) { return payDateText(jd); }
 
-bool automaticMode() {
-    Value bag = var("OAP1");
-    return bag.isObject() && rt::send(bag, "lActuAutom").asLogical();
-}
-
 // The company semaphore held for the lifetime of the object.
 class CompanyHold {
 public:
@@ -208,6 +203,11 @@ Value fnRgoNom(rt::Frame& f) {
 
 }  // namespace
 
+bool automaticMode() {
+    Value bag = var("OAP1");
+    return bag.isObject() && rt::send(bag, "lActuAutom").asLogical();
+}
+
 void postPayroll() {
     CompanyHold hold;
     if (!hold.held()) return;
@@ -361,7 +361,7 @@ void reversePayroll() {
     for (int64_t rec : rows) {
         history.goTo(rec);
         if (history.eof() || history.deleted()) continue;
-        if (!withArea(history, [] { return lockRecord(10); })) {
+        if (!lockBounded(history)) {
             waitMessageClose();
             refuse("No se pudieron borrar todos los movimientos del periodo.\nReintente la reversi\xf3n.");
             return;
@@ -371,7 +371,7 @@ void reversePayroll() {
     }
     history.commit();
     periods.goTo(periodRow);
-    if (!withArea(periods, [] { return lockRecord(10); })) {
+    if (!lockBounded(periods)) {
         waitMessageClose();
         return;
     }

@@ -18,6 +18,9 @@ namespace app::payroll {
 
 inline constexpr const char* kIncompleteMark = "I";
 
+// OAP1:lActuAutom: posting and reversal ask nothing.
+bool automaticMode();
+
 void postPayroll();      // NOM0501
 void reversePayroll();   // NOM0502
 void loadLastPeriod();   // PERIODO

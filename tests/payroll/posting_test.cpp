@@ -201,6 +201,8 @@ TEST_F(PostingTest, AReversalKilledAnywhereIsCompletedByRepeatingIt) {
                 if (callsLeft > 0 && --callsLeft == 0) _exit(9);
                 return call("DBRLOCK");
             });
+            automatic(false);   // operator mode: its locks go through RLOCK
+            port().answer(1).answer(1);
             call("NOM0502");
             _exit(0);
         }
