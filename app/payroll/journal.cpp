@@ -76,7 +76,7 @@ int64_t lastOrderOf(const Table& journal, int64_t periodStart) {
     return 0;
 }
 
-void record(const Table& t, std::string_view tableVar, std::string_view field, const std::string& before, char type) {
+void record(const Table& t, std::string_view tableFile, std::string_view field, const std::string& before, char type) {
     Table journal = Table::byAlias(kJournalAlias);
     if (!journal.isOpen()) return;
     int64_t start = dateVar("XDESDE");
@@ -86,7 +86,7 @@ void record(const Table& t, std::string_view tableVar, std::string_view field, c
     journal.put("DESDE", Value::date(start));
     journal.put("CODTRA", employee.isString() ? employee : Value::string(""));
     journal.put("CODCON", conceptCode.isString() ? conceptCode : Value::string(""));
-    journal.put("TABLA", Value::string(std::string(tableVar)));
+    journal.put("TABLA", Value::string(std::string(tableFile)));
     journal.put("REGISTRO", Value::integer(t.recNo()));
     journal.put("CAMPO", Value::string(std::string(field)));
     journal.put("TIPO", Value::string(std::string(1, type)));
@@ -111,15 +111,16 @@ bool lockBounded(const Table& t) {
 
 namespace {
 
-// The table a journal row names: open already under that alias, or opened now.
-Table tableFor(const std::string& tableVar) {
-    Table t = Table::byAlias(tableVar);
+// The table a journal row names (its file in the company folder): the area that holds it
+// under its usual alias, or the file opened now under that alias.
+Table tableFor(const std::string& tableFile) {
+    std::string base = tableFile.substr(0, tableFile.find('.'));
+    std::string alias = base == "NMPRESTM" ? "PRESTAMO" : base;
+    Table t = Table::byAlias(alias);
     if (t.isOpen()) return t;
-    std::string file = textVar(tableVar);
-    if (file.empty()) file = companyFile(tableVar);
     AreaKeeper keep;
-    if (!openTable(tableVar, file, "S", {})) return Table();
-    return Table::byAlias(tableVar);
+    if (!openTable(alias, companyFile(tableFile), "S", {})) return Table();
+    return Table::byAlias(alias);
 }
 
 }  // namespace
@@ -146,12 +147,12 @@ bool openJournal() {
 
 bool journalActive() { return postingRun().active && logicalVar("G_ACTSAL"); }
 
-bool writeBalance(const Table& t, std::string_view tableVar, std::string_view field, const Value& value) {
+bool writeBalance(const Table& t, std::string_view tableFile, std::string_view field, const Value& value) {
     if (!lockBounded(t)) return false;
     if (journalActive()) {
         char type = 'C';
         std::string before = encode(t.get(field), type);
-        record(t, tableVar, field, before, type);
+        record(t, tableFile, field, before, type);
     }
     t.put(field, value);
     t.commit();
@@ -159,8 +160,8 @@ bool writeBalance(const Table& t, std::string_view tableVar, std::string_view fi
     return true;
 }
 
-void journalAppendedRow(const Table& t, std::string_view tableVar) {
-    if (journalActive()) record(t, tableVar, kAppendedMark, "", 'C');
+void journalAppendedRow(const Table& t, std::string_view tableFile) {
+    if (journalActive()) record(t, tableFile, kAppendedMark, "", 'C');
 }
 
 bool replayJournal(int64_t periodStart) {
@@ -174,9 +175,9 @@ bool replayJournal(int64_t periodStart) {
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         journal.goTo(*it);
         if (journal.eof() || journal.deleted()) continue;
-        std::string tableVar = upperTrimmed(journal.text("TABLA"));
+        std::string tableFile = upperTrimmed(journal.text("TABLA"));
         std::string field = upperTrimmed(journal.text("CAMPO"));
-        Table target = tableFor(tableVar);
+        Table target = tableFor(tableFile);
         if (!target.isOpen()) {
             complete = false;
             continue;

@@ -32,14 +32,15 @@ bool journalActive();
 // (a few seconds at most), otherwise in rounds with the access layer's retry question.
 bool lockBounded(const Table& t);
 
-// Writes `value` into `field` of the current record of `t`, a table whose file name is held
-// by the path variable `tableVar` ("NMCTATRA", "NMPRESTM", ...): the record is locked (with
-// the bounded retry of the access layer), the before-image journalled when a posting runs,
-// the value written and committed, the lock released. False when the lock was refused.
-bool writeBalance(const Table& t, std::string_view tableVar, std::string_view field, const rt::Value& value);
+// Writes `value` into `field` of the current record of `t`, the table of file `tableFile` in
+// the company folder ("NMCTATRA.DBF", "NMPRESTM.DBF", ...): the record is locked (within
+// bounds), the before-image journalled when a posting runs, the value written and
+// committed, the lock released. False when the lock was refused.
+bool writeBalance(const Table& t, std::string_view tableFile, std::string_view field, const rt::Value& value);
 
-// A row the posting appended to `t` (current record): the reversal deletes it.
-void journalAppendedRow(const Table& t, std::string_view tableVar);
+// A row the posting appended to `t` (current record, of file `tableFile`): the reversal
+// deletes it.
+void journalAppendedRow(const Table& t, std::string_view tableFile);
 
 // Puts back every balance the posting of the period starting on `periodStart` wrote, last
 // write first, deleting each journal row once its value is back. False when a table or a

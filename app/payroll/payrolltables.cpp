@@ -107,14 +107,14 @@ std::vector<TableDef> payrollTables() {
                  "starts, cleared when its last employee is done); a blank for a posted period. An "
                  "incomplete period refuses new postings until it is reversed."});
     t.push_back({"NMJORSAL.DBF", "", Place::Company, false,
-                 {{"DESDE", 'D', 8}, {"CODTRA", 'C', 12}, {"CODCON", 'C', 3}, {"TABLA", 'C', 10},
+                 {{"DESDE", 'D', 8}, {"CODTRA", 'C', 12}, {"CODCON", 'C', 3}, {"TABLA", 'C', 20},
                   {"REGISTRO", 'N', 10}, {"CAMPO", 'C', 10}, {"TIPO", 'C', 1}, {"ANTES", 'C', 254},
                   {"ORDEN", 'N', 10}},
                  {{"NMJOSAX1.CDX", "NMJOSAX1", "DTOS(DESDE)+STR(ORDEN,10)"},
                   {"NMJOSAX2.CDX", "NMJOSAX2", "CODTRA+CODCON+DTOS(DESDE)"}},
                  "The balance journal of the postings: one row per balance write, made before the write, "
                  "with the value the field held (ANTES, TIPO its type; CAMPO \"*ALTA*\" for a row the "
-                 "posting appended), the table (TABLA, its path variable) and record, the employee, "
+                 "posting appended), the table (TABLA, its file in the company folder) and record, the employee, "
                  "concept and period start; ORDEN numbers the writes of a period. The reversal puts "
                  "the values back from the last write to the first. Made when a posting first needs it."});
     t.push_back({"NMCTAEXP.DBF", "NMCTAEXP.INI", Place::Company, false, {{"CODTRA", 'C', 12}, {"TEXTO", 'M', 10}},

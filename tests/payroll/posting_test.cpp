@@ -1,6 +1,7 @@
 // Posting and reversal on a small company: what a posting writes, that a reversal gives the
 // company back as it was, the ERROR stop, the incomplete period, and the refusals.
 #include "app/payroll/posting.h"
+#include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
 
 namespace {
@@ -219,3 +220,65 @@ TEST_F(PostingTest, AReversalKilledAnywhereIsCompletedByRepeatingIt) {
 
 }  // namespace
 #endif
+
+namespace {
+
+using namespace paytest;
+
+TEST_F(PostingTest, ActualKeepsTheBalanceAtZeroAndWritesOnlyWhilePosting) {
+    addEmployee("E01", 1000, 100);
+    addConcepts({{"D02", "", "ACTUAL('150','PRESTAMO')"}});
+    ASSERT_TRUE(app::openTable("NMCONCEP", "EMP1\\NMCONCEP.DBF", "S", {"EMP1\\NMCOCEX1.CDX"}));
+    ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
+    call("DBSEEK", {text("E01")});
+    EXPECT_DOUBLE_EQ(call("ACTUAL", {text("150"), text("PRESTAMO")}).asDouble(), 100);
+    EXPECT_DOUBLE_EQ(call("FIELDGET", {call("FIELDPOS", {text("PRESTAMO")})}).asDouble(), 100);   // nothing written
+    call("DBCLOSEALL");
+    call("PERIODO");
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "D02"), -100);
+    EXPECT_NE(rowsOf("NMCTATRA.DBF")[0].find("|0.00| | |"), std::string::npos);
+}
+
+TEST_F(PostingTest, LoansAndOutputRowsComeBackWithTheReversal) {
+    const app::tables::TableDef* loans = app::tables::findTable("NMPRESTM.DBF");
+    ASSERT_NE(loans, nullptr);
+    call("DBCREATE", {text("EMP1\\NMPRESTM.DBF"), app::tables::structureOf(*loans)});
+    indexTable(*loans);
+    call("DBCREATE", {text("EMP1\\NMTOUT.TAB"),
+                      Value::array({Value::array({text("CODTRA"), text("C"), num(12), num(0)}),
+                                    Value::array({text("VALOR"), text("N"), num(12), num(2)})})});
+    addEmployee("E01", 3000, 0);
+    addEmployee("E02", 1000, 0);
+    auto loan = [&](const char* freq, double instalment, double balance) {
+        addRows("NMPRESTM.DBF",
+                {{{"CODTRA", text("E01")}, {"FECHCORTE", dateOf(2024, 1, 1)}, {"FECH_PRM", dateOf(2023, 12, 1)},
+                  {"MONTO", Value::number(balance, 2)}, {"VLR_CUOTA", Value::number(instalment, 2)},
+                  {"FREQ_CUOTA", text(freq)}, {"SALDO_PRM", Value::number(balance, 2)},
+                  {"FE_ULT_CTA", dateOf(2024, 12, 31)}}},
+                {"NMPRESTX.CDX"});
+    };
+    loan("Q", 30, 100);
+    loan("M", 40, 40);
+    addConcepts({{"A01", "", "SUELDO/2"},
+                 {"D03", "", "ACTUALPRM()"},
+                 {"H02", "", "AGREGAR_TA('OUT', 'CODTRA', CODTRA, 'VALOR', CON_A01, 7, 'x')"}});
+    call("PERIODO");
+    State before = state();
+    auto loanRows = [&] { return rowsOf("NMPRESTM.DBF"); };
+    std::vector<std::string> loansBefore = loanRows();
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "D03"), -30);                 // the monthly loan waits for the second half
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "D03"), -70);
+    EXPECT_EQ(rowsOf("NMTOUT.TAB"), (std::vector<std::string>{"E01         |1500.00|", "E02         |500.00|",
+                                                             "E01         |1500.00|", "E02         |500.00|"}));
+    EXPECT_NE(loanRows(), loansBefore);
+    call("NOM0502");
+    call("NOM0502");
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(loanRows(), loansBefore);
+    EXPECT_TRUE(rowsOf("NMTOUT.TAB").empty());
+}
+
+}  // namespace
