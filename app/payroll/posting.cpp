@@ -409,6 +409,7 @@ void registerPayrollEngineFunctions() {
     registerBalanceFunctions();
     registerHistoryFunctions();
     registerFormulaFunctions();
+    registerCheckerFunctions();
     registerPostingFunctions();
 }
 

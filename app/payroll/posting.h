@@ -29,6 +29,7 @@ void registerPostingFunctions();
 void registerBalanceFunctions();   // balances.cpp: ACTUAL
 void registerHistoryFunctions();   // historyfuncs.cpp: ACUMULAE, SUMACUM_E, SUMPREVPER, TOTAL, ...
 void registerFormulaFunctions();   // formulafuncs.cpp: DIV, ASIGNA, CONTAR, MONTOESC, DISMON2, ...
+void registerCheckerFunctions();   // checker.cpp: PAR_EXP
 
 // Concept evaluation, balances, posting and reversal.
 void registerPayrollEngineFunctions();
