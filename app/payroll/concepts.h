@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,7 @@ struct PostingRun {
     int64_t periodStart = 0;                       // the variations must lie within the period
     int64_t periodEnd = 0;                         // and be cut on its end
     std::map<std::string, ConceptResult> done;     // this employee's concepts, by code
+    std::set<std::string> missingReported;          // user tables found missing, told once
 };
 PostingRun& postingRun();
 

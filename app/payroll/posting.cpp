@@ -82,6 +82,7 @@ public:
         postingRun().periodStart = p.start;
         postingRun().periodEnd = p.end;
         postingRun().done.clear();
+        postingRun().missingReported.clear();
         setPublic("G_ACTSAL", Value::logical(true));
     }
     ~PostingActive() {
@@ -410,6 +411,7 @@ void registerPayrollEngineFunctions() {
     registerHistoryFunctions();
     registerFormulaFunctions();
     registerCheckerFunctions();
+    registerUserTableFunctions();
     registerPostingFunctions();
 }
 

@@ -30,6 +30,7 @@ void registerBalanceFunctions();   // balances.cpp: ACTUAL
 void registerHistoryFunctions();   // historyfuncs.cpp: ACUMULAE, SUMACUM_E, SUMPREVPER, TOTAL, ...
 void registerFormulaFunctions();   // formulafuncs.cpp: DIV, ASIGNA, CONTAR, MONTOESC, DISMON2, ...
 void registerCheckerFunctions();   // checker.cpp: PAR_EXP
+void registerUserTableFunctions(); // usertables.cpp: TABLA, TABLA1, TABLA2, ESTABLA
 
 // Concept evaluation, balances, posting and reversal.
 void registerPayrollEngineFunctions();
