@@ -49,8 +49,8 @@ public:
     Keyboard keyboard;                         // typed-ahead keys, last key, set keys (lib/keyboard.h)
     ConsoleOutput output;                      // screen, printer and alternate file (lib/output.h)
     FieldAccess fieldAccess;                   // the work-area layer's fields, once registered
-    std::shared_ptr<tables::AreaRegistry> workAreas;  // the open tables (tables/workarea.h), made on first use
     expr::TextState texts;                     // compiled expression texts (expr/textcache.h)
+    std::shared_ptr<tables::AreaRegistry> workAreas;  // the open tables (tables/workarea.h), made on first use
 
     // --- calls (each pushes a named frame) ---
     Value call(Symbol& s, std::span<const Value> args, const Value& self = Value());

@@ -462,6 +462,28 @@ std::string Preprocessor::rewrite(std::string_view line) {
     return out;
 }
 
+// A line between TEXT and ENDTEXT: QOut of the line as a literal, ENDTEXT ends the text.
+std::string Preprocessor::textLine(std::string_view line) {
+    std::string_view t = trim(line);
+    std::string word(t);
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (word == "ENDTEXT") {
+        inText_ = false;
+        return "__TextRestore()";
+    }
+    std::string text(line);
+    std::string literal;
+    if (text.find('"') == std::string::npos) literal = "\"" + text + "\"";
+    else if (text.find('\'') == std::string::npos) literal = "'" + text + "'";
+    else if (text.find(']') == std::string::npos) literal = "[" + text + "]";
+    else {
+        literal = "\"";
+        for (char c : text) literal += c == '"' ? std::string("\" + Chr( 34 ) + \"") : std::string(1, c);
+        literal += "\"";
+    }
+    return "QOut( " + literal + " )";
+}
+
 // --- lines, texts and files -------------------------------------------------------------------
 
 std::string Preprocessor::processLine(std::string_view line, int lineNo) {
@@ -478,8 +500,15 @@ std::string Preprocessor::processLine(std::string_view line, int lineNo) {
             }
             return {};
         }
-        if (!active() || t.empty()) return {};
-        std::string out = rewrite(line);
+        if (!active() || (t.empty() && !inText_)) return {};
+        std::string out;
+        if (inText_) {
+            out = textLine(line);
+        } else {
+            out = rewrite(line);
+            // TEXT ... ENDTEXT: the lines up to ENDTEXT are shown as written.
+            if (out.rfind("__TextSave(", 0) == 0 || out.rfind("__TEXTSAVE(", 0) == 0) inText_ = true;
+        }
         if (sink_ && !out.empty()) sink_(out, lineNo);
         return out;
     } catch (PPError& e) {
@@ -521,7 +550,7 @@ std::vector<std::string> Preprocessor::processText(std::string_view text, const 
             while (produced < lineNo - 1) { out.push_back({}); ++produced; }
         std::string_view t = trim(ll.text);
         std::string result;
-        if (!t.empty() && (!opt.directivesOnly || t.front() == '#')) result = processLine(ll.text, lineNo);
+        if ((!t.empty() || inText_) && (!opt.directivesOnly || t.front() == '#')) result = processLine(ll.text, lineNo);
         if (opt.keepBlankLines || !result.empty()) out.push_back(std::move(result));
         produced = lineNo;
         if (opt.keepBlankLines)

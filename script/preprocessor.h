@@ -52,6 +52,8 @@ public:
     bool runLoaded() const { return runLoaded_; }
     bool classLoaded() const { return classLoaded_; }
     bool libraryLoaded() const { return libLoaded_; }
+    // Puts back the flags kept with a copy of the tables (an interpreter object's own rules).
+    void setLoaded(bool run, bool cls, bool lib) { runLoaded_ = run; classLoaded_ = cls; libLoaded_ = lib; }
 
     // --- processing -------------------------------------------------------------------------
     // One logical line: a directive (no output) or statements, rewritten and joined with " ;".
@@ -96,6 +98,7 @@ private:
     void checkSizes(int subCode, const std::string& operation, const std::string& prefix) const;
 
     std::string rewrite(std::string_view line);
+    std::string textLine(std::string_view line);
     bool applyDefines(std::string& stmt);
     bool applyTranslate(std::string& stmt, std::unordered_map<size_t, int>& uses);
     bool applyCommand(std::string& stmt, std::vector<std::string>& more);
@@ -111,6 +114,7 @@ private:
     std::vector<std::string>* out_ = nullptr;   // output of the text being processed
     std::string module_;
     int includeDepth_ = 0;
+    bool inText_ = false;         // between TEXT and ENDTEXT
     StatementSink sink_;
     std::function<void(const std::string&)> console_;
     std::function<void(int)> progress_;

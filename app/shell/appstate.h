@@ -5,8 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell/uiport.h"
+#include "runtime/value.h"
 
 namespace app {
 
@@ -15,6 +18,7 @@ struct AppState {
     bool inErrorHandler = false;       // set while the error dialog runs
     bool messageLoopRunning = false;   // set by the main frame while its loop runs
     std::string instanceName;          // the single-instance mutex; empty: the program's file name
+    std::vector<std::pair<std::string, rt::Value>> scriptStatics;   // ESTATICA's {NAME, value} pairs
 };
 
 AppState& appState();

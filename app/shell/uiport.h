@@ -44,6 +44,17 @@ struct ErrorDialog {
 };
 enum class ErrorChoice { Exit, Retry, Omit };
 
+// A dialog of one text field and a set of radio options (the format library's dialog): the
+// port shows `field` and `option`, lets the operator change them and answers true for the
+// accept button (with the field and option as left), false for the way out.
+struct FieldAndOptions {
+    std::string title;
+    std::string fieldPrompt;
+    std::string field;
+    std::vector<std::string> options;
+    int option = 1;             // 1-based
+};
+
 class Port {
 public:
     virtual ~Port() = default;
@@ -75,6 +86,9 @@ public:
     virtual int pickCompany(const PickList& list) = 0;
 
     virtual ErrorChoice errorChoice(const ErrorDialog& d) = 0;
+
+    // The field-and-options dialog; without a window core it is left at once.
+    virtual bool fieldAndOptions(FieldAndOptions& d) { (void)d; return false; }
 
     // The message bar and toolbar texts follow the state (date, company): nothing natively.
     virtual void refreshBars() {}

@@ -282,7 +282,7 @@ void Gen::reference(const Node& target) {
     if (target.kind == NK::Name) {
         Resolved r = resolve(target.name);
         if (r.kind == Resolved::Local) return opU16(OP_PUSHREFLOCAL, r.index);
-        if (r.kind == Resolved::Capt) return opU16(OP_PUSHCAPT, r.index);   // passes the value
+        if (r.kind == Resolved::Capt) return opU16(OP_PUSHREFCAPT, r.index);
     }
     opSlot(OP_PUSHREFMEMVAR, target.name);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -49,18 +50,13 @@ constexpr std::array<OpInfo, 256> opTable() {
 // Indexed by opcode number.
 inline constexpr std::array<OpInfo, 256> kOpInfo = detail::opTable();
 
-// --- little-endian operand access (the code string may sit at any alignment) ---
-inline uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline int16_t readI16(const uint8_t* p) { return static_cast<int16_t>(readU16(p)); }
-inline uint32_t readU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline uint64_t readU64(const uint8_t* p) {
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
+// --- little-endian operand access (the code string may sit at any alignment; both targets
+// are little-endian, so a plain copy reads the bytes in order) ---
+static_assert(std::endian::native == std::endian::little, "p-code operands are little-endian");
+inline uint16_t readU16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, sizeof v); return v; }
+inline int16_t readI16(const uint8_t* p) { int16_t v; std::memcpy(&v, p, sizeof v); return v; }
+inline uint32_t readU32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, sizeof v); return v; }
+inline uint64_t readU64(const uint8_t* p) { uint64_t v; std::memcpy(&v, p, sizeof v); return v; }
 template <class T>
 T* readPtr(const uint8_t* p) { return reinterpret_cast<T*>(static_cast<uintptr_t>(readU64(p))); }
 inline double readF64(const uint8_t* p) {

@@ -254,6 +254,9 @@ Value runInArea(Activation& a, int area, const std::string& alias, const uint8_t
     return fa.inArea(area, [&]() { return execute(a, body, sp); });
 }
 
+// Every opcode of opcodes.def must have its case here: a missing one fails the build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch-enum"
 Value loop(Activation& a, const uint8_t* pc, Value* sp) {
     Runtime& rt = runtime();
     Frame& f = *a.frame;
@@ -334,6 +337,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 break;
             }
             case OP_PUSHCAPT: *sp++ = (*a.captures)[readU16(ip + 1)].deref(); pc += 3; break;
+            case OP_PUSHREFCAPT: *sp++ = (*a.captures)[readU16(ip + 1)]; pc += 3; break;
             case OP_STORECAPT: (*a.captures)[readU16(ip + 1)].cell()->value = sp[-1].deref(); pc += 3; break;
             case OP_PUSHALIASED: {
                 Slot* alias = readPtr<Slot>(ip + 1);
@@ -638,6 +642,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
         }
     }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

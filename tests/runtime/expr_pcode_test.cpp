@@ -156,6 +156,19 @@ TEST_F(PcodeTest, TypeNeverCallsAFunctionNotEvenThroughAMacro) {
     EXPECT_EQ(m_.get("NCALLS").asInt64(), 1);
 }
 
+rt::Value fnSetRef(rt::Frame& f) {
+    f.setRef(1, rt::Value::integer(99));
+    return rt::Value();
+}
+
+TEST_F(PcodeTest, ParametersAndCapturedVariablesPassByReference) {
+    rt::runtime().symbols.defineLibrary("SETREF", fnSetRef);
+    m_.declarePrivate("NREF", rt::Value::integer(1));
+    EXPECT_EQ(rt::evalText("SetRef(@NREF), NREF").asInt64(), 99);
+    EXPECT_EQ(rt::evalText("Eval({|a| SetRef(@a), a}, 1)").asInt64(), 99);
+    EXPECT_EQ(rt::evalText("Eval({|a| Eval({|| SetRef(@a)}), a}, 1)").asInt64(), 99);
+}
+
 TEST_F(PcodeTest, BoundProcedureRunsByNameAndMacroAndGivesTheNameBack) {
     CodeWriter c;
     c.piece("PARAMTEST_RESULT := 41 + 1", PieceKind::Value);

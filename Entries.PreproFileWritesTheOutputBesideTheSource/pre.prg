@@ -1,0 +1,2 @@
+#define GREETING 'hi'
+? GREETING

@@ -1,0 +1,5 @@
+PROCEDURE Main( a, b )
+? 'main', a, b
+#ifdef EXTRA
+? 'extra'
+#endif

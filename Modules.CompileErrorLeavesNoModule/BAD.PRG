@@ -1,0 +1,2 @@
+PROCEDURE Main
+IF .T.

@@ -1,0 +1,3 @@
+FUNCTION Calc( cCode )
+? 'empleado', cCode
+RETURN 1

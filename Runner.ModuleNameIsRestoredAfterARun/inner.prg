@@ -1,0 +1,2 @@
+PROCEDURE Main
+? PP_ModuleName()
