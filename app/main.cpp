@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/payroll/periodfuncs.h"
+#include "app/payroll/posting.h"
 #include "app/reports/reports.h"
 #include "app/shell/entry.h"
 #include "runtime/program.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     app::registerShellFunctions();
     app::reports::registerReportFunctions();
     app::payroll::registerPayrollDateFunctions();
+    app::payroll::registerPayrollEngineFunctions();
     script::registerScriptFunctions();
     rt::addExitProcedure("FINAL$");
 #ifdef _WIN32

@@ -100,4 +100,10 @@ std::string blankPadded(int64_t n, int width) {
     return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
 }
 
+std::string dtosText(int64_t jd) {
+    if (jd <= 0) return std::string(8, ' ');
+    Ymd t = ymdOf(jd);
+    return zeroPadded(t.y, 4) + zeroPadded(t.m, 2) + zeroPadded(t.d, 2);
+}
+
 }  // namespace app::payroll

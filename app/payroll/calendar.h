@@ -34,6 +34,9 @@ int64_t payDateFromText(std::string_view text);
 const char* spanishMonth(int month);
 const char* spanishWeekday(int weekday);
 
+// DTOS: "yyyymmdd", eight blanks for the empty date (the form of date index keys).
+std::string dtosText(int64_t jd);
+
 // Text padded with blanks (or cut) to `width` characters.
 std::string padRight(std::string_view text, size_t width);
 // n in `width` places with leading zeros; asterisks when it does not fit, as a numeric field shows it.

@@ -100,8 +100,23 @@ std::vector<TableDef> payrollTables() {
                   {"NMHITRX3.CDX", "NMHITRX3", "CODCON+DTOS(DESDE)"},
                   {"NMHITRX4.CDX", "NMHITRX4", "DTOS(DESDE)"}},
                  "IMPORTE and VARIAC_1 .. VARIAC_5 N 14.2."});
-    t.push_back({"NMFECNOM.DBF", "NMFECNOM.INI", Place::Company, false, {{"FECHA_DES", 'D', 8}, {"FECHA_HAS", 'D', 8}},
-                 {{"NMFENOX1.CDX", "NMFENOX1", "DTOS(FECHA_DES)"}}, ""});
+    t.push_back({"NMFECNOM.DBF", "NMFECNOM.INI", Place::Company, false,
+                 {{"FECHA_DES", 'D', 8}, {"FECHA_HAS", 'D', 8}, {"ESTADO", 'C', 1}},
+                 {{"NMFENOX1.CDX", "NMFENOX1", "DTOS(FECHA_DES)"}},
+                 "ESTADO C 1: \"I\" while the period's posting is incomplete (written when the posting "
+                 "starts, cleared when its last employee is done); a blank for a posted period. An "
+                 "incomplete period refuses new postings until it is reversed."});
+    t.push_back({"NMJORSAL.DBF", "", Place::Company, false,
+                 {{"DESDE", 'D', 8}, {"CODTRA", 'C', 12}, {"CODCON", 'C', 3}, {"TABLA", 'C', 20},
+                  {"REGISTRO", 'N', 10}, {"CAMPO", 'C', 10}, {"TIPO", 'C', 1}, {"ANTES", 'C', 254},
+                  {"ORDEN", 'N', 10}},
+                 {{"NMJOSAX1.CDX", "NMJOSAX1", "DTOS(DESDE)+STR(ORDEN,10)"},
+                  {"NMJOSAX2.CDX", "NMJOSAX2", "CODTRA+CODCON+DTOS(DESDE)"}},
+                 "The balance journal of the postings: one row per balance write, made before the write, "
+                 "with the value the field held (ANTES, TIPO its type; CAMPO \"*ALTA*\" for a row the "
+                 "posting appended), the table (TABLA, its file in the company folder) and record, the employee, "
+                 "concept and period start; ORDEN numbers the writes of a period. The reversal puts "
+                 "the values back from the last write to the first. Made when a posting first needs it."});
     t.push_back({"NMCTAEXP.DBF", "NMCTAEXP.INI", Place::Company, false, {{"CODTRA", 'C', 12}, {"TEXTO", 'M', 10}},
                  {{"NMCTEXX1.CDX", "NMCTEXX1", "CODTRA"}}, "Memo file NMCTAEXP.fpt."});
     t.push_back({"NMFAMI.DBF", "NMFAMI.INI", Place::Company, false,

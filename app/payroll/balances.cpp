@@ -1,0 +1,137 @@
+// Balance functions: ACTUAL (an employee's balance field), ACTUALPRM (loan rows) and
+// AGREGAR_TA (rows of an output table). Every write made while posting goes through the
+// balance journal, which the reversal replays.
+#include <cmath>
+#include <string>
+
+#include "app/payroll/calendar.h"
+#include "app/payroll/journal.h"
+#include "app/payroll/paytable.h"
+#include "app/payroll/payvars.h"
+#include "app/shell/tableaccess.h"
+#include "runtime/expr/macro.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+// ACTUAL(instalment, balance): both texts evaluated on NMCTATRA; `balance` names the field.
+Value fnActual(rt::Frame& f) {
+    Table employees = Table::byAlias("NMCTATRA");
+    if (!employees.isOpen()) return Value::number(0, 2);
+    std::string field = upperTrimmed(f.arg(2).str());
+    double instalment = 0, balance = 0;
+    withArea(employees, [&] {
+        instalment = rt::evalText(f.arg(1).str()).asDouble();
+        balance = rt::evalText(field).asDouble();
+        return 0;
+    });
+    double result = instalment, updated;
+    if (logicalVar("REV_ACTUAL")) {
+        Table history = Table::byAlias("NMHISTRA");
+        updated = balance == 0 && history.isOpen() ? std::fabs(history.number("IMPORTE")) : balance + instalment;
+    } else {
+        updated = balance - instalment;
+        if (updated < 0) {
+            result = balance;
+            updated = 0;
+        }
+    }
+    // A balance that cannot be written stops the posting, which leaves the period incomplete.
+    if (logicalVar("G_ACTSAL") && employees.hasField(field) &&
+        !writeBalance(employees, "NMCTATRA.DBF", field, Value::number(updated, 2)))
+        setPublic("ERROR", Value::integer(1));
+    return Value::number(result, 2);
+}
+
+// The loan table under PRESTAMO, opened when no area holds it (it stays open).
+Table loans() {
+    Table t = Table::byAlias("PRESTAMO");
+    if (t.isOpen()) return t;
+    AreaKeeper keep;
+    std::string file = textVar("NMPRESTM"), index = textVar("NMPRESTX");
+    if (file.empty() || !openTable("PRESTAMO", file, "S", index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index}))
+        return Table();
+    return Table::byAlias("PRESTAMO");
+}
+
+// ACTUALPRM(): the employee's loan instalments due in the period, deducted from (or, in a
+// reversal, given back to) the loan rows.
+Value fnActualPrm(rt::Frame&) {
+    Table employees = Table::byAlias("NMCTATRA");
+    Table t = loans();
+    if (!employees.isOpen() || !t.isOpen()) return Value::number(0, 2);
+    std::string employee = employees.get("CODTRA").str();
+    int64_t pay = payDate();
+    bool reversing = logicalVar("REV_ACTUAL"), writing = logicalVar("G_ACTSAL");
+    bool secondHalf = ymdOf(pay).d > 15;
+    Table history = Table::byAlias("NMHISTRA");
+    double fromHistory = reversing && history.isOpen() ? std::fabs(history.number("IMPORTE")) : 0;
+    double result = 0;
+    AreaKeeper keep;
+    int64_t rec = t.recNo();
+    t.order(1);
+    t.seek(Value::string(employee), true);
+    for (; !t.eof() && t.get("CODTRA").str() == employee; t.skip()) {
+        if (t.date("FECHCORTE") > pay || t.date("FE_ULT_CTA") < pay) continue;
+        std::string freq = upperTrimmed(t.text("FREQ_CUOTA"));
+        if (!(freq == "Q" || (freq == "M" && secondHalf))) continue;
+        double instalment = t.number("VLR_CUOTA"), balance = t.number("SALDO_PRM");
+        if (!reversing) {
+            if (balance == 0) continue;
+            double due = std::min(instalment, balance);
+            result += due;
+            if (writing && due != 0) {
+                int64_t at = t.recNo();
+                if (!writeBalance(t, "NMPRESTM.DBF", "SALDO_PRM", Value::number(balance - due, 2)) ||
+                    (t.goTo(at), !writeBalance(t, "NMPRESTM.DBF", "FE_ULT_DES", Value::date(pay))))
+                    setPublic("ERROR", Value::integer(1));
+                t.goTo(at);
+            }
+        } else {
+            double back = fromHistory == 0 ? 0
+                        : balance == 0 ? (t.number("VL_ULT_CTA") != 0 ? t.number("VL_ULT_CTA") : instalment)
+                        : fromHistory > instalment ? instalment : fromHistory;
+            result = back;
+            if (writing && back != 0 && balance < t.number("MONTO")) writeBalance(t, "NMPRESTM.DBF", "SALDO_PRM", Value::number(balance + back, 2));
+        }
+    }
+    t.goTo(rec);
+    return Value::number(result, 2);
+}
+
+// AGREGAR_TA(table, name1, value1, ..., name6, value6) -> 0: a row of the output table
+// NMT<table>.TAB, while posting; the reversal deletes it again.
+Value fnAgregarTa(rt::Frame& f) {
+    if (!logicalVar("G_ACTSAL")) return Value::integer(0);
+    std::string name = upperTrimmed(f.arg(1).str());
+    std::string file = textVar("G_CAMINO") + "NMT" + name + ".TAB";
+    std::string alias = "NMT" + name;
+    if (name.empty() || !rt::runtime().call("FILE", {Value::string(file)}).asLogical()) return Value::integer(0);
+    AreaKeeper keep;
+    if (!openTable(alias, file, "S", {})) return Value::integer(0);
+    Table out = Table::byAlias(alias);
+    if (addRecord(0)) {
+        for (int i = 2; i + 1 <= f.count() && i <= 12; i += 2)
+            if (f.arg(i).isString()) out.put(upperTrimmed(f.arg(i).str()), f.arg(i + 1));
+        out.commit();
+        journalAppendedRow(out, "NMT" + name + ".TAB");
+        out.unlock();
+    }
+    closeTable(alias);
+    return Value::integer(0);
+}
+
+}  // namespace
+
+void registerBalanceFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("ACTUAL", fnActual);
+    s.defineApplication("ACTUALPRM", fnActualPrm);
+    s.defineApplication("AGREGAR_TA", fnAgregarTa);
+}
+
+}  // namespace app::payroll

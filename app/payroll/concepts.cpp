@@ -1,0 +1,344 @@
+// PCONCEP and its variants, VALCON and its twins, SUMLOSCONCACT, SIGCON, REDONDEA, DIFCERO,
+// INVOCA_PCONCEP3 and INICONST.
+#include "app/payroll/concepts.h"
+
+#include <cctype>
+#include <optional>
+
+#include "app/payroll/calendar.h"
+#include "app/payroll/paytable.h"
+#include "app/payroll/payvars.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/tableaccess.h"
+#include "runtime/error.h"
+#include "runtime/expr/macro.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+constexpr const char* kVarNames[5] = {"VAR1", "VAR2", "VAR3", "VAR4", "VAR5"};
+
+std::string trimmedText(std::string_view s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::string withoutBlanks(std::string s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ') out += c;
+    return out;
+}
+
+// The 'len' characters starting where `marker` occurs become ".T." (every occurrence).
+std::string replaceSpan(std::string s, std::string_view marker, size_t len) {
+    for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at + 3))
+        s.replace(at, std::min(len, s.size() - at), ".T.");
+    return s;
+}
+
+// VAR1 .. VAR5 for one evaluation: the outer values come back when it ends. A frame that has
+// none gets them as its own privates.
+class EvaluationVars {
+public:
+    explicit EvaluationVars(const std::array<double, 5>& values) {
+        rt::Memvars& m = rt::runtime().memvars;
+        for (int i = 0; i < 5; ++i) {
+            bool found = false;
+            saved_[i] = m.get(kVarNames[i], &found);
+            if (!found) m.declarePrivate(kVarNames[i]);
+            m.assign(kVarNames[i], Value::number(values[i], 2));
+        }
+    }
+    ~EvaluationVars() {
+        rt::Memvars& m = rt::runtime().memvars;
+        for (int i = 0; i < 5; ++i)
+            if (m.exists(kVarNames[i])) m.assign(kVarNames[i], saved_[i]);
+    }
+    EvaluationVars(const EvaluationVars&) = delete;
+    EvaluationVars& operator=(const EvaluationVars&) = delete;
+
+private:
+    std::array<Value, 5> saved_;
+};
+
+// Keeps NMCONCEP's record (and, through AreaKeeper, the current area) for the caller.
+class ConceptsPosition {
+public:
+    explicit ConceptsPosition(const Table& t) : t_(t), rec_(t.isOpen() ? t.recNo() : 0) {}
+    ~ConceptsPosition() {
+        if (t_.isOpen()) t_.goTo(rec_);
+    }
+    ConceptsPosition(const ConceptsPosition&) = delete;
+    ConceptsPosition& operator=(const ConceptsPosition&) = delete;
+
+private:
+    Table t_;
+    int64_t rec_;
+};
+
+Value evaluateStored(const std::string& text) { return rt::evalText(text); }
+
+bool conditionHolds(const std::string& text) {
+    Value v = evaluateStored(text);
+    while (!v.isLogical())
+        v = rt::raiseNamed(rt::eg::DataType, 1066, "Tipo de expresi\xf3n Incorrecto.", "COND", {Value::string(text)});
+    return v.asLogical();
+}
+
+double formulaValue(const std::string& text) {
+    Value v = evaluateStored(text);
+    while (!v.isNumber())
+        v = rt::raiseNamed(rt::eg::DataType, 1066, "Tipo de expresi\xf3n Incorrecto.", "FORMULA", {Value::string(text)});
+    return v.asDouble();
+}
+
+// The evaluator a text's references are computed through.
+Evaluator referencesThrough(Evaluator kind) { return kind == Evaluator::Settlement ? Evaluator::Settlement : Evaluator::Single; }
+
+void openSettlementsWhenClosed() {
+    if (Table::byAlias("LIQUIDAC").isOpen()) return;
+    std::string file = textVar("NMLIQUID"), index = textVar("NMLIQUIX");
+    if (file.empty()) return;
+    AreaKeeper keep;
+    openTable("LIQUIDAC", file, "S", index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index});
+}
+
+std::array<double, 5> variationValues(const Table& employees, const std::string& code, int64_t cut) {
+    std::array<double, 5> v{};
+    Table variations = Table::byAlias("NMTRATRA");
+    if (!variations.isOpen()) return v;
+    std::string key = employees.get("CODTRA").str() + padRight(code, 3) + dtosText(cut);
+    if (!variations.seek(Value::string(key))) return v;
+    const PostingRun& run = postingRun();
+    if (run.active && (variations.date("DESDE") < run.periodStart || variations.date("HASTA") > run.periodEnd)) return v;
+    for (int i = 0; i < 5; ++i) v[i] = variations.number("IMPORTE" + std::to_string(i + 1));
+    return v;
+}
+
+double roundFor(Evaluator kind, const std::string& code, double n) {
+    if (!logicalVar("G_REDONDEO")) return roundTo(n, 2);
+    bool posting = kind == Evaluator::Posting || (kind == Evaluator::Single && postingRun().active);
+    if (posting) return code == "H10" ? roundTo(n, 2) : roundByCompany(n);
+    if (kind == Evaluator::Single && code == "P03") return roundTo(n, 2);
+    return roundByCompany(n);
+}
+
+ConceptResult compute(const std::string& code, Evaluator kind) {
+    ConceptResult r;
+    if (kind == Evaluator::Single) openSettlementsWhenClosed();
+    Table concepts = Table::byAlias("NMCONCEP");
+    Table employees = Table::byAlias("NMCTATRA");
+    if (!concepts.isOpen() || !employees.isOpen()) return r;
+    if (!concepts.seek(Value::string(padRight(code, 3))) || concepts.eof()) return r;
+
+    std::string condition = trimmedText(concepts.text("COND"));
+    if (condition.empty()) condition = ".T.";
+    std::string formula = trimmedText(concepts.text("FORMULA"));
+    if (kind == Evaluator::Settlement) {
+        condition = replaceSpan(replaceSpan(withoutBlanks(condition), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
+        formula = replaceSpan(replaceSpan(withoutBlanks(formula), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
+    }
+    bool fromVariations = concepts.text("STAT") == "V";
+    int64_t cut = kind == Evaluator::Posting || postingRun().active ? postingRun().periodEnd : payDate();
+    if (fromVariations) r.vars = variationValues(employees, code, cut);
+    if (formula.empty()) return r;
+
+    EvaluationVars vars(r.vars);
+    employees.select();
+    Evaluator refs = referencesThrough(kind);
+    computeReferences(condition, refs);
+    employees.select();
+    bool holds = conditionHolds(condition);
+    rt::runtime().memvars.assign("VSB", Value::logical(holds));
+    bool decides = kind == Evaluator::Posting || kind == Evaluator::Single;
+    if (decides && (!holds || employees.date("FECHA_ING") > payDate())) return r;
+    computeReferences(formula, refs);
+    employees.select();
+    double value = formulaValue(formula) * conceptSign(code);
+    r.value = roundFor(kind, code, value);
+    return r;
+}
+
+Value number(double d) { return Value::number(d, 2); }
+
+std::string codeArg(rt::Frame& f) { return upperTrimmed(f.arg(1).str()); }
+
+Value fnPConcep(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Single).value); }
+Value fnPConcep2(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Novelty).value); }
+Value fnPConcep3(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Settlement).value); }
+
+Value fnInvocaPConcep3(rt::Frame& f) {
+    setPublic("LISTA_CON", Value::string(""));
+    evaluateConcept("A00", Evaluator::Single);
+    return number(evaluateConcept(codeArg(f), Evaluator::Settlement).value);
+}
+
+Value fnValCon(rt::Frame& f) {
+    computeReferences(f.arg(1).str(), Evaluator::Single);
+    return Value::integer(0);
+}
+Value fnValCon3(rt::Frame& f) {
+    computeReferences(f.arg(1).str(), Evaluator::Settlement);
+    return Value::integer(0);
+}
+Value fnSumLosConcAct(rt::Frame& f) { return number(sumListedConcepts(f.arg(1).str())); }
+Value fnSigCon(rt::Frame& f) { return Value::integer(conceptSign(f.arg(1).str())); }
+Value fnRedondea(rt::Frame& f) { return Value::number(roundByCompany(f.arg(1).asDouble()), 2); }
+Value fnDifCero(rt::Frame& f) { return Value::logical(nonZero(f.arg(1).asDouble())); }
+Value fnIniConst(rt::Frame&) {
+    loadConstants();
+    return Value::integer(0);
+}
+
+}  // namespace
+
+PostingRun& postingRun() {
+    static PostingRun run;
+    return run;
+}
+
+ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
+    std::string code = upperTrimmed(codeText);
+    PostingRun& run = postingRun();
+    bool shared = run.active && (kind == Evaluator::Posting || kind == Evaluator::Single);
+    if (shared) {
+        auto it = run.done.find(code);
+        if (it != run.done.end()) return it->second;
+    }
+    AreaKeeper keepArea;
+    ConceptsPosition keepConcept(Table::byAlias("NMCONCEP"));
+    ConceptResult r = compute(code, kind);
+    if (shared) run.done[code] = r;
+    return r;
+}
+
+void computeReferences(std::string_view textIn, Evaluator kind) {
+    if (textIn.find("CON_") == std::string_view::npos) return;
+    std::string text = trimmedText(textIn);
+    while (text.size() >= 7) {
+        size_t at = text.find("CON_");
+        if (at == std::string::npos) break;
+        std::string name = text.substr(at, 7);
+        if (name.size() == 7) {
+            std::string list = textVar("LISTA_CON");
+            if (list.find(name) == std::string::npos) {
+                setPublic("LISTA_CON", Value::string(list + " " + name));
+                // A cycle's innermost mention reads this until the value is known.
+                if (!rt::runtime().memvars.exists(name)) setPublic(name, number(0));
+                double v = evaluateConcept(name.substr(4), kind).value;
+                setPublic(name, number(v));
+            }
+        }
+        text = text.substr(std::min(text.size(), at + 5));
+    }
+}
+
+bool isConceptCode(std::string_view item) {
+    if (item.size() != 3) return false;
+    if (!std::isalpha(static_cast<unsigned char>(item[0]))) return false;
+    for (char c : item)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::vector<std::string> conceptList(std::string_view list, std::string_view operation) {
+    std::vector<std::string> codes;
+    std::string rest(list);
+    size_t from = 0;
+    for (;;) {
+        size_t plus = rest.find('+', from);
+        std::string item = upperTrimmed(rest.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
+        if (!item.empty()) {
+            while (!isConceptCode(item))
+                item = upperTrimmed(rt::raiseNamed(rt::eg::Arg, 1067, "C\xf3" "digo de concepto inv\xe1lido en la lista",
+                                                   operation, {Value::string(rest), Value::string(item)})
+                                        .str());
+            codes.push_back(item);
+        }
+        if (plus == std::string::npos) break;
+        from = plus + 1;
+    }
+    return codes;
+}
+
+double sumListedConcepts(std::string_view list) {
+    setPublic("LISTA_CON", Value::string(""));
+    evaluateConcept("A00", Evaluator::Novelty);
+    double sum = 0;
+    for (const std::string& item : conceptList(list, "SUMLOSCONCACT")) {
+        std::string listed = textVar("LISTA_CON");
+        if (listed.find(item) != std::string::npos) continue;
+        setPublic("LISTA_CON", Value::string(listed + " " + item));
+        double v = evaluateConcept(item, Evaluator::Novelty).value;
+        setPublic(item, number(v));
+        sum += v;
+    }
+    return sum;
+}
+
+int conceptSign(std::string_view code) {
+    return !code.empty() && std::toupper(static_cast<unsigned char>(code[0])) == 'D' ? -1 : 1;
+}
+
+double roundTo(double n, int decimals) {
+    return rt::runtime().call("ROUND", {Value::number(n, 6), Value::integer(decimals)}).asDouble();
+}
+
+double roundByCompany(double n) { return roundTo(n, logicalVar("G_REDONDEO") ? 0 : 2); }
+
+bool nonZero(double n) {
+    rt::Runtime& r = rt::runtime();
+    Value sixteen = Value::integer(16), two = Value::integer(2);
+    return r.call("STR", {Value::number(n, 6), sixteen, two}).str() != r.call("STR", {Value::integer(0), sixteen, two}).str();
+}
+
+void loadConstants() {
+    waitMessage("Cargando Constantes en memoria...");
+    {
+        AreaKeeper keep;
+        callIfBound("REGULAAREA", {Value::string("nmConsta")});
+        std::string file = textVar("NMCONSTA"), index = textVar("NMCOSTX1");
+        if (!file.empty() && openTable("nmConsta", file, "S", index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index})) {
+            Table constants = Table::byAlias("nmConsta");
+            for (constants.goTop(); !constants.eof(); constants.skip()) {
+                std::string name = upperTrimmed(constants.text("CONST"));
+                if (name.empty()) continue;
+                std::string text = trimmedText(constants.text("VAL_CHAR"));
+                std::string type = upperTrimmed(constants.text("TIPO"));
+                rt::Memvars& m = rt::runtime().memvars;
+                if (!m.exists(name)) m.declarePublic(name);
+                if (type == "C") m.assign(name, Value::string(text));
+                else if (type == "N") m.assign(name, rt::runtime().call("VAL", {Value::string(text)}));
+                else if (type == "F" || type == "D") m.assign(name, Value::date(payDateFromText(text)));
+            }
+            closeTable("nmConsta");
+        }
+    }
+    waitMessageClose();
+}
+
+void registerConceptFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("PCONCEP", fnPConcep);
+    s.defineApplication("PCONCEP2", fnPConcep2);
+    s.defineApplication("PCONCEP3", fnPConcep3);
+    s.defineApplication("INVOCA_PCONCEP3", fnInvocaPConcep3);
+    s.defineApplication("VALCON", fnValCon);
+    s.defineApplication("VALCON2", fnValCon);
+    s.defineApplication("VALCON3", fnValCon3);
+    s.defineApplication("VALCON888888", fnValCon);
+    s.defineApplication("SUMLOSCONCACT", fnSumLosConcAct);
+    s.defineApplication("SIGCON", fnSigCon);
+    s.defineApplication("REDONDEA", fnRedondea);
+    s.defineApplication("DIFCERO", fnDifCero);
+    s.defineApplication("INICONST", fnIniConst);
+}
+
+}  // namespace app::payroll

@@ -1,0 +1,73 @@
+// Concept evaluation: a concept's stored condition and formula evaluated for the employee
+// current in NMCTATRA, after the concepts they mention by their CON_<code> variables.
+//
+// The evaluators differ in a few rules (which one opens the settlements table, whether the
+// hire date and the condition decide, which date picks the variation, how references are
+// computed and how the result is rounded); Evaluator names them. While a posting runs, every
+// concept is computed at most once per employee: the result of a concept first computed
+// through a reference is the one the posting loop stores.
+#pragma once
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/value.h"
+
+namespace app::payroll {
+
+enum class Evaluator {
+    Posting,      // the posting loop
+    Single,       // PCONCEP
+    Novelty,      // PCONCEP2
+    Settlement    // PCONCEP3
+};
+
+struct ConceptResult {
+    double value = 0;                  // signed and rounded
+    std::array<double, 5> vars{};      // VAR1 .. VAR5 used
+};
+
+// What a posting in progress shares with the evaluators.
+struct PostingRun {
+    bool active = false;
+    int64_t periodStart = 0;                       // the variations must lie within the period
+    int64_t periodEnd = 0;                         // and be cut on its end
+    std::map<std::string, ConceptResult> done;     // this employee's concepts, by code
+    std::set<std::string> missingReported;          // user tables found missing, told once
+};
+PostingRun& postingRun();
+
+// One concept for the current employee (NMCONCEP must be open; the caller's work area and
+// NMCONCEP's record are kept).
+ConceptResult evaluateConcept(std::string_view code, Evaluator kind);
+
+// VALCON and its twins: every CON_<code> the text mentions computed (through the evaluator
+// that `kind` references with) and published, unless LISTA_CON already names it.
+void computeReferences(std::string_view text, Evaluator kind);
+
+// The codes of a "+"-separated list, blanks around them ignored, empty items skipped; an
+// item that is not a concept code raises an error of `operation` (its substitute, when
+// given, is taken if it is a code).
+std::vector<std::string> conceptList(std::string_view list, std::string_view operation);
+
+// SUMLOSCONCACT's list: "+"-separated codes, blanks around them ignored. Raises an error
+// for an item that is not a concept code.
+double sumListedConcepts(std::string_view list);
+
+// The rules.
+int conceptSign(std::string_view code);                   // SIGCON
+double roundByCompany(double n);                          // REDONDEA
+double roundTo(double n, int decimals);                   // ROUND
+bool nonZero(double n);                                   // DIFCERO
+bool isConceptCode(std::string_view item);
+
+// INICONST: every row of NMCONSTA as a public variable; 0.
+void loadConstants();
+
+void registerConceptFunctions();
+
+}  // namespace app::payroll

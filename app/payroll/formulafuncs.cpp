@@ -1,0 +1,192 @@
+// Formula functions that are not history sums: DIV, ASIGNA, SUMCON, CUAL_COND, GRUPO,
+// CONTAR, SUMAR, MONTOESC and DISMON2.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/payroll/concepts.h"
+#include "app/payroll/paytable.h"
+#include "app/payroll/payvars.h"
+#include "app/payroll/posting.h"
+#include "runtime/error.h"
+#include "runtime/expr/macro.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+// DIV(a, b [, decimals]) -> 0 when b is 0, else a / b rounded (10 decimals by default).
+Value fnDiv(rt::Frame& f) {
+    double b = f.arg(2).asDouble();
+    int decimals = f.arg(3).isNumber() ? static_cast<int>(f.arg(3).asInt64()) : 10;
+    if (b == 0) return Value::integer(0);
+    return Value::number(roundTo(f.arg(1).asDouble() / b, decimals), decimals);
+}
+
+// ASIGNA(name, value) -> .T.: the variable named takes the value (public when new).
+Value fnAsigna(rt::Frame& f) {
+    std::string name = upperTrimmed(f.arg(1).str());
+    if (!name.empty()) setPublic(name, f.arg(2));
+    return Value::logical(true);
+}
+
+// SUMCON(list) -> the sum of the "+"-separated expressions, each evaluated.
+Value fnSumCon(rt::Frame& f) {
+    double sum = 0;
+    std::string list = f.arg(1).str();
+    size_t from = 0;
+    for (;;) {
+        size_t plus = list.find('+', from);
+        std::string item = upperTrimmed(list.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
+        if (!item.empty()) sum += rt::evalText(item).asDouble();
+        if (plus == std::string::npos) break;
+        from = plus + 1;
+    }
+    return Value::number(sum, 2);
+}
+
+// CUAL_COND(code) -> the status word in 10 characters.
+Value fnCualCond(rt::Frame& f) {
+    std::string code = f.arg(1).str();
+    const char* word = code == "A" ? "Activo" : code == "V" ? "Vacaciones" : code == "L" ? "Liquidado"
+                     : code == "R" ? "Reposo" : code == "P" ? "Pensionado" : nullptr;
+    std::string out = word ? word : code + std::string(9, ' ');
+    out.resize(10, ' ');
+    return Value::string(out);
+}
+
+// GRUPO(group) -> whether one of the employee's group fields holds it.
+Value fnGrupo(rt::Frame& f) {
+    Table employees = Table::byAlias("NMCTATRA");
+    if (!employees.isOpen()) return Value::logical(false);
+    std::string wanted = upperTrimmed(f.arg(1).str());
+    for (int i = 1; i <= 10; ++i) {
+        std::string field = "GRUPO" + std::to_string(i);
+        if (employees.hasField(field) && upperTrimmed(employees.text(field)) == wanted && !wanted.empty())
+            return Value::logical(true);
+    }
+    return Value::logical(false);
+}
+
+// Every employee row meeting `condition`, the record position restored afterwards.
+template <class Each>
+void eachEmployee(const std::string& condition, Each&& each) {
+    Table employees = Table::byAlias("NMCTATRA");
+    if (!employees.isOpen()) return;
+    AreaKeeper keep;
+    employees.select();
+    int64_t rec = employees.recNo();
+    std::string test = condition.empty() ? std::string(".T.") : condition;
+    for (employees.goTop(); !employees.eof(); employees.skip())
+        if (rt::evalText(test).asLogical()) each(employees);
+    employees.goTo(rec);
+}
+
+Value fnContar(rt::Frame& f) {
+    int64_t n = 0;
+    eachEmployee(f.arg(1).str(), [&](const Table&) { ++n; });
+    return Value::integer(n);
+}
+
+Value fnSumar(rt::Frame& f) {
+    std::string field = upperTrimmed(f.arg(1).str());
+    double sum = 0;
+    eachEmployee(f.arg(2).isString() ? f.arg(2).str() : std::string(), [&](const Table& t) {
+        Value v = t.get(field);
+        if (v.isNumber()) sum += v.asDouble();
+    });
+    return Value::number(sum, 2);
+}
+
+const char* const kHundreds[] = {"CIENTO", "DOSCIENTOS", "TRESCIENTOS", "CUATROCIENTOS", "QUINIENTOS",
+                                 "SEISCIENTOS", "SETECIENTOS", "OCHOCIENTOS", "NOVECIENTOS"};
+const char* const kTeens[] = {"ONCE", "DOCE", "TRECE", "CATORCE", "QUINCE", "DIECISEIS", "DIECISIETE", "DIECIOCHO", "DIECINUEVE"};
+const char* const kTwenties[] = {"VENTIUN", "VENTIDOS", "VENTITRES", "VENTICUATRO", "VENTICINCO",
+                                 "VENTISEIS", "VENTISIETE", "VENTIOCHO", "VENTINUEVE"};
+const char* const kTens[] = {"DIEZ", "VEINTE", "TREINTA", "CUARENTA", "CINCUENTA", "SESENTA", "SETENTA", "OCHENTA", "NOVENTA"};
+const char* const kUnits[] = {"UN", "DOS", "TRES", "CUATRO", "CINCO", "SEIS", "SIETE", "OCHO", "NUEVE"};
+
+// The words of a group of three characters (digits, or blanks before the first digit).
+void groupWords(const std::string& g, std::string& out) {
+    auto add = [&](const char* w) { out += std::string(" ") + w; };
+    size_t i = g.find_first_not_of(' ');
+    if (i == std::string::npos) return;
+    if (i == 0) {
+        if (g[0] == '1' && g.substr(1) == "00") add("CIEN");
+        else if (g[0] != '0') add(kHundreds[g[0] - '1']);
+        i = 1;
+    }
+    std::string rest = g.substr(i);
+    int tensUnits = std::stoi(rest);
+    int tens = rest.size() == 2 ? rest[0] - '0' : 0, units = rest.back() - '0';
+    if (tensUnits >= 11 && tensUnits <= 19) add(kTeens[tensUnits - 11]);
+    else if (tensUnits >= 21 && tensUnits <= 29) add(kTwenties[tensUnits - 21]);
+    else {
+        if (tens > 0) add(kTens[tens - 1]);
+        if (units > 0) {
+            if (tens > 0) add("Y");
+            add(kUnits[units - 1]);
+        }
+    }
+}
+
+// MONTOESC(amount) -> the absolute amount in words; amounts of a thousand million or more
+// have no words here and are refused.
+Value fnMontoEsc(rt::Frame& f) {
+    double amount = std::fabs(f.arg(1).asDouble());
+    while (amount >= 1e9) {
+        Value v = rt::raiseNamed(rt::eg::Arg, 1068, "Monto demasiado grande para escribirlo en letras", "MONTOESC", {f.arg(1)});
+        amount = std::fabs(v.asDouble());
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%12.2f", amount);
+    std::string text = buf, words;
+    std::string millions = text.substr(0, 3), thousands = text.substr(3, 3), units = text.substr(6, 3);
+    groupWords(millions, words);
+    if (millions.find_first_not_of(' ') != std::string::npos) words += amount < 2000000 ? " MILLON" : " MILLONES";
+    groupWords(thousands, words);
+    if (thousands.find_first_not_of(' ') != std::string::npos && thousands != "000") words += " MIL";
+    groupWords(units, words);
+    return Value::string(words + " con " + text.substr(10, 2) + "/100");
+}
+
+// DISMON2(amount, template) -> the template with each "XXX" replaced by the next count.
+Value fnDisMon2(rt::Frame& f) {
+    static const double kDenominations[] = {1000, 500, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.25, 0.05};
+    int64_t cents = std::llround(roundTo(f.arg(1).asDouble(), 2) * 100);
+    std::string out = f.arg(2).str();
+    size_t at = 0;
+    for (size_t i = 0; i < std::size(kDenominations); ++i) {
+        int64_t unit = std::llround(kDenominations[i] * 100);
+        int64_t count = i + 1 == std::size(kDenominations) ? std::llround(static_cast<double>(cents) / unit) : cents / unit;
+        cents -= count * unit;
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%3lld", static_cast<long long>(count));
+        std::string c = count == 0 ? std::string("   ") : std::string(buf);
+        at = out.find("XXX", at);
+        if (at == std::string::npos) break;
+        out.replace(at, 3, c);
+        at += 3;
+    }
+    return Value::string(out);
+}
+
+}  // namespace
+
+void registerFormulaFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("DIV", fnDiv);
+    s.defineApplication("ASIGNA", fnAsigna);
+    s.defineApplication("SUMCON", fnSumCon);
+    s.defineApplication("CUAL_COND", fnCualCond);
+    s.defineApplication("GRUPO", fnGrupo);
+    s.defineApplication("CONTAR", fnContar);
+    s.defineApplication("SUMAR", fnSumar);
+    s.defineApplication("MONTOESC", fnMontoEsc);
+    s.defineApplication("DISMON2", fnDisMon2);
+}
+
+}  // namespace app::payroll

@@ -1,0 +1,169 @@
+// Formula functions over the payroll history of the current employee: ACUMULAE, ACUMULAM,
+// ACUMULAU, SUMACUM_E, SUMACUM_M, SUMACUM_U, SUMPREVPER and TOTAL. Each leaves the current
+// work area, and the history's order, as it found them.
+#include <string>
+
+#include "app/payroll/calendar.h"
+#include "app/payroll/concepts.h"
+#include "app/payroll/paytable.h"
+#include "app/payroll/payvars.h"
+#include "app/payroll/posting.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+constexpr int kByEmployeeConcept = 1;   // CODTRA+CODCON+DTOS(DESDE)
+constexpr int kByEmployeePeriod = 2;    // CODTRA+DTOS(DESDE)+CODCON
+
+// The history table in the order asked, the previous order and area back afterwards.
+class HistoryScan {
+public:
+    HistoryScan(std::string_view alias, int order) : t_(Table::byAlias(alias)) {
+        if (!t_.isOpen()) return;
+        saved_ = t_.currentOrder();
+        t_.order(order);
+    }
+    ~HistoryScan() {
+        if (t_.isOpen()) t_.order(saved_);
+    }
+    HistoryScan(const HistoryScan&) = delete;
+    HistoryScan& operator=(const HistoryScan&) = delete;
+    const Table& table() const { return t_; }
+
+private:
+    AreaKeeper keep_;
+    Table t_;
+    int saved_ = 0;
+};
+
+std::string currentEmployee() {
+    Table employees = Table::byAlias("NMCTATRA");
+    return employees.isOpen() ? employees.get("CODTRA").str() : std::string();
+}
+
+bool sameRow(const Table& h, const std::string& employee, const std::string& code) {
+    return !h.eof() && h.get("CODTRA").str() == employee && upperTrimmed(h.text("CODCON")) == code;
+}
+
+// Rows of one concept from the first on or after `from`, while `keep` holds.
+template <class Keep>
+double sumConcept(std::string_view alias, const std::string& code, int64_t from, Keep&& keep) {
+    HistoryScan scan(alias, kByEmployeeConcept);
+    const Table& h = scan.table();
+    if (!h.isOpen()) return 0;
+    std::string employee = currentEmployee();
+    h.seek(Value::string(employee + padRight(code, 3) + dtosText(from)), true);
+    double sum = 0;
+    for (; sameRow(h, employee, code) && keep(h); h.skip()) sum += h.number("IMPORTE");
+    return sum;
+}
+
+double accumulateRange(const std::string& code, int64_t from, int64_t to, std::string_view alias) {
+    return sumConcept(alias, code, from, [to](const Table& h) { return h.date("HASTA") <= to; });
+}
+
+int yearOfPayDate() { return ymdOf(payDate()).y; }
+
+double accumulateMonth(const std::string& code, int month) {
+    int64_t from = dayOf(yearOfPayDate(), month, 1);
+    return sumConcept("NMHISTRA", code, from, [month](const Table& h) { return ymdOf(h.date("DESDE")).m >= month; });
+}
+
+double accumulateLastMonth(const std::string& code) {
+    int month = ymdOf(dateVar("ULTDESDE")).m;
+    if (month == 0) return 0;
+    int64_t from = dayOf(yearOfPayDate(), month, 1);
+    int64_t to = (month == 12 ? dayOf(yearOfPayDate() + 1, 1, 1) : dayOf(yearOfPayDate(), month + 1, 1)) - 1;
+    return sumConcept("NMHISTRA", code, from, [to](const Table& h) { return h.date("DESDE") <= to; });
+}
+
+std::string aliasArg(rt::Frame& f, int n) {
+    std::string a = f.arg(n).isString() ? upperTrimmed(f.arg(n).str()) : std::string();
+    return a.empty() ? std::string("NMHISTRA") : a;
+}
+
+int monthArg(const Value& v) { return static_cast<int>(wholeNumberOf(v)); }
+
+Value amount(double d) { return Value::number(d, 2); }
+
+template <class Each>
+double overList(const Value& list, std::string_view operation, Each&& each) {
+    double sum = 0;
+    for (const std::string& code : conceptList(list.str(), operation)) sum += each(code);
+    return sum;
+}
+
+Value fnAcumulaE(rt::Frame& f) {
+    return amount(accumulateRange(upperTrimmed(f.arg(1).str()), dateOf(f.arg(2)), dateOf(f.arg(3)), aliasArg(f, 4)));
+}
+Value fnAcumulaM(rt::Frame& f) { return amount(accumulateMonth(upperTrimmed(f.arg(1).str()), monthArg(f.arg(2)))); }
+Value fnAcumulaU(rt::Frame& f) { return amount(accumulateLastMonth(upperTrimmed(f.arg(1).str()))); }
+
+Value fnSumAcumE(rt::Frame& f) {
+    int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
+    std::string alias = aliasArg(f, 4);
+    return amount(overList(f.arg(1), "SUMACUM_E", [&](const std::string& c) { return accumulateRange(c, from, to, alias); }));
+}
+Value fnSumAcumM(rt::Frame& f) {
+    int month = monthArg(f.arg(2));
+    return amount(overList(f.arg(1), "SUMACUM_M", [&](const std::string& c) { return accumulateMonth(c, month); }));
+}
+Value fnSumAcumU(rt::Frame& f) {
+    return amount(overList(f.arg(1), "SUMACUM_U", [](const std::string& c) { return accumulateLastMonth(c); }));
+}
+
+// Whether a posted period starts on `start` (NMFECNOM open, or opened for the look).
+bool periodStartsOn(int64_t start) {
+    Table periods = Table::byAlias("NMFECNOM");
+    if (!periods.isOpen()) return false;
+    AreaKeeper keep;
+    int64_t rec = periods.recNo();
+    bool found = periods.seek(Value::string(dtosText(start))) && periods.date("FECHA_DES") == start;
+    periods.goTo(rec);
+    return found;
+}
+
+Value fnSumPrevPer(rt::Frame& f) {
+    int64_t start = dateVar("DFECINIPER");
+    Ymd pay = ymdOf(payDate()), before = ymdOf(start - 1);
+    if (start <= 0 || !periodStartsOn(start) || before.m != pay.m || before.y != pay.y) return amount(0);
+    int64_t from = dayOf(pay.y, pay.m, 1), to = start - 1;
+    return amount(overList(f.arg(1), "SUMPREVPER", [&](const std::string& c) { return accumulateRange(c, from, to, "NMHISTRA"); }));
+}
+
+// TOTAL(from, to): the A and D rows of the employee's period from `from`.
+Value fnTotal(rt::Frame& f) {
+    int64_t from = dateOf(f.arg(1)), to = dateOf(f.arg(2));
+    HistoryScan scan("NMHISTRA", kByEmployeePeriod);
+    const Table& h = scan.table();
+    if (!h.isOpen()) return amount(0);
+    std::string employee = currentEmployee();
+    h.seek(Value::string(employee + dtosText(from)), true);
+    double sum = 0;
+    for (; !h.eof() && h.get("CODTRA").str() == employee && h.date("HASTA") <= to; h.skip()) {
+        std::string code = upperTrimmed(h.text("CODCON"));
+        if (code >= "H") break;
+        if (code[0] == 'A' || code[0] == 'D') sum += h.number("IMPORTE");
+    }
+    return amount(sum);
+}
+
+}  // namespace
+
+void registerHistoryFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("ACUMULAE", fnAcumulaE);
+    s.defineApplication("ACUMULAM", fnAcumulaM);
+    s.defineApplication("ACUMULAU", fnAcumulaU);
+    s.defineApplication("SUMACUM_E", fnSumAcumE);
+    s.defineApplication("SUMACUM_M", fnSumAcumM);
+    s.defineApplication("SUMACUM_U", fnSumAcumU);
+    s.defineApplication("SUMPREVPER", fnSumPrevPer);
+    s.defineApplication("TOTAL", fnTotal);
+}
+
+}  // namespace app::payroll

@@ -1,0 +1,205 @@
+// The balance journal: its table, its rows and their replay.
+#include "app/payroll/journal.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <cstdio>
+#include <vector>
+
+#include "app/payroll/calendar.h"
+#include "app/payroll/concepts.h"
+#include "app/payroll/payvars.h"
+#include "app/payroll/posting.h"
+#include "app/shell/tableaccess.h"
+#include "app/shell/tabledefs.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+constexpr const char* kAppendedMark = "*ALTA*";
+constexpr int kAutomaticLockTries = 50;   // with kLockPauseMs between them
+
+std::string companyFile(const std::string& name) { return textVar("G_CAMINO") + name; }
+
+bool fileExists(const std::string& appPath) { return rt::runtime().call("FILE", {Value::string(appPath)}).asLogical(); }
+
+// A field's value as the journal keeps it, and back.
+std::string encode(const Value& v, char& type) {
+    if (v.isDate()) {
+        type = 'D';
+        return dtosText(v.julian());
+    }
+    if (v.isLogical()) {
+        type = 'L';
+        return v.asLogical() ? "T" : "F";
+    }
+    if (v.isNumber()) {
+        type = 'N';
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", v.asDouble());
+        return buf;
+    }
+    type = 'C';
+    return v.str();
+}
+
+Value decode(char type, const std::string& text) {
+    switch (type) {
+        case 'D': {
+            if (text.find_first_not_of(' ') == std::string::npos) return Value::date(0);
+            int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(4, 2)), d = std::stoi(text.substr(6, 2));
+            return Value::date(dayOf(y, m, d));
+        }
+        case 'L': return Value::logical(text == "T");
+        case 'N': return Value::number(std::strtod(text.c_str(), nullptr), 2);
+        default: return Value::string(text);
+    }
+}
+
+int64_t& nextOrder() {
+    static int64_t order = 0;
+    return order;
+}
+
+// The order number after the last write journalled for the period.
+int64_t lastOrderOf(const Table& journal, int64_t periodStart) {
+    journal.order(1);
+    journal.seek(Value::string(dtosText(periodStart + 1)), true);
+    if (journal.eof()) journal.goBottom();
+    else journal.skip(-1);
+    if (!journal.eof() && journal.date("DESDE") == periodStart) return static_cast<int64_t>(journal.number("ORDEN"));
+    return 0;
+}
+
+void record(const Table& t, std::string_view tableFile, std::string_view field, const std::string& before, char type) {
+    Table journal = Table::byAlias(kJournalAlias);
+    if (!journal.isOpen()) return;
+    int64_t start = dateVar("XDESDE");
+    if (nextOrder() == 0) nextOrder() = lastOrderOf(journal, start);
+    Value employee = var("XCODTRA"), conceptCode = var("XCODCON");
+    if (!journal.append()) return;
+    journal.put("DESDE", Value::date(start));
+    journal.put("CODTRA", employee.isString() ? employee : Value::string(""));
+    journal.put("CODCON", conceptCode.isString() ? conceptCode : Value::string(""));
+    journal.put("TABLA", Value::string(std::string(tableFile)));
+    journal.put("REGISTRO", Value::integer(t.recNo()));
+    journal.put("CAMPO", Value::string(std::string(field)));
+    journal.put("TIPO", Value::string(std::string(1, type)));
+    journal.put("ANTES", Value::string(before));
+    journal.put("ORDEN", Value::integer(++nextOrder()));
+    journal.commit();
+    journal.unlock();
+}
+
+}  // namespace
+
+bool lockBounded(const Table& t) {
+    if (automaticMode()) {
+        for (int i = 0; i < kAutomaticLockTries; ++i) {
+            if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kLockPauseMs));
+            if (t.lock()) return true;
+        }
+        return false;
+    }
+    return withArea(t, [] { return lockRecord(0); });
+}
+
+namespace {
+
+// The table a journal row names (its file in the company folder): the area that holds it
+// under its usual alias, or the file opened now under that alias.
+Table tableFor(const std::string& tableFile) {
+    std::string base = tableFile.substr(0, tableFile.find('.'));
+    std::string alias = base == "NMPRESTM" ? "PRESTAMO" : base;
+    Table t = Table::byAlias(alias);
+    if (t.isOpen()) return t;
+    AreaKeeper keep;
+    if (!openTable(alias, companyFile(tableFile), "S", {})) return Table();
+    return Table::byAlias(alias);
+}
+
+}  // namespace
+
+bool openJournal() {
+    nextOrder() = 0;
+    if (Table::byAlias(kJournalAlias).isOpen()) return true;
+    std::string file = companyFile(kJournalFile);
+    const tables::TableDef* def = tables::findTable(kJournalFile);
+    if (!def) return false;
+    AreaKeeper keep;
+    rt::Runtime& r = rt::runtime();
+    if (!fileExists(file)) {
+        r.call("DBCREATE", {Value::string(file), tables::structureOf(*def)});
+        if (!openTable(kJournalAlias, file, "E", {})) return false;
+        for (const tables::Tag& tag : def->tags)
+            r.call("ORDCREATE", {Value::string(companyFile(tag.bag)), Value::string(tag.name), Value::string(tag.key)});
+        closeTable(kJournalAlias);
+    }
+    std::vector<std::string> bags;
+    for (const tables::Tag& tag : def->tags) bags.push_back(companyFile(tag.bag));
+    return openTable(kJournalAlias, file, "S", bags);
+}
+
+bool journalActive() { return postingRun().active && logicalVar("G_ACTSAL"); }
+
+bool writeBalance(const Table& t, std::string_view tableFile, std::string_view field, const Value& value) {
+    if (!lockBounded(t)) return false;
+    if (journalActive()) {
+        char type = 'C';
+        std::string before = encode(t.get(field), type);
+        record(t, tableFile, field, before, type);
+    }
+    t.put(field, value);
+    t.commit();
+    t.unlock();
+    return true;
+}
+
+void journalAppendedRow(const Table& t, std::string_view tableFile) {
+    if (journalActive()) record(t, tableFile, kAppendedMark, "", 'C');
+}
+
+bool replayJournal(int64_t periodStart) {
+    if (!openJournal()) return false;
+    Table journal = Table::byAlias(kJournalAlias);
+    std::vector<int64_t> rows;
+    journal.order(1);
+    journal.seek(Value::string(dtosText(periodStart)), true);
+    for (; !journal.eof() && journal.date("DESDE") == periodStart; journal.skip()) rows.push_back(journal.recNo());
+    bool complete = true;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        journal.goTo(*it);
+        if (journal.eof() || journal.deleted()) continue;
+        std::string tableFile = upperTrimmed(journal.text("TABLA"));
+        std::string field = upperTrimmed(journal.text("CAMPO"));
+        Table target = tableFor(tableFile);
+        if (!target.isOpen()) {
+            complete = false;
+            continue;
+        }
+        target.goTo(static_cast<int64_t>(journal.number("REGISTRO")));
+        if (target.eof() || !lockBounded(target)) {
+            complete = false;
+            continue;
+        }
+        if (field == kAppendedMark) target.remove();
+        else target.put(field, decode(journal.text("TIPO").empty() ? 'C' : journal.text("TIPO")[0], journal.get("ANTES").str()));
+        target.commit();
+        target.unlock();
+        if (!lockBounded(journal)) {
+            complete = false;
+            continue;
+        }
+        journal.remove();
+        journal.commit();
+        journal.unlock();
+    }
+    return complete;
+}
+
+}  // namespace app::payroll

@@ -1,0 +1,50 @@
+// The balance journal NMJORSAL: before a posting writes a balance (an employee's field, a
+// loan row, a row appended to a user table), the value the field held is recorded with the
+// employee, the concept and the period; the reversal of the period puts every value back,
+// from the last write to the first, so balances return exactly to what they were whatever
+// the formulas would compute now.
+//
+// Each journal row reaches the file before the write it describes, and each restored value
+// before its journal row is deleted: a posting or reversal cut short at any point leaves
+// what a (repeated) reversal completes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/payroll/paytable.h"
+#include "runtime/value.h"
+
+namespace app::payroll {
+
+inline constexpr const char* kJournalFile = "NMJORSAL.DBF";
+inline constexpr const char* kJournalAlias = "NMJORSAL";
+
+// The journal of the current company, made with its index files when missing, open shared
+// under its alias (false when it cannot be made or opened).
+bool openJournal();
+
+// Whether a posting records balance writes now (a posting is running with G_ACTSAL true).
+bool journalActive();
+
+// The current record of `t` locked, waited for within bounds: in automatic mode silently
+// (a few seconds at most), otherwise in rounds with the access layer's retry question.
+bool lockBounded(const Table& t);
+
+// Writes `value` into `field` of the current record of `t`, the table of file `tableFile` in
+// the company folder ("NMCTATRA.DBF", "NMPRESTM.DBF", ...): the record is locked (within
+// bounds), the before-image journalled when a posting runs, the value written and
+// committed, the lock released. False when the lock was refused.
+bool writeBalance(const Table& t, std::string_view tableFile, std::string_view field, const rt::Value& value);
+
+// A row the posting appended to `t` (current record, of file `tableFile`): the reversal
+// deletes it.
+void journalAppendedRow(const Table& t, std::string_view tableFile);
+
+// Puts back every balance the posting of the period starting on `periodStart` wrote, last
+// write first, deleting each journal row once its value is back. False when a table or a
+// record could not be reached (the rest of the journal then stays for a repeated reversal).
+bool replayJournal(int64_t periodStart);
+
+}  // namespace app::payroll

@@ -1,0 +1,91 @@
+// Table: the payroll engine's view of a work area, over the table engine and the run-time's
+// order functions.
+#include "app/payroll/paytable.h"
+
+#include "runtime/error.h"
+#include "runtime/runtime.h"
+#include "runtime/tables/orders.h"
+#include "runtime/tables/workarea.h"
+
+namespace app::payroll {
+
+using rt::Value;
+namespace tb = rt::tables;
+
+Table Table::byAlias(std::string_view alias) { return Table(tb::areas().aliasArea(alias)); }
+
+bool Table::isOpen() const { return area_ > 0 && tb::areas().area(area_) != nullptr; }
+
+void Table::select() const { tb::areas().select(area_); }
+
+tb::WorkArea& Table::wa() const {
+    tb::WorkArea* w = tb::areas().area(area_);
+    if (!w) {
+        rt::ErrorInfo e;
+        e.genCode = rt::eg::NoTable;
+        e.description = "Tabla no abierta";
+        rt::throwError(e);
+    }
+    return *w;
+}
+
+Value Table::get(std::string_view field) const {
+    tb::WorkArea& w = wa();
+    int pos = w.fieldPos(field);
+    return pos > 0 ? w.getField(pos) : Value();
+}
+
+std::string Table::text(std::string_view field) const {
+    Value v = get(field);
+    if (!v.isString()) return {};
+    std::string s = v.str();
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+double Table::number(std::string_view field) const {
+    Value v = get(field);
+    return v.isNumber() ? v.asDouble() : 0.0;
+}
+
+int64_t Table::date(std::string_view field) const {
+    Value v = get(field);
+    return v.julian();
+}
+
+bool Table::hasField(std::string_view field) const { return wa().fieldPos(field) > 0; }
+
+void Table::put(std::string_view field, const Value& v) const {
+    tb::WorkArea& w = wa();
+    int pos = w.fieldPos(field);
+    if (pos > 0) w.putField(pos, v);
+}
+
+void Table::order(int n) const { tb::OrderSet::of(wa()).setFocus(n); }
+int Table::currentOrder() const { return tb::OrderSet::of(wa()).focus(); }
+
+bool Table::seek(const Value& key, bool soft) const { return tb::OrderSet::of(wa()).seekKey(key, soft, false); }
+
+void Table::goTop() const { wa().goTop(); }
+void Table::goBottom() const { wa().goBottom(); }
+void Table::goTo(int64_t rec) const { wa().goTo(rec); }
+void Table::skip(int64_t n) const { wa().skip(n); }
+bool Table::eof() const { return wa().eof(); }
+bool Table::bof() const { return wa().bof(); }
+int64_t Table::recNo() const { return wa().recNo(); }
+int64_t Table::recCount() const { return wa().recCount(); }
+bool Table::deleted() const { return wa().deleted(); }
+
+bool Table::append() const { return wa().append(false); }
+bool Table::lock() const {
+    tb::WorkArea& w = wa();
+    return w.lockRecord(w.recNo(), false);
+}
+void Table::unlock() const { wa().unlockAll(); }
+void Table::remove() const { wa().putDeleted(true); }
+void Table::commit() const { wa().commit(); }
+
+AreaKeeper::AreaKeeper() : saved_(tb::areas().currentNumber()) {}
+AreaKeeper::~AreaKeeper() { tb::areas().select(saved_); }
+
+}  // namespace app::payroll

@@ -1,0 +1,83 @@
+// A table open in a work area, seen by the payroll engine: fields by name, orders, seeks,
+// movement, appends and deletions, each on its own area whatever area is current. Locks on
+// shared tables are taken by the caller (or come with the append).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace rt::tables {
+class WorkArea;
+}
+
+namespace app::payroll {
+
+class Table {
+public:
+    Table() = default;
+    explicit Table(int area) : area_(area) {}
+    // The area open under `alias`; an unopened Table when there is none.
+    static Table byAlias(std::string_view alias);
+
+    bool isOpen() const;
+    int area() const { return area_; }
+    void select() const;
+
+    rt::Value get(std::string_view field) const;   // nil when there is no such field
+    std::string text(std::string_view field) const;  // trimmed on the right
+    double number(std::string_view field) const;
+    int64_t date(std::string_view field) const;
+    bool hasField(std::string_view field) const;
+    void put(std::string_view field, const rt::Value& v) const;
+
+    void order(int n) const;                        // focus on the n-th order (0: natural)
+    int currentOrder() const;
+    bool seek(const rt::Value& key, bool soft = false) const;
+    void goTop() const;
+    void goBottom() const;
+    void goTo(int64_t rec) const;
+    void skip(int64_t n = 1) const;
+    bool eof() const;
+    bool bof() const;
+    int64_t recNo() const;
+    int64_t recCount() const;
+    bool deleted() const;
+
+    bool append() const;          // a blank record appended and locked
+    bool lock() const;            // the current record, others kept
+    void unlock() const;          // every lock of the area
+    void remove() const;          // marks the current record deleted
+    void commit() const;          // buffers to the files
+
+private:
+    rt::tables::WorkArea& wa() const;
+    int area_ = 0;
+};
+
+// Runs fn with `t`'s area current; the previous area is current again afterwards.
+template <class Fn>
+auto withArea(const Table& t, Fn&& fn);
+
+// The current area's number and a guard that selects it again when it ends.
+class AreaKeeper {
+public:
+    AreaKeeper();
+    ~AreaKeeper();
+    AreaKeeper(const AreaKeeper&) = delete;
+    AreaKeeper& operator=(const AreaKeeper&) = delete;
+
+private:
+    int saved_;
+};
+
+template <class Fn>
+auto withArea(const Table& t, Fn&& fn) {
+    AreaKeeper keep;
+    t.select();
+    return fn();
+}
+
+}  // namespace app::payroll

@@ -1,0 +1,418 @@
+// NOM0501, NOM0502, PERIODO and RGONOM.
+#include "app/payroll/posting.h"
+
+#include <string>
+#include <vector>
+
+#include "app/payroll/calendar.h"
+#include "app/payroll/concepts.h"
+#include "app/payroll/journal.h"
+#include "app/payroll/paytable.h"
+#include "app/payroll/payvars.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/semaphore.h"
+#include "app/shell/tableaccess.h"
+#include "app/shell/terminals.h"
+#include "app/shell/uiport.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+constexpr const char* kSixBlanks = "      ";
+
+std::string dateText(int64_t jd) { return payDateText(jd); }
+
+// The company semaphore held for the lifetime of the object.
+class CompanyHold {
+public:
+    CompanyHold() {
+        if (otherTerminalsActive()) {
+            msgStop("Por favor reintente m\xe1s tarde.\nEn el momento hay Usuarios usando el Sistema.", kAttention);
+            return;
+        }
+        handle_ = semLock(5);
+    }
+    ~CompanyHold() {
+        if (handle_ >= 0) semUnlock(handle_);
+    }
+    CompanyHold(const CompanyHold&) = delete;
+    CompanyHold& operator=(const CompanyHold&) = delete;
+    bool held() const { return handle_ >= 0; }
+
+private:
+    int64_t handle_ = -1;
+};
+
+// The tables an operation opened, closed when it ends whatever way it ends.
+class OpenTables {
+public:
+    OpenTables() = default;
+    OpenTables(const OpenTables&) = delete;
+    OpenTables& operator=(const OpenTables&) = delete;
+    ~OpenTables() { closeAll(); }
+    void closeAll() {
+        for (auto it = aliases_.rbegin(); it != aliases_.rend(); ++it)
+            if (Table::byAlias(*it).isOpen()) closeTable(*it);
+        aliases_.clear();
+    }
+    bool open(const std::string& alias, const char* fileVar, const std::string& mode,
+              std::initializer_list<const char*> indexVars) {
+        std::vector<std::string> indexes;
+        for (const char* v : indexVars) indexes.push_back(textVar(v));
+        if (!openTable(alias, textVar(fileVar), mode, indexes)) return false;
+        aliases_.push_back(alias);
+        return true;
+    }
+    void keep(const std::string& alias) { aliases_.push_back(alias); }
+
+private:
+    std::vector<std::string> aliases_;
+};
+
+// G_ACTSAL and the posting run while the loop runs; off again however it ends.
+class PostingActive {
+public:
+    explicit PostingActive(const Period& p) {
+        postingRun().active = true;
+        postingRun().periodStart = p.start;
+        postingRun().periodEnd = p.end;
+        postingRun().done.clear();
+        postingRun().missingReported.clear();
+        setPublic("G_ACTSAL", Value::logical(true));
+    }
+    ~PostingActive() {
+        postingRun().active = false;
+        postingRun().done.clear();
+        setPublic("G_ACTSAL", Value::logical(false));
+    }
+    PostingActive(const PostingActive&) = delete;
+    PostingActive& operator=(const PostingActive&) = delete;
+};
+
+std::optional<Period> lastRow(const Table& periods) {
+    periods.order(1);
+    periods.goBottom();
+    if (periods.eof()) return std::nullopt;
+    return Period{periods.date("FECHA_DES"), periods.date("FECHA_HAS")};
+}
+
+// A posted period within [start, end].
+bool alreadyPosted(const Table& periods, const Period& p) {
+    for (periods.goTop(); !periods.eof(); periods.skip())
+        if (periods.date("FECHA_DES") >= p.start && periods.date("FECHA_HAS") <= p.end) return true;
+    return false;
+}
+
+bool askRange(const char* title) {
+    return rt::runtime()
+        .call("RGONOM", {Value::integer(15), Value::integer(50), Value::logical(true), Value::string(title)})
+        .asLogical();
+}
+
+void publishPeriod(const Period& p) {
+    setPublic("XDESDE", Value::date(p.start));
+    setPublic("XHASTA", Value::date(p.end));
+}
+
+void setPayDate(int64_t d) {
+    setPublic("G_FECHA", Value::string(dateText(d)));
+    callIfBound("PUTINIFIN", {Value::date(d)});
+}
+
+std::vector<std::string> conceptCodes(const Table& concepts) {
+    std::vector<std::string> codes;
+    concepts.order(1);
+    for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
+        std::string code = upperTrimmed(concepts.text("CODCON"));
+        if (!code.empty()) codes.push_back(code);
+    }
+    return codes;
+}
+
+bool posted(char letter) { return letter == 'A' || letter == 'D' || letter == 'H'; }
+
+void appendHistory(const Table& history, const std::string& employee, const std::string& code, const Period& p,
+                   const ConceptResult& r) {
+    if (!history.append()) return;
+    history.put("CODTRA", Value::string(employee));
+    history.put("CODCON", Value::string(code));
+    history.put("DESDE", Value::date(p.start));
+    history.put("HASTA", Value::date(p.end));
+    history.put("IMPORTE", Value::number(r.value, 2));
+    for (int i = 0; i < 5; ++i) history.put("VARIAC_" + std::to_string(i + 1), Value::number(r.vars[i], 2));
+}
+
+// The employee loop; false when a stored text set ERROR.
+bool postEmployees(const Table& employees, const Table& concepts, const Table& history, const Period& p) {
+    std::vector<std::string> codes = conceptCodes(concepts);
+    employees.order(1);
+    for (employees.goTop(); !employees.eof(); employees.skip()) {
+        std::string employee = employees.get("CODTRA").str();
+        setPublic("XCODTRA", Value::string(employee));
+        ui::port().waitText("Procesando Trabajador: " + upperTrimmed(employee));
+        setPublic("LISTA_CON", Value::string(" "));
+        for (const std::string& code : codes) setPublic("CON_" + code, Value::number(0, 2));
+        postingRun().done.clear();
+        for (const std::string& code : codes) {
+            if (!posted(code[0])) continue;
+            concepts.seek(Value::string(padRight(code, 3)));
+            if (upperTrimmed(concepts.text("FORMULA")).empty()) continue;
+            setPublic("XCODCON", Value::string(code));
+            setPublic("ERROR", Value::integer(0));
+            bool before = postingRun().done.count(code) > 0;
+            ConceptResult r = evaluateConcept(code, Evaluator::Posting);
+            if (nonZero(r.value)) {
+                setPublic("CON_" + code, Value::number(r.value, 2));
+                if (!before) setPublic("LISTA_CON", Value::string(textVar("LISTA_CON") + " CON_" + code));
+                appendHistory(history, employee, code, p, r);
+            }
+            if (numberVar("ERROR") != 0) return false;
+        }
+        history.commit();
+    }
+    return true;
+}
+
+void refuse(const std::string& text) { msgStop(text, kAttention); }
+
+Value fnNom0501(rt::Frame&) {
+    postPayroll();
+    return Value();
+}
+Value fnNom0502(rt::Frame&) {
+    reversePayroll();
+    return Value();
+}
+Value fnPeriodo(rt::Frame&) {
+    loadLastPeriod();
+    return Value::integer(0);
+}
+
+// RGONOM(row, column, locked, title): the range XDESDE .. XHASTA offered for acceptance.
+Value fnRgoNom(rt::Frame& f) {
+    std::string title = f.arg(4).isString() ? f.arg(4).str() : std::string();
+    int64_t from = dateVar("XDESDE"), to = dateVar("XHASTA");
+    ui::Choice c{title, "Desde: " + dateText(from) + "\nHasta: " + dateText(to),
+                 {std::string(kSixBlanks) + "&Aceptar", std::string(kSixBlanks) + "&Cancelar"}, 1, false};
+    return Value::logical(ui::port().choose(c) == 1 && from > 0 && to > 0);
+}
+
+}  // namespace
+
+bool automaticMode() {
+    Value bag = var("OAP1");
+    return bag.isObject() && rt::send(bag, "lActuAutom").asLogical();
+}
+
+void postPayroll() {
+    CompanyHold hold;
+    if (!hold.held()) return;
+    OpenTables tables;
+    if (!tables.open("NMCONCEP", "NMCONCEP", "S", {"NMCOCEX1"}) ||
+        !tables.open("NMTRATRA", "NMTRATRA", "S", {"NMTRTRX1"}) ||
+        !tables.open("NMHISTRA", "NMHISTRA", "S", {"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}) ||
+        !tables.open("NMCTATRA", "NMCTATRA", "S", {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}) ||
+        !tables.open("LIQUIDAC", "NMLIQUID", "S", {"NMLIQUIX"}) ||
+        !tables.open("NMFECNOM", "NMFECNOM", "S", {"NMFENOX1"}))
+        return;
+    Table periods = Table::byAlias("NMFECNOM"), employees = Table::byAlias("NMCTATRA");
+    Table concepts = Table::byAlias("NMCONCEP"), history = Table::byAlias("NMHISTRA");
+    if (!periods.hasField("ESTADO")) {
+        refuse("La tabla de periodos no tiene el campo ESTADO.\nReconstruya las tablas de la empresa antes de actualizar.");
+        return;
+    }
+    char type = payType();
+    if (type == 'O') {
+        refuse("La n\xf3mina de tipo Otra no tiene un periodo siguiente definido.\nN\xf3mina no actualizada.");
+        return;
+    }
+    std::optional<Period> last = lastRow(periods);
+    if (last && periods.text("ESTADO") == kIncompleteMark) {
+        refuse("La actualizaci\xf3n del periodo " + dateText(last->start) + " al " + dateText(last->end) +
+               " est\xe1 incompleta.\nUd. debe cancelar actualizaci\xf3n antes de actualizar otro periodo.");
+        return;
+    }
+    Period p = nextPostingPeriod(type, last, payDate(), dateVar("G_FECHA_INI"));
+    publishPeriod(p);
+    bool automatic = automaticMode();
+    if (!automatic && !askRange("Rango fechas para Actualizaci\xf3n de N\xf3mina")) return;
+    int64_t lastEnd = last ? last->end : 0;
+    if (p.start <= lastEnd) {
+        refuse("El comienzo del periodo debe ser mayor a " + dateText(lastEnd));
+        return;
+    }
+    if (alreadyPosted(periods, p)) {
+        refuse("N\xf3mina ya actualizada");
+        return;
+    }
+    if (!automatic && !decis("\xbf Desea actualizar n\xf3mina ?")) return;
+    if (!openJournal()) {
+        refuse("No se pudo abrir el diario de saldos " + std::string(kJournalFile) + ".\nN\xf3mina no actualizada.");
+        return;
+    }
+    tables.keep(kJournalAlias);
+
+    waitMessage(std::string("Procesando ...").substr(0, 11) + " n\xf3mina.\nPor favor espere ...");
+    employees.goTop();
+    if (employees.eof()) {
+        waitMessageClose();
+        refuse("N\xf3mina no actualizada. No hay trabajadores ingresados en la Empresa");
+        return;
+    }
+    if (!periods.append()) {
+        waitMessageClose();
+        return;
+    }
+    periods.put("FECHA_DES", Value::date(p.start));
+    periods.put("FECHA_HAS", Value::date(p.end));
+    periods.put("ESTADO", Value::string(kIncompleteMark));
+    periods.commit();
+    int64_t periodRow = periods.recNo();
+    periods.unlock();
+
+    std::string payDateBefore = textVar("G_FECHA");
+    setPayDate(p.end);
+    bool complete = false;
+    {
+        PostingActive active(p);
+        waitMessageClose();
+        waitMessage("Procesando Trabajador: ");
+        complete = postEmployees(employees, concepts, history, p);
+        history.commit();
+    }
+    if (!complete) {
+        setPublic("G_FECHA", Value::string(payDateBefore));
+        callIfBound("PUTINIFIN");
+        refuse("Actualizaci\xf3n incompleta. Ud. debe cancelar actualizaci\xf3n.");
+        waitMessageClose();
+        return;
+    }
+    periods.goTo(periodRow);
+    if (periods.lock()) {
+        periods.put("ESTADO", Value::string(" "));
+        periods.commit();
+        periods.unlock();
+    }
+    waitMessageClose();
+    tables.closeAll();
+    loadLastPeriod();
+    setPayDate(payDateAfterPosting(type, p.end, p.end));
+    callIfBound("ACTFECHBAR");
+}
+
+void reversePayroll() {
+    CompanyHold hold;
+    if (!hold.held()) return;
+    OpenTables tables;
+    if (!tables.open("NMHISTRA", "NMHISTRA", "S", {"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}) ||
+        !tables.open("NMTRATRA", "NMTRATRA", "S", {"NMTRTRX1"}) ||
+        !tables.open("NMCTATRA", "NMCTATRA", "S", {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}) ||
+        !tables.open("LIQUIDAC", "NMLIQUID", "S", {"NMLIQUIX"}) ||
+        !tables.open("NMFECNOM", "NMFECNOM", "S", {"NMFENOX1"}))
+        return;
+    Table periods = Table::byAlias("NMFECNOM"), history = Table::byAlias("NMHISTRA");
+    std::optional<Period> last = lastRow(periods);
+    if (!last) {
+        refuse("No hay N\xf3mina para reversar");
+        return;
+    }
+    publishPeriod(*last);
+    bool automatic = automaticMode();
+    if (!automatic && !askRange("Rango fechas para reversi\xf3n")) return;
+    Period p{dateVar("XDESDE"), dateVar("XHASTA")};
+    int64_t periodRow = 0;
+    for (periods.goTop(); !periods.eof(); periods.skip())
+        if (periods.date("FECHA_DES") == p.start && periods.date("FECHA_HAS") == p.end) periodRow = periods.recNo();
+    if (periodRow == 0) {
+        refuse("No hay informaci\xf3n para su selecci\xf3n");
+        return;
+    }
+    if (!automatic && !decis("\xbf Desea reversar actualizaci\xf3n ?")) return;
+    if (!tables.open("NMCONCEP", "NMCONCEP", "E", {"NMCOCEX1"})) return;
+
+    waitMessage("Reversando actualizaci\xf3n. \nPor favor espere ...");
+    if (!replayJournal(p.start)) {
+        waitMessageClose();
+        refuse("No se pudieron restituir todos los saldos del periodo.\nReintente la reversi\xf3n.");
+        return;
+    }
+    tables.keep(kJournalAlias);
+    // The period's rows through the DTOS(DESDE) order, then the table's tail in natural order
+    // for rows a posting cut short left behind: rows whose index entries never reached the
+    // file, and the blank row of an append whose values never did.
+    history.order(4);
+    history.seek(Value::string(dtosText(p.start)), true);
+    std::vector<int64_t> rows;
+    for (; !history.eof() && history.date("DESDE") == p.start; history.skip())
+        if (history.date("HASTA") == p.end) rows.push_back(history.recNo());
+    history.order(0);
+    history.goBottom();
+    while (!history.eof()) {
+        bool blank = history.date("DESDE") == 0 && upperTrimmed(history.text("CODTRA")).empty();
+        if (!blank && (history.date("DESDE") != p.start || history.date("HASTA") != p.end)) break;
+        rows.push_back(history.recNo());
+        history.skip(-1);
+        if (history.bof()) break;
+    }
+    for (int64_t rec : rows) {
+        history.goTo(rec);
+        if (history.eof() || history.deleted()) continue;
+        if (!lockBounded(history)) {
+            waitMessageClose();
+            refuse("No se pudieron borrar todos los movimientos del periodo.\nReintente la reversi\xf3n.");
+            return;
+        }
+        history.remove();
+        history.unlock();
+    }
+    history.commit();
+    periods.goTo(periodRow);
+    if (!lockBounded(periods)) {
+        waitMessageClose();
+        return;
+    }
+    periods.remove();
+    periods.commit();
+    periods.unlock();
+    waitMessageClose();
+    tables.closeAll();
+    loadLastPeriod();
+    setPayDate(payDateAfterReversal(payType(), p.end, dateVar("G_FECHA_INI")));
+    callIfBound("ACTFECHBAR");
+}
+
+void loadLastPeriod() {
+    AreaKeeper keep;
+    std::optional<Period> last;
+    if (openTable("NMFECPER", textVar("NMFECNOM"), "S", {textVar("NMFENOX1")})) {
+        last = lastRow(Table::byAlias("NMFECPER"));
+        closeTable("NMFECPER");
+    }
+    setPublic("ULTDESDE", Value::date(last ? last->start : 0));
+    setPublic("ULTHASTA", Value::date(last ? last->end : 0));
+}
+
+void registerPostingFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("NOM0501", fnNom0501);
+    s.defineApplication("NOM0502", fnNom0502);
+    s.defineApplication("PERIODO", fnPeriodo);
+    s.defineApplication("RGONOM", fnRgoNom);
+}
+
+void registerPayrollEngineFunctions() {
+    registerConceptFunctions();
+    registerBalanceFunctions();
+    registerHistoryFunctions();
+    registerFormulaFunctions();
+    registerCheckerFunctions();
+    registerUserTableFunctions();
+    registerPostingFunctions();
+}
+
+}  // namespace app::payroll

@@ -1,0 +1,174 @@
+// Look-ups in the company's user tables NMV<name>.TBL: TABLA (brackets), TABLA1 (exact),
+// TABLA2 (exact on one key or on pairs of value and field, with a filter text) and ESTABLA.
+// The values sought are compared by the engine as values; nothing is built into filter text
+// from them, so what the data holds cannot change a filter. A missing table gives 0 (false),
+// and during a posting it is reported once.
+#include <string>
+#include <vector>
+
+#include "app/payroll/concepts.h"
+#include "app/payroll/paytable.h"
+#include "app/payroll/payvars.h"
+#include "app/payroll/posting.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/tableaccess.h"
+#include "runtime/error.h"
+#include "runtime/expr/macro.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+// The user table open under "Q" + name for one look-up, closed again afterwards.
+class UserTable {
+public:
+    explicit UserTable(const std::string& nameArg) : name_(upperTrimmed(nameArg)), alias_("Q" + name_) {
+        std::string file = textVar("G_CAMINO") + "NMV" + name_ + ".TBL";
+        if (!name_.empty() && rt::runtime().call("FILE", {Value::string(file)}).asLogical() && !Table::byAlias(alias_).isOpen() &&
+            openTable(alias_, file, "S", {}))
+            t_ = Table::byAlias(alias_);
+        else if (postingRun().active && postingRun().missingReported.insert(name_).second)
+            msgAlert("La tabla " + name_ + " (" + file + ") no existe o no se puede abrir.\nSus b\xfasquedas dan 0.", kAttention);
+    }
+    ~UserTable() {
+        if (t_.isOpen()) closeTable(alias_);
+    }
+    UserTable(const UserTable&) = delete;
+    UserTable& operator=(const UserTable&) = delete;
+
+    bool isOpen() const { return t_.isOpen(); }
+    const Table& table() const { return t_; }
+
+    // The key field: the one named, else the table's first.
+    std::string keyField(const Value& named) const {
+        std::string f = named.isString() ? upperTrimmed(named.str()) : std::string();
+        if (f.empty()) return rt::runtime().call("FIELDNAME", {Value::integer(1)}).str();
+        requireField(f);
+        return f;
+    }
+    void requireField(const std::string& f) const {
+        if (!t_.hasField(f))
+            rt::raiseNamed(rt::eg::NoVar, 1003, "El campo no existe en la tabla", "NMV" + name_, {Value::string(f)});
+    }
+
+private:
+    AreaKeeper keep_;
+    std::string name_, alias_;
+    Table t_;
+};
+
+// -1, 0 or 1 as a field value compares with a value sought (texts: the field's first
+// characters, as "=" compares texts).
+int compareValues(const Value& field, const Value& sought, bool prefix) {
+    if (field.isNumber() || sought.isNumber()) {
+        double a = field.asDouble(), b = sought.isString() ? rt::runtime().call("VAL", {sought}).asDouble() : sought.asDouble();
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    if (field.isDate()) {
+        int64_t a = field.julian(), b = sought.isString() ? dateOf(sought) : sought.julian();
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    std::string a = field.str(), b = sought.str();
+    if (prefix && a.size() > b.size()) a.resize(b.size());
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// The field's value as the caller sees it: 0 when no row answers.
+Value answer(const UserTable& u, const std::string& field, bool found) {
+    if (!found) return Value::integer(0);
+    u.requireField(field);
+    return u.table().get(field);
+}
+
+Value fnTabla(rt::Frame& f) {
+    UserTable u(f.arg(1).str());
+    if (!u.isOpen()) return Value::integer(0);
+    const Table& t = u.table();
+    std::string key = u.keyField(f.arg(4)), field = upperTrimmed(f.arg(3).str());
+    int64_t previous = 0, chosen = 0;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        int c = compareValues(t.get(key), f.arg(2), false);
+        if (c >= 0) {
+            chosen = c == 0 ? t.recNo() : previous;
+            break;
+        }
+        previous = t.recNo();
+    }
+    if (t.eof()) chosen = previous;
+    if (chosen > 0) t.goTo(chosen);
+    return answer(u, field, chosen > 0);
+}
+
+bool findEqual(const UserTable& u, const std::string& key, const Value& sought, const std::string& filter) {
+    const Table& t = u.table();
+    Value block = filter.empty() ? Value() : rt::compileBlock(filter);
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (compareValues(t.get(key), sought, true) != 0) continue;
+        if (block.isNil() || rt::runtime().evalBlock(block).asLogical()) return true;
+    }
+    return false;
+}
+
+Value fnTabla1(rt::Frame& f) {
+    UserTable u(f.arg(1).str());
+    if (!u.isOpen()) return Value::integer(0);
+    std::string key = u.keyField(f.arg(4));
+    return answer(u, upperTrimmed(f.arg(3).str()), findEqual(u, key, f.arg(2), ""));
+}
+
+// TABLA2(table, key | {{value, field}, ...}, field [, keyfield [, filter]])
+Value fnTabla2(rt::Frame& f) {
+    UserTable u(f.arg(1).str());
+    if (!u.isOpen()) return Value::integer(0);
+    u.table().select();
+    std::string filter = f.arg(5).isString() ? upperTrimmed(f.arg(5).str()) : std::string();
+    std::string field = upperTrimmed(f.arg(3).str());
+    if (const rt::ArrayData* pairs = f.arg(2).arr()) {
+        std::vector<std::pair<Value, std::string>> tests;
+        for (const Value& p : pairs->items) {
+            const rt::ArrayData* pair = p.arr();
+            if (!pair || pair->items.size() < 2) continue;
+            std::string name = upperTrimmed(pair->items[1].str());
+            u.requireField(name);
+            tests.emplace_back(pair->items[0], name);
+        }
+        const Table& t = u.table();
+        Value block = filter.empty() ? Value() : rt::compileBlock(filter);
+        for (t.goTop(); !t.eof(); t.skip()) {
+            bool all = true;
+            for (const auto& [value, name] : tests) {
+                Value have = t.get(name);
+                Value want = have.isString() && value.isString() ? Value::string(upperTrimmed(value.str())) : value;
+                if (have.isString()) have = Value::string(upperTrimmed(have.str()));
+                if (compareValues(have, want, false) != 0) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all && (block.isNil() || rt::runtime().evalBlock(block).asLogical())) return answer(u, field, true);
+        }
+        return Value::integer(0);
+    }
+    return answer(u, field, findEqual(u, u.keyField(f.arg(4)), f.arg(2), filter));
+}
+
+Value fnEsTabla(rt::Frame& f) {
+    UserTable u(f.arg(1).str());
+    if (!u.isOpen()) return Value::logical(false);
+    return Value::logical(findEqual(u, u.keyField(f.arg(3)), f.arg(2), ""));
+}
+
+}  // namespace
+
+void registerUserTableFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("TABLA", fnTabla);
+    s.defineApplication("TABLA1", fnTabla1);
+    s.defineApplication("TABLA2", fnTabla2);
+    s.defineApplication("ESTABLA", fnEsTabla);
+}
+
+}  // namespace app::payroll

@@ -1,0 +1,284 @@
+// Posting and reversal on a small company: what a posting writes, that a reversal gives the
+// company back as it was, the ERROR stop, the incomplete period, and the refusals.
+#include "app/payroll/posting.h"
+#include "app/shell/tableaccess.h"
+#include "tests/payroll/posting_fixture.h"
+
+namespace {
+
+using namespace paytest;
+using app::payroll::textVar;
+
+class PostingFlow : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        standardCompany();
+        call("PERIODO");
+    }
+    double loanOf(const std::string& employee) {
+        double r = -1;
+        call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("E"), Value::logical(true)});
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
+            if (app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()) == employee)
+                r = call("FIELDGET", {call("FIELDPOS", {text("PRESTAMO")})}).asDouble();
+        call("DBCLOSEAREA");
+        return r;
+    }
+};
+
+TEST_F(PostingFlow, PostsEveryEmployeeOnceAndAdvancesThePayrollDate) {
+    call("NOM0501");
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF"), std::vector<std::string>{"01-01-2024|15-01-2024| |"});
+    EXPECT_EQ(amount("E01", "A01"), 1500);
+    EXPECT_EQ(amount("E01", "A03"), 50);          // 4 hours of overtime from the variation
+    EXPECT_EQ(amount("E01", "D01"), -60);
+    EXPECT_EQ(amount("E01", "D02"), -50);
+    EXPECT_EQ(amount("E01", "A04"), 1);
+    EXPECT_EQ(amount("E01", "H01"), 1440);
+    EXPECT_EQ(amount("E02", "A02"), 35);          // allowance under the threshold, rounded
+    EXPECT_FALSE(amount("E02", "D02"));            // no loan: no row
+    EXPECT_FALSE(amount("E02", "A03"));            // its variation lies outside the period
+    EXPECT_FALSE(amount("E04", "A01"));            // hired after the period
+    EXPECT_FALSE(amount("E01", "P01"));            // P items are never posted
+    // The loan instalment, computed first through A04's reference, is deducted once.
+    EXPECT_EQ(loanOf("E01"), 70);
+    EXPECT_EQ(loanOf("E03"), 25);
+    EXPECT_EQ(textVar("G_FECHA"), "31-01-2024");
+    EXPECT_EQ(app::payroll::dateVar("ULTHASTA"), rt::julianFromYMD(2024, 1, 15));
+    EXPECT_FALSE(app::payroll::logicalVar("G_ACTSAL"));
+}
+
+TEST_F(PostingFlow, ReversalGivesBackTheCompanyAsItWas) {
+    call("NOM0501");
+    State afterFirst = state();
+    call("NOM0501");
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF").size(), 2u);
+    EXPECT_EQ(loanOf("E03"), 0);                  // 25 left: the instalment took the rest
+    EXPECT_EQ(amount("E03", "D02"), -25);
+    call("NOM0502");
+    EXPECT_EQ(state(), afterFirst);
+    call("NOM0502");
+    EXPECT_TRUE(rowsOf("NMHISTRA.DBF").empty());
+    EXPECT_TRUE(rowsOf("NMFECNOM.DBF").empty());
+    EXPECT_EQ(loanOf("E01"), 120);
+    EXPECT_EQ(textVar("G_FECHA"), "15-01-2024");
+    call("NOM0502");
+    EXPECT_TRUE(shownText("No hay N\xf3mina para reversar"));
+}
+
+TEST_F(PostingFlow, AnErrorStopMarksThePeriodIncomplete) {
+    addConcepts({{"A09", "", "IIF(TRIM(CODTRA)=='E03', (ERROR := 1) * 0 + 7, 0)"}});
+    State before = state();
+    call("NOM0501");
+    EXPECT_TRUE(shownText("Actualizaci\xf3n incompleta. Ud. debe cancelar actualizaci\xf3n."));
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF"), std::vector<std::string>{"01-01-2024|15-01-2024|I|"});
+    EXPECT_TRUE(amount("E01", "H01"));
+    EXPECT_TRUE(amount("E02", "A01"));
+    EXPECT_EQ(amount("E03", "A09"), 7);           // the third employee's concepts up to the stop
+    EXPECT_FALSE(amount("E03", "D01"));
+    EXPECT_EQ(textVar("G_FECHA"), "15-01-2024");
+    EXPECT_FALSE(app::payroll::logicalVar("G_ACTSAL"));
+
+    call("NOM0501");                               // refused until reversed
+    EXPECT_TRUE(shownText("est\xe1 incompleta"));
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF").size(), 1u);
+
+    call("NOM0502");
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(PostingFlow, RefusedWhileAnotherTerminalWorks) {
+    addRows("NMUSERS.DBF", {{{"TERMINAL", text("OTRA")}, {"ACTIVO", text("S")}}}, {});
+    State before = state();
+    call("NOM0501");
+    EXPECT_TRUE(shownText("En el momento hay Usuarios usando el Sistema."));
+    EXPECT_EQ(state(), before);
+    call("NOM0502");
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(PostingFlow, AutomaticModeKeepsTheChecks) {
+    app::setPublic("G_TIPONOM", text("O"));
+    call("NOM0501");
+    EXPECT_TRUE(rowsOf("NMFECNOM.DBF").empty());
+    EXPECT_TRUE(shownText("tipo Otra"));
+}
+
+TEST_F(PostingFlow, TheDialogAndTheQuestionCanCancel) {
+    automatic(false);
+    port().answer(2);                               // RGONOM: cancel
+    call("NOM0501");
+    EXPECT_TRUE(rowsOf("NMFECNOM.DBF").empty());
+    port().answer(1).answer(2);                     // accept the range, then "No"
+    call("NOM0501");
+    EXPECT_TRUE(rowsOf("NMFECNOM.DBF").empty());
+    port().answer(1).answer(1);
+    call("NOM0501");
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF").size(), 1u);
+    bool offered = false;
+    for (const auto& s : port().shown())
+        if (s.title == "Rango fechas para Actualizaci\xf3n de N\xf3mina" && s.message.find("01-01-2024") != std::string::npos)
+            offered = true;
+    EXPECT_TRUE(offered);
+}
+
+TEST_F(PostingFlow, NoEmployeesLeavesThePeriodsUnchanged) {
+    call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("E"), Value::logical(false)});
+    call("__DBZAP");
+    call("DBCLOSEAREA");
+    call("NOM0501");
+    EXPECT_TRUE(rowsOf("NMFECNOM.DBF").empty());
+    EXPECT_TRUE(shownText("No hay trabajadores ingresados"));
+}
+
+}  // namespace
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace paytest;
+
+// CORTE() -> .T.; the process ends on the n-th call, as if killed there.
+int callsLeft = 0;
+rt::Value fnCorte(rt::Frame&) {
+    if (callsLeft > 0 && --callsLeft == 0) _exit(9);
+    return rt::Value::logical(true);
+}
+
+TEST_F(PostingTest, APostingKilledAnywhereIsUndoneByTheReversal) {
+    rt::runtime().symbols.defineApplication("CORTE", fnCorte);
+    addEmployee("E01", 3000, 120);
+    addEmployee("E02", 900, 60);
+    addEmployee("E03", 1500, 75);
+    addConcepts({{"A01", "CORTE()", "SUELDO/2"},
+                 {"A04", "CORTE()", "IIF(CON_D02<0, 1, 0)"},
+                 {"D01", "CORTE()", "CON_A01*0.04"},
+                 {"D02", "CORTE() .AND. PRESTAMO>0", "ACTUAL('50','PRESTAMO') + IIF(CORTE(), 0, 0)"},
+                 {"H01", "CORTE()", "CON_A01+CON_D01+CON_D02"}});
+    call("PERIODO");
+    call("NOM0501");   // a first period, so the reversal must stop at it
+    State before = state();
+    int kills = 0;
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 9, 11, 14, 17, 19, 22, 40}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            callsLeft = n;
+            call("NOM0501");
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        kills += WIFEXITED(status) && WEXITSTATUS(status) == 9;
+        call("PERIODO");
+        port().answer(1);   // the killed posting left the semaphore red: free it
+        call("NOM0502");
+        EXPECT_EQ(state(), before) << "killed at call " << n << ": " << (port().shown().empty() ? std::string() : port().last().message);
+    }
+    EXPECT_GE(kills, 10);
+}
+
+TEST_F(PostingTest, AReversalKilledAnywhereIsCompletedByRepeatingIt) {
+    rt::runtime().symbols.defineApplication("CORTE", fnCorte);
+    addEmployee("E01", 3000, 120);
+    addEmployee("E02", 900, 60);
+    addConcepts({{"A01", "", "SUELDO/2"}, {"D02", "PRESTAMO>0", "ACTUAL('50','PRESTAMO')"}});
+    // Each of the reversal's writes takes a record lock first; ending the child at its n-th
+    // lock cuts it between any two of them.
+    call("PERIODO");
+    State before = state();
+    int kills = 0;
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        call("NOM0501");
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            callsLeft = n;
+            rt::runtime().symbols.defineApplication("RLOCK", [](rt::Frame&) {
+                if (callsLeft > 0 && --callsLeft == 0) _exit(9);
+                return call("DBRLOCK");
+            });
+            automatic(false);   // operator mode: its locks go through RLOCK
+            port().answer(1).answer(1);
+            call("NOM0502");
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        kills += WIFEXITED(status) && WEXITSTATUS(status) == 9;
+        call("PERIODO");
+        port().answer(1);
+        call("NOM0502");
+        EXPECT_EQ(state(), before) << "killed at lock " << n;
+    }
+    EXPECT_GE(kills, 6);
+}
+
+}  // namespace
+#endif
+
+namespace {
+
+using namespace paytest;
+
+TEST_F(PostingTest, ActualKeepsTheBalanceAtZeroAndWritesOnlyWhilePosting) {
+    addEmployee("E01", 1000, 100);
+    addConcepts({{"D02", "", "ACTUAL('150','PRESTAMO')"}});
+    ASSERT_TRUE(app::openTable("NMCONCEP", "EMP1\\NMCONCEP.DBF", "S", {"EMP1\\NMCOCEX1.CDX"}));
+    ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
+    call("DBSEEK", {text("E01")});
+    EXPECT_DOUBLE_EQ(call("ACTUAL", {text("150"), text("PRESTAMO")}).asDouble(), 100);
+    EXPECT_DOUBLE_EQ(call("FIELDGET", {call("FIELDPOS", {text("PRESTAMO")})}).asDouble(), 100);   // nothing written
+    call("DBCLOSEALL");
+    call("PERIODO");
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "D02"), -100);
+    EXPECT_NE(rowsOf("NMCTATRA.DBF")[0].find("|0.00| | |"), std::string::npos);
+}
+
+TEST_F(PostingTest, LoansAndOutputRowsComeBackWithTheReversal) {
+    const app::tables::TableDef* loans = app::tables::findTable("NMPRESTM.DBF");
+    ASSERT_NE(loans, nullptr);
+    call("DBCREATE", {text("EMP1\\NMPRESTM.DBF"), app::tables::structureOf(*loans)});
+    indexTable(*loans);
+    call("DBCREATE", {text("EMP1\\NMTOUT.TAB"),
+                      Value::array({Value::array({text("CODTRA"), text("C"), num(12), num(0)}),
+                                    Value::array({text("VALOR"), text("N"), num(12), num(2)})})});
+    addEmployee("E01", 3000, 0);
+    addEmployee("E02", 1000, 0);
+    auto loan = [&](const char* freq, double instalment, double balance) {
+        addRows("NMPRESTM.DBF",
+                {{{"CODTRA", text("E01")}, {"FECHCORTE", dateOf(2024, 1, 1)}, {"FECH_PRM", dateOf(2023, 12, 1)},
+                  {"MONTO", Value::number(balance, 2)}, {"VLR_CUOTA", Value::number(instalment, 2)},
+                  {"FREQ_CUOTA", text(freq)}, {"SALDO_PRM", Value::number(balance, 2)},
+                  {"FE_ULT_CTA", dateOf(2024, 12, 31)}}},
+                {"NMPRESTX.CDX"});
+    };
+    loan("Q", 30, 100);
+    loan("M", 40, 40);
+    addConcepts({{"A01", "", "SUELDO/2"},
+                 {"D03", "", "ACTUALPRM()"},
+                 {"H02", "", "AGREGAR_TA('OUT', 'CODTRA', CODTRA, 'VALOR', CON_A01, 7, 'x')"}});
+    call("PERIODO");
+    State before = state();
+    auto loanRows = [&] { return rowsOf("NMPRESTM.DBF"); };
+    std::vector<std::string> loansBefore = loanRows();
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "D03"), -30);                 // the monthly loan waits for the second half
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "D03"), -70);
+    EXPECT_EQ(rowsOf("NMTOUT.TAB"), (std::vector<std::string>{"E01         |1500.00|", "E02         |500.00|",
+                                                             "E01         |1500.00|", "E02         |500.00|"}));
+    EXPECT_NE(loanRows(), loansBefore);
+    call("NOM0502");
+    call("NOM0502");
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(loanRows(), loansBefore);
+    EXPECT_TRUE(rowsOf("NMTOUT.TAB").empty());
+}
+
+}  // namespace
