@@ -542,6 +542,9 @@ void AreaRegistry::close(int n) {
     if (n < 1 || n > kMaxAreas) return;
     auto& slot = areas_[static_cast<size_t>(n)];
     if (!slot) return;
+    // A pending record goes to the file while the area still answers by its number: its index
+    // keys are evaluated with the area selected.
+    slot->flush();
     std::unique_ptr<WorkArea> gone = std::move(slot);
     // Relations into the closing area end with it.
     for (auto& a : areas_)

@@ -266,3 +266,27 @@ TEST_F(OrderTest, ExpressionKeysOrderAndSeek) {
     call("DBUNLOCK");
     EXPECT_EQ(recnos("FECHA"), (std::vector<int64_t>{3, 5, 2, 1, 4}));
 }
+
+// A record appended and filled but neither committed nor left is written, keys and all, when
+// its area closes, also when all areas close with another one current.
+TEST_F(OrderTest, PendingAppendIsIndexedWhenTheAreaCloses) {
+    for (bool otherCurrent : {false, true}) {
+        SCOPED_TRACE(otherCurrent);
+        makeStaff(3);
+        call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text("ZZPENDING")});
+        if (otherCurrent) {
+            call("DBSELECTAREA", {num(call("SELECT").asInt64() + 1)});
+            call("DBCLOSEALL");
+        } else {
+            call("DBCLOSEAREA");
+        }
+        ASSERT_TRUE(use("staff.dbf", "STAFF", true));
+        call("ORDLISTADD", {text(path("staff.cdx"))});
+        EXPECT_TRUE(call("DBSEEK", {text("ZZPENDING")}).asLogical());
+        EXPECT_EQ(call("RECNO").asInt64(), 4);
+        call("DBCLOSEAREA");
+        names_.clear();
+    }
+}
