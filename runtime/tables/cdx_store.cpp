@@ -117,12 +117,28 @@ void CdxStore::writeRaw(uint32_t at, const unsigned char* p) {
 // A batch keeps its pages in memory, but the file is marked as being written from the first
 // change on: a process killed before the batch ends leaves the mark (invariant 2).
 void CdxStore::touch() {
-    if (batch_ == 0 || markSet_) return;
+    if (batch_ > 0) markNow();
+}
+
+void CdxStore::markNow() {
+    if (markSet_) return;
     unsigned char mark[4];
     putLe32(mark, 1);
     if (!rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail("no se pudo escribir el índice");
     markSet_ = true;
 }
+
+void CdxStore::holdForChange() {
+    begin(true);
+    try {
+        markNow();
+    } catch (...) {
+        end(true, true);
+        throw;
+    }
+}
+
+void CdxStore::releaseHold(bool failed) { end(true, failed); }
 
 // Changed pages are kept decoded and packed into their page bytes only when they leave
 // memory: written out, or dropped with the cache.
@@ -139,11 +155,8 @@ void CdxStore::spill() {
 
 void CdxStore::flushDirty() {
     spill();
-    if (dirty_.empty()) return;
-    unsigned char mark[4];
-    putLe32(mark, 1);
-    if (!markSet_ && !rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail("no se pudo escribir el índice");
-    markSet_ = true;
+    if (dirty_.empty() && !markSet_) return;
+    markNow();
     for (auto& [at, raw] : dirty_) {
         if (at == 0) putLe32(raw.data() + 16, 1);   // the mark stays until the last page is out
         writeRaw(at, raw.data());

@@ -20,7 +20,11 @@
 //     in between leaves the mark set: every later access reports the file as damaged (to be
 //     rebuilt) instead of reading half-written pages.
 //  3. Every page number read from the file is checked against the file size before use.
-//  4. A changed page stays decoded in the cache and is packed into its bytes only when it is
+//  4. A change made outside the file that its entries must follow (a table record whose key
+//     moves) is bracketed by holdForChange/releaseHold: the mark goes on disk, under the
+//     index lock, before that change, and is cleared once the entries follow it. A reader
+//     takes the lock before reading the header, so it never sees a live writer's mark.
+//  5. A changed page stays decoded in the cache and is packed into its bytes only when it is
 //     written (end of the outermost write scope, or of the batch) or the cache starts over:
 //     a run of inserts into one page packs it once.
 #pragma once
@@ -127,6 +131,11 @@ public:
     const CdxTagHeader& tagHeader(uint32_t at);
     void putTagHeader(uint32_t at, const CdxTagHeader& h);
 
+    // Opens a write scope and sets the mark now (invariant 4); releaseHold closes it. A
+    // failed hold (failed = true) leaves the mark on disk: the change may be half made.
+    void holdForChange();
+    void releaseHold(bool failed);
+
     // Keeps written pages in memory until endBatch (one process holding the file).
     void beginBatch();
     void endBatch();
@@ -145,6 +154,7 @@ private:
     void checkPage(uint32_t page);
     void writeRaw(uint32_t at, const unsigned char* p);
     void touch();
+    void markNow();
 
     std::string path_;
     fileio::File file_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 
 #include "runtime/expr/macro.h"
@@ -567,15 +568,69 @@ void OrderSet::recordChanging(WorkArea& wa) {
     }
 }
 
+// Works out the keys the record is about to get; every bag with a tag whose entry moves is
+// marked before the table write (in path order, so two processes take the locks alike).
+void OrderSet::recordWriting(WorkArea& wa) {
+    std::vector<CdxStore*> moving;
+    for (auto& o : orders_) {
+        if (o.damaged) continue;
+        o.newRecord = wa.recNo();
+        o.newIncluded = included(o);
+        o.newKey = keyOf(o);
+        const bool known = o.oldRecord == wa.recNo();
+        if (known && o.oldIncluded == o.newIncluded && (!o.newIncluded || o.oldKey == o.newKey)) continue;
+        if (std::find(moving.begin(), moving.end(), &o.bag->store()) == moving.end()) moving.push_back(&o.bag->store());
+    }
+    std::sort(moving.begin(), moving.end(), [](CdxStore* a, CdxStore* b) { return a->path() < b->path(); });
+    CDX_GUARD(
+        try {
+            for (CdxStore* s : moving) {
+                s->holdForChange();
+                held_.push_back(s);
+            }
+        } catch (...) {
+            releaseHolds(false);
+            throw;
+        })
+}
+
+void OrderSet::recordWriteFailed(WorkArea&) { releaseHolds(true); }
+
 void OrderSet::recordWritten(WorkArea& wa, bool appended) {
+    try {
+        updateKeys(wa, appended);
+    } catch (...) {
+        try { releaseHolds(true); } catch (...) {}
+        throw;
+    }
+    CDX_GUARD(releaseHolds(false);)
+}
+
+void OrderSet::releaseHolds(bool failed) {
+    std::vector<CdxStore*> held = std::move(held_);
+    held_.clear();
+    std::exception_ptr first;
+    for (CdxStore* s : held) {
+        try {
+            s->releaseHold(failed);
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+void OrderSet::updateKeys(WorkArea& wa, bool appended) {
     const auto rec = static_cast<uint32_t>(wa.recNo());
     CDX_GUARD(
         std::string focusKey;   // the controlling order's key, evaluated once
         for (size_t i = 0; i < orders_.size(); ++i) {
             Order& o = orders_[i];
             if (o.damaged) continue;
-            const bool in = included(o);
-            std::string key = keyOf(o);
+            const bool fresh = !appended && o.newRecord == wa.recNo();
+            const bool in = fresh ? o.newIncluded : included(o);
+            std::string key = fresh ? std::move(o.newKey) : keyOf(o);
+            o.newRecord = 0;
             const bool known = !appended && o.oldRecord == wa.recNo();
             const bool focused = static_cast<int>(i) + 1 == focus_;
             if (known && o.oldIncluded == in && o.oldKey == key) {

@@ -4,7 +4,10 @@
 // Keys are the tags' expression texts compiled once (rt::compileBlock) and evaluated with the
 // area current. A record's keys are taken before its first change (recordChanging) and again
 // after it was written (recordWritten): a tag whose key or FOR result moved gets the old entry
-// removed and the new one added, under the index file's own lock.
+// removed and the new one added, under the index file's own lock. When a stored record's
+// key moves, its bag is marked "being written" (under that lock) before the record goes to
+// the table and unmarked once the entries follow: a process killed in between leaves a bag
+// that reports itself damaged, never one with a stale entry.
 //
 // Key numbers and counts come from the index pages (cdx.h), never from reading the table,
 // unless a filter (or SET DELETED) asks which records are visible.
@@ -40,6 +43,10 @@ struct Order {
     RecNo oldRecord = 0;
     std::string oldKey;
     bool oldIncluded = false;
+    // Keys of the record about to be written, taken by recordWriting and used once.
+    RecNo newRecord = 0;
+    std::string newKey;
+    bool newIncluded = false;
 };
 
 class OrderSet : public IndexHooks {
@@ -85,6 +92,8 @@ public:
     bool inScope(WorkArea& wa) override;
     bool seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast) override;
     void recordChanging(WorkArea& wa) override;
+    void recordWriting(WorkArea& wa) override;
+    void recordWriteFailed(WorkArea& wa) override;
     void recordWritten(WorkArea& wa, bool appended) override;
     void tableRewritten(WorkArea& wa) override;
     void flush(WorkArea& wa) override;
@@ -111,6 +120,8 @@ private:
     bool filtered();
     uint64_t visibleCount(int n, bool respectScope);
     uint64_t visibleNo(int n, bool respectScope);
+    void updateKeys(WorkArea& wa, bool appended);
+    void releaseHolds(bool failed);
 
     WorkArea& wa_;
     std::vector<Bag> bags_;
@@ -118,6 +129,7 @@ private:
     int focus_ = 0;
     std::unique_ptr<CdxCursor> cursor_;
     OrderConditions pending_;
+    std::vector<CdxStore*> held_;   // bags marked while a record whose keys move is written
 };
 
 // Opens the table's same-named index bag into its order list when it exists (SET AUTOPEN).

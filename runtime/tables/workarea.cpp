@@ -93,9 +93,15 @@ void WorkArea::flush() {
         encodeMemoBlock(block, buffer_.data() + fs[i].offset);
         pendingMemos_[i].reset();
     }
-    table_->write(recNo_, buffer_);
+    const bool appended = newRecord_;
+    if (hooks_ && !appended) hooks_->recordWriting(*this);
+    try {
+        table_->write(recNo_, buffer_);
+    } catch (...) {
+        if (hooks_ && !appended) hooks_->recordWriteFailed(*this);
+        throw;
+    }
     dirty_ = false;
-    bool appended = newRecord_;
     newRecord_ = false;
     if (hooks_) hooks_->recordWritten(*this, appended);
 }

@@ -66,6 +66,10 @@ public:
     // The current record is about to change for the first time since it was read: its
     // buffer still holds the stored values (remember the old keys).
     virtual void recordChanging(WorkArea& wa) = 0;
+    // A changed stored record (not a new one) is about to be written to the table; when that
+    // write fails, recordWriteFailed follows instead of recordWritten.
+    virtual void recordWriting(WorkArea& wa) { (void)wa; }
+    virtual void recordWriteFailed(WorkArea& wa) { (void)wa; }
     // The current record's buffer was just written to the table (appended: a new record).
     virtual void recordWritten(WorkArea& wa, bool appended) = 0;
     // The table was rewritten whole (pack, zap): every key must be rebuilt.

@@ -1,6 +1,9 @@
 // Two terminals keeping the same index tags: processes appending and changing keys at once,
-// every tag complete and in key order afterwards.
+// every tag complete and in key order afterwards; a process killed while changing keys.
+#include <chrono>
+#include <random>
 #include <set>
+#include <thread>
 
 #include "tests/tables/table_fixture.h"
 #include "tests/tables/worker_process.h"
@@ -62,5 +65,55 @@ TEST_F(OrderSharingTest, ProcessesKeepEveryTagInKeyOrder) {
         }
         EXPECT_EQ(static_cast<int64_t>(seen.size()), total) << field;
         EXPECT_EQ(hits, 2 * kOps) << field;
+    }
+}
+
+// A process killed at any moment while changing keys leaves a bag whose every entry matches
+// its record, or one that reports itself damaged until DBREINDEX: never a stale entry.
+TEST_F(OrderSharingTest, KilledWhileChangingKeysLeavesNoStaleEntry) {
+    constexpr int kRows = 10, kRounds = 8;
+    const std::string table = path("keys.dbf"), bag = path("keys.cdx");
+    call("DBCREATE", {text(table), Value::array({row({text("TAG"), text("C"), num(2), num(0)}),
+                                                 row({text("SEQ"), text("N"), num(10), num(0)})})});
+    ASSERT_TRUE(use("keys.dbf", "K"));
+    for (int i = 1; i <= kRows; ++i) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text("00")});
+        call("FIELDPUT", {num(2), num(i)});
+    }
+    call("DBUNLOCK");
+    for (const char* key : {"TAG", "SEQ"}) call("ORDCREATE", {text(bag), text(key), text(key)});
+    call("DBCLOSEAREA");
+
+    std::mt19937 random(20261212);
+    for (int round = 1; round <= kRounds; ++round) {
+        std::filesystem::remove(dir / "ready");
+        {
+            WorkerProcess w({"keyloop", table, bag, dir.string(), std::to_string(round * 10000000)});
+            ASSERT_TRUE(w.started());
+            for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "ready"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+            w.kill();
+            w.wait();
+        }
+        ASSERT_TRUE(use("keys.dbf", "K", false));
+        Value err = errorOf([&] { call("ORDLISTADD", {text(bag)}); });
+        if (!err.isNil()) {
+            EXPECT_EQ(genCode(err), rt::eg::Corruption);
+            EXPECT_NE(fileNameOf(err).find("keys.cdx"), std::string::npos);
+            call("DBREINDEX");
+        }
+        // SEQ values are all different: each record's entry is found by its own value.
+        call("ORDSETFOCUS", {text("SEQ")});
+        EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), kRows) << round;
+        for (int r = 1; r <= kRows; ++r) {
+            call("DBGOTO", {num(r)});
+            const Value seq = call("FIELDGET", {num(2)});
+            EXPECT_TRUE(call("DBSEEK", {seq}).asLogical()) << "round " << round << " record " << r;
+            EXPECT_EQ(call("RECNO").asInt64(), r) << round;
+        }
+        call("DBCLOSEAREA");
     }
 }

@@ -7,6 +7,9 @@
 //                                                flock, rlock1), writes <folder>/ready and
 //                                                waits for <folder>/release (at most 60 s)
 //   tables_worker appendloop <table> <folder>    appends until killed; <folder>/ready after 50
+//   tables_worker keyloop <table> <bag> <folder> <base>  sets SEQ of rows 1..10 in turn to
+//                                                base+1, base+2, ... until killed;
+//                                                <folder>/ready after 50
 // Exit code 0 on success; 2 on bad arguments; 3 when the table could not be opened.
 #include <chrono>
 #include <cstdio>
@@ -98,6 +101,19 @@ int run(int argc, char** argv) {
             call("FIELDPUT", {Value::integer(1), Value::string("K")});
             call("FIELDPUT", {Value::integer(2), Value::integer(i)});
             call("FIELDPUT", {Value::integer(4), Value::string("memo " + std::to_string(i))});
+            call("DBUNLOCK");
+            if (i == 50) touch(folder / "ready");
+        }
+    }
+    if (cmd == "keyloop" && argc >= 6) {
+        std::filesystem::path folder = argv[4];
+        const int64_t base = std::atoll(argv[5]);
+        if (!openTable(table, true)) return 3;
+        call("ORDLISTADD", {Value::string(argv[3])});
+        for (int64_t i = 1;; ++i) {
+            call("DBGOTO", {Value::integer(i % 10 + 1)});
+            while (!call("DBRLOCK").asLogical()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            call("FIELDPUT", {Value::integer(2), Value::integer(base + i)});
             call("DBUNLOCK");
             if (i == 50) touch(folder / "ready");
         }
