@@ -25,10 +25,11 @@ void registerRuntimeLibrary() {
     registerFileCommandFunctions();
     registerRegexFunctions();
     registerZipFunctions();
+    registerTableFunctions();
+    tables::registerOrderFunctions();
     registerExprFunctions();
     registerCharacterClasses();
     registerScriptMathFunctions();
-    registerTableFunctions();
 }
 
 }  // namespace rt

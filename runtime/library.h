@@ -28,9 +28,10 @@ void registerSystemFunctions();  // lib/system.cpp: OS, VERSION, NETNAME, __RUN
 void registerFileCommandFunctions();  // lib/filecommands.cpp: __COPYFILE, __TYPEFILE
 void registerRegexFunctions();   // lib/regexlib.cpp: REGEXCOMP, REGEXMATCH, REGEXSEARCH, REGEXREPLACE, REGEXSPLIT
 void registerZipFunctions();     // lib/ziplib.cpp: ZIPADDFILE, ZIPCOUNT, ZIPLIST, ZIPEXTRACTALL
+void registerTableFunctions();   // tables/tablefuncs.h: work areas, fields, locks, filters, table commands
+namespace tables { void registerOrderFunctions(); }  // tables/orderfuncs.cpp: index bags, seeks, scopes, key numbers
 void registerExprFunctions();    // expr/macro.cpp: TYPE
 void registerCharacterClasses(); // lib/charclass.cpp: Character, StringOle (attached to the character type)
 void registerScriptMathFunctions();  // lib/scriptmath.h: SIN, COS, ..., ASNUMBER, ..., DETMAXVAL, RGB2HSL, COORD
-void registerTableFunctions();   // tables/tablefuncs.h: work areas, fields, locks, filters, table commands
 
 }  // namespace rt

@@ -37,7 +37,7 @@ struct Settings {
     bool softSeek = false;       // SET SOFTSEEK
     bool unique = false;         // SET UNIQUE: new indexes keep one key of each value
     bool deleted = false;        // SET DELETED: deleted records are hidden
-    bool autoOpen = true;        // SET AUTOPEN: a table's production index opens with it
+    bool autoOpen = false;       // SET AUTOPEN: a table's same-named index bag opens with it
     int autoOrder = 0;           // SET AUTORDER: order set after the automatic opening
     int autoShare = 0;           // SET AUTOSHARE
 

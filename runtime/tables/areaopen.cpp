@@ -5,6 +5,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/orders.h"
 #include "runtime/tables/tableerrors.h"
 #include "runtime/tables/tablefile.h"
 #include "runtime/tables/tablepath.h"
@@ -70,6 +71,7 @@ bool AreaRegistry::open(int n, const OpenOptions& o) {
             WorkArea* raw = wa.get();
             areas_[static_cast<size_t>(n)] = std::move(wa);
             current_ = n;
+            if (rt.settings.autoOpen) openProductionIndex(*raw);
             raw->goTop();
             return true;
         }

@@ -60,8 +60,42 @@ Value decodeNumber(const FieldDesc& f, std::string_view bytes) {
     return Value::number(d, f.dec, f.len);
 }
 
+// Digits of a non-negative integer right-aligned in out[0, width) with a decimal point
+// `dec` places from the right; false when it does not fit.
+bool placeScaled(int64_t scaled, bool negative, int width, int dec, char* out) {
+    char buf[32];
+    int n = 0;
+    uint64_t u = static_cast<uint64_t>(scaled);
+    do {
+        buf[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+        if (dec > 0 && n == dec) buf[n++] = '.';
+    } while (u != 0 || (dec > 0 && n <= dec));
+    if (dec > 0 && buf[n - 1] == '.') buf[n++] = '0';
+    if (negative) buf[n++] = '-';
+    if (n > width) return false;
+    std::memset(out, ' ', static_cast<size_t>(width - n));
+    for (int i = 0; i < n; ++i) out[width - 1 - i] = buf[i];
+    return true;
+}
+
 void encodeNumber(const FieldDesc& f, const Value& v, char* out) {
-    std::string t = std::isfinite(v.asDouble()) ? numberText(v, f.len, f.dec) : std::string();
+    // Exact integers and doubles that are exact at the field's decimals take the short way;
+    // the rest goes through the run-time's number text, whose rounding STR() shares.
+    static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    double d = v.asDouble();
+    if (f.dec < 10 && std::isfinite(d) && std::fabs(d) < 1e15) {
+        double scaled = d * kPow10[f.dec];
+        double whole = std::round(scaled);
+        if (v.isInteger() ? f.dec == 0 || std::fabs(d) < 1e9 : std::fabs(scaled - whole) < 1e-7 * std::max(1.0, std::fabs(whole))) {
+            int64_t s = v.isInteger() && f.dec == 0 ? v.asInt64() : static_cast<int64_t>(whole);
+            bool negative = s < 0;
+            if (placeScaled(negative ? -s : s, negative && s != 0, f.len, f.dec, out)) return;
+            std::memset(out, '*', static_cast<size_t>(f.len));
+            return;
+        }
+    }
+    std::string t = std::isfinite(d) ? numberText(v, f.len, f.dec) : std::string();
     if (t.size() != static_cast<size_t>(f.len)) t.assign(static_cast<size_t>(f.len), '*');
     std::memcpy(out, t.data(), t.size());
 }
@@ -352,9 +386,11 @@ bool encodeField(const FieldDesc& f, const Value& v, char* out) {
         int y, m, d;
         ymdFromJulian(jd, y, m, d);
         if (y < 0 || y > 9999) return false;
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
-        std::memcpy(out, buf, 8);
+        int parts[] = {y / 100, y % 100, m, d};
+        for (int i = 0; i < 4; ++i) {
+            out[2 * i] = static_cast<char>('0' + parts[i] / 10);
+            out[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+        }
         return true;
     }
     case 'L':

@@ -11,6 +11,7 @@ namespace rt::tables {
 WorkArea::WorkArea(int number, std::string alias, std::unique_ptr<TableFile> table)
     : number_(number), alias_(std::move(alias)), table_(std::move(table)) {
     pendingMemos_.resize(table_->header().fields.size());
+    blank_ = makeBlankRecord();
     setPhantom();
 }
 
@@ -41,7 +42,7 @@ RecNo WorkArea::recCount() {
     return n;
 }
 
-std::string WorkArea::blankRecord() const {
+std::string WorkArea::makeBlankRecord() const {
     std::string rec(static_cast<size_t>(table_->recordLen()), ' ');
     for (const FieldDesc& f : fields())
         if (binaryType(f.type))
@@ -50,7 +51,7 @@ std::string WorkArea::blankRecord() const {
 }
 
 void WorkArea::setPhantom() {
-    buffer_ = blankRecord();
+    buffer_ = blank_;
     recNo_ = table_->knownCount() + 1;
     eof_ = true;
     dirty_ = false;
@@ -268,7 +269,19 @@ void WorkArea::syncRelations() {
         }
         Value key = inArea(number_, [&] { return runtime().evalBlock(rel.block); });
         IndexHooks* h = child->indexHooks();
-        if (h && h->ordered()) {
+        if (h && h->ordered() && rel.scoped) {
+            // A scoped relation limits the child's order to the parent's key: it shows only
+            // the matching rows, from the first of them.
+            child->flush();
+            inArea(rel.child, [&] {
+                for (int which : {0, 1}) {
+                    Value args[] = {Value::integer(which), key};
+                    runtime().call("ORDSCOPE", args);
+                }
+                return 0;
+            });
+            child->goTop();
+        } else if (h && h->ordered()) {
             child->flush();
             h->seek(*child, key, false, false);
         } else {
@@ -324,15 +337,15 @@ void WorkArea::putField(int pos, const Value& v) {
         pendingMemos_[static_cast<size_t>(pos - 1)] = val.str();
         return;
     }
-    std::string bytes(static_cast<size_t>(f.len), ' ');
-    if (!encodeField(f, val, bytes.data())) {
+    scratch_.assign(static_cast<size_t>(f.len), ' ');
+    if (!encodeField(f, val, scratch_.data())) {
         ErrorInfo e = tableError(eg::DataType, sub::DataType, "Tipo de dato incorrecto", appPath_);
         e.operation = f.name;
         e.args.push_back(val);
         fail(e);
     }
     markChanging();
-    buffer_.replace(static_cast<size_t>(f.offset), bytes.size(), bytes);
+    buffer_.replace(static_cast<size_t>(f.offset), scratch_.size(), scratch_);
 }
 
 void WorkArea::putDeleted(bool del) {
@@ -350,13 +363,12 @@ bool WorkArea::append(bool releaseOtherLocks) {
         for (RecNo n : recordLocks_) table_->unlockRecord(n);
         recordLocks_.clear();
     }
-    std::string blank = blankRecord();
     for (;;) {
-        RecNo n = table_->append(blank, shared() && !fileLocked_);
+        RecNo n = table_->append(blank_, shared() && !fileLocked_);
         if (n != 0) {
             if (shared() && !fileLocked_) recordLocks_.insert(n);
             for (auto& m : pendingMemos_) m.reset();
-            buffer_ = blank;
+            buffer_ = blank_;
             recNo_ = n;
             bof_ = eof_ = found_ = false;
             dirty_ = true;
@@ -518,6 +530,12 @@ int AreaRegistry::lowestFree() const {
     for (int n = 1; n <= kMaxAreas; ++n)
         if (!areas_[static_cast<size_t>(n)]) return n;
     return 0;
+}
+
+void AreaRegistry::selectFree() {
+    int n = lowestFree();
+    if (n == 0) fail(tableError(eg::Limit, sub::BadArea, "No quedan áreas de trabajo libres"));
+    current_ = n;
 }
 
 void AreaRegistry::close(int n) {

@@ -161,7 +161,7 @@ public:
         int child = 0;        // area number
         Value block;
         std::string text;
-        bool scoped = false;
+        bool scoped = false;  // the child's order is scoped to the key (ORDSCOPE), not just sought
     };
     void addRelation(Relation r) { relations_.push_back(std::move(r)); }
     void clearRelations() { relations_.clear(); }
@@ -190,7 +190,7 @@ public:
 private:
     void load(RecNo n);           // reads record n (or the phantom) into the buffer
     void setPhantom();
-    std::string blankRecord() const;
+    std::string makeBlankRecord() const;
     void markChanging();
     void syncRelations();
     RecNo naturalNext(RecNo from, int dir);
@@ -206,6 +206,8 @@ private:
     std::unique_ptr<TableFile> table_;
     std::unique_ptr<IndexHooks> hooks_;
     std::string buffer_;
+    std::string blank_;                // a blank record: the phantom and every append
+    std::string scratch_;              // one field's bytes being encoded
     RecNo recNo_ = 0;
     bool bof_ = false, eof_ = true, found_ = false;
     bool dirty_ = false;
@@ -235,6 +237,9 @@ public:
     bool select(int n);
     int aliasArea(std::string_view alias) const; // 0 when no area has that alias
     int lowestFree() const;                      // 0 when all are in use
+    // Selects the lowest free area; raises the limit error when all 255 are in use (a new
+    // table must never take the place of an open one).
+    void selectFree();
 
     // Opens a table into area `n` (0: the current area) and selects it. Raises the open
     // error (generic 21, default allowed) on failure; false when the default was taken.

@@ -176,7 +176,7 @@ TEST_F(DatesTest, SetReturnsTheOldValueAndSetsTheNew) {
         {setnum::Default, S("C:\\TMP"), S(""), S("C:\\TMP")},
         {setnum::Device, S("printer"), S("SCREEN"), S("PRINTER")},
         {setnum::TypeAhead, N(100), N(50), N(100)},
-        {setnum::AutoOpen, L(false), L(true), L(false)},
+        {setnum::AutoOpen, L(true), L(false), L(true)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);

@@ -1,7 +1,8 @@
 // A second terminal for the sharing tests: works on a table through the engine while the
 // test process does the same. Usage:
-//   tables_worker append <table> <count> <tag>   appends rows TAG=tag, SEQ=1..count
-//   tables_worker update <table> <count> <rows>  adds 1 to HITS of rows 1..rows in turn
+//   tables_worker append <table> <count> <tag> [bag]   appends rows TAG=tag, SEQ=1..count
+//   tables_worker update <table> <count> <rows> [bag]  adds 1 to HITS of rows 1..rows in turn
+//                                                (with a bag: its tags are kept up too)
 //   tables_worker hold <table> <how> <folder>    opens and holds (how: exclusive, shared,
 //                                                flock, rlock1), writes <folder>/ready and
 //                                                waits for <folder>/release (at most 60 s)
@@ -53,6 +54,7 @@ int run(int argc, char** argv) {
     std::string cmd = argv[1], table = argv[2];
     if (cmd == "append" && argc >= 5) {
         if (!openTable(table, true)) return 3;
+        if (argc >= 6) call("ORDLISTADD", {Value::string(argv[5])});
         int count = std::atoi(argv[3]);
         for (int i = 1; i <= count; ++i) {
             appendRow();
@@ -64,6 +66,7 @@ int run(int argc, char** argv) {
     }
     if (cmd == "update" && argc >= 5) {
         if (!openTable(table, true)) return 3;
+        if (argc >= 6) call("ORDLISTADD", {Value::string(argv[5])});
         int count = std::atoi(argv[3]), rows = std::atoi(argv[4]);
         for (int i = 0; i < count; ++i) {
             call("DBGOTO", {Value::integer(i % rows + 1)});

@@ -1,0 +1,60 @@
+// One 512-byte page of an index file, decoded, and its two on-disk layouts.
+//
+// Every page starts with
+//   0  2  attributes: bit 0 root of its tag, bit 1 leaf
+//   2  2  number of keys
+//   4  4  page to the left (same level), 0xFFFFFFFF none
+//   8  4  page to the right, 0xFFFFFFFF none
+// (all little-endian). An interior page follows with its entries from offset 12: the whole
+// key, then the record number and the child page, both 4 bytes big-endian; an entry's key and
+// record number are the greatest of its child's subtree.
+// A leaf page is compact:
+//   12 2  free bytes left in the page
+//   14 4  record-number mask     18 1 duplicate-count mask     19 1 trailing-count mask
+//   20 1  record-number bits     21 1 duplicate-count bits     22 1 trailing-count bits
+//   23 1  bytes per entry
+//   24..  entries: record number | duplicate count << record bits | trailing count <<
+//         (record + duplicate bits), little-endian, "bytes per entry" each; key texts are
+//         packed from the end of the page backwards, each without its first "duplicate count"
+//         bytes (shared with the previous key of the page) and its last "trailing count"
+//         bytes (blanks of a character key).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt::tables {
+
+constexpr int kCdxPage = 512;
+constexpr uint32_t kNoPage = 0xFFFFFFFFu;
+
+struct CdxEntry {
+    std::string key;      // keyLen bytes
+    uint32_t recno = 0;
+    uint32_t child = 0;   // interior pages only
+};
+
+struct CdxNode {
+    enum : uint16_t { Root = 1, Leaf = 2 };
+    uint16_t attr = Leaf;
+    uint32_t left = kNoPage;
+    uint32_t right = kNoPage;
+    std::vector<CdxEntry> entries;
+    bool leaf() const { return (attr & Leaf) != 0; }
+    bool root() const { return (attr & Root) != 0; }
+};
+
+struct CdxKeyFormat {
+    int keyLen = 10;
+    bool trimTrail = true;   // character keys: trailing blanks are not stored
+};
+
+// Decodes a page; false with `err` set when the page is not a sound page of this key length.
+bool decodeNode(const unsigned char* page, const CdxKeyFormat& fmt, CdxNode& out, std::string& err);
+// Encodes a node; false when its entries do not fit in one page.
+bool encodeNode(const CdxNode& node, const CdxKeyFormat& fmt, unsigned char* page);
+// Largest number of entries an interior page holds for this key length.
+inline int interiorCapacity(int keyLen) { return (kCdxPage - 12) / (keyLen + 8); }
+
+}  // namespace rt::tables

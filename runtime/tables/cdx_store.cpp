@@ -1,0 +1,305 @@
+// Page cache, crash mark and headers of an index file (see cdx_store.h).
+#include "runtime/tables/cdx_store.h"
+
+#include <cstring>
+#include <exception>
+
+#include "runtime/tables/cdx_bytes.h"
+#include "runtime/tables/rawio.h"
+
+namespace rt::tables {
+namespace {
+
+using namespace cdxbytes;
+
+constexpr size_t kCacheLimit = 50000;   // decoded pages kept before the cache starts over
+constexpr int kMaxKeyLen = 240;
+
+}  // namespace
+
+CdxStore::CdxStore(std::string path, fileio::File file, bool readOnly, bool shared)
+    : path_(std::move(path)), file_(std::move(file)), readOnly_(readOnly), shared_(shared) {}
+
+CdxStore::~CdxStore() {
+    try {
+        if (batch_ > 0) { batch_ = 0; flushDirty(); }
+    } catch (...) {
+        // A failed final write leaves the mark set; the next open reports the damage.
+    }
+}
+
+void CdxStore::fail(const std::string& message) const { throw CdxError(path_, message); }
+
+CdxStore::Access::Access(CdxStore& s, bool write) : s_(s), write_(write), uncaught_(std::uncaught_exceptions()) {
+    s_.begin(write);
+}
+
+CdxStore::Access::~Access() noexcept(false) {
+    const bool failed = std::uncaught_exceptions() > uncaught_;
+    if (failed) {
+        try { s_.end(write_, true); } catch (...) {}
+        return;
+    }
+    s_.end(write_, false);
+}
+
+void CdxStore::begin(bool write) {
+    if (depth_++ > 0) {
+        if (write && !writing_) { --depth_; fail("acceso de escritura anidado en una lectura"); }
+        return;
+    }
+    if (write && readOnly_) { --depth_; fail("el índice está abierto sólo para lectura"); }
+    if (shared_ && locker_ && !locker_->lock(handle(), write)) { --depth_; fail("no se pudo bloquear el índice"); }
+    try {
+        if (shared_ || !headerKnown_) readFileHeader();
+    } catch (...) {
+        if (shared_ && locker_) locker_->unlock(handle());
+        --depth_;
+        throw;
+    }
+    writing_ = write;
+}
+
+void CdxStore::end(bool write, bool failed) {
+    if (--depth_ > 0) return;
+    struct Unlock {
+        CdxStore& s;
+        ~Unlock() { if (s.shared_ && s.locker_) s.locker_->unlock(s.handle()); s.writing_ = false; }
+    } unlock{*this};
+    if (!write) return;
+    if (failed) {
+        // The in-memory pages may be half changed: forget them and read the file again.
+        dirty_.clear();
+        nodes_.clear();
+        headers_.clear();
+        headerKnown_ = false;
+        ++generation_;
+        ++epoch_;
+        return;
+    }
+    if (batch_ == 0) flushDirty();
+}
+
+void CdxStore::readFileHeader() {
+    unsigned char h[24];
+    if (rawio::readAt(handle(), 0, reinterpret_cast<char*>(h), sizeof h) != static_cast<int64_t>(sizeof h))
+        fail("el índice está truncado");
+    if (le32(h + 16) != 0 && !salvage_)
+        throw CdxError(path_, "el índice quedó a medio escribir; reconstrúyalo con DBREINDEX", 0, true);
+    if (le16(h + 12) != 10 || h[15] != 1)
+        fail("el archivo no es un índice compuesto");
+    const uint32_t counter = le32(h + 8);
+    if (!headerKnown_ || counter != counter_) {
+        nodes_.clear();
+        headers_.clear();
+        ++generation_;
+        ++epoch_;
+    }
+    counter_ = counter;
+    freeList_ = le32(h + 4);
+    size_ = rawio::fileSize(handle());
+    if (size_ < 1024) fail("el índice está truncado");
+    headerKnown_ = true;
+}
+
+int64_t CdxStore::fileSize() { return size_; }
+
+void CdxStore::checkPage(uint32_t page) {
+    if (page % kCdxPage != 0 || page < 1024 || int64_t(page) + kCdxPage > size_)
+        fail("referencia a una página inexistente (" + std::to_string(page) + ")");
+}
+
+void CdxStore::writeRaw(uint32_t at, const unsigned char* p) {
+    if (!rawio::writeAt(handle(), at, reinterpret_cast<const char*>(p), kCdxPage)) fail("no se pudo escribir el índice");
+}
+
+// A batch keeps its pages in memory, but the file is marked as being written from the first
+// change on: a process killed before the batch ends leaves the mark (invariant 2).
+void CdxStore::touch() {
+    if (batch_ == 0 || markSet_) return;
+    unsigned char mark[4];
+    putLe32(mark, 1);
+    if (!rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail("no se pudo escribir el índice");
+    markSet_ = true;
+}
+
+void CdxStore::flushDirty() {
+    if (dirty_.empty()) return;
+    unsigned char mark[4];
+    putLe32(mark, 1);
+    if (!markSet_ && !rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail("no se pudo escribir el índice");
+    markSet_ = true;
+    for (auto& [at, raw] : dirty_) {
+        if (at == 0) putLe32(raw.data() + 16, 1);   // the mark stays until the last page is out
+        writeRaw(at, raw.data());
+    }
+    dirty_.clear();
+    ++counter_;
+    unsigned char f[16];   // bytes 4..19: free list, counter, key length, options, signature, mark
+    putLe32(f, freeList_);
+    putLe32(f + 4, counter_);
+    putLe16(f + 8, 10);
+    f[10] = cdxopt::Compact | cdxopt::Compound | cdxopt::Directory;
+    f[11] = 1;
+    putLe32(f + 12, 0);
+    if (!rawio::writeAt(handle(), 4, reinterpret_cast<const char*>(f), sizeof f)) fail("no se pudo escribir el índice");
+    markSet_ = false;
+    size_ = std::max(size_, rawio::fileSize(handle()));
+}
+
+std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat& fmt) {
+    if (auto it = nodes_.find(page); it != nodes_.end()) return it->second;
+    checkPage(page);
+    unsigned char raw[kCdxPage];
+    if (auto d = dirty_.find(page); d != dirty_.end()) {
+        std::memcpy(raw, d->second.data(), kCdxPage);
+    } else if (rawio::readAt(handle(), page, reinterpret_cast<char*>(raw), kCdxPage) != kCdxPage) {
+        fail("el índice está truncado");
+    }
+    auto n = std::make_shared<CdxNode>();
+    std::string err;
+    if (!decodeNode(raw, fmt, *n, err)) fail("página " + std::to_string(page) + " dañada: " + err);
+    if (nodes_.size() >= kCacheLimit) nodes_.clear();
+    nodes_[page] = n;
+    return n;
+}
+
+bool CdxStore::fits(const CdxNode& n, const CdxKeyFormat& fmt) const {
+    unsigned char raw[kCdxPage];
+    return encodeNode(n, fmt, raw);
+}
+
+void CdxStore::put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt) {
+    std::array<unsigned char, kCdxPage> raw;
+    if (!encodeNode(n, fmt, raw.data())) fail("página desbordada al escribir");
+    touch();
+    dirty_[page] = raw;
+    nodes_[page] = std::make_shared<const CdxNode>(std::move(n));
+    ++generation_;
+}
+
+bool CdxStore::tryPut(uint32_t page, CdxNode& n, const CdxKeyFormat& fmt) {
+    std::array<unsigned char, kCdxPage> raw;
+    if (!encodeNode(n, fmt, raw.data())) return false;
+    touch();
+    dirty_[page] = raw;
+    nodes_[page] = std::make_shared<const CdxNode>(std::move(n));
+    ++generation_;
+    return true;
+}
+
+uint32_t CdxStore::allocPage() {
+    if (freeList_ != kNoPage) {
+        const uint32_t p = freeList_;
+        checkPage(p);
+        unsigned char raw[kCdxPage];
+        if (auto d = dirty_.find(p); d != dirty_.end()) std::memcpy(raw, d->second.data(), kCdxPage);
+        else if (rawio::readAt(handle(), p, reinterpret_cast<char*>(raw), kCdxPage) != kCdxPage) fail("el índice está truncado");
+        const uint32_t next = le32(raw + 4);
+        if (next != kNoPage) checkPage(next);
+        if (next == p) fail("lista de páginas libres dañada");
+        freeList_ = next;
+        return p;
+    }
+    const auto p = static_cast<uint32_t>(size_);
+    size_ += kCdxPage;
+    return p;
+}
+
+void CdxStore::freePage(uint32_t page) {
+    std::array<unsigned char, kCdxPage> raw{};
+    putLe32(raw.data() + 4, freeList_);
+    putLe32(raw.data() + 8, kNoPage);
+    touch();
+    dirty_[page] = raw;
+    nodes_.erase(page);
+    freeList_ = page;
+    ++generation_;
+}
+
+uint32_t CdxStore::allocHeader() {
+    const auto p = static_cast<uint32_t>(size_);
+    size_ += 2 * kCdxPage;
+    return p;
+}
+
+const CdxTagHeader& CdxStore::tagHeader(uint32_t at) {
+    if (auto it = headers_.find(at); it != headers_.end()) return it->second;
+    if (at % kCdxPage != 0 || int64_t(at) + 2 * kCdxPage > size_) fail("cabecera de etiqueta fuera del índice");
+    unsigned char raw[2 * kCdxPage];
+    for (int half = 0; half < 2; ++half) {
+        const uint32_t p = at + uint32_t(half) * kCdxPage;
+        if (auto d = dirty_.find(p); d != dirty_.end()) std::memcpy(raw + half * kCdxPage, d->second.data(), kCdxPage);
+        else if (rawio::readAt(handle(), p, reinterpret_cast<char*>(raw + half * kCdxPage), kCdxPage) != kCdxPage) fail("el índice está truncado");
+    }
+    CdxTagHeader h;
+    h.root = le32(raw);
+    h.keyLen = le16(raw + 12);
+    h.options = raw[14];
+    const char t = static_cast<char>(raw[16]);
+    h.type = (t == 'N' || t == 'D' || t == 'L') ? static_cast<KeyType>(t) : KeyType::Character;
+    if (at == 0) h.type = KeyType::Character;
+    h.descending = le16(raw + 502) != 0;
+    const int forLen = le16(raw + 506), keyLen = le16(raw + 510);
+    if (h.keyLen < 1 || h.keyLen > kMaxKeyLen || forLen > kCdxPage || keyLen > kCdxPage || keyLen + forLen > kCdxPage)
+        fail("cabecera de etiqueta dañada");
+    const char* pool = reinterpret_cast<const char*>(raw + 512);
+    h.keyExpr.assign(pool, strnlen(pool, static_cast<size_t>(keyLen)));
+    h.forExpr.assign(pool + keyLen, strnlen(pool + keyLen, static_cast<size_t>(forLen)));
+    if (h.root != kNoPage) checkPage(h.root);
+    return headers_[at] = std::move(h);
+}
+
+void CdxStore::putTagHeader(uint32_t at, const CdxTagHeader& h) {
+    unsigned char raw[2 * kCdxPage] = {};
+    putLe32(raw, h.root);
+    putLe32(raw + 4, at == 0 ? freeList_ : kNoPage);
+    putLe32(raw + 8, at == 0 ? counter_ : 0);
+    putLe16(raw + 12, static_cast<uint32_t>(h.keyLen));
+    raw[14] = h.options;
+    raw[15] = 1;
+    if (at != 0) raw[16] = static_cast<unsigned char>(h.type);
+    putLe16(raw + 502, h.descending ? 1 : 0);
+    // Key text then FOR text, each with its zero byte; lengths count the zero byte.
+    std::string key = h.keyExpr.substr(0, 220), cond = h.forExpr.substr(0, 220);
+    const int keyLen = static_cast<int>(key.size()) + 1, forLen = static_cast<int>(cond.size()) + 1;
+    std::memcpy(raw + 512, key.c_str(), static_cast<size_t>(keyLen));
+    std::memcpy(raw + 512 + keyLen, cond.c_str(), static_cast<size_t>(forLen));
+    putLe16(raw + 506, static_cast<uint32_t>(forLen));
+    putLe16(raw + 510, static_cast<uint32_t>(keyLen));
+    touch();
+    for (int half = 0; half < 2; ++half) {
+        std::array<unsigned char, kCdxPage> page;
+        std::memcpy(page.data(), raw + half * kCdxPage, kCdxPage);
+        dirty_[at + uint32_t(half) * kCdxPage] = page;
+    }
+    headers_[at] = h;
+    ++generation_;
+}
+
+void CdxStore::beginBatch() { ++batch_; }
+
+void CdxStore::endBatch() {
+    if (batch_ > 0 && --batch_ == 0) {
+        Access a(*this, true);
+        flushDirty();
+    }
+}
+
+void CdxStore::initialize() {
+    size_ = 1024;
+    headerKnown_ = true;
+    counter_ = 0;
+    freeList_ = kNoPage;
+    CdxTagHeader dir;
+    dir.keyLen = 10;
+    dir.options = cdxopt::Compact | cdxopt::Compound | cdxopt::Directory;
+    dir.root = allocPage();
+    CdxNode root;
+    root.attr = CdxNode::Root | CdxNode::Leaf;
+    put(dir.root, root, dir.format());
+    putTagHeader(0, dir);
+    flushDirty();
+}
+
+}  // namespace rt::tables

@@ -1,0 +1,160 @@
+// The pages of one index file: reading through a cache, writing under the crash rule, and
+// the headers of the file and of its tags.
+//
+// File header (the tag directory's header, offset 0, two pages):
+//   0 4 root page of the directory     4 4 first free page (0xFFFFFFFF none)
+//   8 4 change counter: +1 on every committed change, so another process's change is seen
+//  12 2 key length (10)  14 1 options  15 1 signature  16 4 "being written" mark
+// Tag header (two pages anywhere in the file): 0 4 root page, 12 2 key length, 14 1 options
+// (1 unique, 4 candidate, 8 FOR condition, 32 compact, 64 compound), 15 1 signature, 16 1 key
+// type letter (C N D L), 502 2 descending, 506 2 FOR text length, 510 2 key text length, 512
+// the key text and the FOR text, each ending in a zero byte.
+//
+// Invariants:
+//  1. Pages are read only inside an access scope (Access); the outermost scope of a shared
+//     file holds the index lock (shared to read, exclusive to write) and re-reads the change
+//     counter first: when it moved, every cached page and header is dropped, so no stale page
+//     is used.
+//  2. A write scope sets the "being written" mark on disk before its first page is written
+//     and clears it, with the counter raised, after its last page is written. A process killed
+//     in between leaves the mark set: every later access reports the file as damaged (to be
+//     rebuilt) instead of reading half-written pages.
+//  3. Every page number read from the file is checked against the file size before use.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "runtime/lib/fileio.h"
+#include "runtime/tables/cdx_key.h"
+#include "runtime/tables/cdx_node.h"
+
+namespace rt::tables {
+
+// A failure of an index file: damaged, truncated, unwritable. Names the file.
+class CdxError : public std::runtime_error {
+public:
+    CdxError(std::string file, std::string message, int osCode = 0, bool halfWritten = false)
+        : std::runtime_error(message + ": " + file), file_(std::move(file)), message_(std::move(message)),
+          osCode_(osCode), halfWritten_(halfWritten) {}
+    const std::string& file() const { return file_; }
+    const std::string& message() const { return message_; }
+    int osCode() const { return osCode_; }   // the system's code when the file could not be used
+    bool halfWritten() const { return halfWritten_; }   // the "being written" mark was found
+private:
+    std::string file_, message_;
+    int osCode_;
+    bool halfWritten_;
+};
+
+// Holds the index file's lock between processes (see the table lock protocol).
+class CdxLocker {
+public:
+    virtual ~CdxLocker() = default;
+    virtual bool lock(fileio::Handle h, bool exclusive) = 0;   // false when it failed
+    virtual void unlock(fileio::Handle h) = 0;
+};
+
+namespace cdxopt {
+constexpr uint8_t Unique = 1, Candidate = 4, For = 8, Compact = 32, Compound = 64, Directory = 128;
+}
+
+struct CdxTagHeader {
+    uint32_t root = kNoPage;
+    int keyLen = 10;
+    uint8_t options = cdxopt::Compact | cdxopt::Compound;
+    KeyType type = KeyType::Character;
+    bool descending = false;
+    std::string keyExpr, forExpr;
+    CdxKeyFormat format() const { return {keyLen, cdxkey::compressesTrail(type)}; }
+};
+
+class CdxStore {
+public:
+    CdxStore(std::string path, fileio::File file, bool readOnly, bool shared);
+    ~CdxStore();
+    CdxStore(const CdxStore&) = delete;
+    CdxStore& operator=(const CdxStore&) = delete;
+
+    const std::string& path() const { return path_; }
+    fileio::Handle handle() const { return file_.handle(); }
+    bool readOnly() const { return readOnly_; }
+    bool shared() const { return shared_; }
+    void setLocker(CdxLocker* l) { locker_ = l; }
+    // Reads past the "being written" mark: only to learn a damaged file's tags for a rebuild.
+    void setSalvage(bool on) { salvage_ = on; }
+    [[noreturn]] void fail(const std::string& message) const;
+
+    // RAII access scope (invariant 1, 2). Scopes nest; the outermost decides the mode.
+    class Access {
+    public:
+        Access(CdxStore& s, bool write);
+        ~Access() noexcept(false);
+        Access(const Access&) = delete;
+        Access& operator=(const Access&) = delete;
+    private:
+        CdxStore& s_;
+        bool write_;
+        int uncaught_;
+    };
+
+    // Bumped whenever cached pages may have changed (another process, or a write here).
+    uint64_t generation() const { return generation_; }
+    // Bumped only when the cache was dropped (another process's change, a failed write).
+    uint64_t epoch() const { return epoch_; }
+
+    std::shared_ptr<const CdxNode> node(uint32_t page, const CdxKeyFormat& fmt);
+    bool fits(const CdxNode& n, const CdxKeyFormat& fmt) const;
+    void put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt);
+    // put() when the node fits in a page; false (nothing stored) when it does not.
+    bool tryPut(uint32_t page, CdxNode& n, const CdxKeyFormat& fmt);
+    uint32_t allocPage();
+    void freePage(uint32_t page);
+    uint32_t allocHeader();   // two pages, always at the end of the file
+
+    const CdxTagHeader& tagHeader(uint32_t at);
+    void putTagHeader(uint32_t at, const CdxTagHeader& h);
+
+    // Keeps written pages in memory until endBatch (one process holding the file).
+    void beginBatch();
+    void endBatch();
+    // Writes an empty file: header and an empty directory root.
+    void initialize();
+    int64_t fileSize();
+
+private:
+    void begin(bool write);
+    void end(bool write, bool failed);
+    void readFileHeader();
+    void writeFileHeaderFields();
+    void flushDirty();
+    void checkPage(uint32_t page);
+    void writeRaw(uint32_t at, const unsigned char* p);
+    void touch();
+
+    std::string path_;
+    fileio::File file_;
+    bool readOnly_, shared_;
+    CdxLocker* locker_ = nullptr;
+    int depth_ = 0;
+    bool writing_ = false;
+    bool markSet_ = false;
+    bool salvage_ = false;
+    int batch_ = 0;
+    uint64_t generation_ = 1;
+    uint64_t epoch_ = 1;
+    uint32_t counter_ = 0;
+    uint32_t freeList_ = kNoPage;
+    int64_t size_ = 0;
+    bool headerKnown_ = false;
+    std::unordered_map<uint32_t, std::shared_ptr<const CdxNode>> nodes_;
+    std::unordered_map<uint32_t, CdxTagHeader> headers_;
+    std::map<uint32_t, std::array<unsigned char, kCdxPage>> dirty_;
+};
+
+}  // namespace rt::tables

@@ -1,0 +1,614 @@
+// Orders of a work area (see orders.h).
+#include "runtime/tables/orders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "runtime/expr/macro.h"
+#include "runtime/lib/fileio.h"
+#include "runtime/lib/paths.h"
+#include "runtime/runtime.h"
+#include "runtime/tables/lockproto.h"
+#include "runtime/tables/tableerrors.h"
+#include "runtime/tables/tablepath.h"
+
+namespace rt::tables {
+namespace {
+
+// The index file's lock of the table lock protocol: shared to read pages, exclusive to
+// change them.
+class IndexFileLock : public CdxLocker {
+public:
+    bool lock(fileio::Handle h, bool exclusive) override {
+        return lockproto::lock(h, lockproto::kIndexLock, 1,
+                               exclusive ? lockproto::Mode::Exclusive : lockproto::Mode::Shared,
+                               lockproto::Wait::Yes);
+    }
+    void unlock(fileio::Handle h) override { lockproto::unlock(h, lockproto::kIndexLock, 1); }
+};
+
+bool hasExtension(const std::string& name) {
+    const size_t slash = name.find_last_of("/\\");
+    const size_t dot = name.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+std::string bagName(std::string name) {
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return hasExtension(name) ? name : name + ".cdx";
+}
+
+std::string upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string fileNameOnly(const std::string& p) {
+    const size_t slash = p.find_last_of("/\\");
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+}  // namespace
+
+void raiseIndexError(const CdxError& e) {
+    if (e.osCode() != 0) {
+        ErrorInfo info = tableError(eg::Open, sub::Open, "Error de apertura del índice", e.file());
+        info.osCode = e.osCode();
+        fail(info);
+    }
+    corrupt(e.file(), e.message());
+}
+
+// Every entry point turns index failures into run-time errors.
+#define CDX_GUARD(body)                      \
+    try {                                    \
+        body                                 \
+    } catch (const CdxError& cdxError) {     \
+        raiseIndexError(cdxError);           \
+    }
+
+OrderSet::~OrderSet() = default;
+
+OrderSet& OrderSet::of(WorkArea& wa) {
+    if (auto* s = dynamic_cast<OrderSet*>(wa.indexHooks())) return *s;
+    auto s = std::make_unique<OrderSet>(wa);
+    OrderSet& ref = *s;
+    wa.setIndexHooks(std::move(s));
+    return ref;
+}
+
+Value OrderSet::eval(const Value& block) {
+    return inArea(wa_.number(), [&] { return runtime().evalBlock(block); });
+}
+
+void OrderSet::compile(Order& o) {
+    o.keyBlock = compileBlock(o.spec.keyExpr);
+    o.forBlock = o.spec.forExpr.empty() ? Value() : compileBlock(o.spec.forExpr);
+}
+
+bool OrderSet::included(Order& o) { return !o.forBlock.isBlock() || eval(o.forBlock).asLogical(); }
+
+std::string OrderSet::keyBytes(const Order& o, const Value& v, bool prefix) {
+    const int len = o.spec.keyLen;
+    switch (o.spec.type) {
+        case KeyType::Character:
+            if (v.isString()) return prefix ? v.str().substr(0, static_cast<size_t>(len)) : cdxkey::character(v.str(), len);
+            break;
+        case KeyType::Numeric:
+            if (v.isNumber()) return cdxkey::number(v.asDouble());
+            break;
+        case KeyType::Date:
+            if (v.isDate() || v.isDateTime()) return cdxkey::date(static_cast<long>(v.julian()));
+            break;
+        case KeyType::Logical:
+            if (v.isLogical()) return cdxkey::logical(v.asLogical());
+            break;
+    }
+    fail(tableError(eg::DataType, sub::DataType, "El tipo de la clave no coincide con el del índice",
+                    o.bag ? o.bag->path() : std::string()));
+}
+
+std::string OrderSet::keyOf(Order& o) { return keyBytes(o, eval(o.keyBlock), false); }
+
+CdxBag* OrderSet::openBag(const std::string& native, bool create) {
+    for (auto& b : bags_)
+        if (b.file->path() == native) return b.file.get();
+    static IndexFileLock indexLock;   // no state: the lock lives on the file handle
+    CdxLocker* locker = wa_.shared() ? &indexLock : nullptr;
+    std::unique_ptr<CdxBag> bag;
+    try {
+        bag = create ? CdxBag::create(native, !wa_.shared(), locker)
+                     : CdxBag::open(native, wa_.readOnly(), !wa_.shared(), locker);
+    } catch (const CdxError& e) {
+        if (!e.halfWritten()) raiseIndexError(e);
+        // A bag a killed process left half-written: its orders stay listed, unusable, so
+        // that DBREINDEX can rebuild it; the error is raised now all the same.
+        try {
+            Bag b;
+            b.file = CdxBag::salvage(native, locker);
+            b.appPath = native;
+            b.damage = e.message();
+            CdxBag* salvaged = b.file.get();
+            bags_.push_back(std::move(b));
+            loadOrders();
+            for (int i = 1; focus_ == 0 && i <= count(); ++i)
+                if (orders_[static_cast<size_t>(i - 1)].bag == salvaged) focus_ = i;
+        } catch (const CdxError&) {
+        }
+        raiseIndexError(e);
+    }
+    if (!wa_.shared() && !wa_.readOnly()) {
+        bag->beginBatch();   // one process holds the file: pages go out at commit
+    }
+    Bag b;
+    b.file = std::move(bag);
+    b.appPath = native;
+    bags_.push_back(std::move(b));
+    return bags_.back().file.get();
+}
+
+void OrderSet::loadOrders() {
+    std::vector<Order> old = std::move(orders_);
+    CdxTag* focusTag = focus_ > 0 && focus_ <= static_cast<int>(old.size()) ? old[static_cast<size_t>(focus_ - 1)].tag : nullptr;
+    orders_.clear();
+    focus_ = 0;
+    CDX_GUARD(
+        for (auto& b : bags_) {
+            for (CdxTag* t : b.file->tags()) {
+                Order o;
+                o.bag = b.file.get();
+                o.tag = t;
+                o.damaged = !b.damage.empty();
+                o.spec = t->spec();
+                for (auto& prev : old)
+                    if (prev.tag == t) {
+                        o.scopeTop = prev.scopeTop;
+                        o.scopeBottom = prev.scopeBottom;
+                        o.scopeTopValue = prev.scopeTopValue;
+                        o.scopeBottomValue = prev.scopeBottomValue;
+                    }
+                orders_.push_back(std::move(o));
+                if (t == focusTag) focus_ = static_cast<int>(orders_.size());
+            }
+        })
+    for (auto& o : orders_) compile(o);
+    cursor_.reset();
+}
+
+void OrderSet::addBag(const std::string& appPath) {
+    const std::string native = paths::resolve(findTable(bagName(appPath)));
+    const bool hadOrders = !orders_.empty();
+    const size_t before = orders_.size();
+    openBag(native, false);
+    loadOrders();
+    if (!hadOrders && orders_.size() > before) focus_ = 1;
+}
+
+void OrderSet::clear() {
+    flush(wa_);
+    for (auto& b : bags_) {
+        const std::string path = b.file->path();
+        const bool temp = b.temporary;
+        b.file.reset();
+        if (temp) fileio::eraseFile(path);
+    }
+    bags_.clear();
+    orders_.clear();
+    focus_ = 0;
+    cursor_.reset();
+}
+
+int OrderSet::find(const std::string& tagName, const std::string& bag) const {
+    std::string want = upper(tagName);
+    while (!want.empty() && want.back() == ' ') want.pop_back();
+    const std::string bagWant = upper(bag);
+    for (size_t i = 0; i < orders_.size(); ++i) {
+        if (upper(orders_[i].spec.name) != want) continue;
+        if (!bagWant.empty()) {
+            const std::string file = upper(fileNameOnly(orders_[i].bag->path()));
+            if (file != bagWant && file != upper(bagName(bagWant))) continue;
+        }
+        return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
+void OrderSet::setFocus(int n) {
+    focus_ = (n >= 0 && n <= count()) ? n : 0;
+    cursor_.reset();
+}
+
+std::string OrderSet::bagFileName(int n) {
+    Order* o = order(n);
+    return o ? fileNameOnly(o->bag->path()) : std::string();
+}
+
+void OrderSet::build(Order& o) {
+    const RecNo saved = wa_.eof() ? 0 : wa_.recNo();
+    std::vector<std::pair<std::string, uint32_t>> entries;
+    const RecNo n = wa_.recCount();
+    entries.reserve(static_cast<size_t>(n));
+    for (RecNo r = 1; r <= n; ++r) {
+        wa_.goTo(r);
+        if (included(o)) entries.emplace_back(keyOf(o), static_cast<uint32_t>(r));
+    }
+    std::sort(entries.begin(), entries.end());
+    CDX_GUARD(o.tag->insertAll(entries);)
+    wa_.goTo(saved ? saved : n + 1);
+}
+
+void OrderSet::create(const std::string& bagPath, const std::string& tagNameIn, const std::string& keyText, bool unique) {
+    OrderConditions cond = pending_;
+    pending_ = OrderConditions{};
+    const Value block = compileBlock(keyText);
+    const Value sample = eval(block);
+    CdxTagSpec spec;
+    spec.keyExpr = keyText;
+    spec.forExpr = cond.forText;
+    spec.unique = unique || runtime().settings.unique;
+    spec.descending = cond.descending;
+    if (sample.isString()) {
+        spec.type = KeyType::Character;
+        spec.keyLen = static_cast<int>(std::min<size_t>(std::max<size_t>(sample.str().size(), 1), kCdxMaxKeyLen));
+    } else if (sample.isNumber()) {
+        spec.type = KeyType::Numeric;
+        spec.keyLen = cdxkey::kNumericLen;
+    } else if (sample.isDate() || sample.isDateTime()) {
+        spec.type = KeyType::Date;
+        spec.keyLen = cdxkey::kNumericLen;
+    } else if (sample.isLogical()) {
+        spec.type = KeyType::Logical;
+        spec.keyLen = 1;
+    } else {
+        fail(tableError(eg::DataType, sub::DataType, "Tipo de clave no válido: " + keyText, bagPath));
+    }
+    const std::string app = bagPath.empty() ? withExtension(wa_.appPath(), ".cdx") : bagName(bagPath);
+    const std::string native = paths::resolve(newFilePath(app));
+    std::string tagName = tagNameIn;
+    while (!tagName.empty() && tagName.back() == ' ') tagName.pop_back();
+    // INDEX ON ... TO file (no tag name) makes the file anew with one tag named after it.
+    const bool fresh = tagName.empty();
+    if (fresh) tagName = baseName(app);
+    spec.name = upper(tagName.substr(0, kCdxTagNameLen));
+    if (!cond.additive) clear();
+    if (fresh) {
+        for (auto it = bags_.begin(); it != bags_.end(); ++it)
+            if (it->file->path() == native) { bags_.erase(it); break; }
+        loadOrders();
+    }
+    CdxBag* bag = openBag(native, fresh || !fileio::exists(native));
+    for (auto& b : bags_)
+        if (b.file.get() == bag && cond.temporary) b.temporary = true;
+    CdxTag* tag = nullptr;
+    CDX_GUARD(tag = &bag->addTag(spec);)
+    loadOrders();
+    for (int i = 1; i <= count(); ++i)
+        if (orders_[static_cast<size_t>(i - 1)].tag == tag) {
+            build(orders_[static_cast<size_t>(i - 1)]);
+            setFocus(i);
+        }
+    wa_.goTop();
+}
+
+void OrderSet::reindex() {
+    if (wa_.shared()) {
+        fail(tableError(eg::Shared, sub::Exclusive, "DBREINDEX requiere la tabla en uso exclusivo", wa_.appPath()));
+    }
+    const int savedFocus = focus_;
+    std::vector<std::pair<std::string, std::vector<CdxTagSpec>>> plan;
+    CDX_GUARD(
+        for (auto& b : bags_) {
+            std::vector<CdxTagSpec> specs;
+            for (CdxTag* t : b.file->tags()) specs.push_back(t->spec());
+            plan.emplace_back(b.file->path(), std::move(specs));
+        })
+    std::vector<bool> temporary;
+    for (auto& b : bags_) temporary.push_back(b.temporary);
+    bags_.clear();
+    orders_.clear();
+    cursor_.reset();
+    // Each bag is built whole in a file beside it, then renamed over it.
+    for (auto& [path, specs] : plan) {
+        const std::string temp = path + ".tmp";
+        {
+            auto fresh = CdxBag::create(temp, true);
+            Bag holder;
+            holder.file = std::move(fresh);
+            holder.appPath = temp;
+            bags_.push_back(std::move(holder));
+            CDX_GUARD(for (const auto& s : specs) bags_.back().file->addTag(s);)
+            loadOrders();
+            for (auto& o : orders_) build(o);
+            bags_.clear();
+            orders_.clear();
+        }
+        std::error_code ec;
+        std::filesystem::rename(temp, path, ec);
+        if (ec) {
+            fileio::eraseFile(temp);
+            fail(tableError(eg::Write, sub::Write, "No se pudo reemplazar el índice", path));
+        }
+    }
+    for (size_t i = 0; i < plan.size(); ++i) {
+        openBag(plan[i].first, false);
+        bags_.back().temporary = temporary[i];
+    }
+    loadOrders();
+    setFocus(savedFocus);
+    wa_.goTop();
+}
+
+// ---- the controlling order -----------------------------------------------------------------
+
+Order& OrderSet::usable(int n) {
+    Order& o = orders_[static_cast<size_t>(n - 1)];
+    if (o.damaged) {
+        for (auto& b : bags_)
+            if (b.file.get() == o.bag) corrupt(b.file->path(), b.damage);
+    }
+    return o;
+}
+
+CdxCursor& OrderSet::cursor() {
+    Order& o = usable(focus_);
+    if (!cursor_ || &cursor_->tag() != o.tag) cursor_ = std::make_unique<CdxCursor>(*o.tag);
+    cursor_->setScope(o.scopeTop, o.scopeBottom);
+    return *cursor_;
+}
+
+void OrderSet::syncCursor() {
+    CdxCursor& c = cursor();
+    if (wa_.eof()) return;
+    if (!c.eof() && c.recno() == static_cast<uint32_t>(wa_.recNo())) return;
+    c.placeAt(keyOf(orders_[static_cast<size_t>(focus_ - 1)]), static_cast<uint32_t>(wa_.recNo()));
+}
+
+RecNo OrderSet::firstRecord(WorkArea&) {
+    CDX_GUARD(return cursor().first() ? cursor().recno() : 0;)
+}
+
+RecNo OrderSet::lastRecord(WorkArea&) {
+    CDX_GUARD(return cursor().last() ? cursor().recno() : 0;)
+}
+
+RecNo OrderSet::nextRecord(WorkArea&, int dir) {
+    CDX_GUARD(
+        syncCursor();
+        CdxCursor& c = cursor();
+        if (dir > 0) return c.next() ? c.recno() : 0;
+        return c.prev() ? c.recno() : 0;)
+}
+
+bool OrderSet::inScope(WorkArea&) {
+    Order& o = orders_[static_cast<size_t>(focus_ - 1)];
+    if (!o.scopeTop && !o.scopeBottom && !o.forBlock.isBlock()) return true;
+    if (!included(o)) return false;
+    CDX_GUARD(return cursor().keyInScope(keyOf(o));)
+}
+
+bool OrderSet::seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast) {
+    Order& o = orders_[static_cast<size_t>(focus_ - 1)];
+    const std::string want = keyBytes(o, key, true);
+    bool found = false;
+    RecNo land = 0;
+    CDX_GUARD(
+        CdxCursor& c = cursor();
+        found = c.seek(want, findLast);
+        if (found || (softSeek && !c.eof())) land = c.recno();)
+    wa.goTo(land ? land : wa.recCount() + 1);
+    if (land && !wa.visible()) {
+        if (findLast) wa.skip(-1); else wa.skip(1);
+        if (wa.eof() || wa.bof()) {
+            found = false;
+            if (!softSeek) wa.goTo(wa.recCount() + 1);
+        } else if (found) {
+            found = keyOf(o).compare(0, want.size(), want) == 0;
+        }
+    }
+    if (!found && !softSeek && !wa.eof()) wa.goTo(wa.recCount() + 1);
+    wa.setFound(found);
+    return found;
+}
+
+bool OrderSet::seekKey(const Value& key, bool soft, bool last) {
+    if (focus_ == 0) {
+        fail(tableError(eg::NoOrder, sub::NoTable, "No hay un orden activo", wa_.appPath()));
+    }
+    wa_.flush();
+    return seek(wa_, key, soft, last);
+}
+
+void OrderSet::setScope(int which, const Value& v) {
+    Order* o = order(focus_);
+    if (!o) return;
+    std::optional<std::string> bytes;
+    if (!v.isNil()) bytes = keyBytes(*o, v, true);
+    if (which == 0) { o->scopeTop = bytes; o->scopeTopValue = v; }
+    else { o->scopeBottom = bytes; o->scopeBottomValue = v; }
+}
+
+Value OrderSet::scopeValue(int which) {
+    Order* o = order(focus_);
+    if (!o) return Value();
+    return which == 0 ? o->scopeTopValue : o->scopeBottomValue;
+}
+
+bool OrderSet::filtered() { return wa_.filterBlock().isBlock() || runtime().settings.deleted; }
+
+// Walks the order's entries, reading each record, when a filter decides visibility.
+uint64_t OrderSet::visibleCount(int n, bool respectScope) {
+    Order& o = usable(n);
+    const RecNo saved = wa_.eof() ? 0 : wa_.recNo();
+    CdxCursor c(*o.tag);
+    if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
+    uint64_t count = 0;
+    CDX_GUARD(
+        for (bool ok = c.first(); ok; ok = c.next()) {
+            wa_.goTo(c.recno());
+            if (wa_.visible() || (n != focus_ && !(runtime().settings.deleted && wa_.deleted()))) ++count;
+        })
+    wa_.goTo(saved ? saved : wa_.recCount() + 1);
+    return count;
+}
+
+uint64_t OrderSet::visibleNo(int n, bool respectScope) {
+    Order& o = usable(n);
+    const RecNo saved = wa_.recNo();
+    const std::string key = keyOf(o);
+    CdxCursor c(*o.tag);
+    if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
+    uint64_t count = 0;
+    CDX_GUARD(
+        if (!c.seekEntry(key, static_cast<uint32_t>(saved))) return 0;
+        do {
+            wa_.goTo(c.recno());
+            if (wa_.visible()) ++count;
+        } while (c.prev());)
+    wa_.goTo(saved);
+    return count;
+}
+
+uint64_t OrderSet::keyCount(int n, bool respectScope, bool respectFilter) {
+    if (n == 0) n = focus_;
+    if (n < 0 || n > count()) return 0;
+    if (n == 0) {
+        if (!(respectFilter && filtered())) return static_cast<uint64_t>(wa_.recCount());
+        const RecNo saved = wa_.eof() ? 0 : wa_.recNo();
+        uint64_t c = 0;
+        for (RecNo r = 1, last = wa_.recCount(); r <= last; ++r) {
+            wa_.goTo(r);
+            if (wa_.visible()) ++c;
+        }
+        wa_.goTo(saved ? saved : wa_.recCount() + 1);
+        return c;
+    }
+    if (respectFilter && filtered()) return visibleCount(n, respectScope);
+    Order& o = usable(n);
+    CdxCursor c(*o.tag);
+    if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
+    CDX_GUARD(return c.keyCount();)
+}
+
+uint64_t OrderSet::keyNo(int n, bool respectScope, bool respectFilter) {
+    if (n == 0) n = focus_;
+    if (wa_.eof() || n < 0 || n > count()) return 0;
+    if (n == 0) {
+        if (!(respectFilter && filtered())) return static_cast<uint64_t>(wa_.recNo());
+        const RecNo saved = wa_.recNo();
+        uint64_t c = 0;
+        for (RecNo r = 1; r <= saved; ++r) {
+            wa_.goTo(r);
+            if (wa_.visible()) ++c;
+        }
+        wa_.goTo(saved);
+        return c;
+    }
+    if (respectFilter && filtered()) return visibleNo(n, respectScope);
+    Order& o = usable(n);
+    const std::string key = keyOf(o);
+    CdxCursor c(*o.tag);
+    if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
+    CDX_GUARD(
+        if (!c.seekEntry(key, static_cast<uint32_t>(wa_.recNo()))) return 0;
+        return c.keyNo();)
+}
+
+bool OrderSet::goKeyNo(uint64_t k) {
+    wa_.flush();
+    if (focus_ == 0) {
+        wa_.goTo(static_cast<RecNo>(k));
+        return !wa_.eof();
+    }
+    RecNo land = 0;
+    CDX_GUARD(if (cursor().goKeyNo(k)) land = cursor().recno();)
+    wa_.goTo(land ? land : wa_.recCount() + 1);
+    return land != 0;
+}
+
+double OrderSet::relPos() {
+    if (focus_ == 0) {
+        const RecNo n = wa_.recCount();
+        return n > 0 && !wa_.eof() ? static_cast<double>(wa_.recNo()) / static_cast<double>(n) : 0.0;
+    }
+    if (wa_.eof()) return 1.0;
+    CDX_GUARD(syncCursor(); return cursor().relPos();)
+}
+
+void OrderSet::setRelPos(double r) {
+    wa_.flush();
+    if (!std::isfinite(r)) r = 0;
+    r = std::clamp(r, 0.0, 1.0);
+    if (focus_ == 0) {
+        const RecNo n = wa_.recCount();
+        wa_.goTo(std::max<RecNo>(1, static_cast<RecNo>(std::llround(r * static_cast<double>(n)))));
+        return;
+    }
+    RecNo land = 0;
+    CDX_GUARD(if (cursor().setRelPos(r)) land = cursor().recno();)
+    wa_.goTo(land ? land : wa_.recCount() + 1);
+    if (land && !wa_.visible()) wa_.skip(1);
+}
+
+Value OrderSet::currentKey() {
+    Order* o = order(focus_);
+    return o ? eval(o->keyBlock) : Value();
+}
+
+// ---- upkeep --------------------------------------------------------------------------------
+
+// A damaged bag's tags are left alone: DBREINDEX rebuilds them whole.
+void OrderSet::recordChanging(WorkArea& wa) {
+    for (auto& o : orders_) {
+        if (o.damaged) continue;
+        o.oldRecord = wa.recNo();
+        o.oldIncluded = included(o);
+        o.oldKey = keyOf(o);
+    }
+}
+
+void OrderSet::recordWritten(WorkArea& wa, bool appended) {
+    const auto rec = static_cast<uint32_t>(wa.recNo());
+    CDX_GUARD(
+        for (auto& o : orders_) {
+            if (o.damaged) continue;
+            const bool in = included(o);
+            const std::string key = keyOf(o);
+            const bool known = !appended && o.oldRecord == wa.recNo();
+            if (known && o.oldIncluded == in && o.oldKey == key) continue;
+            if (known && o.oldIncluded) o.tag->erase(o.oldKey, rec);
+            if (in) o.tag->insert(key, rec);
+            o.oldRecord = 0;
+        }
+        if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged) cursor().placeAt(keyOf(orders_[static_cast<size_t>(focus_ - 1)]), rec);)
+}
+
+void OrderSet::tableRewritten(WorkArea&) {
+    if (!bags_.empty()) reindex();
+}
+
+void OrderSet::flush(WorkArea&) {
+    CDX_GUARD(
+        for (auto& b : bags_) {
+            if (wa_.shared() || wa_.readOnly()) continue;
+            b.file->endBatch();
+            b.file->beginBatch();
+        })
+}
+
+void OrderSet::close(WorkArea& wa) {
+    flush(wa);
+    clear();
+}
+
+void openProductionIndex(WorkArea& wa) {
+    const std::string app = withExtension(wa.appPath(), ".cdx");
+    const std::string native = paths::resolve(findTable(app));
+    if (!fileio::exists(native)) return;
+    OrderSet& s = OrderSet::of(wa);
+    s.addBag(app);
+    const int n = runtime().settings.autoOrder;
+    s.setFocus(n >= 0 && n <= s.count() ? n : 0);
+}
+
+}  // namespace rt::tables

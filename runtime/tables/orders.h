@@ -1,0 +1,130 @@
+// The orders of one work area: the open index bags, their tags as orders 1..n, the
+// controlling order with its scopes, and the upkeep of every tag on every append and write.
+//
+// Keys are the tags' expression texts compiled once (rt::compileBlock) and evaluated with the
+// area current. A record's keys are taken before its first change (recordChanging) and again
+// after it was written (recordWritten): a tag whose key or FOR result moved gets the old entry
+// removed and the new one added, under the index file's own lock.
+//
+// Key numbers and counts come from the index pages (cdx.h), never from reading the table,
+// unless a filter (or SET DELETED) asks which records are visible.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/tables/cdx.h"
+#include "runtime/tables/workarea.h"
+
+namespace rt::tables {
+
+// What ORDCONDSET leaves for the next ORDCREATE of the area.
+struct OrderConditions {
+    std::string forText;
+    bool descending = false;
+    bool additive = true;
+    bool temporary = false;
+};
+
+struct Order {
+    CdxBag* bag = nullptr;
+    CdxTag* tag = nullptr;
+    CdxTagSpec spec;
+    Value keyBlock, forBlock;
+    std::optional<std::string> scopeTop, scopeBottom;   // key prefixes
+    Value scopeTopValue, scopeBottomValue;
+    bool damaged = false;   // its bag was left half-written: only DBREINDEX serves it
+    // Keys of the record being changed, taken before the change.
+    RecNo oldRecord = 0;
+    std::string oldKey;
+    bool oldIncluded = false;
+};
+
+class OrderSet : public IndexHooks {
+public:
+    explicit OrderSet(WorkArea& wa) : wa_(wa) {}
+    ~OrderSet() override;
+
+    // The area's order set, made on first use.
+    static OrderSet& of(WorkArea& wa);
+
+    // --- the order list ---
+    void addBag(const std::string& appPath);              // ORDLISTADD
+    void clear();                                          // ORDLISTCLEAR
+    // ORDCREATE: builds (or rebuilds) a tag in a bag and makes it the controlling order.
+    void create(const std::string& bagPath, const std::string& tagName, const std::string& keyText, bool unique);
+    void reindex();                                        // DBREINDEX
+    int count() const { return static_cast<int>(orders_.size()); }
+    Order* order(int n) { return n >= 1 && n <= count() ? &orders_[static_cast<size_t>(n - 1)] : nullptr; }
+    int find(const std::string& tagName, const std::string& bag = {}) const;   // 0 when none
+    int focus() const { return focus_; }
+    void setFocus(int n);
+    std::string bagFileName(int n);
+    OrderConditions& conditions() { return pending_; }
+
+    // --- the controlling order ---
+    bool seekKey(const Value& key, bool soft, bool last);   // positions the area; found
+    void setScope(int which, const Value& v);               // 0 top, 1 bottom; nil clears
+    Value scopeValue(int which);
+    // Key numbers and counts of order n (0 = the controlling one; with no order: records).
+    // respectScope / respectFilter say what limits them.
+    uint64_t keyCount(int n, bool respectScope, bool respectFilter);
+    uint64_t keyNo(int n, bool respectScope, bool respectFilter);
+    bool goKeyNo(uint64_t k);
+    double relPos();
+    void setRelPos(double r);
+    Value currentKey();                                     // ORDKEYVAL
+
+    // --- IndexHooks ---
+    bool ordered() const override { return focus_ > 0; }
+    RecNo firstRecord(WorkArea& wa) override;
+    RecNo lastRecord(WorkArea& wa) override;
+    RecNo nextRecord(WorkArea& wa, int dir) override;
+    bool inScope(WorkArea& wa) override;
+    bool seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast) override;
+    void recordChanging(WorkArea& wa) override;
+    void recordWritten(WorkArea& wa, bool appended) override;
+    void tableRewritten(WorkArea& wa) override;
+    void flush(WorkArea& wa) override;
+    void close(WorkArea& wa) override;
+
+private:
+    struct Bag {
+        std::unique_ptr<CdxBag> file;
+        std::string appPath;
+        bool temporary = false;
+        std::string damage;   // why the bag cannot be used until rebuilt ("" when sound)
+    };
+    CdxBag* openBag(const std::string& native, bool create);
+    void loadOrders();
+    void compile(Order& o);
+    Value eval(const Value& block);
+    bool included(Order& o);
+    std::string keyOf(Order& o);
+    std::string keyBytes(const Order& o, const Value& v, bool prefix);
+    void build(Order& o);
+    CdxCursor& cursor();
+    Order& usable(int n);   // order n, raising the damage error for a damaged one
+    void syncCursor();
+    bool filtered();
+    uint64_t visibleCount(int n, bool respectScope);
+    uint64_t visibleNo(int n, bool respectScope);
+
+    WorkArea& wa_;
+    std::vector<Bag> bags_;
+    std::vector<Order> orders_;
+    int focus_ = 0;
+    std::unique_ptr<CdxCursor> cursor_;
+    OrderConditions pending_;
+};
+
+// Opens the table's same-named index bag into its order list when it exists (SET AUTOPEN).
+void openProductionIndex(WorkArea& wa);
+
+// Raises the run-time error for an index failure: open errors as generic 21 with the
+// system's code, everything else as a damaged file naming it.
+[[noreturn]] void raiseIndexError(const CdxError& e);
+
+}  // namespace rt::tables

@@ -1,0 +1,90 @@
+// An independent reader (Perl's XBase::Index, through its index_dump tool) lists the entries
+// of our tags in our order. Skipped where the tool is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "runtime/tables/cdx.h"
+#include "tests/support/scratch_dir.h"
+
+using namespace rt::tables;
+
+namespace {
+
+bool haveReader() {
+#ifdef _WIN32
+    return false;
+#else
+    return std::system("perl -MXBase::Index -e 1 >/dev/null 2>&1") == 0 &&
+           std::system("command -v index_dump >/dev/null 2>&1") == 0;
+#endif
+}
+
+std::vector<std::pair<std::string, uint32_t>> dump(const std::string& file, const char* tag, const char* type) {
+    std::vector<std::pair<std::string, uint32_t>> out;
+#ifndef _WIN32
+    const std::string cmd = std::string("index_dump -type=") + type + " '" + file + "' " + tag + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) {
+        std::istringstream in(line);
+        std::string key;
+        uint32_t rec = 0;
+        if (in >> key >> rec) out.emplace_back(key, rec);
+    }
+    pclose(p);
+#endif
+    return out;
+}
+
+}  // namespace
+
+TEST(CdxForeignReader, ListsOurTagOrder) {
+    if (!haveReader()) GTEST_SKIP() << "Perl XBase::Index not installed";
+    const std::string path = (testsupport::scratchDir() / "FOREIGN.CDX").string();
+    std::vector<std::pair<std::string, uint32_t>> names, numbers;
+    {
+        auto bag = CdxBag::create(path);
+        CdxTagSpec s;
+        s.name = "NOMBRE";
+        s.keyExpr = "UPPER(NOMBRE)";
+        s.keyLen = 12;
+        CdxTag& byName = bag->addTag(s);
+        CdxTagSpec n;
+        n.name = "SUELDO";
+        n.keyExpr = "SUELDO";
+        n.type = KeyType::Numeric;
+        n.keyLen = 8;
+        CdxTag& bySalary = bag->addTag(n);
+        for (uint32_t r = 1; r <= 4000; ++r) {
+            char k[16];
+            std::snprintf(k, sizeof k, "EMP%05u", (r * 7919u) % 4001u);
+            byName.insert(cdxkey::character(k, 12), r);
+            bySalary.insert(cdxkey::number(static_cast<double>((r * 31u) % 997u) - 400.5), r);
+        }
+        for (uint32_t r = 1; r <= 4000; r += 3) {   // thin the pages out: merges
+            char k[16];
+            std::snprintf(k, sizeof k, "EMP%05u", (r * 7919u) % 4001u);
+            ASSERT_TRUE(byName.erase(cdxkey::character(k, 12), r));
+        }
+        for (auto* tag : {&byName, &bySalary}) {
+            CdxCursor c(*tag);
+            auto& out = tag == &byName ? names : numbers;
+            for (bool ok = c.first(); ok; ok = c.next()) out.emplace_back(c.key(), c.recno());
+        }
+    }
+    const auto theirNames = dump(path, "NOMBRE", "char");
+    ASSERT_EQ(theirNames.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(theirNames[i].second, names[i].second) << i;
+        EXPECT_EQ(cdxkey::character(theirNames[i].first, 12), names[i].first) << i;
+    }
+    const auto theirNumbers = dump(path, "SUELDO", "num");
+    ASSERT_EQ(theirNumbers.size(), numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_EQ(theirNumbers[i].second, numbers[i].second) << i;
+        EXPECT_EQ(std::stod(theirNumbers[i].first), cdxkey::toNumber(numbers[i].first)) << i;
+    }
+}

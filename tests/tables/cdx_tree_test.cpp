@@ -1,0 +1,165 @@
+// Tags against a sorted multimap: inserts, deletes, page splits and merges, navigation.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+
+#include "runtime/tables/cdx.h"
+#include "tests/support/scratch_dir.h"
+
+using namespace rt::tables;
+
+namespace {
+
+using Model = std::multimap<std::string, uint32_t>;
+
+std::vector<std::pair<std::string, uint32_t>> walk(CdxTag& tag) {
+    std::vector<std::pair<std::string, uint32_t>> out;
+    CdxCursor c(tag);
+    for (bool ok = c.first(); ok; ok = c.next()) out.emplace_back(c.key(), c.recno());
+    return out;
+}
+
+std::vector<std::pair<std::string, uint32_t>> sorted(const Model& m) {
+    std::set<std::pair<std::string, uint32_t>> s(m.begin(), m.end());
+    return {s.begin(), s.end()};
+}
+
+std::string randomKey(std::mt19937& rng, int len) {
+    std::string k;
+    const int n = std::uniform_int_distribution<int>(0, len)(rng);
+    for (int i = 0; i < n; ++i) k += static_cast<char>('A' + std::uniform_int_distribution<int>(0, 5)(rng));
+    return cdxkey::character(k, len);
+}
+
+CdxTagSpec charTag(const char* name, int len) {
+    CdxTagSpec s;
+    s.name = name;
+    s.keyExpr = "NOMBRE";
+    s.keyLen = len;
+    return s;
+}
+
+}  // namespace
+
+TEST(CdxTree, RandomInsertsAndDeletesMatchModel) {
+    auto dir = testsupport::scratchDir();
+    auto bag = CdxBag::create((dir / "t.cdx").string());
+    CdxTag& tag = bag->addTag(charTag("NOMBRE", 12));
+    std::mt19937 rng(7);
+    Model model;
+    for (uint32_t r = 1; r <= 6000; ++r) {
+        std::string k = randomKey(rng, 12);
+        ASSERT_TRUE(tag.insert(k, r));
+        model.emplace(k, r);
+    }
+    EXPECT_EQ(walk(tag), sorted(model));
+    EXPECT_EQ(tag.count(), model.size());
+    // Delete about two thirds, in random order: pages empty out and merge.
+    std::vector<std::pair<std::string, uint32_t>> all(model.begin(), model.end());
+    std::shuffle(all.begin(), all.end(), rng);
+    for (size_t i = 0; i < all.size() * 2 / 3; ++i) {
+        ASSERT_TRUE(tag.erase(all[i].first, all[i].second));
+        auto range = model.equal_range(all[i].first);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second == all[i].second) { model.erase(it); break; }
+    }
+    EXPECT_FALSE(tag.erase(all[0].first, all[0].second));
+    EXPECT_EQ(walk(tag), sorted(model));
+    // Backwards as well.
+    std::vector<std::pair<std::string, uint32_t>> back;
+    CdxCursor c(tag);
+    for (bool ok = c.last(); ok; ok = c.prev()) back.emplace_back(c.key(), c.recno());
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, sorted(model));
+    // Reopen from disk.
+    const std::string path = bag->path();
+    bag.reset();
+    auto again = CdxBag::open(path, true, false);
+    ASSERT_EQ(again->tags().size(), 1u);
+    EXPECT_EQ(walk(*again->find("nombre")), sorted(model));
+}
+
+TEST(CdxTree, DeletingEverythingLeavesAnEmptyTag) {
+    auto dir = testsupport::scratchDir();
+    auto bag = CdxBag::create((dir / "t.cdx").string());
+    CdxTag& tag = bag->addTag(charTag("K", 20));
+    for (uint32_t r = 1; r <= 3000; ++r) tag.insert(cdxkey::character(std::to_string(r * 7919 % 3001), 20), r);
+    for (uint32_t r = 1; r <= 3000; ++r) ASSERT_TRUE(tag.erase(cdxkey::character(std::to_string(r * 7919 % 3001), 20), r));
+    EXPECT_EQ(tag.count(), 0u);
+    CdxCursor c(tag);
+    EXPECT_FALSE(c.first());
+    EXPECT_TRUE(c.eof());
+    // Freed pages are used again.
+    const auto size = std::filesystem::file_size(bag->path());
+    for (uint32_t r = 1; r <= 3000; ++r) tag.insert(cdxkey::character(std::to_string(r * 7919 % 3001), 20), r);
+    EXPECT_EQ(std::filesystem::file_size(bag->path()), size);
+    EXPECT_EQ(tag.count(), 3000u);
+}
+
+TEST(CdxTree, NumericKeysAndLargeRecordNumbers) {
+    auto dir = testsupport::scratchDir();
+    auto bag = CdxBag::create((dir / "n.cdx").string());
+    CdxTagSpec s;
+    s.name = "IMPORTE";
+    s.keyExpr = "IMPORTE";
+    s.type = KeyType::Numeric;
+    s.keyLen = 8;
+    CdxTag& tag = bag->addTag(s);
+    std::mt19937 rng(3);
+    Model model;
+    for (int i = 0; i < 4000; ++i) {
+        const double v = std::uniform_int_distribution<int>(-500, 500)(rng) / 4.0;
+        const uint32_t rec = static_cast<uint32_t>(i) * 4099 + 16000000;
+        tag.insert(cdxkey::number(v), rec);
+        model.emplace(cdxkey::number(v), rec);
+    }
+    EXPECT_EQ(walk(tag), sorted(model));
+}
+
+TEST(CdxTree, UniqueKeepsFirstAndCandidateRefuses) {
+    auto dir = testsupport::scratchDir();
+    auto bag = CdxBag::create((dir / "u.cdx").string());
+    CdxTagSpec u = charTag("U", 4);
+    u.unique = true;
+    CdxTag& uniq = bag->addTag(u);
+    EXPECT_TRUE(uniq.insert("AAAA", 1));
+    EXPECT_FALSE(uniq.insert("AAAA", 2));
+    EXPECT_TRUE(uniq.insert("BBBB", 3));
+    EXPECT_EQ(uniq.count(), 2u);
+    CdxTagSpec c = charTag("C", 4);
+    c.candidate = true;
+    CdxTag& cand = bag->addTag(c);
+    EXPECT_TRUE(cand.insert("AAAA", 1));
+    EXPECT_THROW(cand.insert("AAAA", 2), CdxError);
+    EXPECT_FALSE(cand.insert("AAAA", 1));
+    EXPECT_EQ(cand.count(), 1u);
+}
+
+TEST(CdxBagTags, TagsKeepCreationOrderAndExpressions) {
+    auto dir = testsupport::scratchDir();
+    auto bag = CdxBag::create((dir / "b.cdx").string());
+    const char* names[] = {"ZETA", "ALFA", "MEDIO"};
+    for (const char* n : names) {
+        CdxTagSpec s = charTag(n, 10);
+        s.keyExpr = std::string("UPPER(") + n + ")";
+        if (n[0] == 'A') s.forExpr = "!DELETED()";
+        if (n[0] == 'M') s.descending = true;
+        bag->addTag(s);
+    }
+    const std::string path = bag->path();
+    bag.reset();
+    auto b = CdxBag::open(path, false, false);
+    auto tags = b->tags();
+    ASSERT_EQ(tags.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(tags[i]->name(), names[i]);
+    EXPECT_EQ(tags[1]->spec().forExpr, "!DELETED()");
+    EXPECT_EQ(tags[0]->spec().keyExpr, "UPPER(ZETA)");
+    EXPECT_TRUE(tags[2]->spec().descending);
+    EXPECT_TRUE(b->removeTag("alfa"));
+    EXPECT_EQ(b->tags().size(), 2u);
+    EXPECT_EQ(b->find("ALFA"), nullptr);
+    ASSERT_NE(b->find("medio"), nullptr);
+}

@@ -1,0 +1,66 @@
+// Two terminals keeping the same index tags: processes appending and changing keys at once,
+// every tag complete and in key order afterwards.
+#include <set>
+
+#include "tests/tables/table_fixture.h"
+#include "tests/tables/worker_process.h"
+
+using namespace tabletest;
+using rt::Value;
+
+namespace {
+
+class OrderSharingTest : public TableTest {};
+
+}  // namespace
+
+TEST_F(OrderSharingTest, ProcessesKeepEveryTagInKeyOrder) {
+    constexpr int kOps = 2000, kRows = 10;
+    const std::string table = path("shared.dbf"), bag = path("shared.cdx");
+    call("DBCREATE", {text(table), Value::array({row({text("TAG"), text("C"), num(2), num(0)}),
+                                                 row({text("SEQ"), text("N"), num(6), num(0)}),
+                                                 row({text("HITS"), text("N"), num(8), num(0)}),
+                                                 row({text("NOTE"), text("M"), num(10), num(0)})})});
+    ASSERT_TRUE(use("shared.dbf", "S"));
+    for (int i = 1; i <= kRows; ++i) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text("00")});
+        call("FIELDPUT", {num(2), num(i)});
+    }
+    call("DBUNLOCK");
+    for (const char* key : {"TAG", "SEQ", "HITS"}) call("ORDCREATE", {text(bag), text(key), text(key)});
+    call("DBCLOSEAREA");
+
+    std::vector<std::unique_ptr<WorkerProcess>> workers;
+    for (const char* t : {"A", "B"})
+        workers.push_back(std::make_unique<WorkerProcess>(std::vector<std::string>{"append", table, std::to_string(kOps), t, bag}));
+    for (int i = 0; i < 2; ++i)
+        workers.push_back(std::make_unique<WorkerProcess>(
+            std::vector<std::string>{"update", table, std::to_string(kOps), std::to_string(kRows), bag}));
+    for (auto& w : workers) ASSERT_TRUE(w->started());
+    for (auto& w : workers) EXPECT_EQ(w->wait(), 0);
+
+    ASSERT_TRUE(use("shared.dbf", "S"));
+    call("ORDLISTADD", {text(bag)});
+    const int64_t total = call("LASTREC").asInt64();
+    EXPECT_EQ(total, kRows + 2 * kOps);
+    for (int field = 1; field <= 3; ++field) {
+        call("ORDSETFOCUS", {num(field)});
+        EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), total) << field;
+        std::set<int64_t> seen;
+        Value prev;
+        int64_t hits = 0;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
+            EXPECT_TRUE(seen.insert(call("RECNO").asInt64()).second) << "a record twice in tag " << field;
+            Value v = call("FIELDGET", {num(field)});
+            if (!prev.isNil()) {
+                if (field == 1) EXPECT_LE(prev.str(), v.str());
+                else EXPECT_LE(prev.asInt64(), v.asInt64());
+            }
+            prev = v;
+            hits += call("FIELDGET", {num(3)}).asInt64();
+        }
+        EXPECT_EQ(static_cast<int64_t>(seen.size()), total) << field;
+        EXPECT_EQ(hits, 2 * kOps) << field;
+    }
+}

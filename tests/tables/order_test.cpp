@@ -1,0 +1,268 @@
+// Orders of a work area: creating tags, moving in key order, seeks, scopes, key numbers and
+// counts, upkeep on appends and writes, reopening and rebuilding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "runtime/expr/macro.h"
+#include "runtime/runtime.h"
+#include "tests/tables/table_fixture.h"
+
+using namespace tabletest;
+
+namespace {
+
+class OrderTest : public TableTest {
+protected:
+    // STAFF: NAME C 10, AGE N 3, ACTIVE L; n rows with pseudo-random names and ages.
+    void makeStaff(int n, bool shared = true) {
+        call("DBCREATE", {text(path("staff.dbf")), Value::array({row({text("NAME"), text("C"), num(10), num(0)}),
+                                                                   row({text("AGE"), text("N"), num(3), num(0)}),
+                                                                   row({text("ACTIVE"), text("L"), num(1), num(0)})})});
+        ASSERT_TRUE(use("staff.dbf", "STAFF", shared));
+        std::mt19937 rng(5);
+        for (int i = 1; i <= n; ++i) {
+            call("DBAPPEND");
+            const std::string name = "N" + std::to_string(std::uniform_int_distribution<int>(0, n / 2)(rng));
+            names_.emplace(name, i);
+            call("FIELDPUT", {num(1), text(name)});
+            call("FIELDPUT", {num(2), num(i % 90)});
+            call("FIELDPUT", {num(3), yes(i % 3 != 0)});
+        }
+        call("DBCOMMIT");
+        call("DBUNLOCK");
+    }
+    std::vector<std::string> walkNames() {
+        std::vector<std::string> out;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) out.push_back(call("FIELDGET", {num(1)}).str());
+        return out;
+    }
+    std::vector<std::string> sortedNames() const {
+        std::vector<std::string> v;
+        for (auto& [k, r] : names_) v.push_back(cdx(k));
+        return v;
+    }
+    static std::string cdx(std::string s) { s.resize(10, ' '); return s; }
+    std::multimap<std::string, int> names_;
+};
+
+}  // namespace
+
+TEST_F(OrderTest, CreatedTagOrdersMovementAndInfo) {
+    makeStaff(300);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+    EXPECT_EQ(call("ORDSETFOCUS").str(), "BYNAME");
+    EXPECT_EQ(call("ORDKEY").str(), "NAME");
+    EXPECT_EQ(call("ORDBAGNAME").str(), "staff.cdx");
+    EXPECT_EQ(call("ORDNAME", {num(1)}).str(), "BYNAME");
+    EXPECT_EQ(call("RDDNAME").str(), "ADSDBFCDX");
+    auto walked = walkNames();
+    auto want = sortedNames();
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(walked, want);
+    // Backwards from the bottom.
+    std::vector<std::string> back;
+    for (call("DBGOBOTTOM"); !call("BOF").asLogical(); call("DBSKIP", {num(-1)})) back.push_back(call("FIELDGET", {num(1)}).str());
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, want);
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 300);
+}
+
+TEST_F(OrderTest, SeeksSoftAndLast) {
+    makeStaff(200);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+    const std::string some = names_.begin()->first;
+    EXPECT_TRUE(call("DBSEEK", {text(some)}).asLogical());
+    EXPECT_TRUE(call("FOUND").asLogical());
+    EXPECT_EQ(call("RECNO").asInt64(), names_.begin()->second);
+    EXPECT_EQ(call("ORDKEYNO").asInt64(), 1);
+    EXPECT_TRUE(call("DBSEEK", {text(some), Value(), yes()}).asLogical());   // last of its key
+    EXPECT_EQ(call("RECNO").asInt64(), std::prev(names_.upper_bound(some))->second);
+    EXPECT_FALSE(call("DBSEEK", {text("N0000")}).asLogical());
+    EXPECT_TRUE(call("EOF").asLogical());
+    EXPECT_FALSE(call("DBSEEK", {text("N0000"), yes()}).asLogical());          // soft
+    EXPECT_FALSE(call("EOF").asLogical());
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str(), cdx(names_.lower_bound("N0000")->first));
+    rt::runtime().settings.softSeek = true;
+    EXPECT_FALSE(call("DBSEEK", {text("ZZZ")}).asLogical());
+    EXPECT_TRUE(call("EOF").asLogical());
+    rt::runtime().settings.softSeek = false;
+}
+
+TEST_F(OrderTest, KeyNumbersCountsScopesAndRelativePositions) {
+    makeStaff(400);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYAGE"), text("AGE")});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 400);
+    EXPECT_TRUE(call("ORDKEYGOTO", {num(10)}).asLogical());
+    EXPECT_EQ(call("ORDKEYNO").asInt64(), 10);
+    EXPECT_EQ(call("ADSKEYNO").asInt64(), 10);
+    // Ages 10..19: 4 or 5 records each among 400 (i % 90).
+    int inRange = 0;
+    for (int i = 1; i <= 400; ++i) inRange += (i % 90 >= 10 && i % 90 <= 19);
+    call("ORDSCOPE", {num(0), num(10)});
+    call("ORDSCOPE", {num(1), num(19)});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), inRange);
+    EXPECT_EQ(call("ADSKEYCOUNT", {Value(), Value(), num(3)}).asInt64(), inRange);
+    EXPECT_EQ(call("ADSKEYCOUNT", {Value(), Value(), num(2)}).asInt64(), 400);
+    call("DBGOTOP");
+    EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 10);
+    EXPECT_EQ(call("ORDKEYNO").asInt64(), 1);
+    int seen = 0;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) ++seen;
+    EXPECT_EQ(seen, inRange);
+    EXPECT_EQ(call("ORDSCOPE", {num(0), Value()}).asInt64(), 10);   // previous value, cleared
+    call("ORDSCOPE", {num(1), Value()});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 400);
+    // Relative positions scaled by the count give the key number back.
+    call("ADSSETRELKEYPOS", {Value::number(0.5, 2)});
+    EXPECT_EQ(call("ORDKEYNO").asInt64(), 200);
+    EXPECT_NEAR(call("ADSGETRELKEYPOS").asDouble() * 400, 200, 0.5);
+    // A filter: the counts that respect it read the records.
+    call("DBSETFILTER", {rt::compileBlock("ACTIVE"), text("ACTIVE")});
+    int active = 0;
+    for (int i = 1; i <= 400; ++i) active += (i % 3 != 0);
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), active);
+    EXPECT_EQ(call("ADSKEYCOUNT", {Value(), Value(), num(1)}).asInt64(), active);
+    EXPECT_EQ(call("ADSKEYCOUNT", {Value(), Value(), num(3)}).asInt64(), 400);
+}
+
+TEST_F(OrderTest, EveryTagFollowsAppendsAndWrites) {
+    makeStaff(150);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+    call("ORDCONDSET", {text("ACTIVE")});
+    call("ORDCREATE", {text(path("staff.cdx")), text("ACTNAME"), text("NAME")});
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYAGE"), text("AGE")});
+    EXPECT_EQ(call("ORDFOR", {text("ACTNAME")}).str(), "ACTIVE");
+    // Rename every fifth record, deactivate every seventh, append 50 more.
+    for (int r = 5; r <= 150; r += 5) {
+        call("DBGOTO", {num(r)});
+        ASSERT_TRUE(call("DBRLOCK").asLogical());
+        call("FIELDPUT", {num(1), text("R" + std::to_string(r))});
+        if (r % 7 == 0) call("FIELDPUT", {num(3), yes(false)});
+        call("DBUNLOCK");
+    }
+    for (int i = 0; i < 50; ++i) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text("A" + std::to_string(i))});
+        call("FIELDPUT", {num(2), num(i)});
+        call("FIELDPUT", {num(3), yes()});
+    }
+    call("DBUNLOCK");
+    // Each order lists exactly the records it should, in key order.
+    for (const char* tag : {"BYNAME", "ACTNAME", "BYAGE"}) {
+        call("ORDSETFOCUS", {text(tag)});
+        std::vector<std::pair<std::string, int64_t>> got;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
+            got.emplace_back(std::string(tag) == "BYAGE" ? std::to_string(1000 + call("FIELDGET", {num(2)}).asInt64())
+                                                         : call("FIELDGET", {num(1)}).str(),
+                             call("RECNO").asInt64());
+        std::vector<std::pair<std::string, int64_t>> want;
+        call("ORDSETFOCUS", {num(0)});
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
+            if (std::string(tag) == "ACTNAME" && !call("FIELDGET", {num(3)}).asLogical()) continue;
+            want.emplace_back(std::string(tag) == "BYAGE" ? std::to_string(1000 + call("FIELDGET", {num(2)}).asInt64())
+                                                          : call("FIELDGET", {num(1)}).str(),
+                              call("RECNO").asInt64());
+        }
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << tag;
+    }
+}
+
+TEST_F(OrderTest, ReopenedBagAndRebuildKeepTheOrder) {
+    makeStaff(250, false);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYAGE"), text("AGE")});
+    call("DBCLOSEAREA");
+    ASSERT_TRUE(use("staff.dbf", "STAFF", false));
+    EXPECT_EQ(call("ORDCOUNT").asInt64(), 0);   // no automatic opening
+    call("ORDLISTADD", {text(path("staff.cdx"))});
+    EXPECT_EQ(call("ORDCOUNT").asInt64(), 2);
+    EXPECT_EQ(call("ORDSETFOCUS").str(), "BYNAME");
+    auto want = sortedNames();
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(walkNames(), want);
+    call("DBREINDEX");
+    EXPECT_EQ(call("ORDSETFOCUS").str(), "BYNAME");
+    EXPECT_EQ(walkNames(), want);
+    call("ORDSETFOCUS", {text("BYAGE")});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 250);
+    call("ORDLISTCLEAR");
+    EXPECT_EQ(call("ORDCOUNT").asInt64(), 0);
+}
+
+TEST_F(OrderTest, HalfWrittenBagIsAnErrorUntilRebuilt) {
+    makeStaff(50);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+    call("DBCLOSEAREA");
+    std::string bytes = readBytes(dir / "staff.cdx");
+    bytes[16] = 1;   // left half-written by a killed process
+    writeBytes(dir / "staff.cdx", bytes);
+    ASSERT_TRUE(use("staff.dbf", "STAFF", false));
+    Value err = errorOf([&] { call("ORDLISTADD", {text(path("staff.cdx"))}); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::Corruption);
+    EXPECT_NE(fileNameOf(err).find("staff.cdx"), std::string::npos);
+    // Its order is listed but gives no rows: every use is the same error.
+    EXPECT_EQ(call("ORDCOUNT").asInt64(), 1);
+    EXPECT_FALSE(errorOf([&] { call("DBGOTOP"); }).isNil());
+    // Rebuilding repairs it.
+    call("DBREINDEX");
+    auto want = sortedNames();
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(walkNames(), want);
+    call("DBCLOSEAREA");
+    ASSERT_TRUE(use("staff.dbf", "STAFF"));
+    call("ORDLISTADD", {text(path("staff.cdx"))});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 50);
+}
+
+TEST_F(OrderTest, ExpressionKeysOrderAndSeek) {
+    call("DBCREATE", {text(path("hist.dbf")), Value::array({row({text("CODTRA"), text("C"), num(6), num(0)}),
+                                                            row({text("DESDE"), text("D"), num(8), num(0)}),
+                                                            row({text("NOMBRE"), text("C"), num(12), num(0)}),
+                                                            row({text("N"), text("N"), num(8), num(2)})})});
+    ASSERT_TRUE(use("hist.dbf", "HIST"));
+    struct Row { const char* cod; int64_t julian; const char* name; double n; };
+    const Row rows[] = {{"B01", 2460100, "pérez", 5.5}, {"A01", 2460100, "Alba", -3}, {"A01", 2460050, "zapata", 12},
+                        {"C07", 2460000, "luna", 0.25}, {"B01", 2460050, "Mora", 100}};
+    for (const auto& r : rows) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(r.cod)});
+        call("FIELDPUT", {num(2), Value::date(r.julian)});
+        call("FIELDPUT", {num(3), text(r.name)});
+        call("FIELDPUT", {num(4), Value::number(r.n, 2)});
+    }
+    call("DBUNLOCK");
+    call("ORDCREATE", {text(path("hist.cdx")), text("FECHA"), text("DTOS(DESDE)+CODTRA")});
+    call("ORDCREATE", {text(path("hist.cdx")), text("NOMBRE"), text("UPPER(NOMBRE)")});
+    call("ORDCREATE", {text(path("hist.cdx")), text("NUM"), text("STR(N,10)")});
+    auto recnos = [&](const char* tag) {
+        call("ORDSETFOCUS", {text(tag)});
+        std::vector<int64_t> out;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) out.push_back(call("RECNO").asInt64());
+        return out;
+    };
+    EXPECT_EQ(recnos("FECHA"), (std::vector<int64_t>{4, 3, 5, 2, 1}));
+    EXPECT_EQ(recnos("NOMBRE"), (std::vector<int64_t>{2, 4, 5, 1, 3}));
+    EXPECT_EQ(recnos("NUM"), (std::vector<int64_t>{4, 1, 2, 3, 5}));   // as texts: blanks first
+    call("ORDSETFOCUS", {text("FECHA")});
+    const std::string day = call("DTOS", {Value::date(2460050)}).str();
+    EXPECT_TRUE(call("DBSEEK", {text(day + "B01")}).asLogical());
+    EXPECT_EQ(call("RECNO").asInt64(), 5);
+    EXPECT_TRUE(call("DBSEEK", {text(day)}).asLogical());   // a partial key
+    EXPECT_EQ(call("RECNO").asInt64(), 3);
+    call("ORDSCOPE", {num(0), text(day)});
+    call("ORDSCOPE", {num(1), text(day)});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 2);
+    // Changing a field of the key moves the record in the order.
+    call("ORDSCOPE", {num(0), Value()});
+    call("ORDSCOPE", {num(1), Value()});
+    call("DBGOTO", {num(4)});
+    ASSERT_TRUE(call("DBRLOCK").asLogical());
+    call("FIELDPUT", {num(2), Value::date(2460200)});
+    call("DBUNLOCK");
+    EXPECT_EQ(recnos("FECHA"), (std::vector<int64_t>{3, 5, 2, 1, 4}));
+}
