@@ -27,6 +27,9 @@ protected:
             call("DBAPPEND");
             call("FIELDPUT", {num(1), text(code)});
         }
+        // The index files the screens set.
+        call("ORDCREATE", {text("NMCTTRX1.CDX"), text("NMCTTRX1"), text("CODTRA")});
+        call("ORDCREATE", {text("NMCTTRX2.CDX"), text("NMCTTRX2"), text("CODTRA")});
         call("DBCLOSEAREA");
         call("DBSELECTAREA", {num(1)});
     }
