@@ -37,16 +37,6 @@ std::string upperTrim(std::string s) {
 
 int64_t today() { return rtCall("DATE").julian(); }
 
-const char* payTypeWord(char type) {
-    switch (type) {
-        case 'S': return "Semanal";
-        case 'M': return "Mensual";
-        case 'D': return "Decanal";
-        case 'C': return "Catorcenal";
-        default: return "Quincenal";
-    }
-}
-
 // A visible variable of that name takes the value; otherwise a public is declared.
 void keep(std::string_view name, Value v) { setPublic(name, std::move(v)); }
 
@@ -279,7 +269,7 @@ void activateCompany() {
     int64_t payDate = payrollDateOf(type, startDay);
     keep("G_FECHA", str(pay::payDateText(payDate)));
     // 3.
-    keep("CELTIPNOM", str(payTypeWord(type)));
+    keep("CELTIPNOM", str(pay::payTypeWord(type)));
     callIfDefined("ACTFECHBAR");
     ui::port().refreshBars();
     // 4. The terminal's folder in the company.
@@ -329,7 +319,7 @@ PickResult pickCompany() {
         records.push_back(rtCall("RECNO").asInt64());
         folders.push_back(fieldText("CAMINO"));
         list.rows.push_back({fieldText("EMPRESA"), fieldText("CAMINO"),
-                             payTypeWord(pay::payTypeLetter(fieldText("TIPO_NOM")))});
+                             pay::payTypeWord(pay::payTypeLetter(fieldText("TIPO_NOM")))});
     }
     rt::Memvars& m = rt::runtime().memvars;
     if (!m.exists("CMEMCAM")) m.declarePrivate("CMEMCAM");
