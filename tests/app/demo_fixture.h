@@ -29,6 +29,10 @@ protected:
     }
     void TearDown() override {
         call("DBCLOSEALL");
+        // The company and terminal go: later tests start from no company.
+        for (const char* name : {"G_CAMINO", "USER", "USERTERMIN", "XG_CAMINO"}) app::setPublic(name, text(""));
+        app::setPublic("LSELEEMPRE", rt::Value::logical(false));
+        app::setPublic("ESCOGIO_EMPRESA", rt::Value::logical(false));
         AppTest::TearDown();
     }
     virtual app::demo::Options options() const { return {2, 3}; }
