@@ -164,6 +164,15 @@ bool writeRegister(int companies, std::string& error) {
     return true;
 }
 
+// The library scripts the program runs by name, in the folder PRUEBA.
+bool writeScripts(std::string& error) {
+    fs::create_directories(rt::paths::resolve("PRUEBA"));
+    std::ofstream f(rt::paths::resolve(std::string("PRUEBA\\") + kOptionalBagsScript), std::ios::binary | std::ios::trunc);
+    f << optionalBagsScript();
+    if (!f) error = "no se pudo escribir PRUEBA\\CreaFic.rpu";
+    return static_cast<bool>(f);
+}
+
 bool writeTerminalIni(std::string& error) {
     std::ofstream f(rt::paths::resolve("Tarvel.INI"), std::ios::binary | std::ios::trunc);
     f << "[main]\r\nKsr=0DEMOPC01001\r\nWkSabado=.F.\r\n";
@@ -264,7 +273,7 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
     for (const char* file : {"SACLAVES.ORG", "NMFUNNOM.INI", "NMINFAD.INI"})
         ok = ok && createTable(*tables::findTable(file), error);
     ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeMenu(error) &&
-         writeRegister(options.companies, error) && writeTerminalIni(error);
+         writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error);
     for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);
     rtCall("DBCLOSEALL");
     fs::current_path(previous, ec);

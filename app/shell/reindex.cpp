@@ -38,6 +38,12 @@ std::vector<tables::Tag> tagsOfBag(const std::string& bagFile) {
 }
 
 // The company's bags in the order INDEXNOM builds them: {table variable, bag variable}.
+// The optional tables whose bags the company keeps.
+constexpr const char* kOptionalTables[] = {"NMLIQUID.DBF", "nmvVacac.tbl", "nmvCesan.tbl", "NMHISLIQ.DBF",
+                                           "NMPRESTM.DBF", "nmTurnos.dbf"};
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
 constexpr const char* kCompanyBags[][2] = {
     {"NMGRUTRA", "NMGRTRX1"}, {"NMGRUTRA", "NMGRTRX2"}, {"NMCTATRA", "NMCTTRX1"}, {"NMCTATRA", "NMCTTRX2"},
     {"NMCTATRA", "NMCTTRX3"}, {"NMCTATRA", "NMCTTRX4"}, {"NMASOCIA", "NMASCIX1"}, {"NMASOCIA", "NMASCIX2"},
@@ -164,7 +170,7 @@ bool reindexHistory(std::string& failed, const std::function<void(const std::str
 
 bool reindexOptionalTables(std::string& failed, const std::function<void(const std::string&)>& onBag) {
     std::string company = textVar("G_CAMINO");
-    for (const char* file : {"NMLIQUID.DBF", "nmvVacac.tbl", "nmvCesan.tbl", "NMHISLIQ.DBF", "NMPRESTM.DBF", "nmTurnos.dbf"}) {
+    for (const char* file : kOptionalTables) {
         const tables::TableDef* def = tables::findTable(file);
         if (!def || def->tags.empty() || !fileExists(company + file)) continue;
         std::string bag = company + def->tags.front().bag;
@@ -175,6 +181,35 @@ bool reindexOptionalTables(std::string& failed, const std::function<void(const s
         }
     }
     return true;
+}
+
+std::string optionalBagsScript() {
+    std::string script;
+    for (const char* file : kOptionalTables) {
+        const tables::TableDef* def = tables::findTable(file);
+        if (!def || def->tags.empty()) continue;
+        std::string table = "G_CAMINO+" + quoted(file), bag = "G_CAMINO+" + quoted(def->tags.front().bag);
+        if (def->tags.size() == 1 && def->tags.front().forExpr.empty()) {
+            script += "INDEXA(" + table + "," + bag + "," + quoted(def->tags.front().key) + ")\r\n";
+            continue;
+        }
+        // Several tags in one bag: the table alone, the bag afresh, one tag after another.
+        script += "IF(FILE(" + table + "),DBUSEAREA(.T.,," + table + ",\"EL_FILE\",.F.),NIL)\r\n";
+        script += "IF(SELECT(\"EL_FILE\")>0.AND.FILE(" + bag + "),FERASE(" + bag + "),NIL)\r\n";
+        for (const tables::Tag& tag : def->tags)
+            script += "IF(SELECT(\"EL_FILE\")>0,(ORDCONDSET(" + quoted(tag.forExpr) + "),ORDCREATE(" + bag + "," +
+                      quoted(tag.name) + "," + quoted(tag.key) + ")),NIL)\r\n";
+        script += "IF(SELECT(\"EL_FILE\")>0,EL_FILE->(DBCLOSEAREA()),NIL)\r\n";
+    }
+    return script;
+}
+
+bool buildOptionalBags(std::string& failed) {
+    if (isDefined("EJECUTAR") && fileExists(std::string("PRUEBA\\") + kOptionalBagsScript)) {
+        rtCall("EJECUTAR", {str(kOptionalBagsScript)});
+        return true;
+    }
+    return reindexOptionalTables(failed);
 }
 
 bool reindexJob() {
@@ -189,7 +224,7 @@ bool reindexJob() {
             meter.stage("Reindexando archivos del sistema");
             ok = reindexCompany(failed);
             meter.stage("Reindexando archivos complementarios");
-            ok = ok && reindexOptionalTables(failed);
+            ok = ok && buildOptionalBags(failed);
         }
         reportIndex(ok, failed);
     }
@@ -218,7 +253,7 @@ bool generalMaintenance() {
         ok = rtCall("INDEXNOM").asLogical() && ok;
         meter.stage("Reindexando archivos complementarios");
         std::string failed;
-        if (!reindexOptionalTables(failed)) {
+        if (!buildOptionalBags(failed)) {
             reportIndex(false, failed);
             ok = false;
         }

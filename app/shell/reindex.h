@@ -25,6 +25,14 @@ bool reindexHistory(std::string& failed, const std::function<void(const std::str
 // The bags of the optional tables the company has (novelties, settlements, loans, shifts).
 bool reindexOptionalTables(std::string& failed, const std::function<void(const std::string&)>& onBag = {});
 
+// The script "CreaFic.rpu" (one expression a line) that builds the same bags as
+// reindexOptionalTables; the program folder keeps it in PRUEBA.
+std::string optionalBagsScript();
+inline constexpr const char* kOptionalBagsScript = "CreaFic.rpu";
+// The optional tables' bags through the script when the script runner and the script are
+// there, else natively; false when the native build failed.
+bool buildOptionalBags(std::string& failed);
+
 // SOLOINDEX, NOM0505 and NOM0503 as the menu runs them; true when the job ran to its end.
 bool reindexJob();
 bool generalMaintenance();

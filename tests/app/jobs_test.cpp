@@ -6,6 +6,7 @@
 #include "app/shell/historybackup.h"
 #include "app/shell/reindex.h"
 #include "app/shell/semaphore.h"
+#include "runtime/expr/macro.h"
 #include "tests/app/child_process.h"
 #include "tests/app/demo_fixture.h"
 
@@ -219,6 +220,30 @@ TEST(DisketteSpace, FilesTakeWholeBlocks) {
     EXPECT_EQ(app::bytesOnDisk(4096, 4096), 4096);
     EXPECT_EQ(app::bytesOnDisk(4097, 512), 4608);
     EXPECT_EQ(app::bytesOnDisk(700, 0), 700);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The script the program folder keeps for the optional tables' bags builds them line by line
+// as the script runner runs it: one expression a line.
+TEST_F(JobsTest, OptionalBagsScriptBuildsTheBags) {
+    for (const char* bag : {"nmTurnos.cdx", "NMPRESTX.CDX"}) fs::remove(folder() / "DEMO1" / bag);
+    std::string script = app::optionalBagsScript();
+    for (size_t at = 0, end; at < script.size(); at = end + 2) {
+        end = script.find("\r\n", at);
+        rt::evalText(script.substr(at, end - at));
+    }
+    EXPECT_EQ(call("SELECT", {text("EL_FILE")}).asInt64(), 0);
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\nmTurnos.dbf"), text("T"), Value::logical(true)});
+    call("ORDLISTADD", {text("DEMO1\\nmTurnos.cdx")});
+    EXPECT_EQ(call("ORDCOUNT").asInt64(), 2);
+    EXPECT_EQ(call("ORDFOR", {num(2)}).str(), "!EMPTY(TIPO)");
+    call("DBCLOSEAREA");
+    EXPECT_TRUE(fs::exists(folder() / "DEMO1" / "NMPRESTX.CDX"));
 }
 
 }  // namespace
