@@ -59,6 +59,8 @@ TEST_F(JobsTest, ReindexIsRefusedWhileAnotherTerminalWorks) {
 TEST_F(JobsTest, ReindexRebuildsEveryBagUnderTheSemaphore) {
     fs::remove(folder() / "DEMO1" / "NMCTTRX1.CDX");
     fs::remove(folder() / "DEMO1" / "NMPRESTX.CDX");
+    // Without the program folder's script the optional bags are built here, not by a runner.
+    fs::remove(folder() / "PRUEBA" / "CreaFic.rpu");
     port().answer(1);
     EXPECT_TRUE(call("SOLOINDEX").asLogical());
     EXPECT_TRUE(fs::exists(folder() / "DEMO1" / "NMCTTRX1.CDX"));
