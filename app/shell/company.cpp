@@ -166,9 +166,7 @@ bool authorised() {
 class TablePeriodSource final : public pay::LastPeriodSource {
 public:
     std::optional<pay::Period> lastPosted() override {
-        std::string file = textVar("NMFECNOM");
-        if (file.empty()) file = textVar("G_CAMINO") + "NMFECNOM.DBF";
-        ScopedTable t(file, "nmFecNom_", true);
+        ScopedTable t(tableFile(), "nmFecNom_", true);
         if (!t.open()) return std::nullopt;
         std::optional<pay::Period> last;
         for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
@@ -177,7 +175,39 @@ public:
         }
         return last;
     }
-    bool offerNext(const pay::Period&) override { return false; }
+    // A copy of the posted periods with `next` after them, left open as "nmFecNom" for the
+    // pick-list; the company's table itself is not touched.
+    bool offerNext(const pay::Period& next) override {
+        std::string file = tableFile();
+        Value structure;
+        {
+            ScopedTable t(file, "nmFecNom_", true);
+            if (!t.open()) return false;
+            structure = rtCall("DBSTRUCT");
+        }
+        if (rtCall("SELECT", {str("nmFecNom")}).asInt64() > 0) {
+            rtCall("DBSELECTAREA", {str("nmFecNom")});
+            rtCall("DBCLOSEAREA");
+        }
+        std::string copy = textVar("G_CAMINO") + "FECNOM_" + textVar("ESTACION") + ".DBF";
+        if (fileExists(copy)) rtCall("FERASE", {str(copy)});
+        rtCall("DBCREATE", {str(copy), structure});
+        if (!rtCall("DBUSEAREA", {Value::logical(true), Value(), str(copy), str("nmFecNom"), Value::logical(false)})
+                 .asLogical())
+            return false;
+        rtCall("__DBAPP", {str(file)});
+        rtCall("DBAPPEND");
+        putField("FECHA_DES", Value::date(next.start));
+        putField("FECHA_HAS", Value::date(next.end));
+        rtCall("DBGOTOP");
+        return true;
+    }
+
+private:
+    static std::string tableFile() {
+        std::string file = textVar("NMFECNOM");
+        return file.empty() ? textVar("G_CAMINO") + "NMFECNOM.DBF" : file;
+    }
 };
 
 // --- functions callable by name ---

@@ -89,3 +89,24 @@ TEST_F(CompanyTest, CompanyInMaintenanceIsRefusedAndThePickRepeated) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(CompanyTest, NextPeriodIsOfferedAfterThePostedOnes) {
+    addRow("DEMO1\\NMFECNOM.DBF", {{"FECHA_DES", day("0101")}, {"FECHA_HAS", day("0115")}});
+    auto source = app::makeTablePeriodSource();
+    std::optional<app::payroll::Period> last = source->lastPosted();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->end, day("0115").julian());
+    ASSERT_TRUE(source->offerNext({day("0116").julian(), day("0131").julian()}));
+    EXPECT_EQ(call("ALIAS").str(), "NMFECNOM");
+    EXPECT_EQ(call("RECCOUNT").asInt64(), 2);
+    call("DBGOBOTTOM");
+    EXPECT_EQ(call("FIELDGET", {num(1)}).julian(), day("0116").julian());
+    call("DBCLOSEAREA");
+    EXPECT_EQ(rowsOf("DEMO1\\NMFECNOM.DBF"), 1);
+}
+
+}  // namespace
+}  // namespace apptest
