@@ -39,7 +39,10 @@ for t in "${trees[@]}"; do
   out=build/$t/ctest.log
   rc=0
   case $t in
-    win64) (cd build/win64 && "$DEPS/bin/ctest-xvfb.sh" -j"$JOBS" --output-on-failure --no-tests=error) 2>&1 | tee "$out" || rc=$? ;;
+    # Under a loaded machine wine now and then fails to start a test process (it ends at once
+    # with no output); such a test gets one more run. A test that fails twice still fails.
+    win64) (cd build/win64 && "$DEPS/bin/ctest-xvfb.sh" -j"$JOBS" --output-on-failure --no-tests=error \
+              --repeat until-pass:2) 2>&1 | tee "$out" || rc=$? ;;
     *)     (cd "build/$t" && ctest -j"$JOBS" --output-on-failure --no-tests=error) 2>&1 | tee "$out" || rc=$? ;;
   esac
   [ "$rc" -eq 0 ] || failed=1

@@ -3,13 +3,24 @@
 #include <vector>
 
 #include "app/payroll/periodfuncs.h"
+#include "app/reports/reports.h"
 #include "app/shell/entry.h"
 #include "runtime/program.h"
+#include "script/interpreter.h"
+#ifdef _WIN32
+#include "source/wincore.h"
+#endif
 
 int main(int argc, char** argv) {
     app::registerShellFunctions();
+    app::reports::registerReportFunctions();
     app::payroll::registerPayrollDateFunctions();
+    script::registerScriptFunctions();
     rt::addExitProcedure("FINAL$");
+#ifdef _WIN32
+    win::registerWindowLibrary();
+    script::interpreter().runDefines.push_back("WIN");   // scripts' ALERT becomes a message box
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     return rt::runProgram("VERUZ", std::move(args));
 }

@@ -101,6 +101,7 @@ struct Matcher {
             if (binaryOps().count(upper(t.text))) { ++i; operand = true; continue; }
             break;
         }
+        if (i > pos && st.scanTrace && *st.scanTrace) (*st.scanTrace)(tokenSpan(st.line, st.toks, pos, i));
         return i;
     }
 

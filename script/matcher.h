@@ -1,6 +1,7 @@
 // Matching a rule against the tokens of a statement, and writing its result.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ using Bindings = std::map<std::string, std::vector<Capture>>;
 struct Statement {
     std::string_view line;
     const std::vector<Token>& toks;
+    // Receives each expression the scanner takes for a marker (the "-D:E" trace); may be null.
+    const std::function<void(std::string_view)>* scanTrace = nullptr;
 };
 
 // Does the keyword word (from a rule) accept the token? Names compare without regard to case

@@ -17,6 +17,18 @@ void raisePP(int subCode, std::string description, std::string operation, int en
     throw ppError(subCode, std::move(description), std::move(operation), engineLine);
 }
 
+void throwPPError(int subCode, std::string description, std::string operation, std::vector<rt::Value> args,
+                  std::string fileName) {
+    rt::ErrorInfo e;
+    e.subsystem = "PP";
+    e.subCode = subCode;
+    e.description = std::move(description);
+    e.operation = std::move(operation);
+    e.args = std::move(args);
+    e.fileName = std::move(fileName);
+    rt::throwError(e);
+}
+
 void locate(PPError& e, int line, const std::string& module) {
     if (e.located) return;
     e.located = true;

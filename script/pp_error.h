@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runtime/error.h"
 
@@ -27,6 +28,11 @@ PPError ppError(int subCode, std::string description, std::string operation = {}
 // Raises an error of subsystem "PP"; engineLine defaults to the caller's source line.
 [[noreturn]] void raisePP(int subCode, std::string description, std::string operation = {},
                           int engineLine = __builtin_LINE());
+
+// Raises an error object of subsystem "PP" through the error block (the interpreter's own
+// run-time errors: bad parameters, damaged modules, ...).
+[[noreturn]] void throwPPError(int subCode, std::string description, std::string operation,
+                               std::vector<rt::Value> args = {}, std::string fileName = {});
 
 // Appends ";Script line: " and ";Engine line: " once, and records the line and module.
 void locate(PPError& e, int line, const std::string& module);

@@ -150,8 +150,47 @@ void Preprocessor::loadLibrary() {
     if (libLoaded_) return;
     loadClass();
     libLoaded_ = true;
+    size_t translates = tables_.translateRules.size(), commands = tables_.commandRules.size();
     loadSet(RuleSet::Library);
     checkSizes(1003, "Pre-Processing", "LX ");
+    // Loaded again after a script run: the new copy goes last and wins, the old copies of the
+    // same rules would only make the tables grow run after run.
+    dropEarlierCopies(tables_.translateRules, tables_.translateResults, translates);
+    dropEarlierCopies(tables_.commandRules, tables_.commandResults, commands);
+}
+
+namespace {
+
+bool sameParts(const std::vector<ResultPart>& a, const std::vector<ResultPart>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].text != b[i].text || !sameParts(a[i].group, b[i].group)) return false;
+    return true;
+}
+
+}  // namespace
+
+void Preprocessor::dropEarlierCopies(std::vector<MatchRule>& rules, std::vector<ResultRule>& results, size_t added) {
+    if (rules.size() != results.size() || added >= rules.size()) return;
+    std::unordered_map<std::string, std::vector<size_t>> fresh;
+    for (size_t k = added; k < rules.size(); ++k) fresh[rules[k].canonical].push_back(k);
+    std::vector<MatchRule> keptRules;
+    std::vector<ResultRule> keptResults;
+    for (size_t k = 0; k < rules.size(); ++k) {
+        bool copy = false;
+        if (k < added) {
+            auto it = fresh.find(rules[k].canonical);
+            if (it != fresh.end())
+                for (size_t j : it->second)
+                    if (rules[j].exact == rules[k].exact && results[j].hasValue == results[k].hasValue &&
+                        sameParts(results[j].parts, results[k].parts)) { copy = true; break; }
+        }
+        if (copy) continue;
+        keptRules.push_back(std::move(rules[k]));
+        keptResults.push_back(std::move(results[k]));
+    }
+    rules = std::move(keptRules);
+    results = std::move(keptResults);
 }
 
 void Preprocessor::loadDot() {
@@ -166,15 +205,20 @@ void Preprocessor::loadSet(RuleSet set) {
 }
 
 void Preprocessor::runDirectives(std::string_view text, const std::string& name) {
+    // A rule set is no script being read: no progress for its lines.
     std::vector<Section> saved;
     saved.swap(conds_);
+    std::function<void(int)> progress;
+    progress.swap(progress_);
     try {
         processText(text, PreprocessOptions{false, true}, 1, name);
     } catch (...) {
         conds_.swap(saved);
+        progress_.swap(progress);
         throw;
     }
     conds_.swap(saved);
+    progress_.swap(progress);
 }
 
 void Preprocessor::checkSizes(int subCode, const std::string& operation, const std::string& prefix) const {
@@ -188,6 +232,21 @@ void Preprocessor::checkSizes(int subCode, const std::string& operation, const s
     check(tables_.defineRules.size(), tables_.defineResults.size(), "DEFINE");
     check(tables_.translateRules.size(), tables_.translateResults.size(), "TRANSLATE");
     check(tables_.commandRules.size(), tables_.commandResults.size(), "COMMAND");
+}
+
+// --- traces ---------------------------------------------------------------------------------
+
+std::function<void(std::string_view)> Preprocessor::scanTracer() const {
+    if (!trace_.scanner || !console_) return {};
+    return [this](std::string_view e) { console_("E: " + std::string(e)); };
+}
+
+void Preprocessor::traceMatch(const char* kind, const std::string& keyword, std::string_view stmt) {
+    if (trace_.match && console_) console_(std::string("M: #") + kind + " " + keyword + ": " + std::string(stmt));
+}
+
+void Preprocessor::traceOutput(const std::string& text) {
+    if (trace_.output && console_) console_("P: " + text);
 }
 
 // --- defines ----------------------------------------------------------------------------------
@@ -380,7 +439,12 @@ bool Preprocessor::applyDefines(std::string& stmt) {
             endTok = close;
         }
         out.append(stmt, copied, toks[i].begin - copied);
-        if (result.hasValue) out += render(result, b, st);
+        traceMatch("define", rule.keyword, stmt);
+        if (result.hasValue) {
+            std::string value = render(result, b, st);
+            traceOutput(value);
+            out += value;
+        }
         copied = toks[endTok - 1].end;
         i = endTok - 1;
         changed = true;
@@ -394,7 +458,8 @@ bool Preprocessor::applyDefines(std::string& stmt) {
 bool Preprocessor::applyTranslate(std::string& stmt, std::unordered_map<size_t, int>& uses) {
     if (tables_.translateRules.empty()) return false;
     std::vector<Token> toks = tokenize(stmt);
-    Statement st{stmt, toks};
+    std::function<void(std::string_view)> scan = scanTracer();
+    Statement st{stmt, toks, scan ? &scan : nullptr};
     size_t n = std::min(tables_.translateRules.size(), tables_.translateResults.size());
     for (size_t i = 0; i < toks.size(); ++i) {
         for (size_t r = n; r-- > 0;) {
@@ -402,8 +467,11 @@ bool Preprocessor::applyTranslate(std::string& stmt, std::unordered_map<size_t, 
             auto end = matchTranslate(tables_.translateRules[r], st, i, b);
             if (!end) continue;
             if (++uses[r] > kMaxSameTranslate) raisePP(2079, kCircular);
+            traceMatch("translate", tables_.translateRules[r].keyword, stmt);
+            std::string value = render(tables_.translateResults[r], b, st);
+            traceOutput(value);
             std::string out = stmt.substr(0, toks[i].begin);
-            out += render(tables_.translateResults[r], b, st);
+            out += value;
             if (*end > i) out.append(stmt, toks[*end - 1].end, std::string::npos);
             stmt = std::move(out);
             return true;
@@ -415,12 +483,15 @@ bool Preprocessor::applyTranslate(std::string& stmt, std::unordered_map<size_t, 
 bool Preprocessor::applyCommand(std::string& stmt, std::vector<std::string>& more) {
     std::vector<Token> toks = tokenize(stmt);
     if (toks.empty()) return false;
-    Statement st{stmt, toks};
+    std::function<void(std::string_view)> scan = scanTracer();
+    Statement st{stmt, toks, scan ? &scan : nullptr};
     size_t n = std::min(tables_.commandRules.size(), tables_.commandResults.size());
     for (size_t r = n; r-- > 0;) {
         Bindings b;
         if (!matchCommand(tables_.commandRules[r], st, b)) continue;
+        traceMatch("command", tables_.commandRules[r].keyword, stmt);
         std::string out = render(tables_.commandResults[r], b, st);
+        traceOutput(out);
         // A rule that gives back what it was given would match for ever: the statement is final.
         if (trim(out) == trim(stmt)) return false;
         std::vector<std::string> parts = splitStatements(out);
@@ -462,6 +533,28 @@ std::string Preprocessor::rewrite(std::string_view line) {
     return out;
 }
 
+// A line between TEXT and ENDTEXT: QOut of the line as a literal, ENDTEXT ends the text.
+std::string Preprocessor::textLine(std::string_view line) {
+    std::string_view t = trim(line);
+    std::string word(t);
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (word == "ENDTEXT") {
+        inText_ = false;
+        return "__TextRestore()";
+    }
+    std::string text(line);
+    std::string literal;
+    if (text.find('"') == std::string::npos) literal = "\"" + text + "\"";
+    else if (text.find('\'') == std::string::npos) literal = "'" + text + "'";
+    else if (text.find(']') == std::string::npos) literal = "[" + text + "]";
+    else {
+        literal = "\"";
+        for (char c : text) literal += c == '"' ? std::string("\" + Chr( 34 ) + \"") : std::string(1, c);
+        literal += "\"";
+    }
+    return "QOut( " + literal + " )";
+}
+
 // --- lines, texts and files -------------------------------------------------------------------
 
 std::string Preprocessor::processLine(std::string_view line, int lineNo) {
@@ -478,8 +571,15 @@ std::string Preprocessor::processLine(std::string_view line, int lineNo) {
             }
             return {};
         }
-        if (!active() || t.empty()) return {};
-        std::string out = rewrite(line);
+        if (!active() || (t.empty() && !inText_)) return {};
+        std::string out;
+        if (inText_) {
+            out = textLine(line);
+        } else {
+            out = rewrite(line);
+            // TEXT ... ENDTEXT: the lines up to ENDTEXT are shown as written.
+            if (out.rfind("__TextSave(", 0) == 0 || out.rfind("__TEXTSAVE(", 0) == 0) inText_ = true;
+        }
         if (sink_ && !out.empty()) sink_(out, lineNo);
         return out;
     } catch (PPError& e) {
@@ -521,7 +621,7 @@ std::vector<std::string> Preprocessor::processText(std::string_view text, const 
             while (produced < lineNo - 1) { out.push_back({}); ++produced; }
         std::string_view t = trim(ll.text);
         std::string result;
-        if (!t.empty() && (!opt.directivesOnly || t.front() == '#')) result = processLine(ll.text, lineNo);
+        if ((!t.empty() || inText_) && (!opt.directivesOnly || t.front() == '#')) result = processLine(ll.text, lineNo);
         if (opt.keepBlankLines || !result.empty()) out.push_back(std::move(result));
         produced = lineNo;
         if (opt.keepBlankLines)

@@ -46,12 +46,19 @@ public:
     // A size mismatch raises 9001 of "Rules".
     void loadRun();
     void loadClass();     // once; mismatch: 1003 "CLASS #... Rules size mismatch"
-    void loadLibrary();   // once, the class set first; mismatch: 1003 "LX #... Rules size mismatch"
+    // Once until clearLibraryLoaded(), the class set first; mismatch: 1003 "LX #... Rules size
+    // mismatch". Loaded again, it replaces its earlier copies.
+    void loadLibrary();
     void loadDot();       // once
     void resetRules();
     bool runLoaded() const { return runLoaded_; }
     bool classLoaded() const { return classLoaded_; }
     bool libraryLoaded() const { return libLoaded_; }
+    // Puts back the flags kept with a copy of the tables (an interpreter object's own rules).
+    void setLoaded(bool run, bool cls, bool lib) { runLoaded_ = run; classLoaded_ = cls; libLoaded_ = lib; }
+    // After a script run the window-library set counts as not loaded: the next include of its
+    // header loads it again, putting back what the script undefined or overrode.
+    void clearLibraryLoaded() { libLoaded_ = false; }
 
     // --- processing -------------------------------------------------------------------------
     // One logical line: a directive (no output) or statements, rewritten and joined with " ;".
@@ -78,10 +85,21 @@ public:
     void setStatementSink(StatementSink sink) { sink_ = std::move(sink); }
     // Console messages ("Redefinition of ..."); ignored when unset.
     void setConsole(std::function<void(const std::string&)> console) { console_ = std::move(console); }
+    const std::function<void(const std::string&)>& console() const { return console_; }
     // Evaluates a "#if" expression; the default uses the run-time's expression compiler.
     void setEvaluator(std::function<rt::Value(const std::string&)> eval) { eval_ = std::move(eval); }
+    // Trace lines, each sent to the console hook while its switch is on:
+    //   scanner: "E: <expression>"   each expression the scanner takes for a rule's marker
+    //   match:   "M: #<kind> <keyword>: <statement>"   each rule that matched, and where
+    //   output:  "P: <text>"   the text the matched rule's result gave
+    struct Trace {
+        bool scanner = false, match = false, output = false;
+    };
+    void setTrace(Trace t) { trace_ = t; }
     // Called with the line number every 50 lines read.
     void setProgress(std::function<void(int)> progress) { progress_ = std::move(progress); }
+    const std::function<void(int)>& progress() const { return progress_; }
+    const Trace& trace() const { return trace_; }
     // Folder prefix of the window-library header (default: the memory variable PATHINCLUDE).
     void setLibraryHeaderPrefix(std::function<std::string()> f) { libPrefix_ = std::move(f); }
 
@@ -93,9 +111,12 @@ private:
     void include(std::string_view rest, int lineNo);
     void loadSet(RuleSet set);
     void runDirectives(std::string_view text, const std::string& name);
+    // Removes the rules before index `added` that rules from `added` on repeat exactly.
+    static void dropEarlierCopies(std::vector<MatchRule>& rules, std::vector<ResultRule>& results, size_t added);
     void checkSizes(int subCode, const std::string& operation, const std::string& prefix) const;
 
     std::string rewrite(std::string_view line);
+    std::string textLine(std::string_view line);
     bool applyDefines(std::string& stmt);
     bool applyTranslate(std::string& stmt, std::unordered_map<size_t, int>& uses);
     bool applyCommand(std::string& stmt, std::vector<std::string>& more);
@@ -111,9 +132,14 @@ private:
     std::vector<std::string>* out_ = nullptr;   // output of the text being processed
     std::string module_;
     int includeDepth_ = 0;
+    bool inText_ = false;         // between TEXT and ENDTEXT
     StatementSink sink_;
     std::function<void(const std::string&)> console_;
     std::function<void(int)> progress_;
+    Trace trace_;
+    std::function<void(std::string_view)> scanTracer() const;   // empty while the trace is off
+    void traceMatch(const char* kind, const std::string& keyword, std::string_view stmt);
+    void traceOutput(const std::string& text);
     std::function<rt::Value(const std::string&)> eval_;
     std::function<std::string()> libPrefix_;
 };

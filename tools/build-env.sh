@@ -22,7 +22,7 @@ APT_REQUIRED=(
   zlib1g-dev libpcre2-dev libffi-dev
 )
 # Wanted by later readers and fuzzing; skipped, with a note, where the archive lacks them.
-APT_OPTIONAL=(python3-dbfread libdbd-xbase-perl unzip zip clang libclang-rt-14-dev)
+APT_OPTIONAL=(python3-dbfread libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-dev)
 
 log() { printf '== %s\n' "$*" >&2; }
 
@@ -104,11 +104,19 @@ if [ ! -f "$WINEPREFIX/.nomina-r2" ]; then
   /usr/lib/wine/wine64 reg add "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug" \
     /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.nomina-r2"
 fi
+if [ ! -f "$WINEPREFIX/.nomina-r3" ]; then
+  # Xvfb runs no window manager: managed windows make wine wait up to 2 s for the manager on
+  # every hide and destroy. Unmanaged windows show and go at once.
+  /usr/lib/wine/wine64 reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f \
+    >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.nomina-r3"
+fi
 exec /usr/lib/wine/wine64 "$@"' 755
 
   # Runs ctest (arguments passed on) under one Xvfb with one persistent wineserver.
   # - The server and its helper processes are started with fds on /dev/null first: helpers that
   #   a test starts would inherit ctest'"'"'s output pipe and keep ctest waiting forever.
+  # - The desktop (wine'"'"'s explorer) is made before any test: GUI tests that start together
+  #   on a loaded machine could otherwise each time out waiting for it and find no display.
   # - One test run at a time per prefix (other work trees on this machine share it); a server
   #   left behind by an interrupted run is killed first, its display may be gone.
   write_if_changed "$DEPS/bin/ctest-xvfb.sh" '#!/bin/sh
@@ -122,6 +130,7 @@ exec flock -o -w 3600 "$lock" xvfb-run -a -s "-screen 0 1024x768x24" sh -c '"'"'
   "$W" cmd /c exit >/dev/null 2>&1 </dev/null
   /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
   "$W" cmd /c exit >/dev/null 2>&1 </dev/null
+  "$W" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
   ctest "$@"; rc=$?; /usr/lib/wine/wineserver -k; exit $rc'"'"' "$DEPS" "$@"' 755
 }
 

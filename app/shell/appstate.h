@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell/uiport.h"
+#include "runtime/value.h"
 
 namespace app {
 
@@ -18,6 +21,7 @@ struct AppState {
     std::string disketteFolder = "A:\\";  // the diskette of the history backup
     int64_t disketteBytes = 1200000;        // and what one diskette holds
     std::string instanceName;          // the single-instance mutex; empty: the program's file name
+    std::vector<std::pair<std::string, rt::Value>> scriptStatics;   // ESTATICA's {NAME, value} pairs
 };
 
 AppState& appState();

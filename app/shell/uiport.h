@@ -45,6 +45,17 @@ struct ErrorDialog {
 };
 enum class ErrorChoice { Exit, Retry, Omit };
 
+// A dialog of one text field and a set of radio options (the format library's dialog): the
+// port shows `field` and `option`, lets the operator change them and answers true for the
+// accept button (with the field and option as left), false for the way out.
+struct FieldAndOptions {
+    std::string title;
+    std::string fieldPrompt;
+    std::string field;
+    std::vector<std::string> options;
+    int option = 1;             // 1-based
+};
+
 class Port {
 public:
     virtual ~Port() = default;
@@ -85,6 +96,8 @@ public:
         (void)to;
         return choose(Choice{title, "", {"&Aceptar", "&Cancelar"}, 1, false}) == 1;
     }
+    // The field-and-options dialog; without a window core it is left at once.
+    virtual bool fieldAndOptions(FieldAndOptions& d) { (void)d; return false; }
 
     // The message bar and toolbar texts follow the state (date, company): nothing natively.
     virtual void refreshBars() {}

@@ -137,12 +137,23 @@ bool ansiEqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+char32_t ansiCodePoint(unsigned char b) {
+    char32_t c = ansiCode(b);
+    return c == kUndefined ? b : c;   // kept as the C1 control of that number, as Windows does
+}
+
+int ansiByteOf(char32_t c) {
+    int a = unicodeToAnsi(c);
+    // The C1 controls stand for the bytes code page 1252 leaves undefined.
+    if (a < 0 && (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)) a = static_cast<int>(c);
+    return a;
+}
+
 std::string ansiToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char b : text) {
-        char32_t c = ansiCode(b);
-        if (c == kUndefined) c = b;   // kept as the C1 control of that number, as Windows does
+        char32_t c = ansiCodePoint(b);
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {
@@ -175,9 +186,7 @@ bool utf8ToAnsi(std::string_view utf8, std::string& out) {
             c = (c << 6) | (n & 0x3F);
         }
         i += len;
-        int a = unicodeToAnsi(c);
-        // The C1 controls stand for the bytes code page 1252 leaves undefined.
-        if (a < 0 && (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)) a = static_cast<int>(c);
+        int a = ansiByteOf(c);
         if (a < 0) return false;
         out += static_cast<char>(a);
     }

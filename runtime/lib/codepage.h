@@ -28,6 +28,12 @@ std::string ansiUpper(std::string_view text);
 // Equal without regard to case (code page 1252 rules).
 bool ansiEqualNoCase(std::string_view a, std::string_view b);
 
+// One code page 1252 byte as a Unicode code point, and back (-1 when the code point has no
+// byte). The five bytes the code page leaves undefined stand for the C1 controls of their
+// number, as Windows has them.
+char32_t ansiCodePoint(unsigned char b);
+int ansiByteOf(char32_t c);
+
 // Code page 1252 text to UTF-8 and back (file names on POSIX systems). A UTF-8 sequence
 // that is invalid or has no code page 1252 equivalent makes utf8ToAnsi fail (false).
 std::string ansiToUtf8(std::string_view text);

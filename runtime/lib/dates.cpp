@@ -51,8 +51,17 @@ Value fnDtos(Frame& f) {
     if (jd <= 0) return Value::string("        ");
     ymdFromJulian(jd, y, m, d);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
-    return Value::string(buf);
+    if (y < 0 || y > 9999) {
+        std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+        return Value::string(buf);
+    }
+    // Index keys call this once per record: digits by hand rather than through printf.
+    const int parts[] = {y / 100, y % 100, m, d};
+    for (int i = 0; i < 4; ++i) {
+        buf[2 * i] = static_cast<char>('0' + parts[i] / 10);
+        buf[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+    }
+    return Value::string(std::string_view(buf, 8));
 }
 
 // STOD("yyyymmdd"): anything else gives the empty date.

@@ -88,6 +88,84 @@ bool decodeNode(const unsigned char* page, const CdxKeyFormat& fmt, CdxNode& out
                       : decodeInterior(page, fmt, count, out, err);
 }
 
+namespace {
+
+// The widths of a leaf's packed entry for its greatest record number.
+struct LeafWidths {
+    int recBits, dupBits, trailBits, bytes;
+};
+
+LeafWidths widthsFor(uint32_t maxRec, const CdxKeyFormat& fmt) {
+    LeafWidths w;
+    w.dupBits = w.trailBits = bitWidth(static_cast<uint64_t>(fmt.keyLen));
+    w.recBits = std::max(bitWidth(maxRec), 8);
+    w.bytes = (w.recBits + w.dupBits + w.trailBits + 7) / 8;
+    w.recBits = std::min(32, w.bytes * 8 - w.dupBits - w.trailBits);
+    return w;
+}
+
+LeafWidths leafWidths(const CdxNode& node, const CdxKeyFormat& fmt) {
+    uint32_t maxRec = 0;
+    for (const auto& e : node.entries) maxRec = std::max(maxRec, e.recno);
+    return widthsFor(maxRec, fmt);
+}
+
+// Blanks that end a character key, and bytes it shares with the key before it.
+int trailOf(const std::string& key, const CdxKeyFormat& fmt) {
+    int trail = 0;
+    if (fmt.trimTrail)
+        while (trail < fmt.keyLen && key[static_cast<size_t>(fmt.keyLen - 1 - trail)] == ' ') ++trail;
+    return trail;
+}
+
+int dupOf(const std::string* prev, const std::string& key, int trail, const CdxKeyFormat& fmt) {
+    int dup = 0;
+    if (prev)
+        while (dup < fmt.keyLen - trail && (*prev)[static_cast<size_t>(dup)] == key[static_cast<size_t>(dup)]) ++dup;
+    return dup;
+}
+
+}  // namespace
+
+CdxPacking leafPacking(const CdxNode& node, const CdxKeyFormat& fmt) {
+    const int count = static_cast<int>(node.entries.size());
+    CdxPacking p;
+    p.known = true;
+    p.entryBytes = leafWidths(node, fmt).bytes;
+    p.freeBytes = kLeafRoom - count * p.entryBytes;
+    const std::string* prev = nullptr;
+    for (const auto& e : node.entries) {
+        const int trail = trailOf(e.key, fmt);
+        p.freeBytes -= fmt.keyLen - dupOf(prev, e.key, trail, fmt) - trail;
+        prev = &e.key;
+    }
+    return p;
+}
+
+bool nodeFits(const CdxNode& node, const CdxKeyFormat& fmt) {
+    if (!node.leaf()) return static_cast<int>(node.entries.size()) <= interiorCapacity(fmt.keyLen);
+    return (node.packing.known ? node.packing : leafPacking(node, fmt)).freeBytes >= 0;
+}
+
+void insertLeafEntry(CdxNode& leaf, size_t at, CdxEntry e, const CdxKeyFormat& fmt) {
+    auto& es = leaf.entries;
+    CdxPacking& p = leaf.packing;
+    if (p.known) {
+        // Key bytes a key stores after `prev` (none: the first of the page).
+        auto stored = [&](const std::string* prev, const std::string& key) {
+            const int trail = trailOf(key, fmt);
+            return fmt.keyLen - dupOf(prev, key, trail, fmt) - trail;
+        };
+        const std::string* before = at > 0 ? &es[at - 1].key : nullptr;
+        int text = stored(before, e.key);
+        if (at < es.size()) text += stored(&e.key, es[at].key) - stored(before, es[at].key);
+        const int bytes = std::max(p.entryBytes, widthsFor(e.recno, fmt).bytes);
+        p.freeBytes -= text + bytes + static_cast<int>(es.size()) * (bytes - p.entryBytes);
+        p.entryBytes = bytes;
+    }
+    es.insert(es.begin() + static_cast<std::ptrdiff_t>(at), std::move(e));
+}
+
 bool encodeNode(const CdxNode& node, const CdxKeyFormat& fmt, unsigned char* page) {
     std::memset(page, 0, kCdxPage);
     const int count = static_cast<int>(node.entries.size());
@@ -106,24 +184,14 @@ bool encodeNode(const CdxNode& node, const CdxKeyFormat& fmt, unsigned char* pag
         }
         return true;
     }
-    uint32_t maxRec = 0;
-    for (const auto& e : node.entries) maxRec = std::max(maxRec, e.recno);
-    const int dupBits = bitWidth(static_cast<uint64_t>(fmt.keyLen));
-    const int trailBits = dupBits;
-    int recBits = std::max(bitWidth(maxRec), 8);
-    const int bytes = (recBits + dupBits + trailBits + 7) / 8;
-    recBits = std::min(32, bytes * 8 - dupBits - trailBits);
-    const char pad = fmt.trimTrail ? ' ' : '\0';
+    const LeafWidths w = leafWidths(node, fmt);
+    const int recBits = w.recBits, dupBits = w.dupBits, trailBits = w.trailBits, bytes = w.bytes;
     int textEnd = kCdxPage;
     const std::string* prev = nullptr;
     for (int i = 0; i < count; ++i) {
         const auto& e = node.entries[static_cast<size_t>(i)];
-        int trail = 0;
-        if (fmt.trimTrail)
-            while (trail < fmt.keyLen && e.key[static_cast<size_t>(fmt.keyLen - 1 - trail)] == pad) ++trail;
-        int dup = 0;
-        if (prev)
-            while (dup < fmt.keyLen - trail && (*prev)[static_cast<size_t>(dup)] == e.key[static_cast<size_t>(dup)]) ++dup;
+        const int trail = trailOf(e.key, fmt);
+        const int dup = dupOf(prev, e.key, trail, fmt);
         const int stored = fmt.keyLen - dup - trail;
         textEnd -= stored;
         if (textEnd < kLeafHeader + (i + 1) * bytes) return false;

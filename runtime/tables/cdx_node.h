@@ -35,12 +35,21 @@ struct CdxEntry {
     uint32_t child = 0;   // interior pages only
 };
 
+// How a leaf's entries pack: bytes per entry and bytes left free (negative: they do not fit).
+struct CdxPacking {
+    bool known = false;
+    int entryBytes = 0;
+    int freeBytes = 0;
+};
+
 struct CdxNode {
     enum : uint16_t { Root = 1, Leaf = 2 };
     uint16_t attr = Leaf;
     uint32_t left = kNoPage;
     uint32_t right = kNoPage;
     std::vector<CdxEntry> entries;
+    // Kept up to date by insertLeafEntry; whoever changes `entries` otherwise clears it.
+    CdxPacking packing;
     bool leaf() const { return (attr & Leaf) != 0; }
     bool root() const { return (attr & Root) != 0; }
 };
@@ -54,6 +63,13 @@ struct CdxKeyFormat {
 bool decodeNode(const unsigned char* page, const CdxKeyFormat& fmt, CdxNode& out, std::string& err);
 // Encodes a node; false when its entries do not fit in one page.
 bool encodeNode(const CdxNode& node, const CdxKeyFormat& fmt, unsigned char* page);
+// Whether encodeNode would succeed, without writing the page.
+bool nodeFits(const CdxNode& node, const CdxKeyFormat& fmt);
+// The packing of a leaf, counted from its entries.
+CdxPacking leafPacking(const CdxNode& node, const CdxKeyFormat& fmt);
+// Inserts an entry in a leaf at `at` and keeps its packing known when it was: only the new
+// entry and the one after it change how they pack.
+void insertLeafEntry(CdxNode& leaf, size_t at, CdxEntry e, const CdxKeyFormat& fmt);
 // Largest number of entries an interior page holds for this key length.
 inline int interiorCapacity(int keyLen) { return (kCdxPage - 12) / (keyLen + 8); }
 

@@ -12,7 +12,6 @@ namespace {
 
 using namespace cdxbytes;
 
-constexpr size_t kCacheLimit = 50000;   // decoded pages kept before the cache starts over
 constexpr int kMaxKeyLen = 240;
 
 }  // namespace
@@ -70,6 +69,7 @@ void CdxStore::end(bool write, bool failed) {
     if (failed) {
         // The in-memory pages may be half changed: forget them and read the file again.
         dirty_.clear();
+        changed_.clear();
         nodes_.clear();
         headers_.clear();
         headerKnown_ = false;
@@ -90,6 +90,7 @@ void CdxStore::readFileHeader() {
         fail("el archivo no es un índice compuesto");
     const uint32_t counter = le32(h + 8);
     if (!headerKnown_ || counter != counter_) {
+        spill();
         nodes_.clear();
         headers_.clear();
         ++generation_;
@@ -123,7 +124,21 @@ void CdxStore::touch() {
     markSet_ = true;
 }
 
+// Changed pages are kept decoded and packed into their page bytes only when they leave
+// memory: written out, or dropped with the cache.
+void CdxStore::spill() {
+    for (const uint32_t at : changed_) {
+        CdxPageCache::Entry* e = nodes_.find(at);
+        if (!e || !e->changed) continue;
+        auto& raw = dirty_[at];
+        if (!encodeNode(*e->node, e->fmt, raw.data())) fail("página desbordada al escribir");
+        e->changed = false;
+    }
+    changed_.clear();
+}
+
 void CdxStore::flushDirty() {
+    spill();
     if (dirty_.empty()) return;
     unsigned char mark[4];
     putLe32(mark, 1);
@@ -148,7 +163,7 @@ void CdxStore::flushDirty() {
 }
 
 std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat& fmt) {
-    if (auto it = nodes_.find(page); it != nodes_.end()) return it->second;
+    if (CdxPageCache::Entry* e = nodes_.find(page)) return e->node;
     checkPage(page);
     unsigned char raw[kCdxPage];
     if (auto d = dirty_.find(page); d != dirty_.end()) {
@@ -159,32 +174,43 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat&
     auto n = std::make_shared<CdxNode>();
     std::string err;
     if (!decodeNode(raw, fmt, *n, err)) fail("página " + std::to_string(page) + " dañada: " + err);
-    if (nodes_.size() >= kCacheLimit) nodes_.clear();
-    nodes_[page] = n;
+    if (nodes_.size() >= cacheLimit_) {
+        spill();
+        nodes_.clear();
+    }
+    nodes_.at(page).node = n;
     return n;
 }
 
-bool CdxStore::fits(const CdxNode& n, const CdxKeyFormat& fmt) const {
-    unsigned char raw[kCdxPage];
-    return encodeNode(n, fmt, raw);
+bool CdxStore::fits(const CdxNode& n, const CdxKeyFormat& fmt) const { return nodeFits(n, fmt); }
+
+void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
+    touch();
+    CdxPageCache::Entry& c = nodes_.at(page);
+    // The cached node is replaced in place when nobody else holds it: no allocation per change.
+    if (c.node && c.node.use_count() == 1) *const_cast<CdxNode*>(c.node.get()) = std::move(n);
+    else c.node = std::make_shared<CdxNode>(std::move(n));   // not const: changed in place later
+    c.fmt = fmt;
+    if (!c.changed) {
+        c.changed = true;
+        changed_.push_back(page);
+    }
+    ++generation_;
 }
 
 void CdxStore::put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt) {
-    std::array<unsigned char, kCdxPage> raw;
-    if (!encodeNode(n, fmt, raw.data())) fail("página desbordada al escribir");
-    touch();
-    dirty_[page] = raw;
-    nodes_[page] = std::make_shared<const CdxNode>(std::move(n));
-    ++generation_;
+    if (!tryPut(page, n, fmt)) fail("página desbordada al escribir");
 }
 
 bool CdxStore::tryPut(uint32_t page, CdxNode& n, const CdxKeyFormat& fmt) {
-    std::array<unsigned char, kCdxPage> raw;
-    if (!encodeNode(n, fmt, raw.data())) return false;
-    touch();
-    dirty_[page] = raw;
-    nodes_[page] = std::make_shared<const CdxNode>(std::move(n));
-    ++generation_;
+    if (n.leaf()) {
+        // Counted once; the inserts that follow keep it up to date.
+        if (!n.packing.known) n.packing = leafPacking(n, fmt);
+        if (n.packing.freeBytes < 0) return false;
+    } else if (!nodeFits(n, fmt)) {
+        return false;
+    }
+    keep(page, std::move(n), fmt);
     return true;
 }
 

@@ -20,6 +20,9 @@
 //     in between leaves the mark set: every later access reports the file as damaged (to be
 //     rebuilt) instead of reading half-written pages.
 //  3. Every page number read from the file is checked against the file size before use.
+//  4. A changed page stays decoded in the cache and is packed into its bytes only when it is
+//     written (end of the outermost write scope, or of the batch) or the cache starts over:
+//     a run of inserts into one page packs it once.
 #pragma once
 
 #include <array>
@@ -29,8 +32,10 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/lib/fileio.h"
+#include "runtime/tables/cdx_cache.h"
 #include "runtime/tables/cdx_key.h"
 #include "runtime/tables/cdx_node.h"
 
@@ -88,6 +93,8 @@ public:
     void setLocker(CdxLocker* l) { locker_ = l; }
     // Reads past the "being written" mark: only to learn a damaged file's tags for a rebuild.
     void setSalvage(bool on) { salvage_ = on; }
+    // Decoded pages kept before the cache starts over (changed pages are packed first).
+    void setCacheLimit(size_t pages) { cacheLimit_ = pages; }
     [[noreturn]] void fail(const std::string& message) const;
 
     // RAII access scope (invariant 1, 2). Scopes nest; the outermost decides the mode.
@@ -133,6 +140,8 @@ private:
     void readFileHeader();
     void writeFileHeaderFields();
     void flushDirty();
+    void spill();
+    void keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt);
     void checkPage(uint32_t page);
     void writeRaw(uint32_t at, const unsigned char* p);
     void touch();
@@ -146,15 +155,17 @@ private:
     bool markSet_ = false;
     bool salvage_ = false;
     int batch_ = 0;
+    size_t cacheLimit_ = 50000;
     uint64_t generation_ = 1;
     uint64_t epoch_ = 1;
     uint32_t counter_ = 0;
     uint32_t freeList_ = kNoPage;
     int64_t size_ = 0;
     bool headerKnown_ = false;
-    std::unordered_map<uint32_t, std::shared_ptr<const CdxNode>> nodes_;
+    CdxPageCache nodes_;   // a changed page stays `changed` until packed into dirty_ (see spill)
     std::unordered_map<uint32_t, CdxTagHeader> headers_;
-    std::map<uint32_t, std::array<unsigned char, kCdxPage>> dirty_;
+    std::map<uint32_t, std::array<unsigned char, kCdxPage>> dirty_;   // page bytes to write
+    std::vector<uint32_t> changed_;   // pages that became changed in nodes_ (may repeat)
 };
 
 }  // namespace rt::tables

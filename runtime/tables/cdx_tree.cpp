@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace rt::tables {
 namespace {
@@ -167,8 +168,9 @@ CdxPos CdxTree::nth(uint64_t k) {
 
 // ---- changes -------------------------------------------------------------------------------
 
-CdxNode CdxTree::take(uint32_t page) {
-    std::shared_ptr<const CdxNode> n = load(page);
+CdxNode CdxTree::take(uint32_t page) { return take(load(page)); }
+
+CdxNode CdxTree::take(std::shared_ptr<const CdxNode> n) {
     if (n.use_count() == 2) return std::move(const_cast<CdxNode&>(*n));   // the cache and us
     return *n;
 }
@@ -179,21 +181,21 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
         CdxPos p = lowerBound(key, 0);
         if (!p.atEnd() && entry(p).key == key) return false;
     }
-    std::vector<Step> path;
+    std::vector<Step>& path = path_;   // kept between calls: no allocation per change
+    path.clear();
     descend([&](const CdxEntry& e) { return compare(e, key, recno, true) < 0; }, &path);
     const auto at = static_cast<size_t>(path.back().idx);
-    {
-        auto peek = load(path.back().page);
-        if (at < peek->entries.size() && peek->entries[at].key == key && peek->entries[at].recno == recno) return false;
-    }
-    CdxNode leaf = take(path.back().page);
-    leaf.entries.insert(leaf.entries.begin() + static_cast<std::ptrdiff_t>(at), CdxEntry{key, recno, 0});
+    auto peek = load(path.back().page);
+    if (at < peek->entries.size() && peek->entries[at].key == key && peek->entries[at].recno == recno) return false;
+    CdxNode leaf = take(std::move(peek));
+    insertLeafEntry(leaf, at, CdxEntry{key, recno, 0}, fmt());
     commit(path, path.size() - 1, std::move(leaf), false);
     return true;
 }
 
 bool CdxTree::erase(const std::string& key, uint32_t recno) {
-    std::vector<Step> path;
+    std::vector<Step>& path = path_;   // kept between calls: no allocation per change
+    path.clear();
     descend([&](const CdxEntry& e) { return compare(e, key, recno, true) < 0; }, &path);
     const auto at = static_cast<size_t>(path.back().idx);
     {
@@ -202,6 +204,7 @@ bool CdxTree::erase(const std::string& key, uint32_t recno) {
     }
     CdxNode leaf = take(path.back().page);
     leaf.entries.erase(leaf.entries.begin() + static_cast<std::ptrdiff_t>(at));
+    leaf.packing = {};
     commit(path, path.size() - 1, std::move(leaf), true);
     return true;
 }
@@ -254,13 +257,22 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
         return;
     }
     if (mayMerge && merge(path, level, node)) return;
-    const CdxEntry last = node.entries.back();
+    // The parent's entry follows the page's greatest entry; mostly it is unchanged.
+    bool parentChanges;
+    {
+        const auto peek = load(up.page);
+        const CdxEntry& pe = peek->entries[static_cast<size_t>(up.idx)];
+        const CdxEntry& last = node.entries.back();
+        parentChanges = !(pe.key == last.key && pe.recno == last.recno && pe.child == page);
+    }
+    std::optional<CdxEntry> last;
+    if (parentChanges) last = node.entries.back();
     if (!s_.tryPut(page, node, f)) { split(path, level, node); return; }
-    CdxNode parent = *load(up.page);
+    if (!parentChanges) return;
+    CdxNode parent = take(up.page);
     CdxEntry& pe = parent.entries[static_cast<size_t>(up.idx)];
-    if (pe.key == last.key && pe.recno == last.recno && pe.child == page) return;
-    pe.key = last.key;
-    pe.recno = last.recno;
+    pe.key = std::move(last->key);
+    pe.recno = last->recno;
     pe.child = page;
     commit(path, level - 1, std::move(parent), false);
 }
@@ -303,7 +315,7 @@ void CdxTree::split(std::vector<Step>& path, size_t level, CdxNode& node) {
         return;
     }
     Step& up = path[level - 1];
-    CdxNode parent = *load(up.page);
+    CdxNode parent = take(up.page);
     parent.entries[static_cast<size_t>(up.idx)] = leftMax;
     parent.entries.insert(parent.entries.begin() + up.idx + 1, rightMax);
     commit(path, level - 1, std::move(parent), false);
@@ -317,6 +329,7 @@ bool CdxTree::merge(std::vector<Step>& path, size_t level, CdxNode& node) {
     const auto idx = static_cast<size_t>(up.idx);
     auto join = [&](uint32_t keepPage, CdxNode keep, uint32_t gonePage, const CdxNode& gone, size_t keepIdx) {
         keep.entries.insert(keep.entries.end(), gone.entries.begin(), gone.entries.end());
+        keep.packing = {};
         keep.right = gone.right;
         relinkLeft(gone.right, keepPage);
         parent.entries[keepIdx] = {keep.entries.back().key, keep.entries.back().recno, keepPage};
@@ -328,6 +341,7 @@ bool CdxTree::merge(std::vector<Step>& path, size_t level, CdxNode& node) {
     auto combinedFits = [&](const CdxNode& a, const CdxNode& b) {
         CdxNode c = a;
         c.entries.insert(c.entries.end(), b.entries.begin(), b.entries.end());
+        c.packing = {};
         return s_.fits(c, f);
     };
     if (idx + 1 < parent.entries.size()) {

@@ -60,6 +60,7 @@ private:
     // A page to change: the cached node itself when nothing else holds it (it is replaced
     // by the write that follows), else a copy.
     CdxNode take(uint32_t page);
+    CdxNode take(std::shared_ptr<const CdxNode> n);
     template <class Before> CdxPos descend(Before before, std::vector<Step>* path);
     CdxPos normalize(CdxPos p);
     void checkOrder(const CdxPos& a, const CdxPos& b);
@@ -74,6 +75,7 @@ private:
     uint32_t at_;
     CdxKeyFormat fmt_;
     bool fmtKnown_ = false;
+    std::vector<Step> path_;
 };
 
 }  // namespace rt::tables

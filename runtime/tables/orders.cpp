@@ -570,17 +570,24 @@ void OrderSet::recordChanging(WorkArea& wa) {
 void OrderSet::recordWritten(WorkArea& wa, bool appended) {
     const auto rec = static_cast<uint32_t>(wa.recNo());
     CDX_GUARD(
-        for (auto& o : orders_) {
+        std::string focusKey;   // the controlling order's key, evaluated once
+        for (size_t i = 0; i < orders_.size(); ++i) {
+            Order& o = orders_[i];
             if (o.damaged) continue;
             const bool in = included(o);
-            const std::string key = keyOf(o);
+            std::string key = keyOf(o);
             const bool known = !appended && o.oldRecord == wa.recNo();
-            if (known && o.oldIncluded == in && o.oldKey == key) continue;
+            const bool focused = static_cast<int>(i) + 1 == focus_;
+            if (known && o.oldIncluded == in && o.oldKey == key) {
+                if (focused) focusKey = std::move(key);
+                continue;
+            }
             if (known && o.oldIncluded) o.tag->erase(o.oldKey, rec);
             if (in) o.tag->insert(key, rec);
             o.oldRecord = 0;
+            if (focused) focusKey = std::move(key);
         }
-        if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged) cursor().placeAt(keyOf(orders_[static_cast<size_t>(focus_ - 1)]), rec);)
+        if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged) cursor().placeAt(focusKey, rec);)
 }
 
 void OrderSet::tableRewritten(WorkArea&) {

@@ -147,7 +147,10 @@ void TableFile::write(RecNo n, const std::string& rec) {
 
 RecNo TableFile::append(const std::string& rec, bool lockIt) {
     if (!shared_ || held_) {
-        if (pendingFirst_ == 0) pendingFirst_ = count_ + 1;
+        if (pendingFirst_ == 0) {
+            pendingFirst_ = count_ + 1;
+            pending_.reserve(kBulkLimit + rec.size() + 1);
+        }
         pending_.append(rec);
         ++count_;
         headerDirty_ = true;
@@ -183,12 +186,15 @@ void TableFile::writeCount(int64_t count) {
 
 void TableFile::flushPending() {
     if (pendingFirst_ == 0) return;
-    std::string bytes = std::move(pending_);
-    bytes.push_back(kEofByte);
-    RecNo first = pendingFirst_;
-    pending_.clear();
+    // The buffer was sized for the end-of-file byte, so adding it copies nothing; clearing it
+    // keeps its memory for the next run of appends.
+    pending_.push_back(kEofByte);
+    if (!rawio::writeAt(file_.handle(), recordOffset(pendingFirst_), pending_)) {
+        pending_.pop_back();   // kept: a later commit (after space is freed) writes them still
+        ioFailure(path_, true);
+    }
     pendingFirst_ = 0;
-    if (!rawio::writeAt(file_.handle(), recordOffset(first), bytes)) ioFailure(path_, true);
+    pending_.clear();
 }
 
 void TableFile::flush() {

@@ -27,9 +27,9 @@ protected:
             call("DBAPPEND");
             call("FIELDPUT", {num(1), text(code)});
         }
-        // The index files the screens set.
-        call("ORDCREATE", {text("NMCTTRX1.CDX"), text("NMCTTRX1"), text("CODTRA")});
-        call("ORDCREATE", {text("NMCTTRX2.CDX"), text("NMCTTRX2"), text("CODTRA")});
+        // The index files the tests set with ABRIR.
+        call("ORDCREATE", {text("NMCTTRX1.CDX"), text("CODTRA"), text("CODTRA")});
+        call("ORDCREATE", {text("NMCTTRX2.CDX"), text("CODTRA"), text("CODTRA")});
         call("DBCLOSEAREA");
         call("DBSELECTAREA", {num(1)});
     }

@@ -13,6 +13,7 @@ namespace {
 class CdxCursorTest : public ::testing::Test {
 protected:
     void build(bool descending) {
+        bag_.reset();   // the old bag closes before its file is made again
         bag_ = CdxBag::create((testsupport::scratchDir() / "c.cdx").string());
         CdxTagSpec s;
         s.name = "COD";

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -162,4 +164,67 @@ TEST(CdxBagTags, TagsKeepCreationOrderAndExpressions) {
     EXPECT_EQ(b->tags().size(), 2u);
     EXPECT_EQ(b->find("ALFA"), nullptr);
     ASSERT_NE(b->find("medio"), nullptr);
+}
+
+// Pages held in memory until the end of a batch, even when the cache starts over many times
+// in between, reach the file exactly as pages written one change at a time.
+TEST(CdxTree, BatchedChangesWriteTheSameFile) {
+    auto dir = testsupport::scratchDir();
+    std::mt19937 rng(5);
+    std::vector<std::pair<std::string, uint32_t>> added;
+    {
+        auto bag = CdxBag::create((dir / "plain.cdx").string());
+        CdxTag& a = bag->addTag(charTag("A", 18));
+        CdxTag& b = bag->addTag(charTag("B", 6));
+        for (uint32_t r = 1; r <= 3000; ++r) {
+            std::string k = randomKey(rng, 18);
+            ASSERT_TRUE(a.insert(k, r));
+            ASSERT_TRUE(b.insert(k.substr(0, 6), r));
+            added.emplace_back(k, r);
+        }
+    }
+    std::filesystem::copy_file(dir / "plain.cdx", dir / "batch.cdx");
+    // The same changes to both copies: pages the batch reads come from the file, so its
+    // small cache starts over again and again with changed pages in it.
+    std::vector<std::pair<bool, std::pair<std::string, uint32_t>>> changes;
+    for (uint32_t r = 3001; r <= 6000; ++r) {
+        changes.push_back({true, {randomKey(rng, 18), r * 613}});
+        if (r % 2 == 0) {
+            auto& e = added[std::uniform_int_distribution<size_t>(0, added.size() - 1)(rng)];
+            if (e.second) changes.push_back({false, e});
+            e.second = 0;
+        }
+    }
+    auto apply = [&](const char* name, bool batched) {
+        auto bag = CdxBag::open((dir / name).string(), false, true);
+        if (batched) {
+            bag->store().setCacheLimit(6);
+            bag->beginBatch();
+        }
+        CdxTag& a = *bag->find("A");
+        CdxTag& b = *bag->find("B");
+        for (const auto& [insert, e] : changes) {
+            if (insert) {
+                EXPECT_TRUE(a.insert(e.first, e.second));
+                EXPECT_TRUE(b.insert(e.first.substr(0, 6), e.second));
+            } else {
+                EXPECT_TRUE(a.erase(e.first, e.second));
+                EXPECT_TRUE(b.erase(e.first.substr(0, 6), e.second));
+            }
+        }
+        if (batched) bag->endBatch();
+        auto entries = walk(a);
+        const std::string path = bag->path();
+        bag.reset();
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::make_pair(entries, bytes);
+    };
+    auto [oneByOne, plain] = apply("plain.cdx", false);
+    auto [inBatch, batched] = apply("batch.cdx", true);
+    EXPECT_EQ(inBatch, oneByOne);
+    ASSERT_EQ(batched.size(), plain.size());
+    // Only the change counter (header bytes 8..11) differs: one batch against a change each.
+    batched.replace(8, 4, plain, 8, 4);
+    EXPECT_TRUE(batched == plain);
 }

@@ -1,2 +1,0 @@
-#define TOPE 99
-#command SHOW <x> => QOut( <x> )

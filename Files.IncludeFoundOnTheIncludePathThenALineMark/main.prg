@@ -1,2 +1,0 @@
-#include "consts.ch"
-SHOW TOPE

@@ -1,2 +1,0 @@
-#command SAYHI => QOut( "hi" )
-#xtranslate TWICE( <x> ) => (<x>)*2

@@ -1,0 +1,51 @@
+// xejec: runs a line script the way the program does, for tests and for trying scripts.
+//
+//   xejec FOLDER SCRIPT [TEXT]
+//
+// FOLDER becomes the current folder (the program folder: PRUEBA\, nmFuente.*); SCRIPT is run
+// through EJECUTAR with TEXT, when given, as its text. The application's error handler is
+// installed: an error in a line is written to Error\Error.Dbf and, with no window to ask,
+// ends the run with exit code 1. Output goes to the console, printer and alternate file as
+// the script sets them.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/reports/reports.h"
+#include "app/shell/entry.h"
+#include "app/shell/publics.h"
+#include "runtime/program.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+rt::Value fnMain(rt::Frame& f) {
+    app::setPublic("OAPEJEC", app::newBag({{"nLinEjec", rt::Value::integer(0)}}));
+    app::setPublic("_FORM", rt::Value::array({rt::Value::string("EXT")}));
+    std::vector<rt::Value> args;
+    for (int i = 1; i <= f.count(); ++i) args.push_back(f.arg(i));
+    rt::runtime().call("EJECUTAR", args);
+    return rt::Value();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "uso: xejec CARPETA GUION [TEXTO]\n");
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::current_path(argv[1], ec);
+    if (ec) {
+        std::fprintf(stderr, "xejec: no existe la carpeta %s\n", argv[1]);
+        return 2;
+    }
+    app::registerShellFunctions();
+    app::reports::registerReportFunctions();
+    rt::runtime().symbols.defineApplication("XEJEC", fnMain);
+    std::vector<std::string> args(argv + 2, argv + argc);
+    return rt::runProgram("XEJEC", std::move(args));
+}

@@ -1,0 +1,150 @@
+// The script runner's functions callable by name: EJECUTAR, ESTATICA, the format library's
+// INCLUIR, EXTRAER, VACIAR and its dialog MAKEQVFTE, F9's SETKEYPRUEBAS, and KEYBOARD /
+// __KEYBOARD, which scripts may call and which do nothing.
+#include "app/reports/formatlibrary.h"
+#include "app/reports/scriptname.h"
+#include "app/reports/scriptrunner.h"
+#include "app/shell/appstate.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "app/shell/uiport.h"
+#include "runtime/gc.h"
+#include "runtime/lib/fileio.h"
+#include "runtime/lib/paths.h"
+#include "runtime/runtime.h"
+#include "runtime/symbols.h"
+
+namespace app::reports {
+
+namespace {
+
+using rt::Value;
+
+constexpr int64_t kLeastFreeSpace = 10LL * 1024 * 1024;
+
+Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+
+std::string textArg(const rt::Frame& f, int n) { return f.arg(n).isString() ? f.arg(n).str() : std::string(); }
+
+std::string bytesText(int64_t n) {
+    return call("TRANSFORM", {Value::integer(n), Value::string("999,999,999,999")}).str();
+}
+
+int64_t freeSpace() { return rt::fileio::freeSpace(rt::paths::resolve(".")); }
+
+Value fnEjecutar(rt::Frame& f) {
+    std::optional<std::string> text;
+    if (f.arg(2).isString()) text = f.arg(2).str();
+    runScript(textArg(f, 1), text);
+    return Value();
+}
+
+Value fnEstatica(rt::Frame& f) {
+    std::string name = upperName(trimmedName(textArg(f, 1)));
+    auto& store = appState().scriptStatics;
+    auto it = store.begin();
+    while (it != store.end() && it->first != name) ++it;
+    if (it == store.end()) {
+        store.emplace_back(name, Value());
+        it = store.end() - 1;
+    }
+    Value held = it->second;
+    if (f.count() >= 2) it->second = f.arg(2);
+    return held;
+}
+
+Value fnIncluir(rt::Frame& f) {
+    includeFormat(trimmedName(textArg(f, 1)));
+    return Value();
+}
+
+Value fnExtraer(rt::Frame& f) {
+    extractFormat(trimmedName(textArg(f, 1)));
+    return Value();
+}
+
+void vaciar() {
+    if (alert("Desea continuar ?", {kNo, kYes}) != 2) return;
+    int64_t before = freeSpace();
+    if (before >= 0 && before <= kLeastFreeSpace) {
+        msgStop("Espacio insuficiente " + bytesText(before), kAttention);
+        call("QUIT");
+        return;
+    }
+    if (!emptyLibrary()) return;
+    int64_t after = freeSpace();
+    msgInfo("Espacio consumido=" + bytesText(before >= 0 && after >= 0 ? before - after : 0), kAttention);
+}
+
+Value fnVaciar(rt::Frame&) {
+    vaciar();
+    return Value();
+}
+
+// Option 5 of the dialog: a name picked from the library.
+void pickName(ui::FieldAndOptions& d) {
+    std::vector<LibraryRow> rows = libraryRows();
+    ui::PickList list;
+    list.title = "Formato";
+    list.columns = {"Nombre"};
+    for (const LibraryRow& r : rows) list.rows.push_back({r.name});
+    int chosen = ui::port().pickRow(list);
+    if (chosen >= 0 && static_cast<size_t>(chosen) < rows.size()) {
+        std::string name = rows[static_cast<size_t>(chosen)].name;
+        d.field = name + std::string(name.size() < kNameWidth ? kNameWidth - name.size() : 0, ' ');
+    }
+}
+
+Value fnMakeQvFte(rt::Frame&) {
+    setPublic("_FORM", Value::array({Value::string("EXT")}));
+    call("DBCLOSEALL");
+    if (alert("Utilice este proceso con precauci\xf3n y UNICAMENTE\r\nsi est\xe1 familiarizado con la elaboraci\xf3n de "
+              "reportes\r\no procesos de programaci\xf3n\r\n\r\nDesea continuar ?",
+              {kNoWide, kYesWide}, "Precauci\xf3n............") != 2)
+        return Value();
+    ui::FieldAndOptions d;
+    d.title = "Manejador de Formatos";
+    d.fieldPrompt = "Formato";
+    d.field = std::string(kNameWidth, ' ');
+    d.options = {"Incluir", "Extraer", "Vaciar", "Ejecutar", "Buscar"};
+    while (ui::port().fieldAndOptions(d)) {
+        d.field = upperName(d.field);   // the field's picture "@!"
+        std::string name = trimmedName(d.field);
+        switch (d.option) {
+            case 1: includeFormat(name); break;
+            case 2: extractFormat(name); break;
+            case 3: vaciar(); break;
+            case 4: call("EJECUTAR", {Value::string(name)}); break;
+            case 5: pickName(d); break;
+            default: break;
+        }
+        if (!call("ALIAS").str().empty()) call("DBCLOSEAREA");
+    }
+    return Value();
+}
+
+// F9: the library script "Pruebas.rpu", then the free memory given back.
+Value fnSetKeyPruebas(rt::Frame&) {
+    call("EJECUTAR", {Value::string("Pruebas.rpu")});
+    rt::gcCollect();
+    return Value();
+}
+
+Value fnNothing(rt::Frame&) { return Value(); }
+
+}  // namespace
+
+void registerScriptRunnerFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("EJECUTAR", fnEjecutar);
+    s.defineApplication("ESTATICA", fnEstatica);
+    s.defineApplication("INCLUIR", fnIncluir);
+    s.defineApplication("EXTRAER", fnExtraer);
+    s.defineApplication("VACIAR", fnVaciar);
+    s.defineApplication("MAKEQVFTE", fnMakeQvFte);
+    s.defineApplication("SETKEYPRUEBAS", fnSetKeyPruebas);
+    s.defineApplication("KEYBOARD", fnNothing);
+    s.defineApplication("__KEYBOARD", fnNothing);
+}
+
+}  // namespace app::reports

@@ -1,0 +1,2 @@
+// Identifiers of the string table of RORER.DLL.
+#define IDS_PROGRAMA 1

@@ -1,0 +1,8 @@
+// Classes declared in scripts: the functions the class-declaration rules produce.
+#pragma once
+
+namespace script {
+
+void registerScriptClassFunctions();
+
+}  // namespace script

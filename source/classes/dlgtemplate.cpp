@@ -1,0 +1,119 @@
+// CDLG2CHR and CCTRL2CHR: the bytes of an in-memory dialog template.
+#include "source/classes/dlgtemplate.h"
+
+#include <windows.h>
+
+#include "runtime/runtime.h"
+#include "source/winapi/wintext.h"
+
+namespace win {
+
+namespace {
+
+void put16(std::string& out, int64_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void put32(std::string& out, int64_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, (v >> 16) & 0xFFFF);
+}
+
+void putWide(std::string& out, const std::wstring& text) {
+    for (wchar_t c : text) put16(out, static_cast<uint16_t>(c));
+    put16(out, 0);
+}
+
+void padTo4(std::string& out) {
+    while (out.size() % 4) out.push_back('\0');
+}
+
+std::string textArg(const rt::Frame& f, int i) { return f.arg(i).isString() ? f.arg(i).str() : std::string(); }
+int intArg(const rt::Frame& f, int i) { return static_cast<int>(f.arg(i).asInt64()); }
+
+// CDLG2CHR(nItems, nTop, nLeft, nBottom, nRight, cTitle, nStyle, nPointSize, cFaceName)
+rt::Value fnCDlg2Chr(rt::Frame& f) {
+    DialogHeader h;
+    h.items = intArg(f, 1);
+    h.top = intArg(f, 2);
+    h.left = intArg(f, 3);
+    h.bottom = intArg(f, 4);
+    h.right = intArg(f, 5);
+    h.title = textArg(f, 6);
+    h.style = f.arg(7).asInt64();
+    h.pointSize = intArg(f, 8);
+    h.faceName = textArg(f, 9);
+    return rt::Value::string(dialogHeaderBytes(h));
+}
+
+// CCTRL2CHR(nTop, nLeft, nBottom, nRight, nId, nStyle, cClass, cCaption)
+rt::Value fnCCtrl2Chr(rt::Frame& f) {
+    ControlRecord c;
+    c.top = intArg(f, 1);
+    c.left = intArg(f, 2);
+    c.bottom = intArg(f, 3);
+    c.right = intArg(f, 4);
+    c.id = intArg(f, 5);
+    c.style = f.arg(6).asInt64();
+    c.className = textArg(f, 7);
+    c.caption = textArg(f, 8);
+    return rt::Value::string(controlRecordBytes(c));
+}
+
+}  // namespace
+
+std::string dialogHeaderBytes(const DialogHeader& h) {
+    int64_t style = h.style, exStyle = 0;
+    if (style == 2) {
+        style = static_cast<int64_t>(0x80000002);
+        exStyle = 0x20;
+    } else if (style == 0x10000000) {
+        style = static_cast<int64_t>(0xC0000000);
+    }
+    bool font = !h.faceName.empty();
+    // The font fields are read only under DS_SETFONT; without it they would be taken for the
+    // first control.
+    if (font) style |= DS_SETFONT;
+    std::string out;
+    put32(out, style);
+    put32(out, exStyle);
+    put16(out, h.items);
+    put16(out, h.left);
+    put16(out, h.top);
+    put16(out, h.right - h.left + 1);
+    put16(out, h.bottom - h.top + 1);
+    put16(out, 0);   // no menu
+    put16(out, 0);   // the standard dialog class
+    putWide(out, wideFromOem(h.title));
+    if (font) {
+        put16(out, h.pointSize);
+        putWide(out, wideFromOem(h.faceName));
+    }
+    padTo4(out);
+    return out;
+}
+
+std::string controlRecordBytes(const ControlRecord& c) {
+    std::string out;
+    put32(out, c.style);
+    put32(out, 0);
+    put16(out, c.left);
+    put16(out, c.top);
+    put16(out, c.right - c.left + 1);
+    put16(out, c.bottom - c.top + 1);
+    put16(out, c.id);
+    putWide(out, wideFromOem(c.className));
+    putWide(out, wideFromAnsi(c.caption));
+    put16(out, 0);   // no creation data
+    padTo4(out);
+    return out;
+}
+
+void registerTemplateFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineLibrary("CDLG2CHR", fnCDlg2Chr);
+    s.defineLibrary("CCTRL2CHR", fnCCtrl2Chr);
+}
+
+}  // namespace win

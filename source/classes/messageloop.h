@@ -1,0 +1,20 @@
+// The one message loop (WINRUN), its non-waiting twin (SYSREFRESH), the modeless-dialog
+// registry whose dialogs get their dialog keys inside the loop, and the accelerator table.
+#pragma once
+
+#include <windows.h>
+
+namespace win {
+
+// Runs until WM_QUIT; hWnd, when not null, is the application window meanwhile.
+void runMessageLoop(HWND hWnd);
+// Dispatches what is waiting; false when it took WM_QUIT.
+bool sysRefresh();
+
+bool registerDialog(HWND hDlg);
+bool deregisterDialog(HWND hDlg);
+bool canRegisterDialog();
+
+void registerMessageLoopFunctions();
+
+}  // namespace win

@@ -1,0 +1,255 @@
+// TBrush: a GDI brush shared among its holders (solid, stock, hatched or pattern), and
+// LXBRUSHES, the library's four built-in 8 x 8 patterns.
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+
+#include "runtime/lib/logfile.h"
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/classes/winstate.h"
+#include "source/function/restrack.h"
+#include "source/winapi/handles.h"
+#include "source/winapi/wintext.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace {
+
+Value num(int64_t n) { return Value::integer(n); }
+
+// Rows of the patterns, top to bottom: g grey, s silver, w white.
+constexpr std::array<std::array<const char*, 8>, 4> kPatterns = {{
+    {"ssssssss", "swswswsw", "ssssssss", "swswswsw", "ssssssss", "swswswsw", "ssssssss", "swswswsw"},
+    {"sgggsggg", "wwwwwwws", "wssssssg", "wssssssg", "sggggggg", "wwwswwww", "sssgwsss", "sssgwsss"},
+    {"wwwwwwws", "wssssssg", "wssssssg", "wssssssg", "wssssssg", "wssssssg", "wssssssg", "sggggggg"},
+    {"wswswsws", "swswswsw", "wswswsws", "swswswsw", "wswswsws", "swswswsw", "wswswsws", "swswswsw"},
+}};
+const char* const kPatternNames[] = {"BORLAND", "BRICKS", "TILED", "TABS"};
+const char* const kHatchNames[] = {"HORIZONTAL", "VERTICAL", "FDIAGONAL", "BDIAGONAL", "CROSS", "DIAGCROSS"};
+
+struct StockColour {
+    int64_t rgb;
+    int object;
+};
+constexpr StockColour kStockColours[] = {{16777215, WHITE_BRUSH}, {0, BLACK_BRUSH}, {12632256, LTGRAY_BRUSH},
+                                         {8421504, GRAY_BRUSH}, {4210752, DKGRAY_BRUSH}};
+
+// The pattern bitmap n (1 to 4) on the screen, 4 bits per pixel with the standard colours.
+HBITMAP patternBitmap(int n) {
+    struct {
+        BITMAPINFOHEADER h;
+        RGBQUAD colours[16];
+    } bi{};
+    bi.h.biSize = sizeof bi.h;
+    bi.h.biWidth = 8;
+    bi.h.biHeight = -8;   // top-down rows
+    bi.h.biPlanes = 1;
+    bi.h.biBitCount = 4;
+    bi.colours[7] = {192, 192, 192, 0};
+    bi.colours[8] = {128, 128, 128, 0};
+    bi.colours[15] = {255, 255, 255, 0};
+    unsigned char bits[8 * 4] = {};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            char c = kPatterns[static_cast<size_t>(n - 1)][static_cast<size_t>(y)][x];
+            unsigned char index = c == 'g' ? 8 : c == 's' ? 7 : 15;
+            bits[y * 4 + x / 2] |= static_cast<unsigned char>(x % 2 ? index : index << 4);
+        }
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateDIBitmap(screen, &bi.h, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return bmp;
+}
+
+Value fnLxBrushes(Frame& f) {
+    int64_t n = f.arg(1).asInt64();
+    if (n < 1 || n > 4) return num(0);
+    Value h = handleValue(patternBitmap(static_cast<int>(n)));
+    trackResource(h.asHandle(), "BMP");
+    return h;
+}
+
+// Index (1-based) of the first name the text selects: equal, or a leading part of the name.
+int nameIndex(const std::string& text, const char* const* names, int count) {
+    std::string up = rt::upperName(text);
+    if (up.empty()) return 0;
+    for (int i = 0; i < count; ++i)
+        if (std::string(names[i]).compare(0, up.size(), up) == 0) return i + 1;
+    return 0;
+}
+
+bool sameValue(const Value& a, const Value& b) {
+    if (a.isNil() || b.isNil()) return a.isNil() && b.isNil();
+    if (a.isString() && b.isString()) return a.str() == b.str();
+    return a.isNumber() && b.isNumber() && a.asInt64() == b.asInt64();
+}
+
+bool fileExists(const std::string& name) {
+    return !name.empty() && GetFileAttributesW(wideFromAnsi(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void makePattern(const Value& s, HBITMAP bmp) {
+    setData(s, "hBitmap", handleValue(bmp));
+    if (bmp) setData(s, "hBrush", rt::runtime().call("CREATEPATTERNBRUSH", {handleValue(bmp)}));
+}
+
+HBITMAP readBmpFile(const std::string& name) {
+    HBITMAP bmp = static_cast<HBITMAP>(LoadImageW(nullptr, wideFromAnsi(name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    if (bmp) trackResource(handleValue(bmp).asHandle(), "BMP");
+    return bmp;
+}
+
+// New(cStyle, nRGBColor, cBmpFile, cBmpRes, hBitmap)
+Value mNew(Frame& f) {
+    const Value& s = f.self();
+    setData(s, "hBrush", num(0));
+    setData(s, "hBitmap", num(0));
+    setData(s, "cStyle", f.arg(1));
+    setData(s, "nRGBColor", f.arg(2));
+    setData(s, "cBmpFile", f.arg(3));
+    setData(s, "cBmpRes", f.arg(4));
+    setData(s, "lSystem", Value::logical(false));
+    int64_t hBitmap = f.arg(5).asInt64();
+    if (hBitmap) setData(s, "cBmpFile", Value::string(std::to_string(hBitmap)));
+    std::vector<Value>& shared = winState().brushes;
+    for (const Value& other : std::vector<Value>(shared)) {
+        bool same = true;
+        for (const char* n : {"cStyle", "nRGBColor", "cBmpFile", "cBmpRes"}) same = same && sameValue(getData(other, n), getData(s, n));
+        if (!same) continue;
+        if (getData(other, "hBitmap").asInt64() && getData(other, "cBmpFile").isNil() && getData(other, "cBmpRes").isNil()) {
+            while (getData(other, "nCount").asInt64() > 0) rt::send(other, "End");
+            break;
+        }
+        setData(other, "nCount", num(getData(other, "nCount").asInt64() + 1));
+        return other;
+    }
+    Value style = f.arg(1), colour = f.arg(2);
+    std::string file = getData(s, "cBmpFile").isString() ? getData(s, "cBmpFile").str() : std::string();
+    auto stock = [&](int object) {
+        setData(s, "hBrush", handleValue(GetStockObject(object)));
+        setData(s, "lSystem", Value::logical(true));
+    };
+    if (!style.isString() && colour.isNumber()) {
+        const StockColour* found = nullptr;
+        for (const StockColour& c : kStockColours)
+            if (c.rgb == colour.asInt64()) found = &c;
+        if (found) stock(found->object);
+        else setData(s, "hBrush", rt::runtime().call("CREATESOLIDBRUSH", {colour}));
+    } else if (style.isString()) {
+        if (rt::upperName(style.str()) == "NULL") {
+            stock(NULL_BRUSH);
+        } else if (int p = nameIndex(style.str(), kPatternNames, 4)) {
+            makePattern(s, toHandle<HBITMAP>(rt::runtime().call("LXBRUSHES", {num(p)})));
+        } else if (int h = nameIndex(style.str(), kHatchNames, 6)) {
+            setData(s, "hBrush", rt::runtime().call("CREATEHATCHBRUSH", {num(h - 1), num(colour.asInt64())}));
+        } else if (fileExists(file)) {
+            makePattern(s, readBmpFile(file));
+        }
+    } else if (hBitmap) {
+        makePattern(s, reinterpret_cast<HBITMAP>(static_cast<intptr_t>(hBitmap)));
+    } else if (fileExists(file)) {
+        makePattern(s, readBmpFile(file));
+    } else if (f.arg(4).isString()) {
+        makePattern(s, toHandle<HBITMAP>(rt::runtime().call("LOADBITMAP", {rt::runtime().call("GETRESOURCES"), f.arg(4)})));
+    }
+    setData(s, "nCount", num(1));
+    shared.push_back(s);
+    return s;
+}
+
+Value mEnd(Frame& f) {
+    const Value& s = f.self();
+    int64_t count = getData(s, "nCount").isNil() ? 1 : getData(s, "nCount").asInt64();
+    setData(s, "nCount", num(--count));
+    if (count >= 1) return Value();
+    Value h = getData(s, "hBrush");
+    std::vector<Value>& shared = winState().brushes;
+    auto it = std::find_if(shared.begin(), shared.end(), [&](const Value& o) { return o.identical(s); });
+    if (it != shared.end()) shared.erase(it);
+    if (h.asInt64() && !getData(s, "lSystem").asLogical() && !rt::runtime().call("DELETEOBJECT", {h}).asLogical()) {
+        Value line[] = {Value::string("DeleteObject( ::hBrush ) failed from TBrush:End()"), h};
+        rt::libfiles::appendLogLine("resources.txt", line);
+    }
+    if (Value bmp = getData(s, "hBitmap"); bmp.asInt64()) rt::runtime().call("DELETEOBJECT", {bmp});
+    setData(s, "hBrush", num(0));
+    setData(s, "hBitmap", num(0));
+    return Value();
+}
+
+// cGenPRG(cName = "oBrush"): source text that recreates the brush.
+Value mCGenPrg(Frame& f) {
+    const Value& s = f.self();
+    std::string out = "DEFINE BRUSH " + (f.arg(1).isString() ? f.arg(1).str() : std::string("oBrush"));
+    Value style = getData(s, "cStyle"), colour = getData(s, "nRGBColor"), file = getData(s, "cBmpFile"), res = getData(s, "cBmpRes");
+    if (style.isString() && !style.str().empty()) out += " STYLE '" + style.str() + "'";
+    if (colour.asInt64()) out += " COLOR " + rt::runtime().call("CCLRTOCODE", {colour}).str();
+    if (file.isString() && !file.str().empty()) out += " FILE '" + file.str() + "'";
+    else if (res.isString() && !res.str().empty()) out += " RESOURCE '" + res.str() + "'";
+    return Value::string(out);
+}
+
+// TPen: New(nStyle = 0, nWidth = 1, nColor = 0, oDevice); not shared.
+Value penNew(Frame& f) {
+    const Value& s = f.self();
+    Value style = f.arg(1).isNumber() ? f.arg(1) : num(0), width = f.arg(2).isNumber() ? f.arg(2) : num(1),
+          colour = f.arg(3).isNumber() ? f.arg(3) : num(0);
+    setData(s, "hPen", rt::runtime().call("CREATEPEN", {style, width, colour}));
+    setData(s, "nStyle", style);
+    setData(s, "nWidth", width);
+    setData(s, "nColor", colour);
+    if (f.arg(4).isObject()) {
+        HDC dc = toHandle<HDC>(getData(f.arg(4), "hDC"));
+        setData(s, "nWidth", num(width.asInt64() * GetDeviceCaps(dc, LOGPIXELSY) / 72));
+        setData(s, "oDevice", f.arg(4));
+    }
+    return s;
+}
+
+Value penEnd(Frame& f) {
+    rt::runtime().call("DELETEOBJECT", {getData(f.self(), "hPen")});
+    setData(f.self(), "hPen", num(0));
+    return Value();
+}
+
+Value rectNew(Frame& f) {
+    setRectData(f.self(), f.arg(1).asInt64(), f.arg(2).asInt64(), f.arg(3).asInt64(), f.arg(4).asInt64());
+    return f.self();
+}
+
+Value rectWidth(Frame& f) { return num(getData(f.self(), "nRight").asInt64() - getData(f.self(), "nLeft").asInt64() + 1); }
+Value rectHeight(Frame& f) { return num(getData(f.self(), "nBottom").asInt64() - getData(f.self(), "nTop").asInt64() + 1); }
+
+}  // namespace
+
+void registerTBrush() {
+    rt::runtime().symbols.defineLibrary("LXBRUSHES", fnLxBrushes);
+    {
+        rt::ClassBuilder b("TBrush");
+        b.data("hBrush").data("hBitmap").data("nBmpFormat", "Numeric", num(0)).data("nCount", "Numeric").data("cStyle");
+        b.data("nRGBColor").data("cBmpFile").data("cBmpRes").data("lSystem", "Logical").data("Cargo");
+        std::vector<Value> props;
+        for (const char* p : {"cStyle", "cBmpFile", "cBmpRes", "nRGBColor", "lSystem"}) props.push_back(Value::string(p));
+        b.classData("aProperties", "Array", Value::array(props));
+        b.method("New", mNew).method("End", mEnd).method("Release", mEnd).method("cGenPRG", mCGenPrg);
+        b.build();
+    }
+    {
+        rt::ClassBuilder b("TPen");
+        b.data("hPen").data("nStyle", "Numeric").data("nWidth", "Numeric").data("nColor", "Numeric").data("oDevice");
+        b.method("New", penNew).method("End", penEnd).method("Release", penEnd);
+        b.build();
+    }
+    {
+        rt::ClassBuilder b("TRect");
+        b.data("nTop", "Numeric").data("nLeft", "Numeric").data("nBottom", "Numeric").data("nRight", "Numeric");
+        b.method("New", rectNew).method("nWidth", rectWidth).method("nHeight", rectHeight);
+        b.build();
+    }
+}
+
+}  // namespace win

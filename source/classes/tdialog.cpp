@@ -1,0 +1,531 @@
+// TDialog: data, construction, activation, the dialog's message table and its ending.
+#include "source/classes/tdialog.h"
+
+#include "source/classes/dialogrun.h"
+#include "source/classes/dlgtemplate.h"
+#include "source/classes/messageloop.h"
+#include "source/classes/objdata.h"
+#include "source/classes/twindow.h"
+#include "source/classes/winmsg.h"
+#include "source/classes/winstate.h"
+#include "source/function/liberror.h"
+#include "source/function/msgbox.h"
+#include "source/winapi/docking.h"
+#include "source/winapi/handles.h"
+#include "source/winapi/winfuncs.h"
+#include "source/winapi/wintext.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace {
+
+constexpr int64_t kDefaultDialogStyle = 0x80 | static_cast<int64_t>(0x80000000) | 0x00C00000 | 0x00080000;
+
+Value num(int64_t n) { return Value::integer(n); }
+Value argOr(Frame& f, int i, Value d) { return f.arg(i).isNil() ? d : f.arg(i); }
+bool isModal(const Value& self) { return getData(self, "lModal").asLogical(); }
+
+bool hasResource(const Value& self) {
+    Value r = getData(self, "cResName");
+    return (r.isString() && !r.str().empty()) || (r.isNumber() && r.asInt64() != 0);
+}
+
+// New(nTop, nLeft, nBottom, nRight, cTitle, cResName, hResources, lVbx, nStyle, nClrText, nClrBack,
+//     oBrush, oWnd, lPixels, oIcon, oFont, nHelpId, nWidth, nHeight, lTransparent)
+Value mNew(Frame& f) {
+    const Value& s = f.self();
+    int64_t top = argOr(f, 1, num(0)).asInt64(), left = argOr(f, 2, num(0)).asInt64();
+    int64_t bottom = argOr(f, 3, num(10)).asInt64(), right = argOr(f, 4, num(40)).asInt64();
+    bool pixels = f.arg(14).asLogical();
+    int64_t width = f.arg(18).asInt64(), height = f.arg(19).asInt64();
+    if (width || height) {
+        pixels = true;
+        bottom = height;
+        right = width;
+    }
+    if (!pixels) {
+        top = static_cast<int64_t>(top * 15.1);
+        left = static_cast<int64_t>(left * 7.9);
+        bottom = static_cast<int64_t>(bottom * 15.1);
+        right = static_cast<int64_t>(right * 7.9);
+    }
+    setRectData(s, top, left, bottom, right);
+    setData(s, "aControls", Value::array());
+    setData(s, "cResName", f.arg(6));
+    setData(s, "cCaption", f.arg(5));
+    setData(s, "hResources", f.arg(7).isNil() ? rt::runtime().call("GETRESOURCES") : f.arg(7));
+    setData(s, "lModify", Value::logical(true));
+    setData(s, "lVbx", Value::logical(f.arg(8).asLogical()));
+    setData(s, "lVisible", Value::logical(false));
+    setData(s, "nResult", num(0));
+    setData(s, "nStyle", argOr(f, 9, num(kDefaultDialogStyle)));
+    setData(s, "oWnd", f.arg(13));
+    setData(s, "oIcon", f.arg(15));
+    setData(s, "oFont", f.arg(16));
+    setData(s, "nLastKey", num(0));
+    setData(s, "nHelpId", f.arg(17));
+    setData(s, "lResize16", Value::logical(false));
+    setData(s, "lTransparent", Value::logical(f.arg(20).asLogical()));
+    rt::send(s, "SetColor", {argOr(f, 10, num(GetSysColor(COLOR_BTNTEXT))), argOr(f, 11, num(GetSysColor(COLOR_BTNFACE))), f.arg(12)});
+    // 16-bit VBX controls do not exist on this platform.
+    if (f.arg(8).asLogical()) showAlert("VBX support not available");
+    rt::send(s, "Register", {num(CS_VREDRAW | CS_HREDRAW)});
+    winState().defaultWindow = s;
+    return s;
+}
+
+Value mDefine(Frame& f) {
+    const Value& s = f.self();
+    setData(s, "hWnd", num(0));
+    setRectData(s, f.arg(1).asInt64(), f.arg(2).asInt64(), f.arg(3).asInt64(), f.arg(4).asInt64());
+    setData(s, "cCaption", f.arg(5));
+    setData(s, "nStyle", f.arg(6));
+    setData(s, "lVbx", Value::logical(f.arg(7).asLogical()));
+    setData(s, "nLastKey", num(0));
+    rt::send(s, "SetColor", {argOr(f, 8, num(GetSysColor(COLOR_BTNTEXT))), argOr(f, 9, num(GetSysColor(COLOR_BTNFACE))), f.arg(10)});
+    return s;
+}
+
+Value createDialogError(const Value& s) {
+    std::string op = "\r\n" + std::string(22, ' ');
+    Value res = getData(s, "cResName");
+    if (hasResource(s)) op += "Resource: " + (res.isString() ? res.str() : std::to_string(res.asInt64()));
+    else op += "Title: " + (getData(s, "cCaption").isString() ? getData(s, "cCaption").str() : std::string());
+    if (winState().modalStackFull)
+        op += "\r\nDemasiados di\xe1logos modales anidados (m\xe1ximo " + std::to_string(kMaxModalNesting) + ")";
+    return raiseLibraryError(3, op);
+}
+
+// Activate(bLClicked, bMoved, bPainted, lCentered, bValid, lModal, bInit, bRClicked, bWhen, lResize16)
+Value mActivate(Frame& f) {
+    const Value& s = f.self();
+    WinState& st = winState();
+    setData(s, "nLastKey", num(0));
+    ++st.activateNesting;
+    struct Nesting {
+        ~Nesting() { --winState().activateNesting; }
+    } nesting;
+    Value parent = getData(s, "oWnd");
+    HWND owner = parent.isObject() ? windowOf(parent)
+                 : (st.activateNesting > 1 || st.running) ? GetActiveWindow() : st.appWindow;
+    // The application window may be gone (its loop ended): a dead owner would fail the dialog.
+    if (owner && !IsWindow(owner)) owner = nullptr;
+    setData(s, "lCentered", Value::logical(f.arg(4).asLogical()));
+    setData(s, "lModal", Value::logical(f.arg(6).isLogical() ? f.arg(6).asLogical() : true));
+    setData(s, "bLClicked", f.arg(1));
+    setData(s, "bRClicked", f.arg(8));
+    setData(s, "bWhen", f.arg(9));
+    setData(s, "bValid", f.arg(5));
+    setData(s, "bInit", f.arg(7));
+    setData(s, "bPainted", f.arg(3));
+    setData(s, "bMoved", f.arg(2));
+    setData(s, "lResize16", Value::logical(f.arg(10).asLogical()));
+    setData(s, "nResult", Value());
+    setData(s, "lValidating", Value::logical(false));
+    setData(s, "lVisible", Value::logical(true));
+    if (isBlockData(s, "bWhen") && !evalIfBlock(s, "bWhen", {s}).asLogical()) {
+        setData(s, "nResult", num(2));
+        setData(s, "lVisible", Value::logical(false));
+        return Value();
+    }
+    HINSTANCE module = toHandle<HINSTANCE>(getData(s, "hResources"));
+    if (isModal(s)) {
+        int r;
+        if (hasResource(s)) {
+            r = dialogBox(module, getData(s, "cResName"), owner, s);
+        } else {
+            Value ready = getData(s, "cResData");
+            std::string templ = ready.isString() && !ready.str().empty() ? ready.str()
+                                                                         : rt::send(s, "cToChar", {handleValue(owner)}).str();
+            r = dialogBoxIndirect(templ, owner, s);
+        }
+        setData(s, "nResult", num(r));
+        if (r == 65535) createDialogError(s);
+        setData(s, "lVisible", Value::logical(false));
+        return Value();
+    }
+    rt::ArrayData* controls = getData(s, "aControls").arr();
+    bool withControls = controls && controls->size() > 0;
+    if (withControls && !canRegisterDialog()) {
+        showAlert(kNoDialogSlot);
+        return Value();
+    }
+    HWND h = hasResource(s) ? createDialog(module, getData(s, "cResName"), owner, s)
+                            : createDialogIndirect(rt::send(s, "cToChar", {handleValue(owner)}).str(), owner, s);
+    setData(s, "hWnd", handleValue(h));
+    if (!h) return createDialogError(s);
+    if (withControls && !registerDialog(h)) {
+        SendMessageW(h, WM_CLOSE, 0, 0);
+        showAlert(kNoDialogSlot);
+        return Value();
+    }
+    ShowWindow(h, SW_SHOWNORMAL);
+    return Value();
+}
+
+// A resource dialog drawn for a narrower system font: the dialog and every direct child
+// widen by this factor, tops and heights kept.
+constexpr double kResize16 = 1.16668;
+
+void widenResourceDialog(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    SetWindowPos(h, nullptr, 0, 0, static_cast<int>((r.right - r.left) * kResize16), r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (GetParent(c) != h) continue;
+        RECT cr{};
+        GetWindowRect(c, &cr);
+        MapWindowPoints(HWND_DESKTOP, h, reinterpret_cast<POINT*>(&cr), 2);
+        SetWindowPos(c, nullptr, static_cast<int>(cr.left * kResize16), cr.top, static_cast<int>((cr.right - cr.left) * kResize16),
+                     cr.bottom - cr.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
+// Initiate(hWndFocus, hDlg), run on WM_INITDIALOG.
+Value mInitiate(Frame& f) {
+    const Value& s = f.self();
+    HWND h = toHwnd(f.arg(2));
+    setData(s, "hWnd", f.arg(2));
+    if (!isModal(s)) rt::send(s, "Link");
+    // 16-bit VBX controls do not exist on this platform: their initialisation always fails.
+    if (getData(s, "lVbx").asLogical()) showAlert("Error on VBX's initialization");
+    if (getData(s, "oFont").isObject()) rt::send(s, "SetFont", {getData(s, "oFont")});
+    else rt::send(s, "GetFont");
+    if (rt::ArrayData* a = getData(s, "aControls").arr()) {
+        std::vector<Value> controls = a->items;
+        for (const Value& c : controls) rt::send(c, "Initiate", {f.arg(2)});
+    }
+    if (getData(s, "lResize16").asLogical() && hasResource(s)) widenResourceDialog(h);
+    if (getData(s, "lCentered").asLogical()) {
+        Value parent = getData(s, "oWnd");
+        HWND over = nullptr;
+        if (winState().centerOnParent) over = parent.isObject() ? windowOf(parent) : winState().appWindow;
+        centerWindow(h, over);
+    } else if (!hasResource(s) && !(getData(s, "cResData").isString() && !getData(s, "cResData").str().empty())) {
+        SetWindowPos(h, nullptr, static_cast<int>(getData(s, "nLeft").asInt64()), static_cast<int>(getData(s, "nTop").asInt64()),
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Value caption = getData(s, "cCaption");
+    if (caption.isString()) SetWindowTextW(h, wideFromAnsi(caption.str()).c_str());
+    if (hasResource(s)) setData(s, "nStyle", num(GetWindowLongPtrW(h, GWL_STYLE)));
+    if (Value icon = sendIf(getData(s, "oIcon"), "hIcon"); icon.asInt64())
+        SendMessageW(h, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(icon.asInt64()));
+    Value init = evalIfBlock(s, "bInit", {s});
+    bool result = !(init.isLogical() && !init.asLogical());
+    rt::send(s, "Help95");
+    return Value::logical(result);
+}
+
+Value mHelp95(Frame& f) {
+    const Value& s = f.self();
+    if (getData(s, "lHelpIcon").isNil()) setData(s, "lHelpIcon", Value::logical(false));
+    if (getData(s, "lHelpIcon").asLogical()) {
+        HWND h = windowOf(s);
+        SetWindowLongPtrW(h, GWL_EXSTYLE, GetWindowLongPtrW(h, GWL_EXSTYLE) | WS_EX_CONTEXTHELP);
+    }
+    rt::send(s, "AEvalWhen");
+    return Value();
+}
+
+Value mHandleEvent(Frame& f) {
+    const Value& s = f.self();
+    int64_t msg = f.arg(1).asInt64();
+    if (msg == WM_INITDIALOG) return rt::send(s, "Initiate", {f.arg(2), f.arg(3)});
+    if (msg == WM_PAINT) return rt::send(s, "Display");
+    if (msg == WM_PRINTCLIENT) return rt::send(s, "PrintClient");
+    if (msg == WM_LBUTTONDOWN && getData(s, "lHelpIcon").asLogical()) {
+        rt::send(s, "Help");
+        return Value();
+    }
+    return windowHandleEvent(s, msg, f.arg(2), f.arg(3));
+}
+
+// The control object of this dialog with that id, nil when none.
+Value controlById(const Value& s, int64_t id) {
+    if (rt::ArrayData* a = getData(s, "aControls").arr())
+        for (const Value& c : a->items)
+            if (getData(c, "nId").asInt64() == id) return c;
+    return Value();
+}
+
+Value mCommand(Frame& f) {
+    const Value& s = f.self();
+    int64_t w = static_cast<int64_t>(f.arg(1).asHandle());
+    int64_t code = hiWord(w), id = loWord(w);
+    HWND ctl = toHwnd(f.arg(2));
+    Value popup = getData(s, "oPopup"), menu = getData(s, "oMenu");
+    if (popup.isObject()) return rt::send(popup, "Command", {num(id)});
+    if (!ctl && menu.isObject() && code == 0 && id != 2) return rt::send(menu, "Command", {num(id)});
+    if (id == 0) return Value();
+    if (code == 0 && ctl && id != 2) {
+        Value focused = getData(s, "nResult");
+        Value sender = controlById(s, id);
+        if (focused.isObject() && windowOf(focused) != ctl) {
+            bool cancel = sender.isObject() && getData(sender, "lCancel").asLogical();
+            if (!cancel && !rt::send(focused, "lValid").asLogical()) return Value();
+        }
+        if (sender.isObject()) SendMessageW(windowOf(sender), kMsgClick, 0, 0);
+        else if (id == 1) rt::send(s, "End", {num(1)});
+        return Value();
+    }
+    if (code == 0) {
+        Value sender = controlById(s, id);
+        if (id == 1 && !sender.isObject()) {
+            HWND focus = GetFocus();
+            HWND next = GetNextDlgTabItem(windowOf(s), focus, FALSE);
+            if (next) SetFocus(next);
+        } else if (sender.isObject()) {
+            SendMessageW(windowOf(sender), kMsgClick, 0, 0);
+        } else {
+            rt::send(s, "End", {num(2)});
+        }
+        return Value();
+    }
+    if (code == 1) SendMessageW(ctl, kMsgChange, 0, 0);
+    else if (code == 8) SendMessageW(ctl, kMsgCtlNotify8, 0, 0);
+    return Value();
+}
+
+Value mEnd(Frame& f) {
+    const Value& s = f.self();
+    int64_t result = f.arg(1).isNil() ? 2 : f.arg(1).asInt64();
+    HWND h = windowOf(s);
+    if (!isModal(s)) {
+        PostMessageW(h, WM_CLOSE, static_cast<WPARAM>(result), 0);
+    } else {
+        if (isBlockData(s, "bValid") && !evalIfBlock(s, "bValid", {s}).asLogical()) return Value::logical(false);
+        setData(s, "nResult", num(result));
+        EndDialog(h, static_cast<INT_PTR>(result & 0xFFFF));
+    }
+    sysRefresh();
+    return Value::logical(true);
+}
+
+Value mClose(Frame& f) {
+    const Value& s = f.self();
+    if (isModal(s)) return Value();
+    if (isBlockData(s, "bValid") && !evalIfBlock(s, "bValid", {s}).asLogical()) return Value::logical(false);
+    setData(s, "nResult", f.arg(1));
+    setData(s, "lVisible", Value::logical(false));
+    DestroyWindow(windowOf(s));
+    return Value::logical(true);
+}
+
+Value mDestroy(Frame& f) {
+    const Value& s = f.self();
+    rt::sendSuper(s, f.methodClass, "Destroy", {});
+    return isModal(s) ? Value() : Value::logical(true);
+}
+
+Value mDisplay(Frame& f) {
+    const Value& s = f.self();
+    rt::send(s, "BeginPaint");
+    rt::send(s, "Paint");
+    rt::send(s, "EndPaint");
+    Value start = getData(s, "bStart");
+    if (start.deref().isBlock()) {
+        setData(s, "bStart", Value());
+        rt::runtime().evalBlock(start, {Value()});
+    }
+    return Value::logical(false);
+}
+
+Value mPaint(Frame& f) {
+    const Value& s = f.self();
+    if (!isBlockData(s, "bPainted")) return Value();
+    return evalIfBlock(s, "bPainted", {getData(s, "hDC"), getData(s, "cPS"), s});
+}
+
+Value mEraseBkGnd(Frame& f) {
+    const Value& s = f.self();
+    if (isBlockData(s, "bEraseBkGnd")) return evalIfBlock(s, "bEraseBkGnd", {f.arg(1)});
+    Value brush = sendIf(getData(s, "oBrush"), "hBrush");
+    if (!brush.asInt64()) return Value();
+    RECT r{};
+    GetClientRect(windowOf(s), &r);
+    FillRect(toHandle<HDC>(f.arg(1)), &r, toHandle<HBRUSH>(brush));
+    return num(1);
+}
+
+bool escEnds(const Value& s, bool withoutParent) {
+    Value parent = getData(s, "oWnd");
+    if (!parent.isObject()) return withoutParent;
+    std::string cls = rt::className(parent);
+    return cls == "TMDICHILD" || cls == "TMDIFRAME" || rt::isKindOf(parent, "TDIALOG");
+}
+
+Value mKeyDown(Frame& f) {
+    const Value& s = f.self();
+    if (f.arg(1).asInt64() == VK_ESCAPE && escEnds(s, true)) {
+        if (winState().dialogEsc) rt::send(s, "End");
+        return Value();
+    }
+    return rt::sendSuper(s, f.methodClass, "KeyDown", std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+}
+
+Value mKeyChar(Frame& f) {
+    const Value& s = f.self();
+    if (f.arg(1).asInt64() == VK_ESCAPE) {
+        if (escEnds(s, false) && winState().dialogEsc) rt::send(s, "End");
+        return Value();
+    }
+    return rt::sendSuper(s, f.methodClass, "KeyChar", std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+}
+
+Value mSysCommand(Frame& f) {
+    const Value& s = f.self();
+    int64_t cmd = static_cast<int64_t>(f.arg(1).asHandle()) & 0xFFF0;
+    if (cmd == SC_CLOSE && isModal(s)) {
+        if (GetCapture()) ReleaseCapture();
+        return Value::logical(false);
+    }
+    if (cmd == SC_CONTEXTHELP) {
+        setData(s, "lHelpIcon", Value::logical(true));
+        return Value::logical(false);
+    }
+    return rt::sendSuper(s, f.methodClass, "SysCommand", std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+}
+
+// cToChar(hWndOwner): the in-memory template of the dialog and its controls.
+Value mCToChar(Frame& f) {
+    const Value& s = f.self();
+    RECT owner{};
+    if (HWND o = toHwnd(f.arg(1))) GetWindowRect(o, &owner);
+    LONG units = GetDialogBaseUnits();
+    int bw = LOWORD(units), bh = HIWORD(units);
+    auto dx = [&](const char* n) { return static_cast<int>(4 * (getData(s, n).asInt64() - owner.left) / bw); };
+    auto dy = [&](const char* n) { return static_cast<int>(8 * (getData(s, n).asInt64() - owner.top) / bh); };
+    rt::ArrayData* a = getData(s, "aControls").arr();
+    std::vector<Value> controls = a ? a->items : std::vector<Value>();
+    DialogHeader h;
+    h.items = static_cast<int>(controls.size());
+    h.top = dy("nTop");
+    h.left = dx("nLeft");
+    h.bottom = dy("nBottom");
+    h.right = dx("nRight");
+    Value caption = getData(s, "cCaption");
+    h.title = caption.isString() ? caption.str() : std::string();
+    h.style = getData(s, "nStyle").asInt64();
+    std::string out = dialogHeaderBytes(h);
+    for (const Value& c : controls) out += rt::send(c, "cToChar").str();
+    return Value::string(std::move(out));
+}
+
+Value mDefControl(Frame& f) {
+    const Value& s = f.self();
+    const Value& ctl = f.arg(1);
+    if (getData(ctl, "nId").isNil()) setData(ctl, "nId", rt::send(ctl, "GetNewId"));
+    int64_t id = getData(ctl, "nId").asInt64();
+    if (controlById(s, id).isObject()) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%6lld", static_cast<long long>(id));
+        return raiseLibraryError(2, std::string("No: ") + buf);
+    }
+    if (!getData(s, "aControls").isArray()) setData(s, "aControls", Value::array());
+    getData(s, "aControls").arr()->items.push_back(ctl);
+    setData(ctl, "hWnd", num(0));
+    return Value();
+}
+
+Value mGetItem(Frame& f) { return handleValue(GetDlgItem(windowOf(f.self()), static_cast<int>(f.arg(1).asInt64() & 0xFFFF))); }
+
+Value mSetFont(Frame& f) {
+    const Value& s = f.self();
+    Value font0[] = {f.arg(1)};
+    rt::sendSuper(s, f.methodClass, "SetFont", font0);
+    Value font = sendIf(f.arg(1), "hFont");
+    if (font.asInt64())
+        for (HWND c = GetWindow(windowOf(s), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            SendMessageW(c, WM_SETFONT, static_cast<WPARAM>(font.asHandle()), TRUE);
+    return Value();
+}
+
+Value mGotFocus(Frame& f) {
+    setData(f.self(), "lFocused", Value::logical(true));
+    return evalIfBlock(f.self(), "bGotFocus");
+}
+
+Value mLostFocus(Frame& f) {
+    setData(f.self(), "lFocused", Value::logical(false));
+    return evalIfBlock(f.self(), "bLostFocus");
+}
+
+Value mNCActivate(Frame& f) { return evalIfBlock(f.self(), "bNcActivate", {f.arg(1), f.self()}); }
+Value mPrintClient(Frame&) { return num(1); }
+Value mQueryEndSession(Frame& f) { return Value::logical(!rt::send(f.self(), "End").asLogical()); }
+Value mChangeFocus(Frame& f) {
+    PostMessageW(windowOf(f.self()), kMsgChangeFocus, 0, 0);
+    return Value();
+}
+Value mSetControl(Frame& f) {
+    setData(f.self(), "oClient", f.arg(1));
+    return rt::send(f.self(), "ReSize");
+}
+
+Value mMouseMove(Frame& f) {
+    const Value& s = f.self();
+    if (!getData(s, "lHelpIcon").asLogical()) {
+        Value cursor = sendIf(getData(s, "oCursor"), "hCursor");
+        SetCursor(cursor.asInt64() ? toHandle<HCURSOR>(cursor) : LoadCursorW(nullptr, IDC_ARROW));
+    }
+    rt::send(s, "SetMsg", {getData(s, "cMsg")});
+    rt::send(s, "CheckToolTip");
+    if (isBlockData(s, "bMMoved")) return evalIfBlock(s, "bMMoved", {f.arg(1), f.arg(2), f.arg(3)});
+    return Value::logical(false);
+}
+
+// GetHotPos(nChar, hWndExcluded): the first enabled child whose text has "&" + the character.
+Value mGetHotPos(Frame& f) {
+    HWND dlg = windowOf(f.self());
+    HWND excluded = toHwnd(f.arg(2));
+    wchar_t want = static_cast<wchar_t>(std::tolower(static_cast<int>(f.arg(1).asInt64() & 0xFF)));
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (c == excluded || GetParent(c) != dlg || !IsWindowEnabled(c)) continue;
+        std::string text = windowText(c);
+        size_t amp = text.find('&');
+        if (amp == std::string::npos || amp + 1 >= text.size()) continue;
+        if (std::tolower(static_cast<unsigned char>(text[amp + 1])) != want) continue;
+        wchar_t cls[32] = {};
+        GetClassNameW(c, cls, 32);
+        HWND hot = c;
+        if (_wcsicmp(cls, L"STATIC") == 0) {
+            for (hot = GetWindow(c, GW_HWNDNEXT); hot; hot = GetWindow(hot, GW_HWNDNEXT)) {
+                GetClassNameW(hot, cls, 32);
+                if (_wcsicmp(cls, L"STATIC") != 0) break;
+            }
+        }
+        return handleValue(hot);
+    }
+    return num(0);
+}
+
+Value nothing(Frame&) { return Value(); }
+
+}  // namespace
+
+Value createDialogErrorFn(Frame& f) { return createDialogError(f.arg(1)); }
+
+void registerTDialog() {
+    rt::ClassBuilder b("TDialog", {"TWindow"});
+    b.classData("lRegistered", "Logical");
+    b.data("cResName").data("cResData").data("hResources").data("lCentered", "Logical").data("lModal", "Logical");
+    b.data("lModify", "Logical").data("bStart").data("lHelpIcon").data("lResize16", "Logical");
+    b.data("lTransparent", "Logical").data("bNcActivate");
+    b.method("New", mNew).method("Define", mDefine).method("Activate", mActivate).method("AdjTop", nothing);
+    b.method("ChangeFocus", mChangeFocus).method("Close", mClose).method("Command", mCommand);
+    b.method("cToChar", mCToChar).method("DefControl", mDefControl).method("Destroy", mDestroy);
+    b.method("Display", mDisplay).method("End", mEnd).method("EraseBkGnd", mEraseBkGnd).method("GetHotPos", mGetHotPos);
+    b.method("GetItem", mGetItem).method("GotFocus", mGotFocus).method("HandleEvent", mHandleEvent);
+    b.method("Initiate", mInitiate).method("KeyChar", mKeyChar).method("KeyDown", mKeyDown);
+    b.method("LostFocus", mLostFocus).method("MouseMove", mMouseMove).method("NCActivate", mNCActivate);
+    b.method("Paint", mPaint).method("PrintClient", mPrintClient).method("QueryEndSession", mQueryEndSession);
+    b.method("SetControl", mSetControl).method("SetFont", mSetFont).method("SysCommand", mSysCommand);
+    b.method("VbxFireEvent", nothing).method("Help95", mHelp95);
+    b.build();
+}
+
+}  // namespace win

@@ -1,0 +1,290 @@
+// TFont: a GDI font shared among its holders. Asking for a font equal to a live one hands
+// back that object with its count raised; End deletes the handle when the last holder goes.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "runtime/lib/logfile.h"
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/classes/winstate.h"
+#include "source/winapi/handles.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace {
+
+Value num(int64_t n) { return Value::integer(n); }
+Value flag(bool b) { return Value::logical(b); }
+
+// The attributes compared between fonts, in the font array's order where they belong to it.
+const char* const kCompared[] = {"nInpHeight", "nInpWidth",  "nEscapement", "nOrientation",   "nWeight",
+                                 "lItalic",    "lUnderline", "lBold",       "lStrikeOut",     "nCharSet",
+                                 "nOutPrecision", "nClipPrecision", "nQuality", "nPitchFamily"};
+
+struct StockFont {
+    const char* name;
+    int object;
+};
+constexpr StockFont kStockFonts[] = {{"OEM_FIXED_FONT", 10}, {"ANSI_FIXED_FONT", 11}, {"ANSI_VAR_FONT", 12},
+                                     {"SYSTEM_FONT", 13},    {"DEVICE_DEFAULT_FONT", 14}, {"SYSTEM_FIXED_FONT", 16}};
+
+bool sameAttributes(const Value& a, const Value& b) {
+    for (const char* n : kCompared) {
+        Value x = getData(a, n), y = getData(b, n);
+        if (x.isLogical() || y.isLogical()) {
+            if (x.asLogical() != y.asLogical()) return false;
+        } else if (x.asInt64() != y.asInt64()) {
+            return false;
+        }
+    }
+    return getData(a, "cFaceName").str() == getData(b, "cFaceName").str();
+}
+
+Value fontArray(const Value& s) {
+    std::vector<Value> a;
+    for (const char* n : {"nInpHeight", "nInpWidth", "nEscapement", "nOrientation", "nWeight"}) a.push_back(num(getData(s, n).asInt64()));
+    for (const char* n : {"lItalic", "lUnderline", "lStrikeOut"}) a.push_back(flag(getData(s, n).asLogical()));
+    for (const char* n : {"nCharSet", "nOutPrecision", "nClipPrecision", "nQuality", "nPitchFamily"}) a.push_back(num(getData(s, n).asInt64()));
+    a.push_back(getData(s, "cFaceName"));
+    return Value::array(a);
+}
+
+int screenDpiY() {
+    HDC dc = GetDC(nullptr);
+    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi;
+}
+
+// New(cFaceName, nWidth, nHeight, lFromUser, lBold, nEscapement, nOrientation, nWeight, lItalic,
+//     lUnderline, lStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality, oDevice, nPitchFamily)
+Value mNew(Frame& f) {
+    const Value& s = f.self();
+    std::string face = f.arg(1).isString() ? f.arg(1).str() : std::string("SYSTEM_FONT");
+    int64_t height = f.arg(3).isNumber() ? f.arg(3).asInt64() : 14;
+    if (rt::upperName(face) == "SYSTAHOMA") {
+        if (height < 0 && -height < 12) height = -12;
+        face = "TAHOMA";
+    }
+    int64_t weight = f.arg(8).asInt64();
+    bool bold = f.arg(5).asLogical();
+    if (bold) weight |= 700;
+    if (Value dev = f.arg(16); dev.isObject()) {
+        HDC dc = toHandle<HDC>(getData(dev, "hDC"));
+        if (dc) height = static_cast<int64_t>(GetDeviceCaps(dc, LOGPIXELSY) / 72.0 * static_cast<double>(height));
+    }
+    setData(s, "cFaceName", Value::string(face));
+    setData(s, "nInpWidth", num(f.arg(2).asInt64()));
+    setData(s, "nInpHeight", num(height));
+    setData(s, "lBold", flag(bold));
+    setData(s, "nEscapement", num(f.arg(6).asInt64()));
+    setData(s, "nOrientation", num(f.arg(7).asInt64()));
+    setData(s, "nWeight", num(weight));
+    setData(s, "lItalic", flag(f.arg(9).asLogical()));
+    setData(s, "lUnderline", flag(f.arg(10).asLogical()));
+    setData(s, "lStrikeOut", flag(f.arg(11).asLogical()));
+    setData(s, "nCharSet", num(f.arg(12).asInt64()));
+    setData(s, "nOutPrecision", num(f.arg(13).asInt64()));
+    setData(s, "nClipPrecision", num(f.arg(14).asInt64()));
+    setData(s, "nQuality", num(f.arg(15).asInt64()));
+    setData(s, "nPitchFamily", num(f.arg(17).asInt64()));
+    setData(s, "hFontOld", num(0));
+    if (getData(s, "nCount").isNil()) setData(s, "nCount", num(0));
+    if (getData(s, "lDestroy").isNil()) setData(s, "lDestroy", flag(true));
+    std::vector<Value>& shared = winState().fonts;
+    for (const Value& other : shared)
+        if (sameAttributes(other, s)) {
+            setData(other, "nCount", num(getData(other, "nCount").asInt64() + 1));
+            setData(other, "lNew", flag(false));
+            return other;
+        }
+    for (const StockFont& stock : kStockFonts)
+        if (rt::upperName(face) == stock.name) {
+            HGDIOBJ h = GetStockObject(stock.object);
+            setData(s, "hFont", handleValue(h));
+            Value info = rt::runtime().call("GETFONTINFO", {handleValue(h)});
+            if (rt::ArrayData* a = info.arr(); a && a->size() >= 3) {
+                setData(s, "nInpHeight", a->items[0]);
+                setData(s, "nInpWidth", a->items[1]);
+                setData(s, "lBold", a->items[2]);
+            }
+            setData(s, "lDestroy", flag(false));
+            setData(s, "nCount", num(getData(s, "nCount").asInt64() + 1));
+            setData(s, "lNew", flag(true));
+            return s;
+        }
+    setData(s, "hFont", rt::runtime().call("CREATEFONT", {fontArray(s)}));
+    setData(s, "nCount", num(getData(s, "nCount").asInt64() + 1));
+    setData(s, "lNew", flag(true));
+    shared.push_back(s);
+    return s;
+}
+
+Value mEnd(Frame& f) {
+    const Value& s = f.self();
+    if (!getData(s, "nCount").isNil()) setData(s, "nCount", num(getData(s, "nCount").asInt64() - 1));
+    if (getData(s, "nCount").asInt64() >= 1) return Value();
+    Value h = getData(s, "hFont");
+    if (h.asInt64() && getData(s, "lDestroy").asLogical()) {
+        if (!rt::runtime().call("DELETEOBJECT", {h}).asLogical()) {
+            Value line[] = {Value::string("DeleteObject( ::hFont ) failed from TFont:End()"), h, getData(s, "nCount"),
+                            getData(s, "lDestroy")};
+            rt::libfiles::appendLogLine("resources.txt", line);
+            return Value();
+        }
+        std::erase_if(winState().fonts, [&](const Value& o) { return getData(o, "hFont").asInt64() == h.asInt64(); });
+    }
+    setData(s, "hFont", num(0));
+    setData(s, "nCount", num(0));
+    return Value();
+}
+
+Value mActivate(Frame& f) {
+    HGDIOBJ old = SelectObject(toHandle<HDC>(f.arg(1)), toHandle<HFONT>(getData(f.self(), "hFont")));
+    setData(f.self(), "hFontOld", handleValue(old));
+    return Value();
+}
+
+Value mDeActivate(Frame& f) {
+    SelectObject(toHandle<HDC>(f.arg(1)), toHandle<HFONT>(getData(f.self(), "hFontOld")));
+    return Value();
+}
+
+Value mNSize(Frame& f) {
+    double size = -static_cast<double>(getData(f.self(), "nInpHeight").asInt64()) * 72.0 / screenDpiY();
+    double frac = size - std::floor(size);
+    if (frac == 0.25) size -= 0.25;
+    else if (frac != 0) size += 0.25;
+    return Value::number(size, 2);
+}
+
+Value mNHeight(Frame& f) { return num(std::llabs(getData(f.self(), "nInpHeight").asInt64())); }
+Value mSetNHeight(Frame& f) {
+    setData(f.self(), "nInpHeight", f.arg(1));
+    return f.arg(1);
+}
+Value mNWidth(Frame& f) {
+    int64_t w = getData(f.self(), "nInpWidth").asInt64();
+    if (w) return num(w);
+    return Value::number(0.44 * static_cast<double>(std::llabs(getData(f.self(), "nInpHeight").asInt64())), 2);
+}
+Value mSetNWidth(Frame& f) {
+    setData(f.self(), "nInpWidth", f.arg(1));
+    return f.arg(1);
+}
+
+// Modify(nHeight, lBold, lItalic, lUnderline, lStrikeOut, nEscapement): a font like the receiver.
+Value modified(const Value& s, Value height, Value bold, Value italic, Value underline, Value strike, Value escapement) {
+    auto orSelf = [&](const Value& v, const char* name) { return v.isNil() ? getData(s, name) : v; };
+    std::vector<Value> args = {getData(s, "cFaceName"), num(0), orSelf(height, "nInpHeight"), flag(false),
+                               orSelf(bold, "lBold"), orSelf(escapement, "nEscapement"), getData(s, "nOrientation"), num(0),
+                               orSelf(italic, "lItalic"), orSelf(underline, "lUnderline"), orSelf(strike, "lStrikeOut"),
+                               getData(s, "nCharSet"), getData(s, "nOutPrecision"), getData(s, "nClipPrecision"),
+                               getData(s, "nQuality"), Value(), getData(s, "nPitchFamily")};
+    return rt::send(rt::runtime().call("TFONT"), "New", std::span<const Value>(args));
+}
+
+Value mModify(Frame& f) { return modified(f.self(), f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5), f.arg(6)); }
+Value onOr(Frame& f) { return flag(f.arg(1).isLogical() ? f.arg(1).asLogical() : true); }
+Value mBold(Frame& f) { return modified(f.self(), Value(), onOr(f), Value(), Value(), Value(), Value()); }
+Value mItalic(Frame& f) { return modified(f.self(), Value(), Value(), onOr(f), Value(), Value(), Value()); }
+Value mUnderline(Frame& f) { return modified(f.self(), Value(), Value(), Value(), onOr(f), Value(), Value()); }
+Value mStrikeOut(Frame& f) { return modified(f.self(), Value(), Value(), Value(), Value(), onOr(f), Value()); }
+Value mEscapement(Frame& f) { return modified(f.self(), Value(), Value(), Value(), Value(), Value(), f.arg(1)); }
+Value mRotate(Frame& f) {
+    int64_t delta = f.arg(1).isNumber() ? f.arg(1).asInt64() : 900;
+    return modified(f.self(), Value(), Value(), Value(), Value(), Value(), num(getData(f.self(), "nEscapement").asInt64() + delta));
+}
+
+// Choose(@nRGB): the font dialog from the receiver; the chosen font, or the receiver.
+Value mChoose(Frame& f) {
+    const Value& s = f.self();
+    std::vector<Value> args = {fontArray(s)};
+    rt::Cell colour(f.arg(1));
+    if (f.count() >= 1) args.push_back(Value::byRef(&colour));
+    Value chosen = rt::runtime().call("CHOOSEFONT", std::span<const Value>(args));
+    if (f.count() >= 1) f.setRef(1, colour.value);
+    rt::ArrayData* a = chosen.arr();
+    if (!a || a->size() < 14 || !a->items[13].isString() || a->items[13].str().empty()) return s;
+    rt::send(s, "End");
+    const std::vector<Value>& v = a->items;
+    std::vector<Value> newArgs = {v[13], Value(), v[0], Value::logical(false), Value::logical(v[4].asInt64() != 400),
+                                  v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], Value(), v[12]};
+    return rt::send(rt::runtime().call("TFONT"), "New", std::span<const Value>(newArgs));
+}
+
+Value mIsLike(Frame& f) {
+    const Value& o = f.arg(1);
+    return flag(o.isObject() && rt::className(o) == rt::className(f.self()) && sameAttributes(o, f.self()));
+}
+
+std::string numberText(const Value& v) {
+    if (v.isInteger() || v.asDouble() == static_cast<double>(v.asInt64())) return std::to_string(v.asInt64());
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v.asDouble());
+    return buf;
+}
+
+std::string logicalText(const Value& v) { return v.asLogical() ? ".t." : ".f."; }
+
+// cGenPrg(cName = "oFont"): source text that recreates the font.
+Value mCGenPrg(Frame& f) {
+    const Value& s = f.self();
+    std::string name = f.arg(1).isString() ? f.arg(1).str() : std::string("oFont");
+    std::string face = getData(s, "cFaceName").str();
+    auto n = [&](const char* d) { return getData(s, d).asInt64(); };
+    auto l = [&](const char* d) { return getData(s, d).asLogical(); };
+    bool plain = !n("nOrientation") && !l("lStrikeOut") && !n("nCharSet") && !n("nOutPrecision") && !n("nClipPrecision") &&
+                 !n("nQuality");
+    if (plain) {
+        std::string out = "DEFINE FONT " + name + " NAME '" + face + "' " + " SIZE " + std::to_string(n("nInpWidth")) + "," +
+                          std::to_string(n("nInpHeight"));
+        if (l("lBold")) out += " BOLD";
+        if (l("lItalic")) out += " ITALIC";
+        if (l("lUnderline")) out += " UNDERLINE";
+        if (n("nPitchFamily")) out += " PITCHFAMILY " + std::to_string(n("nPitchFamily"));
+        if (n("nWeight") && !(l("lBold") && n("nWeight") == 700)) out += " WEIGHT " + std::to_string(n("nWeight"));
+        if (n("nEscapement")) out += " ESCAPEMENT " + std::to_string(n("nEscapement"));
+        return Value::string(out);
+    }
+    std::vector<std::string> args = {numberText(rt::send(s, "nWidth")), numberText(rt::send(s, "nHeight")), ".f.",
+                                     logicalText(getData(s, "lBold")), std::to_string(n("nEscapement")),
+                                     std::to_string(n("nOrientation")), std::to_string(n("nWeight")),
+                                     logicalText(getData(s, "lItalic")), logicalText(getData(s, "lUnderline")),
+                                     logicalText(getData(s, "lStrikeOut")), std::to_string(n("nCharSet")),
+                                     std::to_string(n("nOutPrecision")), std::to_string(n("nClipPrecision")),
+                                     std::to_string(n("nQuality")), "", std::to_string(n("nPitchFamily"))};
+    std::string out = name + " := TFont():New( '" + face + "'";
+    for (const std::string& a : args) out += ", " + a;
+    return Value::string(out + " )");
+}
+
+}  // namespace
+
+void registerTFont() {
+    rt::ClassBuilder b("TFont");
+    b.data("cFaceName", "Character").data("hFont").data("hFontOld");
+    for (const char* n : {"lBold", "lItalic", "lUnderline", "lStrikeOut"}) b.data(n, "Logical");
+    for (const char* n : {"nInpHeight", "nInpWidth", "nEscapement", "nOrientation", "nWeight", "nCharSet", "nOutPrecision",
+                          "nClipPrecision", "nQuality", "nPitchFamily", "nCount"})
+        b.data(n, "Numeric");
+    b.data("lDestroy", "Logical").data("lNew", "Logical");
+    std::vector<Value> props;
+    for (const char* p : {"cFaceName", "lBold", "lItalic", "lUnderline", "lStrikeOut", "nOrientation", "nWeight", "nCharSet"})
+        props.push_back(Value::string(p));
+    b.classData("aProperties", "Array", Value::array(props));
+    b.method("New", mNew).method("End", mEnd).method("Release", mEnd).method("Activate", mActivate);
+    b.method("DeActivate", mDeActivate).method("nSize", mNSize).method("nWidth", mNWidth).method("_nWidth", mSetNWidth);
+    b.method("nHeight", mNHeight).method("_nHeight", mSetNHeight).method("Bold", mBold).method("Italic", mItalic);
+    b.method("Underline", mUnderline).method("StrikeOut", mStrikeOut).method("Escapement", mEscapement);
+    b.method("Rotate", mRotate).method("Modify", mModify).method("==", mIsLike).method("cGenPrg", mCGenPrg).method("Choose", mChoose);
+    b.build();
+}
+
+}  // namespace win

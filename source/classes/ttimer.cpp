@@ -1,0 +1,94 @@
+// TTimer: a block evaluated on the timer messages of a window, and the timer wrappers.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/classes/winstate.h"
+#include "source/winapi/handles.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace {
+
+Value num(int64_t n) { return Value::integer(n); }
+
+// New(nInterval = 18, bAction, oWnd)
+Value mNew(Frame& f) {
+    const Value& s = f.self();
+    WinState& st = winState();
+    setData(s, "nId", num(++st.timerCounter));
+    setData(s, "nInterval", f.arg(1).isNumber() ? f.arg(1) : num(18));
+    setData(s, "bAction", f.arg(2).deref().isBlock() ? f.arg(2) : rt::nativeBlock([](Frame&) { return Value(); }));
+    setData(s, "lActive", Value::logical(false));
+    setData(s, "hWndOwner", f.arg(3).isObject() ? getData(f.arg(3), "hWnd") : handleValue(GetActiveWindow()));
+    st.timers.push_back(s);
+    return s;
+}
+
+Value mActivate(Frame& f) {
+    const Value& s = f.self();
+    Value args[] = {getData(s, "hWndOwner"), getData(s, "nId"), getData(s, "nInterval"), num(0)};
+    setData(s, "nId", rt::runtime().call("SETTIMER", args));
+    setData(s, "lActive", Value::logical(true));
+    return Value();
+}
+
+Value mDeActivate(Frame& f) {
+    const Value& s = f.self();
+    setData(s, "lActive", Value::logical(false));
+    rt::runtime().call("KILLTIMER", {getData(s, "hWndOwner"), getData(s, "nId")});
+    return Value();
+}
+
+Value mEnd(Frame& f) {
+    const Value& s = f.self();
+    rt::send(s, "DeActivate");
+    std::erase_if(winState().timers, [&](const Value& t) { return t.identical(s); });
+    return Value();
+}
+
+// TIMEREVENT(nId): the first listed timer with that id runs its action when active.
+Value fnTimerEvent(Frame& f) {
+    int64_t id = f.arg(1).asInt64();
+    std::vector<Value> timers = winState().timers;
+    for (const Value& t : timers)
+        if (getData(t, "nId").asInt64() == id) {
+            if (getData(t, "lActive").asLogical()) rt::runtime().evalBlock(getData(t, "bAction"));
+            break;
+        }
+    return num(0);
+}
+
+Value fnSetTimer(Frame& f) {
+    UINT_PTR r = SetTimer(toHwnd(f.arg(1)), static_cast<UINT_PTR>(f.arg(2).asInt64()), static_cast<UINT>(f.arg(3).asInt64()),
+                          toHandle<TIMERPROC>(f.arg(4)));
+    return Value::handle(r);
+}
+
+Value fnKillTimer(Frame& f) {
+    return Value::logical(KillTimer(toHwnd(f.arg(1)), static_cast<UINT_PTR>(f.arg(2).asInt64())) != 0);
+}
+
+Value fnGetTickCount(Frame&) { return num(static_cast<int64_t>(GetTickCount())); }
+
+}  // namespace
+
+void registerTTimer() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineLibrary("TIMEREVENT", fnTimerEvent);
+    s.defineLibrary("SETTIMER", fnSetTimer);
+    s.defineLibrary("KILLTIMER", fnKillTimer);
+    s.defineLibrary("GETTICKCOUNT", fnGetTickCount);
+    rt::ClassBuilder b("TTimer");
+    b.data("bAction").data("lActive", "Logical").data("nId", "Numeric").data("nInterval", "Numeric");
+    b.data("hWndOwner").data("Cargo");
+    b.method("New", mNew).method("Activate", mActivate).method("DeActivate", mDeActivate).method("End", mEnd);
+    b.build();
+}
+
+}  // namespace win

@@ -1,0 +1,312 @@
+// TWindow: data, creation, registration, linking into the window table, destruction and
+// activation. The message table and the default event methods are in twindow_events.cpp.
+#include "source/classes/twindow.h"
+
+#include "source/classes/dispatch.h"
+#include "source/classes/messageloop.h"
+#include "source/classes/objdata.h"
+#include "source/classes/windowtable.h"
+#include "source/classes/winstate.h"
+#include "source/function/liberror.h"
+#include "source/winapi/handles.h"
+#include "source/winapi/winfuncs.h"
+#include "source/winapi/wintext.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace {
+
+constexpr int64_t kDefaultStyle = 0x00CF0000;   // WS_OVERLAPPEDWINDOW
+
+const char* const kEventBlocks[] = {
+    "bInit", "bMoved", "bLClicked", "bLButtonUp", "bKeyDown", "bPainted", "bMButtonDown", "bMButtonUp",
+    "bRClicked", "bRButtonUp", "bMouseWheel", "bResized", "bLDblClick", "bWhen", "bValid", "bKeyChar",
+    "bMMoved", "bGotFocus", "bLostFocus", "bDropFiles", "bDdeInit", "bDdeExecute", "bCommNotify",
+    "bMenuSelect", "bZip", "bUnZip", "bDropOver"};
+const char* const kEditBlocks[] = {"bCopy",   "bCut",      "bFind",      "bPaste",   "bPrint",   "bUnDo",
+                                   "bReDo",   "bDelete",   "bSelectAll", "bFindNext", "bReplace", "bProperties"};
+const char* const kCompanions[] = {"oBar",  "oBrush",   "oCursor", "oFont",   "oIcon",      "oMenu",      "oSysMenu",
+                                   "oPopup", "oMsgBar", "oWnd",    "oVScroll", "oHScroll", "oDragCursor", "oCtlFocus"};
+
+Value num(int64_t n) { return Value::integer(n); }
+
+// Ends the graphics objects the window holds (each holder ends once what it was given).
+void releaseCompanions(const Value& self) {
+    for (const char* c : {"oBrush", "oCursor", "oDragCursor", "oIcon", "oFont"}) {
+        sendIf(getData(self, c), "End");
+        setData(self, c, Value());
+    }
+}
+
+Value arg(Frame& f, int i, Value fallback) { return f.arg(i).isNil() ? fallback : f.arg(i); }
+bool flagArg(Frame& f, int i, bool fallback) { return f.arg(i).isLogical() ? f.arg(i).asLogical() : fallback; }
+
+// New(nTop, nLeft, nBottom, nRight, cTitle, nStyle, oMenu, oBrush, oIcon, oWnd, lVScroll, lHScroll,
+//     nClrFore, nClrBack, oCursor, cBorder, lSysMenu, lCaption, lMin, lMax, lPixel)
+Value mNew(Frame& f) {
+    const Value& self = f.self();
+    int64_t top = arg(f, 1, num(2)).asInt64(), left = arg(f, 2, num(2)).asInt64();
+    int64_t bottom = arg(f, 3, num(20)).asInt64(), right = arg(f, 4, num(70)).asInt64();
+    int64_t style = arg(f, 6, num(0)).asInt64();
+    bool vScroll = flagArg(f, 11, false), hScroll = flagArg(f, 12, false);
+    std::string border = f.arg(16).isString() ? f.arg(16).str() : std::string("SINGLE");
+    bool sysMenu = flagArg(f, 17, true), caption = flagArg(f, 18, true), minBox = flagArg(f, 19, true),
+         maxBox = flagArg(f, 20, true), pixel = flagArg(f, 21, false);
+    if (style == 0) {
+        style = WS_CLIPCHILDREN;
+        if (border == "NONE") style |= static_cast<int64_t>(0x80000000);
+        if (border == "SINGLE") style |= WS_THICKFRAME;
+        if (caption) {
+            style |= WS_CAPTION;
+            if (sysMenu) style |= WS_SYSMENU;
+            if (minBox) style |= WS_MINIMIZEBOX;
+            if (maxBox) style |= WS_MAXIMIZEBOX;
+        }
+        if (vScroll) style |= WS_VSCROLL;
+        if (hScroll) style |= WS_HSCROLL;
+    }
+    if (!pixel) {
+        top *= 16;
+        left *= 8;
+        bottom *= 16;
+        right *= 8;
+    }
+    setRectData(self, top, left, bottom, right);
+    setData(self, "nStyle", num(style));
+    setData(self, "cCaption", f.arg(5));
+    setData(self, "oCursor", f.arg(15));
+    setData(self, "oMenu", f.arg(7));
+    setData(self, "oWnd", f.arg(10));
+    setData(self, "oIcon", f.arg(9));
+    setData(self, "lVisible", Value::logical(true));
+    setData(self, "aControls", Value::array());
+    setData(self, "nLastKey", num(0));
+    setData(self, "lValidating", Value::logical(false));
+    rt::send(self, "Register");
+    rt::send(self, "Create");
+    rt::send(self, "SetColor", {arg(f, 13, num(GetSysColor(COLOR_WINDOWTEXT))), arg(f, 14, num(GetSysColor(COLOR_WINDOW))), f.arg(8)});
+    if (f.arg(7).isObject() && windowOf(self)) {
+        sendIf(f.arg(7), "_oWnd", {self});
+        Value hMenu = sendIf(f.arg(7), "hMenu");
+        if (hMenu.asInt64()) SetMenu(windowOf(self), toHandle<HMENU>(hMenu));
+        sendIf(sendIf(f.arg(7), "oAccTable"), "Activate");
+    }
+    rt::send(self, "GetFont");
+    winState().defaultWindow = self;
+    return self;
+}
+
+// Register(nClassStyle): the Windows class named after the object's class, once.
+Value mRegister(Frame& f) {
+    const Value& self = f.self();
+    int64_t style = arg(f, 1, num(CS_VREDRAW | CS_HREDRAW)).asInt64() | CS_DBLCLKS | CS_GLOBALCLASS;
+    if (getData(self, "nClrPane").isNil()) setData(self, "nClrPane", num(GetSysColor(COLOR_WINDOW)));
+    if (!getData(self, "oBrush").isObject())
+        setData(self, "oBrush", rt::send(rt::runtime().call("TBRUSH"), "New", {Value(), getData(self, "nClrPane")}));
+    std::wstring cls = wideFromAnsi(rt::className(self));
+    WNDCLASSW existing{};
+    if (GetClassInfoW(programInstance(), cls.c_str(), &existing)) return Value::logical(true);
+    Value brush = sendIf(getData(self, "oBrush"), "hBrush");
+    Value icon = sendIf(getData(self, "oIcon"), "hIcon");
+    Value args[] = {Value::string(rt::className(self)), num(style), num(0), num(0), handleValue(programInstance()),
+                    num(0), brush.isNil() ? num(0) : brush, Value::string(""), num(0), icon.isNil() ? num(0) : icon};
+    return rt::runtime().call("REGISTERCLASS", args);
+}
+
+// Create(cClassName): the window from the object's data, then Link().
+Value mCreate(Frame& f) {
+    const Value& self = f.self();
+    auto orDefault = [&](const char* name, Value d) {
+        if (getData(self, name).isNil()) setData(self, name, d);
+        return getData(self, name);
+    };
+    orDefault("cCaption", Value::string(""));
+    int64_t style = orDefault("nStyle", num(kDefaultStyle)).asInt64();
+    int64_t top = orDefault("nTop", num(0)).asInt64(), left = orDefault("nLeft", num(0)).asInt64();
+    int64_t bottom = orDefault("nBottom", num(10)).asInt64(), right = orDefault("nRight", num(10)).asInt64();
+    orDefault("nId", num(0));
+    Value parent = getData(self, "oWnd");
+    HWND hParent = parent.isObject() ? windowOf(parent) : nullptr;
+    if (parent.isObject()) style |= WS_CHILD;
+    int64_t width = right - left + 1, height = bottom - top + 1;
+    if (bottom == 32768) {
+        width = right;
+        height = bottom;
+    }
+    std::string cls = f.arg(1).isString() ? f.arg(1).str() : rt::className(self);
+    Value args[] = {Value::string(cls), getData(self, "cCaption"), num(style), num(left), num(top), num(width), num(height),
+                    handleValue(hParent), getData(self, "nId")};
+    Value h = rt::runtime().call("CREATEWINDOW", args);
+    setData(self, "hWnd", h);
+    if (h.asInt64() == 0) {
+        // No window will be destroyed: what the object holds for it is released now.
+        releaseCompanions(self);
+        return windowCreateError(self);
+    }
+    rt::send(self, "Link");
+    return Value();
+}
+
+// Link(lSubclass = .T.)
+Value mLink(Frame& f) {
+    const Value& self = f.self();
+    HWND h = windowOf(self);
+    if (!h) return Value();
+    int64_t slot = enterWindow(self);
+    if (!(f.arg(1).isLogical() && !f.arg(1).asLogical()))
+        setData(self, "nOldProc", rt::runtime().call("XCHANGEPROC", {handleValue(h), num(slot)}));
+    return Value();
+}
+
+Value mUnLink(Frame& f) {
+    const Value& self = f.self();
+    HWND h = windowOf(self);
+    Value old = getData(self, "nOldProc");
+    if (!old.isNil() && h) {
+        rt::runtime().call("RESTPROC", {handleValue(h), old});
+        setData(self, "nOldProc", Value());
+    }
+    leaveWindow(h);
+    return Value();
+}
+
+Value mDestroy(Frame& f) {
+    const Value& self = f.self();
+    HWND h = windowOf(self);
+    if (!h) return Value();
+    releaseCompanions(self);
+    sendIf(getData(self, "oMenu"), "Destroy");
+    sendIf(getData(self, "oSysMenu"), "End");
+    sendIf(getData(self, "oVScroll"), "Destroy");
+    sendIf(getData(self, "oHScroll"), "Destroy");
+    rt::send(self, "UnLink");
+    WinState& st = winState();
+    if (h == st.appWindow) PostQuitMessage(0);
+    deregisterDialog(h);
+    if (st.defaultWindow.isObject() && st.defaultWindow.identical(self)) st.defaultWindow = Value();
+    setData(self, "hWnd", num(0));
+    return Value();
+}
+
+Value mEnd(Frame& f) {
+    bool valid = rt::send(f.self(), "lValid").asLogical();
+    if (valid) PostMessageW(windowOf(f.self()), WM_CLOSE, 0, 0);
+    return Value::logical(valid);
+}
+
+// Activate(cShow, bLClicked, bRClicked, bMoved, bResized, bPainted, bKeyDown, bInit, bUp, bDown,
+//          bPgUp, bPgDn, bLeft, bRight, bPgLeft, bPgRight, bValid, bDropFiles, bLButtonUp)
+Value mActivate(Frame& f) {
+    const Value& self = f.self();
+    HWND h = windowOf(self);
+    static const char* const kShows[] = {"HIDDEN", "NORMAL", "ICONIZED", "MAXIMIZED"};
+    int show = SW_SHOWNORMAL;
+    if (f.arg(1).isString())
+        for (int i = 0; i < 4; ++i)
+            if (rt::upperName(f.arg(1).str()) == kShows[i]) show = i == 3 ? SW_SHOWMAXIMIZED : i;
+    setData(self, "nResult", Value());
+    setData(self, "lValidating", Value::logical(false));
+    if (!f.arg(17).isNil()) setData(self, "bValid", f.arg(17));
+    if (!f.arg(18).isNil()) {
+        setData(self, "bDropFiles", f.arg(18));
+        DragAcceptFiles(h, TRUE);
+    }
+    if (!f.arg(6).isNil()) setData(self, "bPainted", f.arg(6));
+    if (!f.arg(2).isNil()) setData(self, "bLClicked", f.arg(2));
+    if (!f.arg(3).isNil()) setData(self, "bRClicked", f.arg(3));
+    const char* const vBlocks[] = {"bGoUp", "bGoDown", "bPageUp", "bPageDown"};
+    for (int i = 0; i < 4; ++i) {
+        if (!f.arg(9 + i).isNil()) sendIf(getData(self, "oVScroll"), std::string("_") + vBlocks[i], {f.arg(9 + i)});
+        if (!f.arg(13 + i).isNil()) sendIf(getData(self, "oHScroll"), std::string("_") + vBlocks[i], {f.arg(13 + i)});
+    }
+    rt::send(self, "AEvalWhen");
+    ShowWindow(h, show);
+    UpdateWindow(h);
+    setData(self, "lVisible", Value::logical(true));
+    WinState& st = winState();
+    if (!st.running && !st.appWindow) st.appWindow = h;
+    evalIfBlock(self, "bInit", {self});
+    rt::send(self, "ReSize");
+    if (!getData(self, "oWnd").isObject() && !st.running) {
+        runMessageLoop(h);
+        setData(self, "lVisible", Value::logical(false));
+    }
+    return Value();
+}
+
+Value mHandleEvent(Frame& f) { return windowHandleEvent(f.self(), f.arg(1).asInt64(), f.arg(2), f.arg(3)); }
+
+Value mLWhen(Frame& f) {
+    if (!isBlockData(f.self(), "bWhen")) return Value::logical(true);
+    return Value::logical(evalIfBlock(f.self(), "bWhen").asLogical());
+}
+
+Value mLValid(Frame& f) {
+    if (!isBlockData(f.self(), "bValid")) return Value::logical(true);
+    return Value::logical(evalIfBlock(f.self(), "bValid", {f.self()}).asLogical());
+}
+
+}  // namespace
+
+Value windowCreateError(const Value& self) {
+    Value caption = getData(self, "cCaption");
+    std::string op = "\r\nClass: " + rt::className(self) + "\r\nCaption: " +
+                     (caption.isString() ? caption.str() : std::string()) + "\r\nSystem Error: " +
+                     systemErrorText(GetLastError());
+    return raiseLibraryError(6, op);
+}
+
+Value fnWndCreateError(Frame& f) { return windowCreateError(f.arg(1)); }
+Value createDialogErrorFn(Frame& f);   // tdialog.cpp
+
+void registerCreateErrorFunctions() {
+    rt::runtime().symbols.defineLibrary("WNDCREATEERROR", fnWndCreateError);
+    rt::runtime().symbols.defineLibrary("CREATEDLGERROR", createDialogErrorFn);
+}
+
+void registerTWindow() {
+    rt::ClassBuilder b("TWindow");
+    b.data("hWnd").data("nOldProc");
+    for (const char* n : kEventBlocks) b.data(n);
+    for (const char* n : kEditBlocks) b.data(n);
+    b.data("cCaption").data("cPS").data("cVarName").data("nPaintCount").data("cMsg").data("cToolTip");
+    b.data("Cargo").data("hDC").data("nId");
+    b.data("lActive", "Logical", Value::logical(true));
+    for (const char* n : {"lCancel", "lFocused", "lVisible", "lDesign", "lVbx", "lValidating"}) b.data(n, "Logical");
+    b.data("lBalloon");
+    for (const char* n : {"nTop", "nLeft", "nBottom", "nRight"}) b.data(n, "Numeric", num(0));
+    for (const char* n : {"nStyle", "nExStyle", "nChrHeight", "nChrWidth", "nLastKey"}) b.data(n, "Numeric");
+    b.data("nClrPane").data("nClrText").data("bClrGrad");
+    b.data("nResult").data("nHelpId").data("hCtlFocus");
+    b.data("aControls").data("aMinMaxInfo");
+    for (const char* n : kCompanions) b.data(n);
+    for (const char* n : {"oTop", "oLeft", "oBottom", "oRight", "oClient"}) b.data(n);
+    b.data("bSocket").data("bTaskBar").data("bEraseBkGnd");
+    for (const char* n : {"OnClick", "OnMouseMove", "OnKeyDown", "OnMove", "OnPaint", "OnResize"}) b.data(n);
+    b.data("nPosition");
+    b.classData("lRegistered", "Logical").classData("oMItemSelect").classData("nToolTip", "Numeric", num(900));
+    std::vector<Value> props;
+    for (const char* p : {"cTitle", "cVarName", "nClrText", "nClrPane", "bClrGrad", "nTop", "nLeft", "nWidth", "nHeight",
+                          "Cargo", "oMenu", "oFont"})
+        props.push_back(Value::string(p));
+    b.classData("aProperties", "Array", Value::array(props));
+    auto ev = [](std::initializer_list<const char*> names) {
+        std::vector<Value> v;
+        for (const char* n : names) v.push_back(Value::string(n));
+        return Value::array(v);
+    };
+    b.classData("aEvents", "Array",
+                Value::array({ev({"OnClick", "nRow", "nCol", "nKeyFlags"}), ev({"OnMouseMove", "nRow", "nCol", "nKeyFlags"}),
+                              ev({"OnKeyDown", "nKey", "nFlags"}), ev({"OnMove"}), ev({"OnPaint"}), ev({"OnResize"})}));
+    b.method("New", mNew).method("Register", mRegister).method("Create", mCreate).method("Link", mLink);
+    b.method("UnLink", mUnLink).method("Destroy", mDestroy).method("End", mEnd).method("Activate", mActivate);
+    b.method("HandleEvent", mHandleEvent).method("lWhen", mLWhen).method("lValid", mLValid);
+    addWindowEventMethods(b);
+    addWindowHelperMethods(b);
+    b.build();
+}
+
+}  // namespace win

@@ -1,0 +1,23 @@
+// TWindow, the root window class, and the helpers its subclasses share.
+#pragma once
+
+#include <windows.h>
+
+#include "runtime/runtime.h"
+
+namespace win {
+
+// Declares TWindow's data on a builder (subclasses declare theirs after calling this).
+void registerTWindow();
+// TWindow's HandleEvent table and default event methods (twindow_events.cpp).
+void addWindowEventMethods(rt::ClassBuilder& b);
+// TWindow's geometry, colour, font and focus-navigation helpers (twindow_helpers.cpp).
+void addWindowHelperMethods(rt::ClassBuilder& b);
+
+// TWindow's HandleEvent for a subclass that falls back to it.
+rt::Value windowHandleEvent(const rt::Value& self, int64_t msg, const rt::Value& wParam, const rt::Value& lParam);
+
+// WNDCREATEERROR: library error 6 with the class, caption and system error text.
+rt::Value windowCreateError(const rt::Value& self);
+
+}  // namespace win

@@ -1,0 +1,111 @@
+// MSGINFO, MSGALERT, NMSGBOX, MSGSTOP, MSGYESNO, MSGABOUT, MESSAGEBEEP and WQOUT.
+#include "source/function/msgbox.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "runtime/runtime.h"
+#include "source/winapi/wintext.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace {
+
+// Message from the first argument whenever one is passed; the title only with exactly two.
+struct BoxTexts {
+    std::string text, title;
+    BoxTexts(Frame& f, const char* defaultTitle) : title(defaultTitle) {
+        if (f.count() >= 1) text = msgValueText(f.arg(1));
+        if (f.count() == 2) title = msgValueText(f.arg(2));
+    }
+};
+
+Value fnMsgInfo(Frame& f) {
+    BoxTexts t(f, "Information");
+    messageBox(t.text, t.title, MB_ICONINFORMATION | MB_OK);
+    return Value();
+}
+
+Value fnMsgAlert(Frame& f) {
+    BoxTexts t(f, "Alert");
+    messageBox(t.text, t.title, MB_ICONEXCLAMATION | MB_OK);
+    return Value();
+}
+
+Value fnMsgStop(Frame& f) {
+    BoxTexts t(f, "Stop");
+    messageBox(t.text, t.title, MB_ICONSTOP | MB_OK);
+    return Value();
+}
+
+Value fnMsgYesNo(Frame& f) {
+    BoxTexts t(f, "Select an option");
+    return Value::logical(messageBox(t.text, t.title, MB_ICONQUESTION | MB_YESNO) == IDYES);
+}
+
+Value fnMsgAbout(Frame& f) {
+    BoxTexts t(f, "About");
+    ShellAboutW(GetActiveWindow(), wideFromAnsi(t.text).c_str(), wideFromAnsi(t.title).c_str(), nullptr);
+    return Value();
+}
+
+Value fnMessageBeep(Frame& f) {
+    MessageBeep(static_cast<UINT>(f.arg(1).asInt64()));
+    return Value();
+}
+
+Value fnWQOut(Frame& f) {
+    const rt::ArrayData* a = f.arg(1).arr();
+    if (!a) return Value();
+    std::string text;
+    for (const Value& v : a->items) text += "\r\n" + rt::runtime().call("CVALTOCHAR", {v}).str();
+    messageBox(text, "Alert", MB_ICONEXCLAMATION | MB_OK);
+    return Value();
+}
+
+}  // namespace
+
+std::string msgValueText(const Value& value) {
+    const Value& v = value.deref();
+    switch (v.type()) {
+        case rt::Type::Nil: return "nil";
+        case rt::Type::String: return v.str();
+        case rt::Type::Number:
+            if (v.isInteger()) return std::to_string(v.asInt64());
+            else {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.6f", v.asDouble());
+                return buf;
+            }
+        case rt::Type::Date: return rt::runtime().call("DTOC", {v}).str();
+        case rt::Type::Logical: return v.asLogical() ? ".T." : ".F.";
+        case rt::Type::Array: return "Array";
+        case rt::Type::Object: return "Object";
+        default: return "ValtoChar not suported type yet";
+    }
+}
+
+int messageBox(const std::string& text, const std::string& title, unsigned style) {
+    return MessageBoxW(GetActiveWindow(), wideFromAnsi(text).c_str(), wideFromAnsi(title).c_str(), style);
+}
+
+void showAlert(const std::string& text) { messageBox(text, "Alert", MB_ICONEXCLAMATION | MB_OK); }
+
+void registerMessageBoxFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineLibrary("MSGINFO", fnMsgInfo);
+    s.defineLibrary("MSGALERT", fnMsgAlert);
+    s.defineLibrary("NMSGBOX", fnMsgAlert);
+    s.defineLibrary("MSGSTOP", fnMsgStop);
+    s.defineLibrary("MSGYESNO", fnMsgYesNo);
+    s.defineLibrary("MSGABOUT", fnMsgAbout);
+    s.defineLibrary("MESSAGEBEEP", fnMessageBeep);
+    s.defineLibrary("WQOUT", fnWQOut);
+}
+
+}  // namespace win

@@ -1,0 +1,19 @@
+// The library's standard message boxes over the system message box.
+#pragma once
+
+#include <string>
+
+#include "runtime/value.h"
+
+namespace win {
+
+// The text a message box shows for any value (strings as they are).
+std::string msgValueText(const rt::Value& v);
+// A system message box owned by the active window; texts in code page 1252.
+int messageBox(const std::string& text, const std::string& title, unsigned style);
+// The library's alert box ("Alert", exclamation) for its own failures.
+void showAlert(const std::string& text);
+
+void registerMessageBoxFunctions();
+
+}  // namespace win

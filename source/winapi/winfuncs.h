@@ -1,0 +1,19 @@
+// Thin wrappers of window functions callable by name (class registration, creation, system
+// error text, instance, centring).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace win {
+
+HINSTANCE programInstance();
+// The system's text for an error code in the user's default language, trailing line end cut.
+std::string systemErrorText(DWORD code);
+// Centres the window on another window, or on the screen when `over` is null.
+void centerWindow(HWND h, HWND over);
+
+void registerWindowFunctions();
+
+}  // namespace win

@@ -1,0 +1,142 @@
+// Shared fonts and brushes: equal requests share one object; the last End deletes.
+#include <gtest/gtest.h>
+
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/winapi/handles.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using rt::Value;
+
+Value num(int64_t n) { return Value::integer(n); }
+Value text(const char* s) { return Value::string(s); }
+
+Value font(std::vector<Value> args) {
+    args.resize(17);
+    return rt::send(rt::runtime().call("TFONT"), "New", std::span<const Value>(args));
+}
+
+Value brush(std::vector<Value> args) {
+    args.resize(5);
+    return rt::send(rt::runtime().call("TBRUSH"), "New", std::span<const Value>(args));
+}
+
+int64_t data(const Value& o, const char* n) { return win::getData(o, n).asInt64(); }
+
+TEST(Font, EqualFontsAreOneObjectAndTheLastEndDeletes) {
+    Value a = font({text("Arial"), num(0), num(-12)});
+    Value b = font({text("Arial"), num(0), num(-12)});
+    ASSERT_TRUE(a.identical(b));
+    EXPECT_EQ(data(a, "nCount"), 2);
+    HGDIOBJ h = win::toHandle<HGDIOBJ>(win::getData(a, "hFont"));
+    EXPECT_EQ(GetObjectType(h), static_cast<DWORD>(OBJ_FONT));
+    rt::send(a, "End");
+    EXPECT_EQ(GetObjectType(h), static_cast<DWORD>(OBJ_FONT));
+    rt::send(b, "End");
+    EXPECT_EQ(data(a, "hFont"), 0);
+    EXPECT_EQ(GetObjectType(h), 0u);
+    Value upper = font({text("ARIAL"), num(0), num(-12)}), mixed = font({text("Arial"), num(0), num(-12)});
+    EXPECT_FALSE(upper.identical(mixed));
+    rt::send(upper, "End");
+    rt::send(mixed, "End");
+}
+
+TEST(Font, SysTahomaBoldAndSizes) {
+    Value t = font({text("systahoma"), num(0), num(-8)});
+    EXPECT_EQ(win::getData(t, "cFaceName").str(), "TAHOMA");
+    EXPECT_EQ(data(t, "nInpHeight"), -12);
+    Value bold = font({text("Arial"), num(0), num(-10), Value(), Value::logical(true), Value(), Value(), num(400)});
+    EXPECT_EQ(data(bold, "nWeight"), 956);
+    Value stock = font({text("system_font")});
+    EXPECT_FALSE(win::getData(stock, "lDestroy").asLogical());
+    EXPECT_EQ(win::toHandle<HGDIOBJ>(win::getData(stock, "hFont")), GetStockObject(SYSTEM_FONT));
+    rt::send(stock, "End");
+    EXPECT_NE(GetObjectType(GetStockObject(SYSTEM_FONT)), 0u);
+    Value italic = rt::send(bold, "Italic");
+    EXPECT_TRUE(win::getData(italic, "lItalic").asLogical());
+    EXPECT_FALSE(win::getData(bold, "lItalic").asLogical());
+    for (const Value& f : {t, bold, italic}) rt::send(f, "End");
+}
+
+TEST(Brush, StockColoursAreNeverDeletedAndPatternsAreRemade) {
+    Value grey = brush({Value(), num(12632256)});
+    EXPECT_EQ(win::toHandle<HGDIOBJ>(win::getData(grey, "hBrush")), GetStockObject(LTGRAY_BRUSH));
+    rt::send(grey, "End");
+    EXPECT_NE(GetObjectType(GetStockObject(LTGRAY_BRUSH)), 0u);
+    Value red = brush({Value(), num(255)}), red2 = brush({Value(), num(255)});
+    EXPECT_TRUE(red.identical(red2));
+    EXPECT_EQ(data(red, "nCount"), 2);
+    Value bricks = brush({text("BRICKS")});
+    HGDIOBJ oldBrush = win::toHandle<HGDIOBJ>(win::getData(bricks, "hBrush"));
+    HGDIOBJ oldBitmap = win::toHandle<HGDIOBJ>(win::getData(bricks, "hBitmap"));
+    EXPECT_EQ(GetObjectType(oldBitmap), static_cast<DWORD>(OBJ_BITMAP));
+    Value again = brush({text("BRICKS")});
+    EXPECT_FALSE(again.identical(bricks));
+    EXPECT_EQ(data(bricks, "nCount"), 0);
+    EXPECT_EQ(GetObjectType(oldBrush), 0u);
+    EXPECT_EQ(GetObjectType(oldBitmap), 0u);
+    Value hatch = brush({text("CROSS"), num(0)});
+    EXPECT_EQ(GetObjectType(win::toHandle<HGDIOBJ>(win::getData(hatch, "hBrush"))), static_cast<DWORD>(OBJ_BRUSH));
+    for (const Value& b : {red, red2, again, hatch}) rt::send(b, "End");
+    EXPECT_EQ(rt::runtime().call("LXBRUSHES", {num(5)}).asInt64(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Font, SourceTextRecreatesTheFont) {
+    Value plain = font({text("Arial"), num(0), num(-12), Value(), Value::logical(true), Value(), Value(), Value(), Value::logical(true)});
+    EXPECT_EQ(rt::send(plain, "cGenPrg").str(), "DEFINE FONT oFont NAME 'Arial'  SIZE 0,-12 BOLD ITALIC");
+    Value turned = font({text("Arial"), num(5), num(-12), Value(), Value(), Value(), num(900)});
+    EXPECT_EQ(rt::send(turned, "cGenPrg", {text("oTitulo")}).str(),
+              "oTitulo := TFont():New( 'Arial', 5, 12, .f., .f., 0, 900, 0, .f., .f., .f., 0, 0, 0, 0, , 0 )");
+    rt::send(plain, "End");
+    rt::send(turned, "End");
+}
+
+TEST(Brush, SourceTextRecreatesTheBrush) {
+    Value red = brush({Value(), num(255)});
+    EXPECT_EQ(rt::send(red, "cGenPRG").str(), "DEFINE BRUSH oBrush COLOR CLR_HRED");
+    Value bricks = brush({text("BRICKS")});
+    EXPECT_EQ(rt::send(bricks, "cGenPRG", {text("oFondo")}).str(), "DEFINE BRUSH oFondo STYLE 'BRICKS'");
+    rt::send(red, "End");
+    rt::send(bricks, "End");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Font, ChooseReturnsTheFontTheDialogConfirms) {
+    // A face the test prefix has (wine's own fonts), so the dialog starts on it.
+    Value arial = font({text("Tahoma"), num(0), num(-16), Value(), Value::logical(true)});
+    rt::Cell colour(num(255));
+    Value chosen;
+    guitest::GuiScript script;
+    script.waitUntil([] { return guitest::findWindow(L"#32770") != nullptr; }).then([] {
+        PostMessageW(guitest::findWindow(L"#32770"), WM_COMMAND, IDOK, 0);
+    });
+    script.run([&] { chosen = rt::send(arial, "Choose", {Value::byRef(&colour)}); });
+    ASSERT_TRUE(chosen.isObject());
+    EXPECT_EQ(win::getData(chosen, "cFaceName").str(), "Tahoma");
+    EXPECT_TRUE(win::getData(chosen, "lBold").asLogical());
+    EXPECT_EQ(colour.value.asInt64(), 255);
+    rt::send(chosen, "End");
+}
+
+TEST(Font, CancellingTheDialogKeepsTheFont) {
+    Value arial = font({text("Arial"), num(0), num(-16)});
+    Value chosen;
+    guitest::GuiScript script;
+    script.waitUntil([] { return guitest::findWindow(L"#32770") != nullptr; }).then([] {
+        PostMessageW(guitest::findWindow(L"#32770"), WM_COMMAND, IDCANCEL, 0);
+    });
+    script.run([&] { chosen = rt::send(arial, "Choose"); });
+    EXPECT_TRUE(chosen.identical(arial));
+    rt::send(arial, "End");
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// The GUI test program: the run-time and the window library, then the tests.
+#include <gtest/gtest.h>
+
+#include "runtime/runtime.h"
+#include "source/wincore.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    rt::runtime();
+    win::registerWindowLibrary();
+    return RUN_ALL_TESTS();
+}

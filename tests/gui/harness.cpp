@@ -1,0 +1,192 @@
+// The GUI test harness (see harness.h).
+#include "tests/gui/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+#include "source/winapi/wintext.h"
+
+namespace guitest {
+
+namespace {
+
+GuiScript* running = nullptr;
+
+struct FindData {
+    std::wstring cls;
+    std::string title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchWindow(HWND h, LPARAM lp) {
+    auto* d = reinterpret_cast<FindData*>(lp);
+    if (!IsWindowVisible(h) || classOf(h) != d->cls) return TRUE;
+    if (!d->title.empty() && textOf(h) != d->title) return TRUE;
+    d->found = h;
+    return FALSE;
+}
+
+BOOL CALLBACK closeWindow(HWND h, LPARAM) {
+    if (classOf(h) == L"#32770") EndDialog(h, IDCANCEL);
+    PostMessageW(h, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+}  // namespace
+
+GuiScript& GuiScript::then(std::function<void()> action) {
+    steps_.push_back(Step{nullptr, std::move(action)});
+    return *this;
+}
+
+GuiScript& GuiScript::waitUntil(std::function<bool()> condition) {
+    steps_.push_back(Step{std::move(condition), nullptr});
+    return *this;
+}
+
+void CALLBACK GuiScript::tick(HWND, UINT, UINT_PTR, DWORD) {
+    GuiScript* s = running;
+    if (!s) return;
+    if (GetTickCount64() > s->deadline_) {
+        s->timedOut_ = true;
+        s->abandon();
+        return;
+    }
+    if (s->next_ >= s->steps_.size()) return;
+    // The index moves before the action: an action that opens a modal loop lets the following
+    // steps run from inside that loop.
+    Step& step = s->steps_[s->next_];
+    if (step.condition && !step.condition()) return;
+    std::function<void()> action = step.action;
+    ++s->next_;
+    if (action) action();
+}
+
+void GuiScript::abandon() {
+    EnumThreadWindows(GetCurrentThreadId(), closeWindow, 0);
+    PostQuitMessage(0);
+}
+
+void GuiScript::run(const std::function<void()>& body, DWORD limitMs) {
+    running = this;
+    deadline_ = GetTickCount64() + limitMs;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, tick);
+    body();
+    KillTimer(nullptr, timer);
+    running = nullptr;
+    // Drop a quit message the abandon path may have left for the next loop.
+    MSG m;
+    while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+    EXPECT_FALSE(timedOut_) << "GUI steps timed out after " << next_ << " of " << steps_.size() << " steps";
+    EXPECT_EQ(next_, steps_.size()) << "not every GUI step ran";
+}
+
+HWND findWindow(const std::wstring& cls, const std::string& title) {
+    FindData d{cls, title};
+    EnumThreadWindows(GetCurrentThreadId(), matchWindow, reinterpret_cast<LPARAM>(&d));
+    return d.found;
+}
+
+HWND findChild(HWND parent, const std::wstring& cls, int nth) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (_wcsicmp(classOf(c).c_str(), cls.c_str()) == 0 && nth-- == 0) return c;
+    return nullptr;
+}
+
+std::string textOf(HWND h) { return win::windowText(h); }
+
+std::wstring classOf(HWND h) {
+    wchar_t buf[128] = {};
+    GetClassNameW(h, buf, 128);
+    return buf;
+}
+
+void clickButton(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+void postKey(HWND target, UINT vk, wchar_t ch) {
+    // A typed character arrives as WM_CHAR alone: a posted key-down would be translated into
+    // a second one by the loop.
+    if (ch) {
+        PostMessageW(target, WM_CHAR, ch, 1);
+        return;
+    }
+    PostMessageW(target, WM_KEYDOWN, vk, 1);
+    PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+}
+
+int saveScreenshot(HWND h, const std::string& path) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    int w = r.right - r.left, ht = r.bottom - r.top;
+    if (w <= 0 || ht <= 0) return 0;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = ht;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    // The window as the display shows it, every child painted first.
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    std::set<uint32_t> colours;
+    const uint32_t* px = static_cast<const uint32_t*>(bits);
+    for (int i = 0; i < w * ht; ++i) colours.insert(px[i] & 0xFFFFFF);
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+    fh.bfSize = fh.bfOffBits + static_cast<DWORD>(w * ht * 4);
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(&fh, sizeof fh, 1, out);
+        std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, out);
+        std::fwrite(bits, 4, static_cast<size_t>(w * ht), out);
+        std::fclose(out);
+    }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return static_cast<int>(colours.size());
+}
+
+namespace {
+
+rt::Value testClick(rt::Frame& f) {
+    rt::Value b = rt::send(f.self(), "bAction");
+    return b.deref().isBlock() ? rt::runtime().evalBlock(b, {f.self()}) : rt::Value();
+}
+
+rt::Value testCToChar(rt::Frame& f) {
+    rt::Value cls[] = {rt::Value::string("BUTTON")};
+    return rt::sendSuper(f.self(), f.methodClass, "cToChar", cls);
+}
+
+}  // namespace
+
+rt::Value newTestButton() {
+    newTestControl();   // registers the parent class
+    static const rt::ClassDef* c = [] {
+        rt::ClassBuilder b("TButtonBmp", {"TTestControl"});
+        return b.build();
+    }();
+    return rt::newObject(c);
+}
+
+rt::Value newTestControl() {
+    static const rt::ClassDef* c = [] {
+        rt::ClassBuilder b("TTestControl", {"TControl"});
+        b.data("bAction");
+        b.method("Click", testClick).method("cToChar", testCToChar);
+        return b.build();
+    }();
+    return rt::newObject(c);
+}
+
+}  // namespace guitest

@@ -1,0 +1,65 @@
+// GUI test harness: test steps run from a thread timer inside whichever message loop is
+// active (the main loop, a modal dialog's, a message box's), each wait bounded; input goes
+// through the queue; windows are found by class, title and id.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/runtime.h"
+
+namespace guitest {
+
+class GuiScript {
+public:
+    // A step that runs once, when its turn comes.
+    GuiScript& then(std::function<void()> action);
+    // A step that waits (polled on every tick) until the condition holds.
+    GuiScript& waitUntil(std::function<bool()> condition);
+    // Runs `body`, which enters some message loop, with the steps ticking every 20 ms. When the
+    // steps are not done within `limitMs`, every window of the thread is closed so the body
+    // returns, and the test fails.
+    void run(const std::function<void()>& body, DWORD limitMs = 15000);
+
+    bool timedOut() const { return timedOut_; }
+    size_t stepsDone() const { return next_; }
+
+private:
+    struct Step {
+        std::function<bool()> condition;
+        std::function<void()> action;
+    };
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD);
+    void abandon();
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    ULONGLONG deadline_ = 0;
+    bool timedOut_ = false;
+};
+
+// Top-level window of this thread with that class ("#32770" for dialogs) and, when given,
+// that exact title (code page 1252); visible ones only. Null when none.
+HWND findWindow(const std::wstring& cls, const std::string& title = std::string());
+// The n-th (0-based) child of that class, null when none.
+HWND findChild(HWND parent, const std::wstring& cls, int nth = 0);
+std::string textOf(HWND h);
+std::wstring classOf(HWND h);
+// Posts a button click as the button itself would (through the queue).
+void clickButton(HWND button);
+// Posts a key (WM_KEYDOWN and WM_KEYUP) or, when `ch` is given, the typed character (WM_CHAR).
+void postKey(HWND target, UINT vk, wchar_t ch = 0);
+// Saves the window's image as a BMP file; returns the number of distinct colours in it.
+int saveScreenshot(HWND h, const std::string& path);
+
+// A control class for tests: a TControl whose Click evaluates bAction; cToChar builds a
+// "BUTTON" record. Registered on first use.
+rt::Value newTestControl();
+// The same under the class name of a bitmap button ("TButtonBmp"), which the control base
+// treats as a button (its Cancel shortcut).
+rt::Value newTestButton();
+
+}  // namespace guitest

@@ -1,0 +1,8 @@
+PROCEDURE Main
+? "antes"
+TEXT
+  línea "uno" y 'dos' [x]
+
+  IF no es código
+ENDTEXT
+? "después"
