@@ -8,15 +8,23 @@ source tools/build-env.sh
 ensure_packages >&2
 build_cross_deps >&2
 configure_win64 >&2
-build_tree win64 --target nomina >&2
+build_tree win64 --target nomina demogen >&2
 
 exe=$NOMINA_ROOT/build/win64/bin/nomina.exe
 demo=$NOMINA_ROOT/build/demo
-mkdir -p "$demo"
-cd "$demo"
 
 # A prefix of its own, so the program and a test run never share a wineserver.
 export WINEPREFIX=${WINEPREFIX:-$DEPS/wineprefix-run}
+
+# The demo program folder (templates, menu, company register and a demo company) is made once,
+# by the same win64 build's demogen, in a folder beside it that takes its name when complete.
+if [ ! -f "$demo/NMCOM.NOM" ]; then
+  rm -rf "$demo.new" && mkdir -p "$demo.new"
+  (cd "$demo.new" && "$DEPS/bin/wine-run.sh" "$NOMINA_ROOT/build/win64/bin/demogen.exe" . --employees 10 >&2)
+  /usr/lib/wine/wineserver -w || true
+  rm -rf "$demo" && mv "$demo.new" "$demo"
+fi
+cd "$demo"
 # Runs the program, then waits for the wineserver to go away so that no wine process
 # outlives the X server or keeps our output open. The exit status is the program's.
 launch='"$0" "$@"; rc=$?; /usr/lib/wine/wineserver -w; exit $rc'

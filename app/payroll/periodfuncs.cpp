@@ -90,16 +90,6 @@ Value fnSumaQuincenas(Frame& f) {
     return date(end);
 }
 
-// The word of the payroll type shown on the main bar.
-const char* payTypeWord(char type) {
-    switch (type) {
-        case 'S': return "Semanal";
-        case 'M': return "Mensual";
-        case 'D': return "Decanal";
-        case 'C': return "Catorcenal";
-        default: return "Quincenal";
-    }
-}
 
 // ACTFECHBAR(): CELTIPNOM := the payroll type's word; the main bar's texts are repainted.
 Value fnActFechBar(Frame&) {

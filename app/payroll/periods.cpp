@@ -162,4 +162,15 @@ int periodDaysForHire(char type, const Period& current, int64_t payDate, int64_t
     return nominal;
 }
 
+// The word of the payroll type shown on the main bar.
+const char* payTypeWord(char type) {
+    switch (type) {
+        case 'S': return "Semanal";
+        case 'M': return "Mensual";
+        case 'D': return "Decanal";
+        case 'C': return "Catorcenal";
+        default: return "Quincenal";
+    }
+}
+
 }  // namespace app::payroll

@@ -57,4 +57,8 @@ int nominalDays(char type);
 // like a whole fortnight).
 int periodDaysForHire(char type, const Period& current, int64_t payDate, int64_t hire);
 
+// The word of a payroll type shown on the main bar and in the company list ("Quincenal" for a
+// letter the register does not know).
+const char* payTypeWord(char type);
+
 }  // namespace app::payroll

@@ -3,6 +3,7 @@
 // lives in public variables instead.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@ struct AppState {
     std::unique_ptr<ui::Port> port;    // null: the built-in console port
     bool inErrorHandler = false;       // set while the error dialog runs
     bool messageLoopRunning = false;   // set by the main frame while its loop runs
+    std::string disketteFolder = "A:\\";  // the diskette of the history backup
+    int64_t disketteBytes = 1200000;        // and what one diskette holds
     std::string instanceName;          // the single-instance mutex; empty: the program's file name
     std::vector<std::pair<std::string, rt::Value>> scriptStatics;   // ESTATICA's {NAME, value} pairs
 };

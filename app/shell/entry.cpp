@@ -1,11 +1,14 @@
 // Registration of the shell's functions callable by name.
 #include "app/shell/entry.h"
 
+#include "app/shell/company.h"
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
+#include "app/shell/historybackup.h"
 #include "app/shell/maintenance.h"
 #include "app/shell/meters.h"
+#include "app/shell/reindex.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
 #include "app/shell/tableaccess.h"
@@ -26,6 +29,9 @@ void registerShellFunctions() {
     registerTableBuildFunctions();
     registerCompanyTableFunctions();
     registerMaintenanceFunctions();
+    registerReindexFunctions();
+    registerHistoryBackupFunctions();
+    registerCompanyFunctions();
     registerErrorHandler();
 }
 

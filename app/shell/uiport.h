@@ -7,6 +7,7 @@
 // lines separated by "\n".
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,14 @@ public:
 
     virtual ErrorChoice errorChoice(const ErrorDialog& d) = 0;
 
+    // The date-range dialog: `from` and `to` (Julian days) come in as the proposal and go out
+    // as the range accepted; false when cancelled. Without a dialog of its own a port asks
+    // whether to take the proposal.
+    virtual bool askDateRange(const std::string& title, int64_t& from, int64_t& to) {
+        (void)from;
+        (void)to;
+        return choose(Choice{title, "", {"&Aceptar", "&Cancelar"}, 1, false}) == 1;
+    }
     // The field-and-options dialog; without a window core it is left at once.
     virtual bool fieldAndOptions(FieldAndOptions& d) { (void)d; return false; }
 

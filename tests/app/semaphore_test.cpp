@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/child_process.h"
 
@@ -44,6 +45,10 @@ struct SemaphoreChild {
 
 class SemaphoreTest : public AppTest {
 protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        app::setPublic("G_CAMINO", text(""));   // the semaphore of the test's own folder
+    }
     std::string child(const std::string& action) { return runChild(folder().string() + "|" + action); }
     char firstByte() {
         std::string bytes = readFile(folder() / "QVSemaph");

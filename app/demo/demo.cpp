@@ -1,0 +1,283 @@
+// The demo program folder generator.
+#include "app/demo/demo.h"
+
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+
+#include "app/shell/companytables.h"
+#include "app/shell/publics.h"
+#include "app/shell/reindex.h"
+#include "app/shell/scopedtable.h"
+#include "app/shell/startup.h"
+#include "app/shell/tabledefs.h"
+#include "runtime/lib/paths.h"
+#include "runtime/runtime.h"
+#include "runtime/symbols.h"
+
+namespace app::demo {
+
+namespace {
+
+using rt::Value;
+namespace fs = std::filesystem;
+
+Value str(const std::string& s) { return Value::string(s); }
+
+// The optional tables ININOM leaves to CREA_FIC: {template, table}.
+constexpr const char* kOptionalTables[][2] = {
+    {"nmvNoved.ini", "NMVNOVED.TBL"}, {"nmvVacac.ini", "NMVVACAC.TBL"}, {"nmTurnos.ini", "NMTURNOS.DBF"},
+    {"nmvCesan.ini", "NMVCESAN.TBL"}, {"nmHisLiq.ini", "NMHISLIQ.DBF"}, {"nmPrestm.ini", "NMPRESTM.DBF"}};
+
+bool createTable(const tables::TableDef& t, std::string& error) {
+    rtCall("DBCREATE", {str(t.file), tables::structureOf(t)});
+    if (!fileExists(t.file)) {
+        error = "no se pudo crear " + t.file;
+        return false;
+    }
+    return true;
+}
+
+bool indexTable(const tables::TableDef& t, const std::string& folder, std::string& error) {
+    // Tags of one bag together: a bag is built once with all of them.
+    std::vector<std::string> bags;
+    for (const tables::Tag& tag : t.tags)
+        if (std::find(bags.begin(), bags.end(), tag.bag) == bags.end()) bags.push_back(tag.bag);
+    for (const std::string& bag : bags) {
+        std::vector<tables::Tag> tags;
+        for (const tables::Tag& tag : t.tags)
+            if (tag.bag == bag) tags.push_back(tag);
+        if (!buildBag(folder + t.file, folder + bag, tags)) {
+            error = "no se pudo indexar " + t.file;
+            return false;
+        }
+    }
+    return true;
+}
+
+struct MenuRow {
+    const char* type;
+    const char* text;
+    const char* msg;
+    const char* action;
+    const char* right;   // N_VEC, NUM_MEN: "V01", "01"; empty for always allowed
+    const char* num;
+};
+
+// A menu over the program's entry functions: submenus of the company, the payroll, the
+// novelties, the utilities and help.
+const std::vector<MenuRow>& menuRows() {
+    static const std::vector<MenuRow> rows{
+        {"0", "&Empresa", "", "", "", ""},
+        {"1", "&Seleccionar Empresa", "Cambia la empresa de trabajo", "{|| SELEEMPR() }", "", ""},
+        {"1", "&Registro de Empresas", "Alta y cambios de empresas", "{|| NOM0101() }", "V01", "01"},
+        {"2", "", "", "", "", ""},
+        {"1", "&Salir", "Termina la sesi\xf3n", "{|| OWIN:End() }", "", ""},
+        {"3", "", "", "", "", ""},
+        {"0", "&N\xf3mina", "", "", "", ""},
+        {"1", "&Trabajadores", "Fichas de trabajadores", "{|| DATOSEMPL() }", "V02", "01"},
+        {"1", "&Conceptos", "Conceptos de n\xf3mina", "{|| NOM0201() }", "V02", "02"},
+        {"1", "Datos C&onstantes", "Tabla de datos constantes", "{|| NOM0312() }", "V02", "03"},
+        {"1", "&Variaciones Mensuales", "Novedades del periodo", "{|| NOM0401() }", "V02", "04"},
+        {"2", "", "", "", "", ""},
+        {"1", "&Actualizar N\xf3mina", "Actualiza el periodo de n\xf3mina", "{|| NOM0501() }", "V03", "01"},
+        {"1", "&Reversar Actualizaci\xf3n", "Reversa la \xfaltima actualizaci\xf3n", "{|| NOM0502() }", "V03", "02"},
+        {"1", "Cambio de &Fecha", "Cambia la fecha de n\xf3mina", "{|| MOD0601() }", "V03", "03"},
+        {"3", "", "", "", "", ""},
+        {"0", "&Utilidades", "", "", "", ""},
+        {"1", "Automantenimiento &General", "Compacta, reconstruye e indexa", "{|| NOM0505() }", "V04", "01"},
+        {"1", "&Reindexar Archivos", "Reindexa los archivos del sistema", "{|| SOLOINDEX() }", "V04", "02"},
+        {"1", "&Borrar Novedades", "Borra las variaciones mensuales", "{|| NOM0503() }", "V04", "03"},
+        {"2", "", "", "", "", ""},
+        {"1", "Respaldo del &Hist\xf3rico", "Copia del hist\xf3rico a diskettes", "{|| NOM0504(\"1\") }", "V04", "04"},
+        {"1", "Recu&perar Hist\xf3rico", "Recupera el hist\xf3rico de diskettes", "{|| NOM0504(\"2\") }", "V04", "05"},
+        {"1", "&Restaurar General", "Respaldo y restauraci\xf3n de la empresa", "{|| SELEBACRES() }", "V04", "06"},
+        {"3", "", "", "", "", ""},
+        {"0", "A&yuda", "", "", "", ""},
+        {"1", "&Ayuda", "Manual de operaci\xf3n", "{|| HELPINDEX(\"DarOziDi.chm\", \"HTMLHelp\") }", "", ""},
+        {"1", "Soporte en &L\xednea", "Soporte del fabricante", "{|| CARGASOPORTE() }", "", ""},
+        {"3", "", "", "", "", ""}};
+    return rows;
+}
+
+bool writeMenu(std::string& error) {
+    const tables::TableDef* menu = tables::findTable("nmMenu.ini");
+    if (!createTable(*menu, error)) return false;
+    {
+        ScopedTable t(menu->file, "Menu", false);
+        if (!t.open()) {
+            error = "no se pudo abrir nmMenu.ini";
+            return false;
+        }
+        int position = 0, top = 0, item = 0;
+        for (const MenuRow& r : menuRows()) {
+            position += 10;
+            if (std::string(r.type) == "0") {
+                ++top;
+                item = 0;
+            } else if (std::string(r.type) == "1") {
+                ++item;
+            }
+            rtCall("DBAPPEND");
+            putField("POSITION", Value::integer(position));
+            putField("TYPE", str(r.type));
+            putField("TEXT", str(r.text));
+            putField("MSG", str(r.msg));
+            putField("ACTION", str(r.action));
+            putField("MNU", str(std::string(r.type) == "1" ? "1" : ""));
+            putField("MEN_H", str((top < 10 ? "0" : "") + std::to_string(top)));
+            putField("MEN_V", str((item < 10 ? "0" : "") + std::to_string(item)));
+            putField("TIP_MEN", str(std::string(r.type) == "1" ? "I" : "T"));
+            putField("NUM_MEN", str(r.num));
+            putField("N_VEC", str(r.right));
+        }
+    }
+    return indexTable(*menu, "", error);
+}
+
+bool writeRegister(int companies, std::string& error) {
+    const tables::TableDef* reg = tables::findTable("NMCOM.NOM");
+    if (!createTable(*reg, error)) return false;
+    ScopedTable t(reg->file, "Control", false);
+    if (!t.open()) {
+        error = "no se pudo abrir NMCOM.NOM";
+        return false;
+    }
+    int64_t year = rtCall("YEAR", {rtCall("DATE")}).asInt64();
+    for (int n = 1; n <= companies; ++n) {
+        rtCall("DBAPPEND");
+        putField("ID_EMP", str((n < 10 ? "0" : "") + std::to_string(n)));
+        putField("EMPRESA", str("Empresa de Demostraci\xf3n " + std::to_string(n)));
+        putField("FECHA_INI", rtCall("STOD", {str(std::to_string(year) + "0101")}));
+        putField("CAMINO", str(companyFolder(n)));
+        putField("DIREMP1", str("Calle " + std::to_string(10 + n) + " No. 1-23"));
+        putField("TELEFONO", str("601 555 01" + std::to_string(10 + n)));
+        putField("CIUDAD", str("Bogot\xe1"));
+        putField("PROVINC", str("Cundinamarca"));
+        putField("NIT", str("90000000" + std::to_string(n)));
+        putField("T_NIT", str("NIT"));
+        putField("ACT_ECON", str("Servicios"));
+        putField("TIPO_NOM", str(n % 2 ? "Q" : "M"));
+        putField("TIPCT", str("CC"));
+        putField("PTH_CONTAB", str("NO INTEGRAR"));
+    }
+    return true;
+}
+
+// The library scripts the program runs by name, in the folder PRUEBA.
+bool writeScripts(std::string& error) {
+    fs::create_directories(rt::paths::resolve("PRUEBA"));
+    std::ofstream f(rt::paths::resolve(std::string("PRUEBA\\") + kOptionalBagsScript), std::ios::binary | std::ios::trunc);
+    f << optionalBagsScript();
+    if (!f) error = "no se pudo escribir PRUEBA\\CreaFic.rpu";
+    return static_cast<bool>(f);
+}
+
+bool writeTerminalIni(std::string& error) {
+    std::ofstream f(rt::paths::resolve("Tarvel.INI"), std::ios::binary | std::ios::trunc);
+    f << "[main]\r\nKsr=0DEMOPC01001\r\nWkSabado=.F.\r\n";
+    if (!f) error = "no se pudo escribir Tarvel.INI";
+    return static_cast<bool>(f);
+}
+
+bool createCompany(int n, const Options& options, std::string& error) {
+    std::string folder = companyFolder(n) + "\\";
+    fs::create_directories(rt::paths::resolve(companyFolder(n)));
+    setPublic("G_CAMINO", str(folder));
+    setTablePaths();
+    if (!rtCall("ININOM").asLogical()) {
+        error = "ININOM no pudo crear la empresa " + companyFolder(n);
+        return false;
+    }
+    for (const auto& o : kOptionalTables)
+        if (!rtCall("CREA_FIC", {str(o[0]), str(folder + o[1])}).asLogical()) {
+            error = std::string("CREA_FIC no pudo crear ") + o[1];
+            return false;
+        }
+    std::string failed;
+    if (!reindexCompany(failed) || !reindexOptionalTables(failed)) {
+        error = "no se pudo indexar " + failed;
+        return false;
+    }
+    return addPayrollData(folder, options.employees, error);
+}
+
+}  // namespace
+
+std::string companyFolder(int n) { return "DEMO" + std::to_string(n); }
+
+bool addPayrollData(const std::string& companyAppFolder, int employees, std::string& error) {
+    if (employees <= 0) return true;
+    static const char* surnames[] = {"GARCIA", "RODRIGUEZ", "MARTINEZ", "LOPEZ", "GONZALEZ", "PEREZ", "SANCHEZ", "RAMIREZ"};
+    static const char* names[] = {"ANA", "CARLOS", "LUISA", "JORGE", "MARIA", "PEDRO", "SOFIA", "ANDRES"};
+    std::string table = companyAppFolder + "NMCTATRA.DBF";
+    {
+        ScopedTable t(table, "NMCTATRA", false);
+        if (!t.open()) {
+            error = "no se pudo abrir " + table;
+            return false;
+        }
+        for (int i = 1; i <= employees; ++i) {
+            rtCall("DBAPPEND");
+            std::string code = std::to_string(1000 + i);
+            putField("CODTRA", str(code));
+            putField("APELLIDO", str(surnames[i % 8]));
+            putField("NOMBRE", str(names[(i * 3) % 8]));
+            putField("CEDULA", str(std::to_string(79000000 + i * 37)));
+            putField("DEPTO", str(i % 3 ? "ADMINISTRACION" : "OPERACIONES"));
+            putField("CARGO", str(i % 3 ? "AUXILIAR" : "OPERARIO"));
+            putField("SUELDO", Value::integer(1300000 + 50000 * (i % 10)));
+            putField("TIP_NOM", str("Q"));
+            putField("FECHA_ING", rtCall("STOD", {str("20200101")}));
+        }
+    }
+    const tables::TableDef* def = tables::findTable("NMCTATRA.DBF");
+    return indexTable(*def, companyAppFolder, error);
+}
+
+std::vector<TableWithBags> expectedTables(int companies) {
+    std::vector<TableWithBags> out;
+    for (const tables::TableDef& t : tables::allTables()) {
+        if (t.place == tables::Place::ErrorLog || t.place == tables::Place::Outside) continue;
+        if (t.file == "nmContHr.dbf") continue;   // made by the attendance import
+        if (t.place == tables::Place::Program && t.file.rfind("nmAux", 0) == 0) continue;  // made by their screens
+        std::vector<std::string> folders;
+        if (t.place == tables::Place::Program) folders.push_back("");
+        else
+            for (int n = 1; n <= companies; ++n) folders.push_back(companyFolder(n) + "\\");
+        for (const std::string& folder : folders) {
+            TableWithBags e{folder + t.file, {}};
+            for (const tables::Tag& tag : t.tags)
+                if (std::find(e.bags.begin(), e.bags.end(), folder + tag.bag) == e.bags.end())
+                    e.bags.push_back(folder + tag.bag);
+            out.push_back(std::move(e));
+        }
+    }
+    return out;
+}
+
+bool createProgramFolder(const std::string& nativeFolder, const Options& options, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(nativeFolder, ec);
+    fs::path previous = fs::current_path();
+    fs::current_path(nativeFolder, ec);
+    if (ec) {
+        error = "no se puede usar la carpeta " + nativeFolder;
+        return false;
+    }
+    declareAccessBookkeeping();
+    if (!getVar("ESTACION").isString()) setPublic("ESTACION", str("Z"));
+    bool ok = writeTemplates("");
+    if (!ok) error = "no se pudieron escribir las plantillas";
+    // The program folder's own tables.
+    for (const char* file : {"SACLAVES.ORG", "NMFUNNOM.INI", "NMINFAD.INI"})
+        ok = ok && createTable(*tables::findTable(file), error);
+    ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeMenu(error) &&
+         writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error);
+    for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);
+    rtCall("DBCLOSEALL");
+    fs::current_path(previous, ec);
+    return ok;
+}
+
+}  // namespace app::demo

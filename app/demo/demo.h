@@ -1,0 +1,37 @@
+// The demo program folder: everything a fresh installation holds (templates, structure table,
+// menu, company register, an empty operators table, the terminal INI) and one or more demo
+// companies created the way the program creates them (ININOM, then CREA_FIC for the optional
+// tables, then every index bag), so that every table opens with its index files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app::demo {
+
+struct Options {
+    int companies = 1;
+    int employees = 0;    // demo employees per company
+};
+
+// The demo companies' folders under the program folder ("DEMO1", "DEMO2", ...).
+std::string companyFolder(int n);
+
+// Builds the program folder at `nativeFolder` (created when missing). The run-time must have
+// the shell's functions registered. False with the reason in `error`.
+bool createProgramFolder(const std::string& nativeFolder, const Options& options, std::string& error);
+
+// The payroll's demo data of one company, run with the program folder current and G_CAMINO on
+// the company: `employees` employees in NMCTATRA. The payroll module adds its concepts,
+// constants and history here.
+bool addPayrollData(const std::string& companyAppFolder, int employees, std::string& error);
+
+// Every table of the program folder and of its companies, each with its index files, as
+// {table, {bags}} application paths; used to check a folder.
+struct TableWithBags {
+    std::string table;
+    std::vector<std::string> bags;
+};
+std::vector<TableWithBags> expectedTables(int companies);
+
+}  // namespace app::demo

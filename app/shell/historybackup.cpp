@@ -1,0 +1,321 @@
+// NOM0504 and CONTRUNIDAD.
+#include "app/shell/historybackup.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/statvfs.h>
+#endif
+
+#include <optional>
+#include <vector>
+
+#include "app/payroll/calendar.h"
+#include "app/shell/appstate.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "app/shell/reindex.h"
+#include "app/shell/scopedtable.h"
+#include "app/shell/startup.h"
+#include "app/shell/tablebuild.h"
+#include "app/shell/uiport.h"
+#include "runtime/lib/fileio.h"
+#include "runtime/lib/paths.h"
+#include "runtime/runtime.h"
+#include "runtime/symbols.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+
+Value str(const std::string& s) { return Value::string(s); }
+
+std::string diskette() {
+    std::string f = appState().disketteFolder;
+    if (!f.empty() && f.back() != '\\' && f.back() != '/') f += '\\';
+    return f;
+}
+std::string piecePath() { return diskette() + kHistoryPiece; }
+
+std::string numberText(int64_t n) { return std::to_string(n); }
+
+// One row of the current area, every field.
+std::vector<Value> readRow() {
+    std::vector<Value> row;
+    int64_t n = rtCall("FCOUNT").asInt64();
+    for (int64_t i = 1; i <= n; ++i) row.push_back(rtCall("FIELDGET", {Value::integer(i)}));
+    return row;
+}
+void appendRow(const std::vector<Value>& row) {
+    rtCall("DBAPPEND");
+    for (size_t i = 0; i < row.size(); ++i) rtCall("FIELDPUT", {Value::integer(static_cast<int64_t>(i + 1)), row[i]});
+}
+
+bool inRange(int64_t from, int64_t to) {
+    return fieldValue("DESDE").julian() >= from && fieldValue("HASTA").julian() <= to;
+}
+
+// Asks for diskette `n` until it answers with room for `bytes`, or the operator gives up.
+bool askDiskette(int64_t n, int64_t bytes) {
+    for (;;) {
+        if (alert("Coloque el disco No. (" + numberText(n) + ") en la unidad de disco (A:)", {kAccept}, kAttention) != 1)
+            return false;
+        if (disketteReady()) {
+            int64_t free = disketteFreeBytes();
+            int64_t need = std::max(kDisketteMinFree, bytesOnDisk(bytes, disketteBlockBytes()));
+            if (bytes == 0 || free >= need) return true;
+            if (!decis("Disco no puede ser usado ...\xbf Reintentar ?")) return false;
+            continue;
+        }
+        if (!decis("Disco no puede ser usado ...\xbf Reintentar ?")) return false;
+    }
+}
+
+// The date range, proposed and then as the operator leaves it; nothing when cancelled.
+std::optional<std::pair<int64_t, int64_t>> askRange(const std::string& title, int64_t from, int64_t to) {
+    if (!ui::port().askDateRange(title, from, to)) return std::nullopt;
+    return std::make_pair(from, to);
+}
+
+Value fnContrUnidad(rt::Frame&) { return Value::logical(disketteReady()); }
+Value fnNom0504(rt::Frame& f) {
+    std::string what = f.arg(1).isString() ? f.arg(1).str() : std::string("1");
+    return Value::logical(what == "2" ? restoreHistory() : backupHistory());
+}
+
+// The history bags rebuilt behind the progress dialog "Reindexando........".
+void reindexHistoryBags() {
+    ui::port().meterOpen("Reindexando........", "", 4);
+    std::string failed;
+    int step = 0;
+    bool ok = reindexHistory(failed, [&](const std::string&) { ui::port().meterSet(++step, 4); });
+    ui::port().meterClose();
+    if (!ok) alert("No se pudo reindexar el hist\xf3rico:;est\xe1 en uso.", {kAccept}, kAttention);
+}
+
+// Reads the range's rows of every diskette into `staging`; the problem met, "" when none.
+std::string stageDiskettes(const std::string& staging, const Value& structure, int64_t from, int64_t to, int64_t discs,
+                           int64_t& staged) {
+    ScopedTable stage(staging, "RECUPERA", false);
+    if (!stage.open()) return "No se pudo preparar la recuperaci\xf3n.";
+    for (int64_t disc = 1; disc <= discs; ++disc) {
+        for (;;) {
+            if (!askDiskette(disc, 0)) return "Recuperaci\xf3n cancelada.";
+            if (fileExists(piecePath())) break;
+            if (!decis("Disco no contiene informaci\xf3n de respaldo. \xbf Reintentar ?")) return "Recuperaci\xf3n cancelada.";
+        }
+        waitMessage("Recuperando informaci\xf3n (Disco: " + numberText(disc) + "/" + numberText(discs) + "). " +
+                    textVar("MEN4"));
+        bool complete = false;
+        {
+            ScopedTable piece(piecePath(), "RESPALDO", true);
+            if (piece.open() && sameStructure(rtCall("DBSTRUCT"), structure)) {
+                for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+                    if (!inRange(from, to)) continue;
+                    std::vector<Value> row = readRow();
+                    stage.select();
+                    appendRow(row);
+                    ++staged;
+                    piece.select();
+                }
+                stage.select();
+                complete = rtCall("RECCOUNT").asInt64() == staged;
+            }
+        }
+        waitMessageClose();
+        if (!complete) return "El disco No. (" + numberText(disc) + ") no se puede leer.";
+    }
+    return std::string();
+}
+
+}  // namespace
+
+int64_t disketteFreeBytes() { return rt::fileio::freeSpace(rt::paths::resolve(diskette())); }
+
+int64_t disketteBlockBytes() {
+    std::string native = rt::paths::resolve(diskette());
+#ifdef _WIN32
+    std::string root = native.size() >= 2 && native[1] == ':' ? native.substr(0, 2) + "\\" : std::string();
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    if (!GetDiskFreeSpaceA(root.empty() ? nullptr : root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
+                           &clusters))
+        return -1;
+    return static_cast<int64_t>(sectorsPerCluster) * bytesPerSector;
+#else
+    struct statvfs vfs;
+    if (::statvfs(native.c_str(), &vfs) != 0) return -1;
+    return static_cast<int64_t>(vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize);
+#endif
+}
+
+int64_t bytesOnDisk(int64_t size, int64_t block) {
+    if (block <= 0) return size;
+    return (size + block - 1) / block * block;
+}
+
+bool disketteReady() {
+    std::string native = rt::paths::resolve(diskette());
+    if (rt::fileio::isFolder(native) && rt::fileio::freeSpace(native) >= 0) return true;
+    msgStop("Verifique que el diskette se encuentre en la unidad", "Error.....");
+    return false;
+}
+
+bool backupHistory() {
+    setTablePaths();
+    int64_t lastFrom = getVar("ULTDESDE").julian(), lastTo = getVar("ULTHASTA").julian();
+    if (lastFrom <= 0) {
+        alert("No hay datos en el Hist\xf3rico", {kAccept}, kAttention);
+        return false;
+    }
+    auto range = askRange("Rango fechas para Backup del Hist\xf3rico", lastFrom, lastTo);
+    if (!range) return false;
+    auto [from, to] = *range;
+    int64_t discs = 0;
+    {
+        ScopedTable his(textVar("NMHISTRA"), "HISTORIA", false);
+        if (!his.open()) {
+            alert("No se pudo abrir el hist\xf3rico en exclusiva:;est\xe1 en uso.", {kAccept}, kAttention);
+            return false;
+        }
+        bool fromFound = false, toFound = false;
+        int64_t rows = 0;
+        for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+            fromFound = fromFound || fieldValue("DESDE").julian() == from;
+            toFound = toFound || fieldValue("HASTA").julian() == to;
+            if (inRange(from, to)) ++rows;
+        }
+        if (!fromFound || !toFound || rows == 0) {
+            alert("No hay informaci\xf3n para su selecci\xf3n", {kAccept}, kAttention);
+            return false;
+        }
+        int64_t header = rtCall("HEADER").asInt64(), record = rtCall("RECSIZE").asInt64();
+        int64_t perDisc = std::max<int64_t>(1, (appState().disketteBytes - header) / record);
+        discs = (rows + perDisc - 1) / perDisc;
+        alert("Ser\xe1n requeridos (" + numberText(discs) + ") disco(s) formateado(s)", {kAccept}, kAttention);
+        if (!decis("\xbf Desea descargar informaci\xf3n del hist\xf3rico de n\xf3mina ?")) return false;
+        Value structure = rtCall("DBSTRUCT");
+        rtCall("DBGOTOP");
+        for (int64_t disc = 1; disc <= discs; ++disc) {
+            int64_t take = std::min(perDisc, rows - (disc - 1) * perDisc);
+            if (!askDiskette(disc, header + take * record + 1)) {
+                alert("Respaldo del hist\xf3rico incompleto.", {kAccept}, kAttention);
+                return false;
+            }
+            waitMessage("Descargando informaci\xf3n (Disco: " + numberText(disc) + "/" + numberText(discs) + "). " +
+                        textVar("MEN4"));
+            std::string piece = piecePath();
+            if (fileExists(piece)) rtCall("FERASE", {str(piece)});
+            rtCall("DBCREATE", {str(piece), structure});
+            ScopedTable out(piece, "RESPALDO", false);
+            int64_t written = 0;
+            his.select();
+            while (written < take && !rtCall("EOF").asLogical()) {
+                if (inRange(from, to)) {
+                    std::vector<Value> row = readRow();
+                    out.select();
+                    appendRow(row);
+                    ++written;
+                    his.select();
+                }
+                rtCall("DBSKIP");
+            }
+            out.select();
+            bool complete = out.open() && rtCall("RECCOUNT").asInt64() == written && written == take;
+            out.close();
+            waitMessageClose();
+            if (!complete) {
+                alert("No se pudo escribir el disco No. (" + numberText(disc) + ").", {kAccept}, kAttention);
+                return false;
+            }
+            his.select();
+        }
+    }
+    reindexHistoryBags();
+    ScopedTable respal(textVar("NMRESPAL"), "RESPAL", false);
+    if (respal.open()) {
+        rtCall("DBAPPEND");
+        putField("DESDE", Value::date(from));
+        putField("HASTA", Value::date(to));
+        putField("DISCOS", Value::integer(discs));
+    }
+    return true;
+}
+
+bool restoreHistory() {
+    setTablePaths();
+    ScopedTable respal(textVar("NMRESPAL"), "RESPAL", false);
+    if (!respal.open()) {
+        alert("No se pudo abrir " + textVar("NMRESPAL") + " en exclusiva.", {kAccept}, kAttention);
+        return false;
+    }
+    rtCall("DBGOBOTTOM");
+    if (rtCall("EOF").asLogical()) {
+        alert("No hay informaci\xf3n para su selecci\xf3n", {kAccept}, kAttention);
+        return false;
+    }
+    auto range = askRange("Rango fechas del Hist\xf3rico a restaurar", fieldValue("DESDE").julian(),
+                          fieldValue("HASTA").julian());
+    if (!range) return false;
+    auto [from, to] = *range;
+    int64_t record = 0, discs = 0;
+    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
+        if (fieldValue("DESDE").julian() == from && fieldValue("HASTA").julian() == to) {
+            record = rtCall("RECNO").asInt64();
+            discs = fieldValue("DISCOS").asInt64();
+        }
+    if (record == 0 || discs <= 0) {
+        alert("No hay informaci\xf3n para su selecci\xf3n", {kAccept}, kAttention);
+        return false;
+    }
+    if (!decis("\xbf Desea recuperar informaci\xf3n del hist\xf3rico de n\xf3mina ?")) return false;
+
+    // Every diskette into a table beside the history first.
+    std::string history = textVar("NMHISTRA");
+    std::string staging = textVar("G_CAMINO") + "HISRES_" + textVar("ESTACION") + ".DBF";
+    Value structure;
+    {
+        ScopedTable his(history, "HISTORIA", true);
+        if (!his.open()) return false;
+        structure = rtCall("DBSTRUCT");
+    }
+    if (fileExists(staging)) rtCall("FERASE", {str(staging)});
+    rtCall("DBCREATE", {str(staging), structure});
+    int64_t staged = 0;
+    std::string problem = stageDiskettes(staging, structure, from, to, discs, staged);
+    auto abandon = [&](const std::string& why) {
+        if (fileExists(staging)) rtCall("FERASE", {str(staging)});
+        alert(why + ";El hist\xf3rico no se ha modificado.", {kAccept}, kAttention);
+        return false;
+    };
+    if (!problem.empty()) return abandon(problem);
+    // Then the history's rows of the range are replaced.
+    {
+        ScopedTable his(history, "HISTORIA", false);
+        if (!his.open()) return abandon("No se pudo abrir el hist\xf3rico en exclusiva.");
+        int64_t kept = 0;
+        for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+            if (inRange(from, to)) rtCall("DBDELETE");
+            else ++kept;
+        }
+        rtCall("__DBPACK");
+        rtCall("__DBAPP", {str(staging)});
+        if (rtCall("RECCOUNT").asInt64() != kept + staged)
+            alert("El hist\xf3rico recuperado no tiene las filas esperadas.", {kAccept}, kAttention);
+    }
+    rtCall("FERASE", {str(staging)});
+    reindexHistoryBags();
+    respal.select();
+    rtCall("DBGOTO", {Value::integer(record)});
+    rtCall("DBDELETE");
+    return true;
+}
+
+void registerHistoryBackupFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("CONTRUNIDAD", fnContrUnidad);
+    s.defineApplication("NOM0504", fnNom0504);
+}
+
+}  // namespace app

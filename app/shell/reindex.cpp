@@ -1,0 +1,303 @@
+// INDEXA, INDEXNOM, INDEXA_HIS, SOLOINDEX, NOM0505 and NOM0503.
+#include "app/shell/reindex.h"
+
+#include "app/shell/company.h"
+#include "app/shell/companytables.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/maintenance.h"
+#include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
+#include "app/shell/semaphore.h"
+#include "app/shell/startup.h"
+#include "app/shell/terminals.h"
+#include "app/shell/uiport.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+#include "runtime/symbols.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+
+Value str(const std::string& s) { return Value::string(s); }
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of("\\/:");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The tags of a bag as the table definitions give them.
+std::vector<tables::Tag> tagsOfBag(const std::string& bagFile) {
+    std::vector<tables::Tag> found;
+    for (const tables::TableDef& t : tables::allTables())
+        for (const tables::Tag& tag : t.tags)
+            if (rt::upperName(tag.bag) == rt::upperName(bagFile)) found.push_back(tag);
+    return found;
+}
+
+// The company's bags in the order INDEXNOM builds them: {table variable, bag variable}.
+// The optional tables whose bags the company keeps.
+constexpr const char* kOptionalTables[] = {"NMLIQUID.DBF", "nmvVacac.tbl", "nmvCesan.tbl", "NMHISLIQ.DBF",
+                                           "NMPRESTM.DBF", "nmTurnos.dbf"};
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+constexpr const char* kCompanyBags[][2] = {
+    {"NMGRUTRA", "NMGRTRX1"}, {"NMGRUTRA", "NMGRTRX2"}, {"NMCTATRA", "NMCTTRX1"}, {"NMCTATRA", "NMCTTRX2"},
+    {"NMCTATRA", "NMCTTRX3"}, {"NMCTATRA", "NMCTTRX4"}, {"NMASOCIA", "NMASCIX1"}, {"NMASOCIA", "NMASCIX2"},
+    {"NMCONCEP", "NMCOCEX1"}, {"NMCAMTRA", "NMCATRX1"}, {"NMCAMTRA", "NMCATRX2"}, {"NMTRATRA", "NMTRTRX1"},
+    {"NMCTAEXP", "NMCTEXX1"}, {"NMFECNOM", "NMFENOX1"}, {"NMHISTRA", "NMHITRX1"}, {"NMHISTRA", "NMHITRX2"},
+    {"NMHISTRA", "NMHITRX3"}, {"NMHISTRA", "NMHITRX4"}, {"NMHTABLA", "NMHTBLX1"}, {"NMRTABLA", "NMRTBLX1"},
+    {"NMCONCEP", "NMCOCEX1"}, {"NMDESCRI", "NMDECRX1"}, {"NMCONSTA", "NMCOSTX1"}, {"NMFAMI", "NMFAMIX1"},
+    {"NMINFAD", "NMINFAX1"}, {"NMINFAD", "NMINFAX2"}};
+
+bool buildListed(const char* const (*list)[2], size_t n, std::string& failed,
+                 const std::function<void(const std::string&)>& onBag) {
+    setTablePaths();
+    for (size_t i = 0; i < n; ++i) {
+        std::string table = textVar(list[i][0]), bag = textVar(list[i][1]);
+        if (onBag) onBag(bag);
+        if (!fileExists(table)) continue;   // the program folder's report catalogue may be absent
+        if (!buildBag(table, bag, tagsOfBag(baseName(bag)))) {
+            failed = table;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The meter and label objects a progress dialog hands to a job.
+struct Progress {
+    Value meter, label;
+    int step = 0;
+    void start(int total) {
+        if (meter.isObject()) rt::send(meter, "SetTotal", {Value::integer(total)});
+    }
+    void next(const std::string& text) {
+        if (label.isObject()) rt::send(label, "SetText", {str(text)});
+        if (meter.isObject()) rt::send(meter, "Set", {Value::integer(++step)});
+    }
+};
+
+void reportIndex(bool ok, const std::string& failed) {
+    if (ok) alert("Proceso terminado.....", {kAccept}, kAlertTitle);
+    else alert("No se pudo reindexar " + baseName(failed) + ":;el fichero est\xe1 en uso en otra terminal.", {kAccept},
+               kAttention);
+}
+
+Value fnIndexa(rt::Frame& f) {
+    if (!f.arg(1).isString() || !f.arg(2).isString() || !f.arg(3).isString()) return Value::logical(false);
+    std::string bag = baseName(f.arg(2).str());
+    size_t dot = bag.rfind('.');
+    std::string tag = rt::upperName(dot == std::string::npos ? bag : bag.substr(0, dot));
+    return Value::logical(buildBag(f.arg(1).str(), f.arg(2).str(), {tables::Tag(bag, tag, f.arg(3).str())}));
+}
+
+Value fnIndexNom(rt::Frame& f) {
+    Progress p{f.arg(1), f.arg(2)};
+    p.start(26);
+    std::string failed;
+    bool ok = reindexCompany(failed, [&](const std::string& bag) { p.next("Reindexando " + baseName(bag)); });
+    reportIndex(ok, failed);
+    return Value::logical(ok);
+}
+
+Value fnIndexaHis(rt::Frame& f) {
+    Progress p{f.arg(1), f.arg(2)};
+    p.start(4);
+    std::string failed;
+    bool ok = reindexHistory(failed, [&](const std::string& bag) { p.next("Reindexando " + baseName(bag)); });
+    if (!ok) reportIndex(ok, failed);
+    return Value::logical(ok);
+}
+
+Value fnSoloIndex(rt::Frame&) { return Value::logical(reindexJob()); }
+Value fnNom0505(rt::Frame&) { return Value::logical(generalMaintenance()); }
+Value fnNom0503(rt::Frame&) { return Value::logical(clearMonthlyVariations()); }
+
+// Every area's bookkeeping of borrowed tables forgotten: the jobs close and reopen alone.
+void clearBorrowed() {
+    if (rt::ArrayData* a = getVar("ABIERTA").arr())
+        for (Value& v : a->items) v = Value::logical(false);
+}
+
+// The terminals check and the semaphore; -1 when the job must not run.
+int64_t takeCompany() {
+    int64_t handle = verifyNoUsers();
+    return handle == kTerminalsBusy || handle < 0 ? -1 : handle;
+}
+
+// A job's progress over the port's meter: one step per stage.
+class StageMeter {
+public:
+    StageMeter(const std::string& title, int stages) : stages_(stages) { ui::port().meterOpen(title, "", stages); }
+    ~StageMeter() { ui::port().meterClose(); }
+    void stage(const std::string& text) {
+        ui::port().meterText(text);
+        ui::port().meterSet(++done_, stages_);
+    }
+
+private:
+    int stages_;
+    int done_ = 0;
+};
+
+}  // namespace
+
+bool buildBag(const std::string& table, const std::string& bag, const std::vector<tables::Tag>& tags) {
+    if (tags.empty()) return true;
+    ScopedTable t(table, "EL_FILE", false);
+    if (!t.open()) return false;
+    if (fileExists(bag)) rtCall("FERASE", {str(bag)});
+    for (const tables::Tag& tag : tags) {
+        rtCall("ORDCONDSET", {str(tag.forExpr)});
+        rtCall("ORDCREATE", {str(bag), str(tag.name), str(tag.key), Value(), Value::logical(tag.unique)});
+    }
+    return fileExists(bag);
+}
+
+bool reindexCompany(std::string& failed, const std::function<void(const std::string&)>& onBag) {
+    return buildListed(kCompanyBags, std::size(kCompanyBags), failed, onBag);
+}
+
+bool reindexHistory(std::string& failed, const std::function<void(const std::string&)>& onBag) {
+    static constexpr const char* kHistory[][2] = {
+        {"NMHISTRA", "NMHITRX1"}, {"NMHISTRA", "NMHITRX2"}, {"NMHISTRA", "NMHITRX3"}, {"NMHISTRA", "NMHITRX4"}};
+    return buildListed(kHistory, std::size(kHistory), failed, onBag);
+}
+
+bool reindexOptionalTables(std::string& failed, const std::function<void(const std::string&)>& onBag) {
+    std::string company = textVar("G_CAMINO");
+    for (const char* file : kOptionalTables) {
+        const tables::TableDef* def = tables::findTable(file);
+        if (!def || def->tags.empty() || !fileExists(company + file)) continue;
+        std::string bag = company + def->tags.front().bag;
+        if (onBag) onBag(bag);
+        if (!buildBag(company + file, bag, def->tags)) {
+            failed = company + file;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string optionalBagsScript() {
+    std::string script;
+    for (const char* file : kOptionalTables) {
+        const tables::TableDef* def = tables::findTable(file);
+        if (!def || def->tags.empty()) continue;
+        std::string table = "G_CAMINO+" + quoted(file), bag = "G_CAMINO+" + quoted(def->tags.front().bag);
+        if (def->tags.size() == 1 && def->tags.front().forExpr.empty()) {
+            script += "INDEXA(" + table + "," + bag + "," + quoted(def->tags.front().key) + ")\r\n";
+            continue;
+        }
+        // Several tags in one bag: the table alone, the bag afresh, one tag after another.
+        script += "IF(FILE(" + table + "),DBUSEAREA(.T.,," + table + ",\"EL_FILE\",.F.),NIL)\r\n";
+        script += "IF(SELECT(\"EL_FILE\")>0.AND.FILE(" + bag + "),FERASE(" + bag + "),NIL)\r\n";
+        for (const tables::Tag& tag : def->tags)
+            script += "IF(SELECT(\"EL_FILE\")>0,(ORDCONDSET(" + quoted(tag.forExpr) + "),ORDCREATE(" + bag + "," +
+                      quoted(tag.name) + "," + quoted(tag.key) + ")),NIL)\r\n";
+        script += "IF(SELECT(\"EL_FILE\")>0,EL_FILE->(DBCLOSEAREA()),NIL)\r\n";
+    }
+    return script;
+}
+
+bool buildOptionalBags(std::string& failed) {
+    if (isDefined("EJECUTAR") && fileExists(std::string("PRUEBA\\") + kOptionalBagsScript)) {
+        rtCall("EJECUTAR", {str(kOptionalBagsScript)});
+        return true;
+    }
+    return reindexOptionalTables(failed);
+}
+
+bool reindexJob() {
+    int64_t handle = takeCompany();
+    if (handle < 0) return false;
+    bool ok = false;
+    if (alert("Seguro desea reindexar ?", {kYes, kNo}, "Proceso de reindexado") == 1) {
+        rtCall("DBCLOSEALL");
+        std::string failed;
+        {
+            StageMeter meter("Reindexando archivos. Por favor espere.....", 2);
+            meter.stage("Reindexando archivos del sistema");
+            ok = reindexCompany(failed);
+            meter.stage("Reindexando archivos complementarios");
+            ok = ok && buildOptionalBags(failed);
+        }
+        reportIndex(ok, failed);
+    }
+    semUnlock(handle);
+    return ok;
+}
+
+bool generalMaintenance() {
+    clearBorrowed();
+    if (!selectCompany()) return false;
+    int64_t handle = takeCompany();
+    if (handle < 0) return false;
+    if (alert("Proceder con Automantenimiento General ?", {"&Continuar", " &Salir  "}, "Atenci\xf3n") != 1) {
+        semUnlock(handle);
+        return false;
+    }
+    rtCall("DBCLOSEALL");
+    bool ok;
+    {
+        StageMeter meter("Procesando Automantenimiento. Por favor espere.....", 4);
+        meter.stage("Compactando");
+        ok = rtCall("PACKNOM").asLogical();
+        meter.stage("Reconstruyendo");
+        ok = rtCall("RECO_NOM").asLogical() && ok;
+        meter.stage("Reindexando");
+        ok = rtCall("INDEXNOM").asLogical() && ok;
+        meter.stage("Reindexando archivos complementarios");
+        std::string failed;
+        if (!buildOptionalBags(failed)) {
+            reportIndex(false, failed);
+            ok = false;
+        }
+    }
+    semUnlock(handle);
+    alert("Por favor seleccione una empresa para continuar.", {kAccept}, kAttention);
+    selectCompany();
+    return ok;
+}
+
+bool clearMonthlyVariations() {
+    if (otherTerminalsActive()) {
+        alert("Por favor reintente m\xe1s tarde.;En el momento hay Usuarios usando el Sistema.", {kAccept}, kAttention);
+        return false;
+    }
+    clearBorrowed();
+    if (!decis("\xbf Desea borrar las novedades de n\xf3mina ?")) return false;
+    setTablePaths();
+    std::string table = textVar("NMTRATRA");
+    bool emptied = false;
+    waitMessage("Borrando las novedades de n\xf3mina...");
+    {
+        ScopedTable t(table, "NMTRATRA", false);
+        if (t.open()) {
+            rtCall("__DBZAP");
+            emptied = true;
+        }
+    }
+    waitMessageClose();
+    if (!emptied) {
+        alert("No se pudo abrir " + baseName(table) + " en exclusiva:;est\xe1 en uso.", {kAccept}, kAttention);
+        return false;
+    }
+    return buildBag(table, textVar("NMTRTRX1"), tagsOfBag(baseName(textVar("NMTRTRX1"))));
+}
+
+void registerReindexFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("INDEXA", fnIndexa);
+    s.defineApplication("INDEXNOM", fnIndexNom);
+    s.defineApplication("INDEXA_HIS", fnIndexaHis);
+    s.defineApplication("SOLOINDEX", fnSoloIndex);
+    s.defineApplication("NOM0505", fnNom0505);
+    s.defineApplication("NOM0503", fnNom0503);
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+// Tests on a whole program folder: the demo generator's, made in the test's folder, with the
+// terminal ABCDEFGH.123 and the globals the shell declares at start.
+#pragma once
+
+#include "app/demo/demo.h"
+#include "app/shell/publics.h"
+#include "app/shell/startup.h"
+#include "tests/app/app_fixture.h"
+
+namespace apptest {
+
+class DemoFolderTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        call("ERRORSYS");
+        app::declareAccessBookkeeping();
+        app::setPublic("ESTACION", text("Z"));
+        std::string error;
+        ASSERT_TRUE(app::demo::createProgramFolder(folder().string(), options(), error)) << error;
+        app::setPublic("USER", text("ABCDEFGH.123\\"));
+        app::setPublic("USERTERMIN", text("ABCDEFGH.123\\"));
+        app::setPublic("XG_CAMINO", text(std::string(30, ' ')));
+        app::setPublic("LSELEEMPRE", rt::Value::logical(false));
+        app::setPublic("LERRORINIC", rt::Value::logical(false));
+        app::setPublic("MEN4", text("Por favor espere ..."));
+        app::setPublic("G_CAMINO", text("DEMO1\\"));
+        app::setTablePaths();
+    }
+    void TearDown() override {
+        call("DBCLOSEALL");
+        // The company and terminal go: later tests start from no company.
+        for (const char* name : {"G_CAMINO", "USER", "USERTERMIN", "XG_CAMINO"}) app::setPublic(name, text(""));
+        app::setPublic("LSELEEMPRE", rt::Value::logical(false));
+        app::setPublic("ESCOGIO_EMPRESA", rt::Value::logical(false));
+        AppTest::TearDown();
+    }
+    virtual app::demo::Options options() const { return {2, 3}; }
+
+    // Appends one row to a table, fields by name.
+    void addRow(const std::string& table, std::initializer_list<std::pair<const char*, rt::Value>> fields) {
+        call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text(table), text("W"), rt::Value::logical(true)});
+        call("DBAPPEND");
+        for (const auto& [name, value] : fields) call("FIELDPUT", {call("FIELDPOS", {text(name)}), value});
+        call("DBCLOSEAREA");
+    }
+    int64_t rowsOf(const std::string& table) {
+        call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text(table), text("R"), rt::Value::logical(true)});
+        int64_t n = 0;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) ++n;
+        call("DBCLOSEAREA");
+        return n;
+    }
+    // The first row's field whose key field equals `key`; nil when none.
+    rt::Value lookup(const std::string& table, const char* keyField, const std::string& key, const char* field) {
+        call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text(table), text("R"), rt::Value::logical(true)});
+        rt::Value found;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
+            std::string k = call("FIELDGET", {call("FIELDPOS", {text(keyField)})}).str();
+            k.erase(k.find_last_not_of(' ') + 1);
+            if (k == key) {
+                found = call("FIELDGET", {call("FIELDPOS", {text(field)})});
+                break;
+            }
+        }
+        call("DBCLOSEAREA");
+        return found;
+    }
+    static int64_t year() { return call("YEAR", {call("DATE")}).asInt64(); }
+    // A day of this year ("mmdd").
+    static rt::Value day(const std::string& mmdd) { return call("STOD", {text(std::to_string(year()) + mmdd)}); }
+    static std::string dayText(const std::string& ddmm) { return ddmm + "-" + std::to_string(year()); }
+    bool shownMessage(const std::string& text) const {
+        // The port in use: a test may have put one of its own in place of the fixture's.
+        for (const app::ui::Shown& s : dynamic_cast<app::ui::ScriptedPort&>(app::ui::port()).shown())
+            if (s.message == text) return true;
+        return false;
+    }
+};
+
+}  // namespace apptest

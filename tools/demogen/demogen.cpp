@@ -1,0 +1,68 @@
+// demogen: builds a demo program folder the program can start in.
+//
+//   demogen <folder> [--employees N] [--companies N]
+//
+// The folder gets the table templates, the structure table, the menu, the company register,
+// an empty operators table, Tarvel.INI and the demo companies with every table and index.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/demo/demo.h"
+#include "app/shell/entry.h"
+#include "app/shell/scriptedport.h"
+#include "app/shell/uiport.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "uso: demogen <carpeta> [--employees N] [--companies N]\n");
+    return 2;
+}
+
+bool count(const char* text, int& out) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (!end || *end || n < 0 || n > 100000) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string folder;
+    app::demo::Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--employees" && i + 1 < argc) {
+            if (!count(argv[++i], options.employees)) return usage();
+        } else if (a == "--companies" && i + 1 < argc) {
+            if (!count(argv[++i], options.companies) || options.companies < 1 || options.companies > 99) return usage();
+        } else if (!a.empty() && a[0] != '-' && folder.empty()) {
+            folder = a;
+        } else {
+            return usage();
+        }
+    }
+    if (folder.empty()) return usage();
+    rt::runtime();
+    app::registerShellFunctions();
+    rt::runtime().call("ERRORSYS");
+    // The messages of the jobs (ININOM's "Proceso terminado.....") are recorded, not shown.
+    auto quiet = std::make_unique<app::ui::ScriptedPort>();
+    app::ui::ScriptedPort* port = quiet.get();
+    app::ui::installPort(std::move(quiet));
+    std::string error;
+    if (!app::demo::createProgramFolder(folder, options, error)) {
+        std::fprintf(stderr, "demogen: %s\n", error.c_str());
+        for (const app::ui::Shown& s : port->shown())
+            if (s.kind != "wait" && s.kind != "meter") std::fprintf(stderr, "  %s: %s\n", s.title.c_str(), s.message.c_str());
+        return 1;
+    }
+    std::printf("demogen: %s listo (%d empresa(s), %d trabajador(es) cada una)\n", folder.c_str(), options.companies,
+                options.employees);
+    return 0;
+}
