@@ -240,6 +240,7 @@ std::vector<TableWithBags> expectedTables(int companies) {
     for (const tables::TableDef& t : tables::allTables()) {
         if (t.place == tables::Place::ErrorLog || t.place == tables::Place::Outside) continue;
         if (t.file == "nmContHr.dbf") continue;   // made by the attendance import
+        if (t.file == "NMJORSAL.DBF") continue;   // the balance journal, made by the first posting
         if (t.place == tables::Place::Program && t.file.rfind("nmAux", 0) == 0) continue;  // made by their screens
         std::vector<std::string> folders;
         if (t.place == tables::Place::Program) folders.push_back("");

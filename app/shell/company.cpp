@@ -1,10 +1,13 @@
-// SELEEMPR, QVESCOGE, SELEEMPR2, PUTDATEMPR, SELCOMPA, SELCTL, INICONST and PERIODO.
+// SELEEMPR, QVESCOGE, SELEEMPR2, PUTDATEMPR, SELCOMPA and SELCTL. The constants (INICONST) and
+// the last period (PERIODO) are loaded by the payroll engine's functions.
 #include "app/shell/company.h"
 
 #include <filesystem>
 
 #include "app/payroll/calendar.h"
+#include "app/payroll/concepts.h"
 #include "app/payroll/periods.h"
+#include "app/payroll/posting.h"
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -224,8 +227,8 @@ Value fnSelCompa(rt::Frame&) {
     copyRegisterRow();
     setTablePaths();
     if (fileExists(textVar("NMCTATRA"))) {
-        loadConstants();
-        loadLastPeriod();
+        payroll::loadConstants();
+        payroll::loadLastPeriod();
     } else {
         alert("Ficheros no encontrados", {kAccept}, kAlertTitle);
     }
@@ -239,44 +242,9 @@ Value fnEmptyEmpr(rt::Frame& f) {
     msgAlert("Debe seleccionar una empresa para continuar", "Atenci\xf3n...!!!");
     return Value::logical(false);
 }
-Value fnIniConst(rt::Frame&) {
-    loadConstants();
-    return Value::integer(0);
-}
-Value fnPeriodo(rt::Frame&) {
-    loadLastPeriod();
-    return Value::integer(0);
-}
 
 }  // namespace
 
-void loadConstants() {
-    waitMessage("Cargando Constantes en memoria...");
-    callIfDefined("REGULAAREA", {str("nmConsta")});
-    {
-        ScopedTable t(textVar("NMCONSTA"), "nmConsta", true);
-        rt::Memvars& m = rt::runtime().memvars;
-        if (t.open())
-            for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-                std::string name = upperTrim(fieldText("CONST"));
-                if (name.empty()) continue;
-                std::string value = fieldText("VAL_CHAR");
-                value.erase(0, value.find_first_not_of(' '));
-                std::string type = upperTrim(fieldText("TIPO"));
-                if (type == "C") setPublic(name, str(value));
-                else if (type == "N") setPublic(name, rtCall("VAL", {str(value)}));
-                else if (type == "F") setPublic(name, Value::date(pay::payDateFromText(value)));
-                else if (!m.exists(name)) m.declarePublic(name);
-            }
-    }
-    waitMessageClose();
-}
-
-void loadLastPeriod() {
-    std::optional<pay::Period> last = TablePeriodSource().lastPosted();
-    setPublic("ULTDESDE", Value::date(last ? last->start : 0));
-    setPublic("ULTHASTA", Value::date(last ? last->end : 0));
-}
 
 void activateCompany() {
     // 1. The company's globals.
@@ -311,8 +279,8 @@ void activateCompany() {
     }
     // 5. SELCOMPA: paths, constants and the last period.
     if (fileExists(textVar("NMCTATRA"))) {
-        loadConstants();
-        loadLastPeriod();
+        payroll::loadConstants();
+        payroll::loadLastPeriod();
     } else {
         alert("Ficheros no encontrados", {kAccept}, kAlertTitle);
     }
@@ -425,8 +393,6 @@ void registerCompanyFunctions() {
     s.defineApplication("QVESCOGE", fnQvEscoge);
     s.defineApplication("SELEEMPR", fnSeleEmpr);
     s.defineApplication("EMPTY_EMPR", fnEmptyEmpr);
-    s.defineApplication("INICONST", fnIniConst);
-    s.defineApplication("PERIODO", fnPeriodo);
     if (!payroll::periodSources().lastPeriod) payroll::periodSources().lastPeriod = makeTablePeriodSource();
 }
 

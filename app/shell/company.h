@@ -23,11 +23,6 @@ bool chooseCompany();
 // SELEEMPR: ESCOGIO_EMPRESA .F., then QVESCOGE; ESCOGIO_EMPRESA .T. once a company is in.
 bool selectCompany();
 
-// INICONST: every row of the company's NMCONSTA as a public variable.
-void loadConstants();
-// PERIODO: ULTDESDE and ULTHASTA from the last posted period (empty dates when none).
-void loadLastPeriod();
-
 // The last posted period read from the company's NMFECNOM.
 std::unique_ptr<payroll::LastPeriodSource> makeTablePeriodSource();
 

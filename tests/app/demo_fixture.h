@@ -2,9 +2,14 @@
 // terminal ABCDEFGH.123 and the globals the shell declares at start.
 #pragma once
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/demo/demo.h"
 #include "app/shell/publics.h"
 #include "app/shell/startup.h"
+#include "app/shell/tabledefs.h"
 #include "tests/app/app_fixture.h"
 
 namespace apptest {
@@ -40,6 +45,14 @@ protected:
     // Appends one row to a table, fields by name.
     void addRow(const std::string& table, std::initializer_list<std::pair<const char*, rt::Value>> fields) {
         call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text(table), text("W"), rt::Value::logical(true)});
+        // The table's index files take the new row too, as every append through the program does.
+        const std::string folderPart = table.substr(0, table.find_last_of('\\') + 1);
+        if (const app::tables::TableDef* def = app::tables::findTable(table.substr(folderPart.size()))) {
+            std::vector<std::string> bags;
+            for (const app::tables::Tag& tag : def->tags)
+                if (std::find(bags.begin(), bags.end(), tag.bag) == bags.end()) bags.push_back(tag.bag);
+            for (const std::string& bag : bags) call("ORDLISTADD", {text(folderPart + bag)});
+        }
         call("DBAPPEND");
         for (const auto& [name, value] : fields) call("FIELDPUT", {call("FIELDPOS", {text(name)}), value});
         call("DBCLOSEAREA");
