@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/shell/appstate.h"
+#include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/terminal.h"
 #include "runtime/classes.h"
+#include "runtime/error.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -66,6 +68,8 @@ Value fnVeruz(rt::Frame& f) {
     applyStartSettings();
     setPublic("OAPEJEC", newBag({{"nLinEjec", num(0)}}));
     if (argument.isNil()) m.assign("CPROGRAM", text(""));
+    // 4.
+    loadResourceLibrary();
     // 6.
     setPublic("LERRORINIC", flag(false));
     setPublic("LSELEEMPRE", flag(false));
@@ -337,6 +341,17 @@ bool claimSingleInstance() {
 #else
     return true;
 #endif
+}
+
+void loadResourceLibrary(const std::string& name) {
+    if (!isDefined("SETRESOURCES")) return;   // no window library: no screens to take resources from
+    callIfDefined("FREERESOURCES");
+    if (rt::runtime().call("SETRESOURCES", {Value::string(name)}).asInt64() != 0) return;
+    alert("No se pudo cargar la biblioteca de recursos " + name +
+              ".;Compruebe que est\xe1 en la carpeta del programa. El programa terminar\xe1.",
+          {kAccept}, kAttention);
+    rt::runtime().exitCode = 1;
+    throw rt::QuitSignal{};
 }
 
 void registerStartupFunctions() {

@@ -26,6 +26,14 @@ std::string stateFileName(const std::string& station);
 // mutex; the process keeps its own mutex open until it ends. Always true elsewhere.
 bool claimSingleInstance();
 
+// The resource library of the screens' dialogs, bitmaps and brushes.
+inline constexpr const char* kResourceLibrary = "RORER.DLL";
+
+// Unloads any resource library and makes `name` the current resource module, where the window
+// library is present. When it cannot be loaded the user is told and the program ends with
+// exit code 1 (throws rt::QuitSignal).
+void loadResourceLibrary(const std::string& name = kResourceLibrary);
+
 void registerStartupFunctions();
 
 }  // namespace app

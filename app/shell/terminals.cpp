@@ -66,11 +66,13 @@ Value fnMiExit(rt::Frame&) {
     return Value();
 }
 
-// FINAL$: the exit procedure: commit and close every table, this terminal inactive.
+// FINAL$: the exit procedure: commit and close every table, this terminal inactive, the
+// resource library unloaded.
 Value fnFinal(rt::Frame&) {
     callIfDefined("DBCOMMITALL");
     callIfDefined("DBCLOSEALL");
     markTerminalInactive();
+    callIfDefined("FREERESOURCES");
     return Value();
 }
 

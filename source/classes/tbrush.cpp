@@ -8,6 +8,7 @@
 #include "runtime/lib/logfile.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/classes/objsave.h"
 #include "source/classes/winstate.h"
 #include "source/function/restrack.h"
 #include "source/winapi/handles.h"
@@ -193,6 +194,22 @@ Value mCGenPrg(Frame& f) {
     return Value::string(out);
 }
 
+// Resized(nWidth, nHeight, nMode): a new brush over a resized copy of the pattern bitmap; the
+// new brush owns the copy and the receiver keeps its own.
+Value mResized(Frame& f) {
+    Value copy = rt::runtime().call("RESIZEBITMAP", {getData(f.self(), "hBitmap"), f.arg(1), f.arg(2), f.arg(3)});
+    return rt::send(rt::runtime().call("TBRUSH"), "New", {Value(), Value(), Value(), Value(), copy});
+}
+
+Value mSave(Frame& f) { return Value::string(saveObject(f.self())); }
+
+Value mLoad(Frame& f) {
+    if (f.arg(1).isString()) loadObject(f.self(), f.arg(1).str());
+    return f.self();
+}
+
+Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oBrush", static_cast<int>(f.arg(1).asInt64()))); }
+
 // TPen: New(nStyle = 0, nWidth = 1, nColor = 0, oDevice); not shared.
 Value penNew(Frame& f) {
     const Value& s = f.self();
@@ -236,6 +253,7 @@ void registerTBrush() {
         for (const char* p : {"cStyle", "cBmpFile", "cBmpRes", "nRGBColor", "lSystem"}) props.push_back(Value::string(p));
         b.classData("aProperties", "Array", Value::array(props));
         b.method("New", mNew).method("End", mEnd).method("Release", mEnd).method("cGenPRG", mCGenPrg);
+        b.method("Load", mLoad).method("Save", mSave).method("Resized", mResized).method("SaveToText", mSaveToText);
         b.build();
     }
     {

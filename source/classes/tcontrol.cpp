@@ -47,7 +47,8 @@ Value mRedefine(Frame& f) {
 Value mInitiate(Frame& f) {
     const Value& s = f.self();
     if (getData(s, "lActive").isNil()) setData(s, "lActive", Value::logical(true));
-    for (const char* n : {"lDrag", "lCaptured", "lFocused", "lCancel", "lTransparent"}) setData(s, n, Value::logical(false));
+    // lTransparent is kept: a transparent dialog marks its controls just before initiating them.
+    for (const char* n : {"lDrag", "lCaptured", "lFocused", "lCancel"}) setData(s, n, Value::logical(false));
     int64_t id = getData(s, "nId").asInt64();
     HWND h = GetDlgItem(toHwnd(f.arg(1)), static_cast<int>(id & 0xFFFF));
     if (!h) {

@@ -1,6 +1,9 @@
 // TDialog: data, construction, activation, the dialog's message table and its ending.
 #include "source/classes/tdialog.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "source/classes/dialogrun.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/messageloop.h"
@@ -185,6 +188,21 @@ void widenResourceDialog(HWND h) {
     }
 }
 
+// Static texts paint over the dialog's brush; so do the controls that can draw without
+// their own background (editing and list controls keep theirs).
+void makeControlsTransparent(const Value& s, const Value& hDlg) {
+    rt::runtime().call("FIXSAYS", {hDlg});
+    static constexpr const char* kOpaque[] = {"TGET",     "TMULTIGET", "TBTNBMP",  "TCOMBOBOX", "TWBROWSE",
+                                              "TCBROWSE", "TXBROWSE",  "TLISTBOX", "TDBCOMBO"};
+    rt::ArrayData* a = getData(s, "aControls").arr();
+    if (!a) return;
+    for (const Value& c : a->items) {
+        std::string cls = rt::upperName(rt::className(c));
+        bool opaque = std::any_of(std::begin(kOpaque), std::end(kOpaque), [&](const char* n) { return cls == n; });
+        if (!opaque && !rt::isKindOf(c, "TXBROWSE")) setData(c, "lTransparent", Value::logical(true));
+    }
+}
+
 // Initiate(hWndFocus, hDlg), run on WM_INITDIALOG.
 Value mInitiate(Frame& f) {
     const Value& s = f.self();
@@ -195,6 +213,7 @@ Value mInitiate(Frame& f) {
     if (getData(s, "lVbx").asLogical()) showAlert("Error on VBX's initialization");
     if (getData(s, "oFont").isObject()) rt::send(s, "SetFont", {getData(s, "oFont")});
     else rt::send(s, "GetFont");
+    if (getData(s, "lTransparent").asLogical()) makeControlsTransparent(s, f.arg(2));
     if (rt::ArrayData* a = getData(s, "aControls").arr()) {
         std::vector<Value> controls = a->items;
         for (const Value& c : controls) rt::send(c, "Initiate", {f.arg(2)});

@@ -9,6 +9,7 @@
 #include "runtime/lib/logfile.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/classes/objsave.h"
 #include "source/classes/winstate.h"
 #include "source/winapi/handles.h"
 
@@ -265,6 +266,15 @@ Value mCGenPrg(Frame& f) {
     return Value::string(out + " )");
 }
 
+Value mSave(Frame& f) { return Value::string(saveObject(f.self())); }
+
+Value mLoad(Frame& f) {
+    if (f.arg(1).isString()) loadObject(f.self(), f.arg(1).str());
+    return f.self();
+}
+
+Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oFont", static_cast<int>(f.arg(1).asInt64()))); }
+
 }  // namespace
 
 void registerTFont() {
@@ -284,6 +294,7 @@ void registerTFont() {
     b.method("nHeight", mNHeight).method("_nHeight", mSetNHeight).method("Bold", mBold).method("Italic", mItalic);
     b.method("Underline", mUnderline).method("StrikeOut", mStrikeOut).method("Escapement", mEscapement);
     b.method("Rotate", mRotate).method("Modify", mModify).method("==", mIsLike).method("cGenPrg", mCGenPrg).method("Choose", mChoose);
+    b.method("Load", mLoad).method("Save", mSave).method("SaveToText", mSaveToText);
     b.build();
 }
 

@@ -30,6 +30,7 @@ void registerToolTipFunctions();   // tooltip.cpp
 void registerCreateErrorFunctions();  // twindow.cpp, tdialog.cpp
 void registerFileShellFunctions();    // function/fileshell.cpp
 void registerChooseFont();            // function/choosefont.cpp
+void registerFixSays();               // function/fixsays.cpp
 
 void registerWindowLibrary() {
     static bool done = false;
@@ -61,6 +62,7 @@ void registerWindowLibrary() {
     registerCreateErrorFunctions();
     registerFileShellFunctions();
     registerChooseFont();
+    registerFixSays();
 }
 
 }  // namespace win

@@ -315,3 +315,35 @@ TEST(DialogRules, HotKeysOfLabelsLeadToTheFieldAfterThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogRules, ATransparentDialogLetsItsLabelsShowTheBrush) {
+    using rt::Value;
+    rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});
+    std::vector<Value> args(20);
+    args[5] = Value::string("PRUEBA");
+    args[19] = Value::logical(true);
+    Value dlg = rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+    Value button = newTestControl();
+    rt::send(button, "Redefine", {Value::integer(400), dlg});
+    bool labelFixed = false, editLeft = false, once = false;
+    rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true),
+                               rt::nativeBlock([&](rt::Frame&) {
+                                   HWND h = win::windowOf(dlg), label = GetDlgItem(h, 99);
+                                   labelFixed = GetPropW(label, L"__LXTRANS") != nullptr;
+                                   editLeft = GetPropW(GetDlgItem(h, 101), L"__LXTRANS") == nullptr;
+                                   LONG_PTR proc = GetWindowLongPtrW(label, GWLP_WNDPROC);
+                                   rt::runtime().call("FIXSAYS", {win::handleValue(h)});
+                                   once = GetWindowLongPtrW(label, GWLP_WNDPROC) == proc &&
+                                          GetPropW(label, L"__LXTRANS") != reinterpret_cast<HANDLE>(proc);
+                                   rt::send(dlg, "End");
+                                   return Value();
+                               })});
+    EXPECT_TRUE(labelFixed);
+    EXPECT_TRUE(editLeft);
+    EXPECT_TRUE(once);
+    EXPECT_TRUE(win::getData(button, "lTransparent").asLogical());
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// FIXSAYS: the static texts of a window paint themselves without background, so the
+// window's brush shows through behind the letters.
+#include <windows.h>
+
+#include "runtime/runtime.h"
+#include "source/winapi/handles.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace {
+
+constexpr wchar_t kOldProcProp[] = L"__LXTRANS";
+
+WNDPROC oldProc(HWND h) { return reinterpret_cast<WNDPROC>(GetPropW(h, kOldProcProp)); }
+
+// Button highlight on the left and top edges, black on the right and bottom ones.
+void drawRaisedDarkFrame(HDC dc, const RECT& r) {
+    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    HPEN dark = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    LONG right = r.right - 1, bottom = r.bottom - 1;
+    HGDIOBJ old = SelectObject(dc, light);
+    POINT first[] = {{r.left, bottom}, {r.left, r.top}, {right, r.top}};
+    Polyline(dc, first, 3);
+    SelectObject(dc, dark);
+    POINT second[] = {{r.left, bottom}, {right, bottom}, {right, r.top - 1}};
+    Polyline(dc, second, 3);
+    SelectObject(dc, old);
+    DeleteObject(light);
+    DeleteObject(dark);
+}
+
+UINT textFormat(LONG_PTR style) {
+    if (style & 1) return DT_CENTER | DT_WORDBREAK;
+    if (style & 2) return DT_RIGHT | DT_WORDBREAK;
+    if (style & (4 | 8)) return DT_LEFT | DT_SINGLELINE;
+    return DT_LEFT | DT_WORDBREAK;
+}
+
+void paintTransparent(HWND h) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    wchar_t text[256] = {};
+    GetWindowTextW(h, text, 256);
+    RECT r{};
+    GetClientRect(h, &r);
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    // The parent chooses the text colour, as it does for any static.
+    SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h));
+    if (HFONT own = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0))) SelectObject(dc, own);
+    LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
+    if ((style & 7) == 7) drawRaisedDarkFrame(dc, r);
+    else DrawTextW(dc, text, -1, &r, textFormat(style));
+    SelectObject(dc, oldFont);
+    EndPaint(h, &ps);
+}
+
+LRESULT CALLBACK transparentStaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    WNDPROC old = oldProc(h);
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_UPDATEUISTATE: {
+        LRESULT r = CallWindowProcW(old, h, msg, wp, lp);
+        InvalidateRect(h, nullptr, TRUE);
+        return r;
+    }
+    case WM_PAINT:
+        paintTransparent(h);
+        return 0;
+    case WM_NCDESTROY:
+        // Puts the original procedure back so the property does not outlive the control.
+        SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+        RemovePropW(h, kOldProcProp);
+        return CallWindowProcW(old, h, msg, wp, lp);
+    default:
+        return CallWindowProcW(old, h, msg, wp, lp);
+    }
+}
+
+BOOL CALLBACK fixOne(HWND child, LPARAM) {
+    wchar_t cls[16] = {};
+    GetClassNameW(child, cls, 16);
+    if (lstrcmpiW(cls, L"Static") != 0 || (GetWindowLongPtrW(child, GWL_STYLE) & 3) == 3 || oldProc(child)) return TRUE;
+    LONG_PTR old = GetWindowLongPtrW(child, GWLP_WNDPROC);
+    SetPropW(child, kOldProcProp, reinterpret_cast<HANDLE>(old));
+    SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&transparentStaticProc));
+    return TRUE;
+}
+
+Value fnFixSays(Frame& f) {
+    HWND h = toHwnd(f.arg(1));
+    if (IsWindow(h)) EnumChildWindows(h, fixOne, 0);
+    return Value();
+}
+
+}  // namespace
+
+void registerFixSays() { rt::runtime().symbols.defineLibrary("FIXSAYS", fnFixSays); }
+
+}  // namespace win
