@@ -132,9 +132,9 @@ struct SortKey {
     bool noCase;
 };
 
-std::vector<SortKey> sortKeys(WorkArea& wa, const Value& spec) {
+std::vector<SortKey> sortKeys(WorkArea& wa, const Value& keyList) {
     std::vector<SortKey> keys;
-    if (ArrayData* a = spec.deref().arr())
+    if (ArrayData* a = keyList.deref().arr())
         for (const Value& item : a->items) {
             if (!item.isString()) continue;
             std::string t = upperName(item.str());

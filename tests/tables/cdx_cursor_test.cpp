@@ -15,7 +15,7 @@ protected:
     void build(bool descending) {
         bag_.reset();   // the old bag closes before its file is made again
         bag_ = CdxBag::create((testsupport::scratchDir() / "c.cdx").string());
-        CdxTagSpec s;
+        CdxTagDef s;
         s.name = "COD";
         s.keyExpr = "COD";
         s.keyLen = 6;
