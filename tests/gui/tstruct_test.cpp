@@ -29,9 +29,9 @@ TEST(Struct, MembersFollowOneAnotherAndPointersAlignTo8) {
     Value s = structOf({{"nA", 12, 0}, {"cB", 8, 8}, {"nC", 7, 0}});
     EXPECT_EQ(offsets(s), (std::vector<int64_t>{0, 4, 12}));
     EXPECT_EQ(rt::send(s, "SizeOf").asInt64(), 16);
-    Value p = structOf({{"nA", 7, 0}, {"hB", 13, 0}, {"cC", 9, 0}});
-    EXPECT_EQ(offsets(p), (std::vector<int64_t>{0, 8, 16}));
-    EXPECT_EQ(rt::send(p, "SizeOf").asInt64(), 24);
+    Value withPointer = structOf({{"nCount", 7, 0}, {"hHandle", 13, 0}, {"cName", 9, 0}});
+    EXPECT_EQ(offsets(withPointer), (std::vector<int64_t>{0, 8, 16}));
+    EXPECT_EQ(rt::send(withPointer, "SizeOf").asInt64(), 24);
 }
 
 TEST(Struct, ConversionsByName) {
