@@ -195,7 +195,7 @@ std::string callStackText(int fromLevel) {
     return text;
 }
 
-Value argError(int subCode, std::string_view operation, std::vector<Value> args) {
+ErrorInfo argErrorInfo(int subCode, std::string_view operation, std::vector<Value> args) {
     ErrorInfo info;
     info.genCode = eg::Arg;
     info.subCode = subCode;
@@ -203,7 +203,11 @@ Value argError(int subCode, std::string_view operation, std::vector<Value> args)
     info.operation = std::string(operation);
     info.args = std::move(args);
     info.canSubstitute = true;
-    return newError(info);
+    return info;
+}
+
+Value argError(int subCode, std::string_view operation, std::vector<Value> args) {
+    return newError(argErrorInfo(subCode, operation, std::move(args)));
 }
 
 Value noFunctionError(std::string_view name, std::vector<Value> args) {

@@ -96,6 +96,8 @@ std::string errorText(const ErrorInfo& info);
 std::string callStackText(int fromLevel = 0);
 
 // Convenience builders for the errors the run-time raises itself.
+// "Argument error" (generic 1, substitution allowed) with the operation and its operands.
+ErrorInfo argErrorInfo(int subCode, std::string_view operation, std::vector<Value> args);
 Value argError(int subCode, std::string_view operation, std::vector<Value> args);
 Value noFunctionError(std::string_view name, std::vector<Value> args);
 // Raise errors that allow substitution and return the substituted value: any error by its

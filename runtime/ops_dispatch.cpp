@@ -44,14 +44,7 @@ std::optional<Value> operatorMethod(std::string_view op, const Value& a, const V
 }
 
 Value mismatch(int subCode, std::string_view op, std::vector<Value> args) {
-    ErrorInfo e;
-    e.genCode = eg::Arg;
-    e.subCode = subCode;
-    e.description = "Argument error";
-    e.operation = std::string(op);
-    e.args = std::move(args);
-    e.canSubstitute = true;
-    return raiseSubst(std::move(e));
+    return raiseSubst(argErrorInfo(subCode, op, std::move(args)));
 }
 
 Value methodOrMismatch(std::string_view op, int subCode, const Value& a, const Value& b) {

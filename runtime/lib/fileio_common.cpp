@@ -1,4 +1,5 @@
-// Parts of the file OS layer that are the same on every system: wildcard matching.
+// Parts of the file OS layer that are the same on every system: wildcard matching and reading
+// a whole file through the system layer.
 #include "runtime/lib/fileio.h"
 
 #include "runtime/lib/codepage.h"
@@ -6,6 +7,22 @@
 namespace rt::fileio {
 
 bool hasWildcards(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+
+int readWhole(const std::string& path, std::string& out) {
+    out.clear();
+    File file;
+    int rc = openFile(path, Access::Read, Share::Compat, file);
+    if (rc != err::None) return rc;
+    char buf[65536];
+    for (;;) {
+        size_t got = 0;
+        rc = readFile(file.handle(), buf, sizeof buf, got);
+        if (rc != err::None) return rc;
+        if (got == 0) break;
+        out.append(buf, got);
+    }
+    return err::None;
+}
 
 namespace {
 

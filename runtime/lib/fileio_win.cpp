@@ -208,22 +208,6 @@ int renameOver(const std::string& from, const std::string& to) {
                : lastSystemError(to);
 }
 
-int readWhole(const std::string& path, std::string& out) {
-    out.clear();
-    File file;
-    int rc = openFile(path, Access::Read, Share::Compat, file);
-    if (rc != err::None) return rc;
-    char buf[65536];
-    for (;;) {
-        size_t got = 0;
-        rc = readFile(file.handle(), buf, sizeof buf, got);
-        if (rc != err::None) return rc;
-        if (got == 0) break;
-        out.append(buf, got);
-    }
-    return err::None;
-}
-
 int statEntry(const std::string& path, Entry& out) {
     if (hasWildcards(path)) return err::InvalidParameter;
     WIN32_FIND_DATAA fd;

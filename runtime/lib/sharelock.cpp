@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kTries = 3;   // a racing open releases within microseconds: pauses of 0.2 and 0.4 ms
 
-struct flock byteRange(short type, int64_t at, int64_t len) {
-    struct flock l {};
-    l.l_type = type;
-    l.l_whence = SEEK_SET;
-    l.l_start = static_cast<off_t>(at);
-    l.l_len = static_cast<off_t>(len);
-    return l;
-}
-
 bool holdByte(int fd, int64_t at) {
     struct flock l = byteRange(F_RDLCK, at, 1);
     return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
@@ -61,6 +52,15 @@ bool acquire(int fd, const Mode& mode) {
 }
 
 bool anyOtherHolder(int fd) { return heldByOther(fd, kBase, kSpan); }
+
+struct flock byteRange(short type, int64_t at, int64_t len) {
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = static_cast<off_t>(at);
+    l.l_len = static_cast<off_t>(len);
+    return l;
+}
 
 }  // namespace rt::sharelock
 

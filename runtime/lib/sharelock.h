@@ -31,6 +31,10 @@
 
 #include <cstdint>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
+
 namespace rt::sharelock {
 
 constexpr int64_t kBase = 0x7FFFFFFF00000000;
@@ -52,5 +56,11 @@ struct Mode {
 bool acquire(int fd, const Mode& mode);
 // True when any open other than `fd`'s holds a byte of the protocol.
 bool anyOtherHolder(int fd);
+
+#ifndef _WIN32
+// The lock description of bytes [at, at + len) from the start of the file, for F_OFD_* calls;
+// the table engine's record and file locks use it too.
+struct flock byteRange(short type, int64_t at, int64_t len);
+#endif
 
 }  // namespace rt::sharelock

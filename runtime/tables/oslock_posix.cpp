@@ -1,6 +1,8 @@
 // Byte-range locks on POSIX: open-file-description locks (protocol in lockproto.h).
 #include "runtime/tables/lockproto.h"
 
+#include "runtime/lib/sharelock.h"
+
 #ifndef _WIN32
 
 #include <cerrno>
@@ -8,21 +10,8 @@
 
 namespace rt::tables::lockproto {
 
-namespace {
-
-struct flock range(short type, int64_t at, int64_t len) {
-    struct flock l {};
-    l.l_type = type;
-    l.l_whence = SEEK_SET;
-    l.l_start = static_cast<off_t>(at);
-    l.l_len = static_cast<off_t>(len);
-    return l;
-}
-
-}  // namespace
-
 bool lock(fileio::Handle h, int64_t at, int64_t len, Mode mode, Wait wait) {
-    struct flock l = range(mode == Mode::Exclusive ? F_WRLCK : F_RDLCK, at, len);
+    struct flock l = sharelock::byteRange(mode == Mode::Exclusive ? F_WRLCK : F_RDLCK, at, len);
     int cmd = wait == Wait::Yes ? F_OFD_SETLKW : F_OFD_SETLK;
     for (;;) {
         if (::fcntl(static_cast<int>(h), cmd, &l) == 0) return true;
@@ -31,7 +20,7 @@ bool lock(fileio::Handle h, int64_t at, int64_t len, Mode mode, Wait wait) {
 }
 
 void unlock(fileio::Handle h, int64_t at, int64_t len) {
-    struct flock l = range(F_UNLCK, at, len);
+    struct flock l = sharelock::byteRange(F_UNLCK, at, len);
     ::fcntl(static_cast<int>(h), F_OFD_SETLK, &l);
 }
 
