@@ -10,6 +10,10 @@ start=$SECONDS
 ensure_packages
 if [ "${SKIP_WIN64:-0}" != 1 ]; then build_cross_deps; fi
 log "set-up done ($((SECONDS - start)) s)"
+# The three trees take about 3 GB; say so plainly before a build dies half-way on a full disk.
+if [ "$(free_gib .)" -lt 4 ]; then
+  log "only $(free_gib .) GB free on $(df -P . | awk 'NR==2 {print $6}'): the build needs about 4 GB"
+fi
 
 trees=()
 [ "${SKIP_NATIVE:-0}" = 1 ] || trees+=(native)
@@ -19,7 +23,9 @@ trees=()
 for t in "${trees[@]}"; do
   t0=$SECONDS
   case $t in
-    native) configure_tree native -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+    # -g1: line tables for stack traces, a third of the disk that full debug information takes.
+    native) configure_tree native -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+              -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" ;;
     # -O1 -g1: a quarter less compile time than -O2 -g, and reports still carry file:line.
     asan)   configure_tree asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOMINA_SANITIZE=ON \
               -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" ;;

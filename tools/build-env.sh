@@ -232,6 +232,12 @@ build_tree() {
   cmake --build "$NOMINA_ROOT/build/$name" -j "$JOBS" "$@"
 }
 
+# The win64 programs link the whole run-time statically; with full debug information each one
+# weighs 100-190 MB and the tree 2.7 GB, so they carry none (tests under wine show no source lines).
 configure_win64() {
-  configure_tree win64 -DCMAKE_TOOLCHAIN_FILE="$DEPS/toolchain.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  configure_tree win64 -DCMAKE_TOOLCHAIN_FILE="$DEPS/toolchain.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 }
+
+# free_gib DIR: whole gibibytes free on DIR's file system.
+free_gib() { df -Pk "$1" | awk 'NR==2 {print int($4 / 1048576)}'; }
