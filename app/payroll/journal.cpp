@@ -109,6 +109,26 @@ bool lockBounded(const Table& t) {
     return withArea(t, [] { return lockRecord(0); });
 }
 
+bool openBounded(const std::string& alias, const std::string& file, const std::string& mode,
+                 const std::vector<std::string>& indexFiles) {
+    if (!automaticMode()) return openTable(alias, file, mode, indexFiles);
+    if (aliasInUse(alias)) return false;
+    rt::Runtime& r = rt::runtime();
+    bool shared = mode.empty() || (mode[0] != 'E' && mode[0] != 'e');
+    for (int i = 0; i < kOpenTries; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kOpenPauseMs));
+        int64_t area = r.call("SELECT", {Value::integer(0)}).asInt64();
+        if (area < 1 || area > kBookkeptAreas) return false;
+        r.call("DBSELECTAREA", {Value::integer(area)});
+        r.call("NETERR", {Value::logical(false)});
+        if (r.call("DBUSEAREA", {Value::logical(false), Value(), Value::string(file), Value::string(alias),
+                                 Value::logical(shared)})
+                .asLogical())
+            return setIndex(indexFiles);
+    }
+    return false;
+}
+
 namespace {
 
 // The table a journal row names (its file in the company folder): the area that holds it
