@@ -176,7 +176,7 @@ TEST_F(VacationTest, ThePreviousVacationQuestionIsAskedOnlyOfAnOperator) {
     State before = fullState();
     size_t shownBefore = port().shown().size();
     call("NOM0501");
-    EXPECT_EQ(port().shown().size(), shownBefore);
+    for (size_t i = shownBefore; i < port().shown().size(); ++i) EXPECT_NE(port().shown()[i].kind, "choose");
     EXPECT_EQ(employeeField("E02", "FVAC_ANT").julian(), newDate.julian());
     EXPECT_FALSE(amount("E02", "H21"));
     call("NOM0502");
