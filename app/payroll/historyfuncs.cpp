@@ -165,6 +165,12 @@ Value fnAcumCon(rt::Frame& f) {
     std::string code = upperTrimmed(f.arg(1).str());
     int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
     std::string criterion = f.arg(4).isString() ? f.arg(4).str() : std::string();
+    // The range as every date-range function shows it to what it calls: the criterion sees it.
+    rt::Memvars& vars = rt::runtime().memvars;
+    vars.declarePrivate("DESDE_EL", f.arg(2));
+    vars.declarePrivate("HASTA_EL", f.arg(3));
+    vars.declarePrivate("FDESDE_EL", Value::date(from));
+    vars.declarePrivate("FHASTA_EL", Value::date(to));
     HistoryScan scan("NMHISTRA", kByConceptPeriod);
     const Table& h = scan.table();
     if (!h.isOpen()) return amount(0);

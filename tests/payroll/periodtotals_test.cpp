@@ -40,6 +40,7 @@ TEST_F(PeriodTotals, AcumConSumsEveryEmployeeMeetingTheCriterion) {
         {jan1, jan31, text("TRIM(CODTRA) == 'E01'"), 3000},          // the criterion reads the history row
         {jan1, jan31, text("IMPORTE < 1000 .AND. ACUMULAE('A01', DESDE, HASTA) >= 0"), 2 * (450 + 750)},
         {jan1, jan31, text("  "), 2 * (1500 + 450 + 750)},
+        {jan1, jan31, text("FHASTA_EL - HASTA >= 16 .AND. HASTA_EL == FHASTA_EL"), 1500 + 450 + 750},   // sees the range
     };
     for (const Case& c : cases) {
         std::vector<Value> args{text("A01"), c.from, c.to};

@@ -261,4 +261,48 @@ TEST_F(VacationTest, CheckVacacFindsAOneDayWholePeriodVacation) {
     EXPECT_FALSE(app::payroll::Table::byAlias("NOVEDAD").isOpen());
 }
 
+// HV8 reads vacation days from the novelty table through TABLA2; a novelty that runs to the
+// end of a period ending on its month's last day is counted in a month of 30 days.
+TEST_F(VacationTest, Tabla2CountsHv8NoveltyDaysInMonthsOf30) {
+    const app::tables::TableDef* nov = app::tables::findTable("nmvNoved.tbl");
+    ASSERT_NE(nov, nullptr);
+    call("DBCREATE", {text("EMP1\\nmvNoved.tbl"), app::tables::structureOf(*nov)});
+    auto novelty = [&](const char* code, Value to, const char* month, const char* year) {
+        addRows("nmvNoved.tbl",
+                {{{"CODTRA", text(code)}, {"HASTA", to}, {"MES", text(month)}, {"ANIO", text(year)},
+                  {"DIAS_ACU", Value::number(16, 0)}}},
+                {});
+    };
+    novelty("J24", dateOf(2024, 1, 31), "01", "2024");
+    novelty("F23", dateOf(2023, 2, 28), "02", "2023");
+    novelty("F24", dateOf(2024, 2, 29), "02", "2024");
+    novelty("A24", dateOf(2024, 4, 30), "04", "2024");
+    novelty("S24", dateOf(2024, 1, 20), "01", "2024");
+    addConcepts({{"A01", "", "SUELDO/2"}, {"HV8", "", "TABLA2('NOVED', TRIM(CODTRA), 'DIAS_ACU', 'CODTRA')"}});
+    ASSERT_TRUE(app::openTable("NMCONCEP", "EMP1\\NMCONCEP.DBF", "S", {"EMP1\\NMCOCEX1.CDX"}));
+    struct Case {
+        const char* novelty;
+        Value periodEnd;
+        const char* code;
+        double expected;
+    };
+    const Case cases[] = {
+        {"J24", dateOf(2024, 1, 31), "HV8", 15},   // a 31-day month
+        {"J24", dateOf(2024, 1, 31), "A01", 16},   // another concept reads the days as they are
+        {"J24", dateOf(2024, 1, 15), "HV8", 16},   // the period does not end the month
+        {"S24", dateOf(2024, 1, 31), "HV8", 16},   // the novelty ends before the period
+        {"F23", dateOf(2023, 2, 28), "HV8", 18},   // February of a common year
+        {"F24", dateOf(2024, 2, 29), "HV8", 17},   // of a leap year
+        {"A24", dateOf(2024, 4, 30), "HV8", 16},   // a 30-day month
+    };
+    for (const Case& c : cases) {
+        app::setPublic("DFECFINPER", c.periodEnd);
+        call("DBSELECTAREA", {text("NMCONCEP")});
+        ASSERT_TRUE(call("DBSEEK", {text(c.code)}).asLogical());
+        EXPECT_DOUBLE_EQ(call("TABLA2", {text("NOVED"), text(c.novelty), text("DIAS_ACU"), text("CODTRA")}).asDouble(),
+                         c.expected)
+            << c.novelty << " " << c.code;
+    }
+}
+
 }  // namespace
