@@ -1,5 +1,6 @@
-// History sums over every employee (ACUMCON) and over one employee's period (ASIG_DEDU,
-// ASIGNCNS, DEDUCCNS), the status clause taken out of a condition (QUITA_COND_EMP) and the
+// History sums over posted periods: of one employee's concepts (ACUMULAE, SUMACUM_E, ...), of
+// every employee (ACUMCON) and of one employee's period (TOTAL, ASIG_DEDU, ASIGNCNS,
+// DEDUCCNS); the employee counts and sums; the status clause taken out of a condition (QUITA_COND_EMP) and the
 // settlement check (CHECALIQUID01).
 #include "app/payroll/paytable.h"
 #include "app/shell/tableaccess.h"
@@ -19,12 +20,29 @@ protected:
         call("NOM0501");   // 16-31 January
         ASSERT_TRUE(app::openTable("NMHISTRA", "EMP1\\NMHISTRA.DBF", "S",
                                    {"EMP1\\NMHITRX1.CDX", "EMP1\\NMHITRX2.CDX", "EMP1\\NMHITRX3.CDX", "EMP1\\NMHITRX4.CDX"}));
+        ASSERT_TRUE(app::openTable("NMFECNOM", "EMP1\\NMFECNOM.DBF", "S", {"EMP1\\NMFENOX1.CDX"}));
         ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
         ASSERT_TRUE(call("DBSEEK", {text("E01")}).asLogical());
     }
     const Value jan1 = dateOf(2024, 1, 1), jan10 = dateOf(2024, 1, 10), jan15 = dateOf(2024, 1, 15),
                 jan20 = dateOf(2024, 1, 20), jan31 = dateOf(2024, 1, 31);
 };
+
+TEST_F(PeriodTotals, HistorySumsOfTheEmployee) {
+    EXPECT_DOUBLE_EQ(call("ACUMULAE", {text("A01"), jan1, jan31}).asDouble(), 3000);
+    EXPECT_DOUBLE_EQ(call("ACUMULAE", {text("A01"), jan1, jan20}).asDouble(), 1500);   // the second period ends after
+    EXPECT_DOUBLE_EQ(call("ACUMULAE", {text("A02"), jan1, jan31}).asDouble(), 0);
+    EXPECT_DOUBLE_EQ(call("SUMACUM_E", {text("A01 + D01"), jan1, jan31}).asDouble(), 3000 - 120);
+    EXPECT_DOUBLE_EQ(call("ACUMULAM", {text("A01"), num(1)}).asDouble(), 3000);
+    EXPECT_DOUBLE_EQ(call("TOTAL", {jan1, jan15}).asDouble(), 1500 + 50 + 1 - 60 - 50);
+    app::setPublic("DFECINIPER", dateOf(2024, 1, 16));
+    app::setPublic("G_FECHA", text("31-01-2024"));
+    EXPECT_DOUBLE_EQ(call("SUMPREVPER", {text("A01")}).asDouble(), 1500);
+    EXPECT_EQ(call("SELECT").asInt64(), call("SELECT", {text("NMCTATRA")}).asInt64());
+    EXPECT_EQ(call("CONTAR", {text("SUELDO > 1000")}).asInt64(), 3);
+    EXPECT_DOUBLE_EQ(call("SUMAR", {text("SUELDO"), text("SUELDO < 2000")}).asDouble(), 2400);
+    EXPECT_EQ(app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()), "E01");
+}
 
 TEST_F(PeriodTotals, AcumConSumsEveryEmployeeMeetingTheCriterion) {
     // A01 is half the salary: E01 1500, E02 450, E03 750 each fortnight; E04 hired later.
