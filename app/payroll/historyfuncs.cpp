@@ -179,13 +179,16 @@ Value fnAcumCon(rt::Frame& f) {
     double sum = 0;
     h.seek(Value::string(padRight(code, 3) + dtosText(from)), true);
     for (; !h.eof() && upperTrimmed(h.text("CODCON")) == code && h.date("HASTA") <= to; h.skip()) {
-        int64_t rec = h.recNo();
         double importe = h.number("IMPORTE");
-        bool counts = test.isNil() || rt::runtime().evalBlock(test).asLogical();
-        h.select();
-        h.order(kByConceptPeriod);
-        h.goTo(rec);
-        if (counts) sum += importe;
+        if (!test.isNil()) {
+            int64_t rec = h.recNo();
+            bool counts = rt::runtime().evalBlock(test).asLogical();
+            h.select();
+            h.order(kByConceptPeriod);
+            h.goTo(rec);
+            if (!counts) continue;
+        }
+        sum += importe;
     }
     return amount(sum);
 }

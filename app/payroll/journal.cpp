@@ -132,14 +132,17 @@ bool openBounded(const std::string& alias, const std::string& file, const std::s
 namespace {
 
 // The table a journal row names (its file in the company folder): the area that holds it
-// under its usual alias, or the file opened now under that alias.
-Table tableFor(const std::string& tableFile) {
+// under its usual alias, or the file opened now under that alias (its alias then joins
+// `opened`, for the replay to close: a table left open would refuse the exclusive opens of
+// the next posting).
+Table tableFor(const std::string& tableFile, std::vector<std::string>& opened) {
     std::string base = tableFile.substr(0, tableFile.find('.'));
     std::string alias = base == "NMPRESTM" ? "PRESTAMO" : base;
     Table t = Table::byAlias(alias);
     if (t.isOpen()) return t;
     AreaKeeper keep;
     if (!openTable(alias, companyFile(tableFile), "S", {})) return Table();
+    opened.push_back(alias);
     return Table::byAlias(alias);
 }
 
@@ -192,12 +195,13 @@ bool replayJournal(int64_t periodStart) {
     journal.seek(Value::string(dtosText(periodStart)), true);
     for (; !journal.eof() && journal.date("DESDE") == periodStart; journal.skip()) rows.push_back(journal.recNo());
     bool complete = true;
+    std::vector<std::string> opened;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         journal.goTo(*it);
         if (journal.eof() || journal.deleted()) continue;
         std::string tableFile = upperTrimmed(journal.text("TABLA"));
         std::string field = upperTrimmed(journal.text("CAMPO"));
-        Table target = tableFor(tableFile);
+        Table target = tableFor(tableFile, opened);
         if (!target.isOpen()) {
             complete = false;
             continue;
@@ -219,6 +223,8 @@ bool replayJournal(int64_t periodStart) {
         journal.commit();
         journal.unlock();
     }
+    AreaKeeper keep;
+    for (const std::string& alias : opened) closeTable(alias);
     return complete;
 }
 

@@ -162,7 +162,8 @@ std::pair<int64_t, int64_t> postedPeriodHolding(int64_t day) {
     Table periods = Table::byAlias("NMFECNOM");
     bool opened = false;
     if (!periods.isOpen()) {
-        if (!openTable("NMFECNOM", textVar("NMFECNOM"), "S", {})) return {0, 0};
+        std::string file = textVar("NMFECNOM");
+        if (file.empty() || !fileExists(file) || !openTable("NMFECNOM", file, "S", {})) return {0, 0};
         periods = Table::byAlias("NMFECNOM");
         opened = true;
     }

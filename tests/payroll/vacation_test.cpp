@@ -127,6 +127,22 @@ TEST_F(VacationTest, NewBalanceForEachShapeOfTheVacationRows) {
         EXPECT_EQ(call("SELECT").asInt64(), call("SELECT", {text("NMCTATRA")}).asInt64());
         EXPECT_FALSE(app::payroll::Table::byAlias("VACAC").isOpen()) << c.what;
     }
+    // Days not worked in the service period and in the posted period where the next one began.
+    call("DBSELECTAREA", {text("NMTRATRA")});
+    call("__DBZAP");
+    setVacations("E01", {{dateOf(2024, 1, 8), kServiceFrom, kWholeYearEnd, 15, 15}});
+    addRows("NMHISTRA.DBF",
+            {{{"CODTRA", text("E01")}, {"CODCON", text("H10")}, {"DESDE", dateOf(2022, 3, 1)}, {"HASTA", dateOf(2022, 3, 15)},
+              {"IMPORTE", Value::number(24, 2)}},
+             {{"CODTRA", text("E01")}, {"CODCON", text("H10")}, {"DESDE", dateOf(2022, 12, 16)}, {"HASTA", dateOf(2022, 12, 31)},
+              {"IMPORTE", Value::number(24, 2)}}},
+            {"NMHITRX1.CDX", "NMHITRX2.CDX", "NMHITRX3.CDX", "NMHITRX4.CDX"});
+    addRows("NMFECNOM.DBF", {{{"FECHA_DES", dateOf(2022, 12, 16)}, {"FECHA_HAS", dateOf(2022, 12, 31)}}}, {"NMFENOX1.CDX"});
+    ASSERT_TRUE(app::openTable("NMHISTRA", "EMP1\\NMHISTRA.DBF", "S", {"EMP1\\NMHITRX1.CDX"}));
+    onEmployee("E01");
+    EXPECT_NEAR(call("ACTUCAMPACVC", {text("15"), text("DIASACVC")}).asDouble(), 20 - 15 - 2 + 0.625, 1e-9);
+    EXPECT_FALSE(app::payroll::Table::byAlias("NMFECNOM").isOpen());
+
     // Outside a posting nothing is written.
     EXPECT_DOUBLE_EQ(employeeField("E01", "DIASACVC").asDouble(), 20);
     EXPECT_EQ(employeeField("E01", "FVAC_ANT").julian(), dateOf(2022, 1, 1).julian());
@@ -149,6 +165,10 @@ TEST_F(VacationTest, PostingWritesTheBalancesAndTheReversalPutsThemBack) {
     EXPECT_NE(vac[0].find("|20.00|01-01-2022|"), std::string::npos) << vac[0];   // ANTDIAACVC, ANTFVACANT
     call("NOM0502");
     EXPECT_EQ(fullState(), before);
+    // The reversal leaves no table of its own open: the period posts again alike.
+    call("NOM0501");
+    EXPECT_EQ(rowsOf("NMFECNOM.DBF"), std::vector<std::string>{"01-01-2024|15-01-2024| |"});
+    EXPECT_EQ(employeeField("E01", "FVAC_ANT").julian(), dateOf(2022, 12, 31).julian());
 }
 
 TEST_F(VacationTest, ThePreviousVacationQuestionIsAskedOnlyOfAnOperator) {
