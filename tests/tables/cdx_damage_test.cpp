@@ -111,3 +111,15 @@ TEST(CdxDamage, CorpusReplays) {
     }
     EXPECT_GT(files, 0);
 }
+
+TEST(CdxDamage, BatchMarksTheFileUntilItEnds) {
+    const std::string path = makeBag(testsupport::scratchDir(), 100);
+    auto bag = CdxBag::open(path, false, true);
+    bag->beginBatch();
+    EXPECT_EQ(bytesOf(path)[16], 0);
+    bag->find("NOMBRE")->insert(cdxkey::character("NUEVO", 10), 101);
+    EXPECT_EQ(bytesOf(path)[16], 1);   // a process killed now leaves a detectable file
+    bag->endBatch();
+    EXPECT_EQ(bytesOf(path)[16], 0);
+    EXPECT_EQ(bag->find("NOMBRE")->count(), 101u);
+}
