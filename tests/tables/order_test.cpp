@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
@@ -265,4 +266,34 @@ TEST_F(OrderTest, ExpressionKeysOrderAndSeek) {
     call("FIELDPUT", {num(2), Value::date(2460200)});
     call("DBUNLOCK");
     EXPECT_EQ(recnos("FECHA"), (std::vector<int64_t>{3, 5, 2, 1, 4}));
+}
+
+TEST_F(OrderTest, UniqueDescendingAndAutomaticOpening) {
+    makeStaff(120, false);
+    call("ORDCREATE", {text(path("staff.cdx")), text("UNIQ"), text("NAME"), Value(), yes()});
+    std::set<std::string> distinct;
+    for (auto& [k, r] : names_) distinct.insert(k);
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), static_cast<int64_t>(distinct.size()));
+    EXPECT_TRUE(call("ORDISUNIQUE").asLogical());
+    call("ORDCONDSET", {Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), yes()});
+    call("ORDCREATE", {text(path("staff.cdx")), text("DESC"), text("AGE")});
+    EXPECT_TRUE(call("ORDDESCEND").asLogical());
+    int64_t prev = 1000;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
+        const int64_t age = call("FIELDGET", {num(2)}).asInt64();
+        EXPECT_LE(age, prev);
+        prev = age;
+    }
+    EXPECT_TRUE(call("DBSEEK", {num(45)}).asLogical());
+    EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 45);
+    call("DBCLOSEAREA");
+    // SET AUTOPEN: the same-named bag comes with the table.
+    const bool saved = rt::runtime().settings.autoOpen;
+    rt::runtime().settings.autoOpen = true;
+    ASSERT_TRUE(use("staff.dbf", "STAFF"));
+    EXPECT_EQ(call("ORDCOUNT").asInt64(), 2);
+    call("DBCLOSEAREA");
+    rt::runtime().settings.autoOpen = saved;
+    ASSERT_TRUE(use("staff.dbf", "STAFF"));
+    EXPECT_EQ(call("ORDCOUNT").asInt64(), 0);
 }
