@@ -570,17 +570,19 @@ void OrderSet::recordChanging(WorkArea& wa) {
 void OrderSet::recordWritten(WorkArea& wa, bool appended) {
     const auto rec = static_cast<uint32_t>(wa.recNo());
     CDX_GUARD(
-        for (auto& o : orders_) {
+        for (int i = 1; i <= count(); ++i) {
+            Order& o = orders_[static_cast<size_t>(i - 1)];
             if (o.damaged) continue;
             const bool in = included(o);
             const std::string key = keyOf(o);
+            // The controlling order follows the record to its new place.
+            if (i == focus_) cursor().placeAt(key, rec);
             const bool known = !appended && o.oldRecord == wa.recNo();
+            o.oldRecord = 0;
             if (known && o.oldIncluded == in && o.oldKey == key) continue;
             if (known && o.oldIncluded) o.tag->erase(o.oldKey, rec);
             if (in) o.tag->insert(key, rec);
-            o.oldRecord = 0;
-        }
-        if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged) cursor().placeAt(keyOf(orders_[static_cast<size_t>(focus_ - 1)]), rec);)
+        })
 }
 
 void OrderSet::tableRewritten(WorkArea&) {
