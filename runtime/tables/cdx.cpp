@@ -119,22 +119,22 @@ CdxTag* CdxBag::find(std::string_view name) {
     return nullptr;
 }
 
-CdxTag& CdxBag::addTag(const CdxTagSpec& spec) {
+CdxTag& CdxBag::addTag(const CdxTagDef& def) {
     CdxStore::Access a(*store_, true);
     refresh();
-    if (spec.keyLen < 1 || spec.keyLen > kCdxMaxKeyLen) store_->fail("longitud de clave no válida");
-    const std::string key = tagKey(spec.name);
+    if (def.keyLen < 1 || def.keyLen > kCdxMaxKeyLen) store_->fail("longitud de clave no válida");
+    const std::string key = tagKey(def.name);
     if (trimmed(key).empty()) store_->fail("nombre de etiqueta vacío");
-    removeTag(spec.name);
+    removeTag(def.name);
     CdxTagHeader h;
-    h.keyLen = spec.keyLen;
-    h.type = spec.type;
-    h.descending = spec.descending;
-    h.keyExpr = spec.keyExpr;
-    h.forExpr = spec.forExpr;
-    h.options = static_cast<uint8_t>(cdxopt::Compact | cdxopt::Compound | (spec.unique ? cdxopt::Unique : 0) |
-                                     (spec.candidate ? cdxopt::Candidate : 0) |
-                                     (spec.forExpr.empty() ? 0 : cdxopt::For));
+    h.keyLen = def.keyLen;
+    h.type = def.type;
+    h.descending = def.descending;
+    h.keyExpr = def.keyExpr;
+    h.forExpr = def.forExpr;
+    h.options = static_cast<uint8_t>(cdxopt::Compact | cdxopt::Compound | (def.unique ? cdxopt::Unique : 0) |
+                                     (def.candidate ? cdxopt::Candidate : 0) |
+                                     (def.forExpr.empty() ? 0 : cdxopt::For));
     const uint32_t at = store_->allocHeader();
     h.root = store_->allocPage();
     CdxNode root;
@@ -184,10 +184,10 @@ void CdxBag::freeTree(uint32_t root, const CdxKeyFormat& f) {
 
 // ---- tag ------------------------------------------------------------------------------------
 
-CdxTagSpec CdxTag::spec() {
+CdxTagDef CdxTag::def() {
     CdxStore::Access a(store(), false);
     const CdxTagHeader& h = tree_.header();
-    CdxTagSpec s;
+    CdxTagDef s;
     s.name = name_;
     s.keyExpr = h.keyExpr;
     s.forExpr = h.forExpr;

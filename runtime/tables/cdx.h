@@ -25,7 +25,7 @@ namespace rt::tables {
 constexpr int kCdxTagNameLen = 10;
 constexpr int kCdxMaxKeyLen = 240;
 
-struct CdxTagSpec {
+struct CdxTagDef {
     std::string name;      // stored upper case, at most 10 characters
     std::string keyExpr;
     std::string forExpr;   // "" when none
@@ -42,11 +42,11 @@ class CdxTag {
 public:
     CdxTag(CdxBag& bag, uint32_t headerAt, std::string name) : bag_(bag), tree_(store(), headerAt), name_(std::move(name)) {}
     const std::string& name() const { return name_; }
-    CdxTagSpec spec();
+    CdxTagDef def();
     CdxBag& bag() { return bag_; }
     CdxStore& store();
     CdxTree& tree() { return tree_; }
-    int keyLen() { return spec().keyLen; }
+    int keyLen() { return def().keyLen; }
 
     // False when left out (unique tag, key already present) or already there.
     // Throws CdxError for a candidate tag's duplicate key.
@@ -80,7 +80,7 @@ public:
     std::vector<CdxTag*> tags();
     CdxTag* find(std::string_view name);
     // Adds an empty tag; a tag of the same name is removed first.
-    CdxTag& addTag(const CdxTagSpec& spec);
+    CdxTag& addTag(const CdxTagDef& def);
     bool removeTag(std::string_view name);
 
     // One process holding the file: written pages stay in memory until endBatch.

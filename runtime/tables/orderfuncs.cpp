@@ -60,7 +60,7 @@ Value fnOrdSetFocus(Frame& f) {
     if (!wa) return Value::string("");
     OrderSet& s = OrderSet::of(*wa);
     Order* was = s.order(s.focus());
-    Value previous = Value::string(was ? was->spec.name : std::string());
+    Value previous = Value::string(was ? was->def.name : std::string());
     if (f.count() >= 1 && !f.arg(1).isNil()) {
         const int n = orderArg(s, f, 1, 2);
         if (n >= 0) s.setFocus(n);
@@ -94,13 +94,13 @@ Value fnOrdCount(Frame&) {
 }
 
 Value fnOrdName(Frame& f) {
-    return orderText(f, "ORDNAME", [](Order& o) { return o.spec.name; });
+    return orderText(f, "ORDNAME", [](Order& o) { return o.def.name; });
 }
 Value fnOrdKey(Frame& f) {
-    return orderText(f, "ORDKEY", [](Order& o) { return o.spec.keyExpr; });
+    return orderText(f, "ORDKEY", [](Order& o) { return o.def.keyExpr; });
 }
 Value fnOrdFor(Frame& f) {
-    return orderText(f, "ORDFOR", [](Order& o) { return o.spec.forExpr; });
+    return orderText(f, "ORDFOR", [](Order& o) { return o.def.forExpr; });
 }
 
 Value fnOrdBagName(Frame& f) {
@@ -117,19 +117,19 @@ Value fnIndexKey(Frame& f) {
     OrderSet& s = OrderSet::of(*wa);
     const int n = f.arg(1).isNumber() && f.arg(1).asInt64() > 0 ? static_cast<int>(f.arg(1).asInt64()) : s.focus();
     Order* o = s.order(n);
-    return Value::string(o ? o->spec.keyExpr : std::string());
+    return Value::string(o ? o->def.keyExpr : std::string());
 }
 
 Value fnOrdDescend(Frame& f) {
     OrderSet& s = ordersOf("ORDDESCEND");
     Order* o = s.order(orderArg(s, f, 1, 2));
-    return Value::logical(o && o->spec.descending);
+    return Value::logical(o && o->def.descending);
 }
 
 Value fnOrdIsUnique(Frame& f) {
     OrderSet& s = ordersOf("ORDISUNIQUE");
     Order* o = s.order(orderArg(s, f, 1, 2));
-    return Value::logical(o && (o->spec.unique || o->spec.candidate));
+    return Value::logical(o && (o->def.unique || o->def.candidate));
 }
 
 Value fnOrdKeyVal(Frame&) {
@@ -166,7 +166,7 @@ Value fnOrdDestroy(Frame& f) {
     if (!o || n == 0) return Value();
     const std::string bagPath = o->bag->path();
     try {
-        o->bag->removeTag(o->spec.name);
+        o->bag->removeTag(o->def.name);
     } catch (const CdxError& e) {
         raiseIndexError(e);
     }

@@ -83,15 +83,15 @@ Value OrderSet::eval(const Value& block) {
 }
 
 void OrderSet::compile(Order& o) {
-    o.keyBlock = compileBlock(o.spec.keyExpr);
-    o.forBlock = o.spec.forExpr.empty() ? Value() : compileBlock(o.spec.forExpr);
+    o.keyBlock = compileBlock(o.def.keyExpr);
+    o.forBlock = o.def.forExpr.empty() ? Value() : compileBlock(o.def.forExpr);
 }
 
 bool OrderSet::included(Order& o) { return !o.forBlock.isBlock() || eval(o.forBlock).asLogical(); }
 
 std::string OrderSet::keyBytes(const Order& o, const Value& v, bool prefix) {
-    const int len = o.spec.keyLen;
-    switch (o.spec.type) {
+    const int len = o.def.keyLen;
+    switch (o.def.type) {
         case KeyType::Character:
             if (v.isString()) return prefix ? v.str().substr(0, static_cast<size_t>(len)) : cdxkey::character(v.str(), len);
             break;
@@ -160,7 +160,7 @@ void OrderSet::loadOrders() {
                 o.bag = b.file.get();
                 o.tag = t;
                 o.damaged = !b.damage.empty();
-                o.spec = t->spec();
+                o.def = t->def();
                 for (auto& prev : old)
                     if (prev.tag == t) {
                         o.scopeTop = prev.scopeTop;
@@ -204,7 +204,7 @@ int OrderSet::find(const std::string& tagName, const std::string& bag) const {
     while (!want.empty() && want.back() == ' ') want.pop_back();
     const std::string bagWant = upper(bag);
     for (size_t i = 0; i < orders_.size(); ++i) {
-        if (upper(orders_[i].spec.name) != want) continue;
+        if (upper(orders_[i].def.name) != want) continue;
         if (!bagWant.empty()) {
             const std::string file = upper(fileNameOnly(orders_[i].bag->path()));
             if (file != bagWant && file != upper(bagName(bagWant))) continue;
@@ -243,23 +243,23 @@ void OrderSet::create(const std::string& bagPath, const std::string& tagNameIn, 
     pending_ = OrderConditions{};
     const Value block = compileBlock(keyText);
     const Value sample = eval(block);
-    CdxTagSpec spec;
-    spec.keyExpr = keyText;
-    spec.forExpr = cond.forText;
-    spec.unique = unique || runtime().settings.unique;
-    spec.descending = cond.descending;
+    CdxTagDef def;
+    def.keyExpr = keyText;
+    def.forExpr = cond.forText;
+    def.unique = unique || runtime().settings.unique;
+    def.descending = cond.descending;
     if (sample.isString()) {
-        spec.type = KeyType::Character;
-        spec.keyLen = static_cast<int>(std::min<size_t>(std::max<size_t>(sample.str().size(), 1), kCdxMaxKeyLen));
+        def.type = KeyType::Character;
+        def.keyLen = static_cast<int>(std::min<size_t>(std::max<size_t>(sample.str().size(), 1), kCdxMaxKeyLen));
     } else if (sample.isNumber()) {
-        spec.type = KeyType::Numeric;
-        spec.keyLen = cdxkey::kNumericLen;
+        def.type = KeyType::Numeric;
+        def.keyLen = cdxkey::kNumericLen;
     } else if (sample.isDate() || sample.isDateTime()) {
-        spec.type = KeyType::Date;
-        spec.keyLen = cdxkey::kNumericLen;
+        def.type = KeyType::Date;
+        def.keyLen = cdxkey::kNumericLen;
     } else if (sample.isLogical()) {
-        spec.type = KeyType::Logical;
-        spec.keyLen = 1;
+        def.type = KeyType::Logical;
+        def.keyLen = 1;
     } else {
         fail(tableError(eg::DataType, sub::DataType, "Tipo de clave no válido: " + keyText, bagPath));
     }
@@ -270,7 +270,7 @@ void OrderSet::create(const std::string& bagPath, const std::string& tagNameIn, 
     // INDEX ON ... TO file (no tag name) makes the file anew with one tag named after it.
     const bool fresh = tagName.empty();
     if (fresh) tagName = baseName(app);
-    spec.name = upper(tagName.substr(0, kCdxTagNameLen));
+    def.name = upper(tagName.substr(0, kCdxTagNameLen));
     if (!cond.additive) clear();
     if (fresh) {
         for (auto it = bags_.begin(); it != bags_.end(); ++it)
@@ -281,7 +281,7 @@ void OrderSet::create(const std::string& bagPath, const std::string& tagNameIn, 
     for (auto& b : bags_)
         if (b.file.get() == bag && cond.temporary) b.temporary = true;
     CdxTag* tag = nullptr;
-    CDX_GUARD(tag = &bag->addTag(spec);)
+    CDX_GUARD(tag = &bag->addTag(def);)
     loadOrders();
     for (int i = 1; i <= count(); ++i)
         if (orders_[static_cast<size_t>(i - 1)].tag == tag) {
@@ -296,12 +296,12 @@ void OrderSet::reindex() {
         fail(tableError(eg::Shared, sub::Exclusive, "DBREINDEX requiere la tabla en uso exclusivo", wa_.appPath()));
     }
     const int savedFocus = focus_;
-    std::vector<std::pair<std::string, std::vector<CdxTagSpec>>> plan;
+    std::vector<std::pair<std::string, std::vector<CdxTagDef>>> plan;
     CDX_GUARD(
         for (auto& b : bags_) {
-            std::vector<CdxTagSpec> specs;
-            for (CdxTag* t : b.file->tags()) specs.push_back(t->spec());
-            plan.emplace_back(b.file->path(), std::move(specs));
+            std::vector<CdxTagDef> defs;
+            for (CdxTag* t : b.file->tags()) defs.push_back(t->def());
+            plan.emplace_back(b.file->path(), std::move(defs));
         })
     std::vector<bool> temporary;
     for (auto& b : bags_) temporary.push_back(b.temporary);
@@ -309,7 +309,7 @@ void OrderSet::reindex() {
     orders_.clear();
     cursor_.reset();
     // Each bag is built whole in a file beside it, then renamed over it.
-    for (auto& [path, specs] : plan) {
+    for (auto& [path, defs] : plan) {
         const std::string temp = path + ".tmp";
         {
             auto fresh = CdxBag::create(temp, true);
@@ -317,7 +317,7 @@ void OrderSet::reindex() {
             holder.file = std::move(fresh);
             holder.appPath = temp;
             bags_.push_back(std::move(holder));
-            CDX_GUARD(for (const auto& s : specs) bags_.back().file->addTag(s);)
+            CDX_GUARD(for (const auto& s : defs) bags_.back().file->addTag(s);)
             loadOrders();
             for (auto& o : orders_) build(o);
             bags_.clear();

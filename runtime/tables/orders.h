@@ -31,7 +31,7 @@ struct OrderConditions {
 struct Order {
     CdxBag* bag = nullptr;
     CdxTag* tag = nullptr;
-    CdxTagSpec spec;
+    CdxTagDef def;
     Value keyBlock, forBlock;
     std::optional<std::string> scopeTop, scopeBottom;   // key prefixes
     Value scopeTopValue, scopeBottomValue;

@@ -14,7 +14,7 @@ class CdxCursorTest : public ::testing::Test {
 protected:
     void build(bool descending) {
         bag_ = CdxBag::create((testsupport::scratchDir() / "c.cdx").string());
-        CdxTagSpec s;
+        CdxTagDef s;
         s.name = "COD";
         s.keyExpr = "COD";
         s.keyLen = 6;

@@ -19,7 +19,7 @@ namespace {
 std::string makeBag(const fs::path& dir, int keys) {
     const std::string path = (dir / "D.CDX").string();
     auto bag = CdxBag::create(path);
-    CdxTagSpec s;
+    CdxTagDef s;
     s.name = "NOMBRE";
     s.keyExpr = "NOMBRE";
     s.keyLen = 10;

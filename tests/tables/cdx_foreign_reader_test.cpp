@@ -47,12 +47,12 @@ TEST(CdxForeignReader, ListsOurTagOrder) {
     std::vector<std::pair<std::string, uint32_t>> names, numbers;
     {
         auto bag = CdxBag::create(path);
-        CdxTagSpec s;
+        CdxTagDef s;
         s.name = "NOMBRE";
         s.keyExpr = "UPPER(NOMBRE)";
         s.keyLen = 12;
         CdxTag& byName = bag->addTag(s);
-        CdxTagSpec n;
+        CdxTagDef n;
         n.name = "SUELDO";
         n.keyExpr = "SUELDO";
         n.type = KeyType::Numeric;

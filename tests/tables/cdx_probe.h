@@ -15,7 +15,7 @@ inline std::string probe(const std::string& path, size_t maxSteps = 100000) {
     try {
         auto bag = CdxBag::open(path, true, true);
         for (CdxTag* tag : bag->tags()) {
-            tag->spec();
+            tag->def();
             CdxCursor c(*tag);
             size_t steps = 0;
             for (bool ok = c.first(); ok && steps < maxSteps; ok = c.next()) ++steps;

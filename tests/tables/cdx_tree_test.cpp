@@ -34,8 +34,8 @@ std::string randomKey(std::mt19937& rng, int len) {
     return cdxkey::character(k, len);
 }
 
-CdxTagSpec charTag(const char* name, int len) {
-    CdxTagSpec s;
+CdxTagDef charTag(const char* name, int len) {
+    CdxTagDef s;
     s.name = name;
     s.keyExpr = "NOMBRE";
     s.keyLen = len;
@@ -102,7 +102,7 @@ TEST(CdxTree, DeletingEverythingLeavesAnEmptyTag) {
 TEST(CdxTree, NumericKeysAndLargeRecordNumbers) {
     auto dir = testsupport::scratchDir();
     auto bag = CdxBag::create((dir / "n.cdx").string());
-    CdxTagSpec s;
+    CdxTagDef s;
     s.name = "IMPORTE";
     s.keyExpr = "IMPORTE";
     s.type = KeyType::Numeric;
@@ -122,14 +122,14 @@ TEST(CdxTree, NumericKeysAndLargeRecordNumbers) {
 TEST(CdxTree, UniqueKeepsFirstAndCandidateRefuses) {
     auto dir = testsupport::scratchDir();
     auto bag = CdxBag::create((dir / "u.cdx").string());
-    CdxTagSpec u = charTag("U", 4);
+    CdxTagDef u = charTag("U", 4);
     u.unique = true;
     CdxTag& uniq = bag->addTag(u);
     EXPECT_TRUE(uniq.insert("AAAA", 1));
     EXPECT_FALSE(uniq.insert("AAAA", 2));
     EXPECT_TRUE(uniq.insert("BBBB", 3));
     EXPECT_EQ(uniq.count(), 2u);
-    CdxTagSpec c = charTag("C", 4);
+    CdxTagDef c = charTag("C", 4);
     c.candidate = true;
     CdxTag& cand = bag->addTag(c);
     EXPECT_TRUE(cand.insert("AAAA", 1));
@@ -143,7 +143,7 @@ TEST(CdxBagTags, TagsKeepCreationOrderAndExpressions) {
     auto bag = CdxBag::create((dir / "b.cdx").string());
     const char* names[] = {"ZETA", "ALFA", "MEDIO"};
     for (const char* n : names) {
-        CdxTagSpec s = charTag(n, 10);
+        CdxTagDef s = charTag(n, 10);
         s.keyExpr = std::string("UPPER(") + n + ")";
         if (n[0] == 'A') s.forExpr = "!DELETED()";
         if (n[0] == 'M') s.descending = true;
@@ -155,9 +155,9 @@ TEST(CdxBagTags, TagsKeepCreationOrderAndExpressions) {
     auto tags = b->tags();
     ASSERT_EQ(tags.size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(tags[i]->name(), names[i]);
-    EXPECT_EQ(tags[1]->spec().forExpr, "!DELETED()");
-    EXPECT_EQ(tags[0]->spec().keyExpr, "UPPER(ZETA)");
-    EXPECT_TRUE(tags[2]->spec().descending);
+    EXPECT_EQ(tags[1]->def().forExpr, "!DELETED()");
+    EXPECT_EQ(tags[0]->def().keyExpr, "UPPER(ZETA)");
+    EXPECT_TRUE(tags[2]->def().descending);
     EXPECT_TRUE(b->removeTag("alfa"));
     EXPECT_EQ(b->tags().size(), 2u);
     EXPECT_EQ(b->find("ALFA"), nullptr);
