@@ -84,7 +84,7 @@ void CdxStore::readFileHeader() {
     unsigned char h[24];
     if (rawio::readAt(handle(), 0, reinterpret_cast<char*>(h), sizeof h) != static_cast<int64_t>(sizeof h))
         fail("el índice está truncado");
-    if (le32(h + 16) != 0 && !salvage_)
+    if (le32(h + 16) != 0 && !salvage_ && !markSet_)
         throw CdxError(path_, "el índice quedó a medio escribir; reconstrúyalo con DBREINDEX", 0, true);
     if (le16(h + 12) != 10 || h[15] != 1)
         fail("el archivo no es un índice compuesto");

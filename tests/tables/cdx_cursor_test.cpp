@@ -13,6 +13,7 @@ namespace {
 class CdxCursorTest : public ::testing::Test {
 protected:
     void build(bool descending) {
+        bag_.reset();   // closed before its folder is made afresh
         bag_ = CdxBag::create((testsupport::scratchDir() / "c.cdx").string());
         CdxTagDef s;
         s.name = "COD";

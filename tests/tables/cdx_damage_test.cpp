@@ -114,8 +114,9 @@ TEST(CdxDamage, CorpusReplays) {
 
 TEST(CdxDamage, BatchMarksTheFileUntilItEnds) {
     const std::string path = makeBag(testsupport::scratchDir(), 100);
-    auto bag = CdxBag::open(path, false, true);
+    auto bag = CdxBag::open(path, false, false);   // shared, so the test can read the file
     bag->beginBatch();
+    ASSERT_GT(bytesOf(path).size(), 16u);
     EXPECT_EQ(bytesOf(path)[16], 0);
     bag->find("NOMBRE")->insert(cdxkey::character("NUEVO", 10), 101);
     EXPECT_EQ(bytesOf(path)[16], 1);   // a process killed now leaves a detectable file
