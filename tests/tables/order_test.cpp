@@ -297,3 +297,30 @@ TEST_F(OrderTest, UniqueDescendingAndAutomaticOpening) {
     ASSERT_TRUE(use("staff.dbf", "STAFF"));
     EXPECT_EQ(call("ORDCOUNT").asInt64(), 0);
 }
+
+TEST_F(OrderTest, RelationMovesTheChildThroughItsOrder) {
+    auto table = [&](const char* name) {
+        call("DBCREATE", {text(path(name)), Value::array({row({text("CODE"), text("C"), num(4), num(0)}),
+                                                          row({text("QTY"), text("N"), num(4), num(0)})})});
+    };
+    table("child.dbf");
+    table("parent.dbf");
+    ASSERT_TRUE(use("child.dbf", "CHILD"));
+    for (const char* c : {"C3", "C1", "C2"}) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(c)});
+    }
+    call("DBUNLOCK");
+    call("ORDCREATE", {text(path("child.cdx")), text("CODE"), text("CODE")});
+    ASSERT_TRUE(use("parent.dbf", "PARENT"));
+    for (const char* c : {"C2", "C9", "C3"}) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(c)});
+    }
+    call("DBUNLOCK");
+    call("DBSETRELATION", {text("CHILD"), rt::compileBlock("CODE"), text("CODE")});
+    std::vector<int64_t> childRecs;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
+        childRecs.push_back(rt::evalText("CHILD->(RECNO())").asInt64());
+    EXPECT_EQ(childRecs, (std::vector<int64_t>{3, 4, 1}));   // C9 is missing: the child stands at end of file
+}
