@@ -338,14 +338,9 @@ bool CdxCursor::seek(std::string_view keyIn, bool lastKey) {
         if (t.prev(q) && startsWith(t.entry(q).key, key)) return land(q);
         if (!d) { land(p); return false; }
     }
-    // Descending: where the key would be is the physically previous entry.
+    // Descending, not found: where the key would be is the physically previous entry.
     CdxPos q = p;
-    if (d == lastKey) {
-        if (!t.prev(q)) { eof_ = true; return false; }
-    } else if (!t.prev(q)) {
-        eof_ = true;
-        return false;
-    }
+    if (!t.prev(q)) { eof_ = true; return false; }
     land(q);
     return false;
 }
