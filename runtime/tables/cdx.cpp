@@ -71,6 +71,17 @@ std::unique_ptr<CdxBag> CdxBag::salvage(const std::string& path, CdxLocker* lock
     return bag;
 }
 
+uint32_t CdxBag::recordsIndexed() {
+    CdxStore::Access a(*store_, false);
+    return store_->recordsIndexed();
+}
+
+void CdxBag::noteRecords(uint32_t n) {
+    if (n <= store_->recordsIndexed() && !store_->shared()) return;
+    CdxStore::Access a(*store_, true);
+    store_->noteRecords(n);
+}
+
 CdxStore& CdxTag::store() { return bag_.store(); }
 
 void CdxBag::refresh() {

@@ -83,6 +83,11 @@ public:
     CdxTag& addTag(const CdxTagDef& def);
     bool removeTag(std::string_view name);
 
+    // The highest record number whose keys the tags hold: a table with more records than
+    // this lost appends that never reached the bag.
+    uint32_t recordsIndexed();
+    void noteRecords(uint32_t n);
+
     // One process holding the file: written pages stay in memory until endBatch.
     void beginBatch() { store_->beginBatch(); }
     void endBatch() { store_->endBatch(); }

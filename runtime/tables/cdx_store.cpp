@@ -97,6 +97,8 @@ void CdxStore::readFileHeader() {
     }
     counter_ = counter;
     freeList_ = le32(h + 4);
+    records_ = le32(h + 20);
+    headerDirty_ = false;
     size_ = rawio::fileSize(handle());
     if (size_ < 1024) fail("el índice está truncado");
     headerKnown_ = true;
@@ -124,7 +126,7 @@ void CdxStore::touch() {
 }
 
 void CdxStore::flushDirty() {
-    if (dirty_.empty()) return;
+    if (dirty_.empty() && !headerDirty_) return;
     unsigned char mark[4];
     putLe32(mark, 1);
     if (!markSet_ && !rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail("no se pudo escribir el índice");
@@ -135,14 +137,16 @@ void CdxStore::flushDirty() {
     }
     dirty_.clear();
     ++counter_;
-    unsigned char f[16];   // bytes 4..19: free list, counter, key length, options, signature, mark
+    unsigned char f[20];   // bytes 4..23: free list, counter, key length, options, signature, mark, records
     putLe32(f, freeList_);
     putLe32(f + 4, counter_);
     putLe16(f + 8, 10);
     f[10] = cdxopt::Compact | cdxopt::Compound | cdxopt::Directory;
     f[11] = 1;
     putLe32(f + 12, 0);
+    putLe32(f + 16, records_);
     if (!rawio::writeAt(handle(), 4, reinterpret_cast<const char*>(f), sizeof f)) fail("no se pudo escribir el índice");
+    headerDirty_ = false;
     markSet_ = false;
     size_ = std::max(size_, rawio::fileSize(handle()));
 }
@@ -291,6 +295,7 @@ void CdxStore::initialize() {
     headerKnown_ = true;
     counter_ = 0;
     freeList_ = kNoPage;
+    records_ = 0;
     CdxTagHeader dir;
     dir.keyLen = 10;
     dir.options = cdxopt::Compact | cdxopt::Compound | cdxopt::Directory;

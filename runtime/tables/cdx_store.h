@@ -5,6 +5,7 @@
 //   0 4 root page of the directory     4 4 first free page (0xFFFFFFFF none)
 //   8 4 change counter: +1 on every committed change, so another process's change is seen
 //  12 2 key length (10)  14 1 options  15 1 signature  16 4 "being written" mark
+//  20 4 records indexed: the highest record number whose keys the tags were given
 // Tag header (two pages anywhere in the file): 0 4 root page, 12 2 key length, 14 1 options
 // (1 unique, 4 candidate, 8 FOR condition, 32 compact, 64 compound), 15 1 signature, 16 1 key
 // type letter (C N D L), 502 2 descending, 506 2 FOR text length, 510 2 key text length, 512
@@ -120,6 +121,10 @@ public:
     const CdxTagHeader& tagHeader(uint32_t at);
     void putTagHeader(uint32_t at, const CdxTagHeader& h);
 
+    // The highest record number the tags were kept up to (file header, offset 20).
+    uint32_t recordsIndexed() const { return records_; }
+    void noteRecords(uint32_t n) { if (n > records_) { records_ = n; headerDirty_ = true; } }
+
     // Keeps written pages in memory until endBatch (one process holding the file).
     void beginBatch();
     void endBatch();
@@ -150,6 +155,8 @@ private:
     uint64_t epoch_ = 1;
     uint32_t counter_ = 0;
     uint32_t freeList_ = kNoPage;
+    uint32_t records_ = 0;
+    bool headerDirty_ = false;
     int64_t size_ = 0;
     bool headerKnown_ = false;
     std::unordered_map<uint32_t, std::shared_ptr<const CdxNode>> nodes_;

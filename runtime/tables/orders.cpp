@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/tables/lockproto.h"
 #include "runtime/tables/tableerrors.h"
+#include "runtime/tables/tablefile.h"
 #include "runtime/tables/tablepath.h"
 
 namespace rt::tables {
@@ -138,6 +139,20 @@ CdxBag* OrderSet::openBag(const std::string& native, bool create) {
         }
         raiseIndexError(e);
     }
+    if (!create && missedAppends(*bag)) {
+        // Appends whose keys never reached the bag (a process killed in between, or a table
+        // appended to without its index): the bag must be rebuilt.
+        Bag b;
+        b.file = std::move(bag);
+        b.appPath = native;
+        b.damage = "al índice le faltan registros añadidos; reconstrúyalo con DBREINDEX";
+        CdxBag* raw = b.file.get();
+        bags_.push_back(std::move(b));
+        loadOrders();
+        for (int i = 1; focus_ == 0 && i <= count(); ++i)
+            if (orders_[static_cast<size_t>(i - 1)].bag == raw) focus_ = i;
+        corrupt(native, bags_.back().damage);
+    }
     if (!wa_.shared() && !wa_.readOnly()) {
         bag->beginBatch();   // one process holds the file: pages go out at commit
     }
@@ -146,6 +161,24 @@ CdxBag* OrderSet::openBag(const std::string& native, bool create) {
     b.appPath = native;
     bags_.push_back(std::move(b));
     return bags_.back().file.get();
+}
+
+bool OrderSet::missedAppends(CdxBag& bag) {
+    const RecNo count = wa_.recCount();
+    RecNo indexed = 0;
+    CDX_GUARD(indexed = bag.recordsIndexed();)
+    if (count <= indexed) return false;
+    if (!wa_.shared()) return true;
+    if (wa_.fileLocked()) return false;
+    // A live appender holds its new record's lock until the record and its keys are written.
+    for (RecNo r = indexed + 1; r <= count; ++r) {
+        if (wa_.recordLocked(r)) continue;
+        if (wa_.table().lockRecord(r)) {
+            wa_.table().unlockRecord(r);
+            return true;
+        }
+    }
+    return false;
 }
 
 void OrderSet::loadOrders() {
@@ -234,7 +267,7 @@ void OrderSet::build(Order& o) {
         if (included(o)) entries.emplace_back(keyOf(o), static_cast<uint32_t>(r));
     }
     std::sort(entries.begin(), entries.end());
-    CDX_GUARD(o.tag->insertAll(entries);)
+    CDX_GUARD(o.tag->insertAll(entries); o.bag->noteRecords(static_cast<uint32_t>(n));)
     wa_.goTo(saved ? saved : n + 1);
 }
 
@@ -582,7 +615,10 @@ void OrderSet::recordWritten(WorkArea& wa, bool appended) {
             if (known && o.oldIncluded == in && o.oldKey == key) continue;
             if (known && o.oldIncluded) o.tag->erase(o.oldKey, rec);
             if (in) o.tag->insert(key, rec);
-        })
+        }
+        if (appended)
+            for (auto& b : bags_)
+                if (b.damage.empty()) b.file->noteRecords(rec);)
 }
 
 void OrderSet::tableRewritten(WorkArea&) {

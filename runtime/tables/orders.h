@@ -98,6 +98,9 @@ private:
         std::string damage;   // why the bag cannot be used until rebuilt ("" when sound)
     };
     CdxBag* openBag(const std::string& native, bool create);
+    // Records the table has beyond what the bag was kept up to, none of them being appended
+    // by a live process: the bag missed them.
+    bool missedAppends(CdxBag& bag);
     void loadOrders();
     void compile(Order& o);
     Value eval(const Value& block);

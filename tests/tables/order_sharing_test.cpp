@@ -1,6 +1,9 @@
 // Two terminals keeping the same index tags: processes appending and changing keys at once,
 // every tag complete and in key order afterwards.
+#include <chrono>
+#include <filesystem>
 #include <set>
+#include <thread>
 
 #include "tests/tables/table_fixture.h"
 #include "tests/tables/worker_process.h"
@@ -62,5 +65,41 @@ TEST_F(OrderSharingTest, ProcessesKeepEveryTagInKeyOrder) {
         }
         EXPECT_EQ(static_cast<int64_t>(seen.size()), total) << field;
         EXPECT_EQ(hits, 2 * kOps) << field;
+    }
+}
+
+// A process killed at any moment of its appends: the bag either holds every record's keys or
+// reports itself damaged (naming the file) until DBREINDEX rebuilds it; never missing rows
+// without a word.
+TEST_F(OrderSharingTest, KilledAppenderLeavesABagThatIsRightOrSaysItIsNot) {
+    const std::string table = path("killed.dbf"), bag = path("killed.cdx");
+    call("DBCREATE", {text(table), Value::array({row({text("TAG"), text("C"), num(2), num(0)}),
+                                                 row({text("SEQ"), text("N"), num(6), num(0)}),
+                                                 row({text("HITS"), text("N"), num(8), num(0)}),
+                                                 row({text("NOTE"), text("M"), num(10), num(0)})})});
+    ASSERT_TRUE(use("killed.dbf", "K"));
+    call("ORDCREATE", {text(bag), text("SEQ"), text("SEQ")});
+    call("DBCLOSEAREA");
+    for (int round = 0; round < 3; ++round) {
+        std::filesystem::remove(dir / "ready");
+        WorkerProcess w({"appendloop", table, dir.string(), bag});
+        ASSERT_TRUE(w.started());
+        for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "ready"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * round));
+        w.kill();
+        w.wait();
+
+        ASSERT_TRUE(use("killed.dbf", "K", false));
+        const int64_t count = call("LASTREC").asInt64();
+        Value err = errorOf([&] { call("ORDLISTADD", {text(bag)}); });
+        if (!err.isNil()) {
+            EXPECT_EQ(genCode(err), rt::eg::Corruption);
+            EXPECT_NE(fileNameOf(err).find("killed.cdx"), std::string::npos);
+            call("DBREINDEX");
+        }
+        EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), count) << "round " << round << (err.isNil() ? "" : " (rebuilt)");
+        call("DBCLOSEAREA");
     }
 }

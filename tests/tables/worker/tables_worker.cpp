@@ -6,7 +6,7 @@
 //   tables_worker hold <table> <how> <folder>    opens and holds (how: exclusive, shared,
 //                                                flock, rlock1), writes <folder>/ready and
 //                                                waits for <folder>/release (at most 60 s)
-//   tables_worker appendloop <table> <folder>    appends until killed; <folder>/ready after 50
+//   tables_worker appendloop <table> <folder> [bag]  appends until killed; <folder>/ready after 50
 // Exit code 0 on success; 2 on bad arguments; 3 when the table could not be opened.
 #include <chrono>
 #include <cstdio>
@@ -93,6 +93,7 @@ int run(int argc, char** argv) {
     if (cmd == "appendloop") {
         std::filesystem::path folder = argv[3];
         if (!openTable(table, true)) return 3;
+        if (argc >= 5) call("ORDLISTADD", {Value::string(argv[4])});
         for (int i = 1;; ++i) {
             appendRow();
             call("FIELDPUT", {Value::integer(1), Value::string("K")});
