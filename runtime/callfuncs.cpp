@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "runtime/gc.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 
@@ -59,6 +60,14 @@ Value fnEval(Frame& f) {
     std::span<const Value> args;
     if (f.count() > 1) args = std::span<const Value>(f.slots + 1, static_cast<size_t>(f.count() - 1));
     return runtime().evalBlock(f.arg(1), args);
+}
+
+// IIF(lCondition, xTrue, xFalse), also IF(): the second argument when the condition is .T.,
+// the third when .F. Called by name both are already evaluated; compiled code picks one
+// before evaluating it.
+Value fnIif(Frame& f) {
+    if (!f.arg(1).isLogical()) return lib::raiseArgError(f, 1066);
+    return f.arg(1).asLogical() ? f.arg(2) : f.arg(3);
 }
 
 Value fnParamCount(Frame& f) {
@@ -134,6 +143,8 @@ void registerCallFunctions() {
     s.defineLibrary("PROCFILE", fnProcFile);
     s.defineLibrary("PCOUNT", fnPCount);
     s.defineLibrary("EVAL", fnEval);
+    s.defineLibrary("IIF", fnIif);
+    s.defineLibrary("IF", fnIif);
     s.defineLibrary("PARAMCOUNT", fnParamCount);
     s.defineLibrary("LOCALCOUNT", fnLocalCount);
     s.defineLibrary("GETPARAM", fnGetParam);

@@ -217,4 +217,23 @@ Value noFunctionError(std::string_view name, std::vector<Value> args) {
     return newError(info);
 }
 
+Value raiseNamed(int genCode, int subCode, const char* description, std::string_view operation,
+                 std::vector<Value> args) {
+    ErrorInfo e;
+    e.genCode = genCode;
+    e.subCode = subCode;
+    e.description = description;
+    e.operation = std::string(operation);
+    e.args = std::move(args);
+    return raiseSubst(std::move(e));
+}
+
+Value raiseNoVariable(std::string_view name) {
+    return raiseNamed(eg::NoVar, 1003, "Variable does not exist", name);
+}
+
+Value raiseNoAlias(std::string_view operation, std::vector<Value> args) {
+    return raiseNamed(eg::NoAlias, 1002, "Alias does not exist", operation, std::move(args));
+}
+
 }  // namespace rt

@@ -98,6 +98,13 @@ std::string callStackText(int fromLevel = 0);
 // Convenience builders for the errors the run-time raises itself.
 Value argError(int subCode, std::string_view operation, std::vector<Value> args);
 Value noFunctionError(std::string_view name, std::vector<Value> args);
+// Raise errors that allow substitution and return the substituted value: any error by its
+// codes, a name that is neither field nor variable (BASE/1003), an alias with no work area
+// (BASE/1002).
+Value raiseNamed(int genCode, int subCode, const char* description, std::string_view operation,
+                 std::vector<Value> args = {});
+Value raiseNoVariable(std::string_view name);
+Value raiseNoAlias(std::string_view operation, std::vector<Value> args = {});
 
 // Installs the default error block (what ERRORSYS does unless the application replaces it).
 void installDefaultErrorBlock();

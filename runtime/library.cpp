@@ -15,6 +15,16 @@ void registerRuntimeLibrary() {
     registerVarBlockFunctions();
     registerGetClass();
     registerTextLibrary();
+    registerArrayFunctions();
+    registerHashFunctions();
+    registerScreenFunctions();
+    registerTimeTextFunctions();
+    registerBinaryTextFunctions();
+    registerSoundexFunction();
+    registerSystemFunctions();
+    registerFileCommandFunctions();
+    registerRegexFunctions();
+    registerZipFunctions();
     registerTableFunctions();
     tables::registerOrderFunctions();
     registerExprFunctions();

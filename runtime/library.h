@@ -9,7 +9,7 @@ void registerRuntimeLibrary();
 void registerClassEngine();      // classes.cpp: TObject, ERROR, class functions
 void registerErrorFunctions();   // error.cpp: ERRORBLOCK, BREAK, ERRORNEW, ...
 void registerMemvarFunctions();  // memvars.cpp / memfile.cpp: __MVPUBLIC, __MVSAVE, ...
-void registerCallFunctions();    // callfuncs.cpp: PCOUNT, EVAL, PROCNAME, MEMORY, ...
+void registerCallFunctions();    // callfuncs.cpp: PCOUNT, EVAL, IIF, PROCNAME, MEMORY, ...
 void registerTPublic();          // tpublic.cpp
 void registerCompatFunctions();  // compat.cpp: OSEND, ASEND, ...; called by registerClassEngine()
 void registerFileLibrary();      // runtime/lib/filelib.cpp: files, folders, file names, logs, INI, code pages
@@ -18,6 +18,16 @@ void registerOutputFunctions();  // lib/console.cpp: QOUT, QQOUT, DEVPOS, DEVOUT
 void registerVarBlockFunctions();  // lib/varblocks.cpp: MEMVARBLOCK, FIELDBLOCK, FIELDWBLOCK
 void registerGetClass();         // lib/getclass.cpp: the class Get, GETNEW, __GET
 void registerTextLibrary();      // lib/: text, numbers, dates, pictures, SET state (lib/textlib.h)
+void registerArrayFunctions();   // lib/arrays.cpp: ARRAY, AADD, ASIZE, ADEL, AINS, ASCAN, AEVAL, ACOPY, ASORT, ...
+void registerHashFunctions();    // lib/hashes.cpp: HASH
+void registerScreenFunctions();  // lib/screen.cpp: ROW, COL, SETPOS, MAXROW, DISPOUT, DISPBEGIN, ...
+void registerTimeTextFunctions();   // lib/timetext.cpp: SECS, TSTRING, DAYS, ELAPTIME, AMPM
+void registerBinaryTextFunctions(); // lib/binconv.cpp: I2BIN, BIN2I, W2BIN, BIN2W, L2BIN, BIN2L
+void registerSoundexFunction();  // lib/soundex.cpp: SOUNDEX
+void registerSystemFunctions();  // lib/system.cpp: OS, VERSION, NETNAME, __RUN
+void registerFileCommandFunctions();  // lib/filecommands.cpp: __COPYFILE, __TYPEFILE
+void registerRegexFunctions();   // lib/regexlib.cpp: REGEXCOMP, REGEXMATCH, REGEXSEARCH, REGEXREPLACE, REGEXSPLIT
+void registerZipFunctions();     // lib/ziplib.cpp: ZIPADDFILE, ZIPCOUNT, ZIPLIST, ZIPEXTRACTALL
 void registerTableFunctions();   // tables/tablefuncs.h: work areas, fields, locks, filters, table commands
 namespace tables { void registerOrderFunctions(); }  // tables/orderfuncs.cpp: index bags, seeks, scopes, key numbers
 void registerExprFunctions();    // expr/macro.cpp: TYPE

@@ -104,6 +104,6 @@ int main(int argc, char** argv) {
     double b = sqlite(folder, rows);
     std::printf("append %d rows, exclusive, one commit\n", rows);
     std::printf("  ours    %8.3f s\n  sqlite  %8.3f s\n  ratio sqlite/ours %.2f\n", a, b, b / a);
-    std::printf("(seeks and the two-tag append join when the index files land)\n");
+    std::printf("(two tags and seeks: bench_orders)\n");
     return 0;
 }

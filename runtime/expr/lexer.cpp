@@ -43,6 +43,8 @@ Token Lexer::next() {
         if (i_ < s_.size() && s_[i_] == '.' && isDigit(peek(1))) {
             ++i_;
             while (i_ < s_.size() && isDigit(s_[i_])) ++i_;
+        } else if (i_ < s_.size() && s_[i_] == '.' && !std::isalpha(static_cast<unsigned char>(peek(1)))) {
+            ++i_;   // "5." is 5 with no decimals; "5.AND." leaves the dot to the operator
         }
         return make(Tok::Number, std::string(s_.substr(b, i_ - b)));
     }

@@ -5,24 +5,16 @@
 #include "runtime/expr/compiler.h"
 #include "runtime/expr/textcache.h"
 #include "runtime/expr/vm.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
 
 namespace rt {
 
 namespace {
 
-[[noreturn]] void invalidCode(std::string_view what) {
-    ErrorInfo e;
-    e.genCode = eg::Corruption;
-    e.subCode = 9100;
-    e.description = "Invalid executable code";
-    e.operation = std::string(what);
-    throwError(e);
-}
-
 Value blockOver(std::string code, int stack, int params, std::string_view text) {
     Ref<expr::Code> linked = expr::linkCode(std::move(code));
-    if (!linked) invalidCode(text);
+    if (!linked) expr::invalidCode(text);
     auto* b = new expr::PcodeBlock(std::move(linked), 0, params, stack, "(b)&");
     b->source = std::string(text);
     return Value::fromHeap(Type::Block, b, true);
@@ -41,7 +33,7 @@ private:
 
 Value fnType(Frame& f) {
     const Value& text = f.arg(1);
-    if (!text.isString()) return argError(1121, "TYPE", {text});
+    if (!text.isString()) return lib::raiseArgError(f, lib::kNoClassicSubCode);
     return Value::string(typeOfText(text.str()));
 }
 

@@ -64,7 +64,7 @@ int maxStackDepth(std::string_view code) {
         size_t n = instrLength(p + at, avail - at);
         if (n == 0) return -1;
         depth += effectOf(p + at);
-        if (depth < 0) depth = 0;
+        if (depth < 0) return -1;   // pops what nothing pushed
         if (depth > most) most = depth;
         at += n;
     }
@@ -81,12 +81,12 @@ std::string disassemble(std::string_view code) {
         while (!bodyEnds.empty() && at >= bodyEnds.back()) bodyEnds.pop_back();
         const uint8_t* ip = p + at;
         size_t n = instrLength(ip, avail - at);
-        std::snprintf(buf, sizeof buf, "%5zu ", at);
-        out += buf;
+        std::string offset = std::to_string(at);
+        out.append(offset.size() < 5 ? 5 - offset.size() : 0, ' ');
+        out += offset + ' ';
         out.append(2 * bodyEnds.size(), ' ');
         if (n == 0) {
-            std::snprintf(buf, sizeof buf, "?? %u\n", ip[0]);
-            out += buf;
+            out += "?? " + std::to_string(ip[0]) + "\n";
             break;
         }
         const OpInfo& info = kOpInfo[ip[0]];

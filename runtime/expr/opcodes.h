@@ -76,7 +76,7 @@ size_t instrLength(const uint8_t* p, size_t avail);
 // Stack effect of the instruction at `p` (operand-dependent ones resolved).
 int effectOf(const uint8_t* p);
 // Highest stack depth a linear walk of the code reaches (an upper bound for code whose
-// branches are balanced); -1 when the code is malformed.
+// branches are balanced); -1 when the code is malformed or pops below its start.
 int maxStackDepth(std::string_view code);
 
 // One instruction per line: offset, name, operands; nested bodies indented.

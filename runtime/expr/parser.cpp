@@ -199,6 +199,11 @@ private:
                 NK k = tok_.kind == Tok::Inc ? NK::PostInc : NK::PostDec;
                 advance();
                 n = with(k, std::move(n));
+            } else if (tok_.kind == Tok::Arrow && n->kind == NK::Macro) {
+                // &cAlias->field: the macro's text names the work area.
+                advance();
+                NodeP area = std::move(n->kids[0]);
+                n = aliasTail(std::move(area), "");
             } else if (tok_.kind == Tok::Arrow && n->kind == NK::List) {
                 // (area)->field or (area)->(expr); List marks a parenthesised expression here.
                 advance();

@@ -13,15 +13,8 @@ namespace {
 Ref<PcodeProcedure> procedureOf(std::string_view name, std::string code, Value entry) {
     int stack = maxStackDepth(code);
     Ref<Code> linked = stack < 0 ? nullptr : linkCode(std::move(code));
-    if (!linked) {
-        ErrorInfo e;
-        e.genCode = eg::Corruption;
-        e.subCode = 9100;
-        e.description = "Invalid executable code";
-        e.operation = std::string(name);
-        throwError(e);
-    }
-    return make<PcodeProcedure>(std::move(linked), stack + 2, std::move(entry));
+    if (!linked) invalidCode(name);
+    return make<PcodeProcedure>(std::move(linked), stack, std::move(entry));
 }
 
 }  // namespace

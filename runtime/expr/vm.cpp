@@ -22,18 +22,8 @@ namespace {
 
 using Slot = Memvars::Slot;
 
-Value raiseVar(int gen, int sub, const char* description, std::string operation, std::vector<Value> args = {}) {
-    ErrorInfo e;
-    e.genCode = gen;
-    e.subCode = sub;
-    e.description = description;
-    e.operation = std::move(operation);
-    e.args = std::move(args);
-    return raiseSubst(std::move(e));
-}
-
-Value noVariable(const std::string& name) { return raiseVar(eg::NoVar, 1003, "Variable does not exist", name); }
-Value noAlias(const std::string& name) { return raiseVar(eg::NoAlias, 1002, "Alias does not exist", name); }
+Value noVariable(const std::string& name) { return raiseNoVariable(name); }
+Value noAlias(const std::string& name) { return raiseNoAlias(name); }
 
 // --- fields and work areas ---------------------------------------------------------------
 
@@ -128,13 +118,13 @@ Value arrayGet(const Value& a0, const Value& i0) {
     if (ArrayData* arr = a.arr()) {
         if (i.isNumber()) {
             if (Value* v = arr->at(i.asInt64())) return v->deref();
-            return raiseVar(eg::Bound, 1132, "Bound error", "array access", {a, i});
+            return raiseNamed(eg::Bound, 1132, "Bound error", "array access", {a, i});
         }
     } else if (HashData* h = a.hsh()) {
         if (Value* v = h->find(i)) return *v;
-        return raiseVar(eg::Bound, 1132, "Bound error", "array access", {a, i});
+        return raiseNamed(eg::Bound, 1132, "Bound error", "array access", {a, i});
     }
-    return raiseVar(eg::Arg, 1068, "Argument error", "array access", {a, i});
+    return raiseNamed(eg::Arg, 1068, "Argument error", "array access", {a, i});
 }
 
 void arraySet(const Value& a0, const Value& i0, const Value& v) {
@@ -147,28 +137,28 @@ void arraySet(const Value& a0, const Value& i0, const Value& v) {
                 else *slot = v.deref();
                 return;
             }
-            raiseVar(eg::Bound, 1133, "Bound error", "array assign", {a, i});
+            raiseNamed(eg::Bound, 1133, "Bound error", "array assign", {a, i});
             return;
         }
     } else if (HashData* h = a.hsh()) {
         h->put(i) = v.deref();
         return;
     }
-    raiseVar(eg::Arg, 1069, "Argument error", "array assign", {a, i});
+    raiseNamed(eg::Arg, 1069, "Argument error", "array assign", {a, i});
 }
 
 // A condition that is not logical: the error block may give the value to use.
 bool logicalOf(const Value& v0, const char* operation, int subCode) {
     const Value& v = v0.deref();
     if (v.isLogical()) return v.asLogical();
-    Value r = raiseVar(eg::Arg, subCode, "Argument error", operation, {v});
+    Value r = raiseNamed(eg::Arg, subCode, "Argument error", operation, {v});
     return r.deref().asLogical();
 }
 
 std::string textOf(const Value& v0, const char* operation) {
     const Value& v = v0.deref();
     if (v.isString()) return v.str();
-    Value r = raiseVar(eg::Arg, 1065, "Argument error", operation, {v});
+    Value r = raiseNamed(eg::Arg, 1065, "Argument error", operation, {v});
     return r.deref().isString() ? r.deref().str() : std::string();
 }
 
@@ -187,6 +177,16 @@ int64_t foreachLength(const Value& x0) {
     return 0;
 }
 
+// In TYPE mode a message that reads or assigns data is sent; one that would run a method is
+// answered like a function call.
+void typeModeSend(const Value& receiver, std::string_view msg) {
+    const Value& r = receiver.deref();
+    if (!r.isObject()) return;
+    const Method* m = r.obj()->cls->find(upperName(msg));
+    if (!m) throw TypeAnswer{"U"};
+    if (m->kind != MethodKind::Data && m->kind != MethodKind::ClassData) throw TypeAnswer{"UI"};
+}
+
 // --- the loop ------------------------------------------------------------------------------
 
 struct Recovery {
@@ -197,8 +197,11 @@ struct Recovery {
     size_t withDepth;
 };
 
+[[noreturn]] void malformed(const Frame& f) { invalidCode(f.name); }
+
 struct Activation {
     Code* code;
+    const Value* stackCheck;        // the deepest a loop may be when it jumps back
     Frame* frame;
     std::vector<Value>* captures;   // null outside blocks
     PcodeProcedure* proc;           // null outside procedures
@@ -314,11 +317,19 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 pc += 9;
                 break;
             }
-            case OP_PUSHLOCAL: *sp++ = f.slots[readU16(ip + 1)].deref(); pc += 3; break;
+            case OP_PUSHLOCAL: {
+                int idx = readU16(ip + 1);
+                *sp++ = idx < f.nParams ? f.slots[idx].deref() : Value();
+                pc += 3;
+                break;
+            }
             case OP_STORELOCAL: {
-                Value& slot = f.slots[readU16(ip + 1)];
-                if (slot.isByRef()) slot.cell()->value = sp[-1].deref();
-                else slot = sp[-1].deref();
+                int idx = readU16(ip + 1);
+                if (idx < f.nParams) {
+                    Value& slot = f.slots[idx];
+                    if (slot.isByRef()) slot.cell()->value = sp[-1].deref();
+                    else slot = sp[-1].deref();
+                }
                 pc += 3;
                 break;
             }
@@ -363,14 +374,23 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
             }
             case OP_PUSHREFMEMVAR: *sp++ = refToMemvar(readPtr<Slot>(ip + 1)->name); pc += 9; break;
             case OP_PUSHREFLOCAL: {
-                Value& slot = f.slots[readU16(ip + 1)];
-                if (!slot.isByRef()) slot = Value::byRef(make<Cell>(std::move(slot)).get());
-                *sp++ = slot;
+                int idx = readU16(ip + 1);
+                if (idx < f.nParams) {
+                    Value& slot = f.slots[idx];
+                    if (!slot.isByRef()) slot = Value::byRef(make<Cell>(std::move(slot)).get());
+                    *sp++ = slot;
+                } else {
+                    *sp++ = Value();
+                }
                 pc += 3;
                 break;
             }
 
-            case OP_JUMP: pc = ip + readI16(ip + 1); break;
+            case OP_JUMP:
+                // A loop comes back here once per turn: its stack must be where it was.
+                if (readI16(ip + 1) < 0 && sp > a.stackCheck) malformed(f);
+                pc = ip + readI16(ip + 1);
+                break;
             case OP_JUMPFALSE:
                 --sp;
                 pc = logicalOf(*sp, "conditional", 1066) ? ip + 3 : ip + readI16(ip + 1);
@@ -449,6 +469,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 int argc = ip[1];
                 std::string_view msg(reinterpret_cast<const char*>(ip + 3), ip[2]);
                 Value* base = sp - argc - 1;
+                if (rt.texts.typeMode) typeModeSend(*base, msg);
                 Value r = send(*base, msg, std::span<const Value>(base + 1, static_cast<size_t>(argc)));
                 sp = base;
                 *sp++ = std::move(r);
@@ -459,6 +480,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 int argc = ip[1];
                 Value* base = sp - argc - 2;
                 std::string msg = textOf(base[1], ":");
+                if (rt.texts.typeMode) typeModeSend(*base, msg);
                 Value r = send(*base, msg, std::span<const Value>(base + 2, static_cast<size_t>(argc)));
                 sp = base;
                 *sp++ = std::move(r);
@@ -497,6 +519,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                     const uint8_t* c = ip + 3 + 3 * i;
                     uint16_t idx = readU16(c + 1);
                     if (c[0] == 0) {
+                        if (idx >= f.nParams) malformed(f);
                         Value& slot = f.slots[idx];
                         if (!slot.isByRef()) slot = Value::byRef(make<Cell>(std::move(slot)).get());
                         b->captures.push_back(slot);
@@ -611,19 +634,21 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 }
                 break;
             }
-            default: {
-                ErrorInfo e;
-                e.genCode = eg::Corruption;
-                e.subCode = 9100;
-                e.description = "Invalid executable code";
-                e.operation = std::string(f.name);
-                throwError(e);
-            }
+            default: malformed(f);
         }
     }
 }
 
 }  // namespace
+
+void invalidCode(std::string_view where) {
+    ErrorInfo e;
+    e.genCode = eg::Corruption;
+    e.subCode = 9100;
+    e.description = "Invalid executable code";
+    e.operation = std::string(where);
+    throwError(e);
+}
 
 // --- linking -------------------------------------------------------------------------------
 
@@ -674,17 +699,19 @@ void PcodeBlock::clearChildren() {
 
 Value PcodeBlock::run(Frame& f) {
     Ref<Code> keep = code_;
-    Activation a{keep.get(), &f, &captures, nullptr, &self, true, 0, {}, {}, {}};
+    Value* base = f.slots + f.nParams;
+    Activation a{keep.get(), base + stack_, &f, &captures, nullptr, &self, true, 0, {}, {}, {}};
     const auto* start = reinterpret_cast<const uint8_t*>(keep->bytes.data()) + start_;
-    return execute(a, start, f.slots + f.nParams);
+    return execute(a, start, base);
 }
 
 // --- procedures ----------------------------------------------------------------------------
 
 Value PcodeProcedure::run(Frame& f) {
     Ref<Code> keep = code_;
-    Activation a{keep.get(), &f, nullptr, this, &f.selfValue, false, 0, {}, {}, {}};
-    return execute(a, reinterpret_cast<const uint8_t*>(keep->bytes.data()), f.slots + f.nParams);
+    Value* base = f.slots + f.nParams;
+    Activation a{keep.get(), base + loopDepth_, &f, nullptr, this, &f.selfValue, false, 0, {}, {}, {}};
+    return execute(a, reinterpret_cast<const uint8_t*>(keep->bytes.data()), base);
 }
 
 }  // namespace rt::expr

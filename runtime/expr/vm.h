@@ -26,6 +26,8 @@ public:
 // Checks that the code is a sequence of whole instructions and builds its constants.
 // Returns null for malformed code.
 Ref<Code> linkCode(std::string bytes);
+// Raises "Invalid executable code" (generic 32, subcode 9100) for code that cannot run.
+[[noreturn]] void invalidCode(std::string_view where);
 
 // A block over a body inside linked code.
 class PcodeBlock final : public BlockData {
@@ -52,10 +54,13 @@ private:
     std::string name_;
 };
 
-// Code bound to a function name.
+// Code bound to a function name. `depth` is the code's stack bound (maxStackDepth); the frame
+// gets twice that, and a loop found deeper than `depth` when it jumps back stops with
+// "Invalid executable code" before it can outgrow its slots.
 class PcodeProcedure final : public Procedure {
 public:
-    PcodeProcedure(Ref<Code> code, int stack, Value entry) : code_(std::move(code)), stack_(stack), entry_(std::move(entry)) {}
+    PcodeProcedure(Ref<Code> code, int depth, Value entry)
+        : code_(std::move(code)), stack_(2 * depth + 4), loopDepth_(depth + 2), entry_(std::move(entry)) {}
     Value run(Frame& f) override;
     int localSlots() const override { return stack_; }
     const Value& entry() const { return entry_; }
@@ -64,6 +69,7 @@ public:
 private:
     Ref<Code> code_;
     int stack_;
+    int loopDepth_;
     Value entry_;
 };
 

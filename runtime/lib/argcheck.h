@@ -13,16 +13,22 @@ namespace rt::lib {
 // Subcode for functions that have no classic argument-error subcode of their own.
 constexpr int kNoClassicSubCode = 1099;
 
-// Raises "Argument error" (BASE, generic 1) for the running call: operation is the function's
-// name, args the call's arguments. Returns the value the error block substitutes.
-inline Value raiseArgError(const Frame& f, int subCode) {
+// An error (BASE) of the running call: operation is the function's name, args the call's
+// arguments.
+inline ErrorInfo callError(const Frame& f, int genCode, int subCode, std::string description) {
     ErrorInfo e;
-    e.genCode = eg::Arg;
+    e.genCode = genCode;
     e.subCode = subCode;
-    e.description = "Argument error";
+    e.description = std::move(description);
     e.operation = std::string(f.name);
     for (int i = 1; i <= f.count(); ++i) e.args.push_back(f.arg(i));
-    return raiseSubst(std::move(e));
+    return e;
+}
+
+// Raises "Argument error" (BASE, generic 1) for the running call. Returns the value the error
+// block substitutes.
+inline Value raiseArgError(const Frame& f, int subCode) {
+    return raiseSubst(callError(f, eg::Arg, subCode, "Argument error"));
 }
 
 // True when argument i is missing (nil) or of the type `ok` accepts.

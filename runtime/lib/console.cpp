@@ -1,12 +1,15 @@
-// Console output: ?, ??, QOUT, QQOUT, DEVPOS, DEVOUT, the printer position and TONE.
+// Console output: ?, ??, QOUT, QQOUT, DEVPOS, DEVOUT, DEVOUTPICT, OUTSTD, OUTERR, the printer
+// position and TONE.
 //
 // QOUT writes CR LF and then its values separated by one blank; QQOUT writes the values
 // without the line break. Each goes to the screen, printer and alternate file as the SET
 // state says (output.h). Values appear as ? shows them: numbers in their width, dates by
 // SET DATE, logicals .T./.F., NIL as NIL.
+#include <cstdio>
 #include <string>
 
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/picture.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -49,6 +52,26 @@ Value fnDevOut(Frame& f) {
     return Value();
 }
 
+// DEVOUTPICT(value, picture [, colour]): DEVOUT of the value formatted by the picture.
+Value fnDevOutPict(Frame& f) {
+    const Value& v = f.arg(1);
+    bool formattable = v.isString() || v.isNumber() || v.isDate() || v.isDateTime() || v.isLogical();
+    if (!formattable || !f.arg(2).isString() || !ioargs::optString(f, 3)) return ioargs::argumentError(f);
+    output().devOut(picture::format(v, f.arg(2).str()));
+    return Value();
+}
+
+// OUTSTD(values...) and OUTERR(values...): the values, separated by one blank, straight to
+// the process's standard output or error, whatever the SET state and the screen sink.
+template <int Stream>
+Value writeStandard(Frame& f) {
+    std::string text = joinedArgs(f);
+    std::FILE* to = Stream == 1 ? stdout : stderr;
+    std::fwrite(text.data(), 1, text.size(), to);
+    std::fflush(to);
+    return Value();
+}
+
 // DEVPOS(row, col): moves the screen cursor or, with SET DEVICE TO PRINTER, the print head.
 Value fnDevPos(Frame& f) {
     if (!f.arg(1).isNumber() || !f.arg(2).isNumber()) return ioargs::argumentError(f);
@@ -88,6 +111,9 @@ void registerOutputFunctions() {
     s.defineLibrary("QQOUT", fnQQOut);
     s.defineLibrary("DEVOUT", fnDevOut);
     s.defineLibrary("DEVPOS", fnDevPos);
+    s.defineLibrary("DEVOUTPICT", fnDevOutPict);
+    s.defineLibrary("OUTSTD", writeStandard<1>);
+    s.defineLibrary("OUTERR", writeStandard<2>);
     s.defineLibrary("PROW", fnPRow);
     s.defineLibrary("PCOL", fnPCol);
     s.defineLibrary("SETPRC", fnSetPrc);

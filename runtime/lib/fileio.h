@@ -92,6 +92,9 @@ int64_t freeSpace(const std::string& path);
 // Replaces a file's whole contents: the text goes to a new file beside it, is synced, and is
 // renamed over the old one, so a failure at any point leaves the old file as it was.
 int replaceFile(const std::string& path, const std::string& contents);
+// Moves a finished file over `to` in one step, replacing a file there: the commit of a file
+// written under a temporary name. Fails (5) when `to` is a folder.
+int renameOver(const std::string& from, const std::string& to);
 // Reads a whole file.
 int readWhole(const std::string& path, std::string& out);
 
@@ -109,6 +112,8 @@ struct Entry {
 // "*" and "?", no regard to case; "*.*" matches every name), "." and ".." included.
 // Windows: the system's matching of folder + mask.
 int listFolder(const std::string& folder, const std::string& mask, std::vector<Entry>& out);
+// The entry of one file or folder named without wildcards.
+int statEntry(const std::string& path, Entry& out);
 // Volume label of the volume of `path`; false when there is none.
 bool volumeLabel(const std::string& path, std::string& label);
 

@@ -285,6 +285,13 @@ int replaceFile(const std::string& path, const std::string& contents) {
     return err::None;
 }
 
+int renameOver(const std::string& from, const std::string& to) {
+    if (isFolder(to)) return err::AccessDenied;
+    if (exists(to) && !sameFile(from, to) && fileInUse(to)) return err::SharingViolation;
+    if (::rename(from.c_str(), to.c_str()) != 0) return mapErrno(errno, errno == ENOENT ? to : from);
+    return err::None;
+}
+
 int readWhole(const std::string& path, std::string& out) {
     out.clear();
     File file;
@@ -326,6 +333,14 @@ int listFolder(const std::string& folder, const std::string& mask, std::vector<E
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
         return codepage::ansiUpper(a.name) < codepage::ansiUpper(b.name);
     });
+    return err::None;
+}
+
+int statEntry(const std::string& path, Entry& out) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return mapErrno(errno, path);
+    size_t cut = path.find_last_of('/');
+    fillEntry(paths::nameToApp(cut == std::string::npos ? path : path.substr(cut + 1)), st, out);
     return err::None;
 }
 

@@ -201,6 +201,13 @@ int replaceFile(const std::string& path, const std::string& contents) {
     return rc;
 }
 
+int renameOver(const std::string& from, const std::string& to) {
+    if (isFolder(to)) return err::AccessDenied;
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? err::None
+               : lastSystemError(to);
+}
+
 int readWhole(const std::string& path, std::string& out) {
     out.clear();
     File file;
@@ -214,6 +221,16 @@ int readWhole(const std::string& path, std::string& out) {
         if (got == 0) break;
         out.append(buf, got);
     }
+    return err::None;
+}
+
+int statEntry(const std::string& path, Entry& out) {
+    if (hasWildcards(path)) return err::InvalidParameter;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(path.c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return lastSystemError(path);
+    FindClose(h);
+    fillEntry(fd, out);
     return err::None;
 }
 

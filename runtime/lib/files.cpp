@@ -1,5 +1,5 @@
-// Low-level file functions callable by name: FOPEN, FCREATE, FREAD, FREADSTR, FWRITE, FSEEK,
-// FCLOSE, FERROR, FERASE, FRENAME, FILE, MEMOREAD, MEMOWRIT.
+// Low-level file functions callable by name: FOPEN, FCREATE, FREAD, FREADSTR, LGETTEXTLINE,
+// FWRITE, FSEEK, FCLOSE, FERROR, FERASE, FRENAME, FILE, MEMOREAD, MEMOWRIT.
 //
 // Handles are the system's own (a descriptor, a HANDLE) as exact 64-bit numbers; -1 means
 // failure. Every function sets FERROR: 0 on success, else the classic code (fileio.h).
@@ -26,6 +26,8 @@ namespace err = fileio::err;
 
 constexpr char kEofMark = '\x1A';   // written after a memo file's text, as DOS editors expect
 constexpr int kInvalidAccessCode = 12;
+constexpr int64_t kDefaultLineLength = 1024;       // LGETTEXTLINE's default reach
+constexpr int64_t kMaxLineLength = int64_t(1) << 24;   // and the most one call reads
 
 Value failed() { return Value::integer(-1); }
 
@@ -119,6 +121,33 @@ Value fnFReadStr(Frame& f) {
     size_t zero = bytes.find('\0');
     if (zero != std::string::npos) bytes.resize(zero);
     return Value::string(std::move(bytes));
+}
+
+// LGETTEXTLINE(nHandle, @cLine, nMax = 1024): reads up to nMax bytes and puts the text up to
+// and including the first CR LF (all of it when there is none) into cLine; the file position
+// moves to just after that text. At the end of the file cLine becomes "" and the answer .F.
+Value fnLGetTextLine(Frame& f) {
+    int64_t max = 0;
+    if (!f.arg(1).isNumber() || !intArg(f, 3, max, kDefaultLineLength)) return argumentError(f);
+    setError(err::None);
+    fileio::Handle h;
+    if (max <= 0 || !nativeHandle(f.arg(1).asInt64(), Use::Read, h)) {
+        f.setRef(2, Value::string(std::string_view()));
+        return Value::logical(false);
+    }
+    std::string bytes(static_cast<size_t>(std::min(max, kMaxLineLength)), '\0');
+    size_t got = 0;
+    setError(fileio::readFile(h, bytes.data(), bytes.size(), got));
+    bytes.resize(got);
+    size_t end = bytes.find("\r\n");
+    if (end != std::string::npos && end + 2 < got) {
+        int64_t pos = 0;
+        setError(fileio::seekFile(h, -static_cast<int64_t>(got - (end + 2)), 1, pos));
+        bytes.resize(end + 2);
+    }
+    bool any = !bytes.empty();
+    f.setRef(2, Value::string(std::move(bytes)));
+    return Value::logical(any);
 }
 
 // FWRITE(nHandle, cBuffer, nBytes = Len(cBuffer)): the number of bytes written. Writing zero
@@ -240,6 +269,7 @@ void registerFileFunctions() {
     s.defineLibrary("FCREATE", fnFCreate);
     s.defineLibrary("FREAD", fnFRead);
     s.defineLibrary("FREADSTR", fnFReadStr);
+    s.defineLibrary("LGETTEXTLINE", fnLGetTextLine);
     s.defineLibrary("FWRITE", fnFWrite);
     s.defineLibrary("FSEEK", fnFSeek);
     s.defineLibrary("FCLOSE", fnFClose);

@@ -1,9 +1,12 @@
-// Keys: INKEY and its wait, LASTKEY, NEXTKEY, KEYBOARD, SETKEY and the WAIT command.
+// Keys: INKEY and its wait, LASTKEY, NEXTKEY, KEYBOARD, SETKEY, the WAIT command and the
+// function-key names FKLABEL and FKMAX.
 //
 // INKEY() only looks; INKEY(n) waits up to n seconds; INKEY(0) waits until a key arrives
 // (natively, with no input source, it answers 0 at once). INKEY returns set keys like any
 // other key: their actions run in the wait states (__WAIT here, the get reader and the window
 // core through Keyboard::runSetKey), which hand them the waiting routine's name and line.
+#include <string>
+
 #include "runtime/lib/ioargs.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
@@ -12,6 +15,8 @@
 namespace rt {
 
 namespace {
+
+constexpr int kFunctionKeys = 40;   // F1..F10 with Shift, Ctrl and Alt
 
 Keyboard& keyboard() { return runtime().keyboard; }
 
@@ -76,6 +81,16 @@ Value fnWait(Frame& f) {
     return Value::string(typed);
 }
 
+// FKLABEL(nKey) -> the name of function key n, "F1" to "F40"; "" for any other number.
+Value fnFKLabel(Frame& f) {
+    if (!f.arg(1).isNumber()) return ioargs::argumentError(f);
+    int64_t n = f.arg(1).asInt64();
+    if (n < 1 || n > kFunctionKeys) return Value::string(std::string_view());
+    return Value::string("F" + std::to_string(n));
+}
+
+Value fnFKMax(Frame&) { return Value::integer(kFunctionKeys); }
+
 }  // namespace
 
 void registerKeyFunctions() {
@@ -87,6 +102,8 @@ void registerKeyFunctions() {
     s.defineLibrary("__KEYBOARD", fnKeyboard);
     s.defineLibrary("SETKEY", fnSetKey);
     s.defineLibrary("__WAIT", fnWait);
+    s.defineLibrary("FKLABEL", fnFKLabel);
+    s.defineLibrary("FKMAX", fnFKMax);
 }
 
 }  // namespace rt

@@ -70,6 +70,8 @@ public:
     // Screen cursor and printer head, as the output moved them.
     int row = 0, col = 0;
     int prow = 0, pcol = 0;
+    // Nesting of DISPBEGIN/DISPEND: the screen sink may hold its painting while above 0.
+    int dispDepth = 0;
 
     OutputFile alternate{".txt"};
     OutputFile printer{".prn"};

@@ -192,15 +192,18 @@ Value fnSetCentury(Frame& f) {
     return old;
 }
 
-// SETCANCEL([lOnOff]): whether the break key ends the program.
-Value fnSetCancel(Frame& f) {
+// A logical setting's function: answers the setting as it was and, given a logical, sets it.
+// SETCANCEL([lOn]): the break key ends the program; READEXIT([lOn]): Up and Down leave a READ
+// at its ends; READINSERT([lOn]): edits insert.
+template <bool Settings::*Field>
+Value swapLogical(Frame& f) {
     Settings& s = runtime().settings;
-    Value old = Value::logical(s.cancel);
+    Value old = Value::logical(s.*Field);
     if (!optLogical(f, 1)) {
         raiseArgError(f, kNoClassicSubCode);
         return old;
     }
-    if (f.arg(1).isLogical()) s.cancel = f.arg(1).asLogical();
+    if (f.arg(1).isLogical()) s.*Field = f.arg(1).asLogical();
     return old;
 }
 
@@ -239,7 +242,9 @@ void registerSetFunctions() {
     SymbolTable& s = runtime().symbols;
     s.defineLibrary("SET", fnSet);
     s.defineLibrary("__SETCENTURY", fnSetCentury);
-    s.defineLibrary("SETCANCEL", fnSetCancel);
+    s.defineLibrary("SETCANCEL", swapLogical<&Settings::cancel>);
+    s.defineLibrary("READEXIT", swapLogical<&Settings::readExit>);
+    s.defineLibrary("READINSERT", swapLogical<&Settings::insert>);
     s.defineLibrary("__SETFORMAT", fnSetFormat);
     s.defineLibrary("SETCOLOR", fnSetColor);
     s.defineLibrary("SETCURSOR", fnSetCursor);

@@ -22,15 +22,7 @@ constexpr int64_t kDescendingDateBase = 5231808;
 char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char lowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-Value stringOverflow(const Frame& f) {
-    ErrorInfo e;
-    e.genCode = eg::StrOverflow;
-    e.subCode = 1234;
-    e.description = "String overflow";
-    e.operation = std::string(f.name);
-    for (int i = 1; i <= f.count(); ++i) e.args.push_back(f.arg(i));
-    return raiseSubst(std::move(e));
-}
+Value stringOverflow(const Frame& f) { return raiseSubst(callError(f, eg::StrOverflow, 1234, "String overflow")); }
 
 // SUBSTR(cText, nStart, [nCount]): a negative start counts from the end.
 Value fnSubstr(Frame& f) {

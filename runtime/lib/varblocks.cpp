@@ -12,24 +12,6 @@ namespace rt {
 
 namespace {
 
-Value raiseNamed(int genCode, int subCode, const char* description, std::string operation, std::vector<Value> args) {
-    ErrorInfo e;
-    e.genCode = genCode;
-    e.subCode = subCode;
-    e.description = description;
-    e.operation = std::move(operation);
-    e.args = std::move(args);
-    return raiseSubst(std::move(e));
-}
-
-Value noAlias(std::string operation, std::vector<Value> args = {}) {
-    return raiseNamed(eg::NoAlias, 1002, "Alias does not exist", std::move(operation), std::move(args));
-}
-
-Value noVariable(std::string name) {
-    return raiseNamed(eg::NoVar, 1003, "Variable does not exist", std::move(name), {});
-}
-
 Value fnMemvarBlock(Frame& f) {
     if (!f.arg(1).isString()) return ioargs::argumentError(f);
     std::string name = upperName(f.arg(1).str());
@@ -41,10 +23,10 @@ Value fnMemvarBlock(Frame& f) {
 Value makeFieldBlock(Frame& f, int area) {
     std::vector<Value> args;
     for (int i = 1; i <= f.count(); ++i) args.push_back(f.arg(i));
-    if (!runtime().fieldAccess.registered()) return noAlias(std::string(f.name), std::move(args));
+    if (!runtime().fieldAccess.registered()) return raiseNoAlias(std::string(f.name), std::move(args));
     std::string name = upperName(f.arg(1).str());
     int pos = runtime().fieldAccess.position(area, name);
-    if (pos < 0) return noAlias(std::string(f.name), std::move(args));
+    if (pos < 0) return raiseNoAlias(std::string(f.name), std::move(args));
     if (pos == 0) return Value();
     return fieldBlock(std::move(name), area);
 }
@@ -65,7 +47,7 @@ Value fnFieldWBlock(Frame& f) {
 Value memvarBlock(std::string name) {
     return nativeBlock([name](Frame& f) -> Value {
         Memvars& m = runtime().memvars;
-        if (!m.exists(name)) return noVariable(name);
+        if (!m.exists(name)) return raiseNoVariable(name);
         if (f.count() == 0) return m.get(name);
         Value v = f.arg(1);
         m.assign(name, v);
@@ -76,10 +58,10 @@ Value memvarBlock(std::string name) {
 Value fieldBlock(std::string name, int area) {
     return nativeBlock([name, area](Frame& f) -> Value {
         FieldAccess& fields = runtime().fieldAccess;
-        if (!fields.registered()) return noAlias(name);
+        if (!fields.registered()) return raiseNoAlias(name);
         int pos = fields.position(area, name);
-        if (pos < 0) return noAlias(name);
-        if (pos == 0) return noVariable(name);
+        if (pos < 0) return raiseNoAlias(name);
+        if (pos == 0) return raiseNoVariable(name);
         if (f.count() == 0) return fields.get(area, pos);
         Value v = f.arg(1);
         fields.put(area, pos, v);

@@ -34,7 +34,7 @@ Value fnDbUseArea(Frame& f) {
     o.shared = lib::boolOr(f, 5, !runtime().settings.exclusive);
     o.readOnly = lib::boolOr(f, 6, false);
     AreaRegistry& r = areas();
-    if (lib::boolOr(f, 1, false)) r.select(0);
+    if (lib::boolOr(f, 1, false)) r.selectFree();
     return Value::logical(r.open(0, o));
 }
 

@@ -85,7 +85,7 @@ Value decodeField(const FieldDesc& f, std::string_view bytes);
 // The block number a memo field holds (0 when none).
 int64_t memoBlock(std::string_view bytes);
 // The stored bytes of `v` for field `f`; false when `v` has the wrong type. Numbers too wide
-// for the field are stored as asterisks, as the classic engines do.
+// for the field are stored as asterisks, which read back as 0.
 bool encodeField(const FieldDesc& f, const Value& v, char* out);
 // The stored bytes of a memo block number.
 void encodeMemoBlock(int64_t block, char* out);

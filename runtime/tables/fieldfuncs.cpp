@@ -142,7 +142,7 @@ Value fnDbCreate(Frame& f) {
         o.path = appPath;
         if (f.arg(5).isString()) o.alias = f.arg(5).str();
         o.shared = !runtime().settings.exclusive;
-        if (f.arg(4).asLogical()) areas().select(0);
+        if (f.arg(4).asLogical()) areas().selectFree();
         return Value::logical(areas().open(0, o));
     }
     return Value::logical(true);

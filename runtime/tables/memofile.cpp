@@ -25,7 +25,7 @@ int MemoFile::open(const std::string& native, bool shared, bool readOnly, MemoFi
         return -1;
     }
     int block = static_cast<int>(static_cast<unsigned char>(head[6]) << 8 | static_cast<unsigned char>(head[7]));
-    if (block == 0) block = kDefaultMemoBlock;   // some writers leave the size zero: the classic 64
+    if (block == 0) block = kDefaultMemoBlock;   // some writers leave the size zero: 64 then
     out.file_ = std::move(f);
     out.path_ = native;
     out.blockSize_ = block;

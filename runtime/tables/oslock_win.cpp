@@ -5,21 +5,12 @@
 
 #include <windows.h>
 
+#include "runtime/tables/win_offset.h"
+
 namespace rt::tables::lockproto {
 
-namespace {
-
-OVERLAPPED at64(int64_t at) {
-    OVERLAPPED o {};
-    o.Offset = static_cast<DWORD>(static_cast<uint64_t>(at) & 0xFFFFFFFFu);
-    o.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(at) >> 32);
-    return o;
-}
-
-}  // namespace
-
 bool lock(fileio::Handle h, int64_t at, int64_t len, Mode mode, Wait wait) {
-    OVERLAPPED o = at64(at);
+    OVERLAPPED o = overlappedAt(at);
     DWORD flags = (mode == Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) |
                   (wait == Wait::No ? LOCKFILE_FAIL_IMMEDIATELY : 0);
     auto n = static_cast<uint64_t>(len);
@@ -28,7 +19,7 @@ bool lock(fileio::Handle h, int64_t at, int64_t len, Mode mode, Wait wait) {
 }
 
 void unlock(fileio::Handle h, int64_t at, int64_t len) {
-    OVERLAPPED o = at64(at);
+    OVERLAPPED o = overlappedAt(at);
     auto n = static_cast<uint64_t>(len);
     UnlockFileEx(reinterpret_cast<HANDLE>(h), 0, static_cast<DWORD>(n & 0xFFFFFFFFu),
                  static_cast<DWORD>(n >> 32), &o);

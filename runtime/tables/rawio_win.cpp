@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "runtime/tables/win_offset.h"
+
 #include <algorithm>
 
 namespace rt::tables::rawio {
@@ -13,19 +15,12 @@ namespace {
 
 constexpr size_t kChunk = 1u << 30;
 
-OVERLAPPED at64(int64_t at) {
-    OVERLAPPED o {};
-    o.Offset = static_cast<DWORD>(static_cast<uint64_t>(at) & 0xFFFFFFFFu);
-    o.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(at) >> 32);
-    return o;
-}
-
 }  // namespace
 
 int64_t readAt(fileio::Handle h, int64_t at, char* buf, size_t n) {
     size_t got = 0;
     while (got < n) {
-        OVERLAPPED o = at64(at + static_cast<int64_t>(got));
+        OVERLAPPED o = overlappedAt(at + static_cast<int64_t>(got));
         DWORD part = static_cast<DWORD>(std::min(n - got, kChunk)), read = 0;
         if (!ReadFile(reinterpret_cast<HANDLE>(h), buf + got, part, &read, &o)) {
             if (GetLastError() == ERROR_HANDLE_EOF) break;
@@ -40,7 +35,7 @@ int64_t readAt(fileio::Handle h, int64_t at, char* buf, size_t n) {
 bool writeAt(fileio::Handle h, int64_t at, const char* buf, size_t n) {
     size_t put = 0;
     while (put < n) {
-        OVERLAPPED o = at64(at + static_cast<int64_t>(put));
+        OVERLAPPED o = overlappedAt(at + static_cast<int64_t>(put));
         DWORD part = static_cast<DWORD>(std::min(n - put, kChunk)), written = 0;
         if (!WriteFile(reinterpret_cast<HANDLE>(h), buf + put, part, &written, &o) || written == 0) return false;
         put += written;

@@ -18,12 +18,6 @@ namespace rt::tables {
 
 namespace {
 
-struct AsideArea {
-    int number;
-    ~AsideArea() {
-        if (number > 0) areas().close(number);
-    }
-};
 
 // Ordering of field values for SORT and UPDATE: < 0, 0, > 0.
 int compareValues(const Value& a, const Value& b) {
@@ -105,8 +99,7 @@ Value fnDbList(Frame& f) {
     if (!all && !s.forBlock.isBlock() && s.fromTop()) s.next = 1, s.rest = true;
     std::ofstream toFile;
     if (f.arg(10).isString() && !f.arg(10).str().empty()) {
-        std::string name = newFilePath(withTableExtension(f.arg(10).str()) == f.arg(10).str() + ".dbf"
-                                           ? f.arg(10).str() + ".txt" : f.arg(10).str());
+        std::string name = newFilePath(withDefaultExtension(f.arg(10).str(), ".txt"));
         toFile.open(paths::resolve(name), std::ios::binary | std::ios::trunc);
     }
     Settings& set = runtime().settings;
@@ -186,11 +179,9 @@ Value fnDbSort(Frame& f) {
         }
         return false;
     });
-    std::string target = newFilePath(withTableExtension(f.arg(1).str()));
-    createTable(target, structureOf(wa, {}));
-    AsideArea out{openAside(target, false, false)};
-    if (out.number == 0) return Value();
-    WorkArea& to = *areas().area(out.number);
+    AsideArea out{createAside(f.arg(1).str(), structureOf(wa, {}))};
+    if (!out.area()) return Value();
+    WorkArea& to = *out.area();
     auto pairs = commonFields(wa, to, {});
     for (const Row& r : rows) {
         wa.goTo(r.rec);
@@ -210,11 +201,9 @@ Value fnDbTotal(Frame& f) {
     std::vector<int> sums;
     for (const std::string& n : namesFromArg(f.arg(3)))
         if (int p = wa.fieldPos(n); p && valueType(wa.fields()[static_cast<size_t>(p - 1)].type) == 'N') sums.push_back(p);
-    std::string target = newFilePath(withTableExtension(f.arg(1).str()));
-    createTable(target, structureOf(wa, {}));
-    AsideArea out{openAside(target, false, false)};
-    if (out.number == 0) return Value();
-    WorkArea& to = *areas().area(out.number);
+    AsideArea out{createAside(f.arg(1).str(), structureOf(wa, {}))};
+    if (!out.area()) return Value();
+    WorkArea& to = *out.area();
     auto pairs = commonFields(wa, to, {});
     bool open = false;
     Value lastKey;
@@ -301,11 +290,9 @@ Value fnDbJoin(Frame& f) {
             else addFrom(detail, n);
         }
     }
-    std::string target = newFilePath(withTableExtension(f.arg(2).str()));
-    createTable(target, Value::array(std::move(rows)));
-    AsideArea out{openAside(target, false, false)};
-    if (out.number == 0) return Value();
-    WorkArea& to = *areas().area(out.number);
+    AsideArea out{createAside(f.arg(2).str(), Value::array(std::move(rows)))};
+    if (!out.area()) return Value();
+    WorkArea& to = *out.area();
     auto mine = commonFields(wa, to, {});
     auto theirs = commonFields(detail, to, {});
     std::erase_if(theirs, [&](const std::pair<int, int>& p) {

@@ -2,7 +2,9 @@
 #include "runtime/tables/tablefile.h"
 
 #include <ctime>
+#include <filesystem>
 
+#include "runtime/lib/paths.h"
 #include "runtime/tables/lockproto.h"
 #include "runtime/tables/rawio.h"
 #include "runtime/tables/tableerrors.h"
@@ -32,7 +34,17 @@ std::string TableFile::memoPathFor(const std::string& native) {
     size_t slash = native.find_last_of("/\\");
     size_t dot = native.find_last_of('.');
     std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? native.substr(0, dot) : native;
-    return base + ".fpt";
+    std::string memo = base + ".fpt";
+#ifndef _WIN32
+    // Files copied from Windows often carry ".FPT": the same name without regard to case.
+    if (!fileio::exists(memo)) {
+        std::error_code ec;
+        std::filesystem::path wanted(memo);
+        for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path().empty() ? "." : wanted.parent_path(), ec))
+            if (paths::sameName(entry.path().filename().string(), wanted.filename().string())) return entry.path().string();
+    }
+#endif
+    return memo;
 }
 
 int TableFile::open(const std::string& native, bool shared, bool readOnly, std::unique_ptr<TableFile>& out,
@@ -104,7 +116,7 @@ TableFile::~TableFile() {
 }
 
 int64_t TableFile::count() {
-    if (!shared_ || !file_.isOpen()) return count_;
+    if (!shared_ || held_ || !file_.isOpen()) return count_;
     char buf[4];
     if (rawio::readAt(file_.handle(), 4, buf, 4) != 4) ioFailure(path_, false);
     count_ = getLE32(buf);
@@ -134,7 +146,7 @@ void TableFile::write(RecNo n, const std::string& rec) {
 }
 
 RecNo TableFile::append(const std::string& rec, bool lockIt) {
-    if (!shared_) {
+    if (!shared_ || held_) {
         if (pendingFirst_ == 0) pendingFirst_ = count_ + 1;
         pending_.append(rec);
         ++count_;
@@ -185,7 +197,7 @@ void TableFile::flush() {
     if (!headerDirty_) return;
     if (shared_) {
         lockproto::ScopedLock header(file_.handle(), lockproto::kHeaderLock);
-        writeCount(count());
+        writeCount(held_ ? count_ : count());
     } else {
         writeCount(count_);
     }
@@ -205,11 +217,19 @@ bool TableFile::lockRecord(RecNo n) {
 void TableFile::unlockRecord(RecNo n) { lockproto::unlock(file_.handle(), lockproto::recordByte(n), 1); }
 
 bool TableFile::lockFile() {
-    return lockproto::lock(file_.handle(), lockproto::kFileLock, lockproto::kFileLockSpan, lockproto::Mode::Exclusive,
-                           lockproto::Wait::No);
+    if (!lockproto::lock(file_.handle(), lockproto::kFileLock, lockproto::kFileLockSpan, lockproto::Mode::Exclusive,
+                         lockproto::Wait::No))
+        return false;
+    count();
+    held_ = true;
+    return true;
 }
 
-void TableFile::unlockFile() { lockproto::unlock(file_.handle(), lockproto::kFileLock, lockproto::kFileLockSpan); }
+void TableFile::unlockFile() {
+    flush();
+    held_ = false;
+    lockproto::unlock(file_.handle(), lockproto::kFileLock, lockproto::kFileLockSpan);
+}
 
 void TableFile::rewrite(const std::string& records, int64_t count, bool emptyMemo) {
     flush();

@@ -6,9 +6,11 @@
 //      killed at any moment leaves a table whose header counts only whole records.
 //   2. A shared table keeps nothing cached but its structure: the count is re-read from the
 //      header on every movement that depends on it, records are read when moved to.
-//   3. An exclusive table may hold appended records and the count in memory (bulk path: no
-//      system call per record); they reach the file at flush (commit, close, or when the
-//      buffer grows past kBulkLimit), count last, so invariant 1 holds for it too.
+//   3. A table nobody else can append to (opened exclusively, or shared under this open's file
+//      lock) may hold appended records and the count in memory (bulk path: no system call per
+//      record); they reach the file at flush (commit, unlock, close, or when the buffer grows
+//      past kBulkLimit), count last, so invariant 1 holds for it too. Other terminals see
+//      those rows once flushed.
 //   4. Whole rewrites (pack, zap) build the new file beside the old and rename it into place.
 #pragma once
 
@@ -69,6 +71,7 @@ public:
     // --- locks of this open (lockproto.h) ---
     bool lockRecord(RecNo n);
     void unlockRecord(RecNo n);
+    // While the file lock is held, appends take the bulk path; unlocking flushes them.
     bool lockFile();
     void unlockFile();
 
@@ -89,6 +92,7 @@ private:
     DbfHeader header_;
     bool shared_ = true;
     bool readOnly_ = false;
+    bool held_ = false;         // this open holds the file lock: nobody else appends
     int64_t count_ = 0;
     bool headerDirty_ = false;
     std::string pending_;       // exclusive bulk path: appended records not yet written

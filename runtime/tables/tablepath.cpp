@@ -28,12 +28,14 @@ std::string withExtension(std::string_view appPath, std::string_view ext) {
     return std::string(base) + std::string(ext);
 }
 
-std::string withTableExtension(std::string_view appPath) {
+std::string withDefaultExtension(std::string_view appPath, std::string_view ext) {
     size_t sep = lastSeparator(appPath);
     size_t dot = appPath.find_last_of('.');
     if (dot != std::string_view::npos && (sep == std::string_view::npos || dot > sep)) return std::string(appPath);
-    return std::string(appPath) + ".dbf";
+    return std::string(appPath) + std::string(ext);
 }
+
+std::string withTableExtension(std::string_view appPath) { return withDefaultExtension(appPath, ".dbf"); }
 
 std::string baseName(std::string_view appPath) {
     size_t sep = lastSeparator(appPath);

@@ -8,6 +8,8 @@ namespace rt::tables {
 
 // The name with ".dbf" added when its last component has no extension.
 std::string withTableExtension(std::string_view appPath);
+// The name with `ext` (".txt") added when its last component has no extension.
+std::string withDefaultExtension(std::string_view appPath, std::string_view ext);
 // The name with its extension replaced (or added): "NOMINA.NOM", ".fpt" -> "NOMINA.fpt".
 std::string withExtension(std::string_view appPath, std::string_view ext);
 // The file's base name: no folder, no extension.

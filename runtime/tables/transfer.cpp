@@ -33,19 +33,6 @@ std::string trimBoth(std::string s) {
     return s.substr(i);
 }
 
-// The file name with the default extension when it has none.
-std::string withDefaultExtension(const std::string& name, const char* ext) {
-    std::string withExt = withTableExtension(name);
-    return withExt == name + ".dbf" ? name + ext : name;
-}
-
-// Closes an area opened by the command whatever happens.
-struct AsideArea {
-    int number;
-    ~AsideArea() {
-        if (number > 0) areas().close(number);
-    }
-};
 
 }  // namespace
 
@@ -121,17 +108,24 @@ Value structureOf(WorkArea& wa, const std::vector<std::string>& names) {
 
 int openAside(const std::string& appPath, bool shared, bool readOnly) {
     AreaRegistry& r = areas();
-    int n = r.lowestFree();
-    if (n == 0) fail(tableError(eg::Limit, sub::BadArea, "No quedan áreas de trabajo libres", appPath));
+    int saved = r.currentNumber();
+    r.selectFree();
+    int n = r.currentNumber();
+    r.select(saved);
     OpenOptions o;
     o.path = appPath;
     o.alias = "__AREA" + std::to_string(n);
     o.shared = shared;
     o.readOnly = readOnly;
-    int saved = r.currentNumber();
     bool ok = r.open(n, o);
     r.select(saved);
     return ok ? n : 0;
+}
+
+int createAside(const std::string& appName, const Value& structure) {
+    std::string target = newFilePath(withTableExtension(appName));
+    createTable(target, structure);
+    return openAside(target, false, false);
 }
 
 namespace {
@@ -293,11 +287,9 @@ Value fnDbCopy(Frame& f) {
     WorkArea& wa = requireArea("__DBCOPY");
     if (!f.arg(1).isString()) return Value();
     std::vector<std::string> names = namesFromArg(f.arg(2));
-    std::string target = newFilePath(withTableExtension(f.arg(1).str()));
-    createTable(target, structureOf(wa, names));
-    AsideArea out{openAside(target, false, false)};
-    if (out.number == 0) return Value();
-    WorkArea& to = *areas().area(out.number);
+    AsideArea out{createAside(f.arg(1).str(), structureOf(wa, names))};
+    if (!out.area()) return Value();
+    WorkArea& to = *out.area();
     auto pairs = commonFields(wa, to, names);
     forEachInScope(wa, scopeFromArgs(f, 3), [&] {
         if (to.append(false)) {

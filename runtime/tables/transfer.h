@@ -25,4 +25,14 @@ Value structureOf(WorkArea& wa, const std::vector<std::string>& names);
 // caller's area stays current. Raises the open error when it cannot.
 int openAside(const std::string& appPath, bool shared, bool readOnly);
 
+// Closes an area a command opened for itself, whatever happens (0: none was opened).
+struct AsideArea {
+    int number;
+    ~AsideArea() { if (number > 0) areas().close(number); }
+    WorkArea* area() const { return number > 0 ? areas().area(number) : nullptr; }
+};
+// Creates a new table (a bare name goes to SET DEFAULT, ".dbf" when no extension) with the
+// structure given and opens it exclusively aside: the target of COPY, SORT, TOTAL and JOIN.
+int createAside(const std::string& appName, const Value& structure);
+
 }  // namespace rt::tables

@@ -269,7 +269,19 @@ void WorkArea::syncRelations() {
         }
         Value key = inArea(number_, [&] { return runtime().evalBlock(rel.block); });
         IndexHooks* h = child->indexHooks();
-        if (h && h->ordered()) {
+        if (h && h->ordered() && rel.scoped) {
+            // A scoped relation limits the child's order to the parent's key: it shows only
+            // the matching rows, from the first of them.
+            child->flush();
+            inArea(rel.child, [&] {
+                for (int which : {0, 1}) {
+                    Value args[] = {Value::integer(which), key};
+                    runtime().call("ORDSCOPE", args);
+                }
+                return 0;
+            });
+            child->goTop();
+        } else if (h && h->ordered()) {
             child->flush();
             h->seek(*child, key, false, false);
         } else {
@@ -518,6 +530,12 @@ int AreaRegistry::lowestFree() const {
     for (int n = 1; n <= kMaxAreas; ++n)
         if (!areas_[static_cast<size_t>(n)]) return n;
     return 0;
+}
+
+void AreaRegistry::selectFree() {
+    int n = lowestFree();
+    if (n == 0) fail(tableError(eg::Limit, sub::BadArea, "No quedan áreas de trabajo libres"));
+    current_ = n;
 }
 
 void AreaRegistry::close(int n) {

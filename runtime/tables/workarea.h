@@ -161,7 +161,7 @@ public:
         int child = 0;        // area number
         Value block;
         std::string text;
-        bool scoped = false;
+        bool scoped = false;  // the child's order is scoped to the key (ORDSCOPE), not just sought
     };
     void addRelation(Relation r) { relations_.push_back(std::move(r)); }
     void clearRelations() { relations_.clear(); }
@@ -237,6 +237,9 @@ public:
     bool select(int n);
     int aliasArea(std::string_view alias) const; // 0 when no area has that alias
     int lowestFree() const;                      // 0 when all are in use
+    // Selects the lowest free area; raises the limit error when all 255 are in use (a new
+    // table must never take the place of an open one).
+    void selectFree();
 
     // Opens a table into area `n` (0: the current area) and selects it. Raises the open
     // error (generic 21, default allowed) on failure; false when the default was taken.

@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Literals, ExprEval, ::testing::Values(
     Case{"1.50 * 2.0", 'N', "3.000"},
     Case{"10 / 4", 'N', "2.50"},
     Case{".5", 'N', "0.5"},
+    Case{"5. + 1", 'N', "6"},
+    Case{"5.AND..T.", 'U', "ERR 1/1078 .AND."},
     Case{"0x1F", 'N', "31"},
     Case{"'ab' + \"cd\" + [ef]", 'C', "abcdef"},
     Case{".Y.", 'L', ".T."},
@@ -149,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Type, ExprEval, ::testing::Values(
     Case{"TYPE('1 + \"a\"')", 'C', "UE"},
     Case{"TYPE('&CNAME')", 'C', "N"},
     Case{"TYPE('&CFN(\"a\")')", 'C', "UI"},
-    Case{"TYPE('NX + 1')", 'C', "N"}));
+    Case{"TYPE('NX + 1')", 'C', "N"},
+    Case{"W1 := ErrorNew(), TYPE('W1:SubCode')", 'C', "N"},
+    Case{"W1 := ErrorNew(), TYPE('W1:NoSuchMessage')", 'C', "U"}));
 
 // --- work areas --------------------------------------------------------------------------
 
@@ -182,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Aliases, ExprAreas, ::testing::Values(
     AreaCase{"(2)->CODCON", "A01"},
     AreaCase{"('CON')->CODCON", "A01"},
     AreaCase{"(2)->(CODCON)", "A01"},
+    AreaCase{"W1 := 'CON', &W1->CODCON", "A01"},
     AreaCase{"EMP->SUELDO := 5, SUELDO", "5"},
     AreaCase{"SUELDO := 6, EMP->SUELDO", "6"},
     AreaCase{"EMP->SUELDO += 1, EMP->SUELDO", "1001"},

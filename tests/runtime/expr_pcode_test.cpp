@@ -124,6 +124,38 @@ TEST_F(PcodeTest, ForEachWalksAnArray) {
     EXPECT_EQ(m_.get("PT").asInt64(), 3);
 }
 
+TEST_F(PcodeTest, WithObjectGivesTheLeadingColonItsObject) {
+    CodeWriter c;
+    c.piece("ErrorNew()", PieceKind::Value);
+    c.op(OP_WITHBEGIN);
+    c.piece(":Description := 'dentro'", PieceKind::Statement);
+    c.piece(":Description + '!'", PieceKind::Value);
+    c.op(OP_WITHEND);
+    c.op(OP_RETVALUE);
+    c.finish();
+    EXPECT_EQ(runCode("WITHTEST", c.code).str(), "dentro!");
+}
+
+rt::Value fnCountCalls(rt::Frame&) {
+    rt::Memvars& m = rt::runtime().memvars;
+    m.assign("NCALLS", rt::Value::integer(m.get("NCALLS").asInt64() + 1));
+    return rt::Value::integer(1);
+}
+
+TEST_F(PcodeTest, TypeNeverCallsAFunctionNotEvenThroughAMacro) {
+    rt::runtime().symbols.defineLibrary("COUNTCALLS", fnCountCalls);
+    m_.declarePrivate("NCALLS", rt::Value::integer(0));
+    m_.declarePrivate("CCOUNT", rt::Value::string("CountCalls"));
+    m_.declarePrivate("CCALL", rt::Value::string("CountCalls() + 1"));
+    EXPECT_EQ(rt::typeOfText("CountCalls()"), "UI");
+    EXPECT_EQ(rt::typeOfText("&CCOUNT()"), "UI");
+    EXPECT_EQ(rt::typeOfText("&CCALL"), "UI");
+    EXPECT_EQ(rt::typeOfText("IIF(.T., 1, &CCALL)"), "N");
+    EXPECT_EQ(m_.get("NCALLS").asInt64(), 0);
+    EXPECT_EQ(rt::evalText("&CCALL").asInt64(), 2);
+    EXPECT_EQ(m_.get("NCALLS").asInt64(), 1);
+}
+
 TEST_F(PcodeTest, BoundProcedureRunsByNameAndMacroAndGivesTheNameBack) {
     CodeWriter c;
     c.piece("PARAMTEST_RESULT := 41 + 1", PieceKind::Value);
@@ -180,6 +212,22 @@ TEST_F(PcodeTest, MalformedCodeIsRefused) {
     std::string truncated = compilePiece("'abc'", PieceKind::Value).substr(0, 4);
     EXPECT_THROW(bindProcedure("BROKENPROC", truncated), rt::BreakSignal);
     EXPECT_THROW(bindProcedure("BROKENPROC", std::string(1, '\xFF')), rt::BreakSignal);
+    std::string popsTooMuch{static_cast<char>(OP_POP), static_cast<char>(OP_ENDPROC)};
+    EXPECT_THROW(bindProcedure("BROKENPROC", popsTooMuch), rt::BreakSignal);
+}
+
+TEST_F(PcodeTest, LoopThatLeavesValuesBehindStopsBeforeOutgrowingItsStack) {
+    rt::ErrorBlockScope errors(rt::breakBlock());
+    CodeWriter c;
+    c.piece("1", PieceKind::Value);   // never popped
+    c.jumpTo(OP_JUMP, 0);
+    c.finish();
+    try {
+        runCode("LEAKYLOOP", c.code);
+        FAIL() << "the loop ran on";
+    } catch (const rt::BreakSignal& b) {
+        EXPECT_EQ(rt::errorField(b.value, rt::ErrField::SubCode).asInt64(), 9100);
+    }
 }
 
 TEST_F(PcodeTest, DisassemblerNamesEveryInstruction) {

@@ -60,6 +60,72 @@ TEST_F(FilesTest, CreateWriteSeekReadRoundTrip) {
     EXPECT_EQ(ferror(), 0);
 }
 
+TEST_F(FilesTest, TextLinesReadOneByOne) {
+    writeBytes("lines.txt", "first\r\nsecond line\r\n\r\nlast");
+    int64_t h = fopen("lines.txt", kRead);
+    rt::Cell cell;
+    Value line = Value::byRef(&cell);
+    const char* expected[] = {"first\r\n", "second line\r\n", "\r\n", "last"};
+    for (const char* want : expected) {
+        EXPECT_TRUE(call("LGETTEXTLINE", {num(h), line}).asLogical());
+        EXPECT_EQ(cell.value.str(), want);
+    }
+    EXPECT_FALSE(call("LGETTEXTLINE", {num(h), line}).asLogical());
+    EXPECT_EQ(cell.value.str(), "");
+    // A line longer than the reach gives the bytes reached; the next call goes on from there.
+    call("FSEEK", {num(h), num(0)});
+    EXPECT_TRUE(call("LGETTEXTLINE", {num(h), line, num(3)}).asLogical());
+    EXPECT_EQ(cell.value.str(), "fir");
+    EXPECT_TRUE(call("LGETTEXTLINE", {num(h), line}).asLogical());
+    EXPECT_EQ(cell.value.str(), "st\r\n");
+    fclose(h);
+    // A handle that is not open: no line, FERROR 6.
+    EXPECT_FALSE(call("LGETTEXTLINE", {num(h), line}).asLogical());
+    EXPECT_EQ(ferror(), 6);
+    expectArgumentError({"LGETTEXTLINE", {text("x"), line}});
+    expectArgumentError({"LGETTEXTLINE", {num(h), line, text("9")}});
+}
+
+TEST_F(FilesTest, CopyAndTypeFileCommands) {
+    writeBytes("source.dat", std::string("ab\0cd\x1A", 6));
+    writeBytes("target.dat", "old");
+    call("__COPYFILE", {text("source.dat"), text("TARGET.DAT")});
+    EXPECT_EQ(readBytes("target.dat"), std::string("ab\0cd\x1A", 6));
+
+    // A missing source: an open error naming it; the default copies nothing.
+    {
+        rt::testing::ErrorCapture capture(Value::logical(false));
+        call("__COPYFILE", {text("missing.dat"), text("target.dat")});
+        ASSERT_EQ(capture.errors.size(), 1u);
+        EXPECT_EQ(capture.last(rt::ErrField::GenCode).asInt64(), rt::eg::Open);
+        EXPECT_EQ(capture.last(rt::ErrField::OsCode).asInt64(), 2);
+        EXPECT_EQ(capture.last(rt::ErrField::FileName).str(), "missing.dat");
+        EXPECT_EQ(readBytes("target.dat"), std::string("ab\0cd\x1A", 6));
+    }
+    // Retry after the handler made the file.
+    {
+        rt::Value saved = rt::runtime().errorBlock;
+        int errors = 0;
+        rt::runtime().errorBlock = rt::nativeBlock([&](rt::Frame&) {
+            ++errors;
+            writeBytes("late.dat", "late");
+            return Value::logical(true);
+        });
+        call("__COPYFILE", {text("late.dat"), text("copy.dat")});
+        rt::runtime().errorBlock = saved;
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(readBytes("copy.dat"), "late");
+    }
+
+    std::string shown;
+    rt::runtime().output.screenSink = [&](std::string_view t) { shown += t; };
+    call("__TYPEFILE", {text("source.dat")});
+    rt::runtime().output.screenSink = nullptr;
+    EXPECT_EQ(shown, std::string("\r\nab\0cd", 7));
+    expectArgumentError({"__COPYFILE", {text("a"), num(1)}});
+    expectArgumentError({"__TYPEFILE", {text("a"), num(1)}});
+}
+
 TEST_F(FilesTest, ReadIntoBufferPassedByValueReadsNothing) {
     writeBytes("value.txt", "abc");
     int64_t h = fopen("value.txt", kRead);

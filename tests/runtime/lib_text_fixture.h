@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "runtime/error.h"
 #include "runtime/ops.h"
@@ -42,6 +44,25 @@ protected:
         const rt::Value& passed = capture.last(rt::ErrField::Args);
         EXPECT_EQ(passed.isArray() ? passed.arr()->size() : 0u, args.size());
         EXPECT_EQ(r.str(), "subst");
+    }
+
+    // A table of calls, each raising one argument error with its subcode (what the call then
+    // answers is each function's own: most give the substitute, SET-like ones their old value).
+    struct BadCall {
+        const char* fn;
+        std::vector<rt::Value> args;
+        int subCode;
+    };
+    static void expectArgErrors(const std::vector<BadCall>& cases) {
+        for (const BadCall& c : cases) {
+            SCOPED_TRACE(c.fn);
+            rt::testing::ErrorCapture capture(rt::Value::string("subst"));
+            rt::runtime().call(c.fn, std::span<const rt::Value>(c.args));
+            ASSERT_EQ(capture.errors.size(), 1u);
+            EXPECT_EQ(capture.last(rt::ErrField::GenCode).asInt64(), rt::eg::Arg);
+            EXPECT_EQ(capture.last(rt::ErrField::SubCode).asInt64(), c.subCode);
+            EXPECT_EQ(capture.last(rt::ErrField::Operation).str(), c.fn);
+        }
     }
 
 private:

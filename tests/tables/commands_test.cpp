@@ -158,4 +158,67 @@ TEST_F(CommandsTest, ListWritesOneLinePerRowToAFile) {
     EXPECT_EQ(readBytes(dir / "list.txt"), "      2 B2       5\r\n      4 C4       8\r\n");
 }
 
+TEST_F(CommandsTest, UpdateAddsFromAnotherAreaInKeyOrder) {
+    // ITEMS is in CODE order already: A1 B2 A3 C4 B5 is not, so sort it first.
+    call("__DBSORT", {text(path("byc.dbf")), Value::array({text("CODE")})});
+    call("DBCREATE", {text(path("moves.dbf")), Value::array({row({text("CODE"), text("C"), num(4), num(0)}),
+                                                             row({text("QTY"), text("N"), num(5), num(0)})})});
+    ASSERT_TRUE(use("moves.dbf", "MOVES", false));
+    for (auto [c, q] : {std::pair{"A3", 10}, std::pair{"B5", 20}, std::pair{"Z9", 30}}) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(c)});
+        call("FIELDPUT", {num(2), num(q)});
+    }
+    ASSERT_TRUE(use("byc.dbf", "BYC", false));
+    call("__DBUPDATE", {text("MOVES"), block("CODE"), yes(false), block("FIELDPUT(2, QTY + MOVES->QTY)")});
+    std::vector<int64_t> qty;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) qty.push_back(call("FIELDGET", {num(2)}).asInt64());
+    EXPECT_EQ(qty, (std::vector<int64_t>{3, 11, 5, 22, 8}));   // A1 A3 B2 B5 C4
+}
+
+TEST_F(CommandsTest, JoinPairsRowsThatMeetTheCondition) {
+    call("DBCREATE", {text(path("kinds.dbf")), Value::array({row({text("LETTER"), text("C"), num(1), num(0)}),
+                                                             row({text("KIND"), text("C"), num(8), num(0)})})});
+    ASSERT_TRUE(use("kinds.dbf", "KINDS", false));
+    for (auto [l, k] : {std::pair{"A", "alpha"}, std::pair{"B", "beta"}}) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(l)});
+        call("FIELDPUT", {num(2), text(k)});
+    }
+    call("DBSELECTAREA", {text("ITEMS")});
+    call("__DBJOIN", {text("KINDS"), text(path("joined.dbf")), Value::array({text("CODE"), text("KIND")}),
+                      block("LEFT(CODE, 1) == KINDS->LETTER")});
+    ASSERT_TRUE(use("joined.dbf", "JOINED"));
+    EXPECT_EQ(call("FCOUNT").asInt64(), 2);
+    std::vector<std::string> rows;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
+        rows.push_back(call("FIELDGET", {num(1)}).str().substr(0, 2) + call("FIELDGET", {num(2)}).str().substr(0, 4));
+    EXPECT_EQ(rows, (std::vector<std::string>{"A1alph", "B2beta", "A3alph", "B5beta"}));
+}
+
+TEST_F(CommandsTest, ScopedRelationShowsOnlyTheChildRowsOfTheKey) {
+    call("DBCREATE", {text(path("lines.dbf")), Value::array({row({text("CODE"), text("C"), num(4), num(0)}),
+                                                             row({text("N"), text("N"), num(3), num(0)})})});
+    ASSERT_TRUE(use("lines.dbf", "LINES", false));
+    for (auto [c, n] : {std::pair{"B2", 1}, std::pair{"A1", 2}, std::pair{"B2", 3}, std::pair{"A3", 4}, std::pair{"B2", 5}}) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(c)});
+        call("FIELDPUT", {num(2), num(n)});
+    }
+    call("ORDCREATE", {text(path("lines.cdx")), text("CODE"), text("CODE")});
+    call("DBSELECTAREA", {text("ITEMS")});
+    call("DBSETRELATION", {text("LINES"), block("CODE"), text("CODE"), yes()});
+    call("DBGOTO", {num(2)});   // B2
+    call("DBSELECTAREA", {text("LINES")});
+    std::vector<int64_t> seen;
+    for (; !call("EOF").asLogical(); call("DBSKIP")) seen.push_back(call("FIELDGET", {num(2)}).asInt64());
+    EXPECT_EQ(seen, (std::vector<int64_t>{1, 3, 5}));
+    call("DBSELECTAREA", {text("ITEMS")});
+    call("DBSKIP");   // A3
+    EXPECT_EQ(rt::evalText("LINES->N").asInt64(), 4);
+    call("DBSELECTAREA", {text("LINES")});
+    call("DBSKIP");
+    EXPECT_TRUE(call("EOF").asLogical());
+}
+
 }  // namespace

@@ -40,7 +40,9 @@ TEST(DbfFormat, NumbersAreRightAlignedAndRoundLikeStr) {
     for (const Case& c : cases) {
         EXPECT_EQ(encoded(numeric(c.len, c.dec), c.v), c.bytes) << c.v.debugText();
         std::string viaStr = rt::numberText(c.v, c.len, c.dec);
-        if (viaStr.size() == static_cast<size_t>(c.len)) EXPECT_EQ(encoded(numeric(c.len, c.dec), c.v), viaStr);
+        if (viaStr.size() == static_cast<size_t>(c.len)) {
+            EXPECT_EQ(encoded(numeric(c.len, c.dec), c.v), viaStr);
+        }
     }
     EXPECT_DOUBLE_EQ(decodeField(numeric(8, 2), "   12.50").asDouble(), 12.5);
     EXPECT_EQ(decodeField(numeric(8, 2), "        ").asDouble(), 0);

@@ -187,4 +187,42 @@ TEST_F(SharingTest, KilledInTheMiddleOfAppendsLeavesATableThatOpens) {
     EXPECT_EQ(call("LASTREC").asInt64(), count + 1);
 }
 
+TEST_F(SharingTest, AppendsUnderTheFileLockReachOthersAtCommit) {
+    addRows(2);
+    ASSERT_TRUE(use("shared.dbf", "S1"));
+    ASSERT_TRUE(use("shared.dbf", "S2"));
+    ASSERT_TRUE(call("FLOCK").asLogical());
+    for (int i = 1; i <= 500; ++i) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(2), num(i)});
+    }
+    EXPECT_EQ(call("LASTREC").asInt64(), 502);
+    call("DBSELECTAREA", {text("S1")});
+    EXPECT_EQ(call("LASTREC").asInt64(), 2);   // still in the holder's buffer
+    call("DBAPPEND");                             // and nobody else appends meanwhile
+    EXPECT_TRUE(call("NETERR").asLogical());
+    call("DBSELECTAREA", {text("S2")});
+    call("DBUNLOCK");
+    call("DBSELECTAREA", {text("S1")});
+    EXPECT_EQ(call("LASTREC").asInt64(), 502);
+    call("DBGOBOTTOM");
+    EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 500);
+}
+
+TEST_F(SharingTest, AnotherProcessesChangesShowAtTheNextMovement) {
+    addRows(1);
+    ASSERT_TRUE(use("shared.dbf", "S"));
+    EXPECT_EQ(call("FIELDGET", {num(3)}).asInt64(), 0);
+    WorkerProcess appender({"append", table(), "3", "W"});
+    WorkerProcess updater({"update", table(), "10", "1"});
+    EXPECT_EQ(appender.wait(), 0);
+    EXPECT_EQ(updater.wait(), 0);
+    EXPECT_EQ(call("FIELDGET", {num(3)}).asInt64(), 0);   // no movement yet: the buffer as read
+    call("DBSKIP", {num(0)});
+    EXPECT_EQ(call("FIELDGET", {num(3)}).asInt64(), 10);
+    EXPECT_EQ(call("LASTREC").asInt64(), 4);
+    call("DBGOBOTTOM");
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str(), "W ");
+}
+
 }  // namespace

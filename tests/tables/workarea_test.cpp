@@ -207,3 +207,105 @@ TEST_F(AliasTest, FieldBlocksReachTheCurrentArea) {
 }
 
 }  // namespace
+
+namespace {
+
+class OpenModeTest : public TableTest {};
+
+TEST_F(OpenModeTest, ReadOnlyAreaRefusesWrites) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE", true, true));
+    Value err = errorOf([] { call("DBAPPEND"); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::ReadOnly);
+    EXPECT_EQ(call("LASTREC").asInt64(), 0);
+}
+
+TEST_F(OpenModeTest, CreatingOverATableInUseIsRefused) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE"));
+    call("DBAPPEND");
+    call("DBUNLOCK");
+    Value err = errorOf([this] { createPeople(); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::Create);
+    EXPECT_EQ(osCode(err), 32);
+    EXPECT_EQ(call("LASTREC").asInt64(), 1);
+}
+
+TEST_F(OpenModeTest, MissingTableIsAnOpenErrorNamingIt) {
+    Value err = errorOf([this] { use("nothere.dbf", "X"); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::Open);
+    EXPECT_EQ(osCode(err), 2);
+    EXPECT_NE(fileNameOf(err).find("nothere.dbf"), std::string::npos);
+}
+
+TEST_F(OpenModeTest, ExclusiveAppendsReachTheFileAtCommit) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE", false));
+    for (int i = 0; i < 100; ++i) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(2), num(i)});
+    }
+    call("DBCOMMIT");
+#ifndef _WIN32
+    // Windows refuses other opens of an exclusive table, so its bytes are read here only.
+    std::string bytes = readBytes(dir / "people.dbf");
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 100);
+    EXPECT_EQ(bytes.back(), '\x1A');
+#endif
+    call("DBGOTO", {num(57)});
+    EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 56);
+}
+
+}  // namespace
+
+namespace {
+
+class MemoNameTest : public TableTest {};
+
+TEST_F(MemoNameTest, MemoFileIsFoundWhateverTheCaseOfItsExtension) {
+    call("DBCREATE", {text(path("notes.dbf")), Value::array({row({text("TEXT"), text("M"), num(10), num(0)})})});
+    ASSERT_TRUE(use("notes.dbf", "NOTES", false));
+    call("DBAPPEND");
+    call("FIELDPUT", {num(1), text("desde Windows")});
+    call("DBCLOSEAREA");
+    std::filesystem::rename(dir / "notes.fpt", dir / "NOTES.FPT");
+    ASSERT_TRUE(use("notes.dbf", "NOTES"));
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str(), "desde Windows");
+}
+
+TEST_F(MemoNameTest, NoFreeAreaIsAnErrorAndNoTableIsClosed) {
+    call("DBCREATE", {text(path("one.dbf")), Value::array({row({text("A"), text("C"), num(1), num(0)})})});
+    for (int i = 1; i <= rt::tables::AreaRegistry::kMaxAreas; ++i) ASSERT_TRUE(use("one.dbf", "A" + std::to_string(i)));
+    Value err = errorOf([this] { use("one.dbf", "EXTRA"); });
+    ASSERT_FALSE(err.isNil());
+    EXPECT_EQ(genCode(err), rt::eg::Limit);
+    EXPECT_EQ(call("ALIAS", {num(255)}).str(), "A255");
+}
+
+TEST_F(MemoNameTest, StructureQueries) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE"));
+    Value st = call("DBSTRUCT");
+    ASSERT_EQ(st.arr()->size(), 10u);
+    const Value& salary = st.arr()->items[2];
+    EXPECT_EQ(salary.arr()->items[0].str(), "SALARY");
+    EXPECT_EQ(salary.arr()->items[1].str(), "N");
+    EXPECT_EQ(salary.arr()->items[2].asInt64(), 12);
+    EXPECT_EQ(salary.arr()->items[3].asInt64(), 2);
+    EXPECT_EQ(st.arr()->items[5].arr()->items[2].asInt64(), 10);   // memo fields are 10 wide
+    EXPECT_EQ(call("FIELDPOS", {text("born")}).asInt64(), 4);
+    EXPECT_EQ(call("FIELDPOS", {text("NOPE")}).asInt64(), 0);
+    EXPECT_EQ(call("FIELDNAME", {num(5)}).str(), "ACTIVE");
+    EXPECT_EQ(call("FIELDNAME", {num(11)}).str(), "");
+    EXPECT_EQ(call("FIELDLEN", {num(1)}).asInt64(), 20);
+    EXPECT_EQ(call("HEADER").asInt64(), 32 + 32 * 10 + 1 + 263);   // binary fields: the longer header
+    EXPECT_EQ(call("RECSIZE").asInt64(), 1 + 20 + 3 + 12 + 8 + 1 + 10 + 4 + 8 + 8 + 8);
+    EXPECT_GT(call("LUPDATE").julian(), 0);
+    EXPECT_EQ(call("RDDSETDEFAULT").str(), "ADS");
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+#define TOPE 99
+#command SHOW <x> => QOut( <x> )

@@ -1,0 +1,2 @@
+#include "consts.ch"
+SHOW TOPE

@@ -1,0 +1,2 @@
+#command SAYHI => QOut( "hi" )
+#xtranslate TWICE( <x> ) => (<x>)*2

@@ -1,0 +1,7 @@
+#command [[[[[[ <x => ]]]]
+#command A <(x)> => <(x)> <(x)> <(x)>
+A (((((
+#ifdef
+#else
+#endif
+#endif

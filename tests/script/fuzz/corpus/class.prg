@@ -1,0 +1,9 @@
+CLASS TFoo FROM TBar
+   DATA a INIT 1
+   METHOD New( x ) CONSTRUCTOR
+   EXPORTED:
+   ACCESS nVal INLINE ::a
+ENDCLASS
+METHOD New( x ) CLASS TFoo
+   ::a := x
+RETURN Self

@@ -1,0 +1,6 @@
+x := "unterminated
+y := [also
+? &
+? &(
+? &a.b.c
+;;;;
