@@ -77,7 +77,6 @@ uint32_t CdxBag::recordsIndexed() {
 }
 
 void CdxBag::noteRecords(uint32_t n) {
-    if (n <= store_->recordsIndexed() && !store_->shared()) return;
     CdxStore::Access a(*store_, true);
     store_->noteRecords(n);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "runtime/expr/macro.h"
 #include "runtime/lib/fileio.h"
@@ -602,23 +603,40 @@ void OrderSet::recordChanging(WorkArea& wa) {
 
 void OrderSet::recordWritten(WorkArea& wa, bool appended) {
     const auto rec = static_cast<uint32_t>(wa.recNo());
-    CDX_GUARD(
-        for (int i = 1; i <= count(); ++i) {
-            Order& o = orders_[static_cast<size_t>(i - 1)];
-            if (o.damaged) continue;
-            const bool in = included(o);
-            const std::string key = keyOf(o);
-            // The controlling order follows the record to its new place.
-            if (i == focus_) cursor().placeAt(key, rec);
-            const bool known = !appended && o.oldRecord == wa.recNo();
-            o.oldRecord = 0;
-            if (known && o.oldIncluded == in && o.oldKey == key) continue;
-            if (known && o.oldIncluded) o.tag->erase(o.oldKey, rec);
-            if (in) o.tag->insert(key, rec);
+    // The new keys first, with no lock held (a key may fail to evaluate).
+    struct Change { Order* o; bool in; std::string key; bool known; };
+    std::vector<Change> changes;
+    for (int i = 1; i <= count(); ++i) {
+        Order& o = orders_[static_cast<size_t>(i - 1)];
+        if (o.damaged) continue;
+        Change c{&o, included(o), keyOf(o), !appended && o.oldRecord == wa.recNo()};
+        o.oldRecord = 0;
+        if (c.known && o.oldIncluded == c.in && o.oldKey == c.key) continue;
+        changes.push_back(std::move(c));
+    }
+    // Then each bag changed in one locked write, its tags and its record count together, so a
+    // process killed half way leaves the bag marked. Bags are locked in name order.
+    std::vector<CdxBag*> touched;
+    for (auto& b : bags_)
+        if (b.damage.empty()) touched.push_back(b.file.get());
+    std::sort(touched.begin(), touched.end(), [](CdxBag* x, CdxBag* y) { return x->path() < y->path(); });
+    std::function<void(size_t)> inBags = [&](size_t n) {
+        if (n < touched.size()) {
+            CdxStore::Access hold(touched[n]->store(), true);
+            inBags(n + 1);
+            return;
+        }
+        for (const Change& c : changes) {
+            if (c.known && c.o->oldIncluded) c.o->tag->erase(c.o->oldKey, rec);
+            if (c.in) c.o->tag->insert(c.key, rec);
         }
         if (appended)
-            for (auto& b : bags_)
-                if (b.damage.empty()) b.file->noteRecords(rec);)
+            for (CdxBag* b : touched) b->noteRecords(rec);
+    };
+    if (!changes.empty() || appended) CDX_GUARD(inBags(0);)
+    // The controlling order follows the record to its new place.
+    if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged)
+        CDX_GUARD(cursor().placeAt(keyOf(orders_[static_cast<size_t>(focus_ - 1)]), rec);)
 }
 
 void OrderSet::tableRewritten(WorkArea&) {
