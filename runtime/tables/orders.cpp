@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 
 #include "runtime/expr/macro.h"
@@ -354,12 +353,11 @@ void OrderSet::reindex() {
             CDX_GUARD(for (const auto& s : defs) bags_.back().file->addTag(s);)
             loadOrders();
             for (auto& o : orders_) build(o);
+            fileio::syncFile(bags_.back().file->store().handle());   // on disk before it replaces the old
             bags_.clear();
             orders_.clear();
         }
-        std::error_code ec;
-        std::filesystem::rename(temp, path, ec);
-        if (ec) {
+        if (fileio::renameOver(temp, path) != 0) {
             fileio::eraseFile(temp);
             fail(tableError(eg::Write, sub::Write, "No se pudo reemplazar el índice", path));
         }
