@@ -9,6 +9,7 @@
 #include "runtime/tables/cdx.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/source_dir.h"
+#include "tests/tables/cdx_defs.h"
 #include "tests/tables/cdx_probe.h"
 
 using namespace rt::tables;
@@ -19,15 +20,8 @@ namespace {
 std::string makeBag(const fs::path& dir, int keys) {
     const std::string path = (dir / "D.CDX").string();
     auto bag = CdxBag::create(path);
-    CdxTagDef s;
-    s.name = "NOMBRE";
-    s.keyExpr = "NOMBRE";
-    s.keyLen = 10;
-    CdxTag& a = bag->addTag(s);
-    s.name = "NUM";
-    s.type = KeyType::Numeric;
-    s.keyLen = 8;
-    CdxTag& b = bag->addTag(s);
+    CdxTag& a = bag->addTag(cdxtest::charTag("NOMBRE", 10));
+    CdxTag& b = bag->addTag(cdxtest::numberTag("NUM", "NUM"));
     for (int r = 1; r <= keys; ++r) {
         a.insert(cdxkey::character("K" + std::to_string((r * 7919) % (keys + 1)), 10), static_cast<uint32_t>(r));
         b.insert(cdxkey::number(r % 97), static_cast<uint32_t>(r));

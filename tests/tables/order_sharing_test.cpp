@@ -13,17 +13,23 @@ using rt::Value;
 
 namespace {
 
-class OrderSharingTest : public TableTest {};
+class OrderSharingTest : public TableTest {
+protected:
+    // The table the worker program knows: TAG, SEQ, HITS, NOTE.
+    void makeTable(const std::string& table) {
+        call("DBCREATE", {text(table), Value::array({row({text("TAG"), text("C"), num(2), num(0)}),
+                                                     row({text("SEQ"), text("N"), num(6), num(0)}),
+                                                     row({text("HITS"), text("N"), num(8), num(0)}),
+                                                     row({text("NOTE"), text("M"), num(10), num(0)})})});
+    }
+};
 
 }  // namespace
 
 TEST_F(OrderSharingTest, ProcessesKeepEveryTagInKeyOrder) {
     constexpr int kOps = 2000, kRows = 10;
     const std::string table = path("shared.dbf"), bag = path("shared.cdx");
-    call("DBCREATE", {text(table), Value::array({row({text("TAG"), text("C"), num(2), num(0)}),
-                                                 row({text("SEQ"), text("N"), num(6), num(0)}),
-                                                 row({text("HITS"), text("N"), num(8), num(0)}),
-                                                 row({text("NOTE"), text("M"), num(10), num(0)})})});
+    makeTable(table);
     ASSERT_TRUE(use("shared.dbf", "S"));
     for (int i = 1; i <= kRows; ++i) {
         call("DBAPPEND");
@@ -73,10 +79,7 @@ TEST_F(OrderSharingTest, ProcessesKeepEveryTagInKeyOrder) {
 // without a word.
 TEST_F(OrderSharingTest, KilledAppenderLeavesABagThatIsRightOrSaysItIsNot) {
     const std::string table = path("killed.dbf"), bag = path("killed.cdx");
-    call("DBCREATE", {text(table), Value::array({row({text("TAG"), text("C"), num(2), num(0)}),
-                                                 row({text("SEQ"), text("N"), num(6), num(0)}),
-                                                 row({text("HITS"), text("N"), num(8), num(0)}),
-                                                 row({text("NOTE"), text("M"), num(10), num(0)})})});
+    makeTable(table);
     ASSERT_TRUE(use("killed.dbf", "K"));
     call("ORDCREATE", {text(bag), text("SEQ"), text("SEQ")});
     call("DBCLOSEAREA");
