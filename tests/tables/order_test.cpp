@@ -324,3 +324,34 @@ TEST_F(OrderTest, RelationMovesTheChildThroughItsOrder) {
         childRecs.push_back(rt::evalText("CHILD->(RECNO())").asInt64());
     EXPECT_EQ(childRecs, (std::vector<int64_t>{3, 4, 1}));   // C9 is missing: the child stands at end of file
 }
+
+#ifndef _WIN32
+// Perl's XBase reads the table through our tag in our order (its record numbers count from 0).
+TEST_F(OrderTest, IndependentReaderWalksTheTableInOurTagOrder) {
+    if (std::system("perl -MXBase -e 1 >/dev/null 2>&1") != 0) GTEST_SKIP() << "Perl XBase not installed";
+    makeStaff(300);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+    std::vector<std::string> ours;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
+        std::string n = call("FIELDGET", {num(1)}).str();
+        while (!n.empty() && n.back() == ' ') n.pop_back();
+        ours.push_back(n + " " + std::to_string(call("RECNO").asInt64()));
+    }
+    call("DBCLOSEAREA");
+    const std::string script =
+        "perl -MXBase -e 'my $t = XBase->new(\"" + path("staff.dbf") + "\") or die; "
+        "my $c = $t->prepare_select_with_index([\"" + path("staff.cdx") + "\", \"BYNAME\"], \"NAME\") or die; "
+        "while (my @d = $c->fetch) { print \"$d[0] \", $c->last_fetched + 1, \"\\n\" }' 2>&1";
+    std::vector<std::string> theirs;
+    if (FILE* p = popen(script.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, p)) {
+            std::string l(line);
+            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+            theirs.push_back(l);
+        }
+        pclose(p);
+    }
+    EXPECT_EQ(theirs, ours);
+}
+#endif
