@@ -210,15 +210,19 @@ CdxTagDef CdxTag::def() {
 }
 
 bool CdxTag::insert(const std::string& key, uint32_t recno) {
-    CdxStore::Access a(store(), true);
-    const uint8_t opts = tree_.header().options;
-    const bool oneEach = (opts & (cdxopt::Unique | cdxopt::Candidate)) != 0;
-    if (tree_.insert(key, recno, oneEach)) return true;
-    if (opts & cdxopt::Candidate) {
-        CdxPos p = tree_.lowerBound(key, recno);
-        const bool already = !p.atEnd() && tree_.entry(p).recno == recno && tree_.entry(p).key == key;
-        if (!already) throw CdxError(store().path(), "clave duplicada en la etiqueta " + name_);
+    bool duplicate = false;
+    {
+        CdxStore::Access a(store(), true);
+        const uint8_t opts = tree_.header().options;
+        const bool oneEach = (opts & (cdxopt::Unique | cdxopt::Candidate)) != 0;
+        if (tree_.insert(key, recno, oneEach)) return true;
+        if (opts & cdxopt::Candidate) {
+            CdxPos p = tree_.lowerBound(key, recno);
+            duplicate = p.atEnd() || tree_.entry(p).recno != recno || tree_.entry(p).key != key;
+        }
     }
+    // Refused outside the write: nothing was changed, nothing is to be forgotten.
+    if (duplicate) throw CdxError(store().path(), "clave duplicada en la etiqueta " + name_);
     return false;
 }
 

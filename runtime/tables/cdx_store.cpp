@@ -22,7 +22,7 @@ CdxStore::CdxStore(std::string path, fileio::File file, bool readOnly, bool shar
 
 CdxStore::~CdxStore() {
     try {
-        if (batch_ > 0) { batch_ = 0; flushDirty(); }
+        if (batch_ > 0 && !broken_) { batch_ = 0; flushDirty(); }
     } catch (...) {
         // A failed final write leaves the mark set; the next open reports the damage.
     }
@@ -48,6 +48,10 @@ void CdxStore::begin(bool write) {
         if (write && !writing_) { --depth_; fail("acceso de escritura anidado en una lectura"); }
         return;
     }
+    if (broken_) {
+        --depth_;
+        throw CdxError(path_, "el índice quedó a medio escribir; reconstrúyalo con DBREINDEX", 0, true);
+    }
     if (write && readOnly_) { --depth_; fail("el índice está abierto sólo para lectura"); }
     if (shared_ && locker_ && !locker_->lock(handle(), write)) { --depth_; fail("no se pudo bloquear el índice"); }
     try {
@@ -68,6 +72,10 @@ void CdxStore::end(bool write, bool failed) {
     } unlock{*this};
     if (!write) return;
     if (failed) {
+        // Pages of earlier changes still in memory (a batch), or a file already marked by a
+        // half-done write: the file can no longer be trusted in this process either. It keeps
+        // its mark, so it stays an error until rebuilt.
+        if (batch_ > 0 || markSet_) broken_ = true;
         // The in-memory pages may be half changed: forget them and read the file again.
         dirty_.clear();
         nodes_.clear();

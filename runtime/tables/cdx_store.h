@@ -150,6 +150,7 @@ private:
     bool writing_ = false;
     bool markSet_ = false;
     bool salvage_ = false;
+    bool broken_ = false;   // a write failed with changes out or pending: every access fails
     int batch_ = 0;
     uint64_t generation_ = 1;
     uint64_t epoch_ = 1;

@@ -118,3 +118,18 @@ TEST(CdxDamage, BatchMarksTheFileUntilItEnds) {
     EXPECT_EQ(bytesOf(path)[16], 0);
     EXPECT_EQ(bag->find("NOMBRE")->count(), 101u);
 }
+
+TEST(CdxDamage, RefusedDuplicateKeepsTheBatch) {
+    const std::string path = (testsupport::scratchDir() / "C.CDX").string();
+    auto bag = CdxBag::create(path);
+    CdxTagDef d = cdxtest::charTag("CAND", 4);
+    d.candidate = true;
+    CdxTag& tag = bag->addTag(d);
+    bag->beginBatch();
+    EXPECT_TRUE(tag.insert("AAAA", 1));
+    EXPECT_THROW(tag.insert("AAAA", 2), CdxError);
+    EXPECT_TRUE(tag.insert("BBBB", 3));
+    bag->endBatch();
+    bag.reset();
+    EXPECT_EQ(CdxBag::open(path, true, false)->find("CAND")->count(), 2u);
+}
