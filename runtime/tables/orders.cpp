@@ -177,13 +177,13 @@ CdxBag* OrderSet::openBag(const std::string& native, bool create) {
 // live appender still holds locked is left to it. A bag that cannot be written (read only),
 // or whose catching up fails, stays listed but unusable until DBREINDEX rebuilds it.
 void OrderSet::catchUp(Bag& b) {
+    static const char* const kMissed = "al índice le faltan registros añadidos; reconstrúyalo con DBREINDEX";
     CdxBag& bag = *b.file;
-    RecNo indexed = 0;
-    CDX_GUARD(indexed = bag.recordsIndexed();)
-    if (wa_.recCount() <= indexed) return;
-    loadOrders();
     try {
-        if (wa_.readOnly()) throw CdxError(bag.path(), "al índice le faltan registros añadidos; reconstrúyalo con DBREINDEX");
+        const RecNo indexed = bag.recordsIndexed();
+        if (wa_.recCount() <= indexed) return;
+        loadOrders();
+        if (wa_.readOnly()) throw CdxError(bag.path(), kMissed);
         wa_.flush();   // a pending record of this area goes in as any other write
         std::vector<Order*> mine;
         for (auto& o : orders_)
@@ -213,7 +213,13 @@ void OrderSet::catchUp(Bag& b) {
         }
         bag.noteRecords(static_cast<uint32_t>(upTo));
     } catch (...) {
-        b.damage = "al índice le faltan registros añadidos; reconstrúyalo con DBREINDEX";
+        try {
+            throw;
+        } catch (const CdxError& e) {
+            b.damage = e.message();
+        } catch (...) {
+            b.damage = kMissed;
+        }
         loadOrders();
         for (int i = 1; focus_ == 0 && i <= count(); ++i)
             if (orders_[static_cast<size_t>(i - 1)].bag == &bag) focus_ = i;

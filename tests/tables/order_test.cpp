@@ -260,6 +260,26 @@ TEST_F(OrderTest, AppendsTheBagMissedAreIndexedWhenItOpens) {
     }
 }
 
+// A row another area is still appending (its lock held) is left to its appender: the bag
+// opened meanwhile neither indexes it nor counts it, and gives it its keys once it is written.
+TEST_F(OrderTest, ARowStillBeingAppendedIsLeftToItsAppender) {
+    makeStaff(20);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+    call("ORDLISTCLEAR");
+    call("DBAPPEND");   // locked, blank on disk, its keys not yet anywhere
+    call("FIELDPUT", {num(1), text("ZZLATE")});
+    ASSERT_TRUE(use("staff.dbf", "OTHER"));
+    call("ORDLISTADD", {text(path("staff.cdx"))});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 20);
+    call("DBCLOSEAREA");
+    call("DBSELECTAREA", {text("STAFF")});
+    call("DBCLOSEAREA");   // written and unlocked, still without this bag
+    ASSERT_TRUE(use("staff.dbf", "OTHER"));
+    call("ORDLISTADD", {text(path("staff.cdx"))});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 21);
+    EXPECT_TRUE(call("DBSEEK", {text("ZZLATE")}).asLogical());
+}
+
 TEST_F(OrderTest, ExpressionKeysOrderAndSeek) {
     call("DBCREATE", {text(path("hist.dbf")), Value::array({row({text("CODTRA"), text("C"), num(6), num(0)}),
                                                             row({text("DESDE"), text("D"), num(8), num(0)}),
