@@ -83,8 +83,8 @@ public:
     CdxTag& addTag(const CdxTagDef& def);
     bool removeTag(std::string_view name);
 
-    // The highest record number whose keys the tags hold: a table with more records than
-    // this lost appends that never reached the bag.
+    // The highest record number whose keys the tags were given: a table with more records
+    // has rows whose keys never reached the bag (orders.h gives them their keys).
     uint32_t recordsIndexed();
     void noteRecords(uint32_t n);
     // A tag was just built over the table's n records (a count left from a longer table goes).
