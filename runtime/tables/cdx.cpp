@@ -71,6 +71,21 @@ std::unique_ptr<CdxBag> CdxBag::salvage(const std::string& path, CdxLocker* lock
     return bag;
 }
 
+uint32_t CdxBag::recordsIndexed() {
+    CdxStore::Access a(*store_, false);
+    return store_->recordsIndexed();
+}
+
+void CdxBag::noteRecords(uint32_t n) {
+    CdxStore::Access a(*store_, true);
+    store_->noteRecords(n);
+}
+
+void CdxBag::builtOver(uint32_t n) {
+    CdxStore::Access a(*store_, true);
+    store_->setRecords(n);
+}
+
 CdxStore& CdxTag::store() { return bag_.store(); }
 
 void CdxBag::refresh() {
@@ -200,15 +215,19 @@ CdxTagDef CdxTag::def() {
 }
 
 bool CdxTag::insert(const std::string& key, uint32_t recno) {
-    CdxStore::Access a(store(), true);
-    const uint8_t opts = tree_.header().options;
-    const bool oneEach = (opts & (cdxopt::Unique | cdxopt::Candidate)) != 0;
-    if (tree_.insert(key, recno, oneEach)) return true;
-    if (opts & cdxopt::Candidate) {
-        CdxPos p = tree_.lowerBound(key, recno);
-        const bool already = !p.atEnd() && tree_.entry(p).recno == recno && tree_.entry(p).key == key;
-        if (!already) throw CdxError(store().path(), "clave duplicada en la etiqueta " + name_);
+    bool duplicate = false;
+    {
+        CdxStore::Access a(store(), true);
+        const uint8_t opts = tree_.header().options;
+        const bool oneEach = (opts & (cdxopt::Unique | cdxopt::Candidate)) != 0;
+        if (tree_.insert(key, recno, oneEach)) return true;
+        if (opts & cdxopt::Candidate) {
+            CdxPos p = tree_.lowerBound(key, recno);
+            duplicate = p.atEnd() || tree_.entry(p).recno != recno || tree_.entry(p).key != key;
+        }
     }
+    // Refused outside the write: nothing was changed, nothing is to be forgotten.
+    if (duplicate) throw CdxError(store().path(), "clave duplicada en la etiqueta " + name_);
     return false;
 }
 
@@ -338,14 +357,9 @@ bool CdxCursor::seek(std::string_view keyIn, bool lastKey) {
         if (t.prev(q) && startsWith(t.entry(q).key, key)) return land(q);
         if (!d) { land(p); return false; }
     }
-    // Descending: where the key would be is the physically previous entry.
+    // Descending, not found: where the key would be is the physically previous entry.
     CdxPos q = p;
-    if (d == lastKey) {
-        if (!t.prev(q)) { eof_ = true; return false; }
-    } else if (!t.prev(q)) {
-        eof_ = true;
-        return false;
-    }
+    if (!t.prev(q)) { eof_ = true; return false; }
     land(q);
     return false;
 }

@@ -83,6 +83,13 @@ public:
     CdxTag& addTag(const CdxTagDef& def);
     bool removeTag(std::string_view name);
 
+    // The highest record number whose keys the tags were given: a table with more records
+    // has rows whose keys never reached the bag (orders.h gives them their keys).
+    uint32_t recordsIndexed();
+    void noteRecords(uint32_t n);
+    // A tag was just built over the table's n records (a count left from a longer table goes).
+    void builtOver(uint32_t n);
+
     // One process holding the file: written pages stay in memory until endBatch.
     void beginBatch() { store_->beginBatch(); }
     void endBatch() { store_->endBatch(); }

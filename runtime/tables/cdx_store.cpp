@@ -21,7 +21,7 @@ CdxStore::CdxStore(std::string path, fileio::File file, bool readOnly, bool shar
 
 CdxStore::~CdxStore() {
     try {
-        if (batch_ > 0) { batch_ = 0; flushDirty(); }
+        if (batch_ > 0 && !broken_) { batch_ = 0; flushDirty(); }
     } catch (...) {
         // A failed final write leaves the mark set; the next open reports the damage.
     }
@@ -47,6 +47,10 @@ void CdxStore::begin(bool write) {
         if (write && !writing_) { --depth_; fail("acceso de escritura anidado en una lectura"); }
         return;
     }
+    if (broken_ && (write || !salvage_)) {   // salvage only reads the tags for a rebuild
+        --depth_;
+        throw CdxError(path_, "el índice quedó a medio escribir; reconstrúyalo con DBREINDEX", 0, true);
+    }
     if (write && readOnly_) { --depth_; fail("el índice está abierto sólo para lectura"); }
     if (shared_ && locker_ && !locker_->lock(handle(), write)) { --depth_; fail("no se pudo bloquear el índice"); }
     try {
@@ -67,9 +71,14 @@ void CdxStore::end(bool write, bool failed) {
     } unlock{*this};
     if (!write) return;
     if (failed) {
+        // Pages of earlier changes still in memory (a batch), or a file already marked by a
+        // half-done write: the file can no longer be trusted in this process either. It keeps
+        // its mark, so it stays an error until rebuilt.
+        if (batch_ > 0 || markSet_) broken_ = true;
         // The in-memory pages may be half changed: forget them and read the file again.
         dirty_.clear();
         changed_.clear();
+        headerDirty_ = false;
         nodes_.clear();
         headers_.clear();
         headerKnown_ = false;
@@ -84,7 +93,7 @@ void CdxStore::readFileHeader() {
     unsigned char h[24];
     if (rawio::readAt(handle(), 0, reinterpret_cast<char*>(h), sizeof h) != static_cast<int64_t>(sizeof h))
         fail("el índice está truncado");
-    if (le32(h + 16) != 0 && !salvage_)
+    if (le32(h + 16) != 0 && !salvage_ && !markSet_)
         throw CdxError(path_, "el índice quedó a medio escribir; reconstrúyalo con DBREINDEX", 0, true);
     if (le16(h + 12) != 10 || h[15] != 1)
         fail("el archivo no es un índice compuesto");
@@ -98,6 +107,12 @@ void CdxStore::readFileHeader() {
     }
     counter_ = counter;
     freeList_ = le32(h + 4);
+    // A count noted in a batch and not yet written stays, unless the file already has more.
+    const uint32_t records = le32(h + 20);
+    if (!headerDirty_ || records >= records_) {
+        records_ = records;
+        headerDirty_ = false;
+    }
     size_ = rawio::fileSize(handle());
     if (size_ < 1024) fail("el índice está truncado");
     headerKnown_ = true;
@@ -155,7 +170,7 @@ void CdxStore::spill() {
 
 void CdxStore::flushDirty() {
     spill();
-    if (dirty_.empty() && !markSet_) return;
+    if (dirty_.empty() && !headerDirty_ && !markSet_) return;
     markNow();
     for (auto& [at, raw] : dirty_) {
         if (at == 0) putLe32(raw.data() + 16, 1);   // the mark stays until the last page is out
@@ -163,14 +178,16 @@ void CdxStore::flushDirty() {
     }
     dirty_.clear();
     ++counter_;
-    unsigned char f[16];   // bytes 4..19: free list, counter, key length, options, signature, mark
+    unsigned char f[20];   // bytes 4..23: free list, counter, key length, options, signature, mark, records
     putLe32(f, freeList_);
     putLe32(f + 4, counter_);
     putLe16(f + 8, 10);
     f[10] = cdxopt::Compact | cdxopt::Compound | cdxopt::Directory;
     f[11] = 1;
     putLe32(f + 12, 0);
+    putLe32(f + 16, records_);
     if (!rawio::writeAt(handle(), 4, reinterpret_cast<const char*>(f), sizeof f)) fail("no se pudo escribir el índice");
+    headerDirty_ = false;
     markSet_ = false;
     size_ = std::max(size_, rawio::fileSize(handle()));
 }
@@ -330,6 +347,7 @@ void CdxStore::initialize() {
     headerKnown_ = true;
     counter_ = 0;
     freeList_ = kNoPage;
+    records_ = 0;
     CdxTagHeader dir;
     dir.keyLen = 10;
     dir.options = cdxopt::Compact | cdxopt::Compound | cdxopt::Directory;

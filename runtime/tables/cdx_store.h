@@ -5,6 +5,7 @@
 //   0 4 root page of the directory     4 4 first free page (0xFFFFFFFF none)
 //   8 4 change counter: +1 on every committed change, so another process's change is seen
 //  12 2 key length (10)  14 1 options  15 1 signature  16 4 "being written" mark
+//  20 4 records indexed: the highest record number whose keys the tags were given
 // Tag header (two pages anywhere in the file): 0 4 root page, 12 2 key length, 14 1 options
 // (1 unique, 4 candidate, 8 FOR condition, 32 compact, 64 compound), 15 1 signature, 16 1 key
 // type letter (C N D L), 502 2 descending, 506 2 FOR text length, 510 2 key text length, 512
@@ -27,6 +28,14 @@
 //  5. A changed page stays decoded in the cache and is packed into its bytes only when it is
 //     written (end of the outermost write scope, or of the batch) or the cache starts over:
 //     a run of inserts into one page packs it once.
+//  6. A write scope that fails once the mark is on disk, or with a batch's changes pending,
+//     leaves the store broken: the mark stays, and every later access in this process fails
+//     as the next open will, until the file is rebuilt. A batch's own mark does not stop
+//     its own reads.
+//  7. The count of records indexed (offset 20) goes out with the pages of the write that
+//     noted it, under the same mark. It only rises, except when a tag is built over the
+//     whole table; a count too low only makes the next opener give records their keys again
+//     (an entry already there is not added twice).
 #pragma once
 
 #include <array>
@@ -136,6 +145,12 @@ public:
     void holdForChange();
     void releaseHold(bool failed);
 
+    // The highest record number the tags were kept up to (file header, offset 20).
+    uint32_t recordsIndexed() const { return records_; }
+    void noteRecords(uint32_t n) { if (n > records_) setRecords(n); }
+    // A tag built over the whole table: the count is the table's now, higher or lower.
+    void setRecords(uint32_t n) { records_ = n; headerDirty_ = true; }
+
     // Keeps written pages in memory until endBatch (one process holding the file).
     void beginBatch();
     void endBatch();
@@ -164,12 +179,15 @@ private:
     bool writing_ = false;
     bool markSet_ = false;
     bool salvage_ = false;
+    bool broken_ = false;   // a write failed with changes out or pending: every access fails
     int batch_ = 0;
     size_t cacheLimit_ = 50000;
     uint64_t generation_ = 1;
     uint64_t epoch_ = 1;
     uint32_t counter_ = 0;
     uint32_t freeList_ = kNoPage;
+    uint32_t records_ = 0;
+    bool headerDirty_ = false;
     int64_t size_ = 0;
     bool headerKnown_ = false;
     CdxPageCache nodes_;   // a changed page stays `changed` until packed into dirty_ (see spill)

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <filesystem>
 
 #include "runtime/expr/macro.h"
 #include "runtime/lib/fileio.h"
@@ -12,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/tables/lockproto.h"
 #include "runtime/tables/tableerrors.h"
+#include "runtime/tables/tablefile.h"
 #include "runtime/tables/tablepath.h"
 
 namespace rt::tables {
@@ -110,6 +110,27 @@ std::string OrderSet::keyBytes(const Order& o, const Value& v, bool prefix) {
                     o.bag ? o.bag->path() : std::string()));
 }
 
+namespace {
+
+// A bag's tag definitions; one that a failed write left marked in this process is read past
+// its mark, as a bag found marked at open is.
+std::vector<CdxTagDef> tagDefsForRebuild(CdxBag& bag) {
+    auto read = [&bag] {
+        std::vector<CdxTagDef> defs;
+        for (CdxTag* t : bag.tags()) defs.push_back(t->def());
+        return defs;
+    };
+    try {
+        return read();
+    } catch (const CdxError& e) {
+        if (!e.halfWritten()) throw;
+    }
+    bag.store().setSalvage(true);
+    return read();
+}
+
+}  // namespace
+
 std::string OrderSet::keyOf(Order& o) { return keyBytes(o, eval(o.keyBlock), false); }
 
 CdxBag* OrderSet::openBag(const std::string& native, bool create) {
@@ -146,7 +167,68 @@ CdxBag* OrderSet::openBag(const std::string& native, bool create) {
     b.file = std::move(bag);
     b.appPath = native;
     bags_.push_back(std::move(b));
+    if (!create) catchUp(bags_.back());
     return bags_.back().file.get();
+}
+
+// Records past the bag's count of records indexed lost their keys: their appender died
+// between the row and its keys, or the table grew without this bag open. They get them now,
+// read under the bag's write lock so no other process changes them meanwhile; a record a
+// live appender still holds locked is left to it. A bag that cannot be written (read only),
+// or whose catching up fails, stays listed but unusable until DBREINDEX rebuilds it.
+void OrderSet::catchUp(Bag& b) {
+    static const char* const kMissed = "al índice le faltan registros añadidos; reconstrúyalo con DBREINDEX";
+    CdxBag& bag = *b.file;
+    try {
+        const RecNo indexed = bag.recordsIndexed();
+        if (wa_.recCount() <= indexed) return;
+        loadOrders();
+        if (wa_.readOnly()) throw CdxError(bag.path(), kMissed);
+        wa_.flush();   // a pending record of this area goes in as any other write
+        std::vector<Order*> mine;
+        for (auto& o : orders_)
+            if (o.bag == &bag) mine.push_back(&o);
+        const RecNo saved = wa_.eof() ? 0 : wa_.recNo();
+        struct Back {
+            WorkArea& wa;
+            RecNo at;
+            ~Back() { try { wa.goTo(at); } catch (...) {} }
+        } back{wa_, saved};
+        CdxStore::Access hold(bag.store(), true);
+        const RecNo count = wa_.recCount();
+        back.at = saved ? saved : count + 1;
+        RecNo upTo = count;
+        const bool othersMayLock = wa_.shared() && !wa_.fileLocked();
+        for (RecNo r = indexed + 1; r <= count; ++r) {
+            if (othersMayLock && !wa_.recordLocked(r)) {
+                if (!wa_.table().lockRecord(r)) {   // a live appender's: its keys are on their way
+                    upTo = std::min(upTo, r - 1);
+                    continue;
+                }
+                wa_.table().unlockRecord(r);
+            }
+            wa_.goTo(r);
+            for (Order* o : mine)
+                if (included(*o)) o->tag->insert(keyOf(*o), static_cast<uint32_t>(r));
+        }
+        bag.noteRecords(static_cast<uint32_t>(upTo));
+    } catch (...) {
+        try {
+            throw;
+        } catch (const CdxError& e) {
+            b.damage = e.message();
+        } catch (...) {
+            b.damage = kMissed;
+        }
+        loadOrders();
+        for (int i = 1; focus_ == 0 && i <= count(); ++i)
+            if (orders_[static_cast<size_t>(i - 1)].bag == &bag) focus_ = i;
+        try {
+            throw;
+        } catch (const CdxError& e) {
+            raiseIndexError(e);
+        }
+    }
 }
 
 void OrderSet::loadOrders() {
@@ -235,7 +317,7 @@ void OrderSet::build(Order& o) {
         if (included(o)) entries.emplace_back(keyOf(o), static_cast<uint32_t>(r));
     }
     std::sort(entries.begin(), entries.end());
-    CDX_GUARD(o.tag->insertAll(entries);)
+    CDX_GUARD(o.tag->insertAll(entries); o.bag->builtOver(static_cast<uint32_t>(n));)
     wa_.goTo(saved ? saved : n + 1);
 }
 
@@ -299,11 +381,7 @@ void OrderSet::reindex() {
     const int savedFocus = focus_;
     std::vector<std::pair<std::string, std::vector<CdxTagDef>>> plan;
     CDX_GUARD(
-        for (auto& b : bags_) {
-            std::vector<CdxTagDef> defs;
-            for (CdxTag* t : b.file->tags()) defs.push_back(t->def());
-            plan.emplace_back(b.file->path(), std::move(defs));
-        })
+        for (auto& b : bags_) plan.emplace_back(b.file->path(), tagDefsForRebuild(*b.file));)
     std::vector<bool> temporary;
     for (auto& b : bags_) temporary.push_back(b.temporary);
     bags_.clear();
@@ -321,12 +399,11 @@ void OrderSet::reindex() {
             CDX_GUARD(for (const auto& s : defs) bags_.back().file->addTag(s);)
             loadOrders();
             for (auto& o : orders_) build(o);
+            fileio::syncFile(bags_.back().file->store().handle());   // on disk before it replaces the old
             bags_.clear();
             orders_.clear();
         }
-        std::error_code ec;
-        std::filesystem::rename(temp, path, ec);
-        if (ec) {
+        if (fileio::renameOver(temp, path) != 0) {
             fileio::eraseFile(temp);
             fail(tableError(eg::Write, sub::Write, "No se pudo reemplazar el índice", path));
         }
@@ -569,7 +646,7 @@ void OrderSet::recordChanging(WorkArea& wa) {
 }
 
 // Works out the keys the record is about to get; every bag with a tag whose entry moves is
-// marked before the table write (in path order, so two processes take the locks alike).
+// marked before the table write.
 void OrderSet::recordWriting(WorkArea& wa) {
     std::vector<CdxStore*> moving;
     for (auto& o : orders_) {
@@ -581,10 +658,16 @@ void OrderSet::recordWriting(WorkArea& wa) {
         if (known && o.oldIncluded == o.newIncluded && (!o.newIncluded || o.oldKey == o.newKey)) continue;
         if (std::find(moving.begin(), moving.end(), &o.bag->store()) == moving.end()) moving.push_back(&o.bag->store());
     }
-    std::sort(moving.begin(), moving.end(), [](CdxStore* a, CdxStore* b) { return a->path() < b->path(); });
+    hold(std::move(moving));
+}
+
+// Marks the bags in path order (so two processes take the locks alike); when one cannot be
+// held, none stays held.
+void OrderSet::hold(std::vector<CdxStore*> stores) {
+    std::sort(stores.begin(), stores.end(), [](CdxStore* a, CdxStore* b) { return a->path() < b->path(); });
     CDX_GUARD(
         try {
-            for (CdxStore* s : moving) {
+            for (CdxStore* s : stores) {
                 s->holdForChange();
                 held_.push_back(s);
             }
@@ -622,26 +705,41 @@ void OrderSet::releaseHolds(bool failed) {
 
 void OrderSet::updateKeys(WorkArea& wa, bool appended) {
     const auto rec = static_cast<uint32_t>(wa.recNo());
+    // The new keys first, before any index lock is taken (a key may fail to evaluate); a
+    // stored record's were taken by recordWriting.
+    struct Change { Order* o; bool in; bool known; std::string key; };
+    std::vector<Change> changes;
+    std::string focusKey;   // the controlling order's key, evaluated once
+    for (size_t i = 0; i < orders_.size(); ++i) {
+        Order& o = orders_[i];
+        if (o.damaged) continue;
+        const bool fresh = !appended && o.newRecord == wa.recNo();
+        Change c{&o, fresh ? o.newIncluded : included(o), !appended && o.oldRecord == wa.recNo(),
+                 fresh ? std::move(o.newKey) : keyOf(o)};
+        o.newRecord = 0;
+        o.oldRecord = 0;
+        if (static_cast<int>(i) + 1 == focus_) focusKey = c.key;
+        if (c.known && o.oldIncluded == c.in && o.oldKey == c.key) continue;
+        changes.push_back(std::move(c));
+    }
+    // An appended record changes every sound bag in one marked write, its tags and its record
+    // count together: a process killed before it leaves the bag short of records, one killed
+    // during it leaves the bag marked. A stored record's bags are held already.
+    if (appended) {
+        std::vector<CdxStore*> sound;
+        for (auto& b : bags_)
+            if (b.damage.empty()) sound.push_back(&b.file->store());
+        hold(std::move(sound));
+    }
     CDX_GUARD(
-        std::string focusKey;   // the controlling order's key, evaluated once
-        for (size_t i = 0; i < orders_.size(); ++i) {
-            Order& o = orders_[i];
-            if (o.damaged) continue;
-            const bool fresh = !appended && o.newRecord == wa.recNo();
-            const bool in = fresh ? o.newIncluded : included(o);
-            std::string key = fresh ? std::move(o.newKey) : keyOf(o);
-            o.newRecord = 0;
-            const bool known = !appended && o.oldRecord == wa.recNo();
-            const bool focused = static_cast<int>(i) + 1 == focus_;
-            if (known && o.oldIncluded == in && o.oldKey == key) {
-                if (focused) focusKey = std::move(key);
-                continue;
-            }
-            if (known && o.oldIncluded) o.tag->erase(o.oldKey, rec);
-            if (in) o.tag->insert(key, rec);
-            o.oldRecord = 0;
-            if (focused) focusKey = std::move(key);
+        for (const Change& c : changes) {
+            if (c.known && c.o->oldIncluded) c.o->tag->erase(c.o->oldKey, rec);
+            if (c.in) c.o->tag->insert(c.key, rec);
         }
+        if (appended)
+            for (auto& b : bags_)
+                if (b.damage.empty()) b.file->noteRecords(rec);
+        // The controlling order follows the record to its new place.
         if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged) cursor().placeAt(focusKey, rec);)
 }
 

@@ -7,7 +7,9 @@
 // removed and the new one added, under the index file's own lock. When a stored record's
 // key moves, its bag is marked "being written" (under that lock) before the record goes to
 // the table and unmarked once the entries follow: a process killed in between leaves a bag
-// that reports itself damaged, never one with a stale entry.
+// that reports itself damaged, never one with a stale entry. An appended record's keys go to
+// each bag in one marked write with the bag's count of records indexed: a bag opened short of
+// records no live appender holds missed appends, and reports itself damaged as well.
 //
 // Key numbers and counts come from the index pages (cdx.h), never from reading the table,
 // unless a filter (or SET DELETED) asks which records are visible.
@@ -107,6 +109,7 @@ private:
         std::string damage;   // why the bag cannot be used until rebuilt ("" when sound)
     };
     CdxBag* openBag(const std::string& native, bool create);
+    void catchUp(Bag& b);
     void loadOrders();
     void compile(Order& o);
     Value eval(const Value& block);
@@ -121,6 +124,7 @@ private:
     uint64_t visibleCount(int n, bool respectScope);
     uint64_t visibleNo(int n, bool respectScope);
     void updateKeys(WorkArea& wa, bool appended);
+    void hold(std::vector<CdxStore*> stores);
     void releaseHolds(bool failed);
 
     WorkArea& wa_;
@@ -129,7 +133,7 @@ private:
     int focus_ = 0;
     std::unique_ptr<CdxCursor> cursor_;
     OrderConditions pending_;
-    std::vector<CdxStore*> held_;   // bags marked while a record whose keys move is written
+    std::vector<CdxStore*> held_;   // bags marked while a record's entries follow its write
 };
 
 // Opens the table's same-named index bag into its order list when it exists (SET AUTOPEN).

@@ -13,7 +13,7 @@ namespace {
 class CdxCursorTest : public ::testing::Test {
 protected:
     void build(bool descending) {
-        bag_.reset();   // the old bag closes before its file is made again
+        bag_.reset();   // closed before its folder is made afresh
         bag_ = CdxBag::create((testsupport::scratchDir() / "c.cdx").string());
         CdxTagDef s;
         s.name = "COD";

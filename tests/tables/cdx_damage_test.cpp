@@ -9,6 +9,7 @@
 #include "runtime/tables/cdx.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/source_dir.h"
+#include "tests/tables/cdx_defs.h"
 #include "tests/tables/cdx_probe.h"
 
 using namespace rt::tables;
@@ -19,15 +20,8 @@ namespace {
 std::string makeBag(const fs::path& dir, int keys) {
     const std::string path = (dir / "D.CDX").string();
     auto bag = CdxBag::create(path);
-    CdxTagDef s;
-    s.name = "NOMBRE";
-    s.keyExpr = "NOMBRE";
-    s.keyLen = 10;
-    CdxTag& a = bag->addTag(s);
-    s.name = "NUM";
-    s.type = KeyType::Numeric;
-    s.keyLen = 8;
-    CdxTag& b = bag->addTag(s);
+    CdxTag& a = bag->addTag(cdxtest::charTag("NOMBRE", 10));
+    CdxTag& b = bag->addTag(cdxtest::numberTag("NUM", "NUM"));
     for (int r = 1; r <= keys; ++r) {
         a.insert(cdxkey::character("K" + std::to_string((r * 7919) % (keys + 1)), 10), static_cast<uint32_t>(r));
         b.insert(cdxkey::number(r % 97), static_cast<uint32_t>(r));
@@ -110,4 +104,62 @@ TEST(CdxDamage, CorpusReplays) {
         ++files;
     }
     EXPECT_GT(files, 0);
+}
+
+TEST(CdxDamage, BatchMarksTheFileUntilItEnds) {
+    const std::string path = makeBag(testsupport::scratchDir(), 100);
+    auto bag = CdxBag::open(path, false, false);   // shared, so the test can read the file
+    bag->beginBatch();
+    ASSERT_GT(bytesOf(path).size(), 16u);
+    EXPECT_EQ(bytesOf(path)[16], 0);
+    bag->find("NOMBRE")->insert(cdxkey::character("NUEVO", 10), 101);
+    EXPECT_EQ(bytesOf(path)[16], 1);   // a process killed now leaves a detectable file
+    bag->endBatch();
+    EXPECT_EQ(bytesOf(path)[16], 0);
+    EXPECT_EQ(bag->find("NOMBRE")->count(), 101u);
+}
+
+TEST(CdxDamage, RefusedDuplicateKeepsTheBatch) {
+    const std::string path = (testsupport::scratchDir() / "C.CDX").string();
+    auto bag = CdxBag::create(path);
+    CdxTagDef d = cdxtest::charTag("CAND", 4);
+    d.candidate = true;
+    CdxTag& tag = bag->addTag(d);
+    bag->beginBatch();
+    EXPECT_TRUE(tag.insert("AAAA", 1));
+    EXPECT_THROW(tag.insert("AAAA", 2), CdxError);
+    EXPECT_TRUE(tag.insert("BBBB", 3));
+    bag->endBatch();
+    bag.reset();
+    EXPECT_EQ(CdxBag::open(path, true, false)->find("CAND")->count(), 2u);
+}
+
+// A write that fails with a batch's changes pending cannot be trusted in this process either:
+// every access fails as the next open will, and only the tags are read, for a rebuild.
+TEST(CdxDamage, FailedWriteInABatchLeavesTheBagAnErrorUntilRebuilt) {
+    const std::string path = makeBag(testsupport::scratchDir(), 100);
+    auto bag = CdxBag::open(path, false, true);
+    bag->beginBatch();
+    CdxTag* tag = bag->find("NOMBRE");
+    tag->insert(cdxkey::character("NUEVO", 10), 101);
+    EXPECT_THROW(
+        {
+            CdxStore::Access write(bag->store(), true);
+            tag->insert(cdxkey::character("OTRO", 10), 102);
+            throw CdxError(path, "escritura fallida");
+        },
+        CdxError);
+    try {
+        tag->count();
+        FAIL() << "a broken bag was read";
+    } catch (const CdxError& e) {
+        EXPECT_TRUE(e.halfWritten());
+    }
+    EXPECT_THROW(tag->insert(cdxkey::character("MAS", 10), 103), CdxError);
+    bag->store().setSalvage(true);
+    EXPECT_EQ(bag->tags().size(), 2u);
+    EXPECT_THROW(tag->insert(cdxkey::character("MAS", 10), 103), CdxError);
+    bag.reset();   // nothing more is written: the mark stays
+    EXPECT_EQ(bytesOf(path)[16], 1);
+    EXPECT_THROW(CdxBag::open(path, false, true), CdxError);
 }

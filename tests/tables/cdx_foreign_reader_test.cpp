@@ -7,6 +7,7 @@
 
 #include "runtime/tables/cdx.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/tables/cdx_defs.h"
 
 using namespace rt::tables;
 
@@ -47,17 +48,8 @@ TEST(CdxForeignReader, ListsOurTagOrder) {
     std::vector<std::pair<std::string, uint32_t>> names, numbers;
     {
         auto bag = CdxBag::create(path);
-        CdxTagDef s;
-        s.name = "NOMBRE";
-        s.keyExpr = "UPPER(NOMBRE)";
-        s.keyLen = 12;
-        CdxTag& byName = bag->addTag(s);
-        CdxTagDef n;
-        n.name = "SUELDO";
-        n.keyExpr = "SUELDO";
-        n.type = KeyType::Numeric;
-        n.keyLen = 8;
-        CdxTag& bySalary = bag->addTag(n);
+        CdxTag& byName = bag->addTag(cdxtest::charTag("NOMBRE", 12, "UPPER(NOMBRE)"));
+        CdxTag& bySalary = bag->addTag(cdxtest::numberTag("SUELDO", "SUELDO"));
         for (uint32_t r = 1; r <= 4000; ++r) {
             char k[16];
             std::snprintf(k, sizeof k, "EMP%05u", (r * 7919u) % 4001u);

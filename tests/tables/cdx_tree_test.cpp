@@ -10,8 +10,10 @@
 
 #include "runtime/tables/cdx.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/tables/cdx_defs.h"
 
 using namespace rt::tables;
+using cdxtest::charTag;
 
 namespace {
 
@@ -36,13 +38,6 @@ std::string randomKey(std::mt19937& rng, int len) {
     return cdxkey::character(k, len);
 }
 
-CdxTagDef charTag(const char* name, int len) {
-    CdxTagDef s;
-    s.name = name;
-    s.keyExpr = "NOMBRE";
-    s.keyLen = len;
-    return s;
-}
 
 }  // namespace
 
@@ -104,12 +99,7 @@ TEST(CdxTree, DeletingEverythingLeavesAnEmptyTag) {
 TEST(CdxTree, NumericKeysAndLargeRecordNumbers) {
     auto dir = testsupport::scratchDir();
     auto bag = CdxBag::create((dir / "n.cdx").string());
-    CdxTagDef s;
-    s.name = "IMPORTE";
-    s.keyExpr = "IMPORTE";
-    s.type = KeyType::Numeric;
-    s.keyLen = 8;
-    CdxTag& tag = bag->addTag(s);
+    CdxTag& tag = bag->addTag(cdxtest::numberTag("IMPORTE", "IMPORTE"));
     std::mt19937 rng(3);
     Model model;
     for (int i = 0; i < 4000; ++i) {

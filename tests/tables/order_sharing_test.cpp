@@ -1,6 +1,8 @@
 // Two terminals keeping the same index tags: processes appending and changing keys at once,
-// every tag complete and in key order afterwards; a process killed while changing keys.
+// every tag complete and in key order afterwards; a process killed while appending or while
+// changing keys.
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <thread>
@@ -13,17 +15,47 @@ using rt::Value;
 
 namespace {
 
-class OrderSharingTest : public TableTest {};
+class OrderSharingTest : public TableTest {
+protected:
+    // The table the worker program knows: TAG, SEQ, HITS, NOTE.
+    void makeTable(const std::string& table) {
+        call("DBCREATE", {text(table), Value::array({row({text("TAG"), text("C"), num(2), num(0)}),
+                                                     row({text("SEQ"), text("N"), num(6), num(0)}),
+                                                     row({text("HITS"), text("N"), num(8), num(0)}),
+                                                     row({text("NOTE"), text("M"), num(10), num(0)})})});
+    }
+
+    // Starts a worker, lets it run `after` past its ready mark and kills it.
+    void killWhenReady(const std::vector<std::string>& args, std::chrono::microseconds after) {
+        std::filesystem::remove(dir / "ready");
+        WorkerProcess w(args);
+        ASSERT_TRUE(w.started());
+        for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "ready"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
+        std::this_thread::sleep_for(after);
+        w.kill();
+        w.wait();
+    }
+
+    // Adds the bag to the current area (opened exclusive); a bag that reports itself damaged
+    // must name its file, and is rebuilt. True when it was.
+    bool addBagOrRebuild(const std::string& bag, const std::string& fileName) {
+        Value err = errorOf([&] { call("ORDLISTADD", {text(bag)}); });
+        if (err.isNil()) return false;
+        EXPECT_EQ(genCode(err), rt::eg::Corruption);
+        EXPECT_NE(fileNameOf(err).find(fileName), std::string::npos);
+        call("DBREINDEX");
+        return true;
+    }
+};
 
 }  // namespace
 
 TEST_F(OrderSharingTest, ProcessesKeepEveryTagInKeyOrder) {
     constexpr int kOps = 2000, kRows = 10;
     const std::string table = path("shared.dbf"), bag = path("shared.cdx");
-    call("DBCREATE", {text(table), Value::array({row({text("TAG"), text("C"), num(2), num(0)}),
-                                                 row({text("SEQ"), text("N"), num(6), num(0)}),
-                                                 row({text("HITS"), text("N"), num(8), num(0)}),
-                                                 row({text("NOTE"), text("M"), num(10), num(0)})})});
+    makeTable(table);
     ASSERT_TRUE(use("shared.dbf", "S"));
     for (int i = 1; i <= kRows; ++i) {
         call("DBAPPEND");
@@ -87,24 +119,10 @@ TEST_F(OrderSharingTest, KilledWhileChangingKeysLeavesNoStaleEntry) {
 
     std::mt19937 random(20261212);
     for (int round = 1; round <= kRounds; ++round) {
-        std::filesystem::remove(dir / "ready");
-        {
-            WorkerProcess w({"keyloop", table, bag, dir.string(), std::to_string(round * 10000000)});
-            ASSERT_TRUE(w.started());
-            for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "ready"); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
-            w.kill();
-            w.wait();
-        }
+        ASSERT_NO_FATAL_FAILURE(killWhenReady({"keyloop", table, bag, dir.string(), std::to_string(round * 10000000)},
+                                              std::chrono::microseconds(random() % 20000)));
         ASSERT_TRUE(use("keys.dbf", "K", false));
-        Value err = errorOf([&] { call("ORDLISTADD", {text(bag)}); });
-        if (!err.isNil()) {
-            EXPECT_EQ(genCode(err), rt::eg::Corruption);
-            EXPECT_NE(fileNameOf(err).find("keys.cdx"), std::string::npos);
-            call("DBREINDEX");
-        }
+        addBagOrRebuild(bag, "keys.cdx");
         // SEQ values are all different: each record's entry is found by its own value.
         call("ORDSETFOCUS", {text("SEQ")});
         EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), kRows) << round;
@@ -114,6 +132,25 @@ TEST_F(OrderSharingTest, KilledWhileChangingKeysLeavesNoStaleEntry) {
             EXPECT_TRUE(call("DBSEEK", {seq}).asLogical()) << "round " << round << " record " << r;
             EXPECT_EQ(call("RECNO").asInt64(), r) << round;
         }
+        call("DBCLOSEAREA");
+    }
+}
+
+// A process killed at any moment of its appends: the bag either holds every record's keys or
+// reports itself damaged (naming the file) until DBREINDEX rebuilds it; never missing rows
+// without a word.
+TEST_F(OrderSharingTest, KilledAppenderLeavesABagThatIsRightOrSaysItIsNot) {
+    const std::string table = path("killed.dbf"), bag = path("killed.cdx");
+    makeTable(table);
+    ASSERT_TRUE(use("killed.dbf", "K"));
+    call("ORDCREATE", {text(bag), text("SEQ"), text("SEQ")});
+    call("DBCLOSEAREA");
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_NO_FATAL_FAILURE(killWhenReady({"appendloop", table, dir.string(), bag}, std::chrono::milliseconds(10 * round)));
+        ASSERT_TRUE(use("killed.dbf", "K", false));
+        const int64_t count = call("LASTREC").asInt64();
+        const bool rebuilt = addBagOrRebuild(bag, "killed.cdx");
+        EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), count) << "round " << round << (rebuilt ? " (rebuilt)" : "");
         call("DBCLOSEAREA");
     }
 }

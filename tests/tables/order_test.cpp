@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
@@ -219,6 +220,66 @@ TEST_F(OrderTest, HalfWrittenBagIsAnErrorUntilRebuilt) {
     EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 50);
 }
 
+// Rows appended while the bag was not open (or by a process killed before their keys) get
+// their keys when the bag opens for writing; opened read only, it is an error until rebuilt.
+TEST_F(OrderTest, AppendsTheBagMissedAreIndexedWhenItOpens) {
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared);
+        makeStaff(20, shared);
+        call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+        call("ORDLISTCLEAR");
+        for (const char* name : {"AAMISSED", "ZZMISSED"}) {
+            call("DBAPPEND");
+            call("FIELDPUT", {num(1), text(name)});
+        }
+        call("DBCLOSEAREA");
+
+        ASSERT_TRUE(use("staff.dbf", "STAFF", true, true));
+        Value err = errorOf([&] { call("ORDLISTADD", {text(path("staff.cdx"))}); });
+        ASSERT_FALSE(err.isNil());
+        EXPECT_EQ(genCode(err), rt::eg::Corruption);
+        EXPECT_NE(fileNameOf(err).find("staff.cdx"), std::string::npos);
+        EXPECT_EQ(call("ORDCOUNT").asInt64(), 1);   // listed, unusable
+        EXPECT_FALSE(errorOf([&] { call("DBGOTOP"); }).isNil());
+        call("DBCLOSEAREA");
+
+        ASSERT_TRUE(use("staff.dbf", "STAFF", shared));
+        call("ORDLISTADD", {text(path("staff.cdx"))});
+        EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 22);
+        EXPECT_TRUE(call("DBSEEK", {text("ZZMISSED")}).asLogical());
+        EXPECT_EQ(call("RECNO").asInt64(), 22);
+        call("DBGOTOP");
+        EXPECT_EQ(call("RECNO").asInt64(), 21);
+        call("DBCLOSEAREA");
+        // Noted in the bag: a read-only open now finds nothing missing.
+        ASSERT_TRUE(use("staff.dbf", "STAFF", true, true));
+        call("ORDLISTADD", {text(path("staff.cdx"))});
+        EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 22);
+        call("DBCLOSEAREA");
+        names_.clear();
+    }
+}
+
+// A row another area is still appending (its lock held) is left to its appender: the bag
+// opened meanwhile neither indexes it nor counts it, and gives it its keys once it is written.
+TEST_F(OrderTest, ARowStillBeingAppendedIsLeftToItsAppender) {
+    makeStaff(20);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+    call("ORDLISTCLEAR");
+    call("DBAPPEND");   // locked, blank on disk, its keys not yet anywhere
+    call("FIELDPUT", {num(1), text("ZZLATE")});
+    ASSERT_TRUE(use("staff.dbf", "OTHER"));
+    call("ORDLISTADD", {text(path("staff.cdx"))});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 20);
+    call("DBCLOSEAREA");
+    call("DBSELECTAREA", {text("STAFF")});
+    call("DBCLOSEAREA");   // written and unlocked, still without this bag
+    ASSERT_TRUE(use("staff.dbf", "OTHER"));
+    call("ORDLISTADD", {text(path("staff.cdx"))});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), 21);
+    EXPECT_TRUE(call("DBSEEK", {text("ZZLATE")}).asLogical());
+}
+
 TEST_F(OrderTest, ExpressionKeysOrderAndSeek) {
     call("DBCREATE", {text(path("hist.dbf")), Value::array({row({text("CODTRA"), text("C"), num(6), num(0)}),
                                                             row({text("DESDE"), text("D"), num(8), num(0)}),
@@ -290,3 +351,90 @@ TEST_F(OrderTest, PendingAppendIsIndexedWhenTheAreaCloses) {
         names_.clear();
     }
 }
+TEST_F(OrderTest, UniqueDescendingAndAutomaticOpening) {
+    makeStaff(120, false);
+    call("ORDCREATE", {text(path("staff.cdx")), text("UNIQ"), text("NAME"), Value(), yes()});
+    std::set<std::string> distinct;
+    for (auto& [k, r] : names_) distinct.insert(k);
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), static_cast<int64_t>(distinct.size()));
+    EXPECT_TRUE(call("ORDISUNIQUE").asLogical());
+    call("ORDCONDSET", {Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), yes()});
+    call("ORDCREATE", {text(path("staff.cdx")), text("DESC"), text("AGE")});
+    EXPECT_TRUE(call("ORDDESCEND").asLogical());
+    int64_t prev = 1000;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
+        const int64_t age = call("FIELDGET", {num(2)}).asInt64();
+        EXPECT_LE(age, prev);
+        prev = age;
+    }
+    EXPECT_TRUE(call("DBSEEK", {num(45)}).asLogical());
+    EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 45);
+    call("DBCLOSEAREA");
+    // SET AUTOPEN: the same-named bag comes with the table.
+    const bool saved = rt::runtime().settings.autoOpen;
+    rt::runtime().settings.autoOpen = true;
+    ASSERT_TRUE(use("staff.dbf", "STAFF"));
+    EXPECT_EQ(call("ORDCOUNT").asInt64(), 2);
+    call("DBCLOSEAREA");
+    rt::runtime().settings.autoOpen = saved;
+    ASSERT_TRUE(use("staff.dbf", "STAFF"));
+    EXPECT_EQ(call("ORDCOUNT").asInt64(), 0);
+}
+
+TEST_F(OrderTest, RelationMovesTheChildThroughItsOrder) {
+    auto table = [&](const char* name) {
+        call("DBCREATE", {text(path(name)), Value::array({row({text("CODE"), text("C"), num(4), num(0)}),
+                                                          row({text("QTY"), text("N"), num(4), num(0)})})});
+    };
+    table("child.dbf");
+    table("parent.dbf");
+    ASSERT_TRUE(use("child.dbf", "CHILD"));
+    for (const char* c : {"C3", "C1", "C2"}) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(c)});
+    }
+    call("DBUNLOCK");
+    call("ORDCREATE", {text(path("child.cdx")), text("CODE"), text("CODE")});
+    ASSERT_TRUE(use("parent.dbf", "PARENT"));
+    for (const char* c : {"C2", "C9", "C3"}) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(c)});
+    }
+    call("DBUNLOCK");
+    call("DBSETRELATION", {text("CHILD"), rt::compileBlock("CODE"), text("CODE")});
+    std::vector<int64_t> childRecs;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
+        childRecs.push_back(rt::evalText("CHILD->(RECNO())").asInt64());
+    EXPECT_EQ(childRecs, (std::vector<int64_t>{3, 4, 1}));   // C9 is missing: the child stands at end of file
+}
+
+#ifndef _WIN32
+// Perl's XBase reads the table through our tag in our order (its record numbers count from 0).
+TEST_F(OrderTest, IndependentReaderWalksTheTableInOurTagOrder) {
+    if (std::system("perl -MXBase -e 1 >/dev/null 2>&1") != 0) GTEST_SKIP() << "Perl XBase not installed";
+    makeStaff(300);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
+    std::vector<std::string> ours;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
+        std::string n = call("FIELDGET", {num(1)}).str();
+        while (!n.empty() && n.back() == ' ') n.pop_back();
+        ours.push_back(n + " " + std::to_string(call("RECNO").asInt64()));
+    }
+    call("DBCLOSEAREA");
+    const std::string script =
+        "perl -MXBase -e 'my $t = XBase->new(\"" + path("staff.dbf") + "\") or die; "
+        "my $c = $t->prepare_select_with_index([\"" + path("staff.cdx") + "\", \"BYNAME\"], \"NAME\") or die; "
+        "while (my @d = $c->fetch) { print \"$d[0] \", $c->last_fetched + 1, \"\\n\" }' 2>&1";
+    std::vector<std::string> theirs;
+    if (FILE* p = popen(script.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, p)) {
+            std::string l(line);
+            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+            theirs.push_back(l);
+        }
+        pclose(p);
+    }
+    EXPECT_EQ(theirs, ours);
+}
+#endif

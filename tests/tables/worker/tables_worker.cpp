@@ -6,7 +6,7 @@
 //   tables_worker hold <table> <how> <folder>    opens and holds (how: exclusive, shared,
 //                                                flock, rlock1), writes <folder>/ready and
 //                                                waits for <folder>/release (at most 60 s)
-//   tables_worker appendloop <table> <folder>    appends until killed; <folder>/ready after 50
+//   tables_worker appendloop <table> <folder> [bag]  appends until killed; <folder>/ready after 50
 //   tables_worker keyloop <table> <bag> <folder> <base>  sets SEQ of rows 1..10 in turn to
 //                                                base+1, base+2, ... until killed;
 //                                                <folder>/ready after 50
@@ -96,6 +96,7 @@ int run(int argc, char** argv) {
     if (cmd == "appendloop") {
         std::filesystem::path folder = argv[3];
         if (!openTable(table, true)) return 3;
+        if (argc >= 5) call("ORDLISTADD", {Value::string(argv[4])});
         for (int i = 1;; ++i) {
             appendRow();
             call("FIELDPUT", {Value::integer(1), Value::string("K")});
