@@ -61,7 +61,8 @@ std::vector<std::string> cycleThrough(const std::string& code, const std::set<st
         }
         concepts.goTo(rec);
     }
-    edges[code].insert(direct.begin(), direct.end());
+    // The text replaces the concept's stored text: its old references no longer count.
+    edges[code] = direct;
     std::vector<std::string> path{code};
     std::set<std::string> seen;
     std::function<bool(const std::string&)> walk = [&](const std::string& from) {
