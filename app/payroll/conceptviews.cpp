@@ -90,6 +90,7 @@ void registerConceptDefinitionFunctions() {
     registerConceptStoreFunctions();
     registerScriptCompileFunctions();
     registerVariationFunctions();
+    registerAccountPickerFunctions();
 }
 
 }  // namespace app::payroll

@@ -31,8 +31,9 @@ void registerHistoryFunctions();   // historyfuncs.cpp: ACUMULAE, SUMACUM_E, SUM
 void registerFormulaFunctions();   // formulafuncs.cpp: DIV, ASIGNA, CONTAR, MONTOESC, DISMON2, ...
 void registerCheckerFunctions();   // checker.cpp: PAR_EXP
 void registerUserTableFunctions(); // usertables.cpp: TABLA, TABLA1, TABLA2, ESTABLA
-// conceptviews.cpp (with conceptstore.cpp, scriptcompile.cpp, variationfuncs.cpp): RPLCCP, ELICCP,
-// ADDCONCEPT, MUESTRACOND, CALCULOVIRTUAL, VALIDACODICONTAB, COMPILA, GENERAASTOCONTABLE, VARACT
+// conceptviews.cpp (with conceptstore.cpp, scriptcompile.cpp, variationfuncs.cpp, accountpicker.cpp):
+// RPLCCP, ELICCP,
+// ADDCONCEPT, MUESTRACOND, CALCULOVIRTUAL, VALIDACODICONTAB, COMPILA, GENERAASTOCONTABLE, VARACT, PONEPUC
 void registerConceptDefinitionFunctions();
 
 // Concept evaluation, balances, posting and reversal.
