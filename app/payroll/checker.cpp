@@ -61,7 +61,8 @@ std::vector<std::string> cycleThrough(const std::string& code, const std::set<st
         }
         concepts.goTo(rec);
     }
-    edges[code].insert(direct.begin(), direct.end());
+    // The text replaces the concept's stored text: its old references no longer count.
+    edges[code] = direct;
     std::vector<std::string> path{code};
     std::set<std::string> seen;
     std::function<bool(const std::string&)> walk = [&](const std::string& from) {
@@ -99,11 +100,19 @@ bool convertPrompts(const std::string& text, CheckedText& out) {
     return true;
 }
 
-// Evaluates the text once; a run-time error is caught and counts as a refusal.
+// Evaluates the text once; a run-time error is caught and counts as a refusal. A division by
+// zero gives 0, as it does when the concept is evaluated: the prompts' variables are 0 in the
+// trial, so a formula dividing by a prompt must not be refused for that.
 bool trialValue(const std::string& text, Value& result) {
     rt::Runtime& r = rt::runtime();
     Value savedBlock = r.errorBlock;
-    r.errorBlock = rt::nativeBlock([](rt::Frame& f) -> Value { throw rt::BreakSignal{f.arg(1)}; }, "(checker)");
+    r.errorBlock = rt::nativeBlock(
+        [](rt::Frame& f) -> Value {
+            rt::ErrorInfo e = rt::errorInfo(f.arg(1));
+            if (e.genCode == rt::eg::ZeroDiv && e.canSubstitute) return Value::integer(0);
+            throw rt::BreakSignal{f.arg(1)};
+        },
+        "(checker)");
     bool ok = true;
     try {
         result = rt::evalText(text.substr(0, std::min(text.size(), kTrialLength)));
@@ -154,7 +163,9 @@ CheckedText checkConceptText(const std::string& text, char kind, const std::stri
     if (employees.isOpen()) employees.select();
     std::string type = rt::typeOfText(expr);
     bool needsTrial = expr.find("CON_") != std::string::npos && (type == "U" || type == "UI" || type == "UE");
-    if (needsTrial || type == "UI") {
+    // "UE" may be a division by zero, which the trial lets through; a text that does not
+    // compile or fails otherwise is refused by the trial all the same.
+    if (needsTrial || type == "UI" || type == "UE") {
         for (const std::string& c : referencedCodes(expr)) {
             setPublic("CON_" + c, Value::number(0, 2));
             setPublic("LISTA_CON", Value::string(textVar("LISTA_CON") + " CON_" + c));

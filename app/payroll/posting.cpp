@@ -413,6 +413,7 @@ void registerPayrollEngineFunctions() {
     registerCheckerFunctions();
     registerUserTableFunctions();
     registerVacationFunctions();
+    registerConceptDefinitionFunctions();
     registerPostingFunctions();
 }
 

@@ -32,6 +32,9 @@ void registerFormulaFunctions();   // formulafuncs.cpp: DIV, ASIGNA, CONTAR, MON
 void registerCheckerFunctions();   // checker.cpp: PAR_EXP
 void registerUserTableFunctions(); // usertables.cpp: TABLA, TABLA1, TABLA2, ESTABLA
 void registerVacationFunctions();  // vacationfuncs.cpp: ACTUALVC, ACTUCAMPACVC, ACCTATRAVC, NO_VACAC, CHECKVACAC
+// conceptviews.cpp (with conceptstore.cpp, scriptcompile.cpp, variationfuncs.cpp, accountpicker.cpp):
+// RPLCCP, ELICCP, ADDCONCEPT, MUESTRACOND, CALCULOVIRTUAL, VALIDACODICONTAB, COMPILA, GENERAASTOCONTABLE, VARACT, PONEPUC
+void registerConceptDefinitionFunctions();
 
 // Concept evaluation, balances, posting and reversal.
 void registerPayrollEngineFunctions();

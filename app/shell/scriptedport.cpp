@@ -55,7 +55,7 @@ void ScriptedPort::meterSet(int done, int) { meterDone_ = done; }
 void ScriptedPort::meterClose() {}
 
 int ScriptedPort::pickRow(const PickList& list) {
-    shown_.push_back({"pick", list.title, "", list.columns});
+    shown_.push_back({"pick", list.title, list.heading, list.columns});
     return next(-1);
 }
 

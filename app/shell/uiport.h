@@ -31,6 +31,7 @@ struct PickList {
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows;
     int start = 0;              // 0-based row that has the focus when it opens
+    std::string heading{};      // a line shown above the list, when not empty
 };
 
 // The error dialog: what it shows and which ways out it offers. Printing the text and

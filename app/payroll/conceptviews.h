@@ -1,0 +1,22 @@
+// What the concept screen shows and asks that needs no window of its own: the deletion
+// question, the read-only view of a concept, the trial result of F6 and the account-code
+// test (ADDCONCEPT "B", MUESTRACOND, CALCULOVIRTUAL, VALIDACODICONTAB). Their texts go through
+// the UI port; the screen and its edit dialog come with the windows.
+#pragma once
+
+#include <string>
+
+namespace app::payroll {
+
+inline constexpr const char* kAskDeleteConcept = "Seguro desea eliminar este Concepto ?";
+inline constexpr const char* kNotDetailAccount = "C\xf3" "digo inv\xe1lido. Debe ser una cuenta de detalle.";
+
+// ADDCONCEPT's "B": asks, then deletes the current concept; true when it was deleted.
+bool askAndDeleteConcept();
+// VALIDACODICONTAB: false for an empty code; a code ending in "." is refused with a message.
+bool validAccountCode(const std::string& code);
+
+void registerVariationFunctions();       // variationfuncs.cpp: VARACT
+void registerAccountPickerFunctions();   // accountpicker.cpp: PONEPUC
+
+}  // namespace app::payroll
