@@ -10,6 +10,7 @@
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
+#include "app/payroll/usertable.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/error.h"
@@ -18,47 +19,34 @@
 
 namespace app::payroll {
 
+UserTable::UserTable(const std::string& nameArg) : name_(upperTrimmed(nameArg)), alias_("Q" + name_) {
+    std::string file = textVar("G_CAMINO") + "NMV" + name_ + ".TBL";
+    if (!name_.empty() && rt::runtime().call("FILE", {rt::Value::string(file)}).asLogical() &&
+        !Table::byAlias(alias_).isOpen() && openTable(alias_, file, "S", {}))
+        t_ = Table::byAlias(alias_);
+    else if (postingRun().active && postingRun().missingReported.insert(name_).second)
+        msgAlert("La tabla " + name_ + " (" + file + ") no existe o no se puede abrir.\nSus b\xfasquedas dan 0.", kAttention);
+}
+
+UserTable::~UserTable() {
+    if (t_.isOpen()) closeTable(alias_);
+}
+
+std::string UserTable::keyField(const rt::Value& named) const {
+    std::string f = named.isString() ? upperTrimmed(named.str()) : std::string();
+    if (f.empty()) return rt::runtime().call("FIELDNAME", {rt::Value::integer(1)}).str();
+    requireField(f);
+    return f;
+}
+
+void UserTable::requireField(const std::string& f) const {
+    if (!t_.hasField(f))
+        rt::raiseNamed(rt::eg::NoVar, 1003, "El campo no existe en la tabla", "NMV" + name_, {rt::Value::string(f)});
+}
+
 namespace {
 
 using rt::Value;
-
-// The user table open under "Q" + name for one look-up, closed again afterwards.
-class UserTable {
-public:
-    explicit UserTable(const std::string& nameArg) : name_(upperTrimmed(nameArg)), alias_("Q" + name_) {
-        std::string file = textVar("G_CAMINO") + "NMV" + name_ + ".TBL";
-        if (!name_.empty() && rt::runtime().call("FILE", {Value::string(file)}).asLogical() && !Table::byAlias(alias_).isOpen() &&
-            openTable(alias_, file, "S", {}))
-            t_ = Table::byAlias(alias_);
-        else if (postingRun().active && postingRun().missingReported.insert(name_).second)
-            msgAlert("La tabla " + name_ + " (" + file + ") no existe o no se puede abrir.\nSus b\xfasquedas dan 0.", kAttention);
-    }
-    ~UserTable() {
-        if (t_.isOpen()) closeTable(alias_);
-    }
-    UserTable(const UserTable&) = delete;
-    UserTable& operator=(const UserTable&) = delete;
-
-    bool isOpen() const { return t_.isOpen(); }
-    const Table& table() const { return t_; }
-
-    // The key field: the one named, else the table's first.
-    std::string keyField(const Value& named) const {
-        std::string f = named.isString() ? upperTrimmed(named.str()) : std::string();
-        if (f.empty()) return rt::runtime().call("FIELDNAME", {Value::integer(1)}).str();
-        requireField(f);
-        return f;
-    }
-    void requireField(const std::string& f) const {
-        if (!t_.hasField(f))
-            rt::raiseNamed(rt::eg::NoVar, 1003, "El campo no existe en la tabla", "NMV" + name_, {Value::string(f)});
-    }
-
-private:
-    AreaKeeper keep_;
-    std::string name_, alias_;
-    Table t_;
-};
 
 // -1, 0 or 1 as a field value compares with a value sought (texts: the field's first
 // characters, as "=" compares texts).
