@@ -75,8 +75,9 @@ bool findSickLeave(const UserTable& u, const std::string& cls, const char* keyLi
 // the span.
 Value fnSickLeaveDays(rt::Frame& f) {
     std::string kind = classArg(f.arg(1));
-    std::string cls = kind == "11A" || kind == "11B" ? std::string("11") : kind;
-    if (cls != "11" && cls != "12" && cls != "13" && cls != "14") return Value::integer(0);
+    bool general = kind == "11A" || kind == "11B";
+    if (!general && kind != "12" && kind != "13" && kind != "14") return Value::integer(0);
+    std::string cls = general ? std::string("11") : kind;
     UserTable u("NOVED");
     if (!findSickLeave(u, cls, "ATABLINC2")) return Value::integer(0);
     const Table& t = u.table();
