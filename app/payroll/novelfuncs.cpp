@@ -5,7 +5,7 @@
 namespace app::payroll {
 
 void registerNoveltyFormulaFunctions() {
-    registerVariationFunctions();
+    registerVariationHistoryFunctions();
     registerContributionBaseFunctions();
     registerSickLeaveFunctions();
     registerSickLeaveBaseFunctions();

@@ -4,7 +4,7 @@
 
 namespace app::payroll {
 
-void registerVariationFunctions();         // variations.cpp: VARACT, VARIAC, ACUMGRU
+void registerVariationHistoryFunctions();   // variationhistory.cpp: VARIAC, ACUMGRU
 void registerContributionBaseFunctions();  // contributionbase.cpp: PROMEDIBCLIQUID3333
 void registerSickLeaveFunctions();         // novelties/sickleave.cpp: CALCULADIASINCAPAC, VALDIAIBCINCAPAC
 void registerSickLeaveBaseFunctions();     // novelties/sickleavebase.cpp: PUTIBC4INCAPAC

@@ -1,7 +1,7 @@
-// Formula functions over variations and novelties: the period's variation values, the posted
-// ones over a range, a group's history, the sick-leave days and daily value of the current
-// span, the averaged contribution base (months without worked days left out) and the base
-// proposed by the installation's script.
+// Formula functions over variations and novelties: the variation values posted over a range,
+// a group's history, the sick-leave days and daily value of the current span, the averaged
+// contribution base (months without worked days left out) and the base proposed by the
+// installation's script.
 #include <filesystem>
 #include <fstream>
 
@@ -100,25 +100,6 @@ protected:
     }
 };
 
-TEST_F(NoveltyFunctionTest, VariationOfThePeriod) {
-    addRows("NMTRATRA.DBF",
-            {{{"CODTRA", text("E01")}, {"CODCON", text("A03")}, {"CORTE", dateOf(2024, 1, 15)}, {"IMPORTE1", num(4)},
-              {"IMPORTE2", Value::number(6.5, 2)}},
-             {{"CODTRA", text("E01")}, {"CODCON", text("A03")}, {"CORTE", dateOf(2024, 1, 31)}, {"IMPORTE1", num(9)}}},
-            {"NMTRTRX1.CDX"});
-    openFor("E01");
-    const struct { const char* payDate; const char* code; Value n; double value; } cases[] = {
-        {"15-01-2024", "A03", Value(), 4}, {"15-01-2024", "A03", text("2"), 6.5}, {"15-01-2024", "A03", num(2), 6.5},
-        {"15-01-2024", "A03", text("5"), 0}, {"31-01-2024", "A03", text("1"), 9}, {"15-01-2024", "A04", text("1"), 0},
-        {"29-02-2024", "A03", text("1"), 0}};
-    for (const auto& c : cases) {
-        app::setPublic("G_FECHA", text(c.payDate));
-        EXPECT_DOUBLE_EQ(call("VARACT", {text(c.code), c.n}).asDouble(), c.value) << c.payDate << " " << c.code;
-    }
-    EXPECT_EQ(currentEmployee(), "E01");
-    EXPECT_TRUE(raisesError([&] { call("VARACT", {text("A03"), text("7")}); }));
-}
-
 TEST_F(NoveltyFunctionTest, PostedVariationsOverARange) {
     addHistory("E01", "A03", dateOf(2024, 1, 1), dateOf(2024, 1, 15), 50, 4);
     addHistory("E01", "A03", dateOf(2024, 1, 16), dateOf(2024, 1, 31), 25, 2);
@@ -132,6 +113,8 @@ TEST_F(NoveltyFunctionTest, PostedVariationsOverARange) {
         {dateOf(2024, 3, 1), dateOf(2024, 3, 31), 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(call("VARIAC", {text("A03"), text("1"), c.from, c.to}).asDouble(), c.sum) << paytextOf(c.from);
+    EXPECT_DOUBLE_EQ(call("VARIAC", {text("A03"), num(1), dateOf(2024, 1, 1), dateOf(2024, 1, 15)}).asDouble(), 4);
+    EXPECT_TRUE(raisesError([&] { call("VARIAC", {text("A03"), text("7"), dateOf(2024, 1, 1), dateOf(2024, 1, 15)}); }));
 }
 
 TEST_F(NoveltyFunctionTest, GroupSumsItsMembersHistory) {

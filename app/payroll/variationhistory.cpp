@@ -1,10 +1,9 @@
-// Formula functions over the monthly variations: VARACT (a value entered for the period),
-// VARIAC (the values posted over a range) and ACUMGRU (a concept's history summed over the
-// members of a group). Each leaves the current work area, and the order and record of every
-// table it moves, as it found them.
+// Formula functions over the posted history of variations and groups: VARIAC (the values
+// posted over a range) and ACUMGRU (a concept's history summed over the members of a group).
+// Each leaves the current work area, and the order and record of every table it moves, as it
+// found them.
 #include <string>
 
-#include "app/payroll/calendar.h"
 #include "app/payroll/history.h"
 #include "app/payroll/novelfuncs.h"
 #include "app/payroll/paytable.h"
@@ -20,7 +19,7 @@ namespace {
 
 using rt::Value;
 
-constexpr int kFirstOrder = 1;   // NMTRATRA: CODTRA+CODCON+DTOS(CORTE); NMASOCIA: CODGRUPO+CODTRA
+constexpr int kFirstOrder = 1;   // NMASOCIA: CODGRUPO+CODTRA; NMCTATRA: CODTRA
 
 Value amount(double d) { return Value::number(d, 2); }
 
@@ -32,21 +31,8 @@ std::string valueField(const Table& t, std::string_view prefix, const Value& n) 
                                         : upperTrimmed(n.str());
     std::string field = std::string(prefix) + digits;
     if (!t.hasField(field))
-        rt::raiseNamed(rt::eg::NoVar, 1003, "El campo no existe en la tabla", "VARIACION", {Value::string(field)});
+        rt::raiseNamed(rt::eg::NoVar, 1003, "El campo no existe en la tabla", "VARIAC", {Value::string(field)});
     return field;
-}
-
-// VARACT(concept [, n]): IMPORTE<n> of the current employee's variation of the concept cut on
-// the payroll date; 0 when there is none.
-Value fnVarAct(rt::Frame& f) {
-    Table employees = Table::byAlias("NMCTATRA"), variations = Table::byAlias("NMTRATRA");
-    if (!employees.isOpen() || !variations.isOpen() || employees.eof()) return amount(0);
-    std::string field = valueField(variations, "IMPORTE", f.arg(2));
-    AreaKeeper keepArea;
-    RowKeeper keepRow(variations);
-    variations.order(kFirstOrder);
-    std::string key = employees.get("CODTRA").str() + padRight(upperTrimmed(f.arg(1).str()), 3) + dtosText(payDate());
-    return amount(variations.seek(Value::string(key)) ? variations.number(field) : 0);
 }
 
 // VARIAC(concept, n, from, to): VARIAC_<n> of the concept's posted rows over the range.
@@ -109,9 +95,8 @@ Value fnAcumGru(rt::Frame& f) {
 
 }  // namespace
 
-void registerVariationFunctions() {
+void registerVariationHistoryFunctions() {
     rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("VARACT", fnVarAct);
     s.defineApplication("VARIAC", fnVariac);
     s.defineApplication("ACUMGRU", fnAcumGru);
 }
