@@ -9,6 +9,7 @@ void registerNoveltyFormulaFunctions() {
     registerContributionBaseFunctions();
     registerSickLeaveFunctions();
     registerSickLeaveBaseFunctions();
+    registerWithholdingFunctions();
 }
 
 }  // namespace app::payroll

@@ -25,6 +25,10 @@ public:
     std::string keyField(const rt::Value& named) const;
     // Raises "field does not exist" for a field the table lacks.
     void requireField(const std::string& field) const;
+    // The bracket row of `sought` current: the row before the first whose key field is not
+    // below it, or that row itself when equal (the rows in ascending key order); false when
+    // there is none (sought below the first key).
+    bool findBracket(const std::string& key, const rt::Value& sought) const;
 
 private:
     AreaKeeper keep_;

@@ -48,6 +48,27 @@ namespace {
 
 using rt::Value;
 
+int compareValues(const Value& field, const Value& sought, bool prefix);
+
+}  // namespace
+
+bool UserTable::findBracket(const std::string& key, const rt::Value& sought) const {
+    int64_t previous = 0, chosen = 0;
+    for (t_.goTop(); !t_.eof(); t_.skip()) {
+        int c = compareValues(t_.get(key), sought, false);
+        if (c >= 0) {
+            chosen = c == 0 ? t_.recNo() : previous;
+            break;
+        }
+        previous = t_.recNo();
+    }
+    if (t_.eof()) chosen = previous;
+    if (chosen > 0) t_.goTo(chosen);
+    return chosen > 0;
+}
+
+namespace {
+
 // -1, 0 or 1 as a field value compares with a value sought (texts: the field's first
 // characters, as "=" compares texts).
 int compareValues(const Value& field, const Value& sought, bool prefix) {
@@ -74,20 +95,8 @@ Value answer(const UserTable& u, const std::string& field, bool found) {
 Value fnTabla(rt::Frame& f) {
     UserTable u(f.arg(1).str());
     if (!u.isOpen()) return Value::integer(0);
-    const Table& t = u.table();
     std::string key = u.keyField(f.arg(4)), field = upperTrimmed(f.arg(3).str());
-    int64_t previous = 0, chosen = 0;
-    for (t.goTop(); !t.eof(); t.skip()) {
-        int c = compareValues(t.get(key), f.arg(2), false);
-        if (c >= 0) {
-            chosen = c == 0 ? t.recNo() : previous;
-            break;
-        }
-        previous = t.recNo();
-    }
-    if (t.eof()) chosen = previous;
-    if (chosen > 0) t.goTo(chosen);
-    return answer(u, field, chosen > 0);
+    return answer(u, field, u.findBracket(key, f.arg(2)));
 }
 
 bool findEqual(const UserTable& u, const std::string& key, const Value& sought, const std::string& filter) {
