@@ -1,13 +1,17 @@
 // Formula functions that are not history sums: DIV, ASIGNA, SUMCON, CUAL_COND, GRUPO,
-// CONTAR, SUMAR, MONTOESC and DISMON2.
+// CONTAR, SUMAR, QUITA_COND_EMP, CHECALIQUID01, MONTOESC and DISMON2.
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "app/payroll/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
+#include "app/shell/publics.h"
+#include "app/shell/tableaccess.h"
+#include "runtime/classes.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
@@ -101,6 +105,63 @@ Value fnSumar(rt::Frame& f) {
     return Value::number(sum, 2);
 }
 
+// QUITA_COND_EMP(condition) -> the condition without its blanks and its status clause: a
+// leading COND_EMP="x" with the connector after it, or a connector and COND_EMP="x" further on
+// (the clause alone leaves nothing, which is ".T."). Names and connectors are found in any case.
+Value fnQuitaCondEmp(rt::Frame& f) {
+    std::string s;
+    for (char c : f.arg(1).str())
+        if (c != ' ') s += c;
+    std::string upper = upperTrimmed(s);
+    auto at = [&](size_t pos, std::string_view word) { return upper.size() >= pos + word.size() && upper.compare(pos, word.size(), word) == 0; };
+    constexpr size_t kClause = 12;   // COND_EMP="A"
+    if (at(0, "COND_EMP=")) {
+        if (at(kClause, ".AND.")) s.erase(0, kClause + 5);
+        else if (at(kClause, ".OR.")) s.erase(0, kClause + 4);
+        else if (upper.size() == kClause) s.clear();
+    } else if (size_t pos = upper.find(".AND.COND_EMP="); pos != std::string::npos) {
+        s.erase(pos, 5 + kClause);
+    } else if (size_t pos = upper.find(".OR.COND_EMP="); pos != std::string::npos) {
+        s.erase(pos, 4 + kClause);
+    }
+    return Value::string(s.empty() ? std::string(".T.") : s);
+}
+
+// CHECALIQUID01() -> whether the employee has a settlement row; OALIQ:dFechLiq takes its
+// FEC_LIQ, or 31-12-9999 when there is none. LIQUIDAC is opened for the look when no area
+// holds it.
+Value fnChecaLiquid01(rt::Frame&) {
+    Table employees = Table::byAlias("NMCTATRA");
+    std::string employee = employees.isOpen() ? employees.get("CODTRA").str() : std::string();
+    AreaKeeper keep;
+    Table settlements = Table::byAlias("LIQUIDAC");
+    bool opened = false;
+    if (!settlements.isOpen()) {
+        std::string file = textVar("NMLIQUID"), index = textVar("NMLIQUIX");
+        if (!file.empty() && fileExists(file) &&
+            openTable("LIQUIDAC", file, "S", index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index})) {
+            settlements = Table::byAlias("LIQUIDAC");
+            opened = true;
+        }
+    }
+    int64_t settled = 0;
+    if (settlements.isOpen() && !employee.empty()) {
+        int64_t rec = settlements.recNo();
+        bool indexed = settlements.currentOrder() > 0;
+        if (indexed) settlements.seek(Value::string(employee), true);
+        else settlements.goTop();
+        for (; !settlements.eof() && settled == 0; settlements.skip()) {
+            if (settlements.get("CODTRA").str() == employee) settled = settlements.date("FEC_LIQ");
+            else if (indexed) break;
+        }
+        if (opened) closeTable("LIQUIDAC");
+        else settlements.goTo(rec);
+    }
+    Value bag = var("OALIQ");
+    if (bag.isObject()) rt::send(bag, "_dFechLiq", {Value::date(settled > 0 ? settled : dayOf(9999, 12, 31))});
+    return Value::logical(settled > 0);
+}
+
 const char* const kHundreds[] = {"CIENTO", "DOSCIENTOS", "TRESCIENTOS", "CUATROCIENTOS", "QUINIENTOS",
                                  "SEISCIENTOS", "SETECIENTOS", "OCHOCIENTOS", "NOVECIENTOS"};
 const char* const kTeens[] = {"ONCE", "DOCE", "TRECE", "CATORCE", "QUINCE", "DIECISEIS", "DIECISIETE", "DIECIOCHO", "DIECINUEVE"};
@@ -185,6 +246,8 @@ void registerFormulaFunctions() {
     s.defineApplication("GRUPO", fnGrupo);
     s.defineApplication("CONTAR", fnContar);
     s.defineApplication("SUMAR", fnSumar);
+    s.defineApplication("QUITA_COND_EMP", fnQuitaCondEmp);
+    s.defineApplication("CHECALIQUID01", fnChecaLiquid01);
     s.defineApplication("MONTOESC", fnMontoEsc);
     s.defineApplication("DISMON2", fnDisMon2);
 }

@@ -1,6 +1,7 @@
-// Formula functions over the payroll history of the current employee: ACUMULAE, ACUMULAM,
-// ACUMULAU, SUMACUM_E, SUMACUM_M, SUMACUM_U, SUMPREVPER and TOTAL. Each leaves the current
-// work area, and the history's order, as it found them.
+// Formula functions over the payroll history: of the current employee ACUMULAE, ACUMULAM,
+// ACUMULAU, SUMACUM_E, SUMACUM_M, SUMACUM_U, SUMPREVPER, TOTAL, ASIG_DEDU, ASIGNCNS and
+// DEDUCCNS; of every employee ACUMCON. Each leaves the current work area, and the history's
+// order, as it found them.
 #include <string>
 
 #include "app/payroll/calendar.h"
@@ -9,6 +10,9 @@
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
+#include "runtime/error.h"
+#include "runtime/expr/macro.h"
+#include "runtime/memvars.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -19,6 +23,7 @@ using rt::Value;
 
 constexpr int kByEmployeeConcept = 1;   // CODTRA+CODCON+DTOS(DESDE)
 constexpr int kByEmployeePeriod = 2;    // CODTRA+DTOS(DESDE)+CODCON
+constexpr int kByConceptPeriod = 3;     // CODCON+DTOS(DESDE)
 
 // The history table in the order asked, the previous order and area back afterwards.
 class HistoryScan {
@@ -154,6 +159,76 @@ Value fnTotal(rt::Frame& f) {
     return amount(sum);
 }
 
+// ACUMCON(code, from, to [, criterion]): every employee's rows of the concept from `from` while
+// HASTA is not after `to`, those for which the criterion holds on the history row. The
+// criterion compiles once per text (the compiler's cache); a criterion that moves the history
+// (another history function) finds it back where it was.
+Value fnAcumCon(rt::Frame& f) {
+    std::string code = upperTrimmed(f.arg(1).str());
+    int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
+    std::string criterion = f.arg(4).isString() ? f.arg(4).str() : std::string();
+    // The range as every date-range function shows it to what it calls: the criterion sees it.
+    rt::Memvars& vars = rt::runtime().memvars;
+    vars.declarePrivate("DESDE_EL", f.arg(2));
+    vars.declarePrivate("HASTA_EL", f.arg(3));
+    vars.declarePrivate("FDESDE_EL", Value::date(from));
+    vars.declarePrivate("FHASTA_EL", Value::date(to));
+    HistoryScan scan("NMHISTRA", kByConceptPeriod);
+    const Table& h = scan.table();
+    if (!h.isOpen()) return amount(0);
+    Value test = upperTrimmed(criterion).empty() ? Value() : rt::compileBlock(criterion);
+    h.select();
+    double sum = 0;
+    h.seek(Value::string(padRight(code, 3) + dtosText(from)), true);
+    for (; !h.eof() && upperTrimmed(h.text("CODCON")) == code && h.date("HASTA") <= to; h.skip()) {
+        double importe = h.number("IMPORTE");
+        if (!test.isNil()) {
+            int64_t rec = h.recNo();
+            bool counts = rt::runtime().evalBlock(test).asLogical();
+            h.select();
+            h.order(kByConceptPeriod);
+            h.goTo(rec);
+            if (!counts) continue;
+        }
+        sum += importe;
+    }
+    return amount(sum);
+}
+
+// The current employee's rows of the first period posted on or after `from` whose code
+// starts with `letter`, while HASTA is not after `to`.
+double periodSum(char letter, int64_t from, int64_t to) {
+    HistoryScan scan("NMHISTRA", kByEmployeePeriod);
+    const Table& h = scan.table();
+    if (!h.isOpen()) return 0;
+    std::string employee = currentEmployee();
+    h.seek(Value::string(employee + dtosText(from)), true);
+    if (h.eof() || h.get("CODTRA").str() != employee) return 0;
+    int64_t period = h.date("DESDE");
+    double sum = 0;
+    for (; !h.eof() && h.get("CODTRA").str() == employee && h.date("DESDE") == period && h.date("HASTA") <= to; h.skip()) {
+        std::string code = upperTrimmed(h.text("CODCON"));
+        if (!code.empty() && code[0] == letter) sum += h.number("IMPORTE");
+    }
+    return sum;
+}
+
+// DESDE_EL or HASTA_EL, the range of the calling date-range function.
+int64_t callerRange(const char* name) {
+    bool found = false;
+    Value v = rt::runtime().memvars.get(name, &found);
+    return dateOf(found ? v : rt::raiseNoVariable(name));
+}
+
+// ASIG_DEDU(letter): over the caller's DESDE_EL .. HASTA_EL.
+Value fnAsigDedu(rt::Frame& f) {
+    std::string letter = upperTrimmed(f.arg(1).str());
+    int64_t from = callerRange("DESDE_EL"), to = callerRange("HASTA_EL");
+    return amount(letter.empty() ? 0 : periodSum(letter[0], from, to));
+}
+Value fnAsignCns(rt::Frame& f) { return amount(periodSum('A', dateOf(f.arg(1)), dateOf(f.arg(2)))); }
+Value fnDeducCns(rt::Frame& f) { return amount(periodSum('D', dateOf(f.arg(1)), dateOf(f.arg(2)))); }
+
 }  // namespace
 
 double sumHistoryField(const std::string& code, std::string_view field, int64_t from, int64_t to) {
@@ -170,6 +245,10 @@ void registerHistoryFunctions() {
     s.defineApplication("SUMACUM_U", fnSumAcumU);
     s.defineApplication("SUMPREVPER", fnSumPrevPer);
     s.defineApplication("TOTAL", fnTotal);
+    s.defineApplication("ACUMCON", fnAcumCon);
+    s.defineApplication("ASIG_DEDU", fnAsigDedu);
+    s.defineApplication("ASIGNCNS", fnAsignCns);
+    s.defineApplication("DEDUCCNS", fnDeducCns);
 }
 
 }  // namespace app::payroll

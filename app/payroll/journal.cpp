@@ -109,17 +109,40 @@ bool lockBounded(const Table& t) {
     return withArea(t, [] { return lockRecord(0); });
 }
 
+bool openBounded(const std::string& alias, const std::string& file, const std::string& mode,
+                 const std::vector<std::string>& indexFiles) {
+    if (!automaticMode()) return openTable(alias, file, mode, indexFiles);
+    if (aliasInUse(alias)) return false;
+    rt::Runtime& r = rt::runtime();
+    bool shared = mode.empty() || (mode[0] != 'E' && mode[0] != 'e');
+    for (int i = 0; i < kOpenTries; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kOpenPauseMs));
+        int64_t area = r.call("SELECT", {Value::integer(0)}).asInt64();
+        if (area < 1 || area > kBookkeptAreas) return false;
+        r.call("DBSELECTAREA", {Value::integer(area)});
+        r.call("NETERR", {Value::logical(false)});
+        if (r.call("DBUSEAREA", {Value::logical(false), Value(), Value::string(file), Value::string(alias),
+                                 Value::logical(shared)})
+                .asLogical())
+            return setIndex(indexFiles);
+    }
+    return false;
+}
+
 namespace {
 
 // The table a journal row names (its file in the company folder): the area that holds it
-// under its usual alias, or the file opened now under that alias.
-Table tableFor(const std::string& tableFile) {
+// under its usual alias, or the file opened now under that alias (its alias then joins
+// `opened`, for the replay to close: a table left open would refuse the exclusive opens of
+// the next posting).
+Table tableFor(const std::string& tableFile, std::vector<std::string>& opened) {
     std::string base = tableFile.substr(0, tableFile.find('.'));
     std::string alias = base == "NMPRESTM" ? "PRESTAMO" : base;
     Table t = Table::byAlias(alias);
     if (t.isOpen()) return t;
     AreaKeeper keep;
     if (!openTable(alias, companyFile(tableFile), "S", {})) return Table();
+    opened.push_back(alias);
     return Table::byAlias(alias);
 }
 
@@ -172,12 +195,13 @@ bool replayJournal(int64_t periodStart) {
     journal.seek(Value::string(dtosText(periodStart)), true);
     for (; !journal.eof() && journal.date("DESDE") == periodStart; journal.skip()) rows.push_back(journal.recNo());
     bool complete = true;
+    std::vector<std::string> opened;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         journal.goTo(*it);
         if (journal.eof() || journal.deleted()) continue;
         std::string tableFile = upperTrimmed(journal.text("TABLA"));
         std::string field = upperTrimmed(journal.text("CAMPO"));
-        Table target = tableFor(tableFile);
+        Table target = tableFor(tableFile, opened);
         if (!target.isOpen()) {
             complete = false;
             continue;
@@ -199,6 +223,8 @@ bool replayJournal(int64_t periodStart) {
         journal.commit();
         journal.unlock();
     }
+    AreaKeeper keep;
+    for (const std::string& alias : opened) closeTable(alias);
     return complete;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/payroll/paytable.h"
 #include "runtime/value.h"
@@ -31,6 +32,11 @@ bool journalActive();
 // The current record of `t` locked, waited for within bounds: in automatic mode silently
 // (a few seconds at most), otherwise in rounds with the access layer's retry question.
 bool lockBounded(const Table& t);
+
+// ABRIR for a table a balance function needs: with the access layer's bounded tries and
+// retry question, or in automatic mode its tries alone, silently (false when they fail).
+bool openBounded(const std::string& alias, const std::string& file, const std::string& mode,
+                 const std::vector<std::string>& indexFiles);
 
 // Writes `value` into `field` of the current record of `t`, the table of file `tableFile` in
 // the company folder ("NMCTATRA.DBF", "NMPRESTM.DBF", ...): the record is locked (within

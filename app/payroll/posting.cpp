@@ -412,6 +412,7 @@ void registerPayrollEngineFunctions() {
     registerFormulaFunctions();
     registerCheckerFunctions();
     registerUserTableFunctions();
+    registerVacationFunctions();
     registerNoveltyFormulaFunctions();
     registerPostingFunctions();
 }

@@ -31,6 +31,7 @@ void registerHistoryFunctions();   // historyfuncs.cpp: ACUMULAE, SUMACUM_E, SUM
 void registerFormulaFunctions();   // formulafuncs.cpp: DIV, ASIGNA, CONTAR, MONTOESC, DISMON2, ...
 void registerCheckerFunctions();   // checker.cpp: PAR_EXP
 void registerUserTableFunctions(); // usertables.cpp: TABLA, TABLA1, TABLA2, ESTABLA
+void registerVacationFunctions();  // vacationfuncs.cpp: ACTUALVC, ACTUCAMPACVC, ACCTATRAVC, NO_VACAC, CHECKVACAC
 void registerNoveltyFormulaFunctions();  // novelfuncs.cpp: variations, sick leave, withholding
 
 // Concept evaluation, balances, posting and reversal.

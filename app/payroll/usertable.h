@@ -20,6 +20,7 @@ public:
 
     bool isOpen() const { return t_.isOpen(); }
     const Table& table() const { return t_; }
+    const std::string& alias() const { return alias_; }
 
     // The key field: the one named, else the table's first.
     std::string keyField(const rt::Value& named) const;

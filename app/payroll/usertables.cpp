@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/payroll/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
@@ -116,6 +117,24 @@ Value fnTabla1(rt::Frame& f) {
     return answer(u, upperTrimmed(f.arg(3).str()), findEqual(u, key, f.arg(2), ""));
 }
 
+// The vacation days HV8 reads from a novelty row, counted in months of 30 days: a novelty that
+// runs to the end of a period ending on its month's last day gives that month's days beyond
+// 30 back (January, March, ...: -1) or adds February's missing ones (+1 in a year divisible by
+// 4, else +2).
+Value withVacationDays(const UserTable& u, const Value& result) {
+    Table concepts = Table::byAlias("NMCONCEP");
+    if (!result.isNumber() || u.alias() != "QNOVED" || !concepts.isOpen() || upperTrimmed(concepts.text("CODCON")) != "HV8")
+        return result;
+    const Table& novelty = u.table();
+    int64_t periodEnd = dateVar("DFECFINPER");
+    if (periodEnd == 0 || novelty.date("HASTA") < periodEnd || lastOfMonth(periodEnd) != periodEnd) return result;
+    int month = static_cast<int>(wholeNumberOf(novelty.get("MES")));
+    int adjust = 0;
+    if (month == 2) adjust = divisibleLeap(static_cast<int>(wholeNumberOf(novelty.get("ANIO")))) ? 1 : 2;
+    else if (month == 1 || month == 3 || month == 5 || month == 7 || month == 8 || month == 10 || month == 12) adjust = -1;
+    return Value::number(result.asDouble() + adjust, result.decimals());
+}
+
 // TABLA2(table, key | {{value, field}, ...}, field [, keyfield [, filter]])
 Value fnTabla2(rt::Frame& f) {
     UserTable u(f.arg(1).str());
@@ -145,11 +164,13 @@ Value fnTabla2(rt::Frame& f) {
                     break;
                 }
             }
-            if (all && (block.isNil() || rt::runtime().evalBlock(block).asLogical())) return answer(u, field, true);
+            if (all && (block.isNil() || rt::runtime().evalBlock(block).asLogical())) return withVacationDays(u, answer(u, field, true));
         }
         return Value::integer(0);
     }
-    return answer(u, field, findEqual(u, u.keyField(f.arg(4)), f.arg(2), filter));
+    bool found = findEqual(u, u.keyField(f.arg(4)), f.arg(2), filter);
+    Value result = answer(u, field, found);
+    return found ? withVacationDays(u, result) : result;
 }
 
 Value fnEsTabla(rt::Frame& f) {

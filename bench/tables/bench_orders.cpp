@@ -5,34 +5,15 @@
 // Prints both times and the ratio SQLite / ours (1 or more: we are at least as fast).
 //
 //   bench_orders [folder] [rows]
-#include <sqlite3.h>
-
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <random>
-#include <string>
+#include <vector>
 
-#include "runtime/error.h"
-#include "runtime/ops.h"
-#include "runtime/runtime.h"
+#include "bench/tables/bench_rows.h"
 
-using rt::Value;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 namespace {
-
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-
-std::string codeAt(int i) {
-    char code[16];
-    std::snprintf(code, sizeof code, "E%08d", (i * 7919) % 1000003);
-    return code;
-}
-
-int64_t dayAt(int i) { return rt::julianFromYMD(2024, 1 + i % 12, 1 + i % 28); }
-
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 struct Times {
     double append = 0, seek = 0;
@@ -42,34 +23,16 @@ struct Times {
 Times ours(const std::filesystem::path& folder, int rows, const std::vector<int>& probes) {
     Times t;
     const std::string table = (folder / "orders.dbf").string(), bag = (folder / "orders.cdx").string();
-    auto field = [](const char* n, const char* ty, int w, int d) {
-        return Value::array({Value::string(n), Value::string(ty), Value::integer(w), Value::integer(d)});
-    };
     std::filesystem::remove(bag);
-    call("DBCREATE", {Value::string(table), Value::array({field("CODE", "C", 10, 0), field("NAME", "C", 30, 0),
-                                                          field("AMOUNT", "N", 12, 2), field("DAY", "D", 8, 0)})});
+    createTable(table);
     auto start = Clock::now();
-    call("DBUSEAREA", {Value::logical(true), Value(), Value::string(table), Value::string("B"), Value::logical(false),
-                       Value::logical(false)});
+    openExclusive(table);
     call("ORDCREATE", {Value::string(bag), Value::string("CODE"), Value::string("CODE")});
     call("ORDCREATE", {Value::string(bag), Value::string("DAYCODE"), Value::string("DTOS(DAY)+CODE")});
-    rt::Runtime& run = rt::runtime();
-    rt::Symbol& append = run.symbols.intern("DBAPPEND");
-    rt::Symbol& put = run.symbols.intern("FIELDPUT");
-    auto fieldPut = [&](int n, Value v) {
-        Value args[] = {Value::integer(n), std::move(v)};
-        run.call(put, args);
-    };
-    for (int i = 0; i < rows; ++i) {
-        run.call(append, {});
-        fieldPut(1, Value::string(codeAt(i)));
-        fieldPut(2, Value::string("Empleado numero " + std::to_string(i)));
-        fieldPut(3, Value::number((i % 100000) / 100.0, 2));
-        fieldPut(4, Value::date(dayAt(i)));
-    }
-    call("DBCOMMIT");
+    appendRows(rows);
     t.append = secondsSince(start);
 
+    rt::Runtime& run = rt::runtime();
     call("ORDSETFOCUS", {Value::string("CODE")});
     rt::Symbol& seek = run.symbols.intern("DBSEEK");
     start = Clock::now();
@@ -89,25 +52,13 @@ Times sqlite(const std::filesystem::path& folder, int rows, const std::vector<in
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     auto start = Clock::now();
-    sqlite3_exec(db, "CREATE TABLE bench (code TEXT, name TEXT, amount REAL, day INTEGER)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kCreateBench, nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE INDEX bycode ON bench (code)", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE INDEX bydaycode ON bench (day, code)", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO bench VALUES (?, ?, ?, ?)", -1, &st, nullptr);
-    for (int i = 0; i < rows; ++i) {
-        const std::string code = codeAt(i), name = "Empleado numero " + std::to_string(i);
-        sqlite3_bind_text(st, 1, code.c_str(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 3, (i % 100000) / 100.0);
-        sqlite3_bind_int64(st, 4, dayAt(i));
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    insertRows(db, rows);
     t.append = secondsSince(start);
 
+    sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT code, name, amount, day FROM bench WHERE code = ?", -1, &st, nullptr);
     start = Clock::now();
     for (int p : probes) {

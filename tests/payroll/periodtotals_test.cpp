@@ -1,0 +1,136 @@
+// History sums over posted periods: of one employee's concepts (ACUMULAE, SUMACUM_E, ...), of
+// every employee (ACUMCON) and of one employee's period (TOTAL, ASIG_DEDU, ASIGNCNS,
+// DEDUCCNS); the employee counts and sums; the status clause taken out of a condition (QUITA_COND_EMP) and the
+// settlement check (CHECALIQUID01).
+#include "app/payroll/paytable.h"
+#include "app/shell/tableaccess.h"
+#include "tests/payroll/posting_fixture.h"
+
+namespace {
+
+using namespace paytest;
+
+class PeriodTotals : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        standardCompany();
+        call("PERIODO");
+        call("NOM0501");   // 1-15 January
+        call("NOM0501");   // 16-31 January
+        ASSERT_TRUE(app::openTable("NMHISTRA", "EMP1\\NMHISTRA.DBF", "S",
+                                   {"EMP1\\NMHITRX1.CDX", "EMP1\\NMHITRX2.CDX", "EMP1\\NMHITRX3.CDX", "EMP1\\NMHITRX4.CDX"}));
+        ASSERT_TRUE(app::openTable("NMFECNOM", "EMP1\\NMFECNOM.DBF", "S", {"EMP1\\NMFENOX1.CDX"}));
+        ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
+        ASSERT_TRUE(call("DBSEEK", {text("E01")}).asLogical());
+    }
+    const Value jan1 = dateOf(2024, 1, 1), jan10 = dateOf(2024, 1, 10), jan15 = dateOf(2024, 1, 15),
+                jan20 = dateOf(2024, 1, 20), jan31 = dateOf(2024, 1, 31);
+};
+
+TEST_F(PeriodTotals, HistorySumsOfTheEmployee) {
+    EXPECT_DOUBLE_EQ(call("ACUMULAE", {text("A01"), jan1, jan31}).asDouble(), 3000);
+    EXPECT_DOUBLE_EQ(call("ACUMULAE", {text("A01"), jan1, jan20}).asDouble(), 1500);   // the second period ends after
+    EXPECT_DOUBLE_EQ(call("ACUMULAE", {text("A02"), jan1, jan31}).asDouble(), 0);
+    EXPECT_DOUBLE_EQ(call("SUMACUM_E", {text("A01 + D01"), jan1, jan31}).asDouble(), 3000 - 120);
+    EXPECT_DOUBLE_EQ(call("ACUMULAM", {text("A01"), num(1)}).asDouble(), 3000);
+    EXPECT_DOUBLE_EQ(call("TOTAL", {jan1, jan15}).asDouble(), 1500 + 50 + 1 - 60 - 50);
+    app::setPublic("DFECINIPER", dateOf(2024, 1, 16));
+    app::setPublic("G_FECHA", text("31-01-2024"));
+    EXPECT_DOUBLE_EQ(call("SUMPREVPER", {text("A01")}).asDouble(), 1500);
+    EXPECT_EQ(call("SELECT").asInt64(), call("SELECT", {text("NMCTATRA")}).asInt64());
+    EXPECT_EQ(call("CONTAR", {text("SUELDO > 1000")}).asInt64(), 3);
+    EXPECT_DOUBLE_EQ(call("SUMAR", {text("SUELDO"), text("SUELDO < 2000")}).asDouble(), 2400);
+    EXPECT_EQ(app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()), "E01");
+}
+
+TEST_F(PeriodTotals, AcumConSumsEveryEmployeeMeetingTheCriterion) {
+    // A01 is half the salary: E01 1500, E02 450, E03 750 each fortnight; E04 hired later.
+    struct Case {
+        Value from, to;
+        Value criterion;
+        double expected;
+    };
+    const Case cases[] = {
+        {jan1, jan31, Value(), 2 * (1500 + 450 + 750)},
+        {jan1, jan20, Value(), 1500 + 450 + 750},                      // the second period ends after
+        {jan10, jan31, Value(), 1500 + 450 + 750},                     // starts at the first period on or after
+        {jan1, jan31, text("TRIM(CODTRA) == 'E01'"), 3000},          // the criterion reads the history row
+        {jan1, jan31, text("IMPORTE < 1000 .AND. ACUMULAE('A01', DESDE, HASTA) >= 0"), 2 * (450 + 750)},
+        {jan1, jan31, text("  "), 2 * (1500 + 450 + 750)},
+        {jan1, jan31, text("FHASTA_EL - HASTA >= 16 .AND. HASTA_EL == FHASTA_EL"), 1500 + 450 + 750},   // sees the range
+    };
+    for (const Case& c : cases) {
+        std::vector<Value> args{text("A01"), c.from, c.to};
+        if (!c.criterion.isNil()) args.push_back(c.criterion);
+        rt::Value r = rt::runtime().call("ACUMCON", std::span<const Value>(args));
+        EXPECT_DOUBLE_EQ(r.asDouble(), c.expected) << (c.criterion.isNil() ? "" : c.criterion.str());
+    }
+    EXPECT_DOUBLE_EQ(call("ACUMCON", {text("A77"), jan1, jan31}).asDouble(), 0);
+    EXPECT_EQ(call("SELECT").asInt64(), call("SELECT", {text("NMCTATRA")}).asInt64());
+    call("DBSELECTAREA", {text("NMHISTRA")});
+    EXPECT_EQ(call("INDEXORD").asInt64(), 1);   // the history's order is left as it was
+}
+
+TEST_F(PeriodTotals, EarningsAndDeductionsOfOnePeriod) {
+    // E01, first period: A01 1500, A03 50, A04 1; D01 -60, D02 -50. Second: A01 1500, A04 1; D01 -60, D02 -50.
+    EXPECT_DOUBLE_EQ(call("ASIGNCNS", {jan1, jan15}).asDouble(), 1551);
+    EXPECT_DOUBLE_EQ(call("DEDUCCNS", {jan1, jan15}).asDouble(), -110);
+    EXPECT_DOUBLE_EQ(call("ASIGNCNS", {jan10, jan31}).asDouble(), 1501);   // the first period on or after the 10th
+    EXPECT_DOUBLE_EQ(call("ASIGNCNS", {jan1, jan10}).asDouble(), 0);      // that period ends after the range
+    EXPECT_DOUBLE_EQ(call("ASIGNCNS", {dateOf(2024, 2, 1), dateOf(2024, 2, 15)}).asDouble(), 0);
+    app::setPublic("DESDE_EL", text("16-01-2024"));
+    app::setPublic("HASTA_EL", jan31);
+    EXPECT_DOUBLE_EQ(call("ASIG_DEDU", {text("D")}).asDouble(), -110);
+    EXPECT_DOUBLE_EQ(call("ASIG_DEDU", {text("H")}).asDouble(), 1500 - 60 - 50);   // H01
+    call("DBSELECTAREA", {text("NMHISTRA")});
+    EXPECT_EQ(call("INDEXORD").asInt64(), 1);
+}
+
+TEST_F(PostingTest, QuitaCondEmpTakesOutTheStatusClause) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ".T."},
+        {"   ", ".T."},
+        {"SUELDO > 0", "SUELDO>0"},
+        {"COND_EMP=\"A\" .AND. SUELDO>0", "SUELDO>0"},
+        {"COND_EMP = \"A\" .OR. SUELDO>0", "SUELDO>0"},
+        {"SUELDO>0 .AND. COND_EMP=\"A\"", "SUELDO>0"},
+        {"SUELDO>0.OR.COND_EMP='V'", "SUELDO>0"},
+        {"SUELDO>0 .AND. COND_EMP=\"A\" .AND. GRUPO('X')", "SUELDO>0.AND.GRUPO('X')"},
+        {"SUELDO>0 .OR. COND_EMP=\"V\" .AND. DEPTO='A'", "SUELDO>0.AND.DEPTO='A'"},
+        {"COND_EMP=\"A\"", ".T."},
+        {"cond_emp=\"a\".and.sueldo>0", "sueldo>0"},
+        {"SUELDO>0 .and. cond_emp=\"a\"", "SUELDO>0"},
+        {"COND_EMP", "COND_EMP"},
+    };
+    for (const auto& [condition, expected] : cases)
+        EXPECT_EQ(call("QUITA_COND_EMP", {text(condition)}).str(), expected) << condition;
+}
+
+TEST_F(PostingTest, ChecaLiquid01FindsTheSettlement) {
+    addEmployee("E01", 1000, 0);
+    addEmployee("E02", 1000, 0);
+    addRows("NMLIQUID.DBF", {{{"CODTRA", text("E02")}, {"FEC_LIQ", dateOf(2024, 1, 10)}}}, {"NMLIQUIX.CDX"});
+    ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
+    Value bag = app::payroll::var("OALIQ");
+    struct Case {
+        const char* employee;
+        bool settled;
+        Value date;
+    };
+    for (const Case& c : {Case{"E02", true, dateOf(2024, 1, 10)}, Case{"E01", false, dateOf(9999, 12, 31)}}) {
+        ASSERT_TRUE(call("DBSEEK", {text(c.employee)}).asLogical());
+        EXPECT_EQ(call("CHECALIQUID01").asLogical(), c.settled) << c.employee;
+        EXPECT_EQ(rt::send(bag, "dFechLiq").julian(), c.date.julian()) << c.employee;
+        EXPECT_FALSE(app::payroll::Table::byAlias("LIQUIDAC").isOpen());   // opened for the look only
+        EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
+    }
+    // Held open by the caller, it stays open.
+    ASSERT_TRUE(app::openTable("LIQUIDAC", "EMP1\\NMLIQUID.DBF", "S", {"EMP1\\NMLIQUIX.CDX"}));
+    call("DBSELECTAREA", {text("NMCTATRA")});
+    ASSERT_TRUE(call("DBSEEK", {text("E02")}).asLogical());
+    EXPECT_TRUE(call("CHECALIQUID01").asLogical());
+    EXPECT_TRUE(app::payroll::Table::byAlias("LIQUIDAC").isOpen());
+}
+
+}  // namespace
