@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/payroll/history.h"
+#include "app/payroll/journal.h"
 #include "app/payroll/novelfuncs.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
@@ -43,7 +44,8 @@ Value fnVariac(rt::Frame& f) {
     return amount(sumHistoryField(upperTrimmed(f.arg(1).str()), field, dateOf(f.arg(3)), dateOf(f.arg(4))));
 }
 
-// The group links NMASOCIA: the open table, or opened for the call and closed afterwards.
+// The group links NMASOCIA: the open table, or opened for the call (bounded, silent in
+// automatic mode) and closed afterwards.
 class GroupLinks {
 public:
     GroupLinks() : t_(Table::byAlias("NMASOCIA")) {
@@ -51,7 +53,7 @@ public:
         std::string file = textVar("NMASOCIA"), index = textVar("NMASCIX1");
         if (file.empty() || index.empty()) return;
         AreaKeeper keep;
-        if (openTable("NMASOCIA", file, "S", {index})) {
+        if (openBounded("NMASOCIA", file, "S", {index})) {
             t_ = Table::byAlias("NMASOCIA");
             opened_ = true;
         }
