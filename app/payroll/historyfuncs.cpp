@@ -6,6 +6,7 @@
 
 #include "app/payroll/calendar.h"
 #include "app/payroll/concepts.h"
+#include "app/payroll/history.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
@@ -56,14 +57,15 @@ bool sameRow(const Table& h, const std::string& employee, const std::string& cod
 
 // Rows of one concept from the first on or after `from`, while `keep` holds.
 template <class Keep>
-double sumConcept(std::string_view alias, const std::string& code, int64_t from, Keep&& keep) {
+double sumConcept(std::string_view alias, const std::string& code, int64_t from, Keep&& keep,
+                  std::string_view field = "IMPORTE") {
     HistoryScan scan(alias, kByEmployeeConcept);
     const Table& h = scan.table();
     if (!h.isOpen()) return 0;
     std::string employee = currentEmployee();
     h.seek(Value::string(employee + padRight(code, 3) + dtosText(from)), true);
     double sum = 0;
-    for (; sameRow(h, employee, code) && keep(h); h.skip()) sum += h.number("IMPORTE");
+    for (; sameRow(h, employee, code) && keep(h); h.skip()) sum += h.number(field);
     return sum;
 }
 
@@ -228,6 +230,10 @@ Value fnAsignCns(rt::Frame& f) { return amount(periodSum('A', dateOf(f.arg(1)), 
 Value fnDeducCns(rt::Frame& f) { return amount(periodSum('D', dateOf(f.arg(1)), dateOf(f.arg(2)))); }
 
 }  // namespace
+
+double sumHistoryField(const std::string& code, std::string_view field, int64_t from, int64_t to) {
+    return sumConcept("NMHISTRA", code, from, [to](const Table& h) { return h.date("HASTA") <= to; }, field);
+}
 
 void registerHistoryFunctions() {
     rt::SymbolTable& s = rt::runtime().symbols;

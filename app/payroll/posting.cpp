@@ -414,6 +414,7 @@ void registerPayrollEngineFunctions() {
     registerUserTableFunctions();
     registerVacationFunctions();
     registerConceptDefinitionFunctions();
+    registerNoveltyFormulaFunctions();
     registerPostingFunctions();
 }
 

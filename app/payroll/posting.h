@@ -35,6 +35,7 @@ void registerVacationFunctions();  // vacationfuncs.cpp: ACTUALVC, ACTUCAMPACVC,
 // conceptviews.cpp (with conceptstore.cpp, scriptcompile.cpp, variationfuncs.cpp, accountpicker.cpp):
 // RPLCCP, ELICCP, ADDCONCEPT, MUESTRACOND, CALCULOVIRTUAL, VALIDACODICONTAB, COMPILA, GENERAASTOCONTABLE, VARACT, PONEPUC
 void registerConceptDefinitionFunctions();
+void registerNoveltyFormulaFunctions();  // novelfuncs.cpp: variations, sick leave, withholding
 
 // Concept evaluation, balances, posting and reversal.
 void registerPayrollEngineFunctions();

@@ -11,6 +11,7 @@
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
+#include "app/payroll/usertable.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/error.h"
@@ -19,48 +20,55 @@
 
 namespace app::payroll {
 
+UserTable::UserTable(const std::string& nameArg) : name_(upperTrimmed(nameArg)), alias_("Q" + name_) {
+    std::string file = textVar("G_CAMINO") + "NMV" + name_ + ".TBL";
+    if (!name_.empty() && rt::runtime().call("FILE", {rt::Value::string(file)}).asLogical() &&
+        !Table::byAlias(alias_).isOpen() && openTable(alias_, file, "S", {}))
+        t_ = Table::byAlias(alias_);
+    else if (postingRun().active && postingRun().missingReported.insert(name_).second)
+        msgAlert("La tabla " + name_ + " (" + file + ") no existe o no se puede abrir.\nSus b\xfasquedas dan 0.", kAttention);
+}
+
+UserTable::~UserTable() {
+    if (t_.isOpen()) closeTable(alias_);
+}
+
+std::string UserTable::keyField(const rt::Value& named) const {
+    std::string f = named.isString() ? upperTrimmed(named.str()) : std::string();
+    if (f.empty()) return rt::runtime().call("FIELDNAME", {rt::Value::integer(1)}).str();
+    requireField(f);
+    return f;
+}
+
+void UserTable::requireField(const std::string& f) const {
+    if (!t_.hasField(f))
+        rt::raiseNamed(rt::eg::NoVar, 1003, "El campo no existe en la tabla", "NMV" + name_, {rt::Value::string(f)});
+}
+
 namespace {
 
 using rt::Value;
 
-// The user table open under "Q" + name for one look-up, closed again afterwards.
-class UserTable {
-public:
-    explicit UserTable(const std::string& nameArg) : name_(upperTrimmed(nameArg)), alias_("Q" + name_) {
-        std::string file = textVar("G_CAMINO") + "NMV" + name_ + ".TBL";
-        if (!name_.empty() && rt::runtime().call("FILE", {Value::string(file)}).asLogical() && !Table::byAlias(alias_).isOpen() &&
-            openTable(alias_, file, "S", {}))
-            t_ = Table::byAlias(alias_);
-        else if (postingRun().active && postingRun().missingReported.insert(name_).second)
-            msgAlert("La tabla " + name_ + " (" + file + ") no existe o no se puede abrir.\nSus b\xfasquedas dan 0.", kAttention);
-    }
-    ~UserTable() {
-        if (t_.isOpen()) closeTable(alias_);
-    }
-    UserTable(const UserTable&) = delete;
-    UserTable& operator=(const UserTable&) = delete;
+int compareValues(const Value& field, const Value& sought, bool prefix);
 
-    bool isOpen() const { return t_.isOpen(); }
-    const Table& table() const { return t_; }
-    const std::string& alias() const { return alias_; }
+}  // namespace
 
-    // The key field: the one named, else the table's first.
-    std::string keyField(const Value& named) const {
-        std::string f = named.isString() ? upperTrimmed(named.str()) : std::string();
-        if (f.empty()) return rt::runtime().call("FIELDNAME", {Value::integer(1)}).str();
-        requireField(f);
-        return f;
+bool UserTable::findBracket(const std::string& key, const rt::Value& sought) const {
+    int64_t previous = 0, chosen = 0;
+    for (t_.goTop(); !t_.eof(); t_.skip()) {
+        int c = compareValues(t_.get(key), sought, false);
+        if (c >= 0) {
+            chosen = c == 0 ? t_.recNo() : previous;
+            break;
+        }
+        previous = t_.recNo();
     }
-    void requireField(const std::string& f) const {
-        if (!t_.hasField(f))
-            rt::raiseNamed(rt::eg::NoVar, 1003, "El campo no existe en la tabla", "NMV" + name_, {Value::string(f)});
-    }
+    if (t_.eof()) chosen = previous;
+    if (chosen > 0) t_.goTo(chosen);
+    return chosen > 0;
+}
 
-private:
-    AreaKeeper keep_;
-    std::string name_, alias_;
-    Table t_;
-};
+namespace {
 
 // -1, 0 or 1 as a field value compares with a value sought (texts: the field's first
 // characters, as "=" compares texts).
@@ -88,20 +96,8 @@ Value answer(const UserTable& u, const std::string& field, bool found) {
 Value fnTabla(rt::Frame& f) {
     UserTable u(f.arg(1).str());
     if (!u.isOpen()) return Value::integer(0);
-    const Table& t = u.table();
     std::string key = u.keyField(f.arg(4)), field = upperTrimmed(f.arg(3).str());
-    int64_t previous = 0, chosen = 0;
-    for (t.goTop(); !t.eof(); t.skip()) {
-        int c = compareValues(t.get(key), f.arg(2), false);
-        if (c >= 0) {
-            chosen = c == 0 ? t.recNo() : previous;
-            break;
-        }
-        previous = t.recNo();
-    }
-    if (t.eof()) chosen = previous;
-    if (chosen > 0) t.goTo(chosen);
-    return answer(u, field, chosen > 0);
+    return answer(u, field, u.findBracket(key, f.arg(2)));
 }
 
 bool findEqual(const UserTable& u, const std::string& key, const Value& sought, const std::string& filter) {

@@ -1,0 +1,108 @@
+// PUTIBC4INCAPAC(employee, class): the contribution base proposed for a sick leave, computed
+// by the installation's script INCAPAC01.PRG of the folder .\SCRIPTS: the script is compiled
+// (COMPILA), its module loaded and run with the employee's code while the variations, history
+// and concepts tables are open, and its numeric result taken. A script that does not compile,
+// a module that is missing or damaged, or a result that is not a number gives 0.
+#include <string>
+#include <vector>
+
+#include "app/payroll/novelfuncs.h"
+#include "app/payroll/paytable.h"
+#include "app/payroll/payvars.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/tableaccess.h"
+#include "runtime/error.h"
+#include "runtime/lib/fileio.h"
+#include "runtime/lib/paths.h"
+#include "runtime/runtime.h"
+#include "script/pcm.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+constexpr const char* kScript = "INCAPAC01.PRG";
+constexpr const char* kModule = ".\\SCRIPTS\\INCAPAC01.PCM";
+
+// COMPILA, bound by the concept store; false when it is not bound or did not compile.
+bool compileScript() {
+    rt::Symbol* s = rt::runtime().symbols.find("COMPILA");
+    if (!s || !s->defined()) return false;
+    Value ok = rt::runtime().call("COMPILA", {Value::string(kScript)});
+    return ok.isLogical() && ok.asLogical();
+}
+
+void moduleRefused(const std::string& why) {
+    msgStop("No se puede cargar el m\xf3" "dulo " + std::string(kModule) + ":\n" + why +
+                "\nLa base propuesta para la incapacidad es 0.",
+            kAttention);
+}
+
+// Whether the module file is there and whole, before anything runs from it.
+bool moduleLoads(const std::string& native) {
+    std::string bytes;
+    if (rt::fileio::readWhole(native, bytes) != 0) {
+        moduleRefused("el archivo no existe o no se puede leer.");
+        return false;
+    }
+    try {
+        rt::ErrorBlockScope scope(rt::breakBlock());
+        script::readModule(bytes, native);
+        return true;
+    } catch (const rt::BreakSignal& b) {
+        moduleRefused(b.value.isObject() ? rt::errorText(b.value) : std::string("m\xf3" "dulo da\xf1" "ado."));
+        return false;
+    }
+}
+
+// The variations, history and concepts tables open for the script (a table the caller has
+// open is borrowed and given back as it was), closed again afterwards.
+class ScriptTables {
+public:
+    ScriptTables() {
+        struct Wanted {
+            const char* alias;
+            std::vector<const char*> indexes;
+        };
+        const Wanted wanted[] = {{"NMTRATRA", {"NMTRTRX1"}}, {"NMHISTRA", {"NMHITRX1", "NMHITRX2"}}, {"NMCONCEP", {"NMCOCEX1"}}};
+        for (const Wanted& w : wanted) {
+            std::vector<std::string> indexes;
+            for (const char* i : w.indexes) indexes.push_back(textVar(i));
+            if (!openTable(w.alias, textVar(w.alias), "S", indexes)) return;
+            opened_.push_back(w.alias);
+        }
+        ok_ = true;
+    }
+    ~ScriptTables() {
+        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) closeTable(*it);
+    }
+    ScriptTables(const ScriptTables&) = delete;
+    ScriptTables& operator=(const ScriptTables&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::vector<std::string> opened_;
+    bool ok_ = false;
+};
+
+Value fnProposedBase(rt::Frame& f) {
+    Value employee = f.arg(1).isString() ? f.arg(1) : Value::string("");
+    AreaKeeper keepArea;
+    if (!compileScript()) return Value::integer(0);
+    std::string native = rt::paths::resolve(kModule);
+    if (!moduleLoads(native)) return Value::integer(0);
+    ScriptTables tables;
+    if (!tables.ok()) return Value::integer(0);
+    Value base = script::runModuleFile(native, {employee});
+    return base.isNumber() ? base : Value::integer(0);
+}
+
+}  // namespace
+
+void registerSickLeaveBaseFunctions() {
+    rt::runtime().symbols.defineApplication("PUTIBC4INCAPAC", fnProposedBase);
+}
+
+}  // namespace app::payroll
