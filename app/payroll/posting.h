@@ -32,6 +32,7 @@ void registerFormulaFunctions();   // formulafuncs.cpp: DIV, ASIGNA, CONTAR, MON
 void registerCheckerFunctions();   // checker.cpp: PAR_EXP
 void registerUserTableFunctions(); // usertables.cpp: TABLA, TABLA1, TABLA2, ESTABLA
 void registerVacationFunctions();  // vacationfuncs.cpp: ACTUALVC, ACTUCAMPACVC, ACCTATRAVC, NO_VACAC, CHECKVACAC
+void registerPayrollUtilityFunctions();  // utilities.cpp: MOD0601, NOM0606, MOVER, CREAR_VIEW, GRUPY, ...
 
 // Concept evaluation, balances, posting and reversal.
 void registerPayrollEngineFunctions();
