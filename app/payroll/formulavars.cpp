@@ -34,12 +34,6 @@ bool isIdentifier(std::string_view s) {
     return true;
 }
 
-std::string trimmed(std::string_view s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
 // The variable name of a MOVER call in upper case; empty when none valid was given.
 std::string variableName(const Value& arg) {
     std::string name = arg.isString() ? trimmed(arg.str()) : std::string();

@@ -24,12 +24,6 @@ constexpr const char* kTransportFile = "DescQuin.mem";
 
 int64_t today() { return rt::runtime().call("DATE").julian(); }
 
-std::string trimmed(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 Value fnMod0601(rt::Frame&) {
     changePayrollDate();
     return Value();
