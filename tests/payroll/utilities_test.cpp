@@ -275,6 +275,12 @@ TEST_F(EmployeeLookups, DuplicateCodes) {
     rt::runtime().keyboard.setLastKey(0);
 }
 
+TEST_F(EmployeeLookups, PopoShowsAConcept) {
+    ASSERT_TRUE(app::openTable("NMCONCEP", "EMP1\\NMCONCEP.DBF", "S", {"EMP1\\NMCOCEX1.CDX"}));
+    EXPECT_TRUE(call("POPO").asLogical());
+    EXPECT_EQ(port().last().kind, "info");
+}
+
 // The last posted period as posting, PERIODO and the company's activation read it.
 TEST_F(Utilities, EveryReaderFindsTheSameLastPeriod) {
     struct Row {
