@@ -7,6 +7,7 @@
 #include "app/payroll/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/journal.h"
+#include "app/payroll/lastperiod.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
@@ -22,8 +23,6 @@ namespace app::payroll {
 namespace {
 
 using rt::Value;
-
-constexpr const char* kSixBlanks = "      ";
 
 std::string dateText(int64_t jd) { return payDateText(jd); }
 
@@ -93,13 +92,6 @@ public:
     PostingActive(const PostingActive&) = delete;
     PostingActive& operator=(const PostingActive&) = delete;
 };
-
-std::optional<Period> lastRow(const Table& periods) {
-    periods.order(1);
-    periods.goBottom();
-    if (periods.eof()) return std::nullopt;
-    return Period{periods.date("FECHA_DES"), periods.date("FECHA_HAS")};
-}
 
 // A posted period within [start, end].
 bool alreadyPosted(const Table& periods, const Period& p) {
@@ -193,13 +185,20 @@ Value fnPeriodo(rt::Frame&) {
     return Value::integer(0);
 }
 
-// RGONOM(row, column, locked, title): the range XDESDE .. XHASTA offered for acceptance.
+// RGONOM(row, column, locked, title): the range XDESDE .. XHASTA shown for acceptance, its
+// dates editable unless `locked`; an accepted edit goes back to the caller's XDESDE and
+// XHASTA. True only when accepted with both dates given.
 Value fnRgoNom(rt::Frame& f) {
     std::string title = f.arg(4).isString() ? f.arg(4).str() : std::string();
+    bool locked = f.arg(3).isLogical() && f.arg(3).asLogical();
     int64_t from = dateVar("XDESDE"), to = dateVar("XHASTA");
-    ui::Choice c{title, "Desde: " + dateText(from) + "\nHasta: " + dateText(to),
-                 {std::string(kSixBlanks) + "&Aceptar", std::string(kSixBlanks) + "&Cancelar"}, 1, false};
-    return Value::logical(ui::port().choose(c) == 1 && from > 0 && to > 0);
+    bool accepted = locked ? ui::port().confirmDateRange(title, from, to) : ui::port().askDateRange(title, from, to);
+    if (!accepted) return Value::logical(false);
+    if (!locked) {
+        setCallerVar("XDESDE", Value::date(from));
+        setCallerVar("XHASTA", Value::date(to));
+    }
+    return Value::logical(from > 0 && to > 0);
 }
 
 }  // namespace
@@ -231,8 +230,10 @@ void postPayroll() {
         refuse("La n\xf3mina de tipo Otra no tiene un periodo siguiente definido.\nN\xf3mina no actualizada.");
         return;
     }
-    std::optional<Period> last = lastRow(periods);
-    if (last && periods.text("ESTADO") == kIncompleteMark) {
+    std::optional<PostedPeriod> lastPosted = lastPostedPeriod(periods);
+    std::optional<Period> last;
+    if (lastPosted) last = lastPosted->period;
+    if (lastPosted && lastPosted->incomplete) {
         refuse("La actualizaci\xf3n del periodo " + dateText(last->start) + " al " + dateText(last->end) +
                " est\xe1 incompleta.\nUd. debe cancelar actualizaci\xf3n antes de actualizar otro periodo.");
         return;
@@ -316,12 +317,12 @@ void reversePayroll() {
         !tables.open("NMFECNOM", "NMFECNOM", "S", {"NMFENOX1"}))
         return;
     Table periods = Table::byAlias("NMFECNOM"), history = Table::byAlias("NMHISTRA");
-    std::optional<Period> last = lastRow(periods);
+    std::optional<PostedPeriod> last = lastPostedPeriod(periods);
     if (!last) {
         refuse("No hay N\xf3mina para reversar");
         return;
     }
-    publishPeriod(*last);
+    publishPeriod(last->period);
     bool automatic = automaticMode();
     if (!automatic && !askRange("Rango fechas para reversi\xf3n")) return;
     Period p{dateVar("XDESDE"), dateVar("XHASTA")};
@@ -388,13 +389,13 @@ void reversePayroll() {
 
 void loadLastPeriod() {
     AreaKeeper keep;
-    std::optional<Period> last;
+    std::optional<PostedPeriod> last;
     if (openTable("NMFECPER", textVar("NMFECNOM"), "S", {textVar("NMFENOX1")})) {
-        last = lastRow(Table::byAlias("NMFECPER"));
+        last = lastPostedPeriod(Table::byAlias("NMFECPER"));
         closeTable("NMFECPER");
     }
-    setPublic("ULTDESDE", Value::date(last ? last->start : 0));
-    setPublic("ULTHASTA", Value::date(last ? last->end : 0));
+    setPublic("ULTDESDE", Value::date(last ? last->period.start : 0));
+    setPublic("ULTHASTA", Value::date(last ? last->period.end : 0));
 }
 
 void registerPostingFunctions() {
@@ -416,6 +417,7 @@ void registerPayrollEngineFunctions() {
     registerConceptDefinitionFunctions();
     registerNoveltyFormulaFunctions();
     registerPostingFunctions();
+    registerPayrollUtilityFunctions();
 }
 
 }  // namespace app::payroll

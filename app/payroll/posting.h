@@ -36,6 +36,7 @@ void registerVacationFunctions();  // vacationfuncs.cpp: ACTUALVC, ACTUCAMPACVC,
 // RPLCCP, ELICCP, ADDCONCEPT, MUESTRACOND, CALCULOVIRTUAL, VALIDACODICONTAB, COMPILA, GENERAASTOCONTABLE, VARACT, PONEPUC
 void registerConceptDefinitionFunctions();
 void registerNoveltyFormulaFunctions();  // novelfuncs.cpp: variations, sick leave, withholding
+void registerPayrollUtilityFunctions();  // utilities.cpp: MOD0601, NOM0606, MOVER, CREAR_VIEW, GRUPY, ...
 
 // Concept evaluation, balances, posting and reversal.
 void registerPayrollEngineFunctions();

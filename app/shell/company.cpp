@@ -6,6 +6,7 @@
 
 #include "app/payroll/calendar.h"
 #include "app/payroll/concepts.h"
+#include "app/payroll/lastperiod.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/posting.h"
 #include "app/shell/companytables.h"
@@ -171,12 +172,9 @@ public:
     std::optional<pay::Period> lastPosted() override {
         ScopedTable t(tableFile(), "nmFecNom_", true);
         if (!t.open()) return std::nullopt;
-        std::optional<pay::Period> last;
-        for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-            int64_t from = fieldValue("FECHA_DES").julian(), to = fieldValue("FECHA_HAS").julian();
-            if (!last || from >= last->start) last = pay::Period{from, to};
-        }
-        return last;
+        std::optional<pay::PostedPeriod> last = pay::lastPostedPeriod(pay::Table::byAlias("nmFecNom_"));
+        if (!last) return std::nullopt;
+        return last->period;
     }
     // A copy of the posted periods with `next` after them, left open as "nmFecNom" for the
     // pick-list; the company's table itself is not touched.

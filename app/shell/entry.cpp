@@ -15,6 +15,7 @@
 #include "app/shell/tablebuild.h"
 #include "app/shell/terminal.h"
 #include "app/shell/terminals.h"
+#include "app/shell/utilities.h"
 
 namespace app {
 
@@ -32,6 +33,7 @@ void registerShellFunctions() {
     registerReindexFunctions();
     registerHistoryBackupFunctions();
     registerCompanyFunctions();
+    registerUtilityFunctions();
     registerErrorHandler();
 }
 

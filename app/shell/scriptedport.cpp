@@ -1,6 +1,10 @@
 // The scripted port of the tests.
 #include "app/shell/scriptedport.h"
 
+#include <tuple>
+
+#include "app/payroll/calendar.h"
+
 namespace app::ui {
 
 const Shown& ScriptedPort::last() const {
@@ -70,6 +74,39 @@ ErrorChoice ScriptedPort::errorChoice(const ErrorDialog& d) {
     if (d.canDefault) buttons.push_back("&Omitir");
     shown_.push_back({"error", d.title, d.errorName, buttons});
     return static_cast<ErrorChoice>(next(static_cast<int>(ErrorChoice::Exit)));
+}
+
+bool ScriptedPort::askDateRange(const std::string& title, int64_t& from, int64_t& to) {
+    shown_.push_back({"range", title, dateRangeText(from, to), {"&Aceptar", "&Cancelar"}});
+    if (!dateRanges_.empty()) {
+        std::tie(from, to) = dateRanges_.front();
+        dateRanges_.pop_front();
+    }
+    return next(0) == 1;
+}
+
+bool ScriptedPort::confirmDateRange(const std::string& title, int64_t from, int64_t to) {
+    shown_.push_back({"range", title, dateRangeText(from, to), {"&Aceptar", "&Cancelar"}});
+    return next(0) == 1;
+}
+
+void ScriptedPort::askDate(const std::string& title, int64_t& date) {
+    shown_.push_back({"date", title, payroll::payDateText(date), {"&Aceptar"}});
+    if (!dates_.empty()) {
+        date = dates_.front();
+        dates_.pop_front();
+    }
+}
+
+bool ScriptedPort::chooseOptions(OptionGroups& d) {
+    std::vector<std::string> labels;
+    for (const OptionGroup& g : d.groups) labels.insert(labels.end(), g.labels.begin(), g.labels.end());
+    shown_.push_back({"options", d.title, "", labels});
+    if (!options_.empty()) {
+        for (size_t i = 0; i < d.groups.size() && i < options_.front().size(); ++i) d.groups[i].choice = options_.front()[i];
+        options_.pop_front();
+    }
+    return next(0) == 1;
 }
 
 }  // namespace app::ui

@@ -3,8 +3,10 @@
 // answer sees the dialog recorded rather than hanging.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/uiport.h"
@@ -13,7 +15,7 @@ namespace app::ui {
 
 struct Shown {
     std::string kind;                  // "choose", "yesno", "info", "alert", "stop", "wait", "meter",
-                                       // "pick", "company", "error"
+                                       // "pick", "company", "error", "range", "date", "options"
     std::string title;
     std::string message;
     std::vector<std::string> buttons;  // buttons offered ("&Reintentar", ... for the error dialog)
@@ -24,6 +26,11 @@ public:
     // Next answers, in order: a 1-based button, a 0-based row, or an error way out.
     ScriptedPort& answer(int n) { answers_.push_back(n); return *this; }
     ScriptedPort& answer(ErrorChoice c) { answers_.push_back(static_cast<int>(c)); return *this; }
+    // What the operator types into the next editable date range, the next date dialog and the
+    // next option groups (a dialog without one keeps what it proposed).
+    ScriptedPort& typeDates(int64_t from, int64_t to) { dateRanges_.emplace_back(from, to); return *this; }
+    ScriptedPort& typeDate(int64_t date) { dates_.push_back(date); return *this; }
+    ScriptedPort& pickOptions(std::vector<int> choices) { options_.push_back(std::move(choices)); return *this; }
 
     const std::vector<Shown>& shown() const { return shown_; }
     const Shown& last() const;
@@ -45,10 +52,17 @@ public:
     int pickRow(const PickList& list) override;
     int pickCompany(const PickList& list) override;
     ErrorChoice errorChoice(const ErrorDialog& d) override;
+    bool askDateRange(const std::string& title, int64_t& from, int64_t& to) override;
+    bool confirmDateRange(const std::string& title, int64_t from, int64_t to) override;
+    void askDate(const std::string& title, int64_t& date) override;
+    bool chooseOptions(OptionGroups& d) override;
 
 private:
     int next(int whenEmpty);
     std::deque<int> answers_;
+    std::deque<std::pair<int64_t, int64_t>> dateRanges_;
+    std::deque<int64_t> dates_;
+    std::deque<std::vector<int>> options_;
     std::vector<Shown> shown_;
     std::string waitText_;
     int meterDone_ = 0;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/payroll/calendar.h"
 #include "app/shell/appstate.h"
 
 namespace app::ui {
@@ -14,6 +15,10 @@ void line(const std::string& kind, const std::string& title, const std::string& 
 }
 
 }  // namespace
+
+std::string dateRangeText(int64_t from, int64_t to) {
+    return "Desde: " + payroll::payDateText(from) + "\nHasta: " + payroll::payDateText(to);
+}
 
 Port& port() {
     static ConsolePort console;

@@ -57,6 +57,19 @@ struct FieldAndOptions {
     int option = 1;             // 1-based
 };
 
+// Groups of radio options: each group's labels and its 1-based choice.
+struct OptionGroup {
+    std::vector<std::string> labels;
+    int choice = 1;
+};
+struct OptionGroups {
+    std::string title;
+    std::vector<OptionGroup> groups;
+};
+
+// "Desde: dd-mm-yyyy\nHasta: dd-mm-yyyy", the text of a date range shown without a dialog.
+std::string dateRangeText(int64_t from, int64_t to);
+
 class Port {
 public:
     virtual ~Port() = default;
@@ -89,14 +102,24 @@ public:
 
     virtual ErrorChoice errorChoice(const ErrorDialog& d) = 0;
 
-    // The date-range dialog: `from` and `to` (Julian days) come in as the proposal and go out
-    // as the range accepted; false when cancelled. Without a dialog of its own a port asks
-    // whether to take the proposal.
+    // The date-range dialog: `from` and `to` (Julian days, 0 empty) come in as the proposal and
+    // go out as the operator left them; true only for the accept button. Without a dialog of
+    // its own a port asks whether to take the proposal.
     virtual bool askDateRange(const std::string& title, int64_t& from, int64_t& to) {
-        (void)from;
-        (void)to;
-        return choose(Choice{title, "", {"&Aceptar", "&Cancelar"}, 1, false}) == 1;
+        return confirmDateRange(title, from, to);
     }
+    // The same dialog with both dates read-only and the focus on the accept button.
+    virtual bool confirmDateRange(const std::string& title, int64_t from, int64_t to) {
+        return choose(Choice{title, dateRangeText(from, to), {"&Aceptar", "&Cancelar"}, 1, false}) == 1;
+    }
+    // A dialog of one date field closed by its one button (the payroll date): `date` comes in
+    // as the proposal and goes out as left (0 when emptied). Without a dialog of its own a
+    // port keeps the proposal.
+    virtual void askDate(const std::string& title, int64_t& date) { (void)title; (void)date; }
+    // A dialog of groups of radio options (the general parameters): the port lets the operator
+    // change each group's choice and answers true for the save button, false for the way out.
+    // Without a dialog of its own a port changes nothing.
+    virtual bool chooseOptions(OptionGroups& d) { (void)d; return false; }
     // The field-and-options dialog; without a window core it is left at once.
     virtual bool fieldAndOptions(FieldAndOptions& d) { (void)d; return false; }
 

@@ -1,0 +1,104 @@
+// The formula helpers that keep variables and loop: MOVER, ESCOBA and CICLO.
+//
+// MOVER creates variables by the name a formula gives: the name must be an identifier of at
+// most 10 characters (the width of its entry in LISTA_VAR), so neither the variable table nor
+// ESCOBA's release ever sees anything else. The expressions are stored texts compiled once by
+// the run-time's cache; a value that is not text is taken as it stands.
+#include <string>
+#include <string_view>
+
+#include "app/payroll/calendar.h"
+#include "app/payroll/payvars.h"
+#include "app/payroll/utilities.h"
+#include "runtime/error.h"
+#include "runtime/expr/macro.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+constexpr size_t kListedNameWidth = 10;
+// CICLO's bound: a condition still true after this many rounds never turns false by itself,
+// and a loop inside a posting would hold the company for good.
+constexpr int64_t kMaxRounds = 1000000;
+
+bool isIdentifier(std::string_view s) {
+    if (s.empty() || s.size() > kListedNameWidth) return false;
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!letter(s[0])) return false;
+    for (char c : s)
+        if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+    return true;
+}
+
+// The variable name of a MOVER call in upper case; empty when none valid was given.
+std::string variableName(const Value& arg) {
+    std::string name = arg.isString() ? trimmed(arg.str()) : std::string();
+    if (!isIdentifier(name)) {
+        Value v = rt::raiseNamed(rt::eg::Arg, 1069, "Nombre de variable inv\xe1lido", "MOVER", {arg});
+        name = v.isString() ? trimmed(v.str()) : std::string();
+        if (!isIdentifier(name)) return {};
+    }
+    return rt::upperName(name);
+}
+
+// A stored text evaluated (compiled once per text); a block run; any other value as it is.
+Value valueOf(const Value& v) {
+    if (v.isString()) return rt::evalText(v.str());
+    if (v.isBlock()) return rt::runtime().evalBlock(v);
+    return v;
+}
+
+// MOVER(name, expression) -> "": the variable takes the expression's value; a new one is
+// made public (0 first) and listed in LISTA_VAR for ESCOBA.
+Value fnMover(rt::Frame& f) {
+    std::string name = variableName(f.arg(1));
+    if (name.empty()) return Value::string("");
+    if (var(name).isNil()) {
+        setPublic(name, Value::integer(0));
+        setPublic("LISTA_VAR", Value::string(textVar("LISTA_VAR") + padRight(name, kListedNameWidth)));
+    }
+    setPublic(name, valueOf(f.arg(2)));
+    return Value::string("");
+}
+
+// ESCOBA() -> 0: the variables listed in LISTA_VAR released and the list emptied.
+Value fnEscoba(rt::Frame&) {
+    std::string list = textVar("LISTA_VAR");
+    for (size_t at = 0; at < list.size(); at += kListedNameWidth) {
+        std::string name = trimmed(std::string_view(list).substr(at, kListedNameWidth));
+        if (isIdentifier(name)) rt::runtime().memvars.release(name);
+    }
+    setPublic("LISTA_VAR", Value::string(""));
+    return Value::integer(0);
+}
+
+// CICLO(action, condition): the action evaluated while the condition holds.
+Value fnCiclo(rt::Frame& f) {
+    Value action = f.arg(1), condition = f.arg(2);
+    for (int64_t rounds = 0;; ++rounds) {
+        Value holds = valueOf(condition);
+        if (!holds.isLogical() || !holds.asLogical()) break;
+        if (rounds == kMaxRounds) {
+            rt::raiseNamed(rt::eg::Limit, 1070, "CICLO no termina: la condici\xf3n sigue siendo cierta", "CICLO",
+                           {condition});
+            break;
+        }
+        valueOf(action);
+    }
+    return Value();
+}
+
+}  // namespace
+
+void registerFormulaVarFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("MOVER", fnMover);
+    s.defineApplication("ESCOBA", fnEscoba);
+    s.defineApplication("CICLO", fnCiclo);
+}
+
+}  // namespace app::payroll

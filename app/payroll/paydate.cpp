@@ -1,0 +1,97 @@
+// The payroll date (MOD0601) and the general parameters (NOM0606), their dialogs through the
+// UI port; DIA and TRAENOM.
+#include <cctype>
+#include <string>
+
+#include "app/payroll/calendar.h"
+#include "app/payroll/payvars.h"
+#include "app/payroll/periods.h"
+#include "app/payroll/utilities.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/uiport.h"
+#include "runtime/lib/paths.h"
+#include "runtime/memfile.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+constexpr const char* kRoundingFile = "REDONDO.MEM";
+constexpr const char* kTransportFile = "DescQuin.mem";
+
+int64_t today() { return rt::runtime().call("DATE").julian(); }
+
+Value fnMod0601(rt::Frame&) {
+    changePayrollDate();
+    return Value();
+}
+
+Value fnNom0606(rt::Frame&) {
+    editGeneralParameters();
+    return Value();
+}
+
+// DIA() -> the day of G_FECHA as its two characters.
+Value fnDia(rt::Frame&) { return Value::string(textVar("G_FECHA").substr(0, 2)); }
+
+// TRAENOM(type) -> the payroll type's name.
+Value fnTraeNom(rt::Frame& f) { return Value::string(payTypeName(f.arg(1).isString() ? f.arg(1).str() : "")); }
+
+}  // namespace
+
+int64_t payrollDateFor(char type, int64_t chosen, int64_t todayDate) {
+    return cutDate(type, chosen > 0 ? chosen : todayDate);
+}
+
+void changePayrollDate() {
+    int64_t chosen = payDate();
+    ui::port().askDate("Cambio de Fecha", chosen);
+    int64_t d = payrollDateFor(payType(), chosen, today());
+    setPublic("G_FECHA", Value::string(payDateText(d)));
+    setPublic("D_FECHA", Value::date(d));
+    // The current period's bounds are those of the payroll date: formulas read them.
+    callIfBound("PUTINIFIN");
+    callIfBound("ACTFECHBAR");
+    ui::port().refreshBars();
+}
+
+void editGeneralParameters() {
+    std::string folder = trimmed(textVar("XG_CAMINO"));
+    if (folder.empty()) {
+        msgAlert("Debe seleccionar una empresa para continuar", kAttention);
+        return;
+    }
+    ui::OptionGroups d{"Par\xe1metros Generales",
+                       {{{"Redondear los valores a unidades", "Valores con dos decimales"}, logicalVar("G_REDONDEO") ? 1 : 2},
+                        {{"Subsidio de transporte por mes", "Subsidio de transporte por quincena"},
+                         logicalVar("LDESCQUINC") ? 2 : 1}}};
+    if (!ui::port().chooseOptions(d)) return;
+    setPublic("G_REDONDEO", Value::logical(d.groups[0].choice == 1));
+    setPublic("LDESCQUINC", Value::logical(d.groups[1].choice == 2));
+    // Each file is replaced whole (written aside, then renamed into place).
+    rt::saveMemFile(rt::paths::resolve(folder + kRoundingFile), "G_REDONDEO");
+    rt::saveMemFile(rt::paths::resolve(folder + kTransportFile), "LDESCQUINC");
+}
+
+std::string payTypeName(const std::string& letter) {
+    static const std::string kWords = "Semanal   Quincenal Mensual   Otra      ";
+    static const std::string kLetters = "SQMO";
+    if (letter.empty()) return "Indefinida";
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+    size_t at = kLetters.find(c);
+    if (at == std::string::npos) return "Indefinida";
+    return trimmed(kWords.substr(at * 10, 10));
+}
+
+void registerPayDateFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("MOD0601", fnMod0601);
+    s.defineApplication("NOM0606", fnNom0606);
+    s.defineApplication("DIA", fnDia);
+    s.defineApplication("TRAENOM", fnTraeNom);
+}
+
+}  // namespace app::payroll

@@ -1,0 +1,109 @@
+// File-name and file functions of report scripts and company screens: NAME, REPNAME,
+// QUITAR_CAM, QUITAR_EXT, CE, COPIAR, TOCADO and R_READ.
+#include <algorithm>
+#include <string>
+#include <tuple>
+
+#include "app/payroll/payvars.h"
+#include "app/shell/publics.h"
+#include "app/shell/utilities.h"
+#include "runtime/lib/fileio.h"
+#include "runtime/lib/paths.h"
+#include "runtime/runtime.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+
+constexpr size_t kNameWidth = 8;
+
+std::string textArg(const Value& v) { return v.isString() ? v.str() : std::string(); }
+
+Value fnName(rt::Frame& f) { return Value::string(bareFileName(textArg(f.arg(1)))); }
+
+// REPNAME(file, extension) -> G_REPPATH + the bare name + "." + extension.
+Value fnRepName(rt::Frame& f) {
+    return Value::string(textVar("G_REPPATH") + payroll::trimmed(bareFileName(textArg(f.arg(1)))) + "." + textArg(f.arg(2)));
+}
+
+Value fnQuitarCam(rt::Frame& f) { return Value::string(withoutFolder(textArg(f.arg(1)))); }
+Value fnQuitarExt(rt::Frame& f) { return Value::string(withoutExtension(textArg(f.arg(1)))); }
+
+// CE(file) -> the file in the company folder, or in the old one while G_TIT_EJ is given.
+Value fnCe(rt::Frame& f) {
+    std::string folder = payroll::trimmed(textVar("G_TIT_EJ")).empty() ? textVar("G_CAMINO") : textVar("G_OLD_CAMI");
+    return Value::string(folder + textArg(f.arg(1)));
+}
+
+// COPIAR(source, target) -> 0; the target is replaced whole (the run-time's file copy).
+Value fnCopiar(rt::Frame& f) {
+    rt::runtime().call("__COPYFILE", {f.arg(1), f.arg(2)});
+    return Value::integer(0);
+}
+
+Value fnTocado(rt::Frame& f) { return Value::logical(fileIsNewer(textArg(f.arg(1)), textArg(f.arg(2)))); }
+
+// R_READ(file): MEMO_STR := the file's text, at most the free memory the run-time reports;
+// empty when it cannot be opened.
+Value fnRRead(rt::Frame& f) {
+    int64_t limit = rt::runtime().call("MEMORY", {Value::integer(0)}).asInt64() * 1024;
+    std::string text;
+    rt::fileio::File file;
+    std::string name = textArg(f.arg(1));
+    if (!name.empty() && rt::fileio::openFile(rt::paths::resolve(name), rt::fileio::Access::Read,
+                                              rt::fileio::Share::DenyNone, file) == rt::fileio::err::None) {
+        char buf[65536];
+        while (static_cast<int64_t>(text.size()) < limit) {
+            size_t want = static_cast<size_t>(std::min<int64_t>(sizeof buf, limit - static_cast<int64_t>(text.size())));
+            size_t got = 0;
+            if (rt::fileio::readFile(file.handle(), buf, want, got) != rt::fileio::err::None || got == 0) break;
+            text.append(buf, got);
+        }
+    }
+    setPublic("MEMO_STR", Value::string(std::move(text)));
+    return Value();
+}
+
+}  // namespace
+
+std::string withoutFolder(const std::string& path) {
+    size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string withoutExtension(const std::string& name) { return name.substr(0, name.find('.')); }
+
+std::string bareFileName(const std::string& path) {
+    std::string name = withoutExtension(withoutFolder(path));
+    if (name.size() < kNameWidth) name.resize(kNameWidth, ' ');
+    return name;
+}
+
+bool fileIsNewer(const std::string& newer, const std::string& older) {
+    rt::fileio::Entry a, b;
+    if (newer.empty() || rt::fileio::statEntry(rt::paths::resolve(newer), a) != rt::fileio::err::None) return false;
+    if (older.empty() || rt::fileio::statEntry(rt::paths::resolve(older), b) != rt::fileio::err::None) return true;
+    return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) >
+           std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
+}
+
+void registerUtilityFileFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("NAME", fnName);
+    s.defineApplication("REPNAME", fnRepName);
+    s.defineApplication("QUITAR_CAM", fnQuitarCam);
+    s.defineApplication("QUITAR_EXT", fnQuitarExt);
+    s.defineApplication("CE", fnCe);
+    s.defineApplication("COPIAR", fnCopiar);
+    s.defineApplication("TOCADO", fnTocado);
+    s.defineApplication("R_READ", fnRRead);
+}
+
+void registerUtilityFunctions() {
+    registerUtilityFileFunctions();
+    registerUtilityMiscFunctions();
+}
+
+}  // namespace app

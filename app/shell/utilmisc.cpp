@@ -1,0 +1,100 @@
+// Small public functions: BUFFERKEY, ISDATA, PONDECIM, the debugging boxes CHECKALIAS,
+// CHECAEXPRESION, the placeholders ERRORES, OBJETOM and CUR_OFF, and ELIEMP.
+#include <string>
+
+#include "app/shell/dialogs.h"
+#include "app/shell/utilities.h"
+#include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+
+constexpr int kListedAreas = 20;   // CHECKALIAS looks at work areas 1 to 20
+
+Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+
+// BUFFERKEY() -> the keys waiting in the keyboard buffer as text; the buffer is left empty.
+Value fnBufferKey(rt::Frame&) {
+    rt::Keyboard& k = rt::runtime().keyboard;
+    std::string keys;
+    while (!k.empty()) keys += static_cast<char>(k.read(false, 0) & 0xFF);
+    return Value::string(keys);
+}
+
+// ISDATA(c) -> whether the character may stand in a data text: codes 32 to 248 except 219
+// and ";".
+Value fnIsData(rt::Frame& f) {
+    if (!f.arg(1).isString() || f.arg(1).str().empty()) return Value::logical(false);
+    int c = static_cast<unsigned char>(f.arg(1).str()[0]);
+    return Value::logical(c >= 32 && c <= 248 && c != 219 && c != ';');
+}
+
+// PONDECIM(n) -> "." and n nines (the decimal part of a picture); "" for n <= 0.
+Value fnPonDecim(rt::Frame& f) {
+    if (!f.arg(1).isNumber() || f.arg(1).asInt64() <= 0) return Value::string("");
+    Value nines = call("REPLICATE", {Value::string("9"), Value::integer(f.arg(1).asInt64())});
+    return Value::string("." + (nines.isString() ? nines.str() : std::string()));
+}
+
+// CHECKALIAS([text]): an information box with the text and the aliases of the areas in use.
+Value fnCheckAlias(rt::Frame& f) {
+    std::string text = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    for (int n = 1; n <= kListedAreas; ++n) {
+        rt::tables::WorkArea* wa = rt::tables::areas().area(n);
+        if (!wa) continue;
+        if (!text.empty()) text += "\n";
+        text += "Area #: " + std::to_string(n) + " - " + wa->alias();
+    }
+    call("MSGINFO", {Value::string(text)});
+    return Value();
+}
+
+// CHECAEXPRESION(n) -> .T. after an information box showing n.
+Value fnChecaExpresion(rt::Frame& f) {
+    call("MSGINFO", {Value::string("En ChecaEmpresion():\n\n" + msgValueText(f.arg(1)))});
+    return Value::logical(true);
+}
+
+Value fnNothing(rt::Frame&) { return Value(); }
+Value fnCurOff(rt::Frame&) { return Value::integer(0); }
+
+Value fnEliEmp(rt::Frame&) { return Value::logical(deleteCurrentRowAndPack()); }
+
+}  // namespace
+
+// The deletion mark is written and committed before the pack: the pack rewrites the table
+// under a temporary name and renames it into place, so a failure there leaves the row only
+// marked deleted (hidden from every terminal) and the next pack removes it.
+bool deleteCurrentRowAndPack() {
+    rt::tables::WorkArea* wa = rt::tables::areas().current();
+    if (!wa || wa->eof()) return false;
+    bool shared = wa->shared();
+    if (shared && !call("DBRLOCK").asLogical()) return false;
+    call("DBDELETE");
+    call("DBCOMMIT");
+    if (shared) {
+        call("DBRUNLOCK");
+        return true;
+    }
+    call("__DBPACK");
+    return true;
+}
+
+void registerUtilityMiscFunctions() {
+    rt::SymbolTable& s = rt::runtime().symbols;
+    s.defineApplication("BUFFERKEY", fnBufferKey);
+    s.defineApplication("ISDATA", fnIsData);
+    s.defineApplication("PONDECIM", fnPonDecim);
+    s.defineApplication("CHECKALIAS", fnCheckAlias);
+    s.defineApplication("CHECAEXPRESION", fnChecaExpresion);
+    s.defineApplication("ERRORES", fnNothing);
+    s.defineApplication("OBJETOM", fnNothing);
+    s.defineApplication("CUR_OFF", fnCurOff);
+    s.defineApplication("ELIEMP", fnEliEmp);
+}
+
+}  // namespace app
