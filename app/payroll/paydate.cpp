@@ -1,5 +1,5 @@
-// The payroll date (MOD0601) and the general parameters (NOM0606), their dialogs through the
-// UI port; DIA and TRAENOM.
+// The payroll date (MOD0601), the general parameters (NOM0606) and the working week
+// (SETSEMANA), their dialogs through the UI port; DIA and TRAENOM.
 #include <cctype>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/uiport.h"
+#include "runtime/classes.h"
 #include "runtime/lib/paths.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
@@ -21,6 +22,12 @@ using rt::Value;
 
 constexpr const char* kRoundingFile = "REDONDO.MEM";
 constexpr const char* kTransportFile = "DescQuin.mem";
+constexpr const char* kWeekFile = "TarvelParm.mem";
+constexpr const char* kWeekWarning =
+    "Este es un proceso que debe ser utilizado s\xf3lo al iniciar su empresa. Sin embargo, si desea cambiar la "
+    "semana laboral, deber\xe1 reeditar las Novedades que tenga pendientes, a\xfan no actualizadas en el "
+    "hist\xf3rico, para que la nueva configuraci\xf3n surta efecto, el cual se reflejar\xe1 a partir del "
+    "per\xedodo en que se encuentra actualmente.";
 
 int64_t today() { return rt::runtime().call("DATE").julian(); }
 
@@ -32,6 +39,18 @@ Value fnMod0601(rt::Frame&) {
 Value fnNom0606(rt::Frame&) {
     editGeneralParameters();
     return Value();
+}
+
+Value fnSetSemana(rt::Frame&) {
+    editWorkingWeek();
+    return Value();
+}
+
+// The company folder chosen, or empty after telling the operator to choose one.
+std::string chosenCompanyFolder() {
+    std::string folder = trimmed(textVar("XG_CAMINO"));
+    if (folder.empty()) msgAlert("Debe seleccionar una empresa para continuar", kAttention);
+    return folder;
 }
 
 // DIA() -> the day of G_FECHA as its two characters.
@@ -59,11 +78,8 @@ void changePayrollDate() {
 }
 
 void editGeneralParameters() {
-    std::string folder = trimmed(textVar("XG_CAMINO"));
-    if (folder.empty()) {
-        msgAlert("Debe seleccionar una empresa para continuar", kAttention);
-        return;
-    }
+    std::string folder = chosenCompanyFolder();
+    if (folder.empty()) return;
     ui::OptionGroups d{"Par\xe1metros Generales",
                        {{{"Redondear los valores a unidades", "Valores con dos decimales"}, logicalVar("G_REDONDEO") ? 1 : 2},
                         {{"Subsidio de transporte por mes", "Subsidio de transporte por quincena"},
@@ -74,6 +90,20 @@ void editGeneralParameters() {
     // Each file is replaced whole (written aside, then renamed into place).
     rt::saveMemFile(rt::paths::resolve(folder + kRoundingFile), "G_REDONDEO");
     rt::saveMemFile(rt::paths::resolve(folder + kTransportFile), "LDESCQUINC");
+}
+
+void editWorkingWeek() {
+    std::string folder = chosenCompanyFolder();
+    if (folder.empty()) return;
+    ui::OptionGroups d{"Semana Laboral",
+                       {{{"Semana de cinco d\xedas", "Semana de seis d\xedas"}, logicalVar("LWKSABADO") ? 2 : 1}},
+                       kWeekWarning};
+    if (!ui::port().chooseOptions(d)) return;
+    Value six = Value::logical(d.groups[0].choice == 2);
+    setPublic("LWKSABADO", six);
+    Value ini = var("OINI");
+    if (ini.isObject()) rt::send(ini, "Set", {Value::string("main"), Value::string("WkSabado"), six});
+    rt::saveMemFile(rt::paths::resolve(folder + kWeekFile), "LWKSABADO");
 }
 
 std::string payTypeName(const std::string& letter) {
@@ -90,6 +120,7 @@ void registerPayDateFunctions() {
     rt::SymbolTable& s = rt::runtime().symbols;
     s.defineApplication("MOD0601", fnMod0601);
     s.defineApplication("NOM0606", fnNom0606);
+    s.defineApplication("SETSEMANA", fnSetSemana);
     s.defineApplication("DIA", fnDia);
     s.defineApplication("TRAENOM", fnTraeNom);
 }

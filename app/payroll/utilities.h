@@ -18,6 +18,10 @@ int64_t payrollDateFor(char type, int64_t chosen, int64_t today);
 // and DescQuin.mem.
 void editGeneralParameters();
 
+// SETSEMANA: the five- or six-day working week, kept in LWKSABADO, the terminal's Tarvel.INI
+// and the company's TarvelParm.mem.
+void editWorkingWeek();
+
 // CREAR_VIEW: NMQRY1 rebuilt from NMESTTRA; false when either could not be had exclusively
 // or the new dictionary could not be put in place (the old one then stays).
 bool rebuildQueryDictionary();
@@ -25,7 +29,7 @@ bool rebuildQueryDictionary();
 // TRAENOM's word of a payroll type letter.
 std::string payTypeName(const std::string& letter);
 
-void registerPayDateFunctions();       // paydate.cpp: MOD0601, NOM0606, DIA, TRAENOM
+void registerPayDateFunctions();       // paydate.cpp: MOD0601, NOM0606, SETSEMANA, DIA, TRAENOM
 void registerFormulaVarFunctions();    // formulavars.cpp: MOVER, ESCOBA, CICLO
 void registerQueryViewFunctions();     // queryview.cpp: CREAR_VIEW
 void registerEmployeeUtilFunctions();  // employeeutils.cpp: GRUPY, FORMY, VALCAMPOS, CHK_CLAVE, POPO

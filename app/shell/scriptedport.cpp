@@ -101,7 +101,7 @@ void ScriptedPort::askDate(const std::string& title, int64_t& date) {
 bool ScriptedPort::chooseOptions(OptionGroups& d) {
     std::vector<std::string> labels;
     for (const OptionGroup& g : d.groups) labels.insert(labels.end(), g.labels.begin(), g.labels.end());
-    shown_.push_back({"options", d.title, "", labels});
+    shown_.push_back({"options", d.title, d.message, labels});
     if (!options_.empty()) {
         for (size_t i = 0; i < d.groups.size() && i < options_.front().size(); ++i) d.groups[i].choice = options_.front()[i];
         options_.pop_front();

@@ -65,6 +65,7 @@ struct OptionGroup {
 struct OptionGroups {
     std::string title;
     std::vector<OptionGroup> groups;
+    std::string message{};      // a text shown above the groups
 };
 
 // "Desde: dd-mm-yyyy\nHasta: dd-mm-yyyy", the text of a date range shown without a dialog.

@@ -103,6 +103,36 @@ TEST_F(Utilities, GeneralParametersAreSavedOnlyWhenAsked) {
     EXPECT_EQ(port().last().kind, "alert");
 }
 
+TEST_F(Utilities, WorkingWeekIsKeptInTheIniAndTheCompanyOnlyWhenAccepted) {
+    struct Case {
+        bool sixBefore;
+        int option;                     // 1 five days, 2 six days (0: left as shown)
+        int button;                     // 1 accept, 2 cancel
+        bool sixAfter;
+    } cases[] = {{false, 2, 1, true}, {true, 1, 1, false}, {false, 2, 2, false}, {true, 0, 1, true}};
+    app::setPublic("XG_CAMINO", text("EMP1\\"));
+    app::setPublic("OINI", rt::evalText("TIni():New('Tarvel.ini')"));
+    for (const Case& c : cases) {
+        app::setPublic("LWKSABADO", Value::logical(c.sixBefore));
+        call("FERASE", {text("EMP1\\TarvelParm.mem")});
+        call("FERASE", {text("Tarvel.ini")});
+        if (c.option) port().pickOptions({{c.option}});
+        port().answer(c.button);
+        call("SETSEMANA");
+        EXPECT_EQ(port().last().kind, "options");
+        EXPECT_NE(port().last().message.find("reeditar las Novedades"), std::string::npos);
+        EXPECT_EQ(app::payroll::logicalVar("LWKSABADO"), c.sixAfter);
+        bool saved = call("FILE", {text("EMP1\\TarvelParm.mem")}).asLogical();
+        ASSERT_EQ(saved, c.button == 1);
+        if (!saved) continue;
+        Value ini = rt::send(app::payroll::var("OINI"), "Get", {text("main"), text("WkSabado"), Value::logical(!c.sixAfter)});
+        EXPECT_EQ(ini.asLogical(), c.sixAfter);
+        app::setPublic("LWKSABADO", Value::logical(!c.sixAfter));
+        rt::restoreMemFile(rt::paths::resolve("EMP1\\TarvelParm.mem"));
+        EXPECT_EQ(app::payroll::logicalVar("LWKSABADO"), c.sixAfter);
+    }
+}
+
 TEST_F(Utilities, PayrollTypeNamesAndTheDay) {
     const std::pair<Value, const char*> cases[] = {
         {text("S"), "Semanal"}, {text("q"), "Quincenal"}, {text("M"), "Mensual"}, {text("o"), "Otra"},
