@@ -206,35 +206,6 @@ bool createCompany(int n, const Options& options, std::string& error) {
 
 std::string companyFolder(int n) { return "DEMO" + std::to_string(n); }
 
-bool addPayrollData(const std::string& companyAppFolder, int employees, std::string& error) {
-    if (employees <= 0) return true;
-    static const char* surnames[] = {"GARCIA", "RODRIGUEZ", "MARTINEZ", "LOPEZ", "GONZALEZ", "PEREZ", "SANCHEZ", "RAMIREZ"};
-    static const char* names[] = {"ANA", "CARLOS", "LUISA", "JORGE", "MARIA", "PEDRO", "SOFIA", "ANDRES"};
-    std::string table = companyAppFolder + "NMCTATRA.DBF";
-    {
-        ScopedTable t(table, "NMCTATRA", false);
-        if (!t.open()) {
-            error = "no se pudo abrir " + table;
-            return false;
-        }
-        for (int i = 1; i <= employees; ++i) {
-            rtCall("DBAPPEND");
-            std::string code = std::to_string(1000 + i);
-            putField("CODTRA", str(code));
-            putField("APELLIDO", str(surnames[i % 8]));
-            putField("NOMBRE", str(names[(i * 3) % 8]));
-            putField("CEDULA", str(std::to_string(79000000 + i * 37)));
-            putField("DEPTO", str(i % 3 ? "ADMINISTRACION" : "OPERACIONES"));
-            putField("CARGO", str(i % 3 ? "AUXILIAR" : "OPERARIO"));
-            putField("SUELDO", Value::integer(1300000 + 50000 * (i % 10)));
-            putField("TIP_NOM", str("Q"));
-            putField("FECHA_ING", rtCall("STOD", {str("20200101")}));
-        }
-    }
-    const tables::TableDef* def = tables::findTable("NMCTATRA.DBF");
-    return indexTable(*def, companyAppFolder, error);
-}
-
 std::vector<TableWithBags> expectedTables(int companies) {
     std::vector<TableWithBags> out;
     for (const tables::TableDef& t : tables::allTables()) {
