@@ -132,6 +132,7 @@ double roundFor(Evaluator kind, const std::string& code, double n) {
 
 ConceptResult compute(const std::string& code, Evaluator kind) {
     ConceptResult r;
+    ++postingRun().evaluations;
     if (kind == Evaluator::Single) openSettlementsWhenClosed();
     Table concepts = Table::byAlias("NMCONCEP");
     Table employees = Table::byAlias("NMCTATRA");

@@ -38,6 +38,7 @@ struct PostingRun {
     int64_t periodEnd = 0;                         // and be cut on its end
     std::map<std::string, ConceptResult> done;     // this employee's concepts, by code
     std::set<std::string> missingReported;          // user tables found missing, told once
+    uint64_t evaluations = 0;                      // concepts computed, posting or not (never reset)
 };
 PostingRun& postingRun();
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <set>
 
+#include "runtime/tables/counters.h"
+
 namespace rt::tables {
 namespace {
 
@@ -200,6 +202,7 @@ CdxTagDef CdxTag::def() {
 }
 
 bool CdxTag::insert(const std::string& key, uint32_t recno) {
+    ++engineCounters().indexInserts;
     CdxStore::Access a(store(), true);
     const uint8_t opts = tree_.header().options;
     const bool oneEach = (opts & (cdxopt::Unique | cdxopt::Candidate)) != 0;

@@ -116,6 +116,7 @@ CdxBag* OrderSet::openBag(const std::string& native, bool create) {
     for (auto& b : bags_)
         if (b.file->path() == native) return b.file.get();
     static IndexFileLock indexLock;   // no state: the lock lives on the file handle
+    ++engineCounters().opens;
     CdxLocker* locker = wa_.shared() ? &indexLock : nullptr;
     std::unique_ptr<CdxBag> bag;
     try {

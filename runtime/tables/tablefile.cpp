@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "runtime/lib/paths.h"
+#include "runtime/tables/counters.h"
 #include "runtime/tables/lockproto.h"
 #include "runtime/tables/rawio.h"
 #include "runtime/tables/tableerrors.h"
@@ -49,6 +50,7 @@ std::string TableFile::memoPathFor(const std::string& native) {
 
 int TableFile::open(const std::string& native, bool shared, bool readOnly, std::unique_ptr<TableFile>& out,
                     std::string& why, std::string& badFile) {
+    ++engineCounters().opens;
     std::unique_ptr<TableFile> t(new TableFile());
     int rc = fileio::openFile(native, readOnly ? fileio::Access::Read : fileio::Access::ReadWrite, shareOf(shared), t->file_);
     if (rc != 0) return rc;

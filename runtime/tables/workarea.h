@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/tables/counters.h"
 #include "runtime/tables/dbfformat.h"
 #include "runtime/value.h"
 
@@ -233,6 +234,7 @@ public:
     ~AreaRegistry();
 
     std::string defaultDriver = "ADS";           // RDDSETDEFAULT
+    EngineCounters counters;
 
     WorkArea* area(int n);                       // nullptr when unused or out of range
     WorkArea* current() { return area(current_); }
