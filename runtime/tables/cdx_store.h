@@ -27,6 +27,11 @@
 //  5. A changed page stays decoded in the cache and is packed into its bytes only when it is
 //     written (end of the outermost write scope, or of the batch) or the cache starts over:
 //     a run of inserts into one page packs it once.
+//  6. While the table's file lock is held by the open that owns this file (setHeld), no other
+//     process can change it: every change follows a record write or an append, which the
+//     file lock refuses them. Accesses then take no index lock and read no header, and the
+//     written pages stay in memory as in a batch (the mark on disk from the first change)
+//     until a commit or the release writes them.
 #pragma once
 
 #include <array>
@@ -60,6 +65,11 @@ private:
     int osCode_;
     bool halfWritten_;
 };
+
+// Whether the index file at `native` carries the "being written" mark (invariant 2): a
+// process was killed while changing it, and it must be rebuilt before use. False when the
+// file cannot be read.
+bool indexLeftHalfWritten(const std::string& native);
 
 // Holds the index file's lock between processes (see the table lock protocol).
 class CdxLocker {
@@ -138,6 +148,10 @@ public:
 
     // Keeps written pages in memory until endBatch (one process holding the file).
     void beginBatch();
+    // Held by the table's file lock (invariant 6): on until released; the release writes the
+    // kept pages.
+    void setHeld(bool held);
+    bool held() const { return held_; }
     void endBatch();
     // Writes an empty file: header and an empty directory root.
     void initialize();
@@ -163,6 +177,8 @@ private:
     int depth_ = 0;
     bool writing_ = false;
     bool markSet_ = false;
+    bool held_ = false;
+    bool locked_ = false;   // the outermost access took the index lock
     bool salvage_ = false;
     int batch_ = 0;
     size_t cacheLimit_ = 50000;

@@ -142,6 +142,8 @@ CdxBag* OrderSet::openBag(const std::string& native, bool create) {
     }
     if (!wa_.shared() && !wa_.readOnly()) {
         bag->beginBatch();   // one process holds the file: pages go out at commit
+    } else if (wa_.fileLocked()) {
+        CDX_GUARD(bag->setHeld(true);)
     }
     Bag b;
     b.file = std::move(bag);
@@ -653,10 +655,17 @@ void OrderSet::tableRewritten(WorkArea&) {
 void OrderSet::flush(WorkArea&) {
     CDX_GUARD(
         for (auto& b : bags_) {
-            if (wa_.shared() || wa_.readOnly()) continue;
+            if (wa_.readOnly() || (wa_.shared() && !b.file->store().held())) continue;
             b.file->endBatch();
             b.file->beginBatch();
         })
+}
+
+// Under the table's file lock nobody else changes the bags: they keep their pages (cdx_store.h).
+void OrderSet::fileLockChanged(WorkArea&, bool held) {
+    CDX_GUARD(
+        for (auto& b : bags_)
+            if (b.damage.empty()) b.file->setHeld(held);)
 }
 
 void OrderSet::close(WorkArea& wa) {

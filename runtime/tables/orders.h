@@ -97,6 +97,7 @@ public:
     void recordWritten(WorkArea& wa, bool appended) override;
     void tableRewritten(WorkArea& wa) override;
     void flush(WorkArea& wa) override;
+    void fileLockChanged(WorkArea& wa, bool held) override;
     void close(WorkArea& wa) override;
 
 private:

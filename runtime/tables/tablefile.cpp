@@ -132,16 +132,51 @@ bool TableFile::read(RecNo n, std::string& rec) {
         rec.assign(pending_, static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size());
         return true;
     }
+    if (held_) return readCached(n, rec);
     int64_t got = rawio::readAt(file_.handle(), recordOffset(n), rec.data(), rec.size());
     if (got < 0) ioFailure(path_, false);
     if (got != static_cast<int64_t>(rec.size())) corrupt(path_, "registro " + std::to_string(n) + " incompleto");
     return true;
 }
 
+bool TableFile::readCached(RecNo n, std::string& rec) {
+    const int64_t per = recordsPerBlock();
+    const int64_t b = (n - 1) / per;
+    auto it = cache_.find(b);
+    if (it == cache_.end() || n >= it->second.first + it->second.records) {
+        if (cachedBytes_ >= kCacheLimit) dropCache();
+        Block blk;
+        blk.first = b * per + 1;
+        const RecNo onDisk = pendingFirst_ > 0 ? pendingFirst_ - 1 : count_;
+        const int64_t want = std::min(per, onDisk - blk.first + 1);
+        blk.bytes.resize(static_cast<size_t>(want * header_.recordLen));
+        int64_t got = rawio::readAt(file_.handle(), recordOffset(blk.first), blk.bytes.data(), blk.bytes.size());
+        if (got < 0) ioFailure(path_, false);
+        blk.records = got / header_.recordLen;
+        blk.bytes.resize(static_cast<size_t>(blk.records * header_.recordLen));
+        if (n >= blk.first + blk.records) corrupt(path_, "registro " + std::to_string(n) + " incompleto");
+        if (it != cache_.end()) cachedBytes_ -= it->second.bytes.size();
+        cachedBytes_ += blk.bytes.size();
+        it = cache_.insert_or_assign(b, std::move(blk)).first;
+    }
+    rec.assign(it->second.bytes, static_cast<size_t>((n - it->second.first) * header_.recordLen), rec.size());
+    return true;
+}
+
+void TableFile::dropCache() {
+    cache_.clear();
+    cachedBytes_ = 0;
+}
+
 void TableFile::write(RecNo n, const std::string& rec) {
     if (pendingFirst_ > 0 && n >= pendingFirst_) {
         pending_.replace(static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size(), rec);
         return;
+    }
+    if (held_) {
+        auto it = cache_.find((n - 1) / recordsPerBlock());
+        if (it != cache_.end() && n < it->second.first + it->second.records)
+            it->second.bytes.replace(static_cast<size_t>((n - it->second.first) * header_.recordLen), rec.size(), rec);
     }
     if (!rawio::writeAt(file_.handle(), recordOffset(n), rec)) ioFailure(path_, true);
     headerDirty_ = true;
@@ -203,10 +238,10 @@ void TableFile::flush() {
     if (!file_.isOpen() || readOnly_) return;
     flushPending();
     if (!headerDirty_) return;
-    if (shared_) {
+    if (shared_ && !held_) {
         lockproto::ScopedLock header(file_.handle(), lockproto::kHeaderLock);
-        writeCount(held_ ? count_ : count());
-    } else {
+        writeCount(count());
+    } else {   // exclusive, or under the file lock: nobody else appends
         writeCount(count_);
     }
 }
@@ -229,6 +264,7 @@ bool TableFile::lockFile() {
                          lockproto::Wait::No))
         return false;
     count();
+    dropCache();
     held_ = true;
     return true;
 }
@@ -236,11 +272,13 @@ bool TableFile::lockFile() {
 void TableFile::unlockFile() {
     flush();
     held_ = false;
+    dropCache();
     lockproto::unlock(file_.handle(), lockproto::kFileLock, lockproto::kFileLockSpan);
 }
 
 void TableFile::rewrite(const std::string& records, int64_t count, bool emptyMemo) {
     flush();
+    dropCache();
     DbfHeader h = header_;
     h.recCount = count;
     today(h.year, h.month, h.day);

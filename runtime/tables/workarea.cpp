@@ -426,6 +426,7 @@ bool WorkArea::lockFile() {
     recordLocks_.clear();
     if (!table_->lockFile()) return false;
     fileLocked_ = true;
+    if (hooks_) hooks_->fileLockChanged(*this, true);
     if (!dirty_) refresh();
     return true;
 }
@@ -434,7 +435,12 @@ void WorkArea::unlockAll() {
     flush();
     for (RecNo n : recordLocks_) table_->unlockRecord(n);
     recordLocks_.clear();
-    if (fileLocked_) table_->unlockFile();
+    if (fileLocked_) {
+        // Records first, then the index entries that point at them, then the lock.
+        table_->flush();
+        if (hooks_) hooks_->fileLockChanged(*this, false);
+        table_->unlockFile();
+    }
     fileLocked_ = false;
 }
 
@@ -494,6 +500,7 @@ void WorkArea::close() {
         }
     } release{*this};
     flush();
+    table_->flush();   // records before the index entries that point at them
     if (hooks_) hooks_->close(*this);
     table_->close();
 }

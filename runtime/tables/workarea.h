@@ -78,6 +78,9 @@ public:
 
     // --- life ---
     virtual void flush(WorkArea& wa) = 0;   // commit: buffered pages to the file
+    // The area took (true) or is about to release (false) the table's file lock; on release
+    // the table's own buffers are already in the file.
+    virtual void fileLockChanged(WorkArea& wa, bool held) { (void)wa; (void)held; }
     virtual void close(WorkArea& wa) = 0;   // the area is closing
 };
 
