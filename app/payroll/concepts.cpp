@@ -130,6 +130,29 @@ double roundFor(Evaluator kind, const std::string& code, double n) {
     return roundByCompany(n);
 }
 
+// The concept's row, NMCONCEP positioned on it. A posting reads each row once and then only
+// moves to it by record number.
+StoredConcept storedConcept(const Table& concepts, const std::string& code) {
+    PostingRun& run = postingRun();
+    if (run.active) {
+        auto it = run.concepts.find(code);
+        if (it != run.concepts.end()) {
+            if (it->second.found) concepts.goTo(it->second.record);
+            return it->second;
+        }
+    }
+    StoredConcept s;
+    if (concepts.seek(Value::string(padRight(code, 3))) && !concepts.eof()) {
+        s.found = true;
+        s.record = concepts.recNo();
+        s.condition = trimmedText(concepts.text("COND"));
+        s.formula = trimmedText(concepts.text("FORMULA"));
+        s.fromVariations = concepts.text("STAT") == "V";
+    }
+    if (run.active) run.concepts[code] = s;
+    return s;
+}
+
 ConceptResult compute(const std::string& code, Evaluator kind) {
     ConceptResult r;
     ++postingRun().evaluations;
@@ -137,16 +160,17 @@ ConceptResult compute(const std::string& code, Evaluator kind) {
     Table concepts = Table::byAlias("NMCONCEP");
     Table employees = Table::byAlias("NMCTATRA");
     if (!concepts.isOpen() || !employees.isOpen()) return r;
-    if (!concepts.seek(Value::string(padRight(code, 3))) || concepts.eof()) return r;
+    const StoredConcept stored = storedConcept(concepts, code);
+    if (!stored.found) return r;
 
-    std::string condition = trimmedText(concepts.text("COND"));
+    std::string condition = stored.condition;
     if (condition.empty()) condition = ".T.";
-    std::string formula = trimmedText(concepts.text("FORMULA"));
+    std::string formula = stored.formula;
     if (kind == Evaluator::Settlement) {
         condition = replaceSpan(replaceSpan(withoutBlanks(condition), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
         formula = replaceSpan(replaceSpan(withoutBlanks(formula), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
     }
-    bool fromVariations = concepts.text("STAT") == "V";
+    bool fromVariations = stored.fromVariations;
     int64_t cut = kind == Evaluator::Posting || postingRun().active ? postingRun().periodEnd : payDate();
     if (fromVariations) r.vars = variationValues(employees, code, cut);
     if (formula.empty()) return r;

@@ -92,7 +92,11 @@ void record(const Table& t, std::string_view tableFile, std::string_view field, 
     journal.put("TIPO", Value::string(std::string(1, type)));
     journal.put("ANTES", Value::string(before));
     journal.put("ORDEN", Value::integer(++nextOrder()));
-    journal.commit();
+    // The row reaches the file before the write it describes. A journal held by the posting
+    // keeps its index pages for the next commit (a posting killed before it leaves the bags
+    // marked half-written, and the reversal rebuilds them).
+    if (journal.fileLocked()) journal.flushRecords();
+    else journal.commit();
     journal.unlock();
 }
 
@@ -155,7 +159,7 @@ bool writeBalance(const Table& t, std::string_view tableFile, std::string_view f
         record(t, tableFile, field, before, type);
     }
     t.put(field, value);
-    t.commit();
+    if (!t.fileLocked()) t.commit();   // a held table's writes go out at its next movement
     t.unlock();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "runtime/error.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/orders.h"
+#include "runtime/tables/tablefile.h"
 #include "runtime/tables/workarea.h"
 
 namespace app::payroll {
@@ -81,7 +82,19 @@ bool Table::lock() const {
     tb::WorkArea& w = wa();
     return w.lockRecord(w.recNo(), false);
 }
-void Table::unlock() const { wa().unlockAll(); }
+void Table::unlock() const {
+    tb::WorkArea& w = wa();
+    if (w.fileLocked()) w.flush();
+    else w.unlockAll();
+}
+void Table::flushRecords() const {
+    tb::WorkArea& w = wa();
+    w.flush();
+    w.table().flush();
+}
+bool Table::lockFile() const { return wa().lockFile(); }
+bool Table::fileLocked() const { return wa().fileLocked(); }
+void Table::unlockFile() const { wa().unlockAll(); }
 void Table::remove() const { wa().putDeleted(true); }
 void Table::commit() const { wa().commit(); }
 

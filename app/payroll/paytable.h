@@ -48,9 +48,17 @@ public:
 
     bool append() const;          // a blank record appended and locked
     bool lock() const;            // the current record, others kept
-    void unlock() const;          // every lock of the area
+    void unlock() const;          // every record lock of the area (a file lock stays)
     void remove() const;          // marks the current record deleted
     void commit() const;          // buffers to the files
+    // The table's records (not its index pages) to the file: the current record and the
+    // buffered appends, with the record count.
+    void flushRecords() const;
+    // The file lock: while it is held nobody else writes the table, and the engine keeps its
+    // records and index pages in memory (written at commit and at unlockFile).
+    bool lockFile() const;
+    bool fileLocked() const;
+    void unlockFile() const;
 
 private:
     rt::tables::WorkArea& wa() const;

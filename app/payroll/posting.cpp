@@ -10,12 +10,17 @@
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "app/shell/reindex.h"
 #include "app/shell/semaphore.h"
+#include "app/shell/tabledefs.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/cdx_store.h"
 
 namespace app::payroll {
 
@@ -82,17 +87,86 @@ public:
         postingRun().periodStart = p.start;
         postingRun().periodEnd = p.end;
         postingRun().done.clear();
+        postingRun().concepts.clear();
         postingRun().missingReported.clear();
         setPublic("G_ACTSAL", Value::logical(true));
     }
     ~PostingActive() {
         postingRun().active = false;
         postingRun().done.clear();
+        postingRun().concepts.clear();
+        for (const std::string& alias : postingRun().userTables)
+            if (Table::byAlias(alias).isOpen()) closeTable(alias);
+        postingRun().userTables.clear();
         setPublic("G_ACTSAL", Value::logical(false));
     }
     PostingActive(const PostingActive&) = delete;
     PostingActive& operator=(const PostingActive&) = delete;
 };
+
+// The tables the loop reads or writes for every employee, held under their file locks while it
+// runs. The posting holds the company and refuses while another terminal works in it, so
+// nobody else writes them meanwhile: the engine keeps their records and index pages in
+// memory and buffers the appends, and the loop makes no system call per row. Whatever is
+// kept goes to the files at each commit (every kEmployeesPerCommit employees and at the end)
+// and when a lock is released: the journal first, so that its rows precede the balances
+// they describe (each row is also written before its balance, see journal.h), then the
+// rest, each table's records before its index pages. A posting killed in between leaves
+// the history and journal bags marked half-written; the reversal rebuilds them.
+class PostingHold {
+public:
+    PostingHold() = default;
+    PostingHold(const PostingHold&) = delete;
+    PostingHold& operator=(const PostingHold&) = delete;
+    ~PostingHold() {
+        try {
+            release();
+        } catch (...) {
+            // Reported through the error block; the areas close with the operation.
+        }
+    }
+    // Holds the table open under `alias` (nothing when it is not open or the lock is refused:
+    // the posting then works on it as on any shared table).
+    void hold(const std::string& alias) {
+        Table t = Table::byAlias(alias);
+        if (t.isOpen() && !t.fileLocked() && t.lockFile()) held_.push_back(alias);
+    }
+    void commit() {
+        for (const std::string& alias : held_)
+            if (Table t = Table::byAlias(alias); t.isOpen()) t.commit();
+    }
+    void release() {
+        std::vector<std::string> held = std::move(held_);
+        held_.clear();
+        for (const std::string& alias : held)
+            if (Table t = Table::byAlias(alias); t.isOpen() && t.fileLocked()) t.unlockFile();
+    }
+
+private:
+    std::vector<std::string> held_;   // in commit order: the journal first
+};
+
+constexpr int kEmployeesPerCommit = 500;
+
+// The bags of the history and of the journal that a posting killed before its commit left
+// half-written, rebuilt from their tables (the posting and the reversal hold the company, so
+// the tables can be had alone). False when one could not be rebuilt.
+bool repairKeptBags() {
+    std::string folder = textVar("G_CAMINO");
+    for (const char* file : {"NMHISTRA.DBF", kJournalFile}) {
+        const tables::TableDef* def = tables::findTable(file);
+        if (!def || !fileExists(folder + file)) continue;
+        for (const tables::Tag& tag : def->tags) {
+            std::string bag = folder + tag.bag;
+            if (!fileExists(bag) || !rt::tables::indexLeftHalfWritten(rt::paths::resolve(bag))) continue;
+            std::vector<tables::Tag> tags;
+            for (const tables::Tag& t : def->tags)
+                if (t.bag == tag.bag) tags.push_back(t);
+            if (!buildBag(folder + file, bag, tags)) return false;
+        }
+    }
+    return true;
+}
 
 std::optional<Period> lastRow(const Table& periods) {
     periods.order(1);
@@ -148,9 +222,11 @@ void appendHistory(const Table& history, const std::string& employee, const std:
 }
 
 // The employee loop; false when a stored text set ERROR.
-bool postEmployees(const Table& employees, const Table& concepts, const Table& history, const Period& p) {
+bool postEmployees(const Table& employees, const Table& concepts, const Table& history, const Period& p,
+                   PostingHold& hold) {
     std::vector<std::string> codes = conceptCodes(concepts);
     employees.order(1);
+    int sinceCommit = 0;
     for (employees.goTop(); !employees.eof(); employees.skip()) {
         std::string employee = employees.get("CODTRA").str();
         setPublic("XCODTRA", Value::string(employee));
@@ -173,7 +249,10 @@ bool postEmployees(const Table& employees, const Table& concepts, const Table& h
             }
             if (numberVar("ERROR") != 0) return false;
         }
-        history.commit();
+        if (++sinceCommit == kEmployeesPerCommit) {
+            hold.commit();
+            sinceCommit = 0;
+        }
     }
     return true;
 }
@@ -212,6 +291,10 @@ bool automaticMode() {
 void postPayroll() {
     CompanyHold hold;
     if (!hold.held()) return;
+    if (!repairKeptBags()) {
+        refuse("No se pudieron reconstruir los \xedndices del hist\xf3rico.\nN\xf3mina no actualizada.");
+        return;
+    }
     OpenTables tables;
     if (!tables.open("NMCONCEP", "NMCONCEP", "S", {"NMCOCEX1"}) ||
         !tables.open("NMTRATRA", "NMTRATRA", "S", {"NMTRTRX1"}) ||
@@ -279,11 +362,19 @@ void postPayroll() {
     setPayDate(p.end);
     bool complete = false;
     {
+        // The loans table, opened here when the company has one, is held with the rest.
+        if (fileExists(textVar("NMPRESTM")) && !Table::byAlias("PRESTAMO").isOpen())
+            tables.open("PRESTAMO", "NMPRESTM", "S", {"NMPRESTX"});
+        PostingHold hold;
+        for (const char* alias : {kJournalAlias, "NMCTATRA", "PRESTAMO", "NMHISTRA", "NMCONCEP", "NMTRATRA",
+                                  "LIQUIDAC", "NMFECNOM"})
+            hold.hold(alias);
         PostingActive active(p);
         waitMessageClose();
         waitMessage("Procesando Trabajador: ");
-        complete = postEmployees(employees, concepts, history, p);
-        history.commit();
+        complete = postEmployees(employees, concepts, history, p, hold);
+        hold.commit();
+        hold.release();
     }
     if (!complete) {
         setPublic("G_FECHA", Value::string(payDateBefore));
@@ -308,6 +399,10 @@ void postPayroll() {
 void reversePayroll() {
     CompanyHold hold;
     if (!hold.held()) return;
+    if (!repairKeptBags()) {
+        refuse("No se pudieron reconstruir los \xedndices del hist\xf3rico.\nReintente la reversi\xf3n.");
+        return;
+    }
     OpenTables tables;
     if (!tables.open("NMHISTRA", "NMHISTRA", "S", {"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}) ||
         !tables.open("NMTRATRA", "NMTRATRA", "S", {"NMTRTRX1"}) ||
@@ -345,6 +440,8 @@ void reversePayroll() {
     // The period's rows through the DTOS(DESDE) order, then the table's tail in natural order
     // for rows a posting cut short left behind: rows whose index entries never reached the
     // file, and the blank row of an append whose values never did.
+    PostingHold holdHistory;   // the scan and the deletions without a system call per row
+    holdHistory.hold("NMHISTRA");
     history.order(4);
     history.seek(Value::string(dtosText(p.start)), true);
     std::vector<int64_t> rows;
@@ -371,6 +468,7 @@ void reversePayroll() {
         history.unlock();
     }
     history.commit();
+    holdHistory.release();
     periods.goTo(periodRow);
     if (!lockBounded(periods)) {
         waitMessageClose();

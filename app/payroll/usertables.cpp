@@ -22,19 +22,31 @@ namespace {
 
 using rt::Value;
 
-// The user table open under "Q" + name for one look-up, closed again afterwards.
+// The user table open under "Q" + name for one look-up, closed again afterwards. While a
+// posting runs it stays open, held, for the posting's later look-ups (the posting closes it).
 class UserTable {
 public:
     explicit UserTable(const std::string& nameArg) : name_(upperTrimmed(nameArg)), alias_("Q" + name_) {
+        PostingRun& run = postingRun();
+        if (run.active && run.userTables.count(alias_) && Table::byAlias(alias_).isOpen()) {
+            t_ = Table::byAlias(alias_);
+            t_.select();   // current, as a fresh open would leave it
+            return;
+        }
         std::string file = textVar("G_CAMINO") + "NMV" + name_ + ".TBL";
         if (!name_.empty() && rt::runtime().call("FILE", {Value::string(file)}).asLogical() && !Table::byAlias(alias_).isOpen() &&
-            openTable(alias_, file, "S", {}))
+            openTable(alias_, file, "S", {})) {
             t_ = Table::byAlias(alias_);
-        else if (postingRun().active && postingRun().missingReported.insert(name_).second)
+            if (run.active) {
+                run.userTables.insert(alias_);
+                t_.lockFile();
+            }
+        } else if (run.active && run.missingReported.insert(name_).second) {
             msgAlert("La tabla " + name_ + " (" + file + ") no existe o no se puede abrir.\nSus b\xfasquedas dan 0.", kAttention);
+        }
     }
     ~UserTable() {
-        if (t_.isOpen()) closeTable(alias_);
+        if (t_.isOpen() && !postingRun().userTables.count(alias_)) closeTable(alias_);
     }
     UserTable(const UserTable&) = delete;
     UserTable& operator=(const UserTable&) = delete;
