@@ -19,15 +19,19 @@ using rt::Value;
 constexpr int kByEmployeeConcept = 1;   // CODTRA+CODCON+DTOS(DESDE)
 constexpr int kByEmployeePeriod = 2;    // CODTRA+DTOS(DESDE)+CODCON
 
-// The history table in the order asked, the previous order and area back afterwards.
+// The history table in the order asked, the previous order and area back afterwards. Deleted
+// rows (a reversed period's, until the history is packed) are seen by the seek and skipped by
+// the scan itself: a seek that had to pass them would walk every reversed row after the key.
 class HistoryScan {
 public:
     HistoryScan(std::string_view alias, int order) : t_(Table::byAlias(alias)) {
         if (!t_.isOpen()) return;
         saved_ = t_.currentOrder();
         t_.order(order);
+        rt::runtime().settings.deleted = false;
     }
     ~HistoryScan() {
+        rt::runtime().settings.deleted = hideDeleted_;
         if (t_.isOpen()) t_.order(saved_);
     }
     HistoryScan(const HistoryScan&) = delete;
@@ -36,6 +40,7 @@ public:
 
 private:
     AreaKeeper keep_;
+    bool hideDeleted_ = rt::runtime().settings.deleted;
     Table t_;
     int saved_ = 0;
 };
@@ -58,7 +63,11 @@ double sumConcept(std::string_view alias, const std::string& code, int64_t from,
     std::string employee = currentEmployee();
     h.seek(Value::string(employee + padRight(code, 3) + dtosText(from)), true);
     double sum = 0;
-    for (; sameRow(h, employee, code) && keep(h); h.skip()) sum += h.number("IMPORTE");
+    for (; sameRow(h, employee, code); h.skip())
+        if (!h.deleted()) {
+            if (!keep(h)) break;
+            sum += h.number("IMPORTE");
+        }
     return sum;
 }
 
@@ -144,7 +153,9 @@ Value fnTotal(rt::Frame& f) {
     std::string employee = currentEmployee();
     h.seek(Value::string(employee + dtosText(from)), true);
     double sum = 0;
-    for (; !h.eof() && h.get("CODTRA").str() == employee && h.date("HASTA") <= to; h.skip()) {
+    for (; !h.eof() && h.get("CODTRA").str() == employee; h.skip()) {
+        if (h.deleted()) continue;
+        if (h.date("HASTA") > to) break;
         std::string code = upperTrimmed(h.text("CODCON"));
         if (code >= "H") break;
         if (code[0] == 'A' || code[0] == 'D') sum += h.number("IMPORTE");
