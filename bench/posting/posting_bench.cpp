@@ -1,6 +1,6 @@
-// Times the payroll posting of a demo company: NOM0501 in automatic mode over every employee
-// and concept, then its reversal, then the concept evaluations alone (the posting's loop
-// without writes) and the history appends alone (the posting's rows without formulas).
+// Times the payroll posting of a demo company: the concept evaluations alone (the posting's
+// loop without writes), then NOM0501 in automatic mode over every employee and concept, its
+// reversal, and the history appends alone (the posting's rows without formulas).
 // Prints one "name value" line per figure, for run.sh to set beside another run's.
 //
 //   posting_bench FOLDER [EMPLOYEES]     (the folder is made afresh; default 10000 employees)
@@ -188,7 +188,23 @@ std::vector<std::string> employeeCodes() {
 
 }  // namespace
 
+int run(int argc, char** argv, app::ui::ScriptedPort*& port);
+
 int main(int argc, char** argv) {
+    app::ui::ScriptedPort* port = nullptr;
+    try {
+        return run(argc, argv, port);
+    } catch (...) {
+        std::fprintf(stderr, "posting_bench: the run stopped on an error\n");
+        if (port)
+            for (const app::ui::Shown& s : port->shown())
+                if (s.kind == "error" || s.kind == "stop" || s.kind == "alert")
+                    std::fprintf(stderr, "  %s: %s\n", s.title.c_str(), s.message.c_str());
+        return 1;
+    }
+}
+
+int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     if (argc < 2) {
         std::fprintf(stderr, "uso: posting_bench <carpeta> [trabajadores]\n");
         return 2;
@@ -204,7 +220,7 @@ int main(int argc, char** argv) {
     pay::registerPayrollEngineFunctions();
     rt::runtime().call("ERRORSYS");
     auto quiet = std::make_unique<app::ui::ScriptedPort>();
-    app::ui::ScriptedPort* port = quiet.get();
+    port = quiet.get();
     app::ui::installPort(std::move(quiet));
 
     Clock::time_point t = Clock::now();
@@ -223,6 +239,10 @@ int main(int argc, char** argv) {
     figure("employees", employees);
     figure("concepts", static_cast<double>(rowCount("DEMO1\\NMCONCEP.DBF")));
     figure("demo_seconds", demoSecs);
+
+    // The evaluations alone first, over the same empty history the posting starts from.
+    int64_t start = call("STOD", {Value::string(std::to_string(year) + "0101")}).julian();
+    evaluationOnly(start, start + 14);
 
     Counts before = Counts::now();
     t = Clock::now();
@@ -244,12 +264,12 @@ int main(int argc, char** argv) {
     figure("post_eval_per_sec", static_cast<double>(after.evaluations - before.evaluations) / postSecs);
     figure("post_rows_per_sec", static_cast<double>(rows) / postSecs);
 
+    call("DBCLOSEALL");   // as the program does after a posting and after a reversal
     t = Clock::now();
     call("NOM0502");
     figure("reverse_seconds", since(t));
+    call("DBCLOSEALL");
 
-    int64_t start = call("STOD", {Value::string(std::to_string(year) + "0101")}).julian();
-    evaluationOnly(start, start + 14);
     appendOnly(rows, start + 15, start + 30, employeeCodes());
     return 0;
 }
