@@ -3,6 +3,7 @@
 #include "app/payroll/concepts.h"
 
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 #include "app/payroll/calendar.h"
@@ -319,6 +320,10 @@ double roundTo(double n, int decimals) {
 double roundByCompany(double n) { return roundTo(n, logicalVar("G_REDONDEO") ? 0 : 2); }
 
 bool nonZero(double n) {
+    // Away from the half cent the answer is plain; only there does the text decide.
+    const double a = std::fabs(n);
+    if (a < 0.004) return false;
+    if (a > 0.006 && a < 1e12) return true;
     rt::Runtime& r = rt::runtime();
     Value sixteen = Value::integer(16), two = Value::integer(2);
     return r.call("STR", {Value::number(n, 6), sixteen, two}).str() != r.call("STR", {Value::integer(0), sixteen, two}).str();
