@@ -143,7 +143,7 @@ void evaluationOnly(int64_t start, int64_t end) {
 }
 
 // The posting's appends without its formulas: `rows` history rows of a later period, many
-// concepts per employee, through the same table layer as the posting.
+// concepts per employee, through the same table layer as the posting, the table held.
 void appendOnly(int64_t rows, int64_t start, int64_t end, const std::vector<std::string>& employeeCodes) {
     if (!app::openTable("NMHISTRA", "DEMO1\\NMHISTRA.DBF", "S",
                         {"DEMO1\\NMHITRX1.CDX", "DEMO1\\NMHITRX2.CDX", "DEMO1\\NMHITRX3.CDX", "DEMO1\\NMHITRX4.CDX"}))
@@ -153,6 +153,7 @@ void appendOnly(int64_t rows, int64_t start, int64_t end, const std::vector<std:
                            "H01", "H02", "H04", "H05", "H06", "H09", "H10", "H11", "H12", "H13"};
     Counts before = Counts::now();
     Clock::time_point t = Clock::now();
+    history.lockFile();   // held, as the posting holds it
     int64_t done = 0;
     for (size_t e = 0; done < rows; e = (e + 1) % employeeCodes.size())
         for (const char* code : codes) {
@@ -167,6 +168,7 @@ void appendOnly(int64_t rows, int64_t start, int64_t end, const std::vector<std:
             history.put("IMPORTE", Value::number(r.value, 2));
         }
     history.commit();
+    history.unlockFile();
     double secs = since(t);
     Counts after = Counts::now();
     call("DBCLOSEALL");
