@@ -1,5 +1,6 @@
 // The demo program folder generator.
 #include "app/demo/demo.h"
+#include "app/demo/demotables.h"
 
 #include <filesystem>
 #include <algorithm>
@@ -34,23 +35,6 @@ bool createTable(const tables::TableDef& t, std::string& error) {
     if (!fileExists(t.file)) {
         error = "no se pudo crear " + t.file;
         return false;
-    }
-    return true;
-}
-
-bool indexTable(const tables::TableDef& t, const std::string& folder, std::string& error) {
-    // Tags of one bag together: a bag is built once with all of them.
-    std::vector<std::string> bags;
-    for (const tables::Tag& tag : t.tags)
-        if (std::find(bags.begin(), bags.end(), tag.bag) == bags.end()) bags.push_back(tag.bag);
-    for (const std::string& bag : bags) {
-        std::vector<tables::Tag> tags;
-        for (const tables::Tag& tag : t.tags)
-            if (tag.bag == bag) tags.push_back(tag);
-        if (!buildBag(folder + t.file, folder + bag, tags)) {
-            error = "no se pudo indexar " + t.file;
-            return false;
-        }
     }
     return true;
 }
@@ -203,6 +187,23 @@ bool createCompany(int n, const Options& options, std::string& error) {
 }
 
 }  // namespace
+
+bool indexTable(const tables::TableDef& t, const std::string& folder, std::string& error) {
+    // Tags of one bag together: a bag is built once with all of them.
+    std::vector<std::string> bags;
+    for (const tables::Tag& tag : t.tags)
+        if (std::find(bags.begin(), bags.end(), tag.bag) == bags.end()) bags.push_back(tag.bag);
+    for (const std::string& bag : bags) {
+        std::vector<tables::Tag> tags;
+        for (const tables::Tag& tag : t.tags)
+            if (tag.bag == bag) tags.push_back(tag);
+        if (!buildBag(folder + t.file, folder + bag, tags)) {
+            error = "no se pudo indexar " + t.file;
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string companyFolder(int n) { return "DEMO" + std::to_string(n); }
 

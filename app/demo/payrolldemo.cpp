@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/demo/demo.h"
+#include "app/demo/demotables.h"
 #include "app/shell/reindex.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/tabledefs.h"
@@ -144,16 +145,7 @@ bool fail(std::string& error, const std::string& what) {
 bool indexOf(const char* file, const std::string& folder, std::string& error) {
     const tables::TableDef* def = tables::findTable(file);
     if (!def) return fail(error, std::string("hallar la tabla ") + file);
-    std::vector<std::string> bags;
-    for (const tables::Tag& tag : def->tags)
-        if (std::find(bags.begin(), bags.end(), tag.bag) == bags.end()) bags.push_back(tag.bag);
-    for (const std::string& bag : bags) {
-        std::vector<tables::Tag> tags;
-        for (const tables::Tag& tag : def->tags)
-            if (tag.bag == bag) tags.push_back(tag);
-        if (!buildBag(folder + file, folder + bag, tags)) return fail(error, "indexar " + folder + file);
-    }
-    return true;
+    return indexTable(*def, folder, error);
 }
 
 // Appends rows to a company table opened alone, then builds its index bags.
