@@ -86,6 +86,15 @@ private:
 
 Value evaluateStored(const std::string& text) { return rt::evalText(text); }
 
+// Whether a text names one of VAR1 .. VAR5 (in any case).
+bool mentionsVars(const std::string& text) {
+    for (size_t i = 0; i + 3 < text.size(); ++i)
+        if ((text[i] == 'V' || text[i] == 'v') && (text[i + 1] == 'A' || text[i + 1] == 'a') &&
+            (text[i + 2] == 'R' || text[i + 2] == 'r') && text[i + 3] >= '1' && text[i + 3] <= '5')
+            return true;
+    return false;
+}
+
 bool conditionHolds(const std::string& text) {
     Value v = evaluateStored(text);
     while (!v.isLogical())
@@ -176,7 +185,9 @@ ConceptResult compute(const std::string& code, Evaluator kind) {
     if (fromVariations) r.vars = variationValues(employees, code, cut);
     if (formula.empty()) return r;
 
-    EvaluationVars vars(r.vars);
+    // VAR1 .. VAR5 are set (and the outer values kept) for the texts that read them.
+    std::optional<EvaluationVars> vars;
+    if (fromVariations || mentionsVars(condition) || mentionsVars(formula)) vars.emplace(r.vars);
     employees.select();
     Evaluator refs = referencesThrough(kind);
     computeReferences(condition, refs);
@@ -314,6 +325,16 @@ int conceptSign(std::string_view code) {
 }
 
 double roundTo(double n, int decimals) {
+    // Whole units and cents away from the half: the run-time's ROUND gives exactly the
+    // nearest multiple; at the half (where it reads the decimal digits) it decides itself.
+    if ((decimals == 0 || decimals == 2) && std::fabs(n) < 1e12) {
+        const double scale = decimals == 0 ? 1.0 : 100.0;
+        const double y = std::fabs(n) * scale;
+        if (std::fabs(y - std::floor(y) - 0.5) > 1e-6) {
+            const double r = std::round(y) / scale;
+            return n < 0 ? -r : r;
+        }
+    }
     return rt::runtime().call("ROUND", {Value::number(n, 6), Value::integer(decimals)}).asDouble();
 }
 
