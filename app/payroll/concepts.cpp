@@ -258,9 +258,10 @@ ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
 
 void computeReferences(std::string_view textIn, Evaluator kind) {
     if (textIn.find("CON_") == std::string_view::npos) return;
-    std::string text = trimmedText(textIn);
-    while (text.size() >= 7) {
-        size_t at = text.find("CON_");
+    const std::string text = trimmedText(textIn);
+    // The scan moves a position through the text instead of cutting it (same steps).
+    for (size_t from = 0; text.size() - from >= 7;) {
+        size_t at = text.find("CON_", from);
         if (at == std::string::npos) break;
         std::string name = text.substr(at, 7);
         if (name.size() == 7) {
@@ -273,7 +274,7 @@ void computeReferences(std::string_view textIn, Evaluator kind) {
                 setPublic(name, number(v));
             }
         }
-        text = text.substr(std::min(text.size(), at + 5));
+        from = std::min(text.size(), at + 5);
     }
 }
 
