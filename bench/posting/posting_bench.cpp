@@ -3,7 +3,8 @@
 // reversal, and the history appends alone (the posting's rows without formulas).
 // Prints one "name value" line per figure, for run.sh to set beside another run's.
 //
-//   posting_bench FOLDER [EMPLOYEES]     (the folder is made afresh; default 10000 employees)
+//   posting_bench FOLDER [EMPLOYEES [post]]   (the folder is made afresh; default 10000
+//   employees; "post" times the posting alone, for a profiler)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -213,6 +214,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     }
     std::string folder = argv[1];
     int employees = argc > 2 ? std::atoi(argv[2]) : 10000;
+    const bool postOnly = argc > 3 && std::string(argv[3]) == "post";
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 
@@ -244,7 +246,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
 
     // The evaluations alone first, over the same empty history the posting starts from.
     int64_t start = call("STOD", {Value::string(std::to_string(year) + "0101")}).julian();
-    evaluationOnly(start, start + 14);
+    if (!postOnly) evaluationOnly(start, start + 14);
 
     Counts before = Counts::now();
     t = Clock::now();
@@ -266,6 +268,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     figure("post_eval_per_sec", static_cast<double>(after.evaluations - before.evaluations) / postSecs);
     figure("post_rows_per_sec", static_cast<double>(rows) / postSecs);
 
+    if (postOnly) return 0;
     call("DBCLOSEALL");   // as the program does after a posting and after a reversal
     t = Clock::now();
     call("NOM0502");

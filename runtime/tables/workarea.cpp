@@ -29,12 +29,13 @@ bool WorkArea::readOnly() const { return table_->readOnly(); }
 const std::vector<FieldDesc>& WorkArea::fields() const { return table_->header().fields; }
 
 int WorkArea::fieldPos(std::string_view name) const {
-    std::string up = upperName(name);
-    while (!up.empty() && up.back() == ' ') up.pop_back();
-    const auto& fs = fields();
-    for (size_t i = 0; i < fs.size(); ++i)
-        if (fs[i].name == up) return static_cast<int>(i) + 1;
-    return 0;
+    // Formulas name fields on every evaluation: the names are looked up, not scanned.
+    if (fieldIndex_.empty()) {
+        const auto& fs = fields();
+        for (size_t i = 0; i < fs.size(); ++i) fieldIndex_.emplace(fs[i].name, static_cast<int>(i) + 1);
+    }
+    auto it = fieldIndex_.find(upperName(name));
+    return it == fieldIndex_.end() ? 0 : it->second;
 }
 
 RecNo WorkArea::recCount() {

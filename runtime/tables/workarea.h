@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/tables/counters.h"
@@ -216,6 +217,7 @@ private:
     std::string buffer_;
     std::string blank_;                // a blank record: the phantom and every append
     std::string scratch_;              // one field's bytes being encoded
+    mutable std::unordered_map<std::string, int> fieldIndex_;   // name -> position, made on first use
     RecNo recNo_ = 0;
     bool bof_ = false, eof_ = true, found_ = false;
     bool dirty_ = false;
