@@ -198,12 +198,19 @@ void setPayDate(int64_t d) {
     callIfBound("PUTINIFIN", {Value::date(d)});
 }
 
-std::vector<std::string> conceptCodes(const Table& concepts) {
-    std::vector<std::string> codes;
+struct PostedConcept {
+    std::string code;
+    bool hasFormula = false;
+};
+
+// The concepts in code order, read once: nobody changes them while the posting holds the
+// company, so the loop need not seek them for every employee.
+std::vector<PostedConcept> conceptCodes(const Table& concepts) {
+    std::vector<PostedConcept> codes;
     concepts.order(1);
     for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
         std::string code = upperTrimmed(concepts.text("CODCON"));
-        if (!code.empty()) codes.push_back(code);
+        if (!code.empty()) codes.push_back({code, !upperTrimmed(concepts.text("FORMULA")).empty()});
     }
     return codes;
 }
@@ -222,9 +229,9 @@ void appendHistory(const Table& history, const std::string& employee, const std:
 }
 
 // The employee loop; false when a stored text set ERROR.
-bool postEmployees(const Table& employees, const Table& concepts, const Table& history, const Period& p,
+bool postEmployees(const Table& employees, const Table& conceptTable, const Table& history, const Period& p,
                    PostingHold& hold) {
-    std::vector<std::string> codes = conceptCodes(concepts);
+    std::vector<PostedConcept> concepts = conceptCodes(conceptTable);
     employees.order(1);
     int sinceCommit = 0;
     for (employees.goTop(); !employees.eof(); employees.skip()) {
@@ -232,12 +239,11 @@ bool postEmployees(const Table& employees, const Table& concepts, const Table& h
         setPublic("XCODTRA", Value::string(employee));
         ui::port().waitText("Procesando Trabajador: " + upperTrimmed(employee));
         setPublic("LISTA_CON", Value::string(" "));
-        for (const std::string& code : codes) setPublic("CON_" + code, Value::number(0, 2));
+        for (const PostedConcept& c : concepts) setPublic("CON_" + c.code, Value::number(0, 2));
         postingRun().done.clear();
-        for (const std::string& code : codes) {
-            if (!posted(code[0])) continue;
-            concepts.seek(Value::string(padRight(code, 3)));
-            if (upperTrimmed(concepts.text("FORMULA")).empty()) continue;
+        for (const PostedConcept& c : concepts) {
+            const std::string& code = c.code;
+            if (!posted(code[0]) || !c.hasFormula) continue;
             setPublic("XCODCON", Value::string(code));
             setPublic("ERROR", Value::integer(0));
             bool before = postingRun().done.count(code) > 0;
