@@ -171,6 +171,15 @@ void journalAppendedRow(const Table& t, std::string_view tableFile) {
 bool replayJournal(int64_t periodStart) {
     if (!openJournal()) return false;
     Table journal = Table::byAlias(kJournalAlias);
+    // Held for the replay (the reversal holds the company): no lock call per row. Each value
+    // and each deletion is still committed in turn, so the order on disk stays as described.
+    struct Hold {
+        Table t;
+        bool held;
+        ~Hold() {
+            if (held && t.isOpen()) t.unlockFile();
+        }
+    } hold{journal, !journal.fileLocked() && journal.lockFile()};
     std::vector<int64_t> rows;
     journal.order(1);
     journal.seek(Value::string(dtosText(periodStart)), true);

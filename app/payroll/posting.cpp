@@ -437,6 +437,8 @@ void reversePayroll() {
     if (!tables.open("NMCONCEP", "NMCONCEP", "E", {"NMCOCEX1"})) return;
 
     waitMessage("Reversando actualizaci\xf3n. \nPor favor espere ...");
+    PostingHold holdBalances;   // the employees' balances put back without a lock call each
+    holdBalances.hold("NMCTATRA");
     if (!replayJournal(p.start)) {
         waitMessageClose();
         refuse("No se pudieron restituir todos los saldos del periodo.\nReintente la reversi\xf3n.");
