@@ -139,12 +139,21 @@ bool TableFile::read(RecNo n, std::string& rec) {
     return true;
 }
 
-bool TableFile::readCached(RecNo n, std::string& rec) {
+TableFile::Block& TableFile::cachedBlock(RecNo n) {
     const int64_t per = recordsPerBlock();
     const int64_t b = (n - 1) / per;
     auto it = cache_.find(b);
     if (it == cache_.end() || n >= it->second.first + it->second.records) {
-        if (cachedBytes_ >= kCacheLimit) dropCache();
+        if (cachedBytes_ >= kCacheLimit) {
+            writeChangedBlocks();
+            dropCache();
+            it = cache_.end();
+        }
+        if (it != cache_.end() && it->second.changed) {
+            // A block cut short by the end of the file grows: its writes go out before it is read again.
+            if (!rawio::writeAt(file_.handle(), recordOffset(it->second.first), it->second.bytes)) ioFailure(path_, true);
+            it->second.changed = false;
+        }
         Block blk;
         blk.first = b * per + 1;
         const RecNo onDisk = pendingFirst_ > 0 ? pendingFirst_ - 1 : count_;
@@ -159,8 +168,21 @@ bool TableFile::readCached(RecNo n, std::string& rec) {
         cachedBytes_ += blk.bytes.size();
         it = cache_.insert_or_assign(b, std::move(blk)).first;
     }
-    rec.assign(it->second.bytes, static_cast<size_t>((n - it->second.first) * header_.recordLen), rec.size());
+    return it->second;
+}
+
+bool TableFile::readCached(RecNo n, std::string& rec) {
+    const Block& blk = cachedBlock(n);
+    rec.assign(blk.bytes, static_cast<size_t>((n - blk.first) * header_.recordLen), rec.size());
     return true;
+}
+
+void TableFile::writeChangedBlocks() {
+    for (auto& [b, blk] : cache_) {
+        if (!blk.changed) continue;
+        if (!rawio::writeAt(file_.handle(), recordOffset(blk.first), blk.bytes)) ioFailure(path_, true);
+        blk.changed = false;
+    }
 }
 
 void TableFile::dropCache() {
@@ -173,10 +195,12 @@ void TableFile::write(RecNo n, const std::string& rec) {
         pending_.replace(static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size(), rec);
         return;
     }
-    if (held_) {
-        auto it = cache_.find((n - 1) / recordsPerBlock());
-        if (it != cache_.end() && n < it->second.first + it->second.records)
-            it->second.bytes.replace(static_cast<size_t>((n - it->second.first) * header_.recordLen), rec.size(), rec);
+    if (held_ && n >= 1 && n <= (pendingFirst_ > 0 ? pendingFirst_ - 1 : count_)) {
+        Block& blk = cachedBlock(n);
+        blk.bytes.replace(static_cast<size_t>((n - blk.first) * header_.recordLen), rec.size(), rec);
+        blk.changed = true;
+        headerDirty_ = true;
+        return;
     }
     if (!rawio::writeAt(file_.handle(), recordOffset(n), rec)) ioFailure(path_, true);
     headerDirty_ = true;
@@ -237,6 +261,7 @@ void TableFile::flushPending() {
 void TableFile::flush() {
     if (!file_.isOpen() || readOnly_) return;
     flushPending();
+    writeChangedBlocks();
     if (!headerDirty_) return;
     if (shared_ && !held_) {
         lockproto::ScopedLock header(file_.handle(), lockproto::kHeaderLock);

@@ -14,7 +14,9 @@
 //   4. Whole rewrites (pack, zap) build the new file beside the old and rename it into place.
 //   5. While this open holds the file lock nobody else writes the table, so the records read
 //      are kept in blocks (at most kCacheLimit bytes) and answer later reads without a system
-//      call; this open's writes update them. Taking or releasing the lock drops them.
+//      call; this open's writes change the blocks and reach the file at flush (commit,
+//      unlock, close), one write per changed block, after the buffered appends. Taking or
+//      releasing the lock drops the blocks.
 #pragma once
 
 #include <cstdint>
@@ -109,9 +111,12 @@ private:
     struct Block {
         RecNo first = 0;
         int64_t records = 0;   // whole records held (short at the end of the file)
+        bool changed = false;  // holds writes the file has not had yet
         std::string bytes;
     };
+    Block& cachedBlock(RecNo n);
     bool readCached(RecNo n, std::string& rec);
+    void writeChangedBlocks();
     void dropCache();
     int64_t recordsPerBlock() const { return std::max<int64_t>(1, int64_t(kCacheBlock) / header_.recordLen); }
     std::unordered_map<int64_t, Block> cache_;
