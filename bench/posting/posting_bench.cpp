@@ -102,12 +102,14 @@ bool openPostingTables() {
 }
 
 // The posting's evaluations without its writes: every posted concept of every employee
-// computed as the posting computes it, balances left alone, nothing appended.
+// computed as the posting computes it (its tables held as the posting holds them), balances
+// left alone, nothing appended.
 void evaluationOnly(int64_t start, int64_t end) {
     if (!openPostingTables()) {
         std::fprintf(stderr, "posting_bench: tables not opened\n");
         return;
     }
+    for (const char* alias : {"NMCONCEP", "NMTRATRA", "NMHISTRA", "NMCTATRA"}) pay::Table::byAlias(alias).lockFile();
     pay::Table employees = pay::Table::byAlias("NMCTATRA");
     std::vector<std::string> codes = postedCodes();
     pay::PostingRun& run = pay::postingRun();
