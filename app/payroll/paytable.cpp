@@ -62,6 +62,12 @@ void Table::put(std::string_view field, const Value& v) const {
     if (pos > 0) w.putField(pos, v);
 }
 
+int Table::fieldIndex(std::string_view field) const { return wa().fieldPos(field); }
+
+void Table::putAt(int pos, const Value& v) const {
+    if (pos > 0) wa().putField(pos, v);
+}
+
 void Table::order(int n) const { tb::OrderSet::of(wa()).setFocus(n); }
 int Table::currentOrder() const { return tb::OrderSet::of(wa()).focus(); }
 

@@ -32,6 +32,10 @@ public:
     int64_t date(std::string_view field) const;
     bool hasField(std::string_view field) const;
     void put(std::string_view field, const rt::Value& v) const;
+    // A field's position (0 when there is none) and a write by position, for loops that
+    // write the same fields many times.
+    int fieldIndex(std::string_view field) const;
+    void putAt(int pos, const rt::Value& v) const;
 
     void order(int n) const;                        // focus on the n-th order (0: natural)
     int currentOrder() const;

@@ -1,6 +1,7 @@
 // NOM0501, NOM0502, PERIODO and RGONOM.
 #include "app/payroll/posting.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -217,41 +218,57 @@ std::vector<PostedConcept> conceptCodes(const Table& concepts) {
 
 bool posted(char letter) { return letter == 'A' || letter == 'D' || letter == 'H'; }
 
-void appendHistory(const Table& history, const std::string& employee, const std::string& code, const Period& p,
-                   const ConceptResult& r) {
-    if (!history.append()) return;
-    history.put("CODTRA", Value::string(employee));
-    history.put("CODCON", Value::string(code));
-    history.put("DESDE", Value::date(p.start));
-    history.put("HASTA", Value::date(p.end));
-    history.put("IMPORTE", Value::number(r.value, 2));
-    for (int i = 0; i < 5; ++i) history.put("VARIAC_" + std::to_string(i + 1), Value::number(r.vars[i], 2));
-}
+// Rows of the history, its fields found once.
+class HistoryWriter {
+public:
+    explicit HistoryWriter(const Table& history) : h_(history) {
+        const char* names[] = {"CODTRA", "CODCON", "DESDE", "HASTA", "IMPORTE",
+                               "VARIAC_1", "VARIAC_2", "VARIAC_3", "VARIAC_4", "VARIAC_5"};
+        for (size_t i = 0; i < pos_.size(); ++i) pos_[i] = h_.fieldIndex(names[i]);
+    }
+    void append(const Value& employee, const std::string& code, const Period& p, const ConceptResult& r) const {
+        if (!h_.append()) return;
+        h_.putAt(pos_[0], employee);
+        h_.putAt(pos_[1], Value::string(code));
+        h_.putAt(pos_[2], Value::date(p.start));
+        h_.putAt(pos_[3], Value::date(p.end));
+        h_.putAt(pos_[4], Value::number(r.value, 2));
+        for (int i = 0; i < 5; ++i) h_.putAt(pos_[5 + i], Value::number(r.vars[i], 2));
+    }
+
+private:
+    Table h_;
+    std::array<int, 10> pos_{};
+};
 
 // The employee loop; false when a stored text set ERROR.
 bool postEmployees(const Table& employees, const Table& conceptTable, const Table& history, const Period& p,
                    PostingHold& hold) {
     std::vector<PostedConcept> concepts = conceptCodes(conceptTable);
+    std::vector<std::string> published;   // CON_<code> of each, in the same order
+    for (const PostedConcept& c : concepts) published.push_back("CON_" + c.code);
+    const HistoryWriter rows(history);
     employees.order(1);
     int sinceCommit = 0;
     for (employees.goTop(); !employees.eof(); employees.skip()) {
-        std::string employee = employees.get("CODTRA").str();
-        setPublic("XCODTRA", Value::string(employee));
+        const Value employeeCode = employees.get("CODTRA");
+        const std::string employee = employeeCode.str();
+        setPublic("XCODTRA", employeeCode);
         ui::port().waitText("Procesando Trabajador: " + upperTrimmed(employee));
         setPublic("LISTA_CON", Value::string(" "));
-        for (const PostedConcept& c : concepts) setPublic("CON_" + c.code, Value::number(0, 2));
+        for (const std::string& name : published) setPublic(name, Value::number(0, 2));
         postingRun().done.clear();
-        for (const PostedConcept& c : concepts) {
-            const std::string& code = c.code;
-            if (!posted(code[0]) || !c.hasFormula) continue;
+        for (size_t k = 0; k < concepts.size(); ++k) {
+            const std::string& code = concepts[k].code;
+            if (!posted(code[0]) || !concepts[k].hasFormula) continue;
             setPublic("XCODCON", Value::string(code));
             setPublic("ERROR", Value::integer(0));
             bool before = postingRun().done.count(code) > 0;
             ConceptResult r = evaluateConcept(code, Evaluator::Posting);
             if (nonZero(r.value)) {
-                setPublic("CON_" + code, Value::number(r.value, 2));
-                if (!before) setPublic("LISTA_CON", Value::string(textVar("LISTA_CON") + " CON_" + code));
-                appendHistory(history, employee, code, p, r);
+                setPublic(published[k], Value::number(r.value, 2));
+                if (!before) setPublic("LISTA_CON", Value::string(textVar("LISTA_CON") + " " + published[k]));
+                rows.append(employeeCode, code, p, r);
             }
             if (numberVar("ERROR") != 0) return false;
         }
