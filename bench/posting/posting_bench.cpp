@@ -6,6 +6,7 @@
 //   posting_bench FOLDER [EMPLOYEES [post]]   (the folder is made afresh; default 10000
 //   employees; "post" times the posting alone, for a profiler)
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -252,8 +253,10 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
 
     Counts before = Counts::now();
     t = Clock::now();
+    std::clock_t cpu = std::clock();
     call("NOM0501");
     double postSecs = since(t);
+    double postCpu = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
     Counts after = Counts::now();
     int64_t rows = rowCount("DEMO1\\NMHISTRA.DBF");
     for (const app::ui::Shown& s : port->shown())
@@ -267,6 +270,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     engineFigures(before, after);
     figure("evaluations", static_cast<double>(after.evaluations - before.evaluations));
     figure("post_seconds", postSecs);
+    figure("post_cpu_seconds", postCpu);   // the processor's share: steadier on a busy machine
     figure("post_eval_per_sec", static_cast<double>(after.evaluations - before.evaluations) / postSecs);
     figure("post_rows_per_sec", static_cast<double>(rows) / postSecs);
 
