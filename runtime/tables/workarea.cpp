@@ -34,7 +34,7 @@ int WorkArea::fieldPos(std::string_view name) const {
         const auto& fs = fields();
         for (size_t i = 0; i < fs.size(); ++i) fieldIndex_.emplace(fs[i].name, static_cast<int>(i) + 1);
     }
-    auto it = fieldIndex_.find(upperName(name));
+    auto it = isUpperName(name) ? fieldIndex_.find(name) : fieldIndex_.find(upperName(name));
     return it == fieldIndex_.end() ? 0 : it->second;
 }
 

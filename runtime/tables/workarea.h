@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/symbols.h"
 #include "runtime/tables/counters.h"
 #include "runtime/tables/dbfformat.h"
 #include "runtime/value.h"
@@ -217,7 +218,7 @@ private:
     std::string buffer_;
     std::string blank_;                // a blank record: the phantom and every append
     std::string scratch_;              // one field's bytes being encoded
-    mutable std::unordered_map<std::string, int> fieldIndex_;   // name -> position, made on first use
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> fieldIndex_;   // name -> position, made on first use
     RecNo recNo_ = 0;
     bool bof_ = false, eof_ = true, found_ = false;
     bool dirty_ = false;
