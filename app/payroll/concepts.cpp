@@ -265,7 +265,8 @@ void computeReferences(std::string_view textIn, Evaluator kind) {
         if (at == std::string::npos) break;
         std::string name = text.substr(at, 7);
         if (name.size() == 7) {
-            std::string list = textVar("LISTA_CON");
+            const Value listed = var("LISTA_CON");   // read in place, not copied
+            const std::string& list = listed.str();
             if (list.find(name) == std::string::npos) {
                 setPublic("LISTA_CON", Value::string(list + " " + name));
                 // A cycle's innermost mention reads this until the value is known.
