@@ -44,8 +44,12 @@ std::string_view trimBlanks(std::string_view s) {
 
 }  // namespace
 
+std::unordered_map<std::string, Memvars::Slot, NameHash, std::equal_to<>>::iterator Memvars::lookup(std::string_view name) {
+    return isUpperName(name) ? slots_.find(name) : slots_.find(upperName(name));
+}
+
 Cell* Memvars::find(std::string_view name) {
-    auto it = slots_.find(upperName(name));
+    auto it = lookup(name);
     return it == slots_.end() ? nullptr : it->second.cell.get();
 }
 
@@ -59,7 +63,7 @@ Memvars::Slot& Memvars::slot(std::string_view name) {
 }
 
 MemvarScope Memvars::scope(std::string_view name) {
-    auto it = slots_.find(upperName(name));
+    auto it = lookup(name);
     if (it == slots_.end() || !it->second.cell) return MemvarScope::None;
     return it->second.isPublic ? MemvarScope::Public : MemvarScope::Private;
 }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/symbols.h"
 #include "runtime/value.h"
 
 namespace rt {
@@ -70,7 +71,9 @@ private:
         bool previousPublic;
         size_t previousIndex;
     };
-    std::unordered_map<std::string, Slot> slots_;
+    std::unordered_map<std::string, Slot, NameHash, std::equal_to<>> slots_;
+    // The slot of a name, found without a copy when it is already upper case.
+    std::unordered_map<std::string, Slot, NameHash, std::equal_to<>>::iterator lookup(std::string_view name);
     std::vector<PrivateEntry> privates_;
     std::vector<Slot*> publics_;   // creation order
 };

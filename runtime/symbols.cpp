@@ -3,11 +3,19 @@
 
 namespace rt {
 
+bool isUpperName(std::string_view name) {
+    if (name.empty() || name.front() == ' ' || name.back() == ' ') return false;
+    for (char c : name)
+        if (c >= 'a' && c <= 'z') return false;
+    return true;
+}
+
 std::string upperName(std::string_view name) {
-    std::string u(name);
-    size_t b = u.find_first_not_of(' ');
-    size_t e = u.find_last_not_of(' ');
-    u = (b == std::string::npos) ? std::string() : u.substr(b, e - b + 1);
+    // One copy of the trimmed name (names are short: no allocation), then upper case.
+    size_t b = name.find_first_not_of(' ');
+    if (b == std::string_view::npos) return std::string();
+    size_t e = name.find_last_not_of(' ');
+    std::string u(name.substr(b, e - b + 1));
     for (char& c : u)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return u;

@@ -49,6 +49,14 @@ struct Binding {
 };
 
 std::string upperName(std::string_view name);
+// Whether `name` is already as upperName would give it (no blanks around, no lower case):
+// then it can be looked up as it stands, without a copy.
+bool isUpperName(std::string_view name);
+// Hash and equality of names that look up by std::string_view without making a string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 class SymbolTable {
 public:

@@ -1,5 +1,6 @@
 // The demo program folder generator.
 #include "app/demo/demo.h"
+#include "app/demo/demotables.h"
 
 #include <filesystem>
 #include <algorithm>
@@ -34,23 +35,6 @@ bool createTable(const tables::TableDef& t, std::string& error) {
     if (!fileExists(t.file)) {
         error = "no se pudo crear " + t.file;
         return false;
-    }
-    return true;
-}
-
-bool indexTable(const tables::TableDef& t, const std::string& folder, std::string& error) {
-    // Tags of one bag together: a bag is built once with all of them.
-    std::vector<std::string> bags;
-    for (const tables::Tag& tag : t.tags)
-        if (std::find(bags.begin(), bags.end(), tag.bag) == bags.end()) bags.push_back(tag.bag);
-    for (const std::string& bag : bags) {
-        std::vector<tables::Tag> tags;
-        for (const tables::Tag& tag : t.tags)
-            if (tag.bag == bag) tags.push_back(tag);
-        if (!buildBag(folder + t.file, folder + bag, tags)) {
-            error = "no se pudo indexar " + t.file;
-            return false;
-        }
     }
     return true;
 }
@@ -204,36 +188,24 @@ bool createCompany(int n, const Options& options, std::string& error) {
 
 }  // namespace
 
-std::string companyFolder(int n) { return "DEMO" + std::to_string(n); }
-
-bool addPayrollData(const std::string& companyAppFolder, int employees, std::string& error) {
-    if (employees <= 0) return true;
-    static const char* surnames[] = {"GARCIA", "RODRIGUEZ", "MARTINEZ", "LOPEZ", "GONZALEZ", "PEREZ", "SANCHEZ", "RAMIREZ"};
-    static const char* names[] = {"ANA", "CARLOS", "LUISA", "JORGE", "MARIA", "PEDRO", "SOFIA", "ANDRES"};
-    std::string table = companyAppFolder + "NMCTATRA.DBF";
-    {
-        ScopedTable t(table, "NMCTATRA", false);
-        if (!t.open()) {
-            error = "no se pudo abrir " + table;
+bool indexTable(const tables::TableDef& t, const std::string& folder, std::string& error) {
+    // Tags of one bag together: a bag is built once with all of them.
+    std::vector<std::string> bags;
+    for (const tables::Tag& tag : t.tags)
+        if (std::find(bags.begin(), bags.end(), tag.bag) == bags.end()) bags.push_back(tag.bag);
+    for (const std::string& bag : bags) {
+        std::vector<tables::Tag> tags;
+        for (const tables::Tag& tag : t.tags)
+            if (tag.bag == bag) tags.push_back(tag);
+        if (!buildBag(folder + t.file, folder + bag, tags)) {
+            error = "no se pudo indexar " + t.file;
             return false;
         }
-        for (int i = 1; i <= employees; ++i) {
-            rtCall("DBAPPEND");
-            std::string code = std::to_string(1000 + i);
-            putField("CODTRA", str(code));
-            putField("APELLIDO", str(surnames[i % 8]));
-            putField("NOMBRE", str(names[(i * 3) % 8]));
-            putField("CEDULA", str(std::to_string(79000000 + i * 37)));
-            putField("DEPTO", str(i % 3 ? "ADMINISTRACION" : "OPERACIONES"));
-            putField("CARGO", str(i % 3 ? "AUXILIAR" : "OPERARIO"));
-            putField("SUELDO", Value::integer(1300000 + 50000 * (i % 10)));
-            putField("TIP_NOM", str("Q"));
-            putField("FECHA_ING", rtCall("STOD", {str("20200101")}));
-        }
     }
-    const tables::TableDef* def = tables::findTable("NMCTATRA.DBF");
-    return indexTable(*def, companyAppFolder, error);
+    return true;
 }
+
+std::string companyFolder(int n) { return "DEMO" + std::to_string(n); }
 
 std::vector<TableWithBags> expectedTables(int companies) {
     std::vector<TableWithBags> out;

@@ -3,6 +3,7 @@
 #include "app/payroll/concepts.h"
 
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 #include "app/payroll/calendar.h"
@@ -85,6 +86,15 @@ private:
 
 Value evaluateStored(const std::string& text) { return rt::evalText(text); }
 
+// Whether a text names one of VAR1 .. VAR5 (in any case).
+bool mentionsVars(const std::string& text) {
+    for (size_t i = 0; i + 3 < text.size(); ++i)
+        if ((text[i] == 'V' || text[i] == 'v') && (text[i + 1] == 'A' || text[i + 1] == 'a') &&
+            (text[i + 2] == 'R' || text[i + 2] == 'r') && text[i + 3] >= '1' && text[i + 3] <= '5')
+            return true;
+    return false;
+}
+
 bool conditionHolds(const std::string& text) {
     Value v = evaluateStored(text);
     while (!v.isLogical())
@@ -130,27 +140,54 @@ double roundFor(Evaluator kind, const std::string& code, double n) {
     return roundByCompany(n);
 }
 
+// The concept's row, NMCONCEP positioned on it. A posting reads each row once and then only
+// moves to it by record number.
+StoredConcept storedConcept(const Table& concepts, const std::string& code) {
+    PostingRun& run = postingRun();
+    if (run.active) {
+        auto it = run.concepts.find(code);
+        if (it != run.concepts.end()) {
+            if (it->second.found) concepts.goTo(it->second.record);
+            return it->second;
+        }
+    }
+    StoredConcept s;
+    if (concepts.seek(Value::string(padRight(code, 3))) && !concepts.eof()) {
+        s.found = true;
+        s.record = concepts.recNo();
+        s.condition = trimmedText(concepts.text("COND"));
+        s.formula = trimmedText(concepts.text("FORMULA"));
+        s.fromVariations = concepts.text("STAT") == "V";
+    }
+    if (run.active) run.concepts[code] = s;
+    return s;
+}
+
 ConceptResult compute(const std::string& code, Evaluator kind) {
     ConceptResult r;
+    ++postingRun().evaluations;
     if (kind == Evaluator::Single) openSettlementsWhenClosed();
     Table concepts = Table::byAlias("NMCONCEP");
     Table employees = Table::byAlias("NMCTATRA");
     if (!concepts.isOpen() || !employees.isOpen()) return r;
-    if (!concepts.seek(Value::string(padRight(code, 3))) || concepts.eof()) return r;
+    const StoredConcept stored = storedConcept(concepts, code);
+    if (!stored.found) return r;
 
-    std::string condition = trimmedText(concepts.text("COND"));
+    std::string condition = stored.condition;
     if (condition.empty()) condition = ".T.";
-    std::string formula = trimmedText(concepts.text("FORMULA"));
+    std::string formula = stored.formula;
     if (kind == Evaluator::Settlement) {
         condition = replaceSpan(replaceSpan(withoutBlanks(condition), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
         formula = replaceSpan(replaceSpan(withoutBlanks(formula), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
     }
-    bool fromVariations = concepts.text("STAT") == "V";
+    bool fromVariations = stored.fromVariations;
     int64_t cut = kind == Evaluator::Posting || postingRun().active ? postingRun().periodEnd : payDate();
     if (fromVariations) r.vars = variationValues(employees, code, cut);
     if (formula.empty()) return r;
 
-    EvaluationVars vars(r.vars);
+    // VAR1 .. VAR5 are set (and the outer values kept) for the texts that read them.
+    std::optional<EvaluationVars> vars;
+    if (fromVariations || mentionsVars(condition) || mentionsVars(formula)) vars.emplace(r.vars);
     employees.select();
     Evaluator refs = referencesThrough(kind);
     computeReferences(condition, refs);
@@ -221,13 +258,15 @@ ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
 
 void computeReferences(std::string_view textIn, Evaluator kind) {
     if (textIn.find("CON_") == std::string_view::npos) return;
-    std::string text = trimmedText(textIn);
-    while (text.size() >= 7) {
-        size_t at = text.find("CON_");
+    const std::string text = trimmedText(textIn);
+    // The scan moves a position through the text instead of cutting it (same steps).
+    for (size_t from = 0; text.size() - from >= 7;) {
+        size_t at = text.find("CON_", from);
         if (at == std::string::npos) break;
         std::string name = text.substr(at, 7);
         if (name.size() == 7) {
-            std::string list = textVar("LISTA_CON");
+            const Value listed = var("LISTA_CON");   // read in place, not copied
+            const std::string& list = listed.str();
             if (list.find(name) == std::string::npos) {
                 setPublic("LISTA_CON", Value::string(list + " " + name));
                 // A cycle's innermost mention reads this until the value is known.
@@ -236,7 +275,7 @@ void computeReferences(std::string_view textIn, Evaluator kind) {
                 setPublic(name, number(v));
             }
         }
-        text = text.substr(std::min(text.size(), at + 5));
+        from = std::min(text.size(), at + 5);
     }
 }
 
@@ -288,12 +327,26 @@ int conceptSign(std::string_view code) {
 }
 
 double roundTo(double n, int decimals) {
+    // Whole units and cents away from the half: the run-time's ROUND gives exactly the
+    // nearest multiple; at the half (where it reads the decimal digits) it decides itself.
+    if ((decimals == 0 || decimals == 2) && std::fabs(n) < 1e12) {
+        const double scale = decimals == 0 ? 1.0 : 100.0;
+        const double y = std::fabs(n) * scale;
+        if (std::fabs(y - std::floor(y) - 0.5) > 1e-6) {
+            const double r = std::round(y) / scale;
+            return n < 0 ? -r : r;
+        }
+    }
     return rt::runtime().call("ROUND", {Value::number(n, 6), Value::integer(decimals)}).asDouble();
 }
 
 double roundByCompany(double n) { return roundTo(n, logicalVar("G_REDONDEO") ? 0 : 2); }
 
 bool nonZero(double n) {
+    // Away from the half cent the answer is plain; only there does the text decide.
+    const double a = std::fabs(n);
+    if (a < 0.004) return false;
+    if (a > 0.006 && a < 1e12) return true;
     rt::Runtime& r = rt::runtime();
     Value sixteen = Value::integer(16), two = Value::integer(2);
     return r.call("STR", {Value::number(n, 6), sixteen, two}).str() != r.call("STR", {Value::integer(0), sixteen, two}).str();

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/value.h"
@@ -31,13 +32,25 @@ struct ConceptResult {
     std::array<double, 5> vars{};      // VAR1 .. VAR5 used
 };
 
+// A concept's stored row as a posting reads it: nobody can change the concepts while a
+// posting holds the company, so each row is read once per posting.
+struct StoredConcept {
+    bool found = false;
+    int64_t record = 0;
+    std::string condition, formula;   // trimmed
+    bool fromVariations = false;      // STAT "V"
+};
+
 // What a posting in progress shares with the evaluators.
 struct PostingRun {
     bool active = false;
     int64_t periodStart = 0;                       // the variations must lie within the period
     int64_t periodEnd = 0;                         // and be cut on its end
-    std::map<std::string, ConceptResult> done;     // this employee's concepts, by code
+    std::unordered_map<std::string, ConceptResult> done;     // this employee's concepts, by code
     std::set<std::string> missingReported;          // user tables found missing, told once
+    std::unordered_map<std::string, StoredConcept> concepts;  // rows read so far, by code
+    std::set<std::string> userTables;               // aliases of user tables kept open, held
+    uint64_t evaluations = 0;                      // concepts computed, posting or not (never reset)
 };
 PostingRun& postingRun();
 

@@ -25,15 +25,19 @@ constexpr int kByEmployeeConcept = 1;   // CODTRA+CODCON+DTOS(DESDE)
 constexpr int kByEmployeePeriod = 2;    // CODTRA+DTOS(DESDE)+CODCON
 constexpr int kByConceptPeriod = 3;     // CODCON+DTOS(DESDE)
 
-// The history table in the order asked, the previous order and area back afterwards.
+// The history table in the order asked, the previous order and area back afterwards. Deleted
+// rows (a reversed period's, until the history is packed) are seen by the seek and skipped by
+// the scan itself: a seek that had to pass them would walk every reversed row after the key.
 class HistoryScan {
 public:
     HistoryScan(std::string_view alias, int order) : t_(Table::byAlias(alias)) {
         if (!t_.isOpen()) return;
         saved_ = t_.currentOrder();
         t_.order(order);
+        rt::runtime().settings.deleted = false;
     }
     ~HistoryScan() {
+        rt::runtime().settings.deleted = hideDeleted_;
         if (t_.isOpen()) t_.order(saved_);
     }
     HistoryScan(const HistoryScan&) = delete;
@@ -42,6 +46,7 @@ public:
 
 private:
     AreaKeeper keep_;
+    bool hideDeleted_ = rt::runtime().settings.deleted;
     Table t_;
     int saved_ = 0;
 };
@@ -65,7 +70,11 @@ double sumConcept(std::string_view alias, const std::string& code, int64_t from,
     std::string employee = currentEmployee();
     h.seek(Value::string(employee + padRight(code, 3) + dtosText(from)), true);
     double sum = 0;
-    for (; sameRow(h, employee, code) && keep(h); h.skip()) sum += h.number(field);
+    for (; sameRow(h, employee, code); h.skip())
+        if (!h.deleted()) {
+            if (!keep(h)) break;
+            sum += h.number(field);
+        }
     return sum;
 }
 
@@ -151,7 +160,9 @@ Value fnTotal(rt::Frame& f) {
     std::string employee = currentEmployee();
     h.seek(Value::string(employee + dtosText(from)), true);
     double sum = 0;
-    for (; !h.eof() && h.get("CODTRA").str() == employee && h.date("HASTA") <= to; h.skip()) {
+    for (; !h.eof() && h.get("CODTRA").str() == employee; h.skip()) {
+        if (h.deleted()) continue;
+        if (h.date("HASTA") > to) break;
         std::string code = upperTrimmed(h.text("CODCON"));
         if (code >= "H") break;
         if (code[0] == 'A' || code[0] == 'D') sum += h.number("IMPORTE");
@@ -180,7 +191,9 @@ Value fnAcumCon(rt::Frame& f) {
     h.select();
     double sum = 0;
     h.seek(Value::string(padRight(code, 3) + dtosText(from)), true);
-    for (; !h.eof() && upperTrimmed(h.text("CODCON")) == code && h.date("HASTA") <= to; h.skip()) {
+    for (; !h.eof() && upperTrimmed(h.text("CODCON")) == code; h.skip()) {
+        if (h.deleted()) continue;
+        if (h.date("HASTA") > to) break;
         double importe = h.number("IMPORTE");
         if (!test.isNil()) {
             int64_t rec = h.recNo();
@@ -203,10 +216,13 @@ double periodSum(char letter, int64_t from, int64_t to) {
     if (!h.isOpen()) return 0;
     std::string employee = currentEmployee();
     h.seek(Value::string(employee + dtosText(from)), true);
+    while (!h.eof() && h.get("CODTRA").str() == employee && h.deleted()) h.skip();
     if (h.eof() || h.get("CODTRA").str() != employee) return 0;
     int64_t period = h.date("DESDE");
     double sum = 0;
-    for (; !h.eof() && h.get("CODTRA").str() == employee && h.date("DESDE") == period && h.date("HASTA") <= to; h.skip()) {
+    for (; !h.eof() && h.get("CODTRA").str() == employee && h.date("DESDE") == period; h.skip()) {
+        if (h.deleted()) continue;
+        if (h.date("HASTA") > to) break;
         std::string code = upperTrimmed(h.text("CODCON"));
         if (!code.empty() && code[0] == letter) sum += h.number("IMPORTE");
     }

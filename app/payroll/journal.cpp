@@ -92,7 +92,11 @@ void record(const Table& t, std::string_view tableFile, std::string_view field, 
     journal.put("TIPO", Value::string(std::string(1, type)));
     journal.put("ANTES", Value::string(before));
     journal.put("ORDEN", Value::integer(++nextOrder()));
-    journal.commit();
+    // The row reaches the file before the write it describes. A journal held by the posting
+    // keeps its index pages for the next commit (a posting killed before it leaves the bags
+    // marked half-written, and the reversal rebuilds them).
+    if (journal.fileLocked()) journal.flushRecords();
+    else journal.commit();
     journal.unlock();
 }
 
@@ -178,7 +182,7 @@ bool writeBalance(const Table& t, std::string_view tableFile, std::string_view f
         record(t, tableFile, field, before, type);
     }
     t.put(field, value);
-    t.commit();
+    if (!t.fileLocked()) t.commit();   // a held table's writes go out at its next movement
     t.unlock();
     return true;
 }
@@ -190,6 +194,15 @@ void journalAppendedRow(const Table& t, std::string_view tableFile) {
 bool replayJournal(int64_t periodStart) {
     if (!openJournal()) return false;
     Table journal = Table::byAlias(kJournalAlias);
+    // Held for the replay (the reversal holds the company): no lock call per row. Each value
+    // and each deletion is still committed in turn, so the order on disk stays as described.
+    struct Hold {
+        Table t;
+        bool held;
+        ~Hold() {
+            if (held && t.isOpen()) t.unlockFile();
+        }
+    } hold{journal, !journal.fileLocked() && journal.lockFile()};
     std::vector<int64_t> rows;
     journal.order(1);
     journal.seek(Value::string(dtosText(periodStart)), true);

@@ -5,6 +5,7 @@
 #include "runtime/error.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/orders.h"
+#include "runtime/tables/tablefile.h"
 #include "runtime/tables/workarea.h"
 
 namespace app::payroll {
@@ -61,6 +62,12 @@ void Table::put(std::string_view field, const Value& v) const {
     if (pos > 0) w.putField(pos, v);
 }
 
+int Table::fieldIndex(std::string_view field) const { return wa().fieldPos(field); }
+
+void Table::putAt(int pos, const Value& v) const {
+    if (pos > 0) wa().putField(pos, v);
+}
+
 void Table::order(int n) const { tb::OrderSet::of(wa()).setFocus(n); }
 int Table::currentOrder() const { return tb::OrderSet::of(wa()).focus(); }
 
@@ -81,7 +88,19 @@ bool Table::lock() const {
     tb::WorkArea& w = wa();
     return w.lockRecord(w.recNo(), false);
 }
-void Table::unlock() const { wa().unlockAll(); }
+void Table::unlock() const {
+    tb::WorkArea& w = wa();
+    if (w.fileLocked()) w.flush();
+    else w.unlockAll();
+}
+void Table::flushRecords() const {
+    tb::WorkArea& w = wa();
+    w.flush();
+    w.table().flush();
+}
+bool Table::lockFile() const { return wa().lockFile(); }
+bool Table::fileLocked() const { return wa().fileLocked(); }
+void Table::unlockFile() const { wa().unlockAll(); }
 void Table::remove() const { wa().putDeleted(true); }
 void Table::commit() const { wa().commit(); }
 

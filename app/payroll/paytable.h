@@ -32,6 +32,10 @@ public:
     int64_t date(std::string_view field) const;
     bool hasField(std::string_view field) const;
     void put(std::string_view field, const rt::Value& v) const;
+    // A field's position (0 when there is none) and a write by position, for loops that
+    // write the same fields many times.
+    int fieldIndex(std::string_view field) const;
+    void putAt(int pos, const rt::Value& v) const;
 
     void order(int n) const;                        // focus on the n-th order (0: natural)
     int currentOrder() const;
@@ -48,9 +52,17 @@ public:
 
     bool append() const;          // a blank record appended and locked
     bool lock() const;            // the current record, others kept
-    void unlock() const;          // every lock of the area
+    void unlock() const;          // every record lock of the area (a file lock stays)
     void remove() const;          // marks the current record deleted
     void commit() const;          // buffers to the files
+    // The table's records (not its index pages) to the file: the current record and the
+    // buffered appends, with the record count.
+    void flushRecords() const;
+    // The file lock: while it is held nobody else writes the table, and the engine keeps its
+    // records and index pages in memory (written at commit and at unlockFile).
+    bool lockFile() const;
+    bool fileLocked() const;
+    void unlockFile() const;
 
 private:
     rt::tables::WorkArea& wa() const;

@@ -1,6 +1,7 @@
 // NOM0501, NOM0502, PERIODO and RGONOM.
 #include "app/payroll/posting.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,17 @@
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "app/shell/reindex.h"
 #include "app/shell/semaphore.h"
+#include "app/shell/tabledefs.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/cdx_store.h"
 
 namespace app::payroll {
 
@@ -81,17 +87,86 @@ public:
         postingRun().periodStart = p.start;
         postingRun().periodEnd = p.end;
         postingRun().done.clear();
+        postingRun().concepts.clear();
         postingRun().missingReported.clear();
         setPublic("G_ACTSAL", Value::logical(true));
     }
     ~PostingActive() {
         postingRun().active = false;
         postingRun().done.clear();
+        postingRun().concepts.clear();
+        for (const std::string& alias : postingRun().userTables)
+            if (Table::byAlias(alias).isOpen()) closeTable(alias);
+        postingRun().userTables.clear();
         setPublic("G_ACTSAL", Value::logical(false));
     }
     PostingActive(const PostingActive&) = delete;
     PostingActive& operator=(const PostingActive&) = delete;
 };
+
+// The tables the loop reads or writes for every employee, held under their file locks while it
+// runs. The posting holds the company and refuses while another terminal works in it, so
+// nobody else writes them meanwhile: the engine keeps their records and index pages in
+// memory and buffers the appends, and the loop makes no system call per row. Whatever is
+// kept goes to the files at each commit (every kEmployeesPerCommit employees and at the end)
+// and when a lock is released: the journal first, so that its rows precede the balances
+// they describe (each row is also written before its balance, see journal.h), then the
+// rest, each table's records before its index pages. A posting killed in between leaves
+// the history and journal bags marked half-written; the reversal rebuilds them.
+class PostingHold {
+public:
+    PostingHold() = default;
+    PostingHold(const PostingHold&) = delete;
+    PostingHold& operator=(const PostingHold&) = delete;
+    ~PostingHold() {
+        try {
+            release();
+        } catch (...) {
+            // Reported through the error block; the areas close with the operation.
+        }
+    }
+    // Holds the table open under `alias` (nothing when it is not open or the lock is refused:
+    // the posting then works on it as on any shared table).
+    void hold(const std::string& alias) {
+        Table t = Table::byAlias(alias);
+        if (t.isOpen() && !t.fileLocked() && t.lockFile()) held_.push_back(alias);
+    }
+    void commit() {
+        for (const std::string& alias : held_)
+            if (Table t = Table::byAlias(alias); t.isOpen()) t.commit();
+    }
+    void release() {
+        std::vector<std::string> held = std::move(held_);
+        held_.clear();
+        for (const std::string& alias : held)
+            if (Table t = Table::byAlias(alias); t.isOpen() && t.fileLocked()) t.unlockFile();
+    }
+
+private:
+    std::vector<std::string> held_;   // in commit order: the journal first
+};
+
+constexpr int kEmployeesPerCommit = 500;
+
+// The bags of the history and of the journal that a posting killed before its commit left
+// half-written, rebuilt from their tables (the posting and the reversal hold the company, so
+// the tables can be had alone). False when one could not be rebuilt.
+bool repairKeptBags() {
+    std::string folder = textVar("G_CAMINO");
+    for (const char* file : {"NMHISTRA.DBF", kJournalFile}) {
+        const tables::TableDef* def = tables::findTable(file);
+        if (!def || !fileExists(folder + file)) continue;
+        for (const tables::Tag& tag : def->tags) {
+            std::string bag = folder + tag.bag;
+            if (!fileExists(bag) || !rt::tables::indexLeftHalfWritten(rt::paths::resolve(bag))) continue;
+            std::vector<tables::Tag> tags;
+            for (const tables::Tag& t : def->tags)
+                if (t.bag == tag.bag) tags.push_back(t);
+            if (!buildBag(folder + file, bag, tags)) return false;
+        }
+    }
+    return true;
+}
 
 // A posted period within [start, end].
 bool alreadyPosted(const Table& periods, const Period& p) {
@@ -116,56 +191,83 @@ void setPayDate(int64_t d) {
     callIfBound("PUTINIFIN", {Value::date(d)});
 }
 
-std::vector<std::string> conceptCodes(const Table& concepts) {
-    std::vector<std::string> codes;
+struct PostedConcept {
+    std::string code;
+    bool hasFormula = false;
+};
+
+// The concepts in code order, read once: nobody changes them while the posting holds the
+// company, so the loop need not seek them for every employee.
+std::vector<PostedConcept> conceptCodes(const Table& concepts) {
+    std::vector<PostedConcept> codes;
     concepts.order(1);
     for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
         std::string code = upperTrimmed(concepts.text("CODCON"));
-        if (!code.empty()) codes.push_back(code);
+        if (!code.empty()) codes.push_back({code, !upperTrimmed(concepts.text("FORMULA")).empty()});
     }
     return codes;
 }
 
 bool posted(char letter) { return letter == 'A' || letter == 'D' || letter == 'H'; }
 
-void appendHistory(const Table& history, const std::string& employee, const std::string& code, const Period& p,
-                   const ConceptResult& r) {
-    if (!history.append()) return;
-    history.put("CODTRA", Value::string(employee));
-    history.put("CODCON", Value::string(code));
-    history.put("DESDE", Value::date(p.start));
-    history.put("HASTA", Value::date(p.end));
-    history.put("IMPORTE", Value::number(r.value, 2));
-    for (int i = 0; i < 5; ++i) history.put("VARIAC_" + std::to_string(i + 1), Value::number(r.vars[i], 2));
-}
+// Rows of the history, its fields found once.
+class HistoryWriter {
+public:
+    explicit HistoryWriter(const Table& history) : h_(history) {
+        const char* names[] = {"CODTRA", "CODCON", "DESDE", "HASTA", "IMPORTE",
+                               "VARIAC_1", "VARIAC_2", "VARIAC_3", "VARIAC_4", "VARIAC_5"};
+        for (size_t i = 0; i < pos_.size(); ++i) pos_[i] = h_.fieldIndex(names[i]);
+    }
+    void append(const Value& employee, const std::string& code, const Period& p, const ConceptResult& r) const {
+        if (!h_.append()) return;
+        h_.putAt(pos_[0], employee);
+        h_.putAt(pos_[1], Value::string(code));
+        h_.putAt(pos_[2], Value::date(p.start));
+        h_.putAt(pos_[3], Value::date(p.end));
+        h_.putAt(pos_[4], Value::number(r.value, 2));
+        for (int i = 0; i < 5; ++i) h_.putAt(pos_[5 + i], Value::number(r.vars[i], 2));
+    }
+
+private:
+    Table h_;
+    std::array<int, 10> pos_{};
+};
 
 // The employee loop; false when a stored text set ERROR.
-bool postEmployees(const Table& employees, const Table& concepts, const Table& history, const Period& p) {
-    std::vector<std::string> codes = conceptCodes(concepts);
+bool postEmployees(const Table& employees, const Table& conceptTable, const Table& history, const Period& p,
+                   PostingHold& hold) {
+    std::vector<PostedConcept> concepts = conceptCodes(conceptTable);
+    std::vector<std::string> published;   // CON_<code> of each, in the same order
+    for (const PostedConcept& c : concepts) published.push_back("CON_" + c.code);
+    const HistoryWriter rows(history);
     employees.order(1);
+    int sinceCommit = 0;
     for (employees.goTop(); !employees.eof(); employees.skip()) {
-        std::string employee = employees.get("CODTRA").str();
-        setPublic("XCODTRA", Value::string(employee));
+        const Value employeeCode = employees.get("CODTRA");
+        const std::string employee = employeeCode.str();
+        setPublic("XCODTRA", employeeCode);
         ui::port().waitText("Procesando Trabajador: " + upperTrimmed(employee));
         setPublic("LISTA_CON", Value::string(" "));
-        for (const std::string& code : codes) setPublic("CON_" + code, Value::number(0, 2));
+        for (const std::string& name : published) setPublic(name, Value::number(0, 2));
         postingRun().done.clear();
-        for (const std::string& code : codes) {
-            if (!posted(code[0])) continue;
-            concepts.seek(Value::string(padRight(code, 3)));
-            if (upperTrimmed(concepts.text("FORMULA")).empty()) continue;
+        for (size_t k = 0; k < concepts.size(); ++k) {
+            const std::string& code = concepts[k].code;
+            if (!posted(code[0]) || !concepts[k].hasFormula) continue;
             setPublic("XCODCON", Value::string(code));
             setPublic("ERROR", Value::integer(0));
             bool before = postingRun().done.count(code) > 0;
             ConceptResult r = evaluateConcept(code, Evaluator::Posting);
             if (nonZero(r.value)) {
-                setPublic("CON_" + code, Value::number(r.value, 2));
-                if (!before) setPublic("LISTA_CON", Value::string(textVar("LISTA_CON") + " CON_" + code));
-                appendHistory(history, employee, code, p, r);
+                setPublic(published[k], Value::number(r.value, 2));
+                if (!before) setPublic("LISTA_CON", Value::string(textVar("LISTA_CON") + " " + published[k]));
+                rows.append(employeeCode, code, p, r);
             }
             if (numberVar("ERROR") != 0) return false;
         }
-        history.commit();
+        if (++sinceCommit == kEmployeesPerCommit) {
+            hold.commit();
+            sinceCommit = 0;
+        }
     }
     return true;
 }
@@ -211,6 +313,10 @@ bool automaticMode() {
 void postPayroll() {
     CompanyHold hold;
     if (!hold.held()) return;
+    if (!repairKeptBags()) {
+        refuse("No se pudieron reconstruir los \xedndices del hist\xf3rico.\nN\xf3mina no actualizada.");
+        return;
+    }
     OpenTables tables;
     if (!tables.open("NMCONCEP", "NMCONCEP", "S", {"NMCOCEX1"}) ||
         !tables.open("NMTRATRA", "NMTRATRA", "S", {"NMTRTRX1"}) ||
@@ -280,11 +386,19 @@ void postPayroll() {
     setPayDate(p.end);
     bool complete = false;
     {
+        // The loans table, opened here when the company has one, is held with the rest.
+        if (fileExists(textVar("NMPRESTM")) && !Table::byAlias("PRESTAMO").isOpen())
+            tables.open("PRESTAMO", "NMPRESTM", "S", {"NMPRESTX"});
+        PostingHold hold;
+        for (const char* alias : {kJournalAlias, "NMCTATRA", "PRESTAMO", "NMHISTRA", "NMCONCEP", "NMTRATRA",
+                                  "LIQUIDAC", "NMFECNOM"})
+            hold.hold(alias);
         PostingActive active(p);
         waitMessageClose();
         waitMessage("Procesando Trabajador: ");
-        complete = postEmployees(employees, concepts, history, p);
-        history.commit();
+        complete = postEmployees(employees, concepts, history, p, hold);
+        hold.commit();
+        hold.release();
     }
     if (!complete) {
         setPublic("G_FECHA", Value::string(payDateBefore));
@@ -309,6 +423,10 @@ void postPayroll() {
 void reversePayroll() {
     CompanyHold hold;
     if (!hold.held()) return;
+    if (!repairKeptBags()) {
+        refuse("No se pudieron reconstruir los \xedndices del hist\xf3rico.\nReintente la reversi\xf3n.");
+        return;
+    }
     OpenTables tables;
     if (!tables.open("NMHISTRA", "NMHISTRA", "S", {"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}) ||
         !tables.open("NMTRATRA", "NMTRATRA", "S", {"NMTRTRX1"}) ||
@@ -337,6 +455,8 @@ void reversePayroll() {
     if (!tables.open("NMCONCEP", "NMCONCEP", "E", {"NMCOCEX1"})) return;
 
     waitMessage("Reversando actualizaci\xf3n. \nPor favor espere ...");
+    PostingHold holdBalances;   // the employees' balances put back without a lock call each
+    holdBalances.hold("NMCTATRA");
     if (!replayJournal(p.start)) {
         waitMessageClose();
         refuse("No se pudieron restituir todos los saldos del periodo.\nReintente la reversi\xf3n.");
@@ -346,6 +466,8 @@ void reversePayroll() {
     // The period's rows through the DTOS(DESDE) order, then the table's tail in natural order
     // for rows a posting cut short left behind: rows whose index entries never reached the
     // file, and the blank row of an append whose values never did.
+    PostingHold holdHistory;   // the scan and the deletions without a system call per row
+    holdHistory.hold("NMHISTRA");
     history.order(4);
     history.seek(Value::string(dtosText(p.start)), true);
     std::vector<int64_t> rows;
@@ -372,6 +494,7 @@ void reversePayroll() {
         history.unlock();
     }
     history.commit();
+    holdHistory.release();
     periods.goTo(periodRow);
     if (!lockBounded(periods)) {
         waitMessageClose();

@@ -1,5 +1,5 @@
 // A company user table NMV<name>.TBL open under "Q" + name for one look-up and closed again
-// when the object ends; the caller's work area is current again afterwards. A table that is
+// when the object ends (during a posting it stays open and held until the posting ends); the caller's work area is current again afterwards. A table that is
 // missing or cannot be opened leaves the object unopened (its look-ups give 0) and, while a
 // posting runs, is reported once per posting.
 #pragma once

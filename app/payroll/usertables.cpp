@@ -21,16 +21,29 @@
 namespace app::payroll {
 
 UserTable::UserTable(const std::string& nameArg) : name_(upperTrimmed(nameArg)), alias_("Q" + name_) {
+    // While a posting runs the table stays open, held, for the posting's later look-ups (the
+    // posting closes it).
+    PostingRun& run = postingRun();
+    if (run.active && run.userTables.count(alias_) && Table::byAlias(alias_).isOpen()) {
+        t_ = Table::byAlias(alias_);
+        t_.select();   // current, as a fresh open would leave it
+        return;
+    }
     std::string file = textVar("G_CAMINO") + "NMV" + name_ + ".TBL";
     if (!name_.empty() && rt::runtime().call("FILE", {rt::Value::string(file)}).asLogical() &&
-        !Table::byAlias(alias_).isOpen() && openTable(alias_, file, "S", {}))
+        !Table::byAlias(alias_).isOpen() && openTable(alias_, file, "S", {})) {
         t_ = Table::byAlias(alias_);
-    else if (postingRun().active && postingRun().missingReported.insert(name_).second)
+        if (run.active) {
+            run.userTables.insert(alias_);
+            t_.lockFile();
+        }
+    } else if (run.active && run.missingReported.insert(name_).second) {
         msgAlert("La tabla " + name_ + " (" + file + ") no existe o no se puede abrir.\nSus b\xfasquedas dan 0.", kAttention);
+    }
 }
 
 UserTable::~UserTable() {
-    if (t_.isOpen()) closeTable(alias_);
+    if (t_.isOpen() && !postingRun().userTables.count(alias_)) closeTable(alias_);
 }
 
 std::string UserTable::keyField(const rt::Value& named) const {

@@ -29,6 +29,8 @@ AreaRegistry& areas() {
     return *r.workAreas;
 }
 
+EngineCounters& engineCounters() { return areas().counters; }
+
 namespace {
 
 bool validAlias(const std::string& a) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <set>
 
+#include "runtime/tables/counters.h"
+
 namespace rt::tables {
 namespace {
 
@@ -215,6 +217,7 @@ CdxTagDef CdxTag::def() {
 }
 
 bool CdxTag::insert(const std::string& key, uint32_t recno) {
+    ++engineCounters().indexInserts;
     bool duplicate = false;
     {
         CdxStore::Access a(store(), true);

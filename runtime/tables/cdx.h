@@ -93,6 +93,7 @@ public:
     // One process holding the file: written pages stay in memory until endBatch.
     void beginBatch() { store_->beginBatch(); }
     void endBatch() { store_->endBatch(); }
+    void setHeld(bool held) { store_->setHeld(held); }
 
 private:
     explicit CdxBag(std::unique_ptr<CdxStore> s) : store_(std::move(s)) {}

@@ -27,6 +27,14 @@ CdxStore::~CdxStore() {
     }
 }
 
+bool indexLeftHalfWritten(const std::string& native) {
+    fileio::File f;
+    if (fileio::openFile(native, fileio::Access::Read, fileio::Share::DenyNone, f) != 0) return false;
+    unsigned char h[20];
+    if (rawio::readAt(f.handle(), 0, reinterpret_cast<char*>(h), sizeof h) != static_cast<int64_t>(sizeof h)) return false;
+    return le32(h + 16) != 0;
+}
+
 void CdxStore::fail(const std::string& message) const { throw CdxError(path_, message); }
 
 CdxStore::Access::Access(CdxStore& s, bool write) : s_(s), write_(write), uncaught_(std::uncaught_exceptions()) {
@@ -52,11 +60,15 @@ void CdxStore::begin(bool write) {
         throw CdxError(path_, "el índice quedó a medio escribir; reconstrúyalo con DBREINDEX", 0, true);
     }
     if (write && readOnly_) { --depth_; fail("el índice está abierto sólo para lectura"); }
-    if (shared_ && locker_ && !locker_->lock(handle(), write)) { --depth_; fail("no se pudo bloquear el índice"); }
+    // Held (invariant 6): no other process changes the file, and a mark on disk is our own.
+    const bool lockIt = shared_ && locker_ && !held_;
+    if (lockIt && !locker_->lock(handle(), write)) { --depth_; fail("no se pudo bloquear el índice"); }
+    locked_ = lockIt;
     try {
-        if (shared_ || !headerKnown_) readFileHeader();
+        if ((shared_ && !held_ && !markSet_) || !headerKnown_) readFileHeader();
     } catch (...) {
-        if (shared_ && locker_) locker_->unlock(handle());
+        if (lockIt) locker_->unlock(handle());
+        locked_ = false;
         --depth_;
         throw;
     }
@@ -67,7 +79,11 @@ void CdxStore::end(bool write, bool failed) {
     if (--depth_ > 0) return;
     struct Unlock {
         CdxStore& s;
-        ~Unlock() { if (s.shared_ && s.locker_) s.locker_->unlock(s.handle()); s.writing_ = false; }
+        ~Unlock() {
+            if (s.locked_) s.locker_->unlock(s.handle());
+            s.locked_ = false;
+            s.writing_ = false;
+        }
     } unlock{*this};
     if (!write) return;
     if (failed) {
@@ -334,6 +350,18 @@ void CdxStore::putTagHeader(uint32_t at, const CdxTagHeader& h) {
 }
 
 void CdxStore::beginBatch() { ++batch_; }
+
+void CdxStore::setHeld(bool held) {
+    if (held == held_ || !shared_ || readOnly_) return;
+    if (held) {
+        { Access fresh(*this, false); }   // the header as another process may have left it
+        held_ = true;
+        beginBatch();
+    } else {
+        held_ = false;
+        endBatch();   // the kept pages go out under the index lock like any change
+    }
+}
 
 void CdxStore::endBatch() {
     if (batch_ > 0 && --batch_ == 0) {

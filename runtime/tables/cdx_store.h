@@ -36,6 +36,11 @@
 //     noted it, under the same mark. It only rises, except when a tag is built over the
 //     whole table; a count too low only makes the next opener give records their keys again
 //     (an entry already there is not added twice).
+//  8. While the table's file lock is held by the open that owns this file (setHeld), no other
+//     process can change it: every change follows a record write or an append, which the
+//     file lock refuses them. Accesses then take no index lock and read no header, and the
+//     written pages stay in memory as in a batch (the mark on disk from the first change)
+//     until a commit or the release writes them.
 #pragma once
 
 #include <array>
@@ -69,6 +74,11 @@ private:
     int osCode_;
     bool halfWritten_;
 };
+
+// Whether the index file at `native` carries the "being written" mark (invariant 2): a
+// process was killed while changing it, and it must be rebuilt before use. False when the
+// file cannot be read.
+bool indexLeftHalfWritten(const std::string& native);
 
 // Holds the index file's lock between processes (see the table lock protocol).
 class CdxLocker {
@@ -153,6 +163,10 @@ public:
 
     // Keeps written pages in memory until endBatch (one process holding the file).
     void beginBatch();
+    // Held by the table's file lock (invariant 6): on until released; the release writes the
+    // kept pages.
+    void setHeld(bool held);
+    bool held() const { return held_; }
     void endBatch();
     // Writes an empty file: header and an empty directory root.
     void initialize();
@@ -178,6 +192,8 @@ private:
     int depth_ = 0;
     bool writing_ = false;
     bool markSet_ = false;
+    bool held_ = false;
+    bool locked_ = false;   // the outermost access took the index lock
     bool salvage_ = false;
     bool broken_ = false;   // a write failed with changes out or pending: every access fails
     int batch_ = 0;

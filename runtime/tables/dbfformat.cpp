@@ -46,9 +46,36 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
+// Plain decimal text of at most 15 digits ("-123.45"): the digits as a whole number over a
+// power of ten, which is exactly what strtod gives (both are exact doubles and the quotient
+// is rounded once), without the C library's general conversion. False for anything else.
+bool plainDecimal(std::string_view t, double& out) {
+    static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+    int64_t m = 0;
+    int digits = 0, fraction = -1;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++digits > 15) return false;
+        m = m * 10 + (c - '0');
+        if (fraction >= 0) ++fraction;
+    }
+    if (digits == 0) return false;
+    const double d = static_cast<double>(m) / kPow10[fraction < 0 ? 0 : fraction];
+    out = negative ? -d : d;
+    return true;
+}
+
 Value decodeNumber(const FieldDesc& f, std::string_view bytes) {
     std::string_view t = trimBlanks(bytes);
     if (t.empty()) return f.dec > 0 ? Value::number(0.0, f.dec, f.len) : Value::integer(0, f.len);
+    if (double d = 0; f.dec > 0 && plainDecimal(t, d)) return Value::number(d, f.dec, f.len);
     std::string s(t);
     if (f.dec == 0 && s.find_first_of(".eE") == std::string::npos) {
         char* end = nullptr;

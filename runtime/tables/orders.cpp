@@ -83,9 +83,46 @@ Value OrderSet::eval(const Value& block) {
     return inArea(wa_.number(), [&] { return runtime().evalBlock(block); });
 }
 
+namespace {
+
+std::string trimmedUpper(std::string s) {
+    s = upper(std::move(s));
+    const size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// The stored parts of a key made only of "+"-joined character fields and DTOS(date field)
+// terms (a field may carry the "_FIELD->" prefix); empty for any other key.
+std::vector<std::pair<int, int>> storedKeyParts(const std::string& keyExpr, const std::vector<FieldDesc>& fields) {
+    std::vector<std::pair<int, int>> parts;
+    const std::string text = upper(keyExpr);
+    size_t from = 0;
+    for (;;) {
+        const size_t plus = text.find('+', from);
+        std::string term = trimmedUpper(text.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
+        bool dtos = false;
+        if (term.rfind("DTOS(", 0) == 0 && term.size() > 6 && term.back() == ')') {
+            dtos = true;
+            term = trimmedUpper(term.substr(5, term.size() - 6));
+        }
+        if (term.rfind("_FIELD->", 0) == 0) term = trimmedUpper(term.substr(8));
+        const FieldDesc* field = nullptr;
+        for (const FieldDesc& f : fields)
+            if (f.name == term) field = &f;
+        if (!field || field->type != (dtos ? 'D' : 'C')) return {};
+        parts.emplace_back(field->offset, dtos ? -field->len : field->len);   // negative: a date
+        if (plus == std::string::npos) return parts;
+        from = plus + 1;
+    }
+}
+
+}  // namespace
+
 void OrderSet::compile(Order& o) {
     o.keyBlock = compileBlock(o.def.keyExpr);
     o.forBlock = o.def.forExpr.empty() ? Value() : compileBlock(o.def.forExpr);
+    o.storedParts.clear();
+    if (o.def.type == KeyType::Character) o.storedParts = storedKeyParts(o.def.keyExpr, wa_.fields());
 }
 
 bool OrderSet::included(Order& o) { return !o.forBlock.isBlock() || eval(o.forBlock).asLogical(); }
@@ -131,12 +168,33 @@ std::vector<CdxTagDef> tagDefsForRebuild(CdxBag& bag) {
 
 }  // namespace
 
-std::string OrderSet::keyOf(Order& o) { return keyBytes(o, eval(o.keyBlock), false); }
+std::string OrderSet::keyOf(Order& o) {
+    if (!o.storedParts.empty()) {
+        const std::string& rec = wa_.buffer();
+        std::string joined;
+        for (const auto& [offset, len] : o.storedParts) {
+            if (len > 0) {
+                joined.append(rec, static_cast<size_t>(offset), static_cast<size_t>(len));
+                continue;
+            }
+            // DTOS: the stored digits of a valid date, blanks for any other bytes.
+            const std::string_view stored(rec.data() + offset, static_cast<size_t>(-len));
+            FieldDesc d;
+            d.type = 'D';
+            d.len = -len;
+            if (decodeField(d, stored).julian() != 0) joined.append(stored);
+            else joined.append(static_cast<size_t>(-len), ' ');
+        }
+        return cdxkey::character(joined, o.def.keyLen);
+    }
+    return keyBytes(o, eval(o.keyBlock), false);
+}
 
 CdxBag* OrderSet::openBag(const std::string& native, bool create) {
     for (auto& b : bags_)
         if (b.file->path() == native) return b.file.get();
     static IndexFileLock indexLock;   // no state: the lock lives on the file handle
+    ++engineCounters().opens;
     CdxLocker* locker = wa_.shared() ? &indexLock : nullptr;
     std::unique_ptr<CdxBag> bag;
     try {
@@ -162,6 +220,8 @@ CdxBag* OrderSet::openBag(const std::string& native, bool create) {
     }
     if (!wa_.shared() && !wa_.readOnly()) {
         bag->beginBatch();   // one process holds the file: pages go out at commit
+    } else if (wa_.fileLocked()) {
+        CDX_GUARD(bag->setHeld(true);)
     }
     Bag b;
     b.file = std::move(bag);
@@ -750,10 +810,17 @@ void OrderSet::tableRewritten(WorkArea&) {
 void OrderSet::flush(WorkArea&) {
     CDX_GUARD(
         for (auto& b : bags_) {
-            if (wa_.shared() || wa_.readOnly()) continue;
+            if (wa_.readOnly() || (wa_.shared() && !b.file->store().held())) continue;
             b.file->endBatch();
             b.file->beginBatch();
         })
+}
+
+// Under the table's file lock nobody else changes the bags: they keep their pages (cdx_store.h).
+void OrderSet::fileLockChanged(WorkArea&, bool held) {
+    CDX_GUARD(
+        for (auto& b : bags_)
+            if (b.damage.empty()) b.file->setHeld(held);)
 }
 
 void OrderSet::close(WorkArea& wa) {

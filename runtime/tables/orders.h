@@ -38,6 +38,11 @@ struct Order {
     CdxTag* tag = nullptr;
     CdxTagDef def;
     Value keyBlock, forBlock;
+    // A character key that only joins character fields and DTOS of date fields is the
+    // concatenation of those fields' stored bytes: {offset, length} in the record buffer,
+    // taken without evaluating the expression (a negative length marks a DTOS part). Empty
+    // when the key is anything else.
+    std::vector<std::pair<int, int>> storedParts;
     std::optional<std::string> scopeTop, scopeBottom;   // key prefixes
     Value scopeTopValue, scopeBottomValue;
     bool damaged = false;   // its bag was left half-written: only DBREINDEX serves it
@@ -99,6 +104,7 @@ public:
     void recordWritten(WorkArea& wa, bool appended) override;
     void tableRewritten(WorkArea& wa) override;
     void flush(WorkArea& wa) override;
+    void fileLockChanged(WorkArea& wa, bool held) override;
     void close(WorkArea& wa) override;
 
 private:

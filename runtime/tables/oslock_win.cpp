@@ -1,6 +1,8 @@
 // Byte-range locks on Windows: LockFileEx (protocol in lockproto.h).
 #include "runtime/tables/lockproto.h"
 
+#include "runtime/tables/counters.h"
+
 #ifdef _WIN32
 
 #include <windows.h>
@@ -10,6 +12,7 @@
 namespace rt::tables::lockproto {
 
 bool lock(fileio::Handle h, int64_t at, int64_t len, Mode mode, Wait wait) {
+    ++engineCounters().locks;
     OVERLAPPED o = overlappedAt(at);
     DWORD flags = (mode == Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) |
                   (wait == Wait::No ? LOCKFILE_FAIL_IMMEDIATELY : 0);
@@ -19,6 +22,7 @@ bool lock(fileio::Handle h, int64_t at, int64_t len, Mode mode, Wait wait) {
 }
 
 void unlock(fileio::Handle h, int64_t at, int64_t len) {
+    ++engineCounters().locks;
     OVERLAPPED o = overlappedAt(at);
     auto n = static_cast<uint64_t>(len);
     UnlockFileEx(reinterpret_cast<HANDLE>(h), 0, static_cast<DWORD>(n & 0xFFFFFFFFu),

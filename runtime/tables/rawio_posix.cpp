@@ -1,6 +1,8 @@
 // Positional file I/O on POSIX (rawio.h).
 #include "runtime/tables/rawio.h"
 
+#include "runtime/tables/counters.h"
+
 #ifndef _WIN32
 
 #include <cerrno>
@@ -10,6 +12,7 @@
 namespace rt::tables::rawio {
 
 int64_t readAt(fileio::Handle h, int64_t at, char* buf, size_t n) {
+    ++engineCounters().reads;
     size_t got = 0;
     while (got < n) {
         ssize_t r = ::pread(static_cast<int>(h), buf + got, n - got, static_cast<off_t>(at + static_cast<int64_t>(got)));
@@ -22,6 +25,7 @@ int64_t readAt(fileio::Handle h, int64_t at, char* buf, size_t n) {
 }
 
 bool writeAt(fileio::Handle h, int64_t at, const char* buf, size_t n) {
+    ++engineCounters().writes;
     size_t put = 0;
     while (put < n) {
         ssize_t r = ::pwrite(static_cast<int>(h), buf + put, n - put, static_cast<off_t>(at + static_cast<int64_t>(put)));

@@ -1,6 +1,8 @@
 // Positional file I/O on Windows (rawio.h).
 #include "runtime/tables/rawio.h"
 
+#include "runtime/tables/counters.h"
+
 #ifdef _WIN32
 
 #include <windows.h>
@@ -18,6 +20,7 @@ constexpr size_t kChunk = 1u << 30;
 }  // namespace
 
 int64_t readAt(fileio::Handle h, int64_t at, char* buf, size_t n) {
+    ++engineCounters().reads;
     size_t got = 0;
     while (got < n) {
         OVERLAPPED o = overlappedAt(at + static_cast<int64_t>(got));
@@ -33,6 +36,7 @@ int64_t readAt(fileio::Handle h, int64_t at, char* buf, size_t n) {
 }
 
 bool writeAt(fileio::Handle h, int64_t at, const char* buf, size_t n) {
+    ++engineCounters().writes;
     size_t put = 0;
     while (put < n) {
         OVERLAPPED o = overlappedAt(at + static_cast<int64_t>(put));

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "runtime/lib/paths.h"
+#include "runtime/tables/counters.h"
 #include "runtime/tables/lockproto.h"
 #include "runtime/tables/rawio.h"
 #include "runtime/tables/tableerrors.h"
@@ -49,6 +50,7 @@ std::string TableFile::memoPathFor(const std::string& native) {
 
 int TableFile::open(const std::string& native, bool shared, bool readOnly, std::unique_ptr<TableFile>& out,
                     std::string& why, std::string& badFile) {
+    ++engineCounters().opens;
     std::unique_ptr<TableFile> t(new TableFile());
     int rc = fileio::openFile(native, readOnly ? fileio::Access::Read : fileio::Access::ReadWrite, shareOf(shared), t->file_);
     if (rc != 0) return rc;
@@ -130,15 +132,74 @@ bool TableFile::read(RecNo n, std::string& rec) {
         rec.assign(pending_, static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size());
         return true;
     }
+    if (held_) return readCached(n, rec);
     int64_t got = rawio::readAt(file_.handle(), recordOffset(n), rec.data(), rec.size());
     if (got < 0) ioFailure(path_, false);
     if (got != static_cast<int64_t>(rec.size())) corrupt(path_, "registro " + std::to_string(n) + " incompleto");
     return true;
 }
 
+TableFile::Block& TableFile::cachedBlock(RecNo n) {
+    const int64_t per = recordsPerBlock();
+    const int64_t b = (n - 1) / per;
+    auto it = cache_.find(b);
+    if (it == cache_.end() || n >= it->second.first + it->second.records) {
+        if (cachedBytes_ >= kCacheLimit) {
+            writeChangedBlocks();
+            dropCache();
+            it = cache_.end();
+        }
+        if (it != cache_.end() && it->second.changed) {
+            // A block cut short by the end of the file grows: its writes go out before it is read again.
+            if (!rawio::writeAt(file_.handle(), recordOffset(it->second.first), it->second.bytes)) ioFailure(path_, true);
+            it->second.changed = false;
+        }
+        Block blk;
+        blk.first = b * per + 1;
+        const RecNo onDisk = pendingFirst_ > 0 ? pendingFirst_ - 1 : count_;
+        const int64_t want = std::min(per, onDisk - blk.first + 1);
+        blk.bytes.resize(static_cast<size_t>(want * header_.recordLen));
+        int64_t got = rawio::readAt(file_.handle(), recordOffset(blk.first), blk.bytes.data(), blk.bytes.size());
+        if (got < 0) ioFailure(path_, false);
+        blk.records = got / header_.recordLen;
+        blk.bytes.resize(static_cast<size_t>(blk.records * header_.recordLen));
+        if (n >= blk.first + blk.records) corrupt(path_, "registro " + std::to_string(n) + " incompleto");
+        if (it != cache_.end()) cachedBytes_ -= it->second.bytes.size();
+        cachedBytes_ += blk.bytes.size();
+        it = cache_.insert_or_assign(b, std::move(blk)).first;
+    }
+    return it->second;
+}
+
+bool TableFile::readCached(RecNo n, std::string& rec) {
+    const Block& blk = cachedBlock(n);
+    rec.assign(blk.bytes, static_cast<size_t>((n - blk.first) * header_.recordLen), rec.size());
+    return true;
+}
+
+void TableFile::writeChangedBlocks() {
+    for (auto& [b, blk] : cache_) {
+        if (!blk.changed) continue;
+        if (!rawio::writeAt(file_.handle(), recordOffset(blk.first), blk.bytes)) ioFailure(path_, true);
+        blk.changed = false;
+    }
+}
+
+void TableFile::dropCache() {
+    cache_.clear();
+    cachedBytes_ = 0;
+}
+
 void TableFile::write(RecNo n, const std::string& rec) {
     if (pendingFirst_ > 0 && n >= pendingFirst_) {
         pending_.replace(static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size(), rec);
+        return;
+    }
+    if (held_ && n >= 1 && n <= (pendingFirst_ > 0 ? pendingFirst_ - 1 : count_)) {
+        Block& blk = cachedBlock(n);
+        blk.bytes.replace(static_cast<size_t>((n - blk.first) * header_.recordLen), rec.size(), rec);
+        blk.changed = true;
+        headerDirty_ = true;
         return;
     }
     if (!rawio::writeAt(file_.handle(), recordOffset(n), rec)) ioFailure(path_, true);
@@ -200,11 +261,12 @@ void TableFile::flushPending() {
 void TableFile::flush() {
     if (!file_.isOpen() || readOnly_) return;
     flushPending();
+    writeChangedBlocks();
     if (!headerDirty_) return;
-    if (shared_) {
+    if (shared_ && !held_) {
         lockproto::ScopedLock header(file_.handle(), lockproto::kHeaderLock);
-        writeCount(held_ ? count_ : count());
-    } else {
+        writeCount(count());
+    } else {   // exclusive, or under the file lock: nobody else appends
         writeCount(count_);
     }
 }
@@ -227,6 +289,7 @@ bool TableFile::lockFile() {
                          lockproto::Wait::No))
         return false;
     count();
+    dropCache();
     held_ = true;
     return true;
 }
@@ -234,11 +297,13 @@ bool TableFile::lockFile() {
 void TableFile::unlockFile() {
     flush();
     held_ = false;
+    dropCache();
     lockproto::unlock(file_.handle(), lockproto::kFileLock, lockproto::kFileLockSpan);
 }
 
 void TableFile::rewrite(const std::string& records, int64_t count, bool emptyMemo) {
     flush();
+    dropCache();
     DbfHeader h = header_;
     h.recCount = count;
     today(h.year, h.month, h.day);

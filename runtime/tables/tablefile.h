@@ -12,12 +12,19 @@
 //      past kBulkLimit), count last, so invariant 1 holds for it too. Other terminals see
 //      those rows once flushed.
 //   4. Whole rewrites (pack, zap) build the new file beside the old and rename it into place.
+//   5. While this open holds the file lock nobody else writes the table, so the records read
+//      are kept in blocks (at most kCacheLimit bytes) and answer later reads without a system
+//      call; this open's writes change the blocks and reach the file at flush (commit,
+//      unlock, close), one write per changed block, after the buffered appends. Taking or
+//      releasing the lock drops the blocks.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <algorithm>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "runtime/lib/fileio.h"
 #include "runtime/tables/dbfformat.h"
@@ -97,6 +104,23 @@ private:
     bool headerDirty_ = false;
     std::string pending_;       // exclusive bulk path: appended records not yet written
     RecNo pendingFirst_ = 0;    // number of the first of them
+
+    // Invariant 5: blocks of whole records by block number.
+    static constexpr size_t kCacheBlock = size_t{64} << 10;
+    static constexpr size_t kCacheLimit = size_t{64} << 20;
+    struct Block {
+        RecNo first = 0;
+        int64_t records = 0;   // whole records held (short at the end of the file)
+        bool changed = false;  // holds writes the file has not had yet
+        std::string bytes;
+    };
+    Block& cachedBlock(RecNo n);
+    bool readCached(RecNo n, std::string& rec);
+    void writeChangedBlocks();
+    void dropCache();
+    int64_t recordsPerBlock() const { return std::max<int64_t>(1, int64_t(kCacheBlock) / header_.recordLen); }
+    std::unordered_map<int64_t, Block> cache_;
+    size_t cachedBytes_ = 0;
 };
 
 }  // namespace rt::tables

@@ -29,12 +29,13 @@ bool WorkArea::readOnly() const { return table_->readOnly(); }
 const std::vector<FieldDesc>& WorkArea::fields() const { return table_->header().fields; }
 
 int WorkArea::fieldPos(std::string_view name) const {
-    std::string up = upperName(name);
-    while (!up.empty() && up.back() == ' ') up.pop_back();
-    const auto& fs = fields();
-    for (size_t i = 0; i < fs.size(); ++i)
-        if (fs[i].name == up) return static_cast<int>(i) + 1;
-    return 0;
+    // Formulas name fields on every evaluation: the names are looked up, not scanned.
+    if (fieldIndex_.empty()) {
+        const auto& fs = fields();
+        for (size_t i = 0; i < fs.size(); ++i) fieldIndex_.emplace(fs[i].name, static_cast<int>(i) + 1);
+    }
+    auto it = isUpperName(name) ? fieldIndex_.find(name) : fieldIndex_.find(upperName(name));
+    return it == fieldIndex_.end() ? 0 : it->second;
 }
 
 RecNo WorkArea::recCount() {
@@ -426,6 +427,7 @@ bool WorkArea::lockFile() {
     recordLocks_.clear();
     if (!table_->lockFile()) return false;
     fileLocked_ = true;
+    if (hooks_) hooks_->fileLockChanged(*this, true);
     if (!dirty_) refresh();
     return true;
 }
@@ -434,7 +436,12 @@ void WorkArea::unlockAll() {
     flush();
     for (RecNo n : recordLocks_) table_->unlockRecord(n);
     recordLocks_.clear();
-    if (fileLocked_) table_->unlockFile();
+    if (fileLocked_) {
+        // Records first, then the index entries that point at them, then the lock.
+        table_->flush();
+        if (hooks_) hooks_->fileLockChanged(*this, false);
+        table_->unlockFile();
+    }
     fileLocked_ = false;
 }
 
@@ -494,6 +501,7 @@ void WorkArea::close() {
         }
     } release{*this};
     flush();
+    table_->flush();   // records before the index entries that point at them
     if (hooks_) hooks_->close(*this);
     table_->close();
 }

@@ -27,8 +27,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "runtime/symbols.h"
+#include "runtime/tables/counters.h"
 #include "runtime/tables/dbfformat.h"
 #include "runtime/value.h"
 
@@ -77,6 +80,9 @@ public:
 
     // --- life ---
     virtual void flush(WorkArea& wa) = 0;   // commit: buffered pages to the file
+    // The area took (true) or is about to release (false) the table's file lock; on release
+    // the table's own buffers are already in the file.
+    virtual void fileLockChanged(WorkArea& wa, bool held) { (void)wa; (void)held; }
     virtual void close(WorkArea& wa) = 0;   // the area is closing
 };
 
@@ -212,6 +218,7 @@ private:
     std::string buffer_;
     std::string blank_;                // a blank record: the phantom and every append
     std::string scratch_;              // one field's bytes being encoded
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> fieldIndex_;   // name -> position, made on first use
     RecNo recNo_ = 0;
     bool bof_ = false, eof_ = true, found_ = false;
     bool dirty_ = false;
@@ -233,6 +240,7 @@ public:
     ~AreaRegistry();
 
     std::string defaultDriver = "ADS";           // RDDSETDEFAULT
+    EngineCounters counters;
 
     WorkArea* area(int n);                       // nullptr when unused or out of range
     WorkArea* current() { return area(current_); }

@@ -69,7 +69,7 @@ TEST_F(JobsTest, ReindexRebuildsEveryBagUnderTheSemaphore) {
     // The employees' order works.
     call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCTATRA.DBF"), text("T"), Value::logical(true)});
     call("ORDLISTADD", {text("DEMO1\\NMCTTRX1.CDX")});
-    EXPECT_TRUE(call("DBSEEK", {text("1002")}).asLogical());
+    EXPECT_TRUE(call("DBSEEK", {text("E000002")}).asLogical());
     call("DBCLOSEAREA");
 }
 

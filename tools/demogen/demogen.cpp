@@ -3,7 +3,8 @@
 //   demogen <folder> [--employees N] [--companies N]
 //
 // The folder gets the table templates, the structure table, the menu, the company register,
-// an empty operators table, Tarvel.INI and the demo companies with every table and index.
+// an empty operators table, Tarvel.INI and the demo companies with every table and index,
+// each with 300 employees unless --employees says otherwise.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,6 +36,7 @@ bool count(const char* text, int& out) {
 int main(int argc, char** argv) {
     std::string folder;
     app::demo::Options options;
+    options.employees = 300;   // a few hundred unless asked otherwise
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--employees" && i + 1 < argc) {

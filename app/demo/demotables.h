@@ -1,0 +1,14 @@
+// What the demo generator's parts share: building a table's index bags.
+#pragma once
+
+#include <string>
+
+#include "app/shell/tabledefs.h"
+
+namespace app::demo {
+
+// Builds every bag of `t` (a table of `folder`, an application path ending in "\" or empty)
+// afresh; false with the reason in `error`.
+bool indexTable(const tables::TableDef& t, const std::string& folder, std::string& error);
+
+}  // namespace app::demo

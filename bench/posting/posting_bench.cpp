@@ -1,0 +1,286 @@
+// Times the payroll posting of a demo company: the concept evaluations alone (the posting's
+// loop without writes), then NOM0501 in automatic mode over every employee and concept, its
+// reversal, and the history appends alone (the posting's rows without formulas).
+// Prints one "name value" line per figure, for run.sh to set beside another run's.
+//
+//   posting_bench FOLDER [EMPLOYEES [post]]   (the folder is made afresh; default 10000
+//   employees; "post" times the posting alone, for a profiler)
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/demo/demo.h"
+#include "app/payroll/concepts.h"
+#include "app/payroll/paytable.h"
+#include "app/payroll/payvars.h"
+#include "app/payroll/periodfuncs.h"
+#include "app/payroll/posting.h"
+#include "app/shell/entry.h"
+#include "app/shell/publics.h"
+#include "app/shell/scriptedport.h"
+#include "app/shell/startup.h"
+#include "app/shell/tableaccess.h"
+#include "app/shell/uiport.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+#include "runtime/tables/counters.h"
+
+namespace {
+
+using rt::Value;
+using Clock = std::chrono::steady_clock;
+namespace pay = app::payroll;
+
+double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+void figure(const char* name, double v) { std::printf("%-26s %.6g\n", name, v); }
+
+Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+
+int64_t rowCount(const char* file) {
+    call("DBUSEAREA", {Value::logical(true), Value(), Value::string(file), Value::string("CNT"), Value::logical(true)});
+    int64_t n = call("RECCOUNT").asInt64();
+    call("DBCLOSEAREA");
+    return n;
+}
+
+// The company selected as the program selects it, without screens: globals, table names,
+// constants, the last period, automatic mode.
+void selectCompany(int year) {
+    app::applyStartSettings();
+    app::declareWindowGlobals();
+    app::declareWorkingGlobals();
+    app::setPublic("USER", Value::string("BENCH01"));
+    app::setPublic("G_CAMINO", Value::string("DEMO1\\"));
+    app::setTablePaths();
+    app::setPublic("G_TIPONOM", Value::string("Q"));
+    app::setPublic("G_FECHA", Value::string("15-01-" + std::to_string(year)));
+    app::setPublic("G_FECHA_INI", call("STOD", {Value::string(std::to_string(year) + "0101")}));
+    app::setPublic("G_REDONDEO", Value::logical(true));
+    app::setPublic("G_ACTSAL", Value::logical(false));
+    app::setPublic("REV_ACTUAL", Value::logical(false));
+    call("PUTINIFIN");
+    call("INICONST");
+    call("PERIODO");
+    rt::send(pay::var("OAP1"), "_lActuAutom", {Value::logical(true)});
+}
+
+struct Counts {
+    rt::tables::EngineCounters engine;
+    uint64_t evaluations;
+    static Counts now() { return {rt::tables::engineCounters(), pay::postingRun().evaluations}; }
+};
+
+void engineFigures(const Counts& a, const Counts& b) {
+    figure("index_inserts", static_cast<double>(b.engine.indexInserts - a.engine.indexInserts));
+    figure("file_opens", static_cast<double>(b.engine.opens - a.engine.opens));
+    figure("lock_calls", static_cast<double>(b.engine.locks - a.engine.locks));
+    figure("reads", static_cast<double>(b.engine.reads - a.engine.reads));
+    figure("writes", static_cast<double>(b.engine.writes - a.engine.writes));
+}
+
+std::vector<std::string> postedCodes() {
+    std::vector<std::string> codes;
+    pay::Table concepts = pay::Table::byAlias("NMCONCEP");
+    for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
+        std::string code = pay::upperTrimmed(concepts.text("CODCON"));
+        if (!code.empty() && (code[0] == 'A' || code[0] == 'D' || code[0] == 'H')) codes.push_back(code);
+    }
+    return codes;
+}
+
+bool openPostingTables() {
+    return app::openTable("NMCONCEP", "DEMO1\\NMCONCEP.DBF", "S", {"DEMO1\\NMCOCEX1.CDX"}) &&
+           app::openTable("NMTRATRA", "DEMO1\\NMTRATRA.DBF", "S", {"DEMO1\\NMTRTRX1.CDX"}) &&
+           app::openTable("NMHISTRA", "DEMO1\\NMHISTRA.DBF", "S",
+                          {"DEMO1\\NMHITRX1.CDX", "DEMO1\\NMHITRX2.CDX", "DEMO1\\NMHITRX3.CDX", "DEMO1\\NMHITRX4.CDX"}) &&
+           app::openTable("NMCTATRA", "DEMO1\\NMCTATRA.DBF", "S", {"DEMO1\\NMCTTRX1.CDX"});
+}
+
+// The posting's evaluations without its writes: every posted concept of every employee
+// computed as the posting computes it (its tables held as the posting holds them), balances
+// left alone, nothing appended.
+void evaluationOnly(int64_t start, int64_t end) {
+    if (!openPostingTables()) {
+        std::fprintf(stderr, "posting_bench: tables not opened\n");
+        return;
+    }
+    for (const char* alias : {"NMCONCEP", "NMTRATRA", "NMHISTRA", "NMCTATRA"}) pay::Table::byAlias(alias).lockFile();
+    pay::Table employees = pay::Table::byAlias("NMCTATRA");
+    std::vector<std::string> codes = postedCodes();
+    pay::PostingRun& run = pay::postingRun();
+    run.active = true;
+    run.periodStart = start;
+    run.periodEnd = end;
+    Counts before = Counts::now();
+    Clock::time_point t = Clock::now();
+    int64_t results = 0;
+    employees.order(1);
+    for (employees.goTop(); !employees.eof(); employees.skip()) {
+        app::setPublic("XCODTRA", employees.get("CODTRA"));
+        app::setPublic("LISTA_CON", Value::string(" "));
+        for (const std::string& code : codes) app::setPublic("CON_" + code, Value::number(0, 2));
+        run.done.clear();
+        for (const std::string& code : codes) {
+            app::setPublic("XCODCON", Value::string(code));
+            pay::ConceptResult r = pay::evaluateConcept(code, pay::Evaluator::Posting);
+            if (pay::nonZero(r.value)) {
+                app::setPublic("CON_" + code, Value::number(r.value, 2));
+                ++results;
+            }
+        }
+    }
+    double secs = since(t);
+    Counts after = Counts::now();
+    run.active = false;
+    run.done.clear();
+    call("DBCLOSEALL");
+    figure("evalonly_seconds", secs);
+    figure("evalonly_evaluations", static_cast<double>(after.evaluations - before.evaluations));
+    figure("evalonly_results", static_cast<double>(results));
+    figure("evalonly_eval_per_sec", static_cast<double>(after.evaluations - before.evaluations) / secs);
+}
+
+// The posting's appends without its formulas: `rows` history rows of a later period, many
+// concepts per employee, through the same table layer as the posting, the table held.
+void appendOnly(int64_t rows, int64_t start, int64_t end, const std::vector<std::string>& employeeCodes) {
+    if (!app::openTable("NMHISTRA", "DEMO1\\NMHISTRA.DBF", "S",
+                        {"DEMO1\\NMHITRX1.CDX", "DEMO1\\NMHITRX2.CDX", "DEMO1\\NMHITRX3.CDX", "DEMO1\\NMHITRX4.CDX"}))
+        return;
+    pay::Table history = pay::Table::byAlias("NMHISTRA");
+    const char* codes[] = {"A01", "A02", "A05", "A10", "A14", "A21", "D01", "D02", "D11", "D14",
+                           "H01", "H02", "H04", "H05", "H06", "H09", "H10", "H11", "H12", "H13"};
+    Counts before = Counts::now();
+    Clock::time_point t = Clock::now();
+    history.lockFile();   // held, as the posting holds it
+    int64_t done = 0;
+    for (size_t e = 0; done < rows; e = (e + 1) % employeeCodes.size())
+        for (const char* code : codes) {
+            if (done++ >= rows) break;
+            pay::ConceptResult r;
+            r.value = 1000.0 + static_cast<double>(done % 977);
+            history.append();
+            history.put("CODTRA", Value::string(employeeCodes[e]));
+            history.put("CODCON", Value::string(code));
+            history.put("DESDE", Value::date(start));
+            history.put("HASTA", Value::date(end));
+            history.put("IMPORTE", Value::number(r.value, 2));
+        }
+    history.commit();
+    history.unlockFile();
+    double secs = since(t);
+    Counts after = Counts::now();
+    call("DBCLOSEALL");
+    figure("append_seconds", secs);
+    figure("append_rows", static_cast<double>(rows));
+    figure("append_rows_per_sec", static_cast<double>(rows) / secs);
+    figure("append_lock_calls", static_cast<double>(after.engine.locks - before.engine.locks));
+    figure("append_writes", static_cast<double>(after.engine.writes - before.engine.writes));
+}
+
+std::vector<std::string> employeeCodes() {
+    std::vector<std::string> out;
+    call("DBUSEAREA", {Value::logical(true), Value(), Value::string("DEMO1\\NMCTATRA.DBF"), Value::string("EMP"),
+                       Value::logical(true)});
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) out.push_back(call("FIELDGET", {Value::integer(1)}).str());
+    call("DBCLOSEAREA");
+    return out;
+}
+
+}  // namespace
+
+int run(int argc, char** argv, app::ui::ScriptedPort*& port);
+
+int main(int argc, char** argv) {
+    app::ui::ScriptedPort* port = nullptr;
+    try {
+        return run(argc, argv, port);
+    } catch (...) {
+        std::fprintf(stderr, "posting_bench: the run stopped on an error\n");
+        if (port)
+            for (const app::ui::Shown& s : port->shown())
+                if (s.kind == "error" || s.kind == "stop" || s.kind == "alert")
+                    std::fprintf(stderr, "  %s: %s\n", s.title.c_str(), s.message.c_str());
+        return 1;
+    }
+}
+
+int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
+    if (argc < 2) {
+        std::fprintf(stderr, "uso: posting_bench <carpeta> [trabajadores]\n");
+        return 2;
+    }
+    std::string folder = argv[1];
+    int employees = argc > 2 ? std::atoi(argv[2]) : 10000;
+    const bool postOnly = argc > 3 && std::string(argv[3]) == "post";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+
+    rt::runtime();
+    app::registerShellFunctions();
+    pay::registerPayrollDateFunctions();
+    pay::registerPayrollEngineFunctions();
+    rt::runtime().call("ERRORSYS");
+    auto quiet = std::make_unique<app::ui::ScriptedPort>();
+    port = quiet.get();
+    app::ui::installPort(std::move(quiet));
+
+    Clock::time_point t = Clock::now();
+    std::string error;
+    app::demo::Options options;
+    options.employees = employees;
+    if (!app::demo::createProgramFolder(folder, options, error)) {
+        std::fprintf(stderr, "posting_bench: %s\n", error.c_str());
+        return 1;
+    }
+    double demoSecs = since(t);
+    std::filesystem::current_path(folder);
+    int year = static_cast<int>(call("YEAR", {call("DATE")}).asInt64());
+    selectCompany(year);
+
+    figure("employees", employees);
+    figure("concepts", static_cast<double>(rowCount("DEMO1\\NMCONCEP.DBF")));
+    figure("demo_seconds", demoSecs);
+
+    // The evaluations alone first, over the same empty history the posting starts from.
+    int64_t start = call("STOD", {Value::string(std::to_string(year) + "0101")}).julian();
+    if (!postOnly) evaluationOnly(start, start + 14);
+
+    Counts before = Counts::now();
+    t = Clock::now();
+    std::clock_t cpu = std::clock();
+    call("NOM0501");
+    double postSecs = since(t);
+    double postCpu = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+    Counts after = Counts::now();
+    int64_t rows = rowCount("DEMO1\\NMHISTRA.DBF");
+    for (const app::ui::Shown& s : port->shown())
+        if (s.kind == "error" || s.kind == "stop" || s.kind == "alert")
+            std::fprintf(stderr, "posting_bench: %s: %s\n", s.title.c_str(), s.message.c_str());
+    if (pay::textVar("G_FECHA") != "31-01-" + std::to_string(year)) {
+        std::fprintf(stderr, "posting_bench: the posting did not complete (G_FECHA %s)\n", pay::textVar("G_FECHA").c_str());
+        return 1;
+    }
+    figure("history_rows", static_cast<double>(rows));
+    engineFigures(before, after);
+    figure("evaluations", static_cast<double>(after.evaluations - before.evaluations));
+    figure("post_seconds", postSecs);
+    figure("post_cpu_seconds", postCpu);   // the processor's share: steadier on a busy machine
+    figure("post_eval_per_sec", static_cast<double>(after.evaluations - before.evaluations) / postSecs);
+    figure("post_rows_per_sec", static_cast<double>(rows) / postSecs);
+
+    if (postOnly) return 0;
+    call("DBCLOSEALL");   // as the program does after a posting and after a reversal
+    t = Clock::now();
+    call("NOM0502");
+    figure("reverse_seconds", since(t));
+    call("DBCLOSEALL");
+
+    appendOnly(rows, start + 15, start + 30, employeeCodes());
+    return 0;
+}
