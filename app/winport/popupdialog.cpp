@@ -65,7 +65,8 @@ int PopupDialog::addWrappedText(const std::string& text, int x, int y, int w, in
     RECT r{0, 0, w, 0};
     HDC dc = GetDC(hwnd_);
     HGDIOBJ previous = SelectObject(dc, font_);
-    DrawTextW(dc, wide.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    // Measured with the breaking rules the static control paints with.
+    DrawTextW(dc, wide.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, previous);
     ReleaseDC(hwnd_, dc);
     int h = r.bottom - r.top;

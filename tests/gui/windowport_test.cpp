@@ -351,10 +351,11 @@ TEST_F(WindowPort, PayrollDateDialogHasOneButtonAndGivesTheDateAsLeft) {
 }
 
 TEST_F(WindowPort, OptionGroupsShowTheWrappedTextAndAnswerTheChoicesAccepted) {
-    const std::string warning(300, 'x');
+    std::string warning;
+    for (int i = 0; i < 4; ++i) warning += "Este es un proceso que debe ser utilizado s\xf3lo al iniciar su empresa. ";
     for (bool accept : {true, false}) {
         ui::OptionGroups d{"Par\xe1metros Generales", {{{"Redondear", "Dos decimales"}, 1}, {{"Por mes", "Por quincena"}, 2}},
-                           "Este es un proceso que debe ser utilizado s\xf3lo al iniciar su empresa. " + warning};
+                           warning};
         d.acceptButton = "&Grabar";
         HWND dlg = nullptr;
         std::string message, acceptText;
