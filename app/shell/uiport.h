@@ -55,7 +55,7 @@ struct FieldAndOptions {
     std::string field;
     std::vector<std::string> options;
     int option = 1;             // 1-based
-    std::string acceptButton = "&Aceptar";
+    std::string acceptButton = "&Aceptar";   // the captions of the two buttons
     std::string cancelButton = "&Cancelar";
 };
 
@@ -68,7 +68,7 @@ struct OptionGroups {
     std::string title;
     std::vector<OptionGroup> groups;
     std::string message{};      // a text shown above the groups
-    std::string acceptButton = "&Aceptar";
+    std::string acceptButton = "&Aceptar";   // the captions of the two buttons
     std::string cancelButton = "&Cancelar";
 };
 
