@@ -84,6 +84,7 @@ void editGeneralParameters() {
                        {{{"Redondear los valores a unidades", "Valores con dos decimales"}, logicalVar("G_REDONDEO") ? 1 : 2},
                         {{"Subsidio de transporte por mes", "Subsidio de transporte por quincena"},
                          logicalVar("LDESCQUINC") ? 2 : 1}}};
+    d.acceptButton = "&Grabar";
     if (!ui::port().chooseOptions(d)) return;
     setPublic("G_REDONDEO", Value::logical(d.groups[0].choice == 1));
     setPublic("LDESCQUINC", Value::logical(d.groups[1].choice == 2));
@@ -96,7 +97,7 @@ void editWorkingWeek() {
     std::string folder = chosenCompanyFolder();
     if (folder.empty()) return;
     ui::OptionGroups d{"Semana Laboral",
-                       {{{"Semana de cinco d\xedas", "Semana de seis d\xedas"}, logicalVar("LWKSABADO") ? 2 : 1}},
+                       {{{"Semana de cinco d\xed" "as", "Semana de seis d\xed" "as"}, logicalVar("LWKSABADO") ? 2 : 1}},
                        kWeekWarning};
     if (!ui::port().chooseOptions(d)) return;
     Value six = Value::logical(d.groups[0].choice == 2);

@@ -107,6 +107,7 @@ Value fnMakeQvFte(rt::Frame&) {
     d.fieldPrompt = "Formato";
     d.field = std::string(kNameWidth, ' ');
     d.options = {"Incluir", "Extraer", "Vaciar", "Ejecutar", "Buscar"};
+    d.cancelButton = "&Salir";
     while (ui::port().fieldAndOptions(d)) {
         d.field = upperName(d.field);   // the field's picture "@!"
         std::string name = trimmedName(d.field);

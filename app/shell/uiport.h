@@ -55,6 +55,8 @@ struct FieldAndOptions {
     std::string field;
     std::vector<std::string> options;
     int option = 1;             // 1-based
+    std::string acceptButton = "&Aceptar";   // the captions of the two buttons
+    std::string cancelButton = "&Cancelar";
 };
 
 // Groups of radio options: each group's labels and its 1-based choice.
@@ -66,6 +68,8 @@ struct OptionGroups {
     std::string title;
     std::vector<OptionGroup> groups;
     std::string message{};      // a text shown above the groups
+    std::string acceptButton = "&Aceptar";   // the captions of the two buttons
+    std::string cancelButton = "&Cancelar";
 };
 
 // "Desde: dd-mm-yyyy\nHasta: dd-mm-yyyy", the text of a date range shown without a dialog.

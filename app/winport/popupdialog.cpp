@@ -32,6 +32,68 @@ HWND PopupDialog::add(const wchar_t* cls, const std::string& text, DWORD style, 
 
 void PopupDialog::finish(int result) { EndDialog(hwnd_, result); }
 
+void PopupDialog::setClientSize(int w, int h) {
+    width_ = w;
+    height_ = h;
+    RECT r{0, 0, w, h};
+    AdjustWindowRectEx(&r, kDialogStyle, FALSE, 0);
+    int outerW = r.right - r.left, outerH = r.bottom - r.top;
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - outerW) / 2,
+                 work.top + (work.bottom - work.top - outerH) / 2, outerW, outerH, SWP_NOZORDER);
+}
+
+int PopupDialog::addAnswerButtons(const std::string& accept, const std::string& cancel, int y) {
+    constexpr int w = 90, h = 26, gap = 12;
+    int count = cancel.empty() ? 1 : 2;
+    int x = (width_ - (count * w + (count - 1) * gap)) / 2;
+    add(L"BUTTON", accept, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, x, y, w, h, kAcceptId);
+    if (!cancel.empty()) add(L"BUTTON", cancel, WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, x + w + gap, y, w, h, kCancelId);
+    SendMessageW(hwnd_, DM_SETDEFID, kAcceptId, 0);
+    return y + h;
+}
+
+int PopupDialog::addWrappedText(const std::string& text, int x, int y, int w, int id) {
+    // The static control breaks lines only at CR LF; the application separates them with LF.
+    std::string lines;
+    for (char c : text) {
+        if (c == '\n' && (lines.empty() || lines.back() != '\r')) lines += '\r';
+        lines += c;
+    }
+    std::wstring wide = win::wideFromAnsi(lines);
+    RECT r{0, 0, w, 0};
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ previous = SelectObject(dc, font_);
+    // Measured with the breaking rules the static control paints with.
+    DrawTextW(dc, wide.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(hwnd_, dc);
+    int h = r.bottom - r.top;
+    add(L"STATIC", lines, SS_LEFT | SS_NOPREFIX, x, y, w, h, id);
+    return y + h;
+}
+
+int PopupDialog::addRadioGroup(const std::vector<std::string>& labels, int choice, int x, int y, int w, int firstId) {
+    constexpr int line = 20, top = 18;
+    int h = top + line * static_cast<int>(labels.size()) + 6;
+    add(L"BUTTON", "", WS_GROUP | BS_GROUPBOX, x, y, w, h, 0);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        // The first button opens the group the arrow keys move in and takes the Tab stop.
+        DWORD style = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+        int id = firstId + static_cast<int>(i);
+        HWND b = add(L"BUTTON", labels[i], style, x + 12, y + top + line * static_cast<int>(i), w - 24, line - 2, id);
+        if (static_cast<int>(i) + 1 == choice) SendMessageW(b, BM_SETCHECK, BST_CHECKED, 0);
+    }
+    return y + h;
+}
+
+int PopupDialog::checkedRadio(int firstId, size_t count) const {
+    for (size_t i = 0; i < count; ++i)
+        if (IsDlgButtonChecked(hwnd_, firstId + static_cast<int>(i)) == BST_CHECKED) return static_cast<int>(i) + 1;
+    return 0;
+}
+
 INT_PTR CALLBACK PopupDialog::proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<PopupDialog*>(GetWindowLongPtrW(h, DWLP_USER));
     switch (msg) {
@@ -41,13 +103,7 @@ INT_PTR CALLBACK PopupDialog::proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             self->hwnd_ = h;
             self->font_ = sansSerifFont(13);
             SetWindowTextW(h, win::wideFromAnsi(self->title_).c_str());
-            RECT r{0, 0, self->width_, self->height_};
-            AdjustWindowRectEx(&r, kDialogStyle, FALSE, 0);
-            int w = r.right - r.left, hh = r.bottom - r.top;
-            RECT work{};
-            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-            SetWindowPos(h, nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - hh) / 2,
-                         w, hh, SWP_NOZORDER);
+            self->setClientSize(self->width_, self->height_);
             self->build();
             return FALSE;   // build() gave the focus
 

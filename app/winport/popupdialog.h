@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace app::winport {
 
@@ -27,6 +28,25 @@ protected:
     HWND add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id);
     void finish(int result);
     HWND handle() const { return hwnd_; }
+
+    // The accept and the way-out buttons of the question dialogs (the application's own ids).
+    static constexpr int kAcceptId = 400, kCancelId = 401;
+    // The accept button (the default one, so Enter presses it) and, unless `cancel` is empty,
+    // the way-out button beside it, centred on the row at `y`; the y below them.
+    int addAnswerButtons(const std::string& accept, const std::string& cancel, int y);
+    // Whether a command is the accept button's click or Enter.
+    static bool isAccept(int id, int code) { return (id == kAcceptId && code == BN_CLICKED) || id == IDOK; }
+
+    // A static text wrapped to `w` pixels, as high as its lines need; the y below it.
+    int addWrappedText(const std::string& text, int x, int y, int w, int id);
+    // A group box holding one radio button per label, ids from `firstId`, the 1-based `choice`
+    // checked; the y below it.
+    int addRadioGroup(const std::vector<std::string>& labels, int choice, int x, int y, int w, int firstId);
+    // The 1-based radio button checked among `count` from `firstId`; 0 when none.
+    int checkedRadio(int firstId, size_t count) const;
+
+    // Gives the window that client size, centred on the screen's work area.
+    void setClientSize(int w, int h);
 
 private:
     static INT_PTR CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp);

@@ -3,8 +3,10 @@
 
 #include <windows.h>
 
+#include "app/winport/datedialog.h"
 #include "app/winport/errordialog.h"
 #include "app/winport/listdialog.h"
+#include "app/winport/optionsdialog.h"
 #include "app/winport/progresswindow.h"
 #include "source/function/alert.h"
 #include "source/function/msgbox.h"
@@ -21,6 +23,8 @@ UINT boxStyle(ui::Icon icon) {
     }
     return MB_OK;
 }
+
+std::vector<DateField> rangeFields(int64_t from, int64_t to) { return {{"Desde:", from}, {"Hasta:", to}}; }
 
 class WindowPort : public ui::Port {
 public:
@@ -60,6 +64,25 @@ public:
     int pickCompany(const ui::PickList& list) override { return runListDialog(list); }
 
     ui::ErrorChoice errorChoice(const ui::ErrorDialog& d) override { return runErrorDialog(d); }
+
+    bool askDateRange(const std::string& title, int64_t& from, int64_t& to) override {
+        DateDialog d{title, rangeFields(from, to)};
+        if (!runDateDialog(d)) return false;
+        from = d.fields[0].date;
+        to = d.fields[1].date;
+        return true;
+    }
+    bool confirmDateRange(const std::string& title, int64_t from, int64_t to) override {
+        DateDialog d{title, rangeFields(from, to), true};
+        return runDateDialog(d);
+    }
+    void askDate(const std::string& title, int64_t& date) override {
+        DateDialog d{title, {{"Fecha:", date}}, false, false};
+        if (runDateDialog(d)) date = d.fields[0].date;
+    }
+
+    bool chooseOptions(ui::OptionGroups& d) override { return runOptionsDialog(d); }
+    bool fieldAndOptions(ui::FieldAndOptions& d) override { return runFieldAndOptionsDialog(d); }
 
 private:
     std::unique_ptr<ProgressWindow> wait_, meter_;

@@ -121,6 +121,7 @@ TEST_F(Utilities, WorkingWeekIsKeptInTheIniAndTheCompanyOnlyWhenAccepted) {
         call("SETSEMANA");
         EXPECT_EQ(port().last().kind, "options");
         EXPECT_NE(port().last().message.find("reeditar las Novedades"), std::string::npos);
+        EXPECT_EQ(port().last().buttons, (std::vector<std::string>{"Semana de cinco d\xed" "as", "Semana de seis d\xed" "as"}));
         EXPECT_EQ(app::payroll::logicalVar("LWKSABADO"), c.sixAfter);
         bool saved = call("FILE", {text("EMP1\\TarvelParm.mem")}).asLogical();
         ASSERT_EQ(saved, c.button == 1);

@@ -61,6 +61,8 @@ TEST_F(FormatDialogTest, OptionsRunTheLibraryOperationsAndThePickFillsTheField) 
     EXPECT_EQ(app::getVar("_FORM").arr()->items[0].str(), "EXT");
     ASSERT_EQ(dialog().seen.size(), 5u);
     EXPECT_EQ(dialog().seen[2].field, "UNO.RPU     ");   // put there by the pick
+    EXPECT_EQ(dialog().seen[0].acceptButton, "&Aceptar");
+    EXPECT_EQ(dialog().seen[0].cancelButton, "&Salir");
     EXPECT_EQ(app::getVar("NX").asInt64(), 9);              // run from the library
     EXPECT_EQ(scriptText("UNO.RPU"), "NX := 9");            // extracted again
     EXPECT_EQ(dialog().shown()[0].title, "Precauci\xf3n............");
