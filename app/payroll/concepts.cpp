@@ -256,26 +256,52 @@ ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
     return r;
 }
 
-void computeReferences(std::string_view textIn, Evaluator kind) {
-    if (textIn.find("CON_") == std::string_view::npos) return;
-    const std::string text = trimmedText(textIn);
-    // The scan moves a position through the text instead of cutting it (same steps).
+namespace {
+
+// The CON_ names of a text in the order they appear (a name once per mention): the text
+// trimmed, each "CON_" followed by three more characters, the scan resuming one character
+// past the prefix.
+std::vector<std::string> scanMentions(std::string_view textIn) {
+    std::vector<std::string> names;
+    size_t b = textIn.find_first_not_of(' ');
+    if (b == std::string_view::npos) return names;
+    std::string_view text = textIn.substr(b, textIn.find_last_not_of(' ') - b + 1);
     for (size_t from = 0; text.size() - from >= 7;) {
         size_t at = text.find("CON_", from);
-        if (at == std::string::npos) break;
-        std::string name = text.substr(at, 7);
-        if (name.size() == 7) {
-            const Value listed = var("LISTA_CON");   // read in place, not copied
-            const std::string& list = listed.str();
-            if (list.find(name) == std::string::npos) {
-                setPublic("LISTA_CON", Value::string(list + " " + name));
-                // A cycle's innermost mention reads this until the value is known.
-                if (!rt::runtime().memvars.exists(name)) setPublic(name, number(0));
-                double v = evaluateConcept(name.substr(4), kind).value;
-                setPublic(name, number(v));
-            }
-        }
+        if (at == std::string_view::npos) break;
+        if (text.size() - at >= 7) names.emplace_back(text.substr(at, 7));
         from = std::min(text.size(), at + 5);
+    }
+    return names;
+}
+
+// Texts kept at most; past it (texts built on the fly by a formula) the names are scanned each time.
+constexpr size_t kMentionsKept = 4096;
+
+}  // namespace
+
+void computeReferences(std::string_view textIn, Evaluator kind) {
+    if (textIn.find("CON_") == std::string_view::npos) return;
+    auto& mentions = postingRun().mentions;
+    std::vector<std::string> unkept;
+    const std::vector<std::string>* names = &unkept;
+    auto it = mentions.find(textIn);
+    if (it != mentions.end())
+        names = &it->second;
+    else if (mentions.size() < kMentionsKept)
+        names = &mentions.emplace(std::string(textIn), scanMentions(textIn)).first->second;
+    else
+        unkept = scanMentions(textIn);
+    // The map's nodes stay put while inner evaluations add texts of their own.
+    for (const std::string& name : *names) {
+        const Value listed = var("LISTA_CON");   // read in place, not copied
+        const std::string& list = listed.str();
+        if (list.find(name) != std::string::npos) continue;
+        setPublic("LISTA_CON", Value::string(list + " " + name));
+        // A cycle's innermost mention reads this until the value is known.
+        if (!rt::runtime().memvars.exists(name)) setPublic(name, number(0));
+        double v = evaluateConcept(std::string_view(name).substr(4), kind).value;
+        setPublic(name, number(v));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/symbols.h"
 #include "runtime/value.h"
 
 namespace app::payroll {
@@ -51,6 +52,9 @@ struct PostingRun {
     std::unordered_map<std::string, StoredConcept> concepts;  // rows read so far, by code
     std::set<std::string> userTables;               // aliases of user tables kept open, held
     uint64_t evaluations = 0;                      // concepts computed, posting or not (never reset)
+    // The CON_ names each text mentions, worked out once per text (never reset: a text
+    // always mentions the same names).
+    std::unordered_map<std::string, std::vector<std::string>, rt::NameHash, std::equal_to<>> mentions;
 };
 PostingRun& postingRun();
 

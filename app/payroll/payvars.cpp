@@ -28,10 +28,49 @@ bool logicalVar(std::string_view name) { return var(name).asLogical(); }
 
 int64_t dateVar(std::string_view name) { return dateOf(var(name)); }
 
+namespace {
+
+// The variable's value := v, as an assignment stores it (a reference by the value it names).
+void store(rt::Cell& c, rt::Value v) {
+    if (v.isByRef()) v = rt::Value(v.deref());
+    c.value = std::move(v);
+}
+
+const rt::Value& nilValue() {
+    static const rt::Value nil;
+    return nil;
+}
+
+}  // namespace
+
 void setPublic(std::string_view name, rt::Value v) {
     rt::Memvars& m = rt::runtime().memvars;
-    if (!m.exists(name)) m.declarePublic(name);
-    m.assign(name, std::move(v));
+    rt::Cell* c = m.find(name);
+    if (!c) {
+        m.declarePublic(name);
+        c = m.find(name);
+    }
+    if (c)
+        store(*c, std::move(v));
+    else
+        m.assign(name, std::move(v));
+}
+
+PublicVar::PublicVar(std::string_view name) : slot_(&rt::runtime().memvars.slot(name)) {}
+
+const std::string& PublicVar::name() const { return slot_->name; }
+
+const rt::Value& PublicVar::get() const {
+    rt::Cell* c = slot_->cell.get();
+    return c ? c->value.deref() : nilValue();
+}
+
+void PublicVar::set(rt::Value v) const {
+    if (slot_->cell) {
+        store(*slot_->cell, std::move(v));
+        return;
+    }
+    setPublic(slot_->name, std::move(v));
 }
 
 void setCallerVar(std::string_view name, rt::Value v) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/memvars.h"
 #include "runtime/value.h"
 
 namespace app::payroll {
@@ -24,6 +25,20 @@ int64_t dateVar(std::string_view name);
 
 // PUBLIC name := value: a visible variable of that name keeps its scope and takes the value.
 void setPublic(std::string_view name, rt::Value v);
+
+// A public the posting loop reads and sets for every employee: its name is resolved once
+// (the variable table keeps a name's slot for the program's life), so each use skips the
+// upper-casing and hashing. Reads and writes behave as var() and setPublic() on the name.
+class PublicVar {
+public:
+    explicit PublicVar(std::string_view name);
+    const rt::Value& get() const;   // nil when no variable is visible
+    void set(rt::Value v) const;
+    const std::string& name() const;
+
+private:
+    rt::Memvars::Slot* slot_;
+};
 // The caller's variable := value, created as a private of the caller when none is visible.
 // Only for a function called by name, whose own frame is current.
 void setCallerVar(std::string_view name, rt::Value v);

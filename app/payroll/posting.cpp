@@ -237,32 +237,40 @@ private:
 bool postEmployees(const Table& employees, const Table& conceptTable, const Table& history, const Period& p,
                    PostingHold& hold) {
     std::vector<PostedConcept> concepts = conceptCodes(conceptTable);
-    std::vector<std::string> published;   // CON_<code> of each, in the same order
-    for (const PostedConcept& c : concepts) published.push_back("CON_" + c.code);
+    std::vector<PublicVar> published;   // CON_<code> of each, in the same order
+    published.reserve(concepts.size());
+    for (const PostedConcept& c : concepts) published.emplace_back("CON_" + c.code);
+    const PublicVar employeeVar("XCODTRA"), listVar("LISTA_CON"), conceptVar("XCODCON"), errorVar("ERROR");
     const HistoryWriter rows(history);
     employees.order(1);
     int sinceCommit = 0;
     for (employees.goTop(); !employees.eof(); employees.skip()) {
         const Value employeeCode = employees.get("CODTRA");
         const std::string employee = employeeCode.str();
-        setPublic("XCODTRA", employeeCode);
+        employeeVar.set(employeeCode);
         ui::port().waitText("Procesando Trabajador: " + upperTrimmed(employee));
-        setPublic("LISTA_CON", Value::string(" "));
-        for (const std::string& name : published) setPublic(name, Value::number(0, 2));
+        listVar.set(Value::string(" "));
+        for (const PublicVar& v : published) v.set(Value::number(0, 2));
         postingRun().done.clear();
         for (size_t k = 0; k < concepts.size(); ++k) {
             const std::string& code = concepts[k].code;
             if (!posted(code[0]) || !concepts[k].hasFormula) continue;
-            setPublic("XCODCON", Value::string(code));
-            setPublic("ERROR", Value::integer(0));
+            conceptVar.set(Value::string(code));
+            errorVar.set(Value::integer(0));
             bool before = postingRun().done.count(code) > 0;
             ConceptResult r = evaluateConcept(code, Evaluator::Posting);
             if (nonZero(r.value)) {
-                setPublic(published[k], Value::number(r.value, 2));
-                if (!before) setPublic("LISTA_CON", Value::string(textVar("LISTA_CON") + " " + published[k]));
+                published[k].set(Value::number(r.value, 2));
+                if (!before) {
+                    const Value& listed = listVar.get();
+                    std::string list = listed.isString() ? listed.str() : std::string();
+                    list.reserve(list.size() + 1 + published[k].name().size());
+                    list.append(" ").append(published[k].name());
+                    listVar.set(Value::string(std::move(list)));
+                }
                 rows.append(employeeCode, code, p, r);
             }
-            if (numberVar("ERROR") != 0) return false;
+            if (errorVar.get().asDouble() != 0) return false;
         }
         if (++sinceCommit == kEmployeesPerCommit) {
             hold.commit();
