@@ -51,21 +51,37 @@ public:
     explicit EvaluationVars(const std::array<double, 5>& values) {
         rt::Memvars& m = rt::runtime().memvars;
         for (int i = 0; i < 5; ++i) {
-            bool found = false;
-            saved_[i] = m.get(kVarNames[i], &found);
-            if (!found) m.declarePrivate(kVarNames[i]);
-            m.assign(kVarNames[i], Value::number(values[i], 2));
+            rt::Memvars::Slot& s = *varSlots()[i];
+            saved_[i] = s.cell ? s.cell->value.deref() : Value();
+            if (!s.cell) m.declarePrivate(kVarNames[i]);
+            store(s, Value::number(values[i], 2));
         }
     }
     ~EvaluationVars() {
-        rt::Memvars& m = rt::runtime().memvars;
-        for (int i = 0; i < 5; ++i)
-            if (m.exists(kVarNames[i])) m.assign(kVarNames[i], saved_[i]);
+        for (int i = 0; i < 5; ++i) {
+            rt::Memvars::Slot& s = *varSlots()[i];
+            if (s.cell) store(s, saved_[i]);
+        }
     }
     EvaluationVars(const EvaluationVars&) = delete;
     EvaluationVars& operator=(const EvaluationVars&) = delete;
 
 private:
+    // The names' slots, found once: the variable table keeps them for the program's life and
+    // a slot's cell is always the visible variable of its name.
+    static const std::array<rt::Memvars::Slot*, 5>& varSlots() {
+        static const std::array<rt::Memvars::Slot*, 5> slots = [] {
+            std::array<rt::Memvars::Slot*, 5> a{};
+            for (int i = 0; i < 5; ++i) a[i] = &rt::runtime().memvars.slot(kVarNames[i]);
+            return a;
+        }();
+        return slots;
+    }
+    // As an assignment stores a value: a reference by the value it names.
+    static void store(rt::Memvars::Slot& s, Value v) {
+        if (v.isByRef()) v = Value(v.deref());
+        s.cell->value = std::move(v);
+    }
     std::array<Value, 5> saved_;
 };
 
