@@ -149,7 +149,8 @@ std::array<double, 5> variationValues(const Table& employees, const std::string&
 }
 
 double roundFor(Evaluator kind, const std::string& code, double n) {
-    if (!logicalVar("G_REDONDEO")) return roundTo(n, 2);
+    static const PublicVar rounding("G_REDONDEO");
+    if (!rounding.get().asLogical()) return roundTo(n, 2);
     bool posting = kind == Evaluator::Posting || (kind == Evaluator::Single && postingRun().active);
     if (posting) return code == "H10" ? roundTo(n, 2) : roundByCompany(n);
     if (kind == Evaluator::Single && code == "P03") return roundTo(n, 2);
@@ -277,15 +278,19 @@ namespace {
 // The CON_ names of a text in the order they appear (a name once per mention): the text
 // trimmed, each "CON_" followed by three more characters, the scan resuming one character
 // past the prefix.
-std::vector<std::string> scanMentions(std::string_view textIn) {
-    std::vector<std::string> names;
+std::vector<ConceptMention> scanMentions(std::string_view textIn) {
+    std::vector<ConceptMention> names;
     size_t b = textIn.find_first_not_of(' ');
     if (b == std::string_view::npos) return names;
     std::string_view text = textIn.substr(b, textIn.find_last_not_of(' ') - b + 1);
     for (size_t from = 0; text.size() - from >= 7;) {
         size_t at = text.find("CON_", from);
         if (at == std::string_view::npos) break;
-        if (text.size() - at >= 7) names.emplace_back(text.substr(at, 7));
+        if (text.size() - at >= 7) {
+            std::string name(text.substr(at, 7));
+            PublicVar variable(name);
+            names.push_back({std::move(name), variable});
+        }
         from = std::min(text.size(), at + 5);
     }
     return names;
@@ -298,9 +303,10 @@ constexpr size_t kMentionsKept = 4096;
 
 void computeReferences(std::string_view textIn, Evaluator kind) {
     if (textIn.find("CON_") == std::string_view::npos) return;
+    static const PublicVar listVar("LISTA_CON");
     auto& mentions = postingRun().mentions;
-    std::vector<std::string> unkept;
-    const std::vector<std::string>* names = &unkept;
+    std::vector<ConceptMention> unkept;
+    const std::vector<ConceptMention>* names = &unkept;
     auto it = mentions.find(textIn);
     if (it != mentions.end())
         names = &it->second;
@@ -309,15 +315,15 @@ void computeReferences(std::string_view textIn, Evaluator kind) {
     else
         unkept = scanMentions(textIn);
     // The map's nodes stay put while inner evaluations add texts of their own.
-    for (const std::string& name : *names) {
-        const Value listed = var("LISTA_CON");   // read in place, not copied
+    for (const ConceptMention& m : *names) {
+        const Value listed = listVar.get();   // the text is shared, not copied
         const std::string& list = listed.str();
-        if (list.find(name) != std::string::npos) continue;
-        setPublic("LISTA_CON", Value::string(list + " " + name));
+        if (list.find(m.name) != std::string::npos) continue;
+        listVar.set(Value::string(list + " " + m.name));
         // A cycle's innermost mention reads this until the value is known.
-        if (!rt::runtime().memvars.exists(name)) setPublic(name, number(0));
-        double v = evaluateConcept(std::string_view(name).substr(4), kind).value;
-        setPublic(name, number(v));
+        if (!m.variable.exists()) m.variable.set(number(0));
+        double v = evaluateConcept(std::string_view(m.name).substr(4), kind).value;
+        m.variable.set(number(v));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/payroll/payvars.h"
 #include "runtime/symbols.h"
 #include "runtime/value.h"
 
@@ -43,6 +44,12 @@ struct StoredConcept {
 };
 
 // What a posting in progress shares with the evaluators.
+// A CON_<code> name a text mentions, with its variable resolved.
+struct ConceptMention {
+    std::string name;
+    PublicVar variable;
+};
+
 struct PostingRun {
     bool active = false;
     int64_t periodStart = 0;                       // the variations must lie within the period
@@ -54,7 +61,7 @@ struct PostingRun {
     uint64_t evaluations = 0;                      // concepts computed, posting or not (never reset)
     // The CON_ names each text mentions, worked out once per text (never reset: a text
     // always mentions the same names).
-    std::unordered_map<std::string, std::vector<std::string>, rt::NameHash, std::equal_to<>> mentions;
+    std::unordered_map<std::string, std::vector<ConceptMention>, rt::NameHash, std::equal_to<>> mentions;
 };
 PostingRun& postingRun();
 

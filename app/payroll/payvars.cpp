@@ -111,7 +111,10 @@ std::string upperTrimmed(std::string_view text) {
 
 char payType() { return payTypeLetter(textVar("G_TIPONOM")); }
 
-int64_t payDate() { return dateVar("G_FECHA"); }
+int64_t payDate() {
+    static const PublicVar date("G_FECHA");
+    return dateOf(date.get());
+}
 
 bool callIfBound(std::string_view name, std::initializer_list<rt::Value> args) {
     rt::Symbol* s = rt::runtime().symbols.find(name);

@@ -33,6 +33,7 @@ class PublicVar {
 public:
     explicit PublicVar(std::string_view name);
     const rt::Value& get() const;   // nil when no variable is visible
+    bool exists() const { return slot_->cell != nullptr; }
     void set(rt::Value v) const;
     const std::string& name() const;
 
