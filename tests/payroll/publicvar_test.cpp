@@ -1,0 +1,52 @@
+// A variable resolved once reads and sets what its name reads and sets, also while a
+// private of the same name hides the public and after the variable is released.
+#include <gtest/gtest.h>
+
+#include "app/payroll/payvars.h"
+#include "runtime/memvars.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+using app::payroll::PublicVar;
+using rt::Value;
+
+class PublicVarTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        rt::runtime().memvars.release("PV_TEST");
+    }
+};
+
+TEST_F(PublicVarTest, CreatesThePublicWhenNoneIsVisible) {
+    PublicVar v("pv_test");
+    v.set(Value::integer(7));
+    EXPECT_EQ(rt::runtime().memvars.scope("PV_TEST"), rt::MemvarScope::Public);
+    EXPECT_EQ(app::payroll::numberVar("PV_TEST"), 7);
+    EXPECT_TRUE(v.exists());
+    EXPECT_EQ(v.name(), "PV_TEST");
+}
+
+TEST_F(PublicVarTest, FollowsAPrivateThatHidesThePublic) {
+    PublicVar v("PV_TEST");
+    v.set(Value::integer(1));
+    {
+        rt::FrameGuard frame("PVFRAME", {});
+        rt::runtime().memvars.declarePrivate("PV_TEST", Value::integer(2));
+        EXPECT_EQ(v.get().asDouble(), 2);
+        v.set(Value::integer(3));
+        EXPECT_EQ(app::payroll::numberVar("PV_TEST"), 3);
+    }
+    EXPECT_EQ(v.get().asDouble(), 1);
+}
+
+TEST_F(PublicVarTest, StoresTheValueAReferenceNames) {
+    PublicVar v("PV_TEST");
+    rt::Ref<rt::Cell> other = rt::make<rt::Cell>(Value::integer(5));
+    v.set(Value::byRef(other.get()));
+    other->value = Value::integer(6);
+    EXPECT_FALSE(v.get().isByRef());
+    EXPECT_EQ(v.get().asDouble(), 5);
+}
+
+}  // namespace
