@@ -187,12 +187,12 @@ ConceptResult compute(const std::string& code, Evaluator kind) {
     Table concepts = Table::byAlias("NMCONCEP");
     Table employees = Table::byAlias("NMCTATRA");
     if (!concepts.isOpen() || !employees.isOpen()) return r;
-    const StoredConcept stored = storedConcept(concepts, code);
+    StoredConcept stored = storedConcept(concepts, code);
     if (!stored.found) return r;
 
-    std::string condition = stored.condition;
+    std::string condition = std::move(stored.condition);
     if (condition.empty()) condition = ".T.";
-    std::string formula = stored.formula;
+    std::string formula = std::move(stored.formula);
     if (kind == Evaluator::Settlement) {
         condition = replaceSpan(replaceSpan(withoutBlanks(condition), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
         formula = replaceSpan(replaceSpan(withoutBlanks(formula), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
@@ -209,7 +209,8 @@ ConceptResult compute(const std::string& code, Evaluator kind) {
     Evaluator refs = referencesThrough(kind);
     computeReferences(condition, refs);
     employees.select();
-    bool holds = conditionHolds(condition);
+    // The plain true condition of most concepts needs no evaluation.
+    bool holds = condition == ".T." || conditionHolds(condition);
     rt::runtime().memvars.assign("VSB", Value::logical(holds));
     bool decides = kind == Evaluator::Posting || kind == Evaluator::Single;
     if (decides && (!holds || employees.date("FECHA_ING") > payDate())) return r;
