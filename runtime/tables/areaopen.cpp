@@ -1,4 +1,5 @@
 // Opening a table into a work area, the run-time's holder of the areas, and table paths.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -72,6 +73,7 @@ bool AreaRegistry::open(int n, const OpenOptions& o) {
             wa->setAppPath(appPath);
             WorkArea* raw = wa.get();
             areas_[static_cast<size_t>(n)] = std::move(wa);
+            highest_ = std::max(highest_, n);
             current_ = n;
             if (rt.settings.autoOpen) openProductionIndex(*raw);
             raw->goTop();

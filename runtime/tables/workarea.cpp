@@ -533,7 +533,7 @@ int AreaRegistry::aliasArea(std::string_view alias) const {
     std::string up = upperName(alias);
     while (!up.empty() && up.back() == ' ') up.pop_back();
     while (!up.empty() && up.front() == ' ') up.erase(0, 1);
-    for (int n = 1; n <= kMaxAreas; ++n) {
+    for (int n = 1; n <= highest_; ++n) {
         const auto& a = areas_[static_cast<size_t>(n)];
         if (a && a->alias() == up) return n;
     }

@@ -262,6 +262,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<WorkArea>> areas_;   // index 0 unused
+    int highest_ = 0;   // no area above it was ever opened: searches by alias stop there
     int current_ = 1;
 };
 
