@@ -159,13 +159,20 @@ Value fnTotal(rt::Frame& f) {
     if (!h.isOpen()) return amount(0);
     std::string employee = currentEmployee();
     h.seek(Value::string(employee + dtosText(from)), true);
+    // The fields found once for the rows of the scan.
+    const int employeeAt = h.fieldIndex("CODTRA"), untilAt = h.fieldIndex("HASTA");
+    const int conceptAt = h.fieldIndex("CODCON"), amountAt = h.fieldIndex("IMPORTE");
     double sum = 0;
-    for (; !h.eof() && h.get("CODTRA").str() == employee; h.skip()) {
+    for (; !h.eof() && h.getAt(employeeAt).str() == employee; h.skip()) {
         if (h.deleted()) continue;
-        if (h.date("HASTA") > to) break;
-        std::string code = upperTrimmed(h.text("CODCON"));
+        if (h.getAt(untilAt).julian() > to) break;
+        const Value codeValue = h.getAt(conceptAt);
+        std::string code = upperTrimmed(codeValue.isString() ? std::string_view(codeValue.str()) : std::string_view());
         if (code >= "H") break;
-        if (code[0] == 'A' || code[0] == 'D') sum += h.number("IMPORTE");
+        if (code[0] == 'A' || code[0] == 'D') {
+            const Value importe = h.getAt(amountAt);
+            sum += importe.isNumber() ? importe.asDouble() : 0.0;
+        }
     }
     return amount(sum);
 }

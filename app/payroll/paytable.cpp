@@ -68,6 +68,8 @@ void Table::putAt(int pos, const Value& v) const {
     if (pos > 0) wa().putField(pos, v);
 }
 
+Value Table::getAt(int pos) const { return pos > 0 ? wa().getField(pos) : Value(); }
+
 void Table::order(int n) const { tb::OrderSet::of(wa()).setFocus(n); }
 int Table::currentOrder() const { return tb::OrderSet::of(wa()).focus(); }
 

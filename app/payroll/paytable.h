@@ -36,6 +36,7 @@ public:
     // write the same fields many times.
     int fieldIndex(std::string_view field) const;
     void putAt(int pos, const rt::Value& v) const;
+    rt::Value getAt(int pos) const;                 // nil when pos is 0
 
     void order(int n) const;                        // focus on the n-th order (0: natural)
     int currentOrder() const;
