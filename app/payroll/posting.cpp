@@ -218,10 +218,10 @@ public:
                                "VARIAC_1", "VARIAC_2", "VARIAC_3", "VARIAC_4", "VARIAC_5"};
         for (size_t i = 0; i < pos_.size(); ++i) pos_[i] = h_.fieldIndex(names[i]);
     }
-    void append(const Value& employee, const std::string& code, const Period& p, const ConceptResult& r) const {
+    void append(const Value& employee, const Value& code, const Period& p, const ConceptResult& r) const {
         if (!h_.append()) return;
         h_.putAt(pos_[0], employee);
-        h_.putAt(pos_[1], Value::string(code));
+        h_.putAt(pos_[1], code);
         h_.putAt(pos_[2], Value::date(p.start));
         h_.putAt(pos_[3], Value::date(p.end));
         h_.putAt(pos_[4], Value::number(r.value, 2));
@@ -240,6 +240,9 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
     std::vector<PublicVar> published;   // CON_<code> of each, in the same order
     published.reserve(concepts.size());
     for (const PostedConcept& c : concepts) published.emplace_back("CON_" + c.code);
+    std::vector<Value> codeValues;   // each code as a text value, made once and shared
+    codeValues.reserve(concepts.size());
+    for (const PostedConcept& c : concepts) codeValues.push_back(Value::string(c.code));
     const PublicVar employeeVar("XCODTRA"), listVar("LISTA_CON"), conceptVar("XCODCON"), errorVar("ERROR");
     const HistoryWriter rows(history);
     employees.order(1);
@@ -255,7 +258,7 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
         for (size_t k = 0; k < concepts.size(); ++k) {
             const std::string& code = concepts[k].code;
             if (!posted(code[0]) || !concepts[k].hasFormula) continue;
-            conceptVar.set(Value::string(code));
+            conceptVar.set(codeValues[k]);
             errorVar.set(Value::integer(0));
             bool before = postingRun().done.count(code) > 0;
             ConceptResult r = evaluateConcept(code, Evaluator::Posting);
@@ -268,7 +271,7 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
                     list.append(" ").append(published[k].name());
                     listVar.set(Value::string(std::move(list)));
                 }
-                rows.append(employeeCode, code, p, r);
+                rows.append(employeeCode, codeValues[k], p, r);
             }
             if (errorVar.get().asDouble() != 0) return false;
         }
