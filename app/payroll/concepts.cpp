@@ -211,7 +211,12 @@ ConceptResult compute(const std::string& code, Evaluator kind) {
     employees.select();
     // The plain true condition of most concepts needs no evaluation.
     bool holds = condition == ".T." || conditionHolds(condition);
-    rt::runtime().memvars.assign("VSB", Value::logical(holds));
+    // VSB's slot found once; with no visible VSB the assignment makes it as before.
+    static rt::Memvars::Slot& vsb = rt::runtime().memvars.slot("VSB");
+    if (vsb.cell)
+        vsb.cell->value = Value::logical(holds);
+    else
+        rt::runtime().memvars.assign("VSB", Value::logical(holds));
     bool decides = kind == Evaluator::Posting || kind == Evaluator::Single;
     if (decides && (!holds || employees.date("FECHA_ING") > payDate())) return r;
     computeReferences(formula, refs);
