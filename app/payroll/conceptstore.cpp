@@ -25,39 +25,6 @@ constexpr int kPrompts = 5;
 constexpr size_t kPromptWidth = 65;
 constexpr int kAutomaticTableLockTries = 30;
 
-// The table open under `alias`, or opened now (shared, with its index) for the life of the
-// object. The current area is the same before and after.
-class TableAtHand {
-public:
-    TableAtHand(std::string alias, const char* fileVar, std::vector<const char*> indexVars) : alias_(std::move(alias)) {
-        table_ = Table::byAlias(alias_);
-        if (table_.isOpen()) return;
-        std::vector<std::string> indexes;
-        for (const char* v : indexVars) indexes.push_back(textVar(v));
-        AreaKeeper keep;
-        if (openTable(alias_, textVar(fileVar), "S", indexes)) {
-            table_ = Table::byAlias(alias_);
-            opened_ = true;
-        }
-    }
-    ~TableAtHand() {
-        if (!opened_) return;
-        AreaKeeper keep;
-        closeTable(alias_);
-    }
-    TableAtHand(const TableAtHand&) = delete;
-    TableAtHand& operator=(const TableAtHand&) = delete;
-    const Table& operator*() const { return table_; }
-    const Table* operator->() const { return &table_; }
-    bool isOpen() const { return table_.isOpen(); }
-    bool openedHere() const { return opened_; }
-
-private:
-    std::string alias_;
-    Table table_;
-    bool opened_ = false;
-};
-
 // Every lock of the tables given back when the object ends, however the store ends.
 class LocksHeld {
 public:
@@ -179,9 +146,9 @@ void writeConcept(const Table& c, const ConceptEntry& e, const CheckedText& chec
 
 bool storeConcept(const ConceptEntry& entry, char action) {
     bool adding = action == 'I';
-    TableAtHand concepts("NMCONCEP", "NMCONCEP", {"NMCOCEX1"});
-    TableAtHand descriptions("NMDESCRI", "NMDESCRI", {"NMDECRX1"});
-    TableAtHand employees("NMCTATRA", "NMCTATRA", {"NMCTTRX1"});
+    TableForCall concepts("NMCONCEP", textVar("NMCONCEP"), {textVar("NMCOCEX1")}, false);
+    TableForCall descriptions("NMDESCRI", textVar("NMDESCRI"), {textVar("NMDECRX1")}, false);
+    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1")}, false);
     if (!concepts.isOpen() || !descriptions.isOpen()) return false;
     if (!adding && concepts.openedHere()) {
         concepts->order(1);
@@ -242,15 +209,15 @@ bool storeConcept(const ConceptEntry& entry, char action) {
 
 bool deleteCurrentConcept() {
     Table concepts = Table::byAlias("NMCONCEP");
-    TableAtHand descriptions("NMDESCRI", "NMDESCRI", {"NMDECRX1"});
+    TableForCall descriptions("NMDESCRI", textVar("NMDESCRI"), {textVar("NMDECRX1")}, false);
     if (!concepts.isOpen() || !descriptions.isOpen() || concepts.eof() || concepts.deleted()) return false;
     int64_t row = concepts.recNo();
     std::string code = padRight(upperTrimmed(concepts.text("CODCON")), 3);
     {
         // The history through its order on the concept code; the variations, which have no
         // such order, read through. Private aliases: the screen's own areas stay as they are.
-        TableAtHand history("HISCCP", "NMHISTRA", {"NMHITRX3"});
-        TableAtHand variations("TRACCP", "NMTRATRA", {});
+        TableForCall history("HISCCP", textVar("NMHISTRA"), {textVar("NMHITRX3")}, false);
+        TableForCall variations("TRACCP", textVar("NMTRATRA"), {}, false);
         if (!history.isOpen() || !variations.isOpen()) return false;
         bool used = false;
         for (bool found = history->seek(Value::string(code)); found && !used && !history->eof(); history->skip()) {

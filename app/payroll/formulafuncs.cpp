@@ -134,16 +134,10 @@ Value fnChecaLiquid01(rt::Frame&) {
     Table employees = Table::byAlias("NMCTATRA");
     std::string employee = employees.isOpen() ? employees.get("CODTRA").str() : std::string();
     AreaKeeper keep;
-    Table settlements = Table::byAlias("LIQUIDAC");
-    bool opened = false;
-    if (!settlements.isOpen()) {
-        std::string file = textVar("NMLIQUID"), index = textVar("NMLIQUIX");
-        if (!file.empty() && fileExists(file) &&
-            openTable("LIQUIDAC", file, "S", index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index})) {
-            settlements = Table::byAlias("LIQUIDAC");
-            opened = true;
-        }
-    }
+    std::string index = textVar("NMLIQUIX");
+    TableForCall held("LIQUIDAC", textVar("NMLIQUID"), index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index},
+                      true);
+    const Table& settlements = *held;
     int64_t settled = 0;
     if (settlements.isOpen() && !employee.empty()) {
         int64_t rec = settlements.recNo();
@@ -154,8 +148,7 @@ Value fnChecaLiquid01(rt::Frame&) {
             if (settlements.get("CODTRA").str() == employee) settled = settlements.date("FEC_LIQ");
             else if (indexed) break;
         }
-        if (opened) closeTable("LIQUIDAC");
-        else settlements.goTo(rec);
+        if (!held.openedHere()) settlements.goTo(rec);
     }
     Value bag = var("OALIQ");
     if (bag.isObject()) rt::send(bag, "_dFechLiq", {Value::date(settled > 0 ? settled : dayOf(9999, 12, 31))});

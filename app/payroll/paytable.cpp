@@ -2,6 +2,8 @@
 // order functions.
 #include "app/payroll/paytable.h"
 
+#include "app/shell/publics.h"
+#include "app/shell/tableaccess.h"
 #include "runtime/error.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/orders.h"
@@ -108,5 +110,22 @@ void Table::commit() const { wa().commit(); }
 
 AreaKeeper::AreaKeeper() : saved_(tb::areas().currentNumber()) {}
 AreaKeeper::~AreaKeeper() { tb::areas().select(saved_); }
+
+TableForCall::TableForCall(std::string alias, const std::string& file, const std::vector<std::string>& indexes,
+                           bool whenPresent)
+    : alias_(std::move(alias)), table_(Table::byAlias(alias_)) {
+    if (table_.isOpen()) return;
+    if (whenPresent && (file.empty() || !fileExists(file))) return;
+    AreaKeeper keep;
+    if (!openTable(alias_, file, "S", indexes)) return;
+    table_ = Table::byAlias(alias_);
+    opened_ = true;
+}
+
+TableForCall::~TableForCall() {
+    if (!opened_) return;
+    AreaKeeper keep;
+    closeTable(alias_);
+}
 
 }  // namespace app::payroll

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/value.h"
 
@@ -84,6 +85,30 @@ public:
 
 private:
     int saved_;
+};
+
+// The table open under `alias`, or `file` opened now (shared, with `indexes`) under it for the
+// life of the object and closed again. `whenPresent`: a missing file leaves it unopened
+// without a word (otherwise the access layer reports the failed open). The current area is
+// the same before and after.
+class TableForCall {
+public:
+    TableForCall(std::string alias, const std::string& file, const std::vector<std::string>& indexes,
+                 bool whenPresent);
+    ~TableForCall();
+    TableForCall(const TableForCall&) = delete;
+    TableForCall& operator=(const TableForCall&) = delete;
+
+    const Table& operator*() const { return table_; }
+    const Table* operator->() const { return &table_; }
+    bool isOpen() const { return table_.isOpen(); }
+    // Opened by this object (else borrowed from whoever had it open).
+    bool openedHere() const { return opened_; }
+
+private:
+    std::string alias_;
+    Table table_;
+    bool opened_ = false;
 };
 
 template <class Fn>

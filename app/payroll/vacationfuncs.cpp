@@ -159,21 +159,15 @@ double daysOffVariation(const std::string& employee) {
 // look when no area holds it).
 std::pair<int64_t, int64_t> postedPeriodHolding(int64_t day) {
     AreaKeeper keep;
-    Table periods = Table::byAlias("NMFECNOM");
-    bool opened = false;
-    if (!periods.isOpen()) {
-        std::string file = textVar("NMFECNOM");
-        if (file.empty() || !fileExists(file) || !openTable("NMFECNOM", file, "S", {})) return {0, 0};
-        periods = Table::byAlias("NMFECNOM");
-        opened = true;
-    }
+    TableForCall held("NMFECNOM", textVar("NMFECNOM"), {}, true);
+    const Table& periods = *held;
+    if (!periods.isOpen()) return {0, 0};
     int64_t rec = periods.recNo();
     std::pair<int64_t, int64_t> found{0, 0};
     for (periods.goTop(); !periods.eof(); periods.skip())
         if (periods.date("FECHA_DES") <= day && periods.date("FECHA_HAS") >= day)
             found = {periods.date("FECHA_DES"), periods.date("FECHA_HAS")};
-    if (opened) closeTable("NMFECNOM");
-    else periods.goTo(rec);
+    if (!held.openedHere()) periods.goTo(rec);
     return found;
 }
 
@@ -284,15 +278,11 @@ Value fnCheckVacac(rt::Frame& f) {
     std::string employee = employees.get("CODTRA").str();
     std::string month = zeroPadded(ymdOf(from).m, 2);
     AreaKeeper keep;
-    Table novelties = Table::byAlias("NOVEDAD");
-    bool opened = false;
-    if (!novelties.isOpen()) {
-        std::string file = textVar("NMVNOVED");
-        if (file.empty()) file = textVar("G_CAMINO") + "nmvNoved.tbl";
-        if (!fileExists(file) || !openTable("NOVEDAD", file, "S", {})) return Value::integer(2);
-        novelties = Table::byAlias("NOVEDAD");
-        opened = true;
-    }
+    std::string file = textVar("NMVNOVED");
+    if (file.empty()) file = textVar("G_CAMINO") + "nmvNoved.tbl";
+    TableForCall held("NOVEDAD", file, {}, true);
+    const Table& novelties = *held;
+    if (!novelties.isOpen()) return Value::integer(2);
     int64_t rec = novelties.recNo();
     bool found = false;
     for (novelties.goTop(); !novelties.eof() && !found; novelties.skip()) {
@@ -302,8 +292,7 @@ Value fnCheckVacac(rt::Frame& f) {
                 start == novelties.date("FEC_FIN") && start >= from && start <= to &&
                 novelties.get("LINCPARFVC").asLogical();
     }
-    if (opened) closeTable("NOVEDAD");
-    else novelties.goTo(rec);
+    if (!held.openedHere()) novelties.goTo(rec);
     return Value::integer(found ? 1 : 2);
 }
 

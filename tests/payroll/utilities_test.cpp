@@ -299,7 +299,9 @@ TEST_F(EmployeeLookups, DuplicateCodes) {
         EXPECT_EQ(call("RECNO").asInt64(), e02);              // the current row stays
         bool told = port().shown().size() > shown;
         EXPECT_EQ(told, !c.free && std::string(c.key) != "            ");
-        if (told) EXPECT_EQ(port().last().message, "C\xf3" "digo ya existe");
+        if (told) {
+            EXPECT_EQ(port().last().message, "C\xf3" "digo ya existe");
+        }
     }
     rt::runtime().keyboard.setLastKey(5);                      // left upwards: not checked
     EXPECT_TRUE(call("CHK_CLAVE", {text("E01         "), text("C\xf3" "digo")}).asLogical());

@@ -59,8 +59,9 @@ protected:
     }
     // The employee current in NMCTATRA, as a formula sees it.
     void onEmployee(const std::string& code) {
-        if (!app::payroll::Table::byAlias("NMCTATRA").isOpen())
+        if (!app::payroll::Table::byAlias("NMCTATRA").isOpen()) {
             ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
+        }
         call("DBSELECTAREA", {text("NMCTATRA")});
         ASSERT_TRUE(call("DBSEEK", {text(code)}).asLogical());
     }
