@@ -1,0 +1,154 @@
+// Size-class free lists over slabs of one reserved address range (see blockpool.h).
+#include "runtime/blockpool.h"
+
+#include <atomic>
+#include <cstdint>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sched.h>
+#include <sys/mman.h>
+#endif
+
+namespace rt::blockpool {
+namespace {
+
+constexpr size_t kSlabBytes = size_t{64} << 10;
+// Address space set aside at the first use; only the slabs in use are backed by memory.
+constexpr size_t kReserveBytes = sizeof(void*) >= 8 ? size_t{16} << 30 : size_t{256} << 20;
+constexpr size_t kMaxSlabs = kReserveBytes / kSlabBytes;
+
+// Classes: 16 to 256 bytes in steps of 16, then 320 to 1024 in steps of 64.
+constexpr int kFineClasses = 16;
+constexpr int kClasses = kFineClasses + static_cast<int>((kLargestBlock - 256) / 64);
+
+constexpr int classOf(size_t n) {
+    if (n == 0) n = 1;
+    if (n <= 256) return static_cast<int>((n + 15) / 16) - 1;
+    return kFineClasses + static_cast<int>((n - 256 + 63) / 64) - 1;
+}
+constexpr size_t classBytes(int c) {
+    return c < kFineClasses ? static_cast<size_t>(c + 1) * 16 : 256 + static_cast<size_t>(c - kFineClasses + 1) * 64;
+}
+static_assert(classOf(kLargestBlock) == kClasses - 1 && classBytes(kClasses - 1) == kLargestBlock);
+static_assert(classOf(16) == 0 && classOf(17) == 1 && classOf(256) == 15 && classOf(257) == 16);
+
+// A spin lock: the program allocates from one thread almost always, and an uncontended
+// exchange costs a fraction of the system's locks (which under some Windows layers cost more
+// than the allocation itself). A waiter gives its time slice away instead of burning it.
+class Lock {
+public:
+    void lock() noexcept {
+        while (busy_.exchange(true, std::memory_order_acquire))
+            while (busy_.load(std::memory_order_relaxed)) yieldSlice();
+    }
+    void unlock() noexcept { busy_.store(false, std::memory_order_release); }
+private:
+    static void yieldSlice() noexcept {
+#ifdef _WIN32
+        SwitchToThread();
+#else
+        sched_yield();
+#endif
+    }
+    std::atomic<bool> busy_{false};
+};
+
+struct Guard {
+    explicit Guard(Lock& l) noexcept : l_(l) { l_.lock(); }
+    ~Guard() { l_.unlock(); }
+    Lock& l_;
+};
+
+struct FreeBlock { FreeBlock* next; };
+
+enum class State : uint8_t { Untried, Ready, Unavailable };
+
+// All of it zero or constant at start: usable from any static constructor or destructor.
+struct Pool {
+    Lock lock;
+    State state = State::Untried;
+    std::atomic<uintptr_t> first{0}, limit{0};   // the reserved range (0, 0 before)
+    size_t slabsUsed = 0;
+    FreeBlock* freeList[kClasses] = {};
+    char* next[kClasses] = {};   // the unused tail of each class's newest slab
+    char* end[kClasses] = {};
+    uint8_t slabClass[kMaxSlabs] = {};
+};
+
+constinit Pool pool;
+
+char* reserveRange() noexcept {
+#ifdef _WIN32
+    return static_cast<char*>(VirtualAlloc(nullptr, kReserveBytes, MEM_RESERVE, PAGE_NOACCESS));
+#else
+    void* p = mmap(nullptr, kReserveBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+#endif
+}
+
+bool commitSlab(char* at) noexcept {
+#ifdef _WIN32
+    return VirtualAlloc(at, kSlabBytes, MEM_COMMIT, PAGE_READWRITE) != nullptr;
+#else
+    return mprotect(at, kSlabBytes, PROT_READ | PROT_WRITE) == 0;
+#endif
+}
+
+// Under the lock: a fresh slab for class c; false when the range is used up or unavailable.
+bool newSlab(int c) noexcept {
+    if (pool.state == State::Untried) {
+        char* base = reserveRange();
+        pool.state = base ? State::Ready : State::Unavailable;
+        if (base) {
+            pool.first.store(reinterpret_cast<uintptr_t>(base), std::memory_order_release);
+            pool.limit.store(reinterpret_cast<uintptr_t>(base) + kReserveBytes, std::memory_order_release);
+        }
+    }
+    if (pool.state != State::Ready || pool.slabsUsed == kMaxSlabs) return false;
+    char* slab = reinterpret_cast<char*>(pool.first.load(std::memory_order_relaxed)) + pool.slabsUsed * kSlabBytes;
+    if (!commitSlab(slab)) return false;
+    pool.slabClass[pool.slabsUsed++] = static_cast<uint8_t>(c);
+    pool.next[c] = slab;
+    // A slab holds whole blocks only; a class whose size does not divide it leaves a tail.
+    pool.end[c] = slab + kSlabBytes / classBytes(c) * classBytes(c);
+    return true;
+}
+
+}  // namespace
+
+void* allocate(size_t n) noexcept {
+    if (n > kLargestBlock) return nullptr;
+    const int c = classOf(n);
+    Guard g(pool.lock);
+    if (FreeBlock* b = pool.freeList[c]) {
+        pool.freeList[c] = b->next;
+        return b;
+    }
+    if (pool.next[c] == pool.end[c] && !newSlab(c)) return nullptr;
+    void* p = pool.next[c];
+    pool.next[c] += classBytes(c);
+    return p;
+}
+
+bool owns(const void* p) noexcept {
+    const auto a = reinterpret_cast<uintptr_t>(p);
+    return a >= pool.first.load(std::memory_order_acquire) && a < pool.limit.load(std::memory_order_acquire);
+}
+
+size_t blockSize(const void* p) noexcept {
+    const size_t slab = (reinterpret_cast<uintptr_t>(p) - pool.first.load(std::memory_order_acquire)) / kSlabBytes;
+    return classBytes(pool.slabClass[slab]);
+}
+
+void release(void* p) noexcept {
+    const size_t slab = (reinterpret_cast<uintptr_t>(p) - pool.first.load(std::memory_order_acquire)) / kSlabBytes;
+    Guard g(pool.lock);
+    const int c = pool.slabClass[slab];
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = pool.freeList[c];
+    pool.freeList[c] = b;
+}
+
+}  // namespace rt::blockpool

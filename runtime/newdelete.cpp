@@ -1,0 +1,46 @@
+// The program's operator new and delete on Windows: small blocks from the block pool, the rest
+// from the C heap. Elsewhere the C library's allocator is fast enough and the defaults stay
+// (the sanitizer builds need them).
+#ifdef _WIN32
+#include <cstdlib>
+#include <new>
+
+#include "runtime/blockpool.h"
+
+namespace bp = rt::blockpool;
+
+void* operator new(std::size_t n) {
+    if (void* p = bp::allocate(n)) return p;
+    for (;;) {
+        if (void* p = std::malloc(n ? n : 1)) return p;
+        std::new_handler h = std::get_new_handler();
+        if (!h) throw std::bad_alloc();
+        h();
+    }
+}
+
+void* operator new[](std::size_t n) { return ::operator new(n); }
+
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
+
+void operator delete(void* p) noexcept {
+    if (bp::owns(p))
+        bp::release(p);
+    else
+        std::free(p);
+}
+
+void operator delete[](void* p) noexcept { ::operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
+#endif

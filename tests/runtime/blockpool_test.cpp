@@ -1,0 +1,74 @@
+// The block pool under the Windows operator new: every size class hands out aligned blocks of
+// at least the asked size, a freed block is reused, foreign memory is never taken for a block,
+// and two threads allocating and freeing at once corrupt nothing.
+#include "runtime/blockpool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace bp = rt::blockpool;
+
+TEST(BlockPool, EverySizeAlignedDistinctAndWritable) {
+    std::vector<void*> blocks;
+    for (size_t n = 0; n <= bp::kLargestBlock; ++n) {
+        void* p = bp::allocate(n);
+        ASSERT_NE(p, nullptr) << n;
+        EXPECT_TRUE(bp::owns(p));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % bp::kAlignment, 0u) << n;
+        EXPECT_GE(bp::blockSize(p), n);
+        std::memset(p, static_cast<int>(n & 0xFF), n);
+        blocks.push_back(p);
+    }
+    for (size_t n = 0; n < blocks.size(); ++n) {
+        const auto* b = static_cast<const unsigned char*>(blocks[n]);
+        for (size_t i = 0; i < n; ++i) ASSERT_EQ(b[i], n & 0xFF) << "block of " << n << " overwritten";
+    }
+    for (void* p : blocks) bp::release(p);
+}
+
+TEST(BlockPool, FreedBlockIsReusedAndLargeOrForeignIsRefused) {
+    void* a = bp::allocate(40);
+    bp::release(a);
+    EXPECT_EQ(bp::allocate(48), a);   // same class, front of its list
+    bp::release(a);
+    EXPECT_EQ(bp::allocate(bp::kLargestBlock + 1), nullptr);
+    void* heap = std::malloc(32);
+    int local = 0;
+    EXPECT_FALSE(bp::owns(heap));
+    EXPECT_FALSE(bp::owns(&local));
+    EXPECT_FALSE(bp::owns(nullptr));
+    std::free(heap);
+}
+
+TEST(BlockPool, ManySlabsAndTwoThreads) {
+    auto churn = [](int seed, bool& ok) {
+        std::vector<std::pair<unsigned char*, size_t>> live;
+        for (int i = 0; i < 200000; ++i) {
+            const size_t n = 1 + static_cast<size_t>((i * 7919 + seed) % 600);
+            auto* p = static_cast<unsigned char*>(bp::allocate(n));
+            if (!p) { ok = false; return; }
+            std::memset(p, seed, n);
+            live.emplace_back(p, n);
+            if (i % 3 == 2) {
+                auto [q, m] = live[live.size() / 2];
+                for (size_t k = 0; k < m; ++k)
+                    if (q[k] != static_cast<unsigned char>(seed)) { ok = false; return; }
+                bp::release(q);
+                live[live.size() / 2] = live.back();
+                live.pop_back();
+            }
+        }
+        for (auto [q, m] : live) bp::release(q);
+    };
+    bool ok1 = true, ok2 = true;
+    std::thread t1(churn, 0x11, std::ref(ok1)), t2(churn, 0x22, std::ref(ok2));
+    t1.join();
+    t2.join();
+    EXPECT_TRUE(ok1);
+    EXPECT_TRUE(ok2);
+}
