@@ -3,8 +3,8 @@
 // reversal, and the history appends alone (the posting's rows without formulas).
 // Prints one "name value" line per figure, for run.sh to set beside another run's.
 //
-//   posting_bench FOLDER [EMPLOYEES [post]]   (the folder is made afresh; default 10000
-//   employees; "post" times the posting alone, for a profiler)
+//   posting_bench FOLDER [EMPLOYEES [post|eval]]   (the folder is made afresh; default 10000
+//   employees; "post" times the posting alone, "eval" the evaluations alone, for a profiler)
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -110,7 +110,11 @@ void evaluationOnly(int64_t start, int64_t end) {
         std::fprintf(stderr, "posting_bench: tables not opened\n");
         return;
     }
-    for (const char* alias : {"NMCONCEP", "NMTRATRA", "NMHISTRA", "NMCTATRA"}) pay::Table::byAlias(alias).lockFile();
+    // The loans table too, as the posting opens and holds it.
+    const std::string loans = pay::textVar("NMPRESTM"), loansIndex = pay::textVar("NMPRESTX");
+    if (app::fileExists(loans)) app::openTable("PRESTAMO", loans, "S", {loansIndex});
+    for (const char* alias : {"NMCONCEP", "NMTRATRA", "NMHISTRA", "NMCTATRA", "PRESTAMO"})
+        if (pay::Table t = pay::Table::byAlias(alias); t.isOpen()) t.lockFile();
     pay::Table employees = pay::Table::byAlias("NMCTATRA");
     std::vector<std::string> codes = postedCodes();
     pay::PostingRun& run = pay::postingRun();
@@ -217,7 +221,8 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     }
     std::string folder = argv[1];
     int employees = argc > 2 ? std::atoi(argv[2]) : 10000;
-    const bool postOnly = argc > 3 && std::string(argv[3]) == "post";
+    const std::string mode = argc > 3 ? argv[3] : "";
+    const bool postOnly = mode == "post";
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 
@@ -250,6 +255,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     // The evaluations alone first, over the same empty history the posting starts from.
     int64_t start = call("STOD", {Value::string(std::to_string(year) + "0101")}).julian();
     if (!postOnly) evaluationOnly(start, start + 14);
+    if (mode == "eval") return 0;
 
     Counts before = Counts::now();
     t = Clock::now();

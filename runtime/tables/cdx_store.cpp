@@ -141,10 +141,6 @@ void CdxStore::checkPage(uint32_t page) {
         fail("referencia a una página inexistente (" + std::to_string(page) + ")");
 }
 
-void CdxStore::writeRaw(uint32_t at, const unsigned char* p) {
-    if (!rawio::writeAt(handle(), at, reinterpret_cast<const char*>(p), kCdxPage)) fail("no se pudo escribir el índice");
-}
-
 // A batch keeps its pages in memory, but the file is marked as being written from the first
 // change on: a process killed before the batch ends leaves the mark (invariant 2).
 void CdxStore::touch() {
@@ -188,10 +184,23 @@ void CdxStore::flushDirty() {
     spill();
     if (dirty_.empty() && !headerDirty_ && !markSet_) return;
     markNow();
+    // Pages that follow one another in the file go out in one write (new pages are taken at
+    // the end of the file, so a long run of changes is mostly one run of pages).
+    constexpr size_t kRunLimit = size_t{256} << 10;
+    std::vector<unsigned char> run;
+    uint32_t runAt = 0;
+    auto writeRun = [&] {
+        if (!run.empty() && !rawio::writeAt(handle(), runAt, reinterpret_cast<const char*>(run.data()), run.size()))
+            fail("no se pudo escribir el índice");
+        run.clear();
+    };
     for (auto& [at, raw] : dirty_) {
         if (at == 0) putLe32(raw.data() + 16, 1);   // the mark stays until the last page is out
-        writeRaw(at, raw.data());
+        if (!run.empty() && (at != runAt + run.size() || run.size() >= kRunLimit)) writeRun();
+        if (run.empty()) runAt = at;
+        run.insert(run.end(), raw.begin(), raw.end());
     }
+    writeRun();
     dirty_.clear();
     ++counter_;
     unsigned char f[20];   // bytes 4..23: free list, counter, key length, options, signature, mark, records

@@ -181,7 +181,6 @@ private:
     void spill();
     void keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt);
     void checkPage(uint32_t page);
-    void writeRaw(uint32_t at, const unsigned char* p);
     void touch();
     void markNow();
 
