@@ -19,20 +19,38 @@ constexpr size_t kSlabBytes = size_t{64} << 10;
 constexpr size_t kReserveBytes = sizeof(void*) >= 8 ? size_t{16} << 30 : size_t{256} << 20;
 constexpr size_t kMaxSlabs = kReserveBytes / kSlabBytes;
 
-// Classes: 16 to 256 bytes in steps of 16, then 320 to 1024 in steps of 64.
-constexpr int kFineClasses = 16;
-constexpr int kClasses = kFineClasses + static_cast<int>((kLargestBlock - 256) / 64);
+// Classes in four tiers, each step a small share of the size: 16 to 256 bytes in steps of
+// 16, to 1024 in steps of 64, to 4096 in steps of 256, to 16384 in steps of 1024.
+struct Tier { size_t upTo, step; };
+constexpr Tier kTiers[] = {{256, 16}, {1024, 64}, {4096, 256}, {16384, 1024}};
+static_assert(kTiers[3].upTo == kLargestBlock);
 
 constexpr int classOf(size_t n) {
     if (n == 0) n = 1;
-    if (n <= 256) return static_cast<int>((n + 15) / 16) - 1;
-    return kFineClasses + static_cast<int>((n - 256 + 63) / 64) - 1;
+    int first = 0;
+    size_t below = 0;
+    for (const Tier& t : kTiers) {
+        if (n <= t.upTo) return first + static_cast<int>((n - below + t.step - 1) / t.step) - 1;
+        first += static_cast<int>((t.upTo - below) / t.step);
+        below = t.upTo;
+    }
+    return -1;
 }
 constexpr size_t classBytes(int c) {
-    return c < kFineClasses ? static_cast<size_t>(c + 1) * 16 : 256 + static_cast<size_t>(c - kFineClasses + 1) * 64;
+    size_t below = 0;
+    for (const Tier& t : kTiers) {
+        const auto count = static_cast<int>((t.upTo - below) / t.step);
+        if (c < count) return below + static_cast<size_t>(c + 1) * t.step;
+        c -= count;
+        below = t.upTo;
+    }
+    return 0;
 }
-static_assert(classOf(kLargestBlock) == kClasses - 1 && classBytes(kClasses - 1) == kLargestBlock);
+constexpr int kClasses = classOf(kLargestBlock) + 1;
+static_assert(classBytes(kClasses - 1) == kLargestBlock && kClasses == 16 + 12 + 12 + 12);
 static_assert(classOf(16) == 0 && classOf(17) == 1 && classOf(256) == 15 && classOf(257) == 16);
+static_assert(classOf(1024) == 27 && classOf(1025) == 28 && classBytes(28) == 1280 && classOf(4097) == 40);
+static_assert(kSlabBytes % classBytes(kClasses - 1) == 0);
 
 // A spin lock: the program allocates from one thread almost always, and an uncontended
 // exchange costs a fraction of the system's locks (which under some Windows layers cost more

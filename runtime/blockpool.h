@@ -18,7 +18,7 @@
 
 namespace rt::blockpool {
 
-constexpr size_t kLargestBlock = 1024;
+constexpr size_t kLargestBlock = 16384;
 constexpr size_t kAlignment = 16;   // every block, as operator new promises
 
 // A block of at least n bytes (n <= kLargestBlock), or nullptr when the pool cannot serve it.

@@ -57,6 +57,8 @@ protected:
     void TearDown() override {
         for (const auto& s : port().shown())
             if (s.kind == "error") ADD_FAILURE() << "error dialog: " << s.title << " " << s.message;
+        // A test's publics (CON_ values above all) must not reach the next test.
+        rt::runtime().memvars.clearAll();
         apptest::CompanyTest::TearDown();
     }
 

@@ -15,7 +15,12 @@ namespace bp = rt::blockpool;
 
 TEST(BlockPool, EverySizeAlignedDistinctAndWritable) {
     std::vector<void*> blocks;
-    for (size_t n = 0; n <= bp::kLargestBlock; ++n) {
+    // Every size of the small classes, then a spread over the larger ones and their bounds.
+    std::vector<size_t> sizes;
+    for (size_t n = 0; n <= 1100; ++n) sizes.push_back(n);
+    for (size_t n = 1101; n < bp::kLargestBlock; n += 97) sizes.push_back(n);
+    for (size_t n : {size_t{4095}, size_t{4096}, size_t{4097}, bp::kLargestBlock - 1, bp::kLargestBlock}) sizes.push_back(n);
+    for (size_t n : sizes) {
         void* p = bp::allocate(n);
         ASSERT_NE(p, nullptr) << n;
         EXPECT_TRUE(bp::owns(p));
@@ -24,8 +29,9 @@ TEST(BlockPool, EverySizeAlignedDistinctAndWritable) {
         std::memset(p, static_cast<int>(n & 0xFF), n);
         blocks.push_back(p);
     }
-    for (size_t n = 0; n < blocks.size(); ++n) {
-        const auto* b = static_cast<const unsigned char*>(blocks[n]);
+    for (size_t k = 0; k < blocks.size(); ++k) {
+        const size_t n = sizes[k];
+        const auto* b = static_cast<const unsigned char*>(blocks[k]);
         for (size_t i = 0; i < n; ++i) ASSERT_EQ(b[i], n & 0xFF) << "block of " << n << " overwritten";
     }
     for (void* p : blocks) bp::release(p);
