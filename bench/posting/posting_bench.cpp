@@ -30,6 +30,10 @@
 #include "runtime/runtime.h"
 #include "runtime/tables/counters.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using rt::Value;
@@ -37,6 +41,18 @@ using Clock = std::chrono::steady_clock;
 namespace pay = app::payroll;
 
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// Processor seconds of this process (user and system). On Windows clock() counts wall time.
+double cpuSeconds() {
+#ifdef _WIN32
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    auto secs = [](FILETIME f) { return static_cast<double>((uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime) / 1e7; };
+    return secs(kernel) + secs(user);
+#else
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
 
 void figure(const char* name, double v) { std::printf("%-26s %.6g\n", name, v); }
 
@@ -259,10 +275,10 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
 
     Counts before = Counts::now();
     t = Clock::now();
-    std::clock_t cpu = std::clock();
+    const double cpu = cpuSeconds();
     call("NOM0501");
     double postSecs = since(t);
-    double postCpu = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+    double postCpu = cpuSeconds() - cpu;
     Counts after = Counts::now();
     int64_t rows = rowCount("DEMO1\\NMHISTRA.DBF");
     for (const app::ui::Shown& s : port->shown())
