@@ -230,18 +230,47 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat&
 
 bool CdxStore::fits(const CdxNode& n, const CdxKeyFormat& fmt) const { return nodeFits(n, fmt); }
 
-void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
+const CdxNode& CdxStore::peek(uint32_t page, const CdxKeyFormat& fmt) {
+    if (CdxPageCache::Entry* e = nodes_.find(page)) return *e->node;
+    return *node(page, fmt);   // the cache holds it now
+}
+
+CdxNode CdxStore::take(uint32_t page, const CdxKeyFormat& fmt) {
+    peek(page, fmt);
+    const auto& held = nodes_.find(page)->node;
+    if (held.use_count() == 1) return std::move(*const_cast<CdxNode*>(held.get()));
+    return *held;
+}
+
+CdxNode& CdxStore::edit(uint32_t page, const CdxKeyFormat& fmt) {
+    peek(page, fmt);
+    CdxPageCache::Entry& c = *nodes_.find(page);
+    if (c.node.use_count() != 1) c.node = std::make_shared<CdxNode>(*c.node);
+    auto& n = *const_cast<CdxNode*>(c.node.get());
+    // A page read from the file must pack again as our own writer packs it.
+    if (n.leaf() && !n.packing.known) n.packing = leafPacking(n, fmt);
+    if (!nodeFits(n, fmt)) fail("página desbordada al escribir");
     touch();
-    CdxPageCache::Entry& c = nodes_.at(page);
-    // The cached node is replaced in place when nobody else holds it: no allocation per change.
-    if (c.node && c.node.use_count() == 1) *const_cast<CdxNode*>(c.node.get()) = std::move(n);
-    else c.node = std::make_shared<CdxNode>(std::move(n));   // not const: changed in place later
+    markChanged(c, page, fmt);
+    return n;
+}
+
+void CdxStore::markChanged(CdxPageCache::Entry& c, uint32_t page, const CdxKeyFormat& fmt) {
     c.fmt = fmt;
     if (!c.changed) {
         c.changed = true;
         changed_.push_back(page);
     }
     ++generation_;
+}
+
+void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
+    touch();
+    CdxPageCache::Entry& c = nodes_.at(page);
+    // The cached node is replaced in place when nobody else holds it: no allocation per change.
+    if (c.node && c.node.use_count() == 1) *const_cast<CdxNode*>(c.node.get()) = std::move(n);
+    else c.node = std::make_shared<CdxNode>(std::move(n));   // not const: changed in place later
+    markChanged(c, page, fmt);
 }
 
 void CdxStore::put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt) {
@@ -380,7 +409,7 @@ void CdxStore::initialize() {
     dir.keyLen = 10;
     dir.options = cdxopt::Compact | cdxopt::Compound | cdxopt::Directory;
     dir.root = allocPage();
-    CdxNode root;
+    CdxNode root(dir.keyLen);
     root.attr = CdxNode::Root | CdxNode::Leaf;
     put(dir.root, root, dir.format());
     putTagHeader(0, dir);

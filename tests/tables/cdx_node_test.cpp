@@ -30,17 +30,14 @@ TEST(CdxLeafPacking, KeptByInsertsMatchesCountedAndEncoder) {
     for (const Case& c : cases) {
         const CdxKeyFormat fmt{c.keyLen, c.character};
         for (int round = 0; round < 40; ++round) {
-            CdxNode leaf;
+            CdxNode leaf(c.keyLen);
             leaf.packing = leafPacking(leaf, fmt);
             for (;;) {
-                CdxEntry e{randomKey(rng, c.keyLen, c.character),
-                           std::uniform_int_distribution<uint32_t>(1, c.maxRecno)(rng), 0};
-                const auto at = static_cast<size_t>(
-                    std::lower_bound(leaf.entries.begin(), leaf.entries.end(), e,
-                                     [](const CdxEntry& a, const CdxEntry& b) {
-                                         return a.key != b.key ? a.key < b.key : a.recno < b.recno;
-                                     }) - leaf.entries.begin());
-                insertLeafEntry(leaf, at, e, fmt);
+                const std::string key = randomKey(rng, c.keyLen, c.character);
+                const uint32_t recno = std::uniform_int_distribution<uint32_t>(1, c.maxRecno)(rng);
+                size_t at = 0;
+                while (at < leaf.size() && (leaf.key(at) < key || (leaf.key(at) == key && leaf.recno(at) < recno))) ++at;
+                insertLeafEntry(leaf, at, key, recno, fmt);
                 const CdxPacking counted = leafPacking(leaf, fmt);
                 ASSERT_TRUE(leaf.packing.known);
                 ASSERT_EQ(leaf.packing.freeBytes, counted.freeBytes);
