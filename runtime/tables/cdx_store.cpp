@@ -141,8 +141,9 @@ void CdxStore::checkPage(uint32_t page) {
         fail("referencia a una página inexistente (" + std::to_string(page) + ")");
 }
 
-void CdxStore::writeRaw(uint32_t at, const unsigned char* p) {
-    if (!rawio::writeAt(handle(), at, reinterpret_cast<const char*>(p), kCdxPage)) fail("no se pudo escribir el índice");
+void CdxStore::writeRaw(uint32_t at, const unsigned char* p, size_t bytes) {
+    if (!rawio::writeAt(handle(), at, reinterpret_cast<const char*>(p), bytes))
+        fail("no se pudo escribir el índice");
 }
 
 // A batch keeps its pages in memory, but the file is marked as being written from the first
@@ -188,10 +189,20 @@ void CdxStore::flushDirty() {
     spill();
     if (dirty_.empty() && !headerDirty_ && !markSet_) return;
     markNow();
+    // Pages next to each other go out in one write.
+    constexpr size_t kRunBytes = 64 * 1024;
+    std::vector<unsigned char> run;
+    uint32_t runAt = 0;
     for (auto& [at, raw] : dirty_) {
         if (at == 0) putLe32(raw.data() + 16, 1);   // the mark stays until the last page is out
-        writeRaw(at, raw.data());
+        if (!run.empty() && (at != runAt + run.size() || run.size() >= kRunBytes)) {
+            writeRaw(runAt, run.data(), run.size());
+            run.clear();
+        }
+        if (run.empty()) runAt = at;
+        run.insert(run.end(), raw.begin(), raw.end());
     }
+    if (!run.empty()) writeRaw(runAt, run.data(), run.size());
     dirty_.clear();
     ++counter_;
     unsigned char f[20];   // bytes 4..23: free list, counter, key length, options, signature, mark, records

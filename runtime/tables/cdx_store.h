@@ -191,7 +191,7 @@ private:
     void keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt);
     void markChanged(CdxPageCache::Entry& c, uint32_t page, const CdxKeyFormat& fmt);
     void checkPage(uint32_t page);
-    void writeRaw(uint32_t at, const unsigned char* p);
+    void writeRaw(uint32_t at, const unsigned char* p, size_t bytes);
     void touch();
     void markNow();
 
