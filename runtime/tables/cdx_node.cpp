@@ -2,6 +2,7 @@
 #include "runtime/tables/cdx_node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -160,18 +161,38 @@ uint32_t maxRecno(const CdxNode& node, size_t from, size_t to) {
     return maxRec;
 }
 
-// Blanks that end a character key, and bytes it shares with the key before it.
+uint64_t word(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Index of the first byte that differs between two unequal words read from memory.
+int firstDiffering(uint64_t x, uint64_t y) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(x ^ y) / 8;
+    return std::countl_zero(x ^ y) / 8;
+}
+
+// Blanks that end a character key, and bytes it shares with the key before it. Both are
+// counted eight bytes at a time: every insert and every split counts them for many keys.
 int trailOf(const char* key, const CdxKeyFormat& fmt) {
+    if (!fmt.trimTrail) return 0;
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
     int trail = 0;
-    if (fmt.trimTrail)
-        while (trail < fmt.keyLen && key[fmt.keyLen - 1 - trail] == ' ') ++trail;
+    while (trail + 8 <= fmt.keyLen && word(key + fmt.keyLen - trail - 8) == kBlanks) trail += 8;
+    while (trail < fmt.keyLen && key[fmt.keyLen - 1 - trail] == ' ') ++trail;
     return trail;
 }
 
 int dupOf(const char* prev, const char* key, int trail, const CdxKeyFormat& fmt) {
+    if (!prev) return 0;
+    const int most = fmt.keyLen - trail;
     int dup = 0;
-    if (prev)
-        while (dup < fmt.keyLen - trail && prev[dup] == key[dup]) ++dup;
+    for (; dup + 8 <= most; dup += 8) {
+        const uint64_t x = word(prev + dup), y = word(key + dup);
+        if (x != y) return dup + firstDiffering(x, y);
+    }
+    while (dup < most && prev[dup] == key[dup]) ++dup;
     return dup;
 }
 
