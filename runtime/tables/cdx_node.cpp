@@ -16,12 +16,6 @@ using namespace cdxbytes;
 constexpr int kLeafHeader = 24;
 constexpr int kLeafRoom = kCdxPage - kLeafHeader;
 
-int bitWidth(uint64_t v) {
-    int n = 0;
-    while (v) { ++n; v >>= 1; }
-    return n;
-}
-
 bool decodeInterior(const unsigned char* page, const CdxKeyFormat& fmt, int count, CdxNode& out,
                     std::string& err) {
     const int step = fmt.keyLen + 8;
@@ -148,8 +142,8 @@ struct LeafWidths {
 
 LeafWidths widthsFor(uint32_t maxRec, const CdxKeyFormat& fmt) {
     LeafWidths w;
-    w.dupBits = w.trailBits = bitWidth(static_cast<uint64_t>(fmt.keyLen));
-    w.recBits = std::max(bitWidth(maxRec), 8);
+    w.dupBits = w.trailBits = static_cast<int>(std::bit_width(static_cast<unsigned>(fmt.keyLen)));
+    w.recBits = std::max(static_cast<int>(std::bit_width(maxRec)), 8);
     w.bytes = (w.recBits + w.dupBits + w.trailBits + 7) / 8;
     w.recBits = std::min(32, w.bytes * 8 - w.dupBits - w.trailBits);
     return w;

@@ -184,8 +184,11 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
         if (!p.atEnd() && keyAt(p) == key) return false;
     }
     std::vector<Step>& path = path_;   // kept between calls: no allocation per change
-    path.clear();
-    descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, recno, true) < 0; }, &path);
+    if (!reusePath(key, recno)) {
+        path.clear();
+        descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, recno, true) < 0; }, &path);
+    }
+    pathGeneration_ = 0;
     const auto at = static_cast<size_t>(path.back().idx);
     const CdxKeyFormat& f = fmt();
     {
@@ -194,7 +197,36 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
     }
     CdxNode leaf = s_.take(path.back().page, f);
     insertLeafEntry(leaf, at, key, recno, f);
+    const uint64_t reshapes = reshapes_;
     commit(path, path.size() - 1, std::move(leaf), false);
+    if (reshapes_ == reshapes) pathGeneration_ = s_.generation();
+    return true;
+}
+
+// Rows added one after another mostly put their keys next to each other: when the last
+// insert's leaf is where the descent would lead, the descent is skipped. That is so when the
+// entry falls after the leaf's first entry and not after its last one (the leaves before it
+// end before its first entry, and its own greatest entry bounds every entry of the path
+// above it), or when the leaf is the last of the tree and the path runs along the last
+// entry of every page above it.
+bool CdxTree::reusePath(std::string_view key, uint32_t recno) {
+    if (path_.empty() || pathGeneration_ != s_.generation()) return false;
+    const CdxKeyFormat& f = fmt();
+    const CdxNode& leaf = s_.peek(path_.back().page, f);
+    if (!leaf.leaf() || leaf.empty() || compare(leaf, 0, key, recno, true) >= 0) return false;
+    int lo = 1, hi = static_cast<int>(leaf.size());
+    if (compare(leaf, leaf.size() - 1, key, recno, true) < 0) {
+        if (leaf.right != kNoPage) return false;
+        for (size_t level = 0; level + 1 < path_.size(); ++level)
+            if (path_[level].idx + 1 != static_cast<int>(s_.peek(path_[level].page, f).size())) return false;
+        lo = hi;
+    }
+    const CdxNode& n = s_.peek(path_.back().page, f);
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (compare(n, static_cast<size_t>(mid), key, recno, true) < 0) lo = mid + 1; else hi = mid;
+    }
+    path_.back().idx = lo;
     return true;
 }
 
@@ -234,6 +266,7 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
         if (!node.leaf() && node.size() == 1) {
             // A root with one child hands the root over to it.
             const uint32_t child = node.child(0);
+            ++reshapes_;
             s_.edit(child, f).attr |= CdxNode::Root;
             setRoot(child);
             s_.freePage(page);
@@ -246,6 +279,7 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
     Step& up = path[level - 1];
     if (node.empty()) {
         // The page leaves its level and its parent.
+        ++reshapes_;
         if (node.left != kNoPage) s_.edit(node.left, f).right = node.right;
         relinkLeft(node.right, node.left);
         s_.freePage(page);
@@ -295,6 +329,7 @@ void CdxTree::split(std::vector<Step>& path, size_t level, CdxNode& node) {
         cut = n / 2;
     }
     // The node keeps the left half in place; the right half moves to a new page.
+    ++reshapes_;
     CdxNode right(node.keyLen());
     node.moveTail(cut, right);
     node.attr = right.attr = static_cast<uint16_t>(node.attr & CdxNode::Leaf);
@@ -347,6 +382,7 @@ bool CdxTree::merge(std::vector<Step>& path, size_t level, CdxNode& node) {
     // `keep` takes the entries of the page after it, which leaves the level and the parent.
     // `gone` may be the cached page itself: it is read before anything else reads a page.
     auto join = [&](uint32_t keepPage, CdxNode keep, uint32_t gonePage, const CdxNode& gone, size_t keepIdx) {
+        ++reshapes_;
         keep.append(gone);
         keep.packing = {};
         keep.right = gone.right;

@@ -72,6 +72,7 @@ private:
     template <class Before> CdxPos descend(Before before, std::vector<Step>* path);
     CdxPos normalize(CdxPos p);
     void checkOrder(const CdxPos& a, const CdxPos& b);
+    bool reusePath(std::string_view key, uint32_t recno);
     void commit(std::vector<Step>& path, size_t level, CdxNode node, bool mayMerge);
     void split(std::vector<Step>& path, size_t level, CdxNode& node);
     bool merge(std::vector<Step>& path, size_t level, CdxNode& node);
@@ -84,6 +85,10 @@ private:
     CdxKeyFormat fmt_;
     bool fmtKnown_ = false;
     std::vector<Step> path_;
+    // The path of the last insert stays good for the next one while the store has not changed
+    // since (same generation) and that insert left every page in place.
+    uint64_t pathGeneration_ = 0;
+    uint64_t reshapes_ = 0;   // pages split, joined, dropped or made root
     const CdxTagHeader* header_ = nullptr;
     uint64_t headerEpoch_ = 0;
     // Keys copied out of pages while the pages change (no allocation per change).
