@@ -23,12 +23,12 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-int comparePrefix(const std::string& key, const std::string& bound) {
+int comparePrefix(std::string_view key, std::string_view bound) {
     const size_t n = std::min(key.size(), bound.size());
     return std::memcmp(key.data(), bound.data(), n);
 }
 
-bool startsWith(const std::string& key, std::string_view prefix) {
+bool startsWith(std::string_view key, std::string_view prefix) {
     return key.size() >= prefix.size() && std::memcmp(key.data(), prefix.data(), prefix.size()) == 0;
 }
 
@@ -154,7 +154,7 @@ CdxTag& CdxBag::addTag(const CdxTagDef& def) {
                                      (def.forExpr.empty() ? 0 : cdxopt::For));
     const uint32_t at = store_->allocHeader();
     h.root = store_->allocPage();
-    CdxNode root;
+    CdxNode root(h.keyLen);
     root.attr = CdxNode::Root | CdxNode::Leaf;
     store_->put(h.root, root, h.format());
     store_->putTagHeader(at, h);
@@ -193,7 +193,7 @@ void CdxBag::freeTree(uint32_t root, const CdxKeyFormat& f) {
         if (p == kNoPage || !seen.insert(p).second) continue;
         auto n = store_->node(p, f);
         if (!n->leaf())
-            for (const auto& e : n->entries) todo.push_back(e.child);
+            for (size_t i = 0; i < n->size(); ++i) todo.push_back(n->child(i));
         if (seen.size() > static_cast<size_t>(store_->fileSize() / kCdxPage)) store_->fail("árbol del índice en bucle");
     }
     for (uint32_t p : seen) store_->freePage(p);
@@ -226,7 +226,7 @@ bool CdxTag::insert(const std::string& key, uint32_t recno) {
         if (tree_.insert(key, recno, oneEach)) return true;
         if (opts & cdxopt::Candidate) {
             CdxPos p = tree_.lowerBound(key, recno);
-            duplicate = p.atEnd() || tree_.entry(p).recno != recno || tree_.entry(p).key != key;
+            duplicate = p.atEnd() || tree_.recnoAt(p) != recno || tree_.keyAt(p) != key;
         }
     }
     // Refused outside the write: nothing was changed, nothing is to be forgotten.
@@ -258,7 +258,7 @@ void CdxCursor::setScope(std::optional<std::string> top, std::optional<std::stri
 
 bool CdxCursor::desc() { return tag_->tree().header().descending; }
 
-bool CdxCursor::inScope(const std::string& key) {
+bool CdxCursor::inScope(std::string_view key) {
     const int s = desc() ? -1 : 1;
     if (top_ && s * comparePrefix(key, *top_) < 0) return false;
     if (bottom_ && s * comparePrefix(key, *bottom_) > 0) return false;
@@ -277,9 +277,11 @@ CdxCursor::Range CdxCursor::range() {
 
 bool CdxCursor::land(CdxPos p) {
     if (p.atEnd()) { eof_ = true; return false; }
-    CdxEntry e = tag_->tree().entry(p);
-    if (!inScope(e.key)) { eof_ = true; return false; }
-    cur_ = std::move(e);
+    CdxTree& t = tag_->tree();
+    const std::string_view key = t.keyAt(p);
+    if (!inScope(key)) { eof_ = true; return false; }
+    cur_.key.assign(key);   // reuses the cursor's buffer
+    cur_.recno = t.recnoAt(p);
     pos_ = p;
     gen_ = tag_->store().generation();
     eof_ = false;
@@ -317,7 +319,7 @@ bool CdxCursor::next() {
     CdxTree& t = tag_->tree();
     const bool moved = gen_ != tag_->store().generation();
     CdxPos p = resync();
-    const bool exact = !p.atEnd() && (!moved || (t.entry(p).key == cur_.key && t.entry(p).recno == cur_.recno));
+    const bool exact = !p.atEnd() && (!moved || (t.keyAt(p) == cur_.key && t.recnoAt(p) == cur_.recno));
     if (desc()) {
         if (!t.prev(p)) { eof_ = true; return false; }
     } else if (exact) {
@@ -332,7 +334,7 @@ bool CdxCursor::prev() {
     CdxTree& t = tag_->tree();
     const bool moved = gen_ != tag_->store().generation();
     CdxPos p = resync();
-    const bool exact = !p.atEnd() && (!moved || (t.entry(p).key == cur_.key && t.entry(p).recno == cur_.recno));
+    const bool exact = !p.atEnd() && (!moved || (t.keyAt(p) == cur_.key && t.recnoAt(p) == cur_.recno));
     if (!desc()) {
         if (!t.prev(p)) return false;
     } else if (exact) {
@@ -340,7 +342,7 @@ bool CdxCursor::prev() {
     } else if (p.atEnd()) {
         return false;
     }
-    if (!inScope(t.entry(p).key)) return false;
+    if (!inScope(t.keyAt(p))) return false;
     return land(p);
 }
 
@@ -352,12 +354,12 @@ bool CdxCursor::seek(std::string_view keyIn, bool lastKey) {
     CdxPos p = (d == lastKey) ? t.lowerBound(key) : t.upperBound(key);
     if (d == lastKey) {
         // Ascending first-key seek, or descending last-key seek: the physical first match.
-        if (!p.atEnd() && startsWith(t.entry(p).key, key)) return land(p);
+        if (!p.atEnd() && startsWith(t.keyAt(p), key)) return land(p);
         if (!d) { land(p); return false; }
     } else {
         // The physical last match sits just before the first key past the sought one.
         CdxPos q = p;
-        if (t.prev(q) && startsWith(t.entry(q).key, key)) return land(q);
+        if (t.prev(q) && startsWith(t.keyAt(q), key)) return land(q);
         if (!d) { land(p); return false; }
     }
     // Descending, not found: where the key would be is the physically previous entry.
@@ -372,8 +374,7 @@ bool CdxCursor::seekEntry(const std::string& key, uint32_t recno) {
     CdxTree& t = tag_->tree();
     CdxPos p = t.lowerBound(key, recno);
     if (p.atEnd()) { eof_ = true; return false; }
-    const CdxEntry e = t.entry(p);
-    if (e.key != key || e.recno != recno) { eof_ = true; return false; }
+    if (t.keyAt(p) != key || t.recnoAt(p) != recno) { eof_ = true; return false; }
     return land(p);
 }
 

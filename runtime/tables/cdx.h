@@ -148,7 +148,7 @@ public:
 private:
     struct Range { CdxPos lo, hi; };   // physical [lo, hi) of the scope
     bool desc();
-    bool inScope(const std::string& key);
+    bool inScope(std::string_view key);
     Range range();
     bool land(CdxPos p);           // takes p when valid and within the scope
     CdxPos resync();

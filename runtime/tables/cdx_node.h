@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt::tables {
@@ -29,6 +30,7 @@ namespace rt::tables {
 constexpr int kCdxPage = 512;
 constexpr uint32_t kNoPage = 0xFFFFFFFFu;
 
+// One entry taken out of a page (cursors keep it); pages themselves keep theirs flat.
 struct CdxEntry {
     std::string key;      // keyLen bytes
     uint32_t recno = 0;
@@ -42,16 +44,55 @@ struct CdxPacking {
     int freeBytes = 0;
 };
 
-struct CdxNode {
+// A decoded page. Its keys lie side by side in one buffer (keyLen bytes each) and its record
+// numbers and children in another, so a page costs two allocations however many entries it
+// holds, and inserting or removing an entry moves bytes instead of strings.
+class CdxNode {
+public:
     enum : uint16_t { Root = 1, Leaf = 2 };
     uint16_t attr = Leaf;
     uint32_t left = kNoPage;
     uint32_t right = kNoPage;
-    std::vector<CdxEntry> entries;
-    // Kept up to date by insertLeafEntry; whoever changes `entries` otherwise clears it.
+    // Kept up to date by insertLeafEntry; whoever changes the entries otherwise clears it.
     CdxPacking packing;
+
+    CdxNode() = default;
+    explicit CdxNode(int keyLen) : keyLen_(static_cast<size_t>(keyLen)) {}
+
     bool leaf() const { return (attr & Leaf) != 0; }
     bool root() const { return (attr & Root) != 0; }
+    int keyLen() const { return static_cast<int>(keyLen_); }
+    size_t size() const { return refs_.size(); }
+    bool empty() const { return refs_.empty(); }
+
+    const char* keyData(size_t i) const { return keys_.data() + i * keyLen_; }
+    std::string_view key(size_t i) const { return {keyData(i), keyLen_}; }
+    uint32_t recno(size_t i) const { return refs_[i].recno; }
+    uint32_t child(size_t i) const { return refs_[i].child; }
+    CdxEntry entry(size_t i) const { return {std::string(key(i)), recno(i), child(i)}; }
+
+    // An empty node takes the length of its first key; every later key has that length.
+    void insert(size_t at, std::string_view key, uint32_t recno, uint32_t child = 0);
+    void set(size_t i, std::string_view key, uint32_t recno, uint32_t child);
+    void erase(size_t at);
+    // Entries [from, size()) move to the end of `to` (same key length).
+    void moveTail(size_t from, CdxNode& to);
+    // Appends a copy of every entry of `other` (same key length).
+    void append(const CdxNode& other);
+    // Makes room for n entries of keyLen bytes; the decoder fills them through the setters.
+    void resize(size_t n, int keyLen);
+    char* keyBytes(size_t i) { return keys_.data() + i * keyLen_; }
+    void setRef(size_t i, uint32_t recno, uint32_t child) { refs_[i] = {recno, child}; }
+
+private:
+    struct Ref {
+        uint32_t recno;
+        uint32_t child;
+    };
+    void checkKey(std::string_view key);
+    size_t keyLen_ = 0;
+    std::vector<char> keys_;   // size() * keyLen_ bytes
+    std::vector<Ref> refs_;
 };
 
 struct CdxKeyFormat {
@@ -65,11 +106,13 @@ bool decodeNode(const unsigned char* page, const CdxKeyFormat& fmt, CdxNode& out
 bool encodeNode(const CdxNode& node, const CdxKeyFormat& fmt, unsigned char* page);
 // Whether encodeNode would succeed, without writing the page.
 bool nodeFits(const CdxNode& node, const CdxKeyFormat& fmt);
-// The packing of a leaf, counted from its entries.
-CdxPacking leafPacking(const CdxNode& node, const CdxKeyFormat& fmt);
+// The packing of a leaf, counted from its entries [from, to) (to = npos: the end).
+CdxPacking leafPacking(const CdxNode& node, const CdxKeyFormat& fmt, size_t from = 0, size_t to = std::string::npos);
+// The packing of the leaf that `a`'s entries followed by `b`'s would make.
+CdxPacking joinedLeafPacking(const CdxNode& a, const CdxNode& b, const CdxKeyFormat& fmt);
 // Inserts an entry in a leaf at `at` and keeps its packing known when it was: only the new
 // entry and the one after it change how they pack.
-void insertLeafEntry(CdxNode& leaf, size_t at, CdxEntry e, const CdxKeyFormat& fmt);
+void insertLeafEntry(CdxNode& leaf, size_t at, std::string_view key, uint32_t recno, const CdxKeyFormat& fmt);
 // Largest number of entries an interior page holds for this key length.
 inline int interiorCapacity(int keyLen) { return (kCdxPage - 12) / (keyLen + 8); }
 

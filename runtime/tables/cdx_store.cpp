@@ -141,6 +141,11 @@ void CdxStore::checkPage(uint32_t page) {
         fail("referencia a una página inexistente (" + std::to_string(page) + ")");
 }
 
+void CdxStore::writeRaw(uint32_t at, const unsigned char* p, size_t bytes) {
+    if (!rawio::writeAt(handle(), at, reinterpret_cast<const char*>(p), bytes))
+        fail("no se pudo escribir el índice");
+}
+
 // A batch keeps its pages in memory, but the file is marked as being written from the first
 // change on: a process killed before the batch ends leaves the mark (invariant 2).
 void CdxStore::touch() {
@@ -184,23 +189,20 @@ void CdxStore::flushDirty() {
     spill();
     if (dirty_.empty() && !headerDirty_ && !markSet_) return;
     markNow();
-    // Pages that follow one another in the file go out in one write (new pages are taken at
-    // the end of the file, so a long run of changes is mostly one run of pages).
-    constexpr size_t kRunLimit = size_t{256} << 10;
+    // Pages next to each other go out in one write.
+    constexpr size_t kRunBytes = 64 * 1024;
     std::vector<unsigned char> run;
     uint32_t runAt = 0;
-    auto writeRun = [&] {
-        if (!run.empty() && !rawio::writeAt(handle(), runAt, reinterpret_cast<const char*>(run.data()), run.size()))
-            fail("no se pudo escribir el índice");
-        run.clear();
-    };
     for (auto& [at, raw] : dirty_) {
         if (at == 0) putLe32(raw.data() + 16, 1);   // the mark stays until the last page is out
-        if (!run.empty() && (at != runAt + run.size() || run.size() >= kRunLimit)) writeRun();
+        if (!run.empty() && (at != runAt + run.size() || run.size() >= kRunBytes)) {
+            writeRaw(runAt, run.data(), run.size());
+            run.clear();
+        }
         if (run.empty()) runAt = at;
         run.insert(run.end(), raw.begin(), raw.end());
     }
-    writeRun();
+    if (!run.empty()) writeRaw(runAt, run.data(), run.size());
     dirty_.clear();
     ++counter_;
     unsigned char f[20];   // bytes 4..23: free list, counter, key length, options, signature, mark, records
@@ -239,18 +241,47 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat&
 
 bool CdxStore::fits(const CdxNode& n, const CdxKeyFormat& fmt) const { return nodeFits(n, fmt); }
 
-void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
+const CdxNode& CdxStore::peek(uint32_t page, const CdxKeyFormat& fmt) {
+    if (CdxPageCache::Entry* e = nodes_.find(page)) return *e->node;
+    return *node(page, fmt);   // the cache holds it now
+}
+
+CdxNode CdxStore::take(uint32_t page, const CdxKeyFormat& fmt) {
+    peek(page, fmt);
+    const auto& held = nodes_.find(page)->node;
+    if (held.use_count() == 1) return std::move(*const_cast<CdxNode*>(held.get()));
+    return *held;
+}
+
+CdxNode& CdxStore::edit(uint32_t page, const CdxKeyFormat& fmt) {
+    peek(page, fmt);
+    CdxPageCache::Entry& c = *nodes_.find(page);
+    if (c.node.use_count() != 1) c.node = std::make_shared<CdxNode>(*c.node);
+    auto& n = *const_cast<CdxNode*>(c.node.get());
+    // A page read from the file must pack again as our own writer packs it.
+    if (n.leaf() && !n.packing.known) n.packing = leafPacking(n, fmt);
+    if (!nodeFits(n, fmt)) fail("página desbordada al escribir");
     touch();
-    CdxPageCache::Entry& c = nodes_.at(page);
-    // The cached node is replaced in place when nobody else holds it: no allocation per change.
-    if (c.node && c.node.use_count() == 1) *const_cast<CdxNode*>(c.node.get()) = std::move(n);
-    else c.node = std::make_shared<CdxNode>(std::move(n));   // not const: changed in place later
+    markChanged(c, page, fmt);
+    return n;
+}
+
+void CdxStore::markChanged(CdxPageCache::Entry& c, uint32_t page, const CdxKeyFormat& fmt) {
     c.fmt = fmt;
     if (!c.changed) {
         c.changed = true;
         changed_.push_back(page);
     }
     ++generation_;
+}
+
+void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
+    touch();
+    CdxPageCache::Entry& c = nodes_.at(page);
+    // The cached node is replaced in place when nobody else holds it: no allocation per change.
+    if (c.node && c.node.use_count() == 1) *const_cast<CdxNode*>(c.node.get()) = std::move(n);
+    else c.node = std::make_shared<CdxNode>(std::move(n));   // not const: changed in place later
+    markChanged(c, page, fmt);
 }
 
 void CdxStore::put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt) {
@@ -389,7 +420,7 @@ void CdxStore::initialize() {
     dir.keyLen = 10;
     dir.options = cdxopt::Compact | cdxopt::Compound | cdxopt::Directory;
     dir.root = allocPage();
-    CdxNode root;
+    CdxNode root(dir.keyLen);
     root.attr = CdxNode::Root | CdxNode::Leaf;
     put(dir.root, root, dir.format());
     putTagHeader(0, dir);

@@ -139,6 +139,15 @@ public:
     uint64_t epoch() const { return epoch_; }
 
     std::shared_ptr<const CdxNode> node(uint32_t page, const CdxKeyFormat& fmt);
+    // The cached page without taking a share of it: valid until the next call that reads,
+    // changes or frees a page.
+    const CdxNode& peek(uint32_t page, const CdxKeyFormat& fmt);
+    // A page to change and put back: the cached node itself when nothing else holds it (the
+    // cache keeps an empty node until the put that follows), else a copy.
+    CdxNode take(uint32_t page, const CdxKeyFormat& fmt);
+    // The cached page, changed in place by the caller: only changes that keep it within its
+    // page (links, attributes, an entry replaced in an interior page). Valid as peek's.
+    CdxNode& edit(uint32_t page, const CdxKeyFormat& fmt);
     bool fits(const CdxNode& n, const CdxKeyFormat& fmt) const;
     void put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt);
     // put() when the node fits in a page; false (nothing stored) when it does not.
@@ -180,7 +189,9 @@ private:
     void flushDirty();
     void spill();
     void keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt);
+    void markChanged(CdxPageCache::Entry& c, uint32_t page, const CdxKeyFormat& fmt);
     void checkPage(uint32_t page);
+    void writeRaw(uint32_t at, const unsigned char* p, size_t bytes);
     void touch();
     void markNow();
 

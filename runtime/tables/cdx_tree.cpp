@@ -11,12 +11,17 @@ namespace {
 
 constexpr size_t kMaxDepth = 32;
 
-// <0, 0, >0 as the entry sorts before, with, after the target. A short target is a prefix.
-int compare(const CdxEntry& e, std::string_view key, uint32_t recno, bool useRecno) {
-    const size_t n = std::min(key.size(), e.key.size());
-    if (int c = std::memcmp(e.key.data(), key.data(), n)) return c;
-    if (!useRecno || key.size() < e.key.size()) return 0;
-    return e.recno < recno ? -1 : e.recno > recno ? 1 : 0;
+// <0, 0, >0 as entry i of n sorts before, with, after the target. A short target is a prefix.
+int compare(const CdxNode& n, size_t i, std::string_view key, uint32_t recno, bool useRecno) {
+    const auto len = static_cast<size_t>(n.keyLen());
+    if (int c = std::memcmp(n.keyData(i), key.data(), std::min(key.size(), len))) return c;
+    if (!useRecno || key.size() < len) return 0;
+    const uint32_t r = n.recno(i);
+    return r < recno ? -1 : r > recno ? 1 : 0;
+}
+
+bool sameEntry(const CdxNode& n, size_t i, std::string_view key, uint32_t recno) {
+    return n.recno(i) == recno && n.key(i) == key;
 }
 
 }  // namespace
@@ -25,67 +30,66 @@ template <class Before>
 CdxPos CdxTree::descend(Before before, std::vector<Step>* path) {
     uint32_t page = header().root;
     if (page == kNoPage) s_.fail("etiqueta sin raíz");
+    const CdxKeyFormat& f = fmt();
     for (size_t depth = 0;; ++depth) {
         if (depth > kMaxDepth) s_.fail("árbol del índice demasiado profundo");
-        auto n = load(page);
-        const auto& es = n->entries;
-        int idx = 0;
-        int lo = 0, hi = static_cast<int>(es.size());
+        const CdxNode& n = s_.peek(page, f);   // read before the next page is
+        int lo = 0, hi = static_cast<int>(n.size());
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (before(es[static_cast<size_t>(mid)])) lo = mid + 1; else hi = mid;
+            if (before(n, static_cast<size_t>(mid))) lo = mid + 1; else hi = mid;
         }
-        idx = lo;
-        if (n->leaf()) {
+        int idx = lo;
+        if (n.leaf()) {
             if (path) path->push_back({page, idx});
             return normalize({page, idx});
         }
-        if (es.empty()) s_.fail("página interior vacía");
-        if (idx == static_cast<int>(es.size())) {
+        if (n.empty()) s_.fail("página interior vacía");
+        if (idx == static_cast<int>(n.size())) {
             // Past every key: the end, but insertion goes to the last child.
             if (!path) return {};
-            idx = static_cast<int>(es.size()) - 1;
+            idx = static_cast<int>(n.size()) - 1;
         }
         if (path) path->push_back({page, idx});
-        page = es[static_cast<size_t>(idx)].child;
+        page = n.child(static_cast<size_t>(idx));
     }
 }
 
 CdxPos CdxTree::normalize(CdxPos p) {
     size_t guard = 0;
     while (p.leaf != kNoPage) {
-        auto n = load(p.leaf);
-        if (!n->leaf()) s_.fail("enlace de hojas dañado");
-        if (p.index < static_cast<int>(n->entries.size())) return p;
-        p = {n->right, 0};
+        const CdxNode& n = s_.peek(p.leaf, fmt());
+        if (!n.leaf()) s_.fail("enlace de hojas dañado");
+        if (p.index < static_cast<int>(n.size())) return p;
+        p = {n.right, 0};
         if (++guard > maxSteps()) s_.fail("enlace de hojas en bucle");
     }
     return {};
 }
 
 CdxPos CdxTree::lowerBound(std::string_view key, uint32_t recno) {
-    return descend([&](const CdxEntry& e) { return compare(e, key, recno, true) < 0; }, nullptr);
+    return descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, recno, true) < 0; }, nullptr);
 }
 
 CdxPos CdxTree::upperBound(std::string_view key) {
-    return descend([&](const CdxEntry& e) { return compare(e, key, 0, false) <= 0; }, nullptr);
+    return descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, 0, false) <= 0; }, nullptr);
 }
 
 CdxPos CdxTree::first() {
-    return descend([](const CdxEntry&) { return false; }, nullptr);
+    return descend([](const CdxNode&, size_t) { return false; }, nullptr);
 }
 
 CdxPos CdxTree::last() {
     uint32_t page = header().root;
     for (size_t depth = 0;; ++depth) {
         if (depth > kMaxDepth) s_.fail("árbol del índice demasiado profundo");
-        auto n = load(page);
-        if (n->entries.empty()) {
-            if (n->leaf() && n->left == kNoPage) return {};
+        const CdxNode& n = s_.peek(page, fmt());
+        if (n.empty()) {
+            if (n.leaf() && n.left == kNoPage) return {};
             s_.fail("página vacía en el índice");
         }
-        if (n->leaf()) return {page, static_cast<int>(n->entries.size()) - 1};
-        page = n->entries.back().child;
+        if (n.leaf()) return {page, static_cast<int>(n.size()) - 1};
+        page = n.child(n.size() - 1);
     }
 }
 
@@ -93,8 +97,11 @@ CdxPos CdxTree::last() {
 // somewhere along a loop the order must go backwards.
 void CdxTree::checkOrder(const CdxPos& a, const CdxPos& b) {
     if (a.leaf == b.leaf || a.atEnd() || b.atEnd()) return;
-    const CdxEntry x = entry(a), y = entry(b);
-    if (x.key > y.key || (x.key == y.key && x.recno >= y.recno)) s_.fail("claves fuera de orden en el índice");
+    orderKey_.assign(keyAt(a));   // reading b's page may drop a's from the cache
+    const uint32_t xRecno = recnoAt(a);
+    const std::string_view y = keyAt(b);
+    const int c = std::string_view(orderKey_).compare(y);
+    if (c > 0 || (c == 0 && xRecno >= recnoAt(b))) s_.fail("claves fuera de orden en el índice");
 }
 
 bool CdxTree::next(CdxPos& p) {
@@ -113,28 +120,30 @@ bool CdxTree::prev(CdxPos& p) {
         return true;
     }
     if (p.index > 0) { --p.index; return true; }
-    uint32_t page = load(p.leaf)->left;
+    uint32_t page = s_.peek(p.leaf, fmt()).left;
     size_t guard = 0;
     while (page != kNoPage) {
-        auto n = load(page);
-        if (!n->leaf()) s_.fail("enlace de hojas dañado");
-        if (!n->entries.empty()) {
-            const CdxPos to{page, static_cast<int>(n->entries.size()) - 1};
+        const CdxNode& n = s_.peek(page, fmt());
+        if (!n.leaf()) s_.fail("enlace de hojas dañado");
+        if (!n.empty()) {
+            const CdxPos to{page, static_cast<int>(n.size()) - 1};
             checkOrder(to, p);
             p = to;
             return true;
         }
-        page = n->left;
+        page = n.left;
         if (++guard > maxSteps()) s_.fail("enlace de hojas en bucle");
     }
     return false;
 }
 
-CdxEntry CdxTree::entry(const CdxPos& p) {
-    auto n = load(p.leaf);
-    if (p.index < 0 || p.index >= static_cast<int>(n->entries.size())) s_.fail("posición fuera de la página");
-    return n->entries[static_cast<size_t>(p.index)];
+const CdxNode& CdxTree::leafAt(const CdxPos& p) {
+    const CdxNode& n = s_.peek(p.leaf, fmt());
+    if (p.index < 0 || p.index >= static_cast<int>(n.size())) s_.fail("posición fuera de la página");
+    return n;
 }
+
+CdxEntry CdxTree::entry(const CdxPos& p) { return leafAt(p).entry(static_cast<size_t>(p.index)); }
 
 uint64_t CdxTree::countBefore(const CdxPos& p) {
     CdxPos f = first();
@@ -143,9 +152,9 @@ uint64_t CdxTree::countBefore(const CdxPos& p) {
     size_t guard = 0;
     while (page != kNoPage) {
         if (page == p.leaf) return count + static_cast<uint64_t>(p.index);
-        auto n = load(page);
-        count += n->entries.size();
-        page = n->right;
+        const CdxNode& n = s_.peek(page, fmt());
+        count += n.size();
+        page = n.right;
         if (++guard > maxSteps()) s_.fail("enlace de hojas en bucle");
     }
     return count;
@@ -157,10 +166,10 @@ CdxPos CdxTree::nth(uint64_t k) {
     uint32_t page = first().leaf;
     size_t guard = 0;
     while (page != kNoPage) {
-        auto n = load(page);
-        if (k < n->entries.size()) return {page, static_cast<int>(k)};
-        k -= n->entries.size();
-        page = n->right;
+        const CdxNode& n = s_.peek(page, fmt());
+        if (k < n.size()) return {page, static_cast<int>(k)};
+        k -= n.size();
+        page = n.right;
         if (++guard > maxSteps()) s_.fail("enlace de hojas en bucle");
     }
     return {};
@@ -168,42 +177,71 @@ CdxPos CdxTree::nth(uint64_t k) {
 
 // ---- changes -------------------------------------------------------------------------------
 
-CdxNode CdxTree::take(uint32_t page) { return take(load(page)); }
-
-CdxNode CdxTree::take(std::shared_ptr<const CdxNode> n) {
-    if (n.use_count() == 2) return std::move(const_cast<CdxNode&>(*n));   // the cache and us
-    return *n;
-}
-
 bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
     if (static_cast<int>(key.size()) != header().keyLen) s_.fail("clave de longitud errónea");
     if (uniqueKeys) {
         CdxPos p = lowerBound(key, 0);
-        if (!p.atEnd() && entry(p).key == key) return false;
+        if (!p.atEnd() && keyAt(p) == key) return false;
     }
     std::vector<Step>& path = path_;   // kept between calls: no allocation per change
-    path.clear();
-    descend([&](const CdxEntry& e) { return compare(e, key, recno, true) < 0; }, &path);
+    if (!reusePath(key, recno)) {
+        path.clear();
+        descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, recno, true) < 0; }, &path);
+    }
+    pathGeneration_ = 0;
     const auto at = static_cast<size_t>(path.back().idx);
-    auto peek = load(path.back().page);
-    if (at < peek->entries.size() && peek->entries[at].key == key && peek->entries[at].recno == recno) return false;
-    CdxNode leaf = take(std::move(peek));
-    insertLeafEntry(leaf, at, CdxEntry{key, recno, 0}, fmt());
+    const CdxKeyFormat& f = fmt();
+    {
+        const CdxNode& leaf = s_.peek(path.back().page, f);
+        if (at < leaf.size() && sameEntry(leaf, at, key, recno)) return false;
+    }
+    CdxNode leaf = s_.take(path.back().page, f);
+    insertLeafEntry(leaf, at, key, recno, f);
+    const uint64_t reshapes = reshapes_;
     commit(path, path.size() - 1, std::move(leaf), false);
+    if (reshapes_ == reshapes) pathGeneration_ = s_.generation();
+    return true;
+}
+
+// Rows added one after another mostly put their keys next to each other: when the last
+// insert's leaf is where the descent would lead, the descent is skipped. That is so when the
+// entry falls after the leaf's first entry and not after its last one (the leaves before it
+// end before its first entry, and its own greatest entry bounds every entry of the path
+// above it), or when the leaf is the last of the tree and the path runs along the last
+// entry of every page above it.
+bool CdxTree::reusePath(std::string_view key, uint32_t recno) {
+    if (path_.empty() || pathGeneration_ != s_.generation()) return false;
+    const CdxKeyFormat& f = fmt();
+    const CdxNode& leaf = s_.peek(path_.back().page, f);
+    if (!leaf.leaf() || leaf.empty() || compare(leaf, 0, key, recno, true) >= 0) return false;
+    int lo = 1, hi = static_cast<int>(leaf.size());
+    if (compare(leaf, leaf.size() - 1, key, recno, true) < 0) {
+        if (leaf.right != kNoPage) return false;
+        for (size_t level = 0; level + 1 < path_.size(); ++level)
+            if (path_[level].idx + 1 != static_cast<int>(s_.peek(path_[level].page, f).size())) return false;
+        lo = hi;
+    }
+    const CdxNode& n = s_.peek(path_.back().page, f);
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (compare(n, static_cast<size_t>(mid), key, recno, true) < 0) lo = mid + 1; else hi = mid;
+    }
+    path_.back().idx = lo;
     return true;
 }
 
 bool CdxTree::erase(const std::string& key, uint32_t recno) {
     std::vector<Step>& path = path_;   // kept between calls: no allocation per change
     path.clear();
-    descend([&](const CdxEntry& e) { return compare(e, key, recno, true) < 0; }, &path);
+    descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, recno, true) < 0; }, &path);
     const auto at = static_cast<size_t>(path.back().idx);
+    const CdxKeyFormat& f = fmt();
     {
-        auto peek = load(path.back().page);
-        if (at >= peek->entries.size() || peek->entries[at].key != key || peek->entries[at].recno != recno) return false;
+        const CdxNode& leaf = s_.peek(path.back().page, f);
+        if (at >= leaf.size() || !sameEntry(leaf, at, key, recno)) return false;
     }
-    CdxNode leaf = take(path.back().page);
-    leaf.entries.erase(leaf.entries.begin() + static_cast<std::ptrdiff_t>(at));
+    CdxNode leaf = s_.take(path.back().page, f);
+    leaf.erase(at);
     leaf.packing = {};
     commit(path, path.size() - 1, std::move(leaf), true);
     return true;
@@ -217,9 +255,7 @@ void CdxTree::setRoot(uint32_t page) {
 
 void CdxTree::relinkLeft(uint32_t page, uint32_t newLeft) {
     if (page == kNoPage) return;
-    CdxNode n = *load(page);
-    n.left = newLeft;
-    s_.put(page, std::move(n), fmt());
+    s_.edit(page, fmt()).left = newLeft;
 }
 
 void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool mayMerge) {
@@ -227,97 +263,102 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
     const CdxKeyFormat f = fmt();
     if (level == 0) {
         node.attr |= CdxNode::Root;
-        if (!node.leaf() && node.entries.size() == 1) {
+        if (!node.leaf() && node.size() == 1) {
             // A root with one child hands the root over to it.
-            const uint32_t child = node.entries[0].child;
-            CdxNode c = *load(child);
-            c.attr |= CdxNode::Root;
-            s_.put(child, std::move(c), f);
+            const uint32_t child = node.child(0);
+            ++reshapes_;
+            s_.edit(child, f).attr |= CdxNode::Root;
             setRoot(child);
             s_.freePage(page);
             return;
         }
-        if (!node.leaf() && node.entries.empty()) node.attr = CdxNode::Root | CdxNode::Leaf;
+        if (!node.leaf() && node.empty()) node.attr = CdxNode::Root | CdxNode::Leaf;
         if (!s_.tryPut(page, node, f)) split(path, level, node);
         return;
     }
     Step& up = path[level - 1];
-    if (node.entries.empty()) {
+    if (node.empty()) {
         // The page leaves its level and its parent.
-        if (node.left != kNoPage) {
-            CdxNode l = *load(node.left);
-            l.right = node.right;
-            s_.put(node.left, std::move(l), f);
-        }
+        ++reshapes_;
+        if (node.left != kNoPage) s_.edit(node.left, f).right = node.right;
         relinkLeft(node.right, node.left);
         s_.freePage(page);
-        CdxNode parent = *load(up.page);
-        parent.entries.erase(parent.entries.begin() + up.idx);
+        CdxNode parent = s_.take(up.page, f);
+        parent.erase(static_cast<size_t>(up.idx));
         commit(path, level - 1, std::move(parent), true);
         return;
     }
     if (mayMerge && merge(path, level, node)) return;
     // The parent's entry follows the page's greatest entry; mostly it is unchanged.
+    const size_t last = node.size() - 1;
+    const uint32_t lastRecno = node.recno(last);
     bool parentChanges;
     {
-        const auto peek = load(up.page);
-        const CdxEntry& pe = peek->entries[static_cast<size_t>(up.idx)];
-        const CdxEntry& last = node.entries.back();
-        parentChanges = !(pe.key == last.key && pe.recno == last.recno && pe.child == page);
+        const CdxNode& parent = s_.peek(up.page, f);
+        const auto i = static_cast<size_t>(up.idx);
+        parentChanges = !(parent.child(i) == page && sameEntry(parent, i, node.key(last), lastRecno));
     }
-    std::optional<CdxEntry> last;
-    if (parentChanges) last = node.entries.back();
+    if (parentChanges) lastKey_.assign(node.key(last));
     if (!s_.tryPut(page, node, f)) { split(path, level, node); return; }
     if (!parentChanges) return;
-    CdxNode parent = take(up.page);
-    CdxEntry& pe = parent.entries[static_cast<size_t>(up.idx)];
-    pe.key = std::move(last->key);
-    pe.recno = last->recno;
-    pe.child = page;
+    CdxNode parent = s_.take(up.page, f);
+    parent.set(static_cast<size_t>(up.idx), lastKey_, lastRecno, page);
     commit(path, level - 1, std::move(parent), false);
 }
 
 void CdxTree::split(std::vector<Step>& path, size_t level, CdxNode& node) {
     const CdxKeyFormat f = fmt();
     const uint32_t page = path[level].page;
-    const size_t n = node.entries.size();
+    const size_t n = node.size();
     // The rightmost page of a level mostly grows at its end (keys added in order): keep it
     // nearly full instead of halving it.
     size_t cut = node.right == kNoPage ? std::max<size_t>(1, n - std::max<size_t>(1, n / 10)) : n / 2;
-    CdxNode left, right;
+    CdxPacking leftPacking, rightPacking;   // leaves only
     for (;;) {
-        left = CdxNode{};
-        right = CdxNode{};
-        left.attr = right.attr = static_cast<uint16_t>(node.attr & CdxNode::Leaf);
-        left.entries.assign(node.entries.begin(), node.entries.begin() + static_cast<std::ptrdiff_t>(cut));
-        right.entries.assign(node.entries.begin() + static_cast<std::ptrdiff_t>(cut), node.entries.end());
-        if (s_.fits(left, f) && s_.fits(right, f)) break;
+        bool fit;
+        if (node.leaf()) {
+            leftPacking = leafPacking(node, f, 0, cut);
+            rightPacking = leafPacking(node, f, cut, n);
+            fit = leftPacking.freeBytes >= 0 && rightPacking.freeBytes >= 0;
+        } else {
+            const int most = interiorCapacity(f.keyLen);
+            fit = static_cast<int>(cut) <= most && static_cast<int>(n - cut) <= most;
+        }
+        if (fit) break;
         if (cut == n / 2 || n < 2) s_.fail("no se pudo dividir una página");
         cut = n / 2;
     }
+    // The node keeps the left half in place; the right half moves to a new page.
+    ++reshapes_;
+    CdxNode right(node.keyLen());
+    node.moveTail(cut, right);
+    node.attr = right.attr = static_cast<uint16_t>(node.attr & CdxNode::Leaf);
+    node.packing = leftPacking;
+    right.packing = rightPacking;
     const uint32_t newPage = s_.allocPage();
-    left.left = node.left;
-    left.right = newPage;
     right.left = page;
     right.right = node.right;
-    relinkLeft(node.right, newPage);
-    const CdxEntry leftMax{left.entries.back().key, left.entries.back().recno, page};
-    const CdxEntry rightMax{right.entries.back().key, right.entries.back().recno, newPage};
-    s_.put(page, std::move(left), f);
+    node.right = newPage;
+    relinkLeft(right.right, newPage);
+    leftMax_.assign(node.key(node.size() - 1));
+    rightMax_.assign(right.key(right.size() - 1));
+    const uint32_t leftRecno = node.recno(node.size() - 1), rightRecno = right.recno(right.size() - 1);
+    s_.put(page, std::move(node), f);
     s_.put(newPage, std::move(right), f);
     if (level == 0) {
-        CdxNode root;
+        CdxNode root(f.keyLen);
         root.attr = CdxNode::Root;
-        root.entries = {leftMax, rightMax};
+        root.insert(0, leftMax_, leftRecno, page);
+        root.insert(1, rightMax_, rightRecno, newPage);
         const uint32_t rootPage = s_.allocPage();
         s_.put(rootPage, std::move(root), f);
         setRoot(rootPage);
         return;
     }
     Step& up = path[level - 1];
-    CdxNode parent = take(up.page);
-    parent.entries[static_cast<size_t>(up.idx)] = leftMax;
-    parent.entries.insert(parent.entries.begin() + up.idx + 1, rightMax);
+    CdxNode parent = s_.take(up.page, f);
+    parent.set(static_cast<size_t>(up.idx), leftMax_, leftRecno, page);
+    parent.insert(static_cast<size_t>(up.idx) + 1, rightMax_, rightRecno, newPage);
     commit(path, level - 1, std::move(parent), false);
 }
 
@@ -325,39 +366,46 @@ bool CdxTree::merge(std::vector<Step>& path, size_t level, CdxNode& node) {
     const CdxKeyFormat f = fmt();
     const uint32_t page = path[level].page;
     Step& up = path[level - 1];
-    CdxNode parent = *load(up.page);
     const auto idx = static_cast<size_t>(up.idx);
+    // The pages around this one, read now: reading a sibling may drop the parent's page.
+    uint32_t rightSib = kNoPage, leftSib = kNoPage;
+    {
+        const CdxNode& parent = s_.peek(up.page, f);
+        if (idx + 1 < parent.size()) rightSib = parent.child(idx + 1);
+        if (idx > 0) leftSib = parent.child(idx - 1);
+    }
+    auto fitTogether = [&](const CdxNode& a, const CdxNode& b) {
+        if (a.leaf() != b.leaf()) return false;
+        if (!a.leaf()) return static_cast<int>(a.size() + b.size()) <= interiorCapacity(f.keyLen);
+        return joinedLeafPacking(a, b, f).freeBytes >= 0;
+    };
+    // `keep` takes the entries of the page after it, which leaves the level and the parent.
+    // `gone` may be the cached page itself: it is read before anything else reads a page.
     auto join = [&](uint32_t keepPage, CdxNode keep, uint32_t gonePage, const CdxNode& gone, size_t keepIdx) {
-        keep.entries.insert(keep.entries.end(), gone.entries.begin(), gone.entries.end());
+        ++reshapes_;
+        keep.append(gone);
         keep.packing = {};
         keep.right = gone.right;
-        relinkLeft(gone.right, keepPage);
-        parent.entries[keepIdx] = {keep.entries.back().key, keep.entries.back().recno, keepPage};
-        parent.entries.erase(parent.entries.begin() + static_cast<std::ptrdiff_t>(keepIdx) + 1);
+        relinkLeft(keep.right, keepPage);
+        CdxNode parent = s_.take(up.page, f);
+        const size_t last = keep.size() - 1;
+        parent.set(keepIdx, keep.key(last), keep.recno(last), keepPage);
+        parent.erase(keepIdx + 1);
         s_.put(keepPage, std::move(keep), f);
         s_.freePage(gonePage);
         commit(path, level - 1, std::move(parent), true);
     };
-    auto combinedFits = [&](const CdxNode& a, const CdxNode& b) {
-        CdxNode c = a;
-        c.entries.insert(c.entries.end(), b.entries.begin(), b.entries.end());
-        c.packing = {};
-        return s_.fits(c, f);
-    };
-    if (idx + 1 < parent.entries.size()) {
-        const uint32_t sibPage = parent.entries[idx + 1].child;
-        CdxNode sib = *load(sibPage);
-        if (sib.leaf() == node.leaf() && combinedFits(node, sib)) {
-            join(page, node, sibPage, sib, idx);
+    if (rightSib != kNoPage) {
+        const CdxNode& sib = s_.peek(rightSib, f);
+        if (fitTogether(node, sib)) {
+            join(page, std::move(node), rightSib, sib, idx);
             return true;
         }
     }
-    if (idx > 0) {
-        const uint32_t sibPage = parent.entries[idx - 1].child;
-        CdxNode sib = *load(sibPage);
-        if (sib.leaf() == node.leaf() && combinedFits(sib, node)) {
+    if (leftSib != kNoPage) {
+        if (fitTogether(s_.peek(leftSib, f), node)) {
             up.idx = static_cast<int>(idx - 1);
-            join(sibPage, std::move(sib), page, node, idx - 1);
+            join(leftSib, s_.take(leftSib, f), page, node, idx - 1);
             return true;
         }
     }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +24,15 @@ class CdxTree {
 public:
     CdxTree(CdxStore& s, uint32_t headerAt) : s_(s), at_(headerAt) {}
 
-    const CdxTagHeader& header() { return s_.tagHeader(at_); }
+    // The header stays where the store keeps it until the store drops its headers, which
+    // moves its epoch on.
+    const CdxTagHeader& header() {
+        if (!header_ || headerEpoch_ != s_.epoch()) {
+            header_ = &s_.tagHeader(at_);
+            headerEpoch_ = s_.epoch();
+        }
+        return *header_;
+    }
     uint32_t headerAt() const { return at_; }
 
     // False when the entry was already there (same key and record), or, with uniqueKeys,
@@ -44,6 +51,10 @@ public:
     bool next(CdxPos& p);   // false (and p at end) past the last entry
     bool prev(CdxPos& p);   // false (p unchanged) before the first entry
     CdxEntry entry(const CdxPos& p);
+    // The key and record number at p, read in place: the key stays valid until the next call
+    // on this tree or its store.
+    std::string_view keyAt(const CdxPos& p) { return leafAt(p).key(static_cast<size_t>(p.index)); }
+    uint32_t recnoAt(const CdxPos& p) { return leafAt(p).recno(static_cast<size_t>(p.index)); }
 
     uint64_t countBefore(const CdxPos& p);   // entries before p (walks leaf pages only)
     uint64_t total();
@@ -56,14 +67,12 @@ private:
         if (!fmtKnown_) { fmt_ = header().format(); fmtKnown_ = true; }
         return fmt_;
     }
-    std::shared_ptr<const CdxNode> load(uint32_t page) { return s_.node(page, fmt()); }
-    // A page to change: the cached node itself when nothing else holds it (it is replaced
-    // by the write that follows), else a copy.
-    CdxNode take(uint32_t page);
-    CdxNode take(std::shared_ptr<const CdxNode> n);
+    // The leaf of p, checked to hold p's entry.
+    const CdxNode& leafAt(const CdxPos& p);
     template <class Before> CdxPos descend(Before before, std::vector<Step>* path);
     CdxPos normalize(CdxPos p);
     void checkOrder(const CdxPos& a, const CdxPos& b);
+    bool reusePath(std::string_view key, uint32_t recno);
     void commit(std::vector<Step>& path, size_t level, CdxNode node, bool mayMerge);
     void split(std::vector<Step>& path, size_t level, CdxNode& node);
     bool merge(std::vector<Step>& path, size_t level, CdxNode& node);
@@ -76,6 +85,14 @@ private:
     CdxKeyFormat fmt_;
     bool fmtKnown_ = false;
     std::vector<Step> path_;
+    // The path of the last insert stays good for the next one while the store has not changed
+    // since (same generation) and that insert left every page in place.
+    uint64_t pathGeneration_ = 0;
+    uint64_t reshapes_ = 0;   // pages split, joined, dropped or made root
+    const CdxTagHeader* header_ = nullptr;
+    uint64_t headerEpoch_ = 0;
+    // Keys copied out of pages while the pages change (no allocation per change).
+    std::string lastKey_, leftMax_, rightMax_, orderKey_;
 };
 
 }  // namespace rt::tables
