@@ -337,23 +337,25 @@ int64_t memoBlock(std::string_view bytes) {
     return n;
 }
 
+int64_t storedJulian(std::string_view b) {
+    std::string_view t = trimBlanks(b);
+    if (t.size() != 8) return 0;
+    int v[3] = {0, 0, 0}, lens[3] = {4, 2, 2}, at = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < lens[k]; ++i, ++at) {
+            char c = t[static_cast<size_t>(at)];
+            if (c < '0' || c > '9') return 0;
+            v[k] = v[k] * 10 + (c - '0');
+        }
+    if (v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31) return 0;
+    return julianFromYMD(v[0], v[1], v[2]);
+}
+
 Value decodeField(const FieldDesc& f, std::string_view b) {
     switch (f.type) {
     case 'C': return Value::string(b);
     case 'N': case 'F': return decodeNumber(f, b);
-    case 'D': {
-        std::string_view t = trimBlanks(b);
-        if (t.size() != 8) return Value::date(0);
-        int v[3] = {0, 0, 0}, lens[3] = {4, 2, 2}, at = 0;
-        for (int k = 0; k < 3; ++k)
-            for (int i = 0; i < lens[k]; ++i, ++at) {
-                char c = t[static_cast<size_t>(at)];
-                if (c < '0' || c > '9') return Value::date(0);
-                v[k] = v[k] * 10 + (c - '0');
-            }
-        if (v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31) return Value::date(0);
-        return Value::date(julianFromYMD(v[0], v[1], v[2]));
-    }
+    case 'D': return Value::date(storedJulian(b));
     case 'L': return Value::logical(b[0] == 'T' || b[0] == 't' || b[0] == 'Y' || b[0] == 'y');
     case 'I': return Value::integer(static_cast<int32_t>(getLE32(b.data())), 10);
     case 'B': {

@@ -54,6 +54,9 @@ struct Order {
     RecNo newRecord = 0;
     std::string newKey;
     bool newIncluded = false;
+    // Set by updateKeys for a tag whose entry moves: the old entry goes (when `fromOld`),
+    // the new one comes (when newIncluded).
+    bool moving = false, fromOld = false;
 };
 
 class OrderSet : public IndexHooks {
@@ -121,6 +124,7 @@ private:
     Value eval(const Value& block);
     bool included(Order& o);
     std::string keyOf(Order& o);
+    void keyInto(Order& o, std::string& key);   // keyOf into a buffer kept between records
     std::string keyBytes(const Order& o, const Value& v, bool prefix);
     void build(Order& o);
     CdxCursor& cursor();
@@ -130,7 +134,7 @@ private:
     uint64_t visibleCount(int n, bool respectScope);
     uint64_t visibleNo(int n, bool respectScope);
     void updateKeys(WorkArea& wa, bool appended);
-    void hold(std::vector<CdxStore*> stores);
+    void hold(std::vector<CdxStore*>& stores);   // sorts `stores`
     void releaseHolds(bool failed);
 
     WorkArea& wa_;
@@ -140,6 +144,7 @@ private:
     std::unique_ptr<CdxCursor> cursor_;
     OrderConditions pending_;
     std::vector<CdxStore*> held_;   // bags marked while a record's entries follow its write
+    std::vector<CdxStore*> toHold_;   // the bags one write marks, gathered (kept for its capacity)
 };
 
 // Opens the table's same-named index bag into its order list when it exists (SET AUTOPEN).
