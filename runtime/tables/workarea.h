@@ -20,6 +20,7 @@
 // asks whether the current record lies within the order's scope.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -200,6 +201,7 @@ public:
 private:
     void load(RecNo n);           // reads record n (or the phantom) into the buffer
     void setPhantom();
+    void dropPendingMemos();
     std::string makeBlankRecord() const;
     void markChanging();
     void syncRelations();
@@ -218,12 +220,18 @@ private:
     std::string buffer_;
     std::string blank_;                // a blank record: the phantom and every append
     std::string scratch_;              // one field's bytes being encoded
-    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> fieldIndex_;   // name -> position, made on first use
+    // fieldPos's index, made on first use: each field's name packed in two words (see
+    // workarea.cpp), and an open-addressed table of positions (0: empty slot) over them.
+    using FieldKey = std::array<uint64_t, 2>;
+    void indexFieldNames() const;
+    mutable std::vector<FieldKey> fieldKeys_;
+    mutable std::vector<uint16_t> fieldSlots_;
     RecNo recNo_ = 0;
     bool bof_ = false, eof_ = true, found_ = false;
     bool dirty_ = false;
     bool newRecord_ = false;           // appended and not yet flushed: keys still to add
     std::vector<std::optional<std::string>> pendingMemos_;   // per field, set by putField
+    bool memosPending_ = false;        // some pendingMemos_ entry is set
     std::set<RecNo> recordLocks_;
     bool fileLocked_ = false;
     Value filterBlock_;
