@@ -340,15 +340,16 @@ int64_t memoBlock(std::string_view bytes) {
 int64_t storedJulian(std::string_view b) {
     std::string_view t = trimBlanks(b);
     if (t.size() != 8) return 0;
-    int v[3] = {0, 0, 0}, lens[3] = {4, 2, 2}, at = 0;
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < lens[k]; ++i, ++at) {
-            char c = t[static_cast<size_t>(at)];
-            if (c < '0' || c > '9') return 0;
-            v[k] = v[k] * 10 + (c - '0');
-        }
-    if (v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31) return 0;
-    return julianFromYMD(v[0], v[1], v[2]);
+    int digit[8];
+    for (size_t i = 0; i < 8; ++i) {
+        const unsigned d = static_cast<unsigned char>(t[i]) - static_cast<unsigned>('0');
+        if (d > 9) return 0;
+        digit[i] = static_cast<int>(d);
+    }
+    const int year = digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3];
+    const int month = digit[4] * 10 + digit[5], day = digit[6] * 10 + digit[7];
+    if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
+    return julianFromYMD(year, month, day);
 }
 
 Value decodeField(const FieldDesc& f, std::string_view b) {
