@@ -10,8 +10,45 @@
 
 namespace rt::tables {
 
+namespace {
+
+constexpr size_t kPackedNameMax = 15;
+
+// A name as fieldPos and aliasArea compare it: trimmed of blanks, its ASCII letters in upper case (as
+// upperName gives it), its bytes and then its length packed in two words, so that two names
+// are equal exactly when their keys are. False for a name longer than kPackedNameMax.
+bool packName(std::string_view name, PackedName& key) {
+    size_t b = 0, e = name.size();
+    while (b < e && name[b] == ' ') ++b;
+    while (e > b && name[e - 1] == ' ') --e;
+    const size_t n = e - b;
+    if (n > kPackedNameMax) return false;
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, name.data() + b, n);
+    bytes[15] = static_cast<unsigned char>(n);
+    std::memcpy(key.data(), bytes, sizeof bytes);
+    // 'a'..'z' to upper case eight bytes at a time; other bytes (those from 0x80 up too) stay.
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    for (uint64_t& w : key) {
+        const uint64_t low7 = w & ~kHigh;
+        const uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
+        const uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
+        w ^= (fromA & ~pastZ & ~w & kHigh) >> 2;                  // 0x80 >> 2 is the case bit
+    }
+    return true;
+}
+
+size_t nameSlot(const PackedName& key, size_t mask) {
+    uint64_t h = key[0] * 0x9E3779B97F4A7C15ull ^ (key[1] + (key[0] >> 29));
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<size_t>(h >> 32) & mask;
+}
+
+}  // namespace
+
 WorkArea::WorkArea(int number, std::string alias, std::unique_ptr<TableFile> table)
     : number_(number), alias_(std::move(alias)), table_(std::move(table)) {
+    aliasPacked_ = packName(alias_, aliasKey_);
     pendingMemos_.resize(table_->header().fields.size());
     blank_ = makeBlankRecord();
     setPhantom();
@@ -30,42 +67,11 @@ bool WorkArea::shared() const { return table_->shared(); }
 bool WorkArea::readOnly() const { return table_->readOnly(); }
 const std::vector<FieldDesc>& WorkArea::fields() const { return table_->header().fields; }
 
-namespace {
-
-constexpr size_t kPackedNameMax = 15;
-
-// A name as fieldPos compares it: trimmed of blanks, its ASCII letters in upper case (as
-// upperName gives it), its bytes and then its length packed in two words, so that two names
-// are equal exactly when their keys are. False for a name longer than kPackedNameMax.
-bool packName(std::string_view name, std::array<uint64_t, 2>& key) {
-    size_t b = 0, e = name.size();
-    while (b < e && name[b] == ' ') ++b;
-    while (e > b && name[e - 1] == ' ') --e;
-    const size_t n = e - b;
-    if (n > kPackedNameMax) return false;
-    unsigned char bytes[16] = {};
-    for (size_t i = 0; i < n; ++i) {
-        auto c = static_cast<unsigned char>(name[b + i]);
-        bytes[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-    }
-    bytes[15] = static_cast<unsigned char>(n);
-    std::memcpy(key.data(), bytes, sizeof bytes);
-    return true;
-}
-
-size_t nameSlot(const std::array<uint64_t, 2>& key, size_t mask) {
-    uint64_t h = key[0] * 0x9E3779B97F4A7C15ull ^ (key[1] + (key[0] >> 29));
-    h *= 0xBF58476D1CE4E5B9ull;
-    return static_cast<size_t>(h >> 32) & mask;
-}
-
-}  // namespace
-
 void WorkArea::indexFieldNames() const {
     const auto& fs = fields();
     size_t size = 8;
     while (size < 2 * fs.size()) size *= 2;
-    fieldKeys_.assign(fs.size(), FieldKey{});
+    fieldKeys_.assign(fs.size(), PackedName{});
     fieldSlots_.assign(size, 0);
     for (size_t i = 0; i < fs.size(); ++i) {
         if (!packName(fs[i].name, fieldKeys_[i])) continue;   // found by the long-name scan
@@ -80,7 +86,7 @@ void WorkArea::indexFieldNames() const {
 int WorkArea::fieldPos(std::string_view name) const {
     // Formulas name fields on every evaluation: the names are looked up, not scanned.
     if (fieldSlots_.empty()) indexFieldNames();
-    FieldKey key;
+    PackedName key;
     if (!packName(name, key)) {
         const std::string wanted = upperName(name);
         const auto& fs = fields();
@@ -607,22 +613,21 @@ bool AreaRegistry::select(int n) {
 }
 
 int AreaRegistry::aliasArea(std::string_view alias) const {
-    // Aliases are kept trimmed and in upper case: the name asked for is compared as upperName
-    // would give it, without making it.
-    while (!alias.empty() && alias.front() == ' ') alias.remove_prefix(1);
-    while (!alias.empty() && alias.back() == ' ') alias.remove_suffix(1);
-    auto sameName = [alias](const std::string& kept) {
-        if (kept.size() != alias.size()) return false;
-        for (size_t i = 0; i < alias.size(); ++i) {
-            char c = alias[i];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            if (c != kept[i]) return false;
+    // Aliases are kept trimmed and in upper case: the name asked for is packed as they are,
+    // and compared in two words with each area's.
+    PackedName wanted;
+    if (packName(alias, wanted)) {
+        if (wanted[1] == 0) return 0;   // blank: no alias is empty
+        for (int n = 1; n <= highest_; ++n) {
+            const auto& a = areas_[static_cast<size_t>(n)];
+            if (a && a->aliasIs(wanted)) return n;
         }
-        return true;
-    };
+        return 0;
+    }
+    const std::string up = upperName(alias);
     for (int n = 1; n <= highest_; ++n) {
         const auto& a = areas_[static_cast<size_t>(n)];
-        if (a && sameName(a->alias())) return n;
+        if (a && a->alias() == up) return n;
     }
     return 0;
 }

@@ -43,6 +43,10 @@ class WorkArea;
 
 using RecNo = int64_t;   // 1-based; 0 means none
 
+// A short name (field or alias) trimmed, in upper case and packed with its length in two
+// words, so that names are compared in two steps (workarea.cpp).
+using PackedName = std::array<uint64_t, 2>;
+
 // What the order layer provides to a work area. Every method runs with the area positioned
 // as stated; record numbers returned must exist (0 = none).
 class IndexHooks {
@@ -105,6 +109,8 @@ public:
     // --- identity ---
     int number() const { return number_; }
     const std::string& alias() const { return alias_; }
+    // Whether the alias is the one packed in `name` (an alias too long to pack never is).
+    bool aliasIs(const PackedName& name) const { return aliasPacked_ && aliasKey_ == name; }
     const std::string& path() const;          // native path of the table file
     const std::string& appPath() const { return appPath_; }   // the name as opened
     void setAppPath(std::string p) { appPath_ = std::move(p); }
@@ -214,6 +220,8 @@ private:
 
     int number_;
     std::string alias_;
+    PackedName aliasKey_{};
+    bool aliasPacked_ = false;
     std::string appPath_;
     std::unique_ptr<TableFile> table_;
     std::unique_ptr<IndexHooks> hooks_;
@@ -222,9 +230,8 @@ private:
     std::string scratch_;              // one field's bytes being encoded
     // fieldPos's index, made on first use: each field's name packed in two words (see
     // workarea.cpp), and an open-addressed table of positions (0: empty slot) over them.
-    using FieldKey = std::array<uint64_t, 2>;
     void indexFieldNames() const;
-    mutable std::vector<FieldKey> fieldKeys_;
+    mutable std::vector<PackedName> fieldKeys_;
     mutable std::vector<uint16_t> fieldSlots_;
     RecNo recNo_ = 0;
     bool bof_ = false, eof_ = true, found_ = false;
