@@ -23,10 +23,24 @@ bool packName(std::string_view name, PackedName& key) {
     while (e > b && name[e - 1] == ' ') --e;
     const size_t n = e - b;
     if (n > kPackedNameMax) return false;
-    unsigned char bytes[16] = {};
-    std::memcpy(bytes, name.data() + b, n);
-    bytes[15] = static_cast<unsigned char>(n);
-    std::memcpy(key.data(), bytes, sizeof bytes);
+    // The bytes into the two words by whole loads (overlapping ones for the tail), the length
+    // into the last byte; names are short and this runs on every field or alias named.
+    const char* p = name.data() + b;
+    auto load = [p](size_t at, size_t width) {
+        uint64_t v = 0;
+        std::memcpy(&v, p + at, width);   // little-endian: byte i of the name is byte i of v
+        return v;
+    };
+    key = {0, 0};
+    if (n >= 8) {
+        key[0] = load(0, 8);
+        if (n > 8) key[1] = load(n - 8, 8) >> (8 * (16 - n));
+    } else if (n >= 4) {
+        key[0] = load(0, 4) | (load(n - 4, 4) >> (8 * (8 - n)) << 32);
+    } else {
+        for (size_t i = 0; i < n; ++i) key[0] |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+    key[1] |= uint64_t{n} << 56;
     // 'a'..'z' to upper case eight bytes at a time; other bytes (those from 0x80 up too) stay.
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     for (uint64_t& w : key) {
