@@ -14,7 +14,9 @@
 
 namespace rt::tables {
 
-AreaRegistry& areas() {
+namespace {
+
+AreaRegistry& makeAreas() {
     Runtime& r = runtime();
     if (!r.workAreas) {
         r.workAreas = std::make_shared<AreaRegistry>();
@@ -28,6 +30,15 @@ AreaRegistry& areas() {
         });
     }
     return *r.workAreas;
+}
+
+}  // namespace
+
+AreaRegistry& areas() {
+    // The run-time makes its registry once and keeps it for the life of the process, so where
+    // it lies is found once: every field, alias and movement passes through here.
+    static AreaRegistry& registry = makeAreas();
+    return registry;
 }
 
 EngineCounters& engineCounters() { return areas().counters; }
