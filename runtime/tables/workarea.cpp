@@ -1,6 +1,7 @@
 // A work area: the current record, movement, writes and locks over one TableFile.
 #include "runtime/tables/workarea.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/runtime.h"
@@ -62,7 +63,6 @@ size_t nameSlot(const PackedName& key, size_t mask) {
 
 WorkArea::WorkArea(int number, std::string alias, std::unique_ptr<TableFile> table)
     : number_(number), alias_(std::move(alias)), table_(std::move(table)) {
-    aliasPacked_ = packName(alias_, aliasKey_);
     pendingMemos_.resize(table_->header().fields.size());
     blank_ = makeBlankRecord();
     setPhantom();
@@ -605,7 +605,7 @@ void WorkArea::close() {
 
 // --- the registry -----------------------------------------------------------------------
 
-AreaRegistry::AreaRegistry() : areas_(kMaxAreas + 1) {}
+AreaRegistry::AreaRegistry() : areas_(kMaxAreas + 1), aliasKeys_(kMaxAreas + 1, PackedName{}) {}
 
 AreaRegistry::~AreaRegistry() {
     try {
@@ -632,10 +632,8 @@ int AreaRegistry::aliasArea(std::string_view alias) const {
     PackedName wanted;
     if (packName(alias, wanted)) {
         if (wanted[1] == 0) return 0;   // blank: no alias is empty
-        for (int n = 1; n <= highest_; ++n) {
-            const auto& a = areas_[static_cast<size_t>(n)];
-            if (a && a->aliasIs(wanted)) return n;
-        }
+        for (int n = 1; n <= highest_; ++n)
+            if (aliasKeys_[static_cast<size_t>(n)] == wanted) return n;
         return 0;
     }
     const std::string up = upperName(alias);
@@ -658,6 +656,16 @@ void AreaRegistry::selectFree() {
     current_ = n;
 }
 
+WorkArea& AreaRegistry::place(std::unique_ptr<WorkArea> wa) {
+    const int n = wa->number();
+    PackedName key;
+    aliasKeys_[static_cast<size_t>(n)] = packName(wa->alias(), key) ? key : PackedName{};
+    areas_[static_cast<size_t>(n)] = std::move(wa);
+    highest_ = std::max(highest_, n);
+    current_ = n;
+    return *areas_[static_cast<size_t>(n)];
+}
+
 void AreaRegistry::close(int n) {
     if (n < 1 || n > kMaxAreas) return;
     auto& slot = areas_[static_cast<size_t>(n)];
@@ -666,6 +674,7 @@ void AreaRegistry::close(int n) {
     // keys are evaluated with the area selected.
     slot->flush();
     std::unique_ptr<WorkArea> gone = std::move(slot);
+    aliasKeys_[static_cast<size_t>(n)] = PackedName{};
     // Relations into the closing area end with it.
     for (auto& a : areas_)
         if (a) {

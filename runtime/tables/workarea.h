@@ -109,8 +109,6 @@ public:
     // --- identity ---
     int number() const { return number_; }
     const std::string& alias() const { return alias_; }
-    // Whether the alias is the one packed in `name` (an alias too long to pack never is).
-    bool aliasIs(const PackedName& name) const { return aliasPacked_ && aliasKey_ == name; }
     const std::string& path() const;          // native path of the table file
     const std::string& appPath() const { return appPath_; }   // the name as opened
     void setAppPath(std::string p) { appPath_ = std::move(p); }
@@ -220,8 +218,6 @@ private:
 
     int number_;
     std::string alias_;
-    PackedName aliasKey_{};
-    bool aliasPacked_ = false;
     std::string appPath_;
     std::unique_ptr<TableFile> table_;
     std::unique_ptr<IndexHooks> hooks_;
@@ -271,12 +267,17 @@ public:
     // Opens a table into area `n` (0: the current area) and selects it. Raises the open
     // error (generic 21, default allowed) on failure; false when the default was taken.
     bool open(int n, const OpenOptions& o);
+    // Puts an opened area in its place (its number) and selects it.
+    WorkArea& place(std::unique_ptr<WorkArea> wa);
     void close(int n);
     void closeAll();
     void commitAll();
 
 private:
     std::vector<std::unique_ptr<WorkArea>> areas_;   // index 0 unused
+    // Each area's alias packed, side by side for aliasArea's scan ({0, 0}: no area, or an alias
+    // too long to pack); kept with areas_ by place() and close().
+    std::vector<PackedName> aliasKeys_;
     int highest_ = 0;   // no area above it was ever opened: searches by alias stop there
     int current_ = 1;
 };
