@@ -338,7 +338,8 @@ int64_t memoBlock(std::string_view bytes) {
 }
 
 int64_t storedJulian(std::string_view b) {
-    std::string_view t = trimBlanks(b);
+    const bool whole = b.size() == 8 && b.front() != ' ' && b.front() != '\0' && b.back() != ' ' && b.back() != '\0';
+    const std::string_view t = whole ? b : trimBlanks(b);   // the usual 8 bytes need no trimming
     if (t.size() != 8) return 0;
     int digit[8];
     for (size_t i = 0; i < 8; ++i) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "runtime/expr/macro.h"
@@ -174,6 +175,24 @@ std::string OrderSet::keyOf(Order& o) {
     return key;
 }
 
+namespace {
+
+// Whether a date field's stored bytes hold a valid date, the answer for the last 8 bytes seen
+// kept in the order.
+bool dateIsValid(Order& o, std::string_view stored) {
+    if (stored.size() != sizeof o.lastDateBytes) return storedJulian(stored) != 0;
+    uint64_t bytes;
+    std::memcpy(&bytes, stored.data(), sizeof bytes);
+    if (!o.lastDateChecked || bytes != o.lastDateBytes) {
+        o.lastDateBytes = bytes;
+        o.lastDateValid = storedJulian(stored) != 0;
+        o.lastDateChecked = true;
+    }
+    return o.lastDateValid;
+}
+
+}  // namespace
+
 void OrderSet::keyInto(Order& o, std::string& key) {
     if (o.storedParts.empty()) {
         key = keyBytes(o, eval(o.keyBlock), false);
@@ -188,7 +207,7 @@ void OrderSet::keyInto(Order& o, std::string& key) {
         }
         // DTOS: the stored digits of a valid date, blanks for any other bytes.
         const std::string_view stored(rec.data() + offset, static_cast<size_t>(-len));
-        if (storedJulian(stored) != 0) key.append(stored);
+        if (dateIsValid(o, stored)) key.append(stored);
         else key.append(static_cast<size_t>(-len), ' ');
     }
     key.resize(static_cast<size_t>(o.def.keyLen), ' ');   // cut or padded to the key length

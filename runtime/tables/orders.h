@@ -43,6 +43,10 @@ struct Order {
     // taken without evaluating the expression (a negative length marks a DTOS part). Empty
     // when the key is anything else.
     std::vector<std::pair<int, int>> storedParts;
+    // The 8 stored bytes of the last DTOS part checked and whether they hold a valid date:
+    // rows written together mostly share their dates.
+    uint64_t lastDateBytes = 0;
+    bool lastDateChecked = false, lastDateValid = false;
     std::optional<std::string> scopeTop, scopeBottom;   // key prefixes
     Value scopeTopValue, scopeBottomValue;
     bool damaged = false;   // its bag was left half-written: only DBREINDEX serves it
