@@ -550,7 +550,17 @@ bool OrderSet::inScope(WorkArea&) {
 
 bool OrderSet::seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast) {
     Order& o = orders_[static_cast<size_t>(focus_ - 1)];
-    const std::string want = keyBytes(o, key, true);
+    // A text sought in a text order is its own bytes cut to the key length (keyBytes' prefix),
+    // taken without a copy from a value held for the whole seek.
+    const Value sought = key;
+    std::string encoded;
+    std::string_view want;
+    if (o.def.type == KeyType::Character && sought.isString()) {
+        want = std::string_view(sought.str()).substr(0, static_cast<size_t>(o.def.keyLen));
+    } else {
+        encoded = keyBytes(o, sought, true);
+        want = encoded;
+    }
     bool found = false;
     RecNo land = 0;
     CDX_GUARD(
