@@ -90,19 +90,21 @@ Value decodeNumber(const FieldDesc& f, std::string_view bytes) {
 // Digits of a non-negative integer right-aligned in out[0, width) with a decimal point
 // `dec` places from the right; false when it does not fit.
 bool placeScaled(int64_t scaled, bool negative, int width, int dec, char* out) {
-    char buf[32];
-    int n = 0;
+    char buf[32];   // written from its end: the decimals, the point, the whole part, the sign
+    char* const end = buf + sizeof buf;
+    char* p = end;
     uint64_t u = static_cast<uint64_t>(scaled);
+    for (int i = 0; i < dec; ++i, u /= 10) *--p = static_cast<char>('0' + u % 10);
+    if (dec > 0) *--p = '.';
     do {
-        buf[n++] = static_cast<char>('0' + u % 10);
+        *--p = static_cast<char>('0' + u % 10);
         u /= 10;
-        if (dec > 0 && n == dec) buf[n++] = '.';
-    } while (u != 0 || (dec > 0 && n <= dec));
-    if (dec > 0 && buf[n - 1] == '.') buf[n++] = '0';
-    if (negative) buf[n++] = '-';
+    } while (u != 0);
+    if (negative) *--p = '-';
+    const auto n = static_cast<int>(end - p);
     if (n > width) return false;
     std::memset(out, ' ', static_cast<size_t>(width - n));
-    for (int i = 0; i < n; ++i) out[width - 1 - i] = buf[i];
+    std::memcpy(out + (width - n), p, static_cast<size_t>(n));
     return true;
 }
 
