@@ -38,10 +38,28 @@ Value Table::get(std::string_view field) const {
     return pos > 0 ? w.getField(pos) : Value();
 }
 
+namespace {
+
+// The stored bytes of field `f` in the current record.
+std::string_view storedBytes(const tb::WorkArea& w, const tb::FieldDesc& f) {
+    return std::string_view(w.buffer()).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len));
+}
+
+}  // namespace
+
 std::string Table::text(std::string_view field) const {
-    Value v = get(field);
-    if (!v.isString()) return {};
-    std::string s = v.str();
+    tb::WorkArea& w = wa();
+    const int pos = w.fieldPos(field);
+    if (pos == 0) return {};
+    const tb::FieldDesc& f = w.fields()[static_cast<size_t>(pos - 1)];
+    std::string s;
+    if (f.type == 'C') {   // a text field's value is its stored bytes
+        s = storedBytes(w, f);
+    } else {
+        Value v = w.getField(pos);
+        if (!v.isString()) return {};
+        s = v.str();
+    }
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
@@ -52,8 +70,12 @@ double Table::number(std::string_view field) const {
 }
 
 int64_t Table::date(std::string_view field) const {
-    Value v = get(field);
-    return v.julian();
+    tb::WorkArea& w = wa();
+    const int pos = w.fieldPos(field);
+    if (pos == 0) return 0;
+    const tb::FieldDesc& f = w.fields()[static_cast<size_t>(pos - 1)];
+    if (f.type == 'D') return tb::storedJulian(storedBytes(w, f));
+    return w.getField(pos).julian();
 }
 
 bool Table::hasField(std::string_view field) const { return wa().fieldPos(field) > 0; }

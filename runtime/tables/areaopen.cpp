@@ -14,7 +14,9 @@
 
 namespace rt::tables {
 
-AreaRegistry& areas() {
+namespace {
+
+AreaRegistry& makeAreas() {
     Runtime& r = runtime();
     if (!r.workAreas) {
         r.workAreas = std::make_shared<AreaRegistry>();
@@ -28,6 +30,15 @@ AreaRegistry& areas() {
         });
     }
     return *r.workAreas;
+}
+
+}  // namespace
+
+AreaRegistry& areas() {
+    // The run-time makes its registry once and keeps it for the life of the process, so where
+    // it lies is found once: every field, alias and movement passes through here.
+    static AreaRegistry& registry = makeAreas();
+    return registry;
 }
 
 EngineCounters& engineCounters() { return areas().counters; }
@@ -71,12 +82,9 @@ bool AreaRegistry::open(int n, const OpenOptions& o) {
         if (rc == 0) {
             auto wa = std::make_unique<WorkArea>(n, alias, std::move(table));
             wa->setAppPath(appPath);
-            WorkArea* raw = wa.get();
-            areas_[static_cast<size_t>(n)] = std::move(wa);
-            highest_ = std::max(highest_, n);
-            current_ = n;
-            if (rt.settings.autoOpen) openProductionIndex(*raw);
-            raw->goTop();
+            WorkArea& placed = place(std::move(wa));
+            if (rt.settings.autoOpen) openProductionIndex(placed);
+            placed.goTop();
             return true;
         }
         ErrorInfo e = rc < 0 ? tableError(eg::Corruption, sub::Corrupt, "Fichero dañado (" + why + ")", badFile)

@@ -90,19 +90,21 @@ Value decodeNumber(const FieldDesc& f, std::string_view bytes) {
 // Digits of a non-negative integer right-aligned in out[0, width) with a decimal point
 // `dec` places from the right; false when it does not fit.
 bool placeScaled(int64_t scaled, bool negative, int width, int dec, char* out) {
-    char buf[32];
-    int n = 0;
+    char buf[32];   // written from its end: the decimals, the point, the whole part, the sign
+    char* const end = buf + sizeof buf;
+    char* p = end;
     uint64_t u = static_cast<uint64_t>(scaled);
+    for (int i = 0; i < dec; ++i, u /= 10) *--p = static_cast<char>('0' + u % 10);
+    if (dec > 0) *--p = '.';
     do {
-        buf[n++] = static_cast<char>('0' + u % 10);
+        *--p = static_cast<char>('0' + u % 10);
         u /= 10;
-        if (dec > 0 && n == dec) buf[n++] = '.';
-    } while (u != 0 || (dec > 0 && n <= dec));
-    if (dec > 0 && buf[n - 1] == '.') buf[n++] = '0';
-    if (negative) buf[n++] = '-';
+    } while (u != 0);
+    if (negative) *--p = '-';
+    const auto n = static_cast<int>(end - p);
     if (n > width) return false;
     std::memset(out, ' ', static_cast<size_t>(width - n));
-    for (int i = 0; i < n; ++i) out[width - 1 - i] = buf[i];
+    std::memcpy(out + (width - n), p, static_cast<size_t>(n));
     return true;
 }
 
@@ -337,23 +339,27 @@ int64_t memoBlock(std::string_view bytes) {
     return n;
 }
 
+int64_t storedJulian(std::string_view b) {
+    const bool whole = b.size() == 8 && b.front() != ' ' && b.front() != '\0' && b.back() != ' ' && b.back() != '\0';
+    const std::string_view t = whole ? b : trimBlanks(b);   // the usual 8 bytes need no trimming
+    if (t.size() != 8) return 0;
+    int digit[8];
+    for (size_t i = 0; i < 8; ++i) {
+        const unsigned d = static_cast<unsigned char>(t[i]) - static_cast<unsigned>('0');
+        if (d > 9) return 0;
+        digit[i] = static_cast<int>(d);
+    }
+    const int year = digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3];
+    const int month = digit[4] * 10 + digit[5], day = digit[6] * 10 + digit[7];
+    if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
+    return julianFromYMD(year, month, day);
+}
+
 Value decodeField(const FieldDesc& f, std::string_view b) {
     switch (f.type) {
     case 'C': return Value::string(b);
     case 'N': case 'F': return decodeNumber(f, b);
-    case 'D': {
-        std::string_view t = trimBlanks(b);
-        if (t.size() != 8) return Value::date(0);
-        int v[3] = {0, 0, 0}, lens[3] = {4, 2, 2}, at = 0;
-        for (int k = 0; k < 3; ++k)
-            for (int i = 0; i < lens[k]; ++i, ++at) {
-                char c = t[static_cast<size_t>(at)];
-                if (c < '0' || c > '9') return Value::date(0);
-                v[k] = v[k] * 10 + (c - '0');
-            }
-        if (v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31) return Value::date(0);
-        return Value::date(julianFromYMD(v[0], v[1], v[2]));
-    }
+    case 'D': return Value::date(storedJulian(b));
     case 'L': return Value::logical(b[0] == 'T' || b[0] == 't' || b[0] == 'Y' || b[0] == 'y');
     case 'I': return Value::integer(static_cast<int32_t>(getLE32(b.data())), 10);
     case 'B': {

@@ -82,6 +82,8 @@ bool layoutFields(DbfHeader& h, std::string& why);
 
 // A field's value from its stored bytes (memo fields are read by the caller: `memoBlock`).
 Value decodeField(const FieldDesc& f, std::string_view bytes);
+// The Julian day a date field's stored bytes hold (0 for blanks and anything not a date).
+int64_t storedJulian(std::string_view bytes);
 // The block number a memo field holds (0 when none).
 int64_t memoBlock(std::string_view bytes);
 // The stored bytes of `v` for field `f`; false when `v` has the wrong type. Numbers too wide

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "runtime/expr/macro.h"
@@ -169,25 +170,47 @@ std::vector<CdxTagDef> tagDefsForRebuild(CdxBag& bag) {
 }  // namespace
 
 std::string OrderSet::keyOf(Order& o) {
-    if (!o.storedParts.empty()) {
-        const std::string& rec = wa_.buffer();
-        std::string joined;
-        for (const auto& [offset, len] : o.storedParts) {
-            if (len > 0) {
-                joined.append(rec, static_cast<size_t>(offset), static_cast<size_t>(len));
-                continue;
-            }
-            // DTOS: the stored digits of a valid date, blanks for any other bytes.
-            const std::string_view stored(rec.data() + offset, static_cast<size_t>(-len));
-            FieldDesc d;
-            d.type = 'D';
-            d.len = -len;
-            if (decodeField(d, stored).julian() != 0) joined.append(stored);
-            else joined.append(static_cast<size_t>(-len), ' ');
-        }
-        return cdxkey::character(joined, o.def.keyLen);
+    std::string key;
+    keyInto(o, key);
+    return key;
+}
+
+namespace {
+
+// Whether a date field's stored bytes hold a valid date, the answer for the last 8 bytes seen
+// kept in the order.
+bool dateIsValid(Order& o, std::string_view stored) {
+    if (stored.size() != sizeof o.lastDateBytes) return storedJulian(stored) != 0;
+    uint64_t bytes;
+    std::memcpy(&bytes, stored.data(), sizeof bytes);
+    if (!o.lastDateChecked || bytes != o.lastDateBytes) {
+        o.lastDateBytes = bytes;
+        o.lastDateValid = storedJulian(stored) != 0;
+        o.lastDateChecked = true;
     }
-    return keyBytes(o, eval(o.keyBlock), false);
+    return o.lastDateValid;
+}
+
+}  // namespace
+
+void OrderSet::keyInto(Order& o, std::string& key) {
+    if (o.storedParts.empty()) {
+        key = keyBytes(o, eval(o.keyBlock), false);
+        return;
+    }
+    const std::string& rec = wa_.buffer();
+    key.clear();
+    for (const auto& [offset, len] : o.storedParts) {
+        if (len > 0) {
+            key.append(rec, static_cast<size_t>(offset), static_cast<size_t>(len));
+            continue;
+        }
+        // DTOS: the stored digits of a valid date, blanks for any other bytes.
+        const std::string_view stored(rec.data() + offset, static_cast<size_t>(-len));
+        if (dateIsValid(o, stored)) key.append(stored);
+        else key.append(static_cast<size_t>(-len), ' ');
+    }
+    key.resize(static_cast<size_t>(o.def.keyLen), ' ');   // cut or padded to the key length
 }
 
 CdxBag* OrderSet::openBag(const std::string& native, bool create) {
@@ -527,7 +550,17 @@ bool OrderSet::inScope(WorkArea&) {
 
 bool OrderSet::seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast) {
     Order& o = orders_[static_cast<size_t>(focus_ - 1)];
-    const std::string want = keyBytes(o, key, true);
+    // A text sought in a text order is its own bytes cut to the key length (keyBytes' prefix),
+    // taken without a copy from a value held for the whole seek.
+    const Value sought = key;
+    std::string encoded;
+    std::string_view want;
+    if (o.def.type == KeyType::Character && sought.isString()) {
+        want = std::string_view(sought.str()).substr(0, static_cast<size_t>(o.def.keyLen));
+    } else {
+        encoded = keyBytes(o, sought, true);
+        want = encoded;
+    }
     bool found = false;
     RecNo land = 0;
     CDX_GUARD(
@@ -701,29 +734,33 @@ void OrderSet::recordChanging(WorkArea& wa) {
         if (o.damaged) continue;
         o.oldRecord = wa.recNo();
         o.oldIncluded = included(o);
-        o.oldKey = keyOf(o);
+        keyInto(o, o.oldKey);
     }
 }
 
 // Works out the keys the record is about to get; every bag with a tag whose entry moves is
 // marked before the table write.
 void OrderSet::recordWriting(WorkArea& wa) {
-    std::vector<CdxStore*> moving;
     for (auto& o : orders_) {
+        o.moving = false;
         if (o.damaged) continue;
         o.newRecord = wa.recNo();
         o.newIncluded = included(o);
-        o.newKey = keyOf(o);
+        keyInto(o, o.newKey);
         const bool known = o.oldRecord == wa.recNo();
-        if (known && o.oldIncluded == o.newIncluded && (!o.newIncluded || o.oldKey == o.newKey)) continue;
-        if (std::find(moving.begin(), moving.end(), &o.bag->store()) == moving.end()) moving.push_back(&o.bag->store());
+        o.moving = !(known && o.oldIncluded == o.newIncluded && (!o.newIncluded || o.oldKey == o.newKey));
     }
-    hold(std::move(moving));
+    // Gathered after every key is known: no key evaluation runs while the list is in use.
+    toHold_.clear();
+    for (auto& o : orders_)
+        if (o.moving && std::find(toHold_.begin(), toHold_.end(), &o.bag->store()) == toHold_.end())
+            toHold_.push_back(&o.bag->store());
+    hold(toHold_);
 }
 
 // Marks the bags in path order (so two processes take the locks alike); when one cannot be
 // held, none stays held.
-void OrderSet::hold(std::vector<CdxStore*> stores) {
+void OrderSet::hold(std::vector<CdxStore*>& stores) {
     std::sort(stores.begin(), stores.end(), [](CdxStore* a, CdxStore* b) { return a->path() < b->path(); });
     CDX_GUARD(
         try {
@@ -750,57 +787,60 @@ void OrderSet::recordWritten(WorkArea& wa, bool appended) {
 }
 
 void OrderSet::releaseHolds(bool failed) {
-    std::vector<CdxStore*> held = std::move(held_);
-    held_.clear();
+    // Releasing a hold runs no key or user code, so the list is walked in place (it keeps its
+    // capacity for the next record) and emptied whatever happens.
     std::exception_ptr first;
-    for (CdxStore* s : held) {
+    for (CdxStore* s : held_) {
         try {
             s->releaseHold(failed);
         } catch (...) {
             if (!first) first = std::current_exception();
         }
     }
+    held_.clear();
     if (first) std::rethrow_exception(first);
 }
 
 void OrderSet::updateKeys(WorkArea& wa, bool appended) {
-    const auto rec = static_cast<uint32_t>(wa.recNo());
+    const RecNo recNo = wa.recNo();
+    const auto rec = static_cast<uint32_t>(recNo);
     // The new keys first, before any index lock is taken (a key may fail to evaluate); a
-    // stored record's were taken by recordWriting.
-    struct Change { Order* o; bool in; bool known; std::string key; };
-    std::vector<Change> changes;
-    std::string focusKey;   // the controlling order's key, evaluated once
-    for (size_t i = 0; i < orders_.size(); ++i) {
-        Order& o = orders_[i];
+    // stored record's were taken by recordWriting. Each goes to its order's newKey, whose
+    // buffer serves record after record.
+    for (auto& o : orders_) {
+        o.moving = false;
         if (o.damaged) continue;
-        const bool fresh = !appended && o.newRecord == wa.recNo();
-        Change c{&o, fresh ? o.newIncluded : included(o), !appended && o.oldRecord == wa.recNo(),
-                 fresh ? std::move(o.newKey) : keyOf(o)};
+        const bool fresh = !appended && o.newRecord == recNo;
+        if (!fresh) {
+            o.newIncluded = included(o);
+            keyInto(o, o.newKey);
+        }
+        o.fromOld = !appended && o.oldRecord == recNo;
         o.newRecord = 0;
         o.oldRecord = 0;
-        if (static_cast<int>(i) + 1 == focus_) focusKey = c.key;
-        if (c.known && o.oldIncluded == c.in && o.oldKey == c.key) continue;
-        changes.push_back(std::move(c));
+        o.moving = !(o.fromOld && o.oldIncluded == o.newIncluded && o.oldKey == o.newKey);
     }
     // An appended record changes every sound bag in one marked write, its tags and its record
     // count together: a process killed before it leaves the bag short of records, one killed
     // during it leaves the bag marked. A stored record's bags are held already.
     if (appended) {
-        std::vector<CdxStore*> sound;
+        toHold_.clear();
         for (auto& b : bags_)
-            if (b.damage.empty()) sound.push_back(&b.file->store());
-        hold(std::move(sound));
+            if (b.damage.empty()) toHold_.push_back(&b.file->store());
+        hold(toHold_);
     }
     CDX_GUARD(
-        for (const Change& c : changes) {
-            if (c.known && c.o->oldIncluded) c.o->tag->erase(c.o->oldKey, rec);
-            if (c.in) c.o->tag->insert(c.key, rec);
+        for (auto& o : orders_) {
+            if (!o.moving) continue;
+            if (o.fromOld && o.oldIncluded) o.tag->erase(o.oldKey, rec);
+            if (o.newIncluded) o.tag->insert(o.newKey, rec);
         }
         if (appended)
             for (auto& b : bags_)
                 if (b.damage.empty()) b.file->noteRecords(rec);
         // The controlling order follows the record to its new place.
-        if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged) cursor().placeAt(focusKey, rec);)
+        if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged)
+            cursor().placeAt(orders_[static_cast<size_t>(focus_ - 1)].newKey, rec);)
 }
 
 void OrderSet::tableRewritten(WorkArea&) {

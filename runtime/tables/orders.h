@@ -43,6 +43,10 @@ struct Order {
     // taken without evaluating the expression (a negative length marks a DTOS part). Empty
     // when the key is anything else.
     std::vector<std::pair<int, int>> storedParts;
+    // The 8 stored bytes of the last DTOS part checked and whether they hold a valid date:
+    // rows written together mostly share their dates.
+    uint64_t lastDateBytes = 0;
+    bool lastDateChecked = false, lastDateValid = false;
     std::optional<std::string> scopeTop, scopeBottom;   // key prefixes
     Value scopeTopValue, scopeBottomValue;
     bool damaged = false;   // its bag was left half-written: only DBREINDEX serves it
@@ -54,6 +58,9 @@ struct Order {
     RecNo newRecord = 0;
     std::string newKey;
     bool newIncluded = false;
+    // Set by updateKeys for a tag whose entry moves: the old entry goes (when `fromOld`),
+    // the new one comes (when newIncluded).
+    bool moving = false, fromOld = false;
 };
 
 class OrderSet : public IndexHooks {
@@ -121,6 +128,7 @@ private:
     Value eval(const Value& block);
     bool included(Order& o);
     std::string keyOf(Order& o);
+    void keyInto(Order& o, std::string& key);   // keyOf into a buffer kept between records
     std::string keyBytes(const Order& o, const Value& v, bool prefix);
     void build(Order& o);
     CdxCursor& cursor();
@@ -130,7 +138,7 @@ private:
     uint64_t visibleCount(int n, bool respectScope);
     uint64_t visibleNo(int n, bool respectScope);
     void updateKeys(WorkArea& wa, bool appended);
-    void hold(std::vector<CdxStore*> stores);
+    void hold(std::vector<CdxStore*>& stores);   // sorts `stores`
     void releaseHolds(bool failed);
 
     WorkArea& wa_;
@@ -140,6 +148,7 @@ private:
     std::unique_ptr<CdxCursor> cursor_;
     OrderConditions pending_;
     std::vector<CdxStore*> held_;   // bags marked while a record's entries follow its write
+    std::vector<CdxStore*> toHold_;   // the bags one write marks, gathered (kept for its capacity)
 };
 
 // Opens the table's same-named index bag into its order list when it exists (SET AUTOPEN).

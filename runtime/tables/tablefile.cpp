@@ -168,12 +168,14 @@ TableFile::Block& TableFile::cachedBlock(RecNo n) {
         cachedBytes_ += blk.bytes.size();
         it = cache_.insert_or_assign(b, std::move(blk)).first;
     }
+    lastBlock_ = &it->second;
     return it->second;
 }
 
 bool TableFile::readCached(RecNo n, std::string& rec) {
-    const Block& blk = cachedBlock(n);
-    rec.assign(blk.bytes, static_cast<size_t>((n - blk.first) * header_.recordLen), rec.size());
+    const Block* blk = lastBlock_;
+    if (!blk || n < blk->first || n >= blk->first + blk->records) blk = &cachedBlock(n);
+    rec.assign(blk->bytes, static_cast<size_t>((n - blk->first) * header_.recordLen), rec.size());
     return true;
 }
 
@@ -186,6 +188,7 @@ void TableFile::writeChangedBlocks() {
 }
 
 void TableFile::dropCache() {
+    lastBlock_ = nullptr;
     cache_.clear();
     cachedBytes_ = 0;
 }

@@ -120,6 +120,7 @@ private:
     void dropCache();
     int64_t recordsPerBlock() const { return std::max<int64_t>(1, int64_t(kCacheBlock) / header_.recordLen); }
     std::unordered_map<int64_t, Block> cache_;
+    Block* lastBlock_ = nullptr;   // the block last used: runs of reads stay in one block
     size_t cachedBytes_ = 0;
 };
 

@@ -1,12 +1,65 @@
 // A work area: the current record, movement, writes and locks over one TableFile.
 #include "runtime/tables/workarea.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/tableerrors.h"
 #include "runtime/tables/tablefile.h"
 
 namespace rt::tables {
+
+namespace {
+
+constexpr size_t kPackedNameMax = 15;
+
+// A name as fieldPos and aliasArea compare it: trimmed of blanks, its ASCII letters in upper case (as
+// upperName gives it), its bytes and then its length packed in two words, so that two names
+// are equal exactly when their keys are. False for a name longer than kPackedNameMax.
+bool packName(std::string_view name, PackedName& key) {
+    size_t b = 0, e = name.size();
+    while (b < e && name[b] == ' ') ++b;
+    while (e > b && name[e - 1] == ' ') --e;
+    const size_t n = e - b;
+    if (n > kPackedNameMax) return false;
+    // The bytes into the two words by whole loads (overlapping ones for the tail), the length
+    // into the last byte; names are short and this runs on every field or alias named.
+    const char* p = name.data() + b;
+    auto load = [p](size_t at, size_t width) {
+        uint64_t v = 0;
+        std::memcpy(&v, p + at, width);   // little-endian: byte i of the name is byte i of v
+        return v;
+    };
+    key = {0, 0};
+    if (n >= 8) {
+        key[0] = load(0, 8);
+        if (n > 8) key[1] = load(n - 8, 8) >> (8 * (16 - n));
+    } else if (n >= 4) {
+        key[0] = load(0, 4) | (load(n - 4, 4) >> (8 * (8 - n)) << 32);
+    } else {
+        for (size_t i = 0; i < n; ++i) key[0] |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+    key[1] |= uint64_t{n} << 56;
+    // 'a'..'z' to upper case eight bytes at a time; other bytes (those from 0x80 up too) stay.
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    for (uint64_t& w : key) {
+        const uint64_t low7 = w & ~kHigh;
+        const uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
+        const uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
+        w ^= (fromA & ~pastZ & ~w & kHigh) >> 2;                  // 0x80 >> 2 is the case bit
+    }
+    return true;
+}
+
+size_t nameSlot(const PackedName& key, size_t mask) {
+    uint64_t h = key[0] * 0x9E3779B97F4A7C15ull ^ (key[1] + (key[0] >> 29));
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<size_t>(h >> 32) & mask;
+}
+
+}  // namespace
 
 WorkArea::WorkArea(int number, std::string alias, std::unique_ptr<TableFile> table)
     : number_(number), alias_(std::move(alias)), table_(std::move(table)) {
@@ -28,14 +81,40 @@ bool WorkArea::shared() const { return table_->shared(); }
 bool WorkArea::readOnly() const { return table_->readOnly(); }
 const std::vector<FieldDesc>& WorkArea::fields() const { return table_->header().fields; }
 
+void WorkArea::indexFieldNames() const {
+    const auto& fs = fields();
+    size_t size = 8;
+    while (size < 2 * fs.size()) size *= 2;
+    fieldKeys_.assign(fs.size(), PackedName{});
+    fieldSlots_.assign(size, 0);
+    for (size_t i = 0; i < fs.size(); ++i) {
+        if (!packName(fs[i].name, fieldKeys_[i])) continue;   // found by the long-name scan
+        size_t at = nameSlot(fieldKeys_[i], size - 1);
+        bool seen = false;   // a repeated name keeps its first field
+        for (; fieldSlots_[at] != 0; at = (at + 1) & (size - 1))
+            if (fieldKeys_[fieldSlots_[at] - 1] == fieldKeys_[i]) seen = true;
+        if (!seen) fieldSlots_[at] = static_cast<uint16_t>(i + 1);
+    }
+}
+
 int WorkArea::fieldPos(std::string_view name) const {
     // Formulas name fields on every evaluation: the names are looked up, not scanned.
-    if (fieldIndex_.empty()) {
+    if (fieldSlots_.empty()) indexFieldNames();
+    PackedName key;
+    if (!packName(name, key)) {
+        const std::string wanted = upperName(name);
         const auto& fs = fields();
-        for (size_t i = 0; i < fs.size(); ++i) fieldIndex_.emplace(fs[i].name, static_cast<int>(i) + 1);
+        for (size_t i = 0; i < fs.size(); ++i)
+            if (fs[i].name == wanted) return static_cast<int>(i) + 1;
+        return 0;
     }
-    auto it = isUpperName(name) ? fieldIndex_.find(name) : fieldIndex_.find(upperName(name));
-    return it == fieldIndex_.end() ? 0 : it->second;
+    if (key[1] == 0) return 0;   // blank: no field has an empty name
+    const size_t mask = fieldSlots_.size() - 1;
+    for (size_t at = nameSlot(key, mask);; at = (at + 1) & mask) {
+        const uint16_t pos = fieldSlots_[at];
+        if (pos == 0) return 0;
+        if (fieldKeys_[pos - 1] == key) return pos;
+    }
 }
 
 RecNo WorkArea::recCount() {
@@ -51,17 +130,23 @@ std::string WorkArea::makeBlankRecord() const {
     return rec;
 }
 
+void WorkArea::dropPendingMemos() {
+    if (!memosPending_) return;
+    for (auto& m : pendingMemos_) m.reset();
+    memosPending_ = false;
+}
+
 void WorkArea::setPhantom() {
     buffer_ = blank_;
     recNo_ = table_->knownCount() + 1;
     eof_ = true;
     dirty_ = false;
     newRecord_ = false;
-    for (auto& m : pendingMemos_) m.reset();
+    dropPendingMemos();
 }
 
 void WorkArea::load(RecNo n) {
-    for (auto& m : pendingMemos_) m.reset();
+    dropPendingMemos();
     dirty_ = false;
     newRecord_ = false;
     if (n > table_->knownCount()) table_->count();
@@ -83,7 +168,7 @@ void WorkArea::refresh() {
 void WorkArea::flush() {
     if (!dirty_) return;
     const auto& fs = fields();
-    for (size_t i = 0; i < fs.size(); ++i) {
+    for (size_t i = 0; memosPending_ && i < fs.size(); ++i) {
         if (!pendingMemos_[i]) continue;
         int64_t block = 0;
         if (!pendingMemos_[i]->empty()) {
@@ -94,6 +179,7 @@ void WorkArea::flush() {
         encodeMemoBlock(block, buffer_.data() + fs[i].offset);
         pendingMemos_[i].reset();
     }
+    memosPending_ = false;
     const bool appended = newRecord_;
     if (hooks_ && !appended) hooks_->recordWriting(*this);
     try {
@@ -342,17 +428,28 @@ void WorkArea::putField(int pos, const Value& v) {
         }
         markChanging();
         pendingMemos_[static_cast<size_t>(pos - 1)] = val.str();
+        memosPending_ = true;
         return;
     }
-    scratch_.assign(static_cast<size_t>(f.len), ' ');
-    if (!encodeField(f, val, scratch_.data())) {
+    // Encoded aside first: a refused value leaves the record as it was (and not marked as
+    // changing). Most fields fit the stack.
+    char small[64];
+    const auto len = static_cast<size_t>(f.len);
+    char* bytes = small;
+    if (len > sizeof small) {
+        scratch_.assign(len, ' ');
+        bytes = scratch_.data();
+    } else {
+        std::memset(small, ' ', len);   // bytes an encoding leaves alone stay blank
+    }
+    if (!encodeField(f, val, bytes)) {
         ErrorInfo e = tableError(eg::DataType, sub::DataType, "Tipo de dato incorrecto", appPath_);
         e.operation = f.name;
         e.args.push_back(val);
         fail(e);
     }
     markChanging();
-    buffer_.replace(static_cast<size_t>(f.offset), scratch_.size(), scratch_);
+    std::memcpy(buffer_.data() + f.offset, bytes, len);
 }
 
 void WorkArea::putDeleted(bool del) {
@@ -374,7 +471,7 @@ bool WorkArea::append(bool releaseOtherLocks) {
         RecNo n = table_->append(blank_, shared() && !fileLocked_);
         if (n != 0) {
             if (shared() && !fileLocked_) recordLocks_.insert(n);
-            for (auto& m : pendingMemos_) m.reset();
+            dropPendingMemos();
             buffer_ = blank_;
             recNo_ = n;
             bof_ = eof_ = found_ = false;
@@ -508,7 +605,7 @@ void WorkArea::close() {
 
 // --- the registry -----------------------------------------------------------------------
 
-AreaRegistry::AreaRegistry() : areas_(kMaxAreas + 1) {}
+AreaRegistry::AreaRegistry() : areas_(kMaxAreas + 1), aliasKeys_(kMaxAreas + 1, PackedName{}) {}
 
 AreaRegistry::~AreaRegistry() {
     try {
@@ -530,9 +627,16 @@ bool AreaRegistry::select(int n) {
 }
 
 int AreaRegistry::aliasArea(std::string_view alias) const {
-    std::string up = upperName(alias);
-    while (!up.empty() && up.back() == ' ') up.pop_back();
-    while (!up.empty() && up.front() == ' ') up.erase(0, 1);
+    // Aliases are kept trimmed and in upper case: the name asked for is packed as they are,
+    // and compared in two words with each area's.
+    PackedName wanted;
+    if (packName(alias, wanted)) {
+        if (wanted[1] == 0) return 0;   // blank: no alias is empty
+        for (int n = 1; n <= highest_; ++n)
+            if (aliasKeys_[static_cast<size_t>(n)] == wanted) return n;
+        return 0;
+    }
+    const std::string up = upperName(alias);
     for (int n = 1; n <= highest_; ++n) {
         const auto& a = areas_[static_cast<size_t>(n)];
         if (a && a->alias() == up) return n;
@@ -552,6 +656,16 @@ void AreaRegistry::selectFree() {
     current_ = n;
 }
 
+WorkArea& AreaRegistry::place(std::unique_ptr<WorkArea> wa) {
+    const int n = wa->number();
+    PackedName key;
+    aliasKeys_[static_cast<size_t>(n)] = packName(wa->alias(), key) ? key : PackedName{};
+    areas_[static_cast<size_t>(n)] = std::move(wa);
+    highest_ = std::max(highest_, n);
+    current_ = n;
+    return *areas_[static_cast<size_t>(n)];
+}
+
 void AreaRegistry::close(int n) {
     if (n < 1 || n > kMaxAreas) return;
     auto& slot = areas_[static_cast<size_t>(n)];
@@ -560,6 +674,7 @@ void AreaRegistry::close(int n) {
     // keys are evaluated with the area selected.
     slot->flush();
     std::unique_ptr<WorkArea> gone = std::move(slot);
+    aliasKeys_[static_cast<size_t>(n)] = PackedName{};
     // Relations into the closing area end with it.
     for (auto& a : areas_)
         if (a) {

@@ -20,6 +20,7 @@
 // asks whether the current record lies within the order's scope.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,10 @@ class TableFile;
 class WorkArea;
 
 using RecNo = int64_t;   // 1-based; 0 means none
+
+// A short name (field or alias) trimmed, in upper case and packed with its length in two
+// words, so that names are compared in two steps (workarea.cpp).
+using PackedName = std::array<uint64_t, 2>;
 
 // What the order layer provides to a work area. Every method runs with the area positioned
 // as stated; record numbers returned must exist (0 = none).
@@ -200,6 +205,7 @@ public:
 private:
     void load(RecNo n);           // reads record n (or the phantom) into the buffer
     void setPhantom();
+    void dropPendingMemos();
     std::string makeBlankRecord() const;
     void markChanging();
     void syncRelations();
@@ -218,12 +224,17 @@ private:
     std::string buffer_;
     std::string blank_;                // a blank record: the phantom and every append
     std::string scratch_;              // one field's bytes being encoded
-    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> fieldIndex_;   // name -> position, made on first use
+    // fieldPos's index, made on first use: each field's name packed in two words (see
+    // workarea.cpp), and an open-addressed table of positions (0: empty slot) over them.
+    void indexFieldNames() const;
+    mutable std::vector<PackedName> fieldKeys_;
+    mutable std::vector<uint16_t> fieldSlots_;
     RecNo recNo_ = 0;
     bool bof_ = false, eof_ = true, found_ = false;
     bool dirty_ = false;
     bool newRecord_ = false;           // appended and not yet flushed: keys still to add
     std::vector<std::optional<std::string>> pendingMemos_;   // per field, set by putField
+    bool memosPending_ = false;        // some pendingMemos_ entry is set
     std::set<RecNo> recordLocks_;
     bool fileLocked_ = false;
     Value filterBlock_;
@@ -256,12 +267,17 @@ public:
     // Opens a table into area `n` (0: the current area) and selects it. Raises the open
     // error (generic 21, default allowed) on failure; false when the default was taken.
     bool open(int n, const OpenOptions& o);
+    // Puts an opened area in its place (its number) and selects it.
+    WorkArea& place(std::unique_ptr<WorkArea> wa);
     void close(int n);
     void closeAll();
     void commitAll();
 
 private:
     std::vector<std::unique_ptr<WorkArea>> areas_;   // index 0 unused
+    // Each area's alias packed, side by side for aliasArea's scan ({0, 0}: no area, or an alias
+    // too long to pack); kept with areas_ by place() and close().
+    std::vector<PackedName> aliasKeys_;
     int highest_ = 0;   // no area above it was ever opened: searches by alias stop there
     int current_ = 1;
 };

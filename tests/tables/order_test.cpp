@@ -328,6 +328,24 @@ TEST_F(OrderTest, ExpressionKeysOrderAndSeek) {
     EXPECT_EQ(recnos("FECHA"), (std::vector<int64_t>{3, 5, 2, 1, 4}));
 }
 
+// Each appended row keys its own date, empty or not, whatever the rows before it held.
+TEST_F(OrderTest, DateKeysFollowEachRowsOwnDate) {
+    call("DBCREATE", {text(path("days.dbf")), Value::array({row({text("CODTRA"), text("C"), num(3), num(0)}),
+                                                            row({text("DESDE"), text("D"), num(8), num(0)})})});
+    ASSERT_TRUE(use("days.dbf", "DAYS"));
+    call("ORDCREATE", {text(path("days.cdx")), text("DAY"), text("DTOS(DESDE)+CODTRA")});
+    const std::pair<const char*, int64_t> rows[] = {{"A", 0}, {"A", 2460100}, {"A", 2460050}, {"B", 0}};
+    for (const auto& [cod, julian] : rows) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(cod)});
+        call("FIELDPUT", {num(2), Value::date(julian)});
+    }
+    call("DBUNLOCK");
+    std::vector<int64_t> order;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) order.push_back(call("RECNO").asInt64());
+    EXPECT_EQ(order, (std::vector<int64_t>{1, 4, 3, 2}));   // empty dates key as blanks, first
+}
+
 // A record appended and filled but neither committed nor left is written, keys and all, when
 // its area closes, also when all areas close with another one current.
 TEST_F(OrderTest, PendingAppendIsIndexedWhenTheAreaCloses) {

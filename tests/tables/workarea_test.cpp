@@ -172,6 +172,8 @@ TEST_F(AliasTest, SelectByNumberAndAliasAndDuplicateIsAnError) {
     ASSERT_FALSE(err.isNil());
     EXPECT_EQ(genCode(err), rt::eg::DupAlias);
     EXPECT_EQ(rt::tables::areas().aliasArea("ONE"), 1);
+    const std::pair<const char*, int> aliases[] = {{" two ", 2}, {"One", 1}, {"ON", 0}, {"ONEX", 0}, {"", 0}};
+    for (const auto& [alias, area] : aliases) EXPECT_EQ(rt::tables::areas().aliasArea(alias), area) << alias;
 }
 
 TEST_F(AliasTest, AnyExtensionAndTheMemoFileFollowsTheBaseName) {
@@ -299,6 +301,16 @@ TEST_F(MemoNameTest, StructureQueries) {
     EXPECT_EQ(st.arr()->items[5].arr()->items[2].asInt64(), 10);   // memo fields are 10 wide
     EXPECT_EQ(call("FIELDPOS", {text("born")}).asInt64(), 4);
     EXPECT_EQ(call("FIELDPOS", {text("NOPE")}).asInt64(), 0);
+    // Every field by its name in any case, and names that only look like one.
+    for (int64_t pos = 1; pos <= 10; ++pos) {
+        std::string name = call("FIELDNAME", {num(pos)}).str();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(call("FIELDPOS", {text(name)}).asInt64(), pos) << name;
+    }
+    const std::pair<std::string, int64_t> lookups[] = {
+        {"  Born ", 4}, {"BOR", 0}, {"BORNX", 0}, {"", 0}, {"   ", 0},
+        {std::string("BORN\0", 5), 0}, {"BORN" + std::string(20, 'X'), 0}, {"  SALARY" + std::string(20, ' '), 3}};
+    for (const auto& [name, pos] : lookups) EXPECT_EQ(call("FIELDPOS", {text(name)}).asInt64(), pos) << name;
     EXPECT_EQ(call("FIELDNAME", {num(5)}).str(), "ACTIVE");
     EXPECT_EQ(call("FIELDNAME", {num(11)}).str(), "");
     EXPECT_EQ(call("FIELDLEN", {num(1)}).asInt64(), 20);
