@@ -37,11 +37,20 @@ bool indexLeftHalfWritten(const std::string& native) {
 
 void CdxStore::fail(const std::string& message) const { throw CdxError(path_, message); }
 
-CdxStore::Access::Access(CdxStore& s, bool write) : s_(s), write_(write), uncaught_(std::uncaught_exceptions()) {
+// Whether a scope ends by an exception matters only to the outermost write scope (its pages
+// are dropped, the file may stay marked); the others end alike either way and cannot throw.
+// So only that scope reads the count of exceptions in flight, which on some platforms is a
+// thread-local look-up behind a lock, too dear for every seek.
+CdxStore::Access::Access(CdxStore& s, bool write)
+    : s_(s), write_(write), uncaught_(write && s.depth_ == 0 ? std::uncaught_exceptions() : -1) {
     s_.begin(write);
 }
 
 CdxStore::Access::~Access() noexcept(false) {
+    if (uncaught_ < 0) {
+        s_.end(write_, false);
+        return;
+    }
     const bool failed = std::uncaught_exceptions() > uncaught_;
     if (failed) {
         try { s_.end(write_, true); } catch (...) {}

@@ -130,7 +130,7 @@ public:
     private:
         CdxStore& s_;
         bool write_;
-        int uncaught_;
+        int uncaught_;   // exceptions in flight at the start; -1 when not the outermost write
     };
 
     // Bumped whenever cached pages may have changed (another process, or a write here).
