@@ -73,6 +73,18 @@ void PublicVar::set(rt::Value v) const {
     setPublic(slot_->name, std::move(v));
 }
 
+void PublicVar::append(std::string_view a, std::string_view b) const {
+    rt::Cell* c = slot_->cell.get();
+    if (c && c->value.isString() && !c->value.isMemo()) {
+        c->value.mutableStr().append(a).append(b);
+        return;
+    }
+    const rt::Value& v = get();
+    std::string text = v.isString() ? v.str() : std::string();
+    text.append(a).append(b);
+    set(rt::Value::string(std::move(text)));
+}
+
 void setCallerVar(std::string_view name, rt::Value v) {
     rt::CallerPrivates forCaller;
     rt::runtime().memvars.assign(name, std::move(v));
