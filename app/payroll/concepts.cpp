@@ -8,13 +8,13 @@
 
 #include "app/payroll/calendar.h"
 #include "app/payroll/paytable.h"
+#include "app/payroll/remembered.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
-#include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
@@ -101,45 +101,7 @@ private:
     int64_t rec_;
 };
 
-namespace tb = rt::tables;
-
-// A table found by its alias, its area remembered: aliases are unique, so while the area
-// still holds that alias it is the one a search would find.
-class AreaOf {
-public:
-    explicit AreaOf(const char* alias) : alias_(alias) {}
-    Table get() const {
-        if (area_ > 0)
-            if (const tb::WorkArea* w = tb::areas().area(area_); w && w->alias() == alias_) return Table(area_);
-        area_ = Table::byAlias(alias_).area();
-        return Table(area_);
-    }
-
-private:
-    const char* alias_;   // upper case, as areas keep it
-    mutable int area_ = 0;
-};
-
-// A field found by its name, its position remembered: trusted again only while the table
-// holds a field of that name there.
-class FieldOf {
-public:
-    explicit FieldOf(const char* name) : name_(name) {}
-    int in(const Table& t) const {
-        tb::WorkArea* w = tb::areas().area(t.area());
-        if (!w) return 0;
-        if (pos_ > 0 && pos_ <= w->fieldCount() && w->fields()[static_cast<size_t>(pos_ - 1)].name == name_) return pos_;
-        pos_ = w->fieldPos(name_);
-        return pos_;
-    }
-    Value of(const Table& t) const { return t.getAt(in(t)); }
-
-private:
-    const char* name_;   // upper case
-    mutable int pos_ = 0;
-};
-
-const AreaOf kConceptsArea("NMCONCEP"), kEmployeesArea("NMCTATRA"), kVariationsArea("NMTRATRA"),
+const RememberedArea kConceptsArea("NMCONCEP"), kEmployeesArea("NMCTATRA"), kVariationsArea("NMTRATRA"),
     kSettlementsArea("LIQUIDAC");
 
 // Whether a text names one of VAR1 .. VAR5 (in any case).
@@ -194,9 +156,9 @@ const std::string& cutText(int64_t cut) {
 }
 
 std::array<double, 5> variationValues(const Table& employees, std::string_view code, int64_t cut) {
-    static const FieldOf employeeCode("CODTRA"), from("DESDE"), to("HASTA");
-    static const FieldOf amounts[5] = {FieldOf("IMPORTE1"), FieldOf("IMPORTE2"), FieldOf("IMPORTE3"),
-                                       FieldOf("IMPORTE4"), FieldOf("IMPORTE5")};
+    static const RememberedField employeeCode("CODTRA"), from("DESDE"), to("HASTA");
+    static const RememberedField amounts[5] = {RememberedField("IMPORTE1"), RememberedField("IMPORTE2"), RememberedField("IMPORTE3"),
+                                       RememberedField("IMPORTE4"), RememberedField("IMPORTE5")};
     std::array<double, 5> v{};
     Table variations = kVariationsArea.get();
     if (!variations.isOpen()) return v;
@@ -303,7 +265,7 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     else
         rt::runtime().memvars.assign("VSB", Value::logical(holds));
     bool decides = kind == Evaluator::Posting || kind == Evaluator::Single;
-    static const FieldOf hired("FECHA_ING");
+    static const RememberedField hired("FECHA_ING");
     if (decides && (!holds || hired.of(employees).julian() > payDate())) return r;
     computeMentions(*formula, refs);
     employees.select();
