@@ -511,7 +511,10 @@ double roundTo(double n, int decimals) {
     return rt::runtime().call("ROUND", {Value::number(n, 6), Value::integer(decimals)}).asDouble();
 }
 
-double roundByCompany(double n) { return roundTo(n, logicalVar("G_REDONDEO") ? 0 : 2); }
+double roundByCompany(double n) {
+    static const PublicVar rounding("G_REDONDEO");
+    return roundTo(n, rounding.get().asLogical() ? 0 : 2);
+}
 
 bool nonZero(double n) {
     // Away from the half cent the answer is plain; only there does the text decide.
