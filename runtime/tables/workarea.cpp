@@ -8,8 +8,17 @@
 
 namespace rt::tables {
 
+namespace {
+
+uint64_t nextSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
 WorkArea::WorkArea(int number, std::string alias, std::unique_ptr<TableFile> table)
-    : number_(number), alias_(std::move(alias)), table_(std::move(table)) {
+    : number_(number), serial_(nextSerial()), alias_(std::move(alias)), table_(std::move(table)) {
     pendingMemos_.resize(table_->header().fields.size());
     blank_ = makeBlankRecord();
     setPhantom();
