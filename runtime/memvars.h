@@ -26,6 +26,10 @@ public:
         Ref<Cell> cell;          // visible variable, or null
         bool isPublic = false;   // scope of the visible variable
         size_t privateIndex = 0; // for a private: its entry on the private stack
+        // The name's position among the fields of the work area last asked (FieldAccess::
+        // layout), so formulas naming it do not search the fields on every run.
+        uint64_t fieldLayout = 0;
+        int fieldPos = 0;
     };
 
     // Visible variable of that name, or nullptr.

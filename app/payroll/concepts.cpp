@@ -8,6 +8,7 @@
 
 #include "app/payroll/calendar.h"
 #include "app/payroll/paytable.h"
+#include "app/payroll/remembered.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/tableaccess.h"
@@ -100,7 +101,8 @@ private:
     int64_t rec_;
 };
 
-Value evaluateStored(const std::string& text) { return rt::evalText(text); }
+const RememberedArea kConceptsArea("NMCONCEP"), kEmployeesArea("NMCTATRA"), kVariationsArea("NMTRATRA"),
+    kSettlementsArea("LIQUIDAC");
 
 // Whether a text names one of VAR1 .. VAR5 (in any case).
 bool mentionsVars(const std::string& text) {
@@ -111,17 +113,23 @@ bool mentionsVars(const std::string& text) {
     return false;
 }
 
-bool conditionHolds(const std::string& text) {
-    Value v = evaluateStored(text);
+// The text's value, compiled on first use (through the cache of texts, as any text is).
+Value evaluatePrepared(PreparedText& t) {
+    if (t.block.isNil()) t.block = rt::compileBlock(t.text);
+    return rt::evalCompiled(t.block, t.text);
+}
+
+bool conditionHolds(PreparedText& t) {
+    Value v = evaluatePrepared(t);
     while (!v.isLogical())
-        v = rt::raiseNamed(rt::eg::DataType, 1066, "Tipo de expresi\xf3n Incorrecto.", "COND", {Value::string(text)});
+        v = rt::raiseNamed(rt::eg::DataType, 1066, "Tipo de expresi\xf3n Incorrecto.", "COND", {Value::string(t.text)});
     return v.asLogical();
 }
 
-double formulaValue(const std::string& text) {
-    Value v = evaluateStored(text);
+double formulaValue(PreparedText& t) {
+    Value v = evaluatePrepared(t);
     while (!v.isNumber())
-        v = rt::raiseNamed(rt::eg::DataType, 1066, "Tipo de expresi\xf3n Incorrecto.", "FORMULA", {Value::string(text)});
+        v = rt::raiseNamed(rt::eg::DataType, 1066, "Tipo de expresi\xf3n Incorrecto.", "FORMULA", {Value::string(t.text)});
     return v.asDouble();
 }
 
@@ -129,26 +137,49 @@ double formulaValue(const std::string& text) {
 Evaluator referencesThrough(Evaluator kind) { return kind == Evaluator::Settlement ? Evaluator::Settlement : Evaluator::Single; }
 
 void openSettlementsWhenClosed() {
-    if (Table::byAlias("LIQUIDAC").isOpen()) return;
+    if (kSettlementsArea.get().isOpen()) return;
     std::string file = textVar("NMLIQUID"), index = textVar("NMLIQUIX");
     if (file.empty()) return;
     AreaKeeper keep;
     openTable("LIQUIDAC", file, "S", index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index});
 }
 
-std::array<double, 5> variationValues(const Table& employees, const std::string& code, int64_t cut) {
+// The variation key's date part, made once per cut date.
+const std::string& cutText(int64_t cut) {
+    static int64_t last = -1;
+    static std::string text;
+    if (cut != last) {
+        text = dtosText(cut);
+        last = cut;
+    }
+    return text;
+}
+
+std::array<double, 5> variationValues(const Table& employees, std::string_view code, int64_t cut) {
+    static const RememberedField employeeCode("CODTRA"), from("DESDE"), to("HASTA");
+    static const RememberedField amounts[5] = {RememberedField("IMPORTE1"), RememberedField("IMPORTE2"), RememberedField("IMPORTE3"),
+                                       RememberedField("IMPORTE4"), RememberedField("IMPORTE5")};
     std::array<double, 5> v{};
-    Table variations = Table::byAlias("NMTRATRA");
+    Table variations = kVariationsArea.get();
     if (!variations.isOpen()) return v;
-    std::string key = employees.get("CODTRA").str() + padRight(code, 3) + dtosText(cut);
-    if (!variations.seek(Value::string(key))) return v;
+    const Value employee = employeeCode.of(employees);
+    std::string key;
+    key.reserve(employee.strLen() + 3 + 8);
+    key.append(employee.str()).append(code.substr(0, 3));
+    key.append(3 - std::min<size_t>(code.size(), 3), ' ');
+    key.append(cutText(cut));
+    if (!variations.seek(Value::string(std::move(key)))) return v;
     const PostingRun& run = postingRun();
-    if (run.active && (variations.date("DESDE") < run.periodStart || variations.date("HASTA") > run.periodEnd)) return v;
-    for (int i = 0; i < 5; ++i) v[i] = variations.number("IMPORTE" + std::to_string(i + 1));
+    if (run.active && (from.of(variations).julian() < run.periodStart || to.of(variations).julian() > run.periodEnd))
+        return v;
+    for (int i = 0; i < 5; ++i) {
+        Value amount = amounts[i].of(variations);
+        v[i] = amount.isNumber() ? amount.asDouble() : 0.0;
+    }
     return v;
 }
 
-double roundFor(Evaluator kind, const std::string& code, double n) {
+double roundFor(Evaluator kind, std::string_view code, double n) {
     static const PublicVar rounding("G_REDONDEO");
     if (!rounding.get().asLogical()) return roundTo(n, 2);
     bool posting = kind == Evaluator::Posting || (kind == Evaluator::Single && postingRun().active);
@@ -157,60 +188,76 @@ double roundFor(Evaluator kind, const std::string& code, double n) {
     return roundByCompany(n);
 }
 
+// The concept's row read into `s`, NMCONCEP positioned on it.
+void readConcept(const Table& concepts, std::string_view code, StoredConcept& s) {
+    s.read = true;
+    if (!concepts.seek(Value::string(padRight(code, 3))) || concepts.eof()) return;
+    s.found = true;
+    s.record = concepts.recNo();
+    s.condition.text = trimmedText(concepts.text("COND"));
+    if (s.condition.text.empty()) s.condition.text = ".T.";
+    s.formula.text = trimmedText(concepts.text("FORMULA"));
+    s.fromVariations = concepts.text("STAT") == "V";
+    s.readsVars = mentionsVars(s.condition.text) || mentionsVars(s.formula.text);
+}
+
 // The concept's row, NMCONCEP positioned on it. A posting reads each row once and then only
-// moves to it by record number.
-StoredConcept storedConcept(const Table& concepts, const std::string& code) {
+// moves to it by record number; otherwise it is read into `scratch`.
+StoredConcept& storedConcept(const Table& concepts, int number, std::string_view code, StoredConcept& scratch) {
     PostingRun& run = postingRun();
-    if (run.active) {
-        auto it = run.concepts.find(code);
-        if (it != run.concepts.end()) {
-            if (it->second.found) concepts.goTo(it->second.record);
-            return it->second;
-        }
+    if (!run.active || number < 0) {
+        readConcept(concepts, code, scratch);
+        return scratch;
     }
-    StoredConcept s;
-    if (concepts.seek(Value::string(padRight(code, 3))) && !concepts.eof()) {
-        s.found = true;
-        s.record = concepts.recNo();
-        s.condition = trimmedText(concepts.text("COND"));
-        s.formula = trimmedText(concepts.text("FORMULA"));
-        s.fromVariations = concepts.text("STAT") == "V";
-    }
-    if (run.active) run.concepts[code] = s;
+    StoredConcept& s = run.concepts.at(number);
+    if (!s.read)
+        readConcept(concepts, code, s);
+    else if (s.found)
+        concepts.goTo(s.record);
     return s;
 }
 
-ConceptResult compute(const std::string& code, Evaluator kind) {
+void computeMentions(PreparedText& t, Evaluator kind);
+
+ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     ConceptResult r;
     ++postingRun().evaluations;
     if (kind == Evaluator::Single) openSettlementsWhenClosed();
-    Table concepts = Table::byAlias("NMCONCEP");
-    Table employees = Table::byAlias("NMCTATRA");
+    Table concepts = kConceptsArea.get();
+    Table employees = kEmployeesArea.get();
     if (!concepts.isOpen() || !employees.isOpen()) return r;
-    StoredConcept stored = storedConcept(concepts, code);
+    StoredConcept scratch;
+    StoredConcept& stored = storedConcept(concepts, number, code, scratch);
     if (!stored.found) return r;
 
-    std::string condition = std::move(stored.condition);
-    if (condition.empty()) condition = ".T.";
-    std::string formula = std::move(stored.formula);
+    PreparedText* condition = &stored.condition;
+    PreparedText* formula = &stored.formula;
+    bool readsVars = stored.readsVars;
+    // A settlement runs the texts with its own substitutions.
+    PreparedText settlementCondition, settlementFormula;
     if (kind == Evaluator::Settlement) {
-        condition = replaceSpan(replaceSpan(withoutBlanks(condition), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
-        formula = replaceSpan(replaceSpan(withoutBlanks(formula), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
+        auto substituted = [](const std::string& text) {
+            return replaceSpan(replaceSpan(withoutBlanks(text), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
+        };
+        settlementCondition.text = substituted(condition->text);
+        settlementFormula.text = substituted(formula->text);
+        condition = &settlementCondition;
+        formula = &settlementFormula;
+        readsVars = mentionsVars(condition->text) || mentionsVars(formula->text);
     }
-    bool fromVariations = stored.fromVariations;
     int64_t cut = kind == Evaluator::Posting || postingRun().active ? postingRun().periodEnd : payDate();
-    if (fromVariations) r.vars = variationValues(employees, code, cut);
-    if (formula.empty()) return r;
+    if (stored.fromVariations) r.vars = variationValues(employees, code, cut);
+    if (formula->text.empty()) return r;
 
     // VAR1 .. VAR5 are set (and the outer values kept) for the texts that read them.
     std::optional<EvaluationVars> vars;
-    if (fromVariations || mentionsVars(condition) || mentionsVars(formula)) vars.emplace(r.vars);
+    if (stored.fromVariations || readsVars) vars.emplace(r.vars);
     employees.select();
     Evaluator refs = referencesThrough(kind);
-    computeReferences(condition, refs);
+    computeMentions(*condition, refs);
     employees.select();
     // The plain true condition of most concepts needs no evaluation.
-    bool holds = condition == ".T." || conditionHolds(condition);
+    bool holds = condition->text == ".T." || conditionHolds(*condition);
     // VSB's slot found once; with no visible VSB the assignment makes it as before.
     static rt::Memvars::Slot& vsb = rt::runtime().memvars.slot("VSB");
     if (vsb.cell)
@@ -218,10 +265,11 @@ ConceptResult compute(const std::string& code, Evaluator kind) {
     else
         rt::runtime().memvars.assign("VSB", Value::logical(holds));
     bool decides = kind == Evaluator::Posting || kind == Evaluator::Single;
-    if (decides && (!holds || employees.date("FECHA_ING") > payDate())) return r;
-    computeReferences(formula, refs);
+    static const RememberedField hired("FECHA_ING");
+    if (decides && (!holds || hired.of(employees).julian() > payDate())) return r;
+    computeMentions(*formula, refs);
     employees.select();
-    double value = formulaValue(formula) * conceptSign(code);
+    double value = formulaValue(*formula) * conceptSign(code);
     r.value = roundFor(kind, code, value);
     return r;
 }
@@ -264,19 +312,73 @@ PostingRun& postingRun() {
     return run;
 }
 
-ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
-    std::string code = upperTrimmed(codeText);
+int conceptNumber(std::string_view code) {
+    auto& numbers = postingRun().numbers;
+    auto it = numbers.find(code);
+    if (it != numbers.end()) return it->second;
+    if (numbers.size() >= kNumberedConcepts) return -1;
+    int n = static_cast<int>(numbers.size());
+    numbers.emplace(std::string(code), n);
+    return n;
+}
+
+void DoneConcepts::clear() {
+    ++employee_;
+    unnumbered_.clear();
+}
+
+size_t DoneConcepts::count(std::string_view code) const {
+    const auto& numbers = postingRun().numbers;
+    auto it = numbers.find(code);
+    return find(it == numbers.end() ? -1 : it->second, code) ? 1 : 0;
+}
+
+const ConceptResult* DoneConcepts::find(int number, std::string_view code) const {
+    if (number >= 0) {
+        size_t n = static_cast<size_t>(number);
+        return n < byNumber_.size() && byNumber_[n].first == employee_ ? &byNumber_[n].second : nullptr;
+    }
+    auto it = unnumbered_.find(std::string(code));
+    return it == unnumbered_.end() ? nullptr : &it->second;
+}
+
+void DoneConcepts::put(int number, std::string_view code, const ConceptResult& r) {
+    if (number < 0) {
+        unnumbered_[std::string(code)] = r;
+        return;
+    }
+    size_t n = static_cast<size_t>(number);
+    if (n >= byNumber_.size()) byNumber_.resize(n + 1, {0, ConceptResult{}});
+    byNumber_[n] = {employee_, r};
+}
+
+StoredConcept& StoredConcepts::at(int number) {
+    size_t n = static_cast<size_t>(number);
+    if (n >= rows_.size()) rows_.resize(n + 1);
+    if (!rows_[n]) rows_[n] = std::make_unique<StoredConcept>();
+    return *rows_[n];
+}
+
+namespace {
+
+// `code` (upper case, trimmed) numbered `number` (-1 when it has none).
+ConceptResult evaluateNumbered(int number, std::string_view code, Evaluator kind) {
     PostingRun& run = postingRun();
     bool shared = run.active && (kind == Evaluator::Posting || kind == Evaluator::Single);
-    if (shared) {
-        auto it = run.done.find(code);
-        if (it != run.done.end()) return it->second;
-    }
+    if (shared)
+        if (const ConceptResult* done = run.done.find(number, code)) return *done;
     AreaKeeper keepArea;
-    ConceptsPosition keepConcept(Table::byAlias("NMCONCEP"));
-    ConceptResult r = compute(code, kind);
-    if (shared) run.done[code] = r;
+    ConceptsPosition keepConcept(kConceptsArea.get());
+    ConceptResult r = compute(number, code, kind);
+    if (shared) run.done.put(number, code, r);
     return r;
+}
+
+}  // namespace
+
+ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
+    std::string code = upperTrimmed(codeText);
+    return evaluateNumbered(postingRun().active ? conceptNumber(code) : -1, code, kind);
 }
 
 namespace {
@@ -294,43 +396,58 @@ std::vector<ConceptMention> scanMentions(std::string_view textIn) {
         if (at == std::string_view::npos) break;
         if (text.size() - at >= 7) {
             std::string name(text.substr(at, 7));
+            std::string code = upperTrimmed(std::string_view(name).substr(4));
             PublicVar variable(name);
-            names.push_back({std::move(name), variable});
+            int number = conceptNumber(code);
+            names.push_back({std::move(name), std::move(code), variable, number});
         }
         from = std::min(text.size(), at + 5);
     }
     return names;
 }
 
-// Texts kept at most; past it (texts built on the fly by a formula) the names are scanned each time.
+// Texts kept at most; past it (texts built on the fly by a formula) the names are scanned
+// for each use.
 constexpr size_t kMentionsKept = 4096;
+
+// The names `text` mentions: kept per text, or scanned into `spare` once the kept texts
+// reach their bound. The kept lists stay put while inner evaluations add texts of their own.
+const std::vector<ConceptMention>& mentionsIn(std::string_view text, std::vector<ConceptMention>& spare) {
+    auto& mentions = postingRun().mentions;
+    auto it = mentions.find(text);
+    if (it != mentions.end()) return it->second;
+    if (mentions.size() < kMentionsKept) return mentions.emplace(std::string(text), scanMentions(text)).first->second;
+    spare = scanMentions(text);
+    return spare;
+}
+
+void computeAll(const std::vector<ConceptMention>& names, Evaluator kind) {
+    static const PublicVar listVar("LISTA_CON");
+    for (const ConceptMention& m : names) {
+        const Value& listed = listVar.get();
+        if (listed.str().find(m.name) != std::string::npos) continue;
+        listVar.append(" ", m.name);
+        // A cycle's innermost mention reads this until the value is known.
+        if (!m.variable.exists()) m.variable.set(number(0));
+        double v = evaluateNumbered(m.number, m.code, kind).value;
+        m.variable.set(number(v));
+    }
+}
+
+void computeMentions(PreparedText& t, Evaluator kind) {
+    if (!t.mentions) {
+        static const std::vector<ConceptMention> none;
+        t.mentions = t.text.find("CON_") == std::string::npos ? &none : &mentionsIn(t.text, t.ownMentions);
+    }
+    computeAll(*t.mentions, kind);
+}
 
 }  // namespace
 
-void computeReferences(std::string_view textIn, Evaluator kind) {
-    if (textIn.find("CON_") == std::string_view::npos) return;
-    static const PublicVar listVar("LISTA_CON");
-    auto& mentions = postingRun().mentions;
-    std::vector<ConceptMention> unkept;
-    const std::vector<ConceptMention>* names = &unkept;
-    auto it = mentions.find(textIn);
-    if (it != mentions.end())
-        names = &it->second;
-    else if (mentions.size() < kMentionsKept)
-        names = &mentions.emplace(std::string(textIn), scanMentions(textIn)).first->second;
-    else
-        unkept = scanMentions(textIn);
-    // The map's nodes stay put while inner evaluations add texts of their own.
-    for (const ConceptMention& m : *names) {
-        const Value listed = listVar.get();   // the text is shared, not copied
-        const std::string& list = listed.str();
-        if (list.find(m.name) != std::string::npos) continue;
-        listVar.set(Value::string(list + " " + m.name));
-        // A cycle's innermost mention reads this until the value is known.
-        if (!m.variable.exists()) m.variable.set(number(0));
-        double v = evaluateConcept(std::string_view(m.name).substr(4), kind).value;
-        m.variable.set(number(v));
-    }
+void computeReferences(std::string_view text, Evaluator kind) {
+    if (text.find("CON_") == std::string_view::npos) return;
+    std::vector<ConceptMention> spare;
+    computeAll(mentionsIn(text, spare), kind);
 }
 
 bool isConceptCode(std::string_view item) {
@@ -394,7 +511,10 @@ double roundTo(double n, int decimals) {
     return rt::runtime().call("ROUND", {Value::number(n, 6), Value::integer(decimals)}).asDouble();
 }
 
-double roundByCompany(double n) { return roundTo(n, logicalVar("G_REDONDEO") ? 0 : 2); }
+double roundByCompany(double n) {
+    static const PublicVar rounding("G_REDONDEO");
+    return roundTo(n, rounding.get().asLogical() ? 0 : 2);
+}
 
 bool nonZero(double n) {
     // Away from the half cent the answer is plain; only there does the text decide.

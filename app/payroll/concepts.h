@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,31 +35,82 @@ struct ConceptResult {
     std::array<double, 5> vars{};      // VAR1 .. VAR5 used
 };
 
+// A CON_<code> name a text mentions, with its variable resolved and its code's number.
+struct ConceptMention {
+    std::string name;
+    std::string code;  // the three characters after "CON_", trimmed, upper case
+    PublicVar variable;
+    int number = -1;   // conceptNumber(code)
+};
+
+// A stored text made ready to run: compiled through the compiler's cache of texts and its
+// CON_<code> names worked out, each once, when first needed.
+struct PreparedText {
+    std::string text;
+    rt::Value block;                                      // nil until compiled
+    const std::vector<ConceptMention>* mentions = nullptr;  // null until worked out
+    std::vector<ConceptMention> ownMentions;              // when the shared lists are full
+    PreparedText() = default;
+    explicit PreparedText(std::string t) : text(std::move(t)) {}
+    PreparedText(const PreparedText&) = delete;
+    PreparedText& operator=(const PreparedText&) = delete;
+};
+
 // A concept's stored row as a posting reads it: nobody can change the concepts while a
 // posting holds the company, so each row is read once per posting.
 struct StoredConcept {
+    bool read = false;                // read in this posting
     bool found = false;
     int64_t record = 0;
-    std::string condition, formula;   // trimmed
     bool fromVariations = false;      // STAT "V"
+    bool readsVars = false;           // a text names VAR1 .. VAR5
+    PreparedText condition, formula;  // trimmed; an empty condition is ".T."
+    StoredConcept() = default;
+    StoredConcept(const StoredConcept&) = delete;
+    StoredConcept& operator=(const StoredConcept&) = delete;
+};
+
+// Concept codes numbered in the order they are first met, for the process's life (codes
+// are few), so that a posting reaches each concept's state by index. -1 once
+// kNumberedConcepts codes are numbered: such codes are looked up by text.
+constexpr size_t kNumberedConcepts = 4096;
+int conceptNumber(std::string_view code);
+
+// This employee's results, by concept (each concept is computed once per employee).
+class DoneConcepts {
+public:
+    void clear();                                  // a new employee
+    size_t count(std::string_view code) const;     // 1 when computed for this employee
+    const ConceptResult* find(int number, std::string_view code) const;
+    void put(int number, std::string_view code, const ConceptResult& r);
+
+private:
+    uint64_t employee_ = 1;
+    std::vector<std::pair<uint64_t, ConceptResult>> byNumber_;   // (employee, result)
+    std::unordered_map<std::string, ConceptResult> unnumbered_;
+};
+
+// The rows read in this posting, by concept number.
+class StoredConcepts {
+public:
+    void clear() { rows_.clear(); }   // every row read again when next needed
+    StoredConcept& at(int number);
+
+private:
+    std::vector<std::unique_ptr<StoredConcept>> rows_;
 };
 
 // What a posting in progress shares with the evaluators.
-// A CON_<code> name a text mentions, with its variable resolved.
-struct ConceptMention {
-    std::string name;
-    PublicVar variable;
-};
-
 struct PostingRun {
     bool active = false;
     int64_t periodStart = 0;                       // the variations must lie within the period
     int64_t periodEnd = 0;                         // and be cut on its end
-    std::unordered_map<std::string, ConceptResult> done;     // this employee's concepts, by code
+    DoneConcepts done;                             // this employee's concepts
     std::set<std::string> missingReported;          // user tables found missing, told once
-    std::unordered_map<std::string, StoredConcept> concepts;  // rows read so far, by code
+    StoredConcepts concepts;                       // rows read so far
     std::set<std::string> userTables;               // aliases of user tables kept open, held
     uint64_t evaluations = 0;                      // concepts computed, posting or not (never reset)
+    std::unordered_map<std::string, int, rt::NameHash, std::equal_to<>> numbers;   // conceptNumber's
     // The CON_ names each text mentions, worked out once per text (never reset: a text
     // always mentions the same names).
     std::unordered_map<std::string, std::vector<ConceptMention>, rt::NameHash, std::equal_to<>> mentions;

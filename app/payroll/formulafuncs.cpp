@@ -9,6 +9,7 @@
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
+#include "app/payroll/remembered.h"
 #include "app/shell/publics.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/classes.h"
@@ -62,15 +63,34 @@ Value fnCualCond(rt::Frame& f) {
     return Value::string(out);
 }
 
+// Whether `text`, without its blanks around and in upper case, is `wanted`.
+bool sameCode(std::string_view text, std::string_view wanted) {
+    size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) return wanted.empty();
+    text = text.substr(b, text.find_last_not_of(' ') - b + 1);
+    if (text.size() != wanted.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != wanted[i]) return false;
+    }
+    return true;
+}
+
 // GRUPO(group) -> whether one of the employee's group fields holds it.
 Value fnGrupo(rt::Frame& f) {
-    Table employees = Table::byAlias("NMCTATRA");
+    static const RememberedArea employeesArea("NMCTATRA");
+    static const RememberedField groups[10] = {
+        RememberedField("GRUPO1"), RememberedField("GRUPO2"), RememberedField("GRUPO3"), RememberedField("GRUPO4"),
+        RememberedField("GRUPO5"), RememberedField("GRUPO6"), RememberedField("GRUPO7"), RememberedField("GRUPO8"),
+        RememberedField("GRUPO9"), RememberedField("GRUPO10")};
+    Table employees = employeesArea.get();
     if (!employees.isOpen()) return Value::logical(false);
     std::string wanted = upperTrimmed(f.arg(1).str());
-    for (int i = 1; i <= 10; ++i) {
-        std::string field = "GRUPO" + std::to_string(i);
-        if (employees.hasField(field) && upperTrimmed(employees.text(field)) == wanted && !wanted.empty())
-            return Value::logical(true);
+    if (wanted.empty()) return Value::logical(false);
+    for (const RememberedField& group : groups) {
+        Value v = group.of(employees);
+        if (v.isString() && sameCode(v.str(), wanted)) return Value::logical(true);
     }
     return Value::logical(false);
 }

@@ -73,6 +73,18 @@ void PublicVar::set(rt::Value v) const {
     setPublic(slot_->name, std::move(v));
 }
 
+void PublicVar::append(std::string_view a, std::string_view b) const {
+    rt::Cell* c = slot_->cell.get();
+    if (c && c->value.isString() && !c->value.isMemo()) {
+        c->value.mutableStr().append(a).append(b);
+        return;
+    }
+    const rt::Value& v = get();
+    std::string text = v.isString() ? v.str() : std::string();
+    text.append(a).append(b);
+    set(rt::Value::string(std::move(text)));
+}
+
 void setCallerVar(std::string_view name, rt::Value v) {
     rt::CallerPrivates forCaller;
     rt::runtime().memvars.assign(name, std::move(v));
@@ -113,7 +125,20 @@ char payType() { return payTypeLetter(textVar("G_TIPONOM")); }
 
 int64_t payDate() {
     static const PublicVar date("G_FECHA");
-    return dateOf(date.get());
+    const rt::Value& v = date.get();
+    if (!v.isString()) return dateOf(v);
+    // Every concept reads it: the text read last is remembered with its date (and the
+    // epoch a two-digit year would be read with).
+    static std::string lastText;
+    static int64_t lastDate = 0;
+    static int lastEpoch = 0;
+    const int epoch = rt::runtime().settings.epoch;
+    if (v.str() != lastText || lastText.empty() || epoch != lastEpoch) {
+        lastDate = payDateFromText(v.str());
+        lastText = v.str();
+        lastEpoch = epoch;
+    }
+    return lastDate;
 }
 
 bool callIfBound(std::string_view name, std::initializer_list<rt::Value> args) {

@@ -35,6 +35,9 @@ public:
     const rt::Value& get() const;   // nil when no variable is visible
     bool exists() const { return slot_->cell != nullptr; }
     void set(rt::Value v) const;
+    // v := v + a + b for a text v (the text a + b for anything else): extended in place when
+    // nobody else shares the text.
+    void append(std::string_view a, std::string_view b) const;
     const std::string& name() const;
 
 private:

@@ -47,8 +47,9 @@ Value compileBlock(std::string_view text) {
     return st.values.put(text, blockOver(std::move(code), stack, 0, text));
 }
 
-Value evalText(std::string_view text) {
-    Value block = compileBlock(text);
+Value evalText(std::string_view text) { return evalCompiled(compileBlock(text), text); }
+
+Value evalCompiled(const Value& block, std::string_view text) {
     expr::TextState& st = expr::textState();
     if (st.nesting >= expr::kMaxTextNesting) {
         ErrorInfo e;

@@ -17,6 +17,8 @@ namespace rt {
 Value compileBlock(std::string_view text);
 // Evaluates the expression once.
 Value evalText(std::string_view text);
+// Evaluates a block compileBlock gave for `text`, as evalText(text) would.
+Value evalCompiled(const Value& block, std::string_view text);
 // TYPE(text): the type letter of the text's value, without calling any function: "UI" when
 // it calls only existing functions, "U" when it calls an unknown one or names an unknown
 // variable, "UE" when it does not compile or fails otherwise.

@@ -27,19 +27,33 @@ Value noAlias(const std::string& name) { return raiseNoAlias(name); }
 
 // --- fields and work areas ---------------------------------------------------------------
 
-bool readField(int area, const Slot* s, Value& out) {
+// The field's position in the area as FieldAccess::position gives it, remembered in the
+// name's slot for as long as the area's fields stay the same.
+int fieldPosition(FieldAccess& fa, int area, Slot* s) {
+    if (!fa.layout) return fa.position(area, s->name);
+    uint64_t layout = fa.layout(area);
+    if (layout != 0 && layout == s->fieldLayout) return s->fieldPos;
+    int pos = fa.position(area, s->name);
+    if (layout != 0) {
+        s->fieldLayout = layout;
+        s->fieldPos = pos;
+    }
+    return pos;
+}
+
+bool readField(int area, Slot* s, Value& out) {
     FieldAccess& fa = runtime().fieldAccess;
     if (!fa.registered()) return false;
-    int pos = fa.position(area, s->name);
+    int pos = fieldPosition(fa, area, s);
     if (pos <= 0) return false;
     out = fa.get(area, pos);
     return true;
 }
 
-bool writeField(int area, const Slot* s, const Value& v) {
+bool writeField(int area, Slot* s, const Value& v) {
     FieldAccess& fa = runtime().fieldAccess;
     if (!fa.registered()) return false;
-    int pos = fa.position(area, s->name);
+    int pos = fieldPosition(fa, area, s);
     if (pos <= 0) return false;
     fa.put(area, pos, v.deref());
     return true;
@@ -68,14 +82,14 @@ std::string aliasText(const Value& v) {
     return a.isString() ? a.str() : valueText(a);
 }
 
-Value readAliased(int area, const std::string& alias, const Slot* field) {
+Value readAliased(int area, const std::string& alias, Slot* field) {
     if (area <= 0) return noAlias(alias);
     Value out;
     if (readField(area, field, out)) return out;
     return noVariable(alias + "->" + field->name);
 }
 
-void writeAliased(int area, const std::string& alias, const Slot* field, const Value& v) {
+void writeAliased(int area, const std::string& alias, Slot* field, const Value& v) {
     if (area <= 0) {
         noAlias(alias);
         return;

@@ -21,6 +21,10 @@ struct FieldAccess {
     // selected, the previous selection restored afterwards (also when `fn` throws).
     std::function<int(std::string_view alias)> areaOf;
     std::function<Value(int area, const std::function<Value()>& fn)> inArea;
+    // Optional: the identity of work area `area`'s fields (0: the current area), unique for
+    // the process's life; 0 when the area is not in use. While it is the same, a name keeps
+    // the position `position` gave it.
+    std::function<uint64_t(int area)> layout;
 
     bool registered() const { return position && get && put; }
 };

@@ -66,6 +66,10 @@ void registerFieldAccess() {
         wa->putField(pos, v);
     };
     fa.areaOf = [](std::string_view alias) -> int { return areas().aliasArea(alias); };
+    fa.layout = [](int area) -> uint64_t {
+        WorkArea* wa = area == 0 ? areas().current() : areas().area(area);
+        return wa ? wa->serial() : 0;
+    };
     fa.inArea = [](int area, const std::function<Value()>& fn) -> Value { return tables::inArea(area, fn); };
 }
 

@@ -59,10 +59,15 @@ size_t nameSlot(const PackedName& key, size_t mask) {
     return static_cast<size_t>(h >> 32) & mask;
 }
 
+uint64_t nextSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 }  // namespace
 
 WorkArea::WorkArea(int number, std::string alias, std::unique_ptr<TableFile> table)
-    : number_(number), alias_(std::move(alias)), table_(std::move(table)) {
+    : number_(number), serial_(nextSerial()), alias_(std::move(alias)), table_(std::move(table)) {
     pendingMemos_.resize(table_->header().fields.size());
     blank_ = makeBlankRecord();
     setPhantom();

@@ -108,6 +108,9 @@ public:
 
     // --- identity ---
     int number() const { return number_; }
+    // Unique among the work areas the process ever opened: an area's fields never change, so
+    // a field position found in the area of this serial holds while the serial is the same.
+    uint64_t serial() const { return serial_; }
     const std::string& alias() const { return alias_; }
     const std::string& path() const;          // native path of the table file
     const std::string& appPath() const { return appPath_; }   // the name as opened
@@ -217,6 +220,7 @@ private:
     void requireExclusive(const char* operation);
 
     int number_;
+    uint64_t serial_;
     std::string alias_;
     std::string appPath_;
     std::unique_ptr<TableFile> table_;

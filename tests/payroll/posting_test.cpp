@@ -67,6 +67,19 @@ TEST_F(PostingFlow, ReversalGivesBackTheCompanyAsItWas) {
     EXPECT_TRUE(shownText("No hay N\xf3mina para reversar"));
 }
 
+TEST_F(PostingFlow, EachPostingReadsTheConceptsAsTheyAreThen) {
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "A01"), 1500);
+    call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCONCEP.DBF"), text("C"), Value::logical(false)});
+    call("DBGOTOP");   // A01
+    call("FIELDPUT", {call("FIELDPOS", {text("FORMULA")}), text("SUELDO/3")});
+    call("FIELDPUT", {call("FIELDPOS", {text("COND")}), text("CON_P01>0")});
+    call("DBCLOSEAREA");
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "A01"), 1000);   // the second period's row, from the new texts
+    EXPECT_EQ(amount("E01", "D01"), -40);
+}
+
 TEST_F(PostingFlow, AnErrorStopMarksThePeriodIncomplete) {
     addConcepts({{"A09", "", "IIF(TRIM(CODTRA)=='E03', (ERROR := 1) * 0 + 7, 0)"}});
     State before = state();

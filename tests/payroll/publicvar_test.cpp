@@ -49,4 +49,21 @@ TEST_F(PublicVarTest, StoresTheValueAReferenceNames) {
     EXPECT_EQ(v.get().asDouble(), 5);
 }
 
+TEST_F(PublicVarTest, AppendsWithoutChangingAnotherHoldersText) {
+    PublicVar v("PV_TEST");
+    v.set(Value::string(" CON_A01"));
+    Value held = v.get();
+    v.append(" ", "CON_A02");
+    v.append(" ", "CON_A03");
+    EXPECT_EQ(v.get().str(), " CON_A01 CON_A02 CON_A03");
+    EXPECT_EQ(held.str(), " CON_A01");
+    v.set(Value::integer(4));   // anything but text counts as no text
+    v.append(" ", "CON_A04");
+    EXPECT_EQ(app::payroll::textVar("PV_TEST"), " CON_A04");
+    v.set(Value::memo("m"));
+    v.append(" ", "CON_A05");
+    EXPECT_FALSE(v.get().isMemo());
+    EXPECT_EQ(v.get().str(), "m CON_A05");
+}
+
 }  // namespace

@@ -1,0 +1,59 @@
+// Tables found by alias and fields found by name, the answer remembered for the next call:
+// formulas run once per employee and concept, and each call would otherwise search again.
+// A remembered answer is trusted only while the work area is the same open table (its
+// serial), so opening, closing or reopening tables in between gives what a fresh search gives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/payroll/paytable.h"
+#include "runtime/tables/workarea.h"
+#include "runtime/value.h"
+
+namespace app::payroll {
+
+// The area open under an alias. Aliases are unique among open areas, and an area keeps its
+// alias while it stays open (the same serial), so that area is the one a search would find.
+class RememberedArea {
+public:
+    explicit RememberedArea(const char* alias) : alias_(alias) {}   // upper case, as areas keep it
+    Table get() const {
+        if (area_ > 0)
+            if (const rt::tables::WorkArea* w = rt::tables::areas().area(area_); w && w->serial() == serial_)
+                return Table(area_);
+        area_ = Table::byAlias(alias_).area();
+        const rt::tables::WorkArea* w = area_ > 0 ? rt::tables::areas().area(area_) : nullptr;
+        serial_ = w ? w->serial() : 0;
+        return Table(area_);
+    }
+
+private:
+    const char* alias_;
+    mutable int area_ = 0;
+    mutable uint64_t serial_ = 0;
+};
+
+// A field's position in a table, found again when the table is another (an open table's
+// fields never change).
+class RememberedField {
+public:
+    explicit RememberedField(const char* name) : name_(name) {}     // upper case
+    int in(const Table& t) const {
+        rt::tables::WorkArea* w = rt::tables::areas().area(t.area());
+        if (!w) return 0;
+        if (w->serial() != serial_) {
+            pos_ = w->fieldPos(name_);
+            serial_ = w->serial();
+        }
+        return pos_;
+    }
+    rt::Value of(const Table& t) const { return t.getAt(in(t)); }   // nil when there is none
+
+private:
+    const char* name_;
+    mutable uint64_t serial_ = 0;
+    mutable int pos_ = 0;
+};
+
+}  // namespace app::payroll

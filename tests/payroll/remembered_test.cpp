@@ -1,0 +1,52 @@
+// Areas and fields remembered between calls answer as a fresh search would after the table
+// under an alias was closed and another opened in its place.
+#include "app/payroll/remembered.h"
+#include "tests/payroll/posting_fixture.h"
+
+namespace {
+
+using namespace paytest;
+using app::payroll::RememberedArea;
+using app::payroll::RememberedField;
+using app::payroll::Table;
+
+Value field(const char* name) { return Value::array({text(name), text("C"), num(2), num(0)}); }
+
+class RememberedTest : public PostingTest {
+protected:
+    // A table of the fields named, open under the alias RMB, with one row holding each
+    // field's own name.
+    void openAs(const std::string& file, std::vector<const char*> names, int area = 0) {
+        std::vector<Value> fields;
+        for (const char* n : names) fields.push_back(field(n));
+        call("DBCREATE", {text(file), Value::array(std::move(fields))});
+        call("DBSELECTAREA", {num(area)});
+        call("DBUSEAREA", {Value::logical(false), Value(), text(file), text("RMB"), Value::logical(false)});
+        call("DBAPPEND");
+        for (size_t i = 0; i < names.size(); ++i) call("FIELDPUT", {num(static_cast<double>(i + 1)), text(names[i])});
+    }
+    void closeIt() { call("DBCLOSEAREA"); }
+};
+
+TEST_F(RememberedTest, AnotherTableUnderTheAliasIsFoundAgain) {
+    const RememberedArea area("RMB");
+    const RememberedField b("BB"), c("CC");
+    openAs("RMB1.DBF", {"AA", "BB", "CC"}, 5);
+    EXPECT_EQ(area.get().area(), 5);
+    EXPECT_EQ(b.of(area.get()).str(), "BB");
+    EXPECT_EQ(c.in(area.get()), 3);
+    closeIt();
+    EXPECT_FALSE(area.get().isOpen());
+    EXPECT_EQ(b.in(area.get()), 0);
+    openAs("RMB2.DBF", {"CC", "BB"}, 7);   // other area, other layout
+    EXPECT_EQ(area.get().area(), 7);
+    EXPECT_EQ(b.of(area.get()).str(), "BB");
+    EXPECT_EQ(c.in(area.get()), 1);
+    closeIt();
+    openAs("RMB3.DBF", {"AA"}, 7);         // same area, the fields gone
+    EXPECT_EQ(c.in(area.get()), 0);
+    EXPECT_TRUE(b.of(area.get()).isNil());
+    closeIt();
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// A formula naming a field reads the field of the table open in the area when it runs, also
+// after the table there was closed and another of other fields opened in its place.
+#include "tests/tables/table_fixture.h"
+
+#include "runtime/expr/macro.h"
+
+using namespace tabletest;
+using rt::Value;
+
+namespace {
+
+class FieldNamesTest : public TableTest {
+protected:
+    Value field(const char* name) { return row({text(name), text("C"), num(2), num(0)}); }
+    // Opens `file` (fields named in `names`) in the lowest free area with one row of `values`.
+    void open(const char* file, std::initializer_list<const char*> names, std::initializer_list<const char*> values) {
+        std::vector<Value> fields;
+        for (const char* n : names) fields.push_back(field(n));
+        call("DBCREATE", {text(path(file)), Value::array(std::move(fields))});
+        ASSERT_TRUE(use(file, "FN"));
+        call("DBAPPEND");
+        int i = 0;
+        for (const char* v : values) call("FIELDPUT", {num(++i), text(v)});
+    }
+    void TearDown() override {
+        rt::runtime().memvars.release("CC");
+        TableTest::TearDown();
+    }
+};
+
+TEST_F(FieldNamesTest, ANameFollowsTheTableOpenNow) {
+    rt::runtime().memvars.declarePublic("CC");
+    rt::runtime().memvars.assign("CC", text("mv"));
+    open("one.dbf", {"AA", "BB"}, {"a1", "b1"});
+    int area = static_cast<int>(call("SELECT").asInt64());
+    EXPECT_EQ(rt::evalText("BB").str(), "b1");
+    EXPECT_EQ(rt::evalText("CC").str(), "mv");   // not a field here: the variable
+    call("DBCLOSEAREA");
+    open("two.dbf", {"CC", "BB"}, {"c2", "b2"});
+    EXPECT_EQ(call("SELECT").asInt64(), area);   // the same area, other fields
+    EXPECT_EQ(rt::evalText("BB").str(), "b2");
+    EXPECT_EQ(rt::evalText("CC").str(), "c2");
+    rt::evalText("BB := 'x2'");
+    EXPECT_EQ(call("FIELDGET", {num(2)}).str(), "x2");
+    call("DBCLOSEAREA");
+    EXPECT_EQ(rt::evalText("CC").str(), "mv");
+}
+
+}  // namespace
