@@ -59,15 +59,10 @@ size_t nameSlot(const PackedName& key, size_t mask) {
     return static_cast<size_t>(h >> 32) & mask;
 }
 
-uint64_t nextSerial() {
-    static uint64_t last = 0;
-    return ++last;
-}
-
 }  // namespace
 
 WorkArea::WorkArea(int number, std::string alias, std::unique_ptr<TableFile> table)
-    : number_(number), serial_(nextSerial()), alias_(std::move(alias)), table_(std::move(table)) {
+    : number_(number), alias_(std::move(alias)), table_(std::move(table)) {
     pendingMemos_.resize(table_->header().fields.size());
     blank_ = makeBlankRecord();
     setPhantom();
@@ -663,6 +658,7 @@ void AreaRegistry::selectFree() {
 
 WorkArea& AreaRegistry::place(std::unique_ptr<WorkArea> wa) {
     const int n = wa->number();
+    wa->setSerial(++placed_);
     PackedName key;
     aliasKeys_[static_cast<size_t>(n)] = packName(wa->alias(), key) ? key : PackedName{};
     areas_[static_cast<size_t>(n)] = std::move(wa);

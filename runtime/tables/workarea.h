@@ -111,6 +111,8 @@ public:
     // Unique among the work areas the process ever opened: an area's fields never change, so
     // a field position found in the area of this serial holds while the serial is the same.
     uint64_t serial() const { return serial_; }
+    // Given by the registry when it places the area (AreaRegistry::place).
+    void setSerial(uint64_t serial) { serial_ = serial; }
     const std::string& alias() const { return alias_; }
     const std::string& path() const;          // native path of the table file
     const std::string& appPath() const { return appPath_; }   // the name as opened
@@ -220,7 +222,7 @@ private:
     void requireExclusive(const char* operation);
 
     int number_;
-    uint64_t serial_;
+    uint64_t serial_ = 0;
     std::string alias_;
     std::string appPath_;
     std::unique_ptr<TableFile> table_;
@@ -284,6 +286,7 @@ private:
     std::vector<PackedName> aliasKeys_;
     int highest_ = 0;   // no area above it was ever opened: searches by alias stop there
     int current_ = 1;
+    uint64_t placed_ = 0;   // areas placed so far: the next one's serial follows
 };
 
 AreaRegistry& areas();
