@@ -14,6 +14,7 @@
 #include "app/shell/tableaccess.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -498,17 +499,8 @@ int conceptSign(std::string_view code) {
 }
 
 double roundTo(double n, int decimals) {
-    // Whole units and cents away from the half: the run-time's ROUND gives exactly the
-    // nearest multiple; at the half (where it reads the decimal digits) it decides itself.
-    if ((decimals == 0 || decimals == 2) && std::fabs(n) < 1e12) {
-        const double scale = decimals == 0 ? 1.0 : 100.0;
-        const double y = std::fabs(n) * scale;
-        if (std::fabs(y - std::floor(y) - 0.5) > 1e-6) {
-            const double r = std::round(y) / scale;
-            return n < 0 ? -r : r;
-        }
-    }
-    return rt::runtime().call("ROUND", {Value::number(n, 6), Value::integer(decimals)}).asDouble();
+    // The run-time's ROUND itself, without a call by name.
+    return rt::lib::roundDecimal(n, decimals);
 }
 
 double roundByCompany(double n) {

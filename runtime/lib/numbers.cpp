@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/textlib.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -29,16 +30,35 @@ Value integerWithDecimals(int64_t i, int dec) {
     return Value::integer(i).withFormat(defaultIntWidth(i) + dec + 1, dec);
 }
 
-// |x| rounded at `dec` decimals (may be negative) half away from zero, as the number is
-// written in decimal: the digits come from numberDigits, which works on the 15 significant
-// digits a double holds.
+}  // namespace
+
 double roundDecimal(double x, int dec) {
     if (!std::isfinite(x)) return x;
+    if (dec >= 0 && dec <= 15) {
+        // Away from the half the written digits and the double round alike: the 15 digits
+        // differ from |x| by at most 5e-15 of it, and the scaling adds a rounding error of
+        // 1.2e-16, so a fraction further than 1e-14 of y from one half decides the same way.
+        // The result is then the whole number over a power of ten, which division gives as
+        // the double nearest to that decimal, as reading the digits would.
+        constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double scale = kPow10[dec];
+        const double y = std::fabs(x) * scale;
+        if (y < 1e15) {
+            const double whole = std::floor(y), frac = y - whole;
+            if (std::fabs(frac - 0.5) > 1e-14 * y) {
+                const double k = frac > 0.5 ? whole + 1 : whole;
+                if (k == 0) return 0.0;   // a value that rounds to zero has no sign
+                return std::signbit(x) ? -(k / scale) : k / scale;
+            }
+        }
+    }
     if (dec >= 0) return std::strtod(numberDigits(Value::number(x, 0), dec).c_str(), nullptr);
     double scale = std::pow(10.0, -dec);
     double q = std::strtod(numberDigits(Value::number(x / scale, 0), 0).c_str(), nullptr);
     return q * scale;
 }
+
+namespace {
 
 Value fnRound(Frame& f) {
     const Value& n = f.arg(1);

@@ -16,4 +16,9 @@ Value numberFromText(std::string_view text);
 // a width given without decimals means no decimals.
 std::string strText(const Value& n, int width, int decimals);
 
+// ROUND's value: x rounded at `dec` decimals (negative: tens, hundreds...) half away from zero
+// as the number is written in decimal, on the 15 significant digits a double holds (2.675,
+// stored as 2.67499999..., rounds to 2.68). Infinite and NaN come back as they are.
+double roundDecimal(double x, int dec);
+
 }  // namespace rt::lib

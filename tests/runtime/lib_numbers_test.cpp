@@ -1,6 +1,11 @@
 // Numeric functions and numbers as text: ROUND on decimal halves, MOD signs, STR, STRZERO,
 // VAL and the SET DECIMALS / SET FIXED display rules.
 #include <cmath>
+#include <cstdlib>
+#include <iomanip>
+
+#include "runtime/lib/numtext.h"
+#include "runtime/ops.h"
 
 #include "tests/runtime/lib_text_fixture.h"
 
@@ -37,6 +42,30 @@ TEST_F(NumbersTest, RoundHalvesAwayFromZeroOnTheDecimalValue) {
         EXPECT_EQ(r.decimals(), c.decimals);
     }
     EXPECT_EQ(call("STR", {call("ROUND", {N(5), N(2)})}).str(), "         5.00");
+}
+
+// ROUND decides away from the half on the double and at the half on the written digits: both
+// must give what the written digits give, for every size of number, near every half, and for
+// values whose 15 digits round across the half.
+TEST_F(NumbersTest, RoundingAwayFromTheHalfAgreesWithTheWrittenDigits) {
+    auto byDigits = [](double x, int dec) { return std::strtod(numberDigits(Value::number(x, 0), dec).c_str(), nullptr); };
+    uint64_t seed = 88172645463325252ull;
+    auto next = [&seed] { seed ^= seed << 13; seed ^= seed >> 7; seed ^= seed << 17; return seed; };
+    std::vector<double> values = {12345678.90499997, -12345678.90499997, 1234567.8904999, 0.0049999999, -0.004, 999999999999.995};
+    for (int i = 0; i < 50000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<double>(next() % 16) - 3);
+        const double x = static_cast<double>(next() % 1000000007) / 1000000007.0 * magnitude;
+        values.push_back((next() & 1) ? -x : x);
+        // Just beside a half of the last kept decimal, where the two ways could part.
+        const double half = (std::floor(x * 100) + 0.5) / 100 + static_cast<double>(static_cast<int>(next() % 21) - 10) * 1e-12 * magnitude;
+        values.push_back(half);
+    }
+    for (double x : values)
+        for (int dec : {0, 1, 2, 3, 6}) {
+            const double want = byDigits(x, dec), got = lib::roundDecimal(x, dec);
+            ASSERT_EQ(got, want) << std::setprecision(17) << x << " at " << dec;
+            ASSERT_EQ(std::signbit(got), std::signbit(want)) << std::setprecision(17) << x << " at " << dec;
+        }
 }
 
 TEST_F(NumbersTest, IntAbsModMaxMin) {
