@@ -28,19 +28,21 @@ public:
         call("ORDLISTADD", {text(at(bag))});
     }
     void clear() { call("ORDLISTCLEAR"); }
-    // Record `rec` gets a new name, left unwritten.
+    // Record `rec` gets a new name (in its notes as well), left unwritten.
     void change(int rec, const std::string& name) {
         call("DBGOTO", {num(rec)});
         if (shared_) {
             ASSERT_TRUE(call("DBRLOCK").asLogical());
         }
         call("FIELDPUT", {num(1), text(name)});
+        call("FIELDPUT", {num(2), text(name)});
         ASSERT_TRUE(currentArea().dirty());
     }
     // A new record with this name, left unwritten.
     void append(const std::string& name) {
         call("DBAPPEND");
         call("FIELDPUT", {num(1), text(name)});
+        call("FIELDPUT", {num(2), text(name)});
     }
     void write() {
         call("DBCOMMIT");
@@ -109,17 +111,21 @@ const Case kCases[] = {
 
 class AttachWhileChangingTest : public TableTest {
 protected:
-    // STAFF (NAME C 10) with rows R1..R6; staff.cdx holds BYNAME (NAME) and BYUPPER
-    // (UPPER(NAME)), other.cdx holds ONAME (NAME). Everything closed afterwards.
+    // STAFF (NAME C 10, NOTES M holding the name too) with rows R1..R6; staff.cdx holds
+    // BYNAME (NAME), BYUPPER (UPPER(NAME)) and BYNOTES (PADR(NOTES, 10)), other.cdx holds
+    // ONAME (NAME). Everything closed afterwards.
     void makeTableAndBags() {
-        call("DBCREATE", {text(path("staff.dbf")), Value::array({row({text("NAME"), text("C"), num(10), num(0)})})});
+        call("DBCREATE", {text(path("staff.dbf")), Value::array({row({text("NAME"), text("C"), num(10), num(0)}),
+                                                                   row({text("NOTES"), text("M"), num(10), num(0)})})});
         ASSERT_TRUE(use("staff.dbf", "STAFF", false));
         for (int i = 1; i <= 6; ++i) {
             call("DBAPPEND");
             call("FIELDPUT", {num(1), text("R" + std::to_string(i))});
+            call("FIELDPUT", {num(2), text("R" + std::to_string(i))});
         }
         call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});
         call("ORDCREATE", {text(path("staff.cdx")), text("BYUPPER"), text("UPPER(NAME)")});
+        call("ORDCREATE", {text(path("staff.cdx")), text("BYNOTES"), text("PADR(NOTES, 10)")});
         call("ORDCREATE", {text(path("other.cdx")), text("ONAME"), text("NAME")});
         call("DBCLOSEAREA");
     }
@@ -132,6 +138,9 @@ protected:
         for (int64_t r = 1; r <= n; ++r) {
             call("DBGOTO", {num(r)});
             names.push_back(call("FIELDGET", {num(1)}).str());
+            std::string notes = call("FIELDGET", {num(2)}).str();
+            notes.resize(names.back().size(), ' ');
+            EXPECT_EQ(notes, names.back()) << "record " << r;
         }
         call("DBCLOSEAREA");
         return names;
