@@ -340,8 +340,8 @@ void OrderSet::loadOrders() {
         })
     for (auto& o : orders_) compile(o);
     cursor_.reset();
-    // Orders made anew know no keys of a record being changed: they take them from the record
-    // as stored, which is what their entries hold.
+    // The orders are made anew: a record being changed gives them its keys from before the
+    // change, taken from the record as stored (what their entries hold).
     wa_.retakeKeysBeforeChange();
 }
 

@@ -11,7 +11,7 @@
 //
 // States of a work area:
 //   unused --open()--> positioned (record n, or the phantom record at end of file)
-//   positioned --putField()--> dirty --flush() (movement, commit, unlock, close)--> positioned
+//   positioned --putField()--> dirty --flush() (movement, commit, unlock, close, ORDLISTCLEAR)--> positioned
 //   positioned --lockRecord()/lockFile()--> locked (any of the above, plus writes allowed)
 //   any --close()--> unused
 //
