@@ -52,8 +52,12 @@ public:
         bags.insert(bag);
         call("ORDCREATE", {text(at(bag)), text(tag), text(key)});
     }
-    void replacingList() { call("ORDCONDSET", {Value(), Value(), Value(), Value(), Value(), Value(), Value(),
-                                                      Value(), Value(), Value(), Value(), Value(), yes(false)}); }
+    // The next ORDCREATE replaces the order list (ORDCONDSET's 13th argument, additive).
+    void replacingList() {
+        std::vector<Value> args(12);
+        args.push_back(yes(false));
+        rt::runtime().call("ORDCONDSET", args);
+    }
     void destroy(const std::string& tag) { call("ORDDESTROY", {text(tag)}); }
     void reindex() { call("DBREINDEX"); }
 
