@@ -340,6 +340,9 @@ void OrderSet::loadOrders() {
         })
     for (auto& o : orders_) compile(o);
     cursor_.reset();
+    // The orders are made anew: a record being changed gives them its keys from before the
+    // change, taken from the record as stored (what their entries hold).
+    wa_.retakeKeysBeforeChange();
 }
 
 void OrderSet::addBag(const std::string& appPath) {
@@ -352,6 +355,7 @@ void OrderSet::addBag(const std::string& appPath) {
 }
 
 void OrderSet::clear() {
+    wa_.flush();   // a pending change reaches the bags listed when it was made
     flush(wa_);
     for (auto& b : bags_) {
         const std::string path = b.file->path();
@@ -437,6 +441,9 @@ void OrderSet::create(const std::string& bagPath, const std::string& tagNameIn, 
     const bool fresh = tagName.empty();
     if (fresh) tagName = baseName(app);
     def.name = upper(tagName.substr(0, kCdxTagNameLen));
+    // The record a pending change is in goes to the table now, to the bags listed when it was
+    // made (the area moves to the top afterwards anyway); the new tag is built from the table.
+    wa_.flush();
     if (!cond.additive) clear();
     if (fresh) {
         for (auto it = bags_.begin(); it != bags_.end(); ++it)
@@ -461,6 +468,7 @@ void OrderSet::reindex() {
     if (wa_.shared()) {
         fail(tableError(eg::Shared, sub::Exclusive, "DBREINDEX requiere la tabla en uso exclusivo", wa_.appPath()));
     }
+    wa_.flush();   // the rebuilt bags are read from the table
     const int savedFocus = focus_;
     std::vector<std::pair<std::string, std::vector<CdxTagDef>>> plan;
     CDX_GUARD(

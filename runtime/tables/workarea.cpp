@@ -393,6 +393,27 @@ bool WorkArea::requireWritable() {
     return true;
 }
 
+void WorkArea::retakeKeysBeforeChange() {
+    if (!dirty_ || newRecord_ || !hooks_) return;
+    std::string stored;
+    if (!table_->read(recNo_, stored)) return;
+    // The changes are set aside while the keys are taken and come back whatever happens.
+    struct SetAside {
+        WorkArea& wa;
+        std::string buffer;
+        std::vector<std::optional<std::string>> memos;
+        bool memosPending = false;
+        void swap() {
+            wa.buffer_.swap(buffer);
+            wa.pendingMemos_.swap(memos);
+            std::swap(wa.memosPending_, memosPending);
+        }
+        ~SetAside() { swap(); }
+    } aside{*this, std::move(stored), std::vector<std::optional<std::string>>(pendingMemos_.size())};
+    aside.swap();
+    hooks_->recordChanging(*this);
+}
+
 void WorkArea::markChanging() {
     if (!dirty_ && hooks_) hooks_->recordChanging(*this);
     dirty_ = true;

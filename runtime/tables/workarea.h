@@ -11,7 +11,7 @@
 //
 // States of a work area:
 //   unused --open()--> positioned (record n, or the phantom record at end of file)
-//   positioned --putField()--> dirty --flush() (movement, commit, unlock, close)--> positioned
+//   positioned --putField()--> dirty --flush() (movement, commit, unlock, close, ORDLISTCLEAR)--> positioned
 //   positioned --lockRecord()/lockFile()--> locked (any of the above, plus writes allowed)
 //   any --close()--> unused
 //
@@ -154,6 +154,11 @@ public:
     void putDeleted(bool del);
     bool dirty() const { return dirty_; }
     void flush();                 // buffer to the file when dirty
+    // The order list changed while a stored record holds unwritten changes: the hooks are
+    // told again that it is changing (recordChanging), with the record as stored standing in
+    // the buffer meanwhile, so that orders attached since take as keys before the change the
+    // entries their bags hold. Nothing happens unless a stored record is dirty.
+    void retakeKeysBeforeChange();
 
     // Appends a blank record and makes it current, locked (shared tables). False when the
     // append lock was refused and the error block took the default (NETERR set). The record
