@@ -181,3 +181,58 @@ TEST_F(CandidateOrderTest, CloseWithARefusedChangeKeepsItToBeCorrected) {
         call("DBCLOSEALL");
     }
 }
+
+// A second bag held before the refusing one (its path sorts first) is let go unchanged.
+TEST_F(CandidateOrderTest, RefusalLeavesEveryBagOfTheAreaAsItWas) {
+    for (const ModeCase& m : kModes) {
+        SCOPED_TRACE(m.name);
+        makeCodes();
+        open(m.mode);
+        call("ORDCREATE", {text(path("aux.cdx")), text("AUXNAME"), text("NAME")});
+        call("DBGOTO", {num(1)});
+        put("C003", "ZACARIAS");
+        expectRefused(errorOf([&] { call("DBCOMMIT"); }));
+        EXPECT_FALSE(bagMarked());
+        // Held or exclusive, the new bag's pages wait in memory under its mark until commit.
+        if (m.mode == Mode::Shared) {
+            EXPECT_EQ(readBytes(dir / "aux.cdx").at(16), 0);
+        }
+        put("A001", "ZACARIAS");
+        ASSERT_TRUE(errorOf([&] { call("DBCOMMIT"); }).isNil());
+        const Rows byName = {{"B002/BEA       ", 2}, {"C003/CARLOS    ", 3}, {"A001/ZACARIAS  ", 1}};
+        const Rows byCode = {{"A001/ZACARIAS  ", 1}, {"B002/BEA       ", 2}, {"C003/CARLOS    ", 3}};
+        EXPECT_EQ(walk("AUXNAME"), byName);
+        expectOrders(byName, byCode);
+        expectReopened(byName, byCode);
+        ASSERT_TRUE(errorOf([&] { call("ORDLISTADD", {text(path("aux.cdx"))}); }).isNil());
+        EXPECT_EQ(walk("AUXNAME"), byName);
+        call("DBCLOSEALL");
+    }
+}
+
+// Another area's committed key is seen by the refusal, as another process's is: each look at
+// the tag is made under the bag's write lock, after the changes committed before it.
+TEST_F(CandidateOrderTest, KeyCommittedByAnotherAreaIsRefused) {
+    makeCodes();
+    open(Mode::Shared);
+    ASSERT_TRUE(use("codes.dbf", "OTHER"));
+    call("ORDLISTADD", {text(path("codes.cdx"))});
+    call("DBGOTO", {num(1)});
+    put("X009", "ANA");
+    call("DBCOMMIT");
+    call("DBSELECTAREA", {text("CODES")});
+    call("DBGOTO", {num(2)});
+    put("X009", "BEA");
+    expectRefused(errorOf([&] { call("DBCOMMIT"); }));
+    put("B002", "BEA");   // back to its own code
+    ASSERT_TRUE(errorOf([&] { call("DBCOMMIT"); }).isNil());
+    call("DBAPPEND");
+    put("X009", "ABEL");
+    expectRefused(errorOf([&] { call("DBCOMMIT"); }));
+    EXPECT_FALSE(bagMarked());
+    put("E005", "ABEL");
+    ASSERT_TRUE(errorOf([&] { call("DBCOMMIT"); }).isNil());
+    const Rows byName = {{"E005/ABEL      ", 4}, {"X009/ANA       ", 1}, {"B002/BEA       ", 2}, {"C003/CARLOS    ", 3}};
+    const Rows byCode = {{"B002/BEA       ", 2}, {"C003/CARLOS    ", 3}, {"E005/ABEL      ", 4}, {"X009/ANA       ", 1}};
+    expectReopened(byName, byCode);
+}
