@@ -71,6 +71,16 @@ protected:
         call("FIELDPUT", {num(2), text(name)});
     }
 
+    // Gives the current record a code another record holds: refused, the bag left unmarked;
+    // then the code `fixed` in its place, stored.
+    void refuseThenStore(const std::string& code, const std::string& fixed, const std::string& name) {
+        put(code, name);
+        expectRefused(errorOf([&] { call("DBCOMMIT"); }));
+        EXPECT_FALSE(bagMarked());
+        put(fixed, name);
+        ASSERT_TRUE(errorOf([&] { call("DBCOMMIT"); }).isNil());
+    }
+
     Rows walk(const char* tag) {
         call("ORDSETFOCUS", {text(tag)});
         Rows out;
@@ -143,11 +153,7 @@ TEST_F(CandidateOrderTest, DuplicateOnAppendChangesNothing) {
         makeCodes();
         open(m.mode);
         call("DBAPPEND");
-        put("C003", "ABEL");
-        expectRefused(errorOf([&] { call("DBCOMMIT"); }));
-        EXPECT_FALSE(bagMarked());
-        put("E005", "ABEL");
-        ASSERT_TRUE(errorOf([&] { call("DBCOMMIT"); }).isNil());
+        ASSERT_NO_FATAL_FAILURE(refuseThenStore("C003", "E005", "ABEL"));
         const Rows byName = {{"E005/ABEL      ", 4}, {"A001/ANA       ", 1}, {"B002/BEA       ", 2}, {"C003/CARLOS    ", 3}};
         const Rows byCode = {{"A001/ANA       ", 1}, {"B002/BEA       ", 2}, {"C003/CARLOS    ", 3}, {"E005/ABEL      ", 4}};
         expectOrders(byName, byCode);
@@ -222,16 +228,9 @@ TEST_F(CandidateOrderTest, KeyCommittedByAnotherAreaIsRefused) {
     call("DBCOMMIT");
     call("DBSELECTAREA", {text("CODES")});
     call("DBGOTO", {num(2)});
-    put("X009", "BEA");
-    expectRefused(errorOf([&] { call("DBCOMMIT"); }));
-    put("B002", "BEA");   // back to its own code
-    ASSERT_TRUE(errorOf([&] { call("DBCOMMIT"); }).isNil());
+    ASSERT_NO_FATAL_FAILURE(refuseThenStore("X009", "B002", "BEA"));   // back to its own code
     call("DBAPPEND");
-    put("X009", "ABEL");
-    expectRefused(errorOf([&] { call("DBCOMMIT"); }));
-    EXPECT_FALSE(bagMarked());
-    put("E005", "ABEL");
-    ASSERT_TRUE(errorOf([&] { call("DBCOMMIT"); }).isNil());
+    ASSERT_NO_FATAL_FAILURE(refuseThenStore("X009", "E005", "ABEL"));
     const Rows byName = {{"E005/ABEL      ", 4}, {"X009/ANA       ", 1}, {"B002/BEA       ", 2}, {"C003/CARLOS    ", 3}};
     const Rows byCode = {{"B002/BEA       ", 2}, {"C003/CARLOS    ", 3}, {"E005/ABEL      ", 4}, {"X009/ANA       ", 1}};
     expectReopened(byName, byCode);
