@@ -755,14 +755,22 @@ void OrderSet::recordWriting(WorkArea& wa, bool appended) {
     // Gathered after every key is known: no key evaluation runs while the list is in use.
     toHold_.clear();
     if (appended) {
+        // Only bags with a candidate tag are held before the row is written (a refusal must
+        // come before it); the others are held after it, in updateKeys, as before.
         for (auto& b : bags_)
-            if (b.damage.empty()) toHold_.push_back(&b.file->store());
+            if (b.damage.empty() && hasCandidateTag(b)) toHold_.push_back(&b.file->store());
     } else {
         for (auto& o : orders_)
             if (o.moving && std::find(toHold_.begin(), toHold_.end(), &o.bag->store()) == toHold_.end())
                 toHold_.push_back(&o.bag->store());
     }
     hold(toHold_, static_cast<uint32_t>(wa.recNo()));
+}
+
+bool OrderSet::hasCandidateTag(const Bag& b) const {
+    for (const auto& o : orders_)
+        if (o.def.candidate && o.bag == b.file.get()) return true;
+    return false;
 }
 
 // The tag of `store` that refuses the record's new key, or null. Runs inside a write scope of
@@ -844,8 +852,18 @@ void OrderSet::updateKeys(WorkArea& wa, bool appended) {
         o.oldRecord = 0;
         o.moving = !(o.fromOld && o.oldIncluded == o.newIncluded && o.oldKey == o.newKey);
     }
-    // The bags were held by recordWriting: an appended record changes every sound bag in one
-    // marked write, its tags and its record count together.
+    // An appended record changes every sound bag in one marked write, its tags and its record
+    // count together: a process killed before it leaves the bag short of records, one killed
+    // during it leaves the bag marked. Bags with a candidate tag (and a stored record's bags)
+    // were held by recordWriting; the rest are held now, after those in the same order
+    // everywhere (candidate bags first, each group by path).
+    if (appended) {
+        toHold_.clear();
+        for (auto& b : bags_)
+            if (b.damage.empty() && std::find(held_.begin(), held_.end(), &b.file->store()) == held_.end())
+                toHold_.push_back(&b.file->store());
+        hold(toHold_, rec);
+    }
     CDX_GUARD(
         for (auto& o : orders_) {
             if (!o.moving) continue;

@@ -8,8 +8,8 @@
 // key moves, its bag is marked "being written" (under that lock) before the record goes to
 // the table and unmarked once the entries follow: a process killed in between leaves a bag
 // that reports itself damaged, never one with a stale entry. An appended record's bags are
-// marked alike before its row is written, and its keys go to each bag in that marked write
-// with the bag's count of records indexed: a bag opened short of records no live appender
+// marked after its row is written (those with a candidate tag before it), and its keys go to
+// each bag in that marked write with the bag's count of records indexed: a bag opened short of records no live appender
 // holds missed appends, and gives them their keys or reports itself damaged. A key that a
 // candidate tag refuses is found under the bag's write lock before its mark goes on and
 // before the table write: the write is refused and nothing changed.
@@ -126,6 +126,7 @@ private:
     };
     CdxBag* openBag(const std::string& native, bool create);
     void catchUp(Bag& b);
+    bool hasCandidateTag(const Bag& b) const;
     void loadOrders();
     void compile(Order& o);
     Value eval(const Value& block);
