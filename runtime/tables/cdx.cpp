@@ -230,8 +230,21 @@ bool CdxTag::insert(const std::string& key, uint32_t recno) {
         }
     }
     // Refused outside the write: nothing was changed, nothing is to be forgotten.
-    if (duplicate) throw CdxError(store().path(), "clave duplicada en la etiqueta " + name_);
+    if (duplicate) throw duplicateError();
     return false;
+}
+
+bool CdxTag::refuses(const std::string& key, uint32_t recno) {
+    CdxStore::Access a(store(), false);
+    if ((tree_.header().options & cdxopt::Candidate) == 0) return false;
+    // Entries of one key lie together, by record number: at most this record's and one other.
+    for (CdxPos p = tree_.lowerBound(key, 0); !p.atEnd() && tree_.keyAt(p) == key; tree_.next(p))
+        if (tree_.recnoAt(p) != recno) return true;
+    return false;
+}
+
+CdxError CdxTag::duplicateError() const {
+    return CdxError(bag_.path(), "clave duplicada en la etiqueta " + name_);
 }
 
 bool CdxTag::erase(const std::string& key, uint32_t recno) {

@@ -51,6 +51,12 @@ public:
     // False when left out (unique tag, key already present) or already there.
     // Throws CdxError for a candidate tag's duplicate key.
     bool insert(const std::string& key, uint32_t recno);
+    // Whether insert would refuse (key, recno): a candidate tag already holds the key for
+    // another record. Only reads; a writer that must change nothing when refused asks first,
+    // under the same write lock it then changes the tag in.
+    bool refuses(const std::string& key, uint32_t recno);
+    // The error a refused duplicate raises.
+    CdxError duplicateError() const;
     bool erase(const std::string& key, uint32_t recno);
     // Adds many entries (sorted or not) in one locked change.
     void insertAll(const std::vector<std::pair<std::string, uint32_t>>& entries);

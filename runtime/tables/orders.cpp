@@ -746,35 +746,69 @@ void OrderSet::recordChanging(WorkArea& wa) {
     }
 }
 
-// Works out the keys the record is about to get; every bag with a tag whose entry moves is
-// marked before the table write.
-void OrderSet::recordWriting(WorkArea& wa) {
+// Works out the keys the record is about to get and holds every bag they change before the
+// table write: a stored record's bags with a tag whose entry moves, every sound bag for an
+// appended one (its keys and its record count go in one marked write). A key a candidate tag
+// refuses is found while holding, before anything changes: the write is refused whole.
+void OrderSet::recordWriting(WorkArea& wa, bool appended) {
     for (auto& o : orders_) {
         o.moving = false;
         if (o.damaged) continue;
         o.newRecord = wa.recNo();
         o.newIncluded = included(o);
         keyInto(o, o.newKey);
-        const bool known = o.oldRecord == wa.recNo();
+        const bool known = !appended && o.oldRecord == wa.recNo();
         o.moving = !(known && o.oldIncluded == o.newIncluded && (!o.newIncluded || o.oldKey == o.newKey));
     }
     // Gathered after every key is known: no key evaluation runs while the list is in use.
     toHold_.clear();
+    if (appended) {
+        // Only bags with a candidate tag are held before the row is written (a refusal must
+        // come before it); the others are held after it, in updateKeys, as before.
+        for (auto& b : bags_)
+            if (b.damage.empty() && hasCandidateTag(b)) toHold_.push_back(&b.file->store());
+    } else {
+        for (auto& o : orders_)
+            if (o.moving && std::find(toHold_.begin(), toHold_.end(), &o.bag->store()) == toHold_.end())
+                toHold_.push_back(&o.bag->store());
+    }
+    hold(toHold_, static_cast<uint32_t>(wa.recNo()));
+}
+
+bool OrderSet::hasCandidateTag(const Bag& b) const {
+    for (const auto& o : orders_)
+        if (o.def.candidate && o.bag == b.file.get()) return true;
+    return false;
+}
+
+// The tag of `store` that refuses the record's new key, or null. Runs inside a write scope of
+// the store, so nobody adds that key between this look and the change.
+CdxTag* OrderSet::refusingTag(CdxStore& store, uint32_t rec) {
     for (auto& o : orders_)
-        if (o.moving && std::find(toHold_.begin(), toHold_.end(), &o.bag->store()) == toHold_.end())
-            toHold_.push_back(&o.bag->store());
-    hold(toHold_);
+        if (o.moving && o.newIncluded && o.def.candidate && &o.bag->store() == &store && o.tag->refuses(o.newKey, rec))
+            return o.tag;
+    return nullptr;
 }
 
 // Marks the bags in path order (so two processes take the locks alike); when one cannot be
-// held, none stays held.
-void OrderSet::hold(std::vector<CdxStore*>& stores) {
+// held, or refuses the record's keys, none stays held and none was changed. A bag is looked
+// at under its write lock before its mark goes on: a refusal leaves it untouched.
+void OrderSet::hold(std::vector<CdxStore*>& stores, uint32_t rec) {
     std::sort(stores.begin(), stores.end(), [](CdxStore* a, CdxStore* b) { return a->path() < b->path(); });
     CDX_GUARD(
         try {
             for (CdxStore* s : stores) {
-                s->holdForChange();
-                held_.push_back(s);
+                CdxTag* refusing = nullptr;
+                {
+                    CdxStore::Access look(*s, true);
+                    refusing = refusingTag(*s, rec);
+                    if (!refusing) {
+                        s->holdForChange();
+                        held_.push_back(s);
+                    }
+                }
+                // Raised outside the scope: it ends as a write that changed nothing.
+                if (refusing) throw refusing->duplicateError();
             }
         } catch (...) {
             releaseHolds(false);
@@ -812,14 +846,12 @@ void OrderSet::releaseHolds(bool failed) {
 void OrderSet::updateKeys(WorkArea& wa, bool appended) {
     const RecNo recNo = wa.recNo();
     const auto rec = static_cast<uint32_t>(recNo);
-    // The new keys first, before any index lock is taken (a key may fail to evaluate); a
-    // stored record's were taken by recordWriting. Each goes to its order's newKey, whose
-    // buffer serves record after record.
+    // The new keys were taken by recordWriting (each in its order's newKey, whose buffer
+    // serves record after record); taken again only when it did not see this record.
     for (auto& o : orders_) {
         o.moving = false;
         if (o.damaged) continue;
-        const bool fresh = !appended && o.newRecord == recNo;
-        if (!fresh) {
+        if (o.newRecord != recNo) {
             o.newIncluded = included(o);
             keyInto(o, o.newKey);
         }
@@ -830,12 +862,15 @@ void OrderSet::updateKeys(WorkArea& wa, bool appended) {
     }
     // An appended record changes every sound bag in one marked write, its tags and its record
     // count together: a process killed before it leaves the bag short of records, one killed
-    // during it leaves the bag marked. A stored record's bags are held already.
+    // during it leaves the bag marked. Bags with a candidate tag (and a stored record's bags)
+    // were held by recordWriting; the rest are held now, after those in the same order
+    // everywhere (candidate bags first, each group by path).
     if (appended) {
         toHold_.clear();
         for (auto& b : bags_)
-            if (b.damage.empty()) toHold_.push_back(&b.file->store());
-        hold(toHold_);
+            if (b.damage.empty() && std::find(held_.begin(), held_.end(), &b.file->store()) == held_.end())
+                toHold_.push_back(&b.file->store());
+        hold(toHold_, rec);
     }
     CDX_GUARD(
         for (auto& o : orders_) {

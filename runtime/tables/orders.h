@@ -7,9 +7,12 @@
 // removed and the new one added, under the index file's own lock. When a stored record's
 // key moves, its bag is marked "being written" (under that lock) before the record goes to
 // the table and unmarked once the entries follow: a process killed in between leaves a bag
-// that reports itself damaged, never one with a stale entry. An appended record's keys go to
-// each bag in one marked write with the bag's count of records indexed: a bag opened short of
-// records no live appender holds missed appends, and reports itself damaged as well.
+// that reports itself damaged, never one with a stale entry. An appended record's bags are
+// marked after its row is written (those with a candidate tag before it), and its keys go to
+// each bag in that marked write with the bag's count of records indexed: a bag opened short of records no live appender
+// holds missed appends, and gives them their keys or reports itself damaged. A key that a
+// candidate tag refuses is found under the bag's write lock before its mark goes on and
+// before the table write: the write is refused and nothing changed.
 //
 // Key numbers and counts come from the index pages (cdx.h), never from reading the table,
 // unless a filter (or SET DELETED) asks which records are visible.
@@ -106,7 +109,7 @@ public:
     bool inScope(WorkArea& wa) override;
     bool seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast) override;
     void recordChanging(WorkArea& wa) override;
-    void recordWriting(WorkArea& wa) override;
+    void recordWriting(WorkArea& wa, bool appended) override;
     void recordWriteFailed(WorkArea& wa) override;
     void recordWritten(WorkArea& wa, bool appended) override;
     void tableRewritten(WorkArea& wa) override;
@@ -123,6 +126,7 @@ private:
     };
     CdxBag* openBag(const std::string& native, bool create);
     void catchUp(Bag& b);
+    bool hasCandidateTag(const Bag& b) const;
     void loadOrders();
     void compile(Order& o);
     Value eval(const Value& block);
@@ -138,7 +142,8 @@ private:
     uint64_t visibleCount(int n, bool respectScope);
     uint64_t visibleNo(int n, bool respectScope);
     void updateKeys(WorkArea& wa, bool appended);
-    void hold(std::vector<CdxStore*>& stores);   // sorts `stores`
+    void hold(std::vector<CdxStore*>& stores, uint32_t rec);   // sorts `stores`
+    CdxTag* refusingTag(CdxStore& store, uint32_t rec);
     void releaseHolds(bool failed);
 
     WorkArea& wa_;

@@ -181,11 +181,13 @@ void WorkArea::flush() {
     }
     memosPending_ = false;
     const bool appended = newRecord_;
-    if (hooks_ && !appended) hooks_->recordWriting(*this);
+    // A refusal by the orders (a duplicate key) comes before the table is touched: the record
+    // stays as stored, the buffer keeps the changes to be corrected.
+    if (hooks_) hooks_->recordWriting(*this, appended);
     try {
         table_->write(recNo_, buffer_);
     } catch (...) {
-        if (hooks_ && !appended) hooks_->recordWriteFailed(*this);
+        if (hooks_) hooks_->recordWriteFailed(*this);
         throw;
     }
     dirty_ = false;

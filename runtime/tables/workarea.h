@@ -74,9 +74,10 @@ public:
     // The current record is about to change for the first time since it was read: its
     // buffer still holds the stored values (remember the old keys).
     virtual void recordChanging(WorkArea& wa) = 0;
-    // A changed stored record (not a new one) is about to be written to the table; when that
-    // write fails, recordWriteFailed follows instead of recordWritten.
-    virtual void recordWriting(WorkArea& wa) { (void)wa; }
+    // The current record's buffer is about to be written to the table (appended: a new
+    // record). An error raised here refuses the write before anything changed; when the
+    // table write itself fails, recordWriteFailed follows instead of recordWritten.
+    virtual void recordWriting(WorkArea& wa, bool appended) { (void)wa; (void)appended; }
     virtual void recordWriteFailed(WorkArea& wa) { (void)wa; }
     // The current record's buffer was just written to the table (appended: a new record).
     virtual void recordWritten(WorkArea& wa, bool appended) = 0;
