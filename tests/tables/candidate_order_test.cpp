@@ -105,7 +105,14 @@ protected:
         expectOrders(byName, byCode);
     }
 
-    bool bagMarked() { return readBytes(dir / "codes.cdx").at(16) != 0; }
+    // Whether a bag's file carries the "being written" mark. Where an open file cannot be read
+    // by another handle (Windows share modes) it reads as unmarked; the reopening checks that
+    // follow every refusal then tell a marked bag, which would refuse to open.
+    bool marked(const char* file) {
+        const std::string bytes = readBytes(dir / file);
+        return bytes.size() > 16 && bytes[16] != 0;
+    }
+    bool bagMarked() { return marked("codes.cdx"); }
 
     static void expectRefused(const Value& err) {
         ASSERT_FALSE(err.isNil()) << "the duplicate was stored";
@@ -194,24 +201,24 @@ TEST_F(CandidateOrderTest, RefusalLeavesEveryBagOfTheAreaAsItWas) {
         SCOPED_TRACE(m.name);
         makeCodes();
         open(m.mode);
-        call("ORDCREATE", {text(path("aux.cdx")), text("AUXNAME"), text("NAME")});
+        call("ORDCREATE", {text(path("byname.cdx")), text("BYNAME2"), text("NAME")});
         call("DBGOTO", {num(1)});
         put("C003", "ZACARIAS");
         expectRefused(errorOf([&] { call("DBCOMMIT"); }));
         EXPECT_FALSE(bagMarked());
         // Held or exclusive, the new bag's pages wait in memory under its mark until commit.
         if (m.mode == Mode::Shared) {
-            EXPECT_EQ(readBytes(dir / "aux.cdx").at(16), 0);
+            EXPECT_FALSE(marked("byname.cdx"));
         }
         put("A001", "ZACARIAS");
         ASSERT_TRUE(errorOf([&] { call("DBCOMMIT"); }).isNil());
         const Rows byName = {{"B002/BEA       ", 2}, {"C003/CARLOS    ", 3}, {"A001/ZACARIAS  ", 1}};
         const Rows byCode = {{"A001/ZACARIAS  ", 1}, {"B002/BEA       ", 2}, {"C003/CARLOS    ", 3}};
-        EXPECT_EQ(walk("AUXNAME"), byName);
+        EXPECT_EQ(walk("BYNAME2"), byName);
         expectOrders(byName, byCode);
         expectReopened(byName, byCode);
-        ASSERT_TRUE(errorOf([&] { call("ORDLISTADD", {text(path("aux.cdx"))}); }).isNil());
-        EXPECT_EQ(walk("AUXNAME"), byName);
+        ASSERT_TRUE(errorOf([&] { call("ORDLISTADD", {text(path("byname.cdx"))}); }).isNil());
+        EXPECT_EQ(walk("BYNAME2"), byName);
         call("DBCLOSEALL");
     }
 }
