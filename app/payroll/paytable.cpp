@@ -145,9 +145,17 @@ TableForCall::TableForCall(std::string alias, const std::string& file, const std
 }
 
 TableForCall::~TableForCall() {
-    if (!opened_) return;
+    if (opened_) closeOpenedTable(alias_);
+}
+
+void closeOpenedTable(const std::string& alias) {
+    Table t = Table::byAlias(alias);
+    if (!t.isOpen()) return;
     AreaKeeper keep;
-    closeTable(alias_);
+    Value borrowed = getVar("ABIERTA");
+    if (rt::ArrayData* a = borrowed.arr(); a && t.area() >= 1 && static_cast<size_t>(t.area()) <= a->size())
+        a->items[static_cast<size_t>(t.area() - 1)] = Value::logical(false);
+    closeTable(alias);
 }
 
 }  // namespace app::payroll

@@ -87,6 +87,12 @@ private:
     int saved_;
 };
 
+// Closes the table this code opened itself under `alias` (nothing when it is not open). The
+// access layer keeps an area's "borrowed" mark after it gives a borrowed table back; on a
+// table opened afresh that mark is stale and would keep it open with the order list of the
+// table borrowed before, so it is cleared first.
+void closeOpenedTable(const std::string& alias);
+
 // The table open under `alias`, or `file` opened now (shared, with `indexes`) under it for the
 // life of the object and closed again. `whenPresent`: a missing file leaves it unopened
 // without a word (otherwise the access layer reports the failed open). The current area is

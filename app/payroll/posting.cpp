@@ -53,7 +53,8 @@ private:
     int64_t handle_ = -1;
 };
 
-// The tables an operation opened, closed when it ends whatever way it ends.
+// The tables an operation opened, closed when it ends whatever way it ends (really closed:
+// see closeOpenedTable).
 class OpenTables {
 public:
     OpenTables() = default;
@@ -61,8 +62,7 @@ public:
     OpenTables& operator=(const OpenTables&) = delete;
     ~OpenTables() { closeAll(); }
     void closeAll() {
-        for (auto it = aliases_.rbegin(); it != aliases_.rend(); ++it)
-            if (Table::byAlias(*it).isOpen()) closeTable(*it);
+        for (auto it = aliases_.rbegin(); it != aliases_.rend(); ++it) closeOpenedTable(*it);
         aliases_.clear();
     }
     bool open(const std::string& alias, const char* fileVar, const std::string& mode,
