@@ -134,12 +134,12 @@ AreaKeeper::AreaKeeper() : saved_(tb::areas().currentNumber()) {}
 AreaKeeper::~AreaKeeper() { tb::areas().select(saved_); }
 
 TableForCall::TableForCall(std::string alias, const std::string& file, const std::vector<std::string>& indexes,
-                           bool whenPresent)
+                           bool whenPresent, Opener opener)
     : alias_(std::move(alias)), table_(Table::byAlias(alias_)) {
     if (table_.isOpen()) return;
     if (whenPresent && (file.empty() || !fileExists(file))) return;
     AreaKeeper keep;
-    if (!openTable(alias_, file, "S", indexes)) return;
+    if (!(opener ? opener : openTable)(alias_, file, "S", indexes)) return;
     table_ = Table::byAlias(alias_);
     opened_ = true;
 }
