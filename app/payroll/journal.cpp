@@ -207,7 +207,7 @@ bool openJournal() {
         if (!openTable(kJournalAlias, file, "E", {})) return false;
         for (const tables::Tag& tag : def->tags)
             r.call("ORDCREATE", {Value::string(companyFile(tag.bag)), Value::string(tag.name), Value::string(tag.key)});
-        closeTable(kJournalAlias);
+        closeOpenedTable(kJournalAlias);
     }
     std::vector<std::string> bags;
     for (const tables::Tag& tag : def->tags) bags.push_back(companyFile(tag.bag));

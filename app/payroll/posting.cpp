@@ -96,7 +96,7 @@ public:
         postingRun().done.clear();
         postingRun().concepts.clear();
         for (const std::string& alias : postingRun().userTables)
-            if (Table::byAlias(alias).isOpen()) closeTable(alias);
+            closeOpenedTable(alias);
         postingRun().userTables.clear();
         setPublic("G_ACTSAL", Value::logical(false));
     }
@@ -524,9 +524,9 @@ void reversePayroll() {
 void loadLastPeriod() {
     AreaKeeper keep;
     std::optional<PostedPeriod> last;
-    if (openTable("NMFECPER", textVar("NMFECNOM"), "S", {textVar("NMFENOX1")})) {
-        last = lastPostedPeriod(Table::byAlias("NMFECPER"));
-        closeTable("NMFECPER");
+    {
+        TableForCall periods("NMFECPER", textVar("NMFECNOM"), {textVar("NMFENOX1")}, false);
+        if (periods.isOpen()) last = lastPostedPeriod(*periods);
     }
     setPublic("ULTDESDE", Value::date(last ? last->period.start : 0));
     setPublic("ULTHASTA", Value::date(last ? last->period.end : 0));

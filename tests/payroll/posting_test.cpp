@@ -313,7 +313,8 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
               {"VLR_CUOTA", Value::number(30, 2)}, {"FREQ_CUOTA", text("Q")}, {"SALDO_PRM", Value::number(100, 2)},
               {"FE_ULT_CTA", dateOf(2024, 12, 31)}}},
             {"NMPRESTX.CDX"});
-    addConcepts({{"A01", "", "SUELDO/2"}, {"D03", "", "ACTUALPRM()"}});
+    call("DBCREATE", {text("EMP1\\NMTOUT.TAB"), Value::array({Value::array({text("CODTRA"), text("C"), num(12), num(0)})})});
+    addConcepts({{"A01", "", "SUELDO/2"}, {"D03", "", "ACTUALPRM()"}, {"H02", "", "AGREGAR_TA('OUT', 'CODTRA', CODTRA)"}});
     call("PERIODO");
     auto loanRows = [&] { return rowsOf("NMPRESTM.DBF"); };
     std::vector<std::string> loansBefore = loanRows();
@@ -326,14 +327,17 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
             return 0;
         });
     };
+    // Screens in the session borrow tables in the higher areas and give them back: the access
+    // layer keeps those areas marked as borrowed.
+    auto markBorrowed = [&] {
+        rt::ArrayData* borrowed = app::payroll::var("ABIERTA").arr();
+        ASSERT_NE(borrowed, nullptr);
+        for (size_t i = 6; i < borrowed->size(); ++i) borrowed->items[i] = Value::logical(true);
+    };
     call("NOM0501");
     EXPECT_EQ(amount("E01", "D03"), -30);
     EXPECT_EQ(amount("E02", "D03"), -20);
-    // Screens earlier in the session borrowed tables in the higher areas and gave them back:
-    // the access layer keeps those areas marked as borrowed.
-    rt::ArrayData* borrowed = app::payroll::var("ABIERTA").arr();
-    ASSERT_NE(borrowed, nullptr);
-    for (size_t i = 6; i < borrowed->size(); ++i) borrowed->items[i] = Value::logical(true);
+    markBorrowed();
     call("NOM0502");
     EXPECT_EQ(loanRows(), loansBefore);
     EXPECT_FALSE(app::payroll::Table::byAlias("PRESTAMO").isOpen());   // the reversal closed what it opened
@@ -348,9 +352,12 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
     expectIndexedIfOpen("after ACTUALPRM");
     call("DBCLOSEAREA");
     call("PERIODO");
+    markBorrowed();
     call("NOM0501");
     EXPECT_EQ(amount("E01", "D03"), -30);
     EXPECT_EQ(amount("E02", "D03"), -20);
+    EXPECT_EQ(rowsOf("NMTOUT.TAB"), (std::vector<std::string>{"E01         |", "E02         |"}));   // one row each
+    EXPECT_EQ(app::payroll::dateVar("ULTHASTA"), rt::julianFromYMD(2024, 1, 15));
     std::vector<std::string> rows = loanRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_NE(rows[0].find("|480.00|"), std::string::npos) << rows[0];
