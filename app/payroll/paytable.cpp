@@ -139,7 +139,18 @@ TableForCall::TableForCall(std::string alias, const std::string& file, const std
     if (table_.isOpen()) return;
     if (whenPresent && (file.empty() || !fileExists(file))) return;
     AreaKeeper keep;
-    if (!(opener ? opener : openTable)(alias_, file, "S", indexes)) return;
+    // An open that fails half way (the table open, an index file refused) leaves nothing open.
+    bool ok = false;
+    try {
+        ok = (opener ? opener : openTable)(alias_, file, "S", indexes);
+    } catch (...) {
+        closeOpenedTable(alias_);
+        throw;
+    }
+    if (!ok) {
+        closeOpenedTable(alias_);
+        return;
+    }
     table_ = Table::byAlias(alias_);
     opened_ = true;
 }

@@ -154,6 +154,19 @@ TEST_F(NoveltyFunctionTest, GroupSumsItsMembersHistory) {
     EXPECT_EQ(currentEmployee(), "E02");
 }
 
+TEST_F(NoveltyFunctionTest, ALinksTableWhoseIndexCannotBeSetIsNotLeftOpen) {
+    addRows("NMASOCIA.DBF", {{{"CODGRUPO", text("G1")}, {"CODTRA", text("E01")}}}, {"NMASCIX1.CDX", "NMASCIX2.CDX"});
+    openFor("E01");
+    app::setPublic("NMASCIX1", text("EMP1\\NOSUCH.CDX"));
+    rt::ErrorBlockScope scope(rt::breakBlock());
+    try {
+        call("ACUMGRU", {text("G1"), text("A01"), dateOf(2024, 1, 1), dateOf(2024, 1, 31)});
+    } catch (const rt::BreakSignal&) {
+    }
+    EXPECT_FALSE(app::aliasInUse("NMASOCIA"));
+    EXPECT_EQ(currentEmployee(), "E01");
+}
+
 TEST_F(NoveltyFunctionTest, SickLeaveDaysOfTheCurrentSpan) {
     addNovelties({{"11", dateOf(2024, 2, 5), dateOf(2024, 2, 10), 6, 3, 0},
                   {"13", dateOf(2024, 2, 16), dateOf(2024, 2, 29), 14, 0, 0},
