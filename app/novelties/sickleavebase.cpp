@@ -3,14 +3,15 @@
 // (COMPILA), its module loaded and run with the employee's code while the variations, history
 // and concepts tables are open, and its numeric result taken. A script that does not compile,
 // a module that is missing or damaged, or a result that is not a number gives 0.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/payroll/novelfuncs.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/rowkeeper.h"
 #include "app/shell/dialogs.h"
-#include "app/shell/tableaccess.h"
 #include "runtime/error.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -58,7 +59,7 @@ bool moduleLoads(const std::string& native) {
 }
 
 // The variations, history and concepts tables open for the script (a table the caller has
-// open is borrowed and given back as it was), closed again afterwards.
+// open is borrowed and given back with its order and record), closed again afterwards.
 class ScriptTables {
 public:
     ScriptTables() {
@@ -70,20 +71,24 @@ public:
         for (const Wanted& w : wanted) {
             std::vector<std::string> indexes;
             for (const char* i : w.indexes) indexes.push_back(textVar(i));
-            if (!openTable(w.alias, textVar(w.alias), "S", indexes)) return;
-            opened_.push_back(w.alias);
+            held_.push_back(std::make_unique<TableForCall>(w.alias, textVar(w.alias), indexes, false));
+            const TableForCall& t = *held_.back();
+            if (!t.isOpen()) return;
+            if (!t.openedHere()) kept_.push_back(std::make_unique<RowKeeper>(*t));
         }
         ok_ = true;
     }
     ~ScriptTables() {
-        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) closeTable(*it);
+        kept_.clear();
+        while (!held_.empty()) held_.pop_back();   // the last opened closes first
     }
     ScriptTables(const ScriptTables&) = delete;
     ScriptTables& operator=(const ScriptTables&) = delete;
     bool ok() const { return ok_; }
 
 private:
-    std::vector<std::string> opened_;
+    std::vector<std::unique_ptr<TableForCall>> held_;
+    std::vector<std::unique_ptr<RowKeeper>> kept_;
     bool ok_ = false;
 };
 

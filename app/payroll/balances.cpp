@@ -121,7 +121,7 @@ Value fnAgregarTa(rt::Frame& f) {
         journalAppendedRow(out, "NMT" + name + ".TAB");
         out.unlock();
     }
-    closeTable(alias);
+    closeOpenedTable(alias);
     return Value::integer(0);
 }
 

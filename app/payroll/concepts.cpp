@@ -524,8 +524,11 @@ void loadConstants() {
         AreaKeeper keep;
         callIfBound("REGULAAREA", {Value::string("nmConsta")});
         std::string file = textVar("NMCONSTA"), index = textVar("NMCOSTX1");
-        if (!file.empty() && openTable("nmConsta", file, "S", index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index})) {
-            Table constants = Table::byAlias("nmConsta");
+        std::optional<TableForCall> held;
+        if (!file.empty())
+            held.emplace("nmConsta", file, index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index}, false);
+        if (held && held->isOpen()) {
+            const Table& constants = **held;
             for (constants.goTop(); !constants.eof(); constants.skip()) {
                 std::string name = upperTrimmed(constants.text("CONST"));
                 if (name.empty()) continue;
@@ -537,7 +540,6 @@ void loadConstants() {
                 else if (type == "N") m.assign(name, rt::runtime().call("VAL", {Value::string(text)}));
                 else if (type == "F" || type == "D") m.assign(name, Value::date(payDateFromText(text)));
             }
-            closeTable("nmConsta");
         }
     }
     waitMessageClose();

@@ -1,10 +1,12 @@
 // The balance journal: its table, its rows and their replay.
 #include "app/payroll/journal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "app/payroll/calendar.h"
@@ -135,20 +137,60 @@ bool openBounded(const std::string& alias, const std::string& file, const std::s
 
 namespace {
 
-// The table a journal row names (its file in the company folder): the area that holds it
-// under its usual alias, or the file opened now under that alias (its alias then joins
-// `opened`, for the replay to close: a table left open would refuse the exclusive opens of
-// the next posting).
-Table tableFor(const std::string& tableFile, std::vector<std::string>& opened) {
-    std::string base = tableFile.substr(0, tableFile.find('.'));
-    std::string alias = base == "NMPRESTM" ? "PRESTAMO" : base;
-    Table t = Table::byAlias(alias);
-    if (t.isOpen()) return t;
-    AreaKeeper keep;
-    if (!openTable(alias, companyFile(tableFile), "S", {})) return Table();
-    opened.push_back(alias);
-    return Table::byAlias(alias);
-}
+// The tables a replay writes to: each one borrowed from the area that holds it under its usual
+// alias, or opened for the replay as the posting opens it (with its index files, so that the
+// values put back reach its orders) and closed when the replay ends, however it ends: a table
+// left open would refuse the exclusive opens of the next posting, or hand it a table without
+// its orders. Borrowed tables get their current record back.
+class ReplayTables {
+public:
+    ReplayTables() = default;
+    ReplayTables(const ReplayTables&) = delete;
+    ReplayTables& operator=(const ReplayTables&) = delete;
+    ~ReplayTables() {
+        while (!opened_.empty()) opened_.pop_back();   // the last opened closes first
+        for (const Borrowed& b : borrowed_)
+            if (b.t.isOpen()) b.t.goTo(b.rec);
+    }
+
+    // The table of the file a journal row names (in the company folder); unopened when it
+    // cannot be opened.
+    Table tableFor(const std::string& tableFile) {
+        std::string base = tableFile.substr(0, tableFile.find('.'));
+        std::string alias = base == "NMPRESTM" ? "PRESTAMO" : base;
+        Table t = Table::byAlias(alias);
+        if (t.isOpen()) {
+            bool ours = false, known = false;
+            for (const auto& o : opened_) ours = ours || (o->isOpen() && (*o)->area() == t.area());
+            for (const Borrowed& b : borrowed_) known = known || b.t.area() == t.area();
+            if (!ours && !known) borrowed_.push_back({t, t.recNo()});
+            return t;
+        }
+        std::string file = companyFile(tableFile);
+        std::vector<std::string> indexes;
+        if (base == "NMPRESTM") {
+            // The loans table under the company's own names, as the balance functions open it.
+            if (!textVar("NMPRESTM").empty()) file = textVar("NMPRESTM");
+            if (!textVar("NMPRESTX").empty()) indexes.push_back(textVar("NMPRESTX"));
+        } else if (const tables::TableDef* def = tables::findTable(tableFile)) {
+            for (const tables::Tag& tag : def->tags) {
+                std::string bag = companyFile(tag.bag);
+                if (std::find(indexes.begin(), indexes.end(), bag) == indexes.end()) indexes.push_back(bag);
+            }
+        }
+        opened_.push_back(std::make_unique<TableForCall>(alias, file, indexes, false));
+        const TableForCall& held = *opened_.back();
+        return held.isOpen() ? *held : Table();
+    }
+
+private:
+    struct Borrowed {
+        Table t;
+        int64_t rec;
+    };
+    std::vector<std::unique_ptr<TableForCall>> opened_;
+    std::vector<Borrowed> borrowed_;
+};
 
 }  // namespace
 
@@ -165,7 +207,7 @@ bool openJournal() {
         if (!openTable(kJournalAlias, file, "E", {})) return false;
         for (const tables::Tag& tag : def->tags)
             r.call("ORDCREATE", {Value::string(companyFile(tag.bag)), Value::string(tag.name), Value::string(tag.key)});
-        closeTable(kJournalAlias);
+        closeOpenedTable(kJournalAlias);
     }
     std::vector<std::string> bags;
     for (const tables::Tag& tag : def->tags) bags.push_back(companyFile(tag.bag));
@@ -208,13 +250,13 @@ bool replayJournal(int64_t periodStart) {
     journal.seek(Value::string(dtosText(periodStart)), true);
     for (; !journal.eof() && journal.date("DESDE") == periodStart; journal.skip()) rows.push_back(journal.recNo());
     bool complete = true;
-    std::vector<std::string> opened;
+    ReplayTables tables;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         journal.goTo(*it);
         if (journal.eof() || journal.deleted()) continue;
         std::string tableFile = upperTrimmed(journal.text("TABLA"));
         std::string field = upperTrimmed(journal.text("CAMPO"));
-        Table target = tableFor(tableFile, opened);
+        Table target = tables.tableFor(tableFile);
         if (!target.isOpen()) {
             complete = false;
             continue;
@@ -236,8 +278,6 @@ bool replayJournal(int64_t periodStart) {
         journal.commit();
         journal.unlock();
     }
-    AreaKeeper keep;
-    for (const std::string& alias : opened) closeTable(alias);
     return complete;
 }
 

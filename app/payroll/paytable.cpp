@@ -134,20 +134,39 @@ AreaKeeper::AreaKeeper() : saved_(tb::areas().currentNumber()) {}
 AreaKeeper::~AreaKeeper() { tb::areas().select(saved_); }
 
 TableForCall::TableForCall(std::string alias, const std::string& file, const std::vector<std::string>& indexes,
-                           bool whenPresent)
+                           bool whenPresent, Opener opener)
     : alias_(std::move(alias)), table_(Table::byAlias(alias_)) {
     if (table_.isOpen()) return;
     if (whenPresent && (file.empty() || !fileExists(file))) return;
     AreaKeeper keep;
-    if (!openTable(alias_, file, "S", indexes)) return;
+    // An open that fails half way (the table open, an index file refused) leaves nothing open.
+    bool ok = false;
+    try {
+        ok = (opener ? opener : openTable)(alias_, file, "S", indexes);
+    } catch (...) {
+        closeOpenedTable(alias_);
+        throw;
+    }
+    if (!ok) {
+        closeOpenedTable(alias_);
+        return;
+    }
     table_ = Table::byAlias(alias_);
     opened_ = true;
 }
 
 TableForCall::~TableForCall() {
-    if (!opened_) return;
+    if (opened_) closeOpenedTable(alias_);
+}
+
+void closeOpenedTable(const std::string& alias) {
+    Table t = Table::byAlias(alias);
+    if (!t.isOpen()) return;
     AreaKeeper keep;
-    closeTable(alias_);
+    Value borrowed = getVar("ABIERTA");
+    if (rt::ArrayData* a = borrowed.arr(); a && t.area() >= 1 && static_cast<size_t>(t.area()) <= a->size())
+        a->items[static_cast<size_t>(t.area() - 1)] = Value::logical(false);
+    closeTable(alias);
 }
 
 }  // namespace app::payroll

@@ -87,14 +87,24 @@ private:
     int saved_;
 };
 
+// Closes the table this code opened itself under `alias` (nothing when it is not open). The
+// access layer keeps an area's "borrowed" mark after it gives a borrowed table back; on a
+// table opened afresh that mark is stale and would keep it open with the order list of the
+// table borrowed before, so it is cleared first.
+void closeOpenedTable(const std::string& alias);
+
 // The table open under `alias`, or `file` opened now (shared, with `indexes`) under it for the
 // life of the object and closed again. `whenPresent`: a missing file leaves it unopened
-// without a word (otherwise the access layer reports the failed open). The current area is
-// the same before and after.
+// without a word (otherwise the access layer reports the failed open). `opener` opens it
+// (alias, file, mode, index files; the access layer's ABRIR when none is given). The current
+// area is the same before and after. A borrowed table is left where the caller's code moves
+// it.
 class TableForCall {
 public:
+    using Opener = bool (*)(const std::string& alias, const std::string& file, const std::string& mode,
+                            const std::vector<std::string>& indexes);
     TableForCall(std::string alias, const std::string& file, const std::vector<std::string>& indexes,
-                 bool whenPresent);
+                 bool whenPresent, Opener opener = nullptr);
     ~TableForCall();
     TableForCall(const TableForCall&) = delete;
     TableForCall& operator=(const TableForCall&) = delete;

@@ -53,7 +53,8 @@ private:
     int64_t handle_ = -1;
 };
 
-// The tables an operation opened, closed when it ends whatever way it ends.
+// The tables an operation opened, closed when it ends whatever way it ends (really closed:
+// see closeOpenedTable).
 class OpenTables {
 public:
     OpenTables() = default;
@@ -61,8 +62,7 @@ public:
     OpenTables& operator=(const OpenTables&) = delete;
     ~OpenTables() { closeAll(); }
     void closeAll() {
-        for (auto it = aliases_.rbegin(); it != aliases_.rend(); ++it)
-            if (Table::byAlias(*it).isOpen()) closeTable(*it);
+        for (auto it = aliases_.rbegin(); it != aliases_.rend(); ++it) closeOpenedTable(*it);
         aliases_.clear();
     }
     bool open(const std::string& alias, const char* fileVar, const std::string& mode,
@@ -96,7 +96,7 @@ public:
         postingRun().done.clear();
         postingRun().concepts.clear();
         for (const std::string& alias : postingRun().userTables)
-            if (Table::byAlias(alias).isOpen()) closeTable(alias);
+            closeOpenedTable(alias);
         postingRun().userTables.clear();
         setPublic("G_ACTSAL", Value::logical(false));
     }
@@ -524,9 +524,9 @@ void reversePayroll() {
 void loadLastPeriod() {
     AreaKeeper keep;
     std::optional<PostedPeriod> last;
-    if (openTable("NMFECPER", textVar("NMFECNOM"), "S", {textVar("NMFENOX1")})) {
-        last = lastPostedPeriod(Table::byAlias("NMFECPER"));
-        closeTable("NMFECPER");
+    {
+        TableForCall periods("NMFECPER", textVar("NMFECNOM"), {textVar("NMFENOX1")}, false);
+        if (periods.isOpen()) last = lastPostedPeriod(*periods);
     }
     setPublic("ULTDESDE", Value::date(last ? last->period.start : 0));
     setPublic("ULTHASTA", Value::date(last ? last->period.end : 0));

@@ -43,7 +43,7 @@ UserTable::UserTable(const std::string& nameArg) : name_(upperTrimmed(nameArg)),
 }
 
 UserTable::~UserTable() {
-    if (t_.isOpen() && !postingRun().userTables.count(alias_)) closeTable(alias_);
+    if (t_.isOpen() && !postingRun().userTables.count(alias_)) closeOpenedTable(alias_);
 }
 
 std::string UserTable::keyField(const rt::Value& named) const {

@@ -54,9 +54,7 @@ public:
         indexed_ = !bags.empty();
     }
     ~VacationTable() {
-        if (!owned_) return;
-        AreaKeeper keep;
-        closeTable(kVacationAlias);
+        if (owned_) closeOpenedTable(kVacationAlias);
     }
     VacationTable(const VacationTable&) = delete;
     VacationTable& operator=(const VacationTable&) = delete;

@@ -10,7 +10,6 @@
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"
-#include "app/shell/tableaccess.h"
 #include "runtime/error.h"
 #include "runtime/runtime.h"
 
@@ -44,34 +43,6 @@ Value fnVariac(rt::Frame& f) {
     return amount(sumHistoryField(upperTrimmed(f.arg(1).str()), field, dateOf(f.arg(3)), dateOf(f.arg(4))));
 }
 
-// The group links NMASOCIA: the open table, or opened for the call (bounded, silent in
-// automatic mode) and closed afterwards.
-class GroupLinks {
-public:
-    GroupLinks() : t_(Table::byAlias("NMASOCIA")) {
-        if (t_.isOpen()) return;
-        std::string file = textVar("NMASOCIA"), index = textVar("NMASCIX1");
-        if (file.empty() || index.empty()) return;
-        AreaKeeper keep;
-        if (openBounded("NMASOCIA", file, "S", {index})) {
-            t_ = Table::byAlias("NMASOCIA");
-            opened_ = true;
-        }
-    }
-    ~GroupLinks() {
-        if (!opened_) return;
-        AreaKeeper keep;
-        closeTable("NMASOCIA");
-    }
-    GroupLinks(const GroupLinks&) = delete;
-    GroupLinks& operator=(const GroupLinks&) = delete;
-    const Table& table() const { return t_; }
-
-private:
-    Table t_;
-    bool opened_ = false;
-};
-
 // ACUMGRU(group, concept, from, to): ACUMULAE of the concept summed over the group's members.
 Value fnAcumGru(rt::Frame& f) {
     std::string group = upperTrimmed(f.arg(1).str()), code = upperTrimmed(f.arg(2).str());
@@ -79,8 +50,12 @@ Value fnAcumGru(rt::Frame& f) {
     Table employees = Table::byAlias("NMCTATRA");
     if (group.empty() || !employees.isOpen()) return amount(0);
     AreaKeeper keepArea;
-    GroupLinks links;
-    const Table& members = links.table();
+    // The group links: the open table, or opened for the call (bounded, silent in automatic
+    // mode) and closed afterwards.
+    std::string file = textVar("NMASOCIA"), index = textVar("NMASCIX1");
+    if ((file.empty() || index.empty()) && !Table::byAlias("NMASOCIA").isOpen()) return amount(0);
+    TableForCall links("NMASOCIA", file, {index}, false, openBounded);
+    const Table& members = *links;
     if (!members.isOpen()) return amount(0);
     RowKeeper keepLink(members), keepEmployee(employees);
     members.order(kFirstOrder);

@@ -136,6 +136,35 @@ TEST_F(NoveltyFunctionTest, GroupSumsItsMembersHistory) {
         EXPECT_DOUBLE_EQ(call("ACUMGRU", {text(c.group), text("A01"), dateOf(2024, 1, 1), c.to}).asDouble(), c.sum) << c.group;
     EXPECT_EQ(currentEmployee(), "E02");          // the caller's employee stays current
     EXPECT_FALSE(app::aliasInUse("NMASOCIA"));    // opened for the call and closed again
+
+    // Areas an earlier screen borrowed a table in stay marked; the links are closed all the same.
+    rt::ArrayData* borrowed = app::payroll::var("ABIERTA").arr();
+    ASSERT_NE(borrowed, nullptr);
+    for (Value& v : borrowed->items) v = Value::logical(true);
+    EXPECT_DOUBLE_EQ(call("ACUMGRU", {text("G1"), text("A01"), dateOf(2024, 1, 1), dateOf(2024, 1, 31)}).asDouble(), 3750);
+    EXPECT_FALSE(app::aliasInUse("NMASOCIA"));
+    for (Value& v : borrowed->items) v = Value::logical(false);
+
+    // Links the caller has open are used and stay open.
+    int64_t area = call("SELECT").asInt64();
+    ASSERT_TRUE(app::openTable("NMASOCIA", "EMP1\\NMASOCIA.DBF", "S", {"EMP1\\NMASCIX1.CDX"}));
+    call("DBSELECTAREA", {num(area)});
+    EXPECT_DOUBLE_EQ(call("ACUMGRU", {text("G10"), text("A01"), dateOf(2024, 1, 1), dateOf(2024, 1, 31)}).asDouble(), 450);
+    EXPECT_TRUE(app::aliasInUse("NMASOCIA"));
+    EXPECT_EQ(currentEmployee(), "E02");
+}
+
+TEST_F(NoveltyFunctionTest, ALinksTableWhoseIndexCannotBeSetIsNotLeftOpen) {
+    addRows("NMASOCIA.DBF", {{{"CODGRUPO", text("G1")}, {"CODTRA", text("E01")}}}, {"NMASCIX1.CDX", "NMASCIX2.CDX"});
+    openFor("E01");
+    app::setPublic("NMASCIX1", text("EMP1\\NOSUCH.CDX"));
+    rt::ErrorBlockScope scope(rt::breakBlock());
+    try {
+        call("ACUMGRU", {text("G1"), text("A01"), dateOf(2024, 1, 1), dateOf(2024, 1, 31)});
+    } catch (const rt::BreakSignal&) {
+    }
+    EXPECT_FALSE(app::aliasInUse("NMASOCIA"));
+    EXPECT_EQ(currentEmployee(), "E01");
 }
 
 TEST_F(NoveltyFunctionTest, SickLeaveDaysOfTheCurrentSpan) {
@@ -282,6 +311,33 @@ TEST_F(ProposedBaseTest, TheScriptsResultWithItsTablesOpen) {
     EXPECT_EQ(compileCalls, 1);
     for (const char* alias : {"NMHISTRA", "NMCONCEP", "NMTRATRA"}) EXPECT_FALSE(app::aliasInUse(alias)) << alias;
     EXPECT_EQ(call("SELECT").asInt64(), 7);   // the caller's area is current again
+}
+
+TEST_F(ProposedBaseTest, TablesTheCallerHasOpenAreLentAndGivenBackAsTheyWere) {
+    addHistory("E01", "A01", dateOf(2024, 1, 1), dateOf(2024, 1, 15), 1500);
+    addHistory("E02", "A01", dateOf(2024, 1, 1), dateOf(2024, 1, 15), 450);
+    addHistory("E03", "A01", dateOf(2024, 1, 1), dateOf(2024, 1, 15), 750);
+    openFor("E01");
+    // The script moves the history the caller is reading.
+    script("FUNCTION Incapac01( cCod )\n"
+           "LOCAL nArea := Select()\n"
+           "DbSelectArea( 'NMHISTRA' )\n"
+           "OrdSetFocus( 0 )\n"
+           "DbGoBottom()\n"
+           "DbSelectArea( nArea )\n"
+           "RETURN IIF( Select('NMHISTRA') > 0 .AND. Select('NMCONCEP') > 0 .AND. Select('NMTRATRA') > 0, 1000, 1 )\n");
+    call("DBSELECTAREA", {text("NMHISTRA")});
+    call("ORDSETFOCUS", {num(2)});
+    call("DBGOTO", {num(2)});
+    call("DBSELECTAREA", {text("NMCTATRA")});
+    size_t shown = port().shown().size();
+    EXPECT_DOUBLE_EQ(proposed(), 1000);
+    EXPECT_EQ(port().shown().size(), shown);   // nothing to tell
+    for (const char* alias : {"NMHISTRA", "NMCONCEP", "NMTRATRA"}) EXPECT_TRUE(app::aliasInUse(alias)) << alias;
+    EXPECT_EQ(currentEmployee(), "E01");
+    call("DBSELECTAREA", {text("NMHISTRA")});
+    EXPECT_EQ(call("INDEXORD").asInt64(), 2);
+    EXPECT_EQ(call("RECNO").asInt64(), 2);
 }
 
 TEST_F(ProposedBaseTest, FailuresGiveZero) {

@@ -1,5 +1,6 @@
 // Posting and reversal on a small company: what a posting writes, that a reversal gives the
 // company back as it was, the ERROR stop, the incomplete period, and the refusals.
+#include "app/payroll/paytable.h"
 #include "app/payroll/posting.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
@@ -292,6 +293,85 @@ TEST_F(PostingTest, LoansAndOutputRowsComeBackWithTheReversal) {
     EXPECT_EQ(state(), before);
     EXPECT_EQ(loanRows(), loansBefore);
     EXPECT_TRUE(rowsOf("NMTOUT.TAB").empty());
+}
+
+// The reversal puts the loan rows back; whatever it leaves for the rest of the session must
+// still find an employee's loans through their index.
+TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
+    const app::tables::TableDef* loans = app::tables::findTable("NMPRESTM.DBF");
+    ASSERT_NE(loans, nullptr);
+    call("DBCREATE", {text("EMP1\\NMPRESTM.DBF"), app::tables::structureOf(*loans)});
+    indexTable(*loans);
+    addEmployee("E02", 1000, 0);
+    addEmployee("E01", 3000, 0);
+    // Stored out of employee order: only the index finds E01's loan from its code.
+    addRows("NMPRESTM.DBF",
+            {{{"CODTRA", text("E02")}, {"FECHCORTE", dateOf(2024, 1, 1)}, {"MONTO", Value::number(500, 2)},
+              {"VLR_CUOTA", Value::number(20, 2)}, {"FREQ_CUOTA", text("Q")}, {"SALDO_PRM", Value::number(500, 2)},
+              {"FE_ULT_CTA", dateOf(2024, 12, 31)}},
+             {{"CODTRA", text("E01")}, {"FECHCORTE", dateOf(2024, 1, 1)}, {"MONTO", Value::number(100, 2)},
+              {"VLR_CUOTA", Value::number(30, 2)}, {"FREQ_CUOTA", text("Q")}, {"SALDO_PRM", Value::number(100, 2)},
+              {"FE_ULT_CTA", dateOf(2024, 12, 31)}}},
+            {"NMPRESTX.CDX"});
+    call("DBCREATE", {text("EMP1\\NMTOUT.TAB"), Value::array({Value::array({text("CODTRA"), text("C"), num(12), num(0)})})});
+    addConcepts({{"A01", "", "SUELDO/2"}, {"D03", "", "ACTUALPRM()"}, {"H02", "", "AGREGAR_TA('OUT', 'CODTRA', CODTRA)"}});
+    call("PERIODO");
+    auto loanRows = [&] { return rowsOf("NMPRESTM.DBF"); };
+    std::vector<std::string> loansBefore = loanRows();
+    // Open, the loans table must carry its index as the posting opens it.
+    auto expectIndexedIfOpen = [&](const char* when) {
+        app::payroll::Table t = app::payroll::Table::byAlias("PRESTAMO");
+        if (!t.isOpen()) return;
+        app::payroll::withArea(t, [&] {
+            EXPECT_EQ(call("ORDCOUNT").asInt64(), 1) << when;
+            return 0;
+        });
+    };
+    // Screens in the session borrow tables in the higher areas and give them back: the access
+    // layer keeps those areas marked as borrowed.
+    auto markBorrowed = [&] {
+        rt::ArrayData* borrowed = app::payroll::var("ABIERTA").arr();
+        ASSERT_NE(borrowed, nullptr);
+        for (size_t i = 6; i < borrowed->size(); ++i) borrowed->items[i] = Value::logical(true);
+    };
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "D03"), -30);
+    EXPECT_EQ(amount("E02", "D03"), -20);
+    markBorrowed();
+    call("NOM0502");
+    EXPECT_EQ(loanRows(), loansBefore);
+    EXPECT_FALSE(app::payroll::Table::byAlias("PRESTAMO").isOpen());   // the reversal closed what it opened
+
+    // A formula checked outside the posting, then the period posted again.
+    call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("NMCTATRA"), Value::logical(true)});
+    call("DBGOTOP");
+    call("DBSKIP");   // E01
+    ASSERT_EQ(app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()), "E01");
+    app::setPublic("G_FECHA", text("15-01-2024"));
+    EXPECT_DOUBLE_EQ(call("ACTUALPRM").asDouble(), 30);
+    expectIndexedIfOpen("after ACTUALPRM");
+    call("DBCLOSEAREA");
+    call("PERIODO");
+    markBorrowed();
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "D03"), -30);
+    EXPECT_EQ(amount("E02", "D03"), -20);
+    EXPECT_EQ(rowsOf("NMTOUT.TAB"), (std::vector<std::string>{"E01         |", "E02         |"}));   // one row each
+    EXPECT_EQ(app::payroll::dateVar("ULTHASTA"), rt::julianFromYMD(2024, 1, 15));
+    std::vector<std::string> rows = loanRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].find("|480.00|"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[1].find("|70.00|"), std::string::npos) << rows[1];
+
+    // ACTUALPRM left the loans open: the next reversal borrows them and leaves them as they were.
+    app::payroll::Table open = app::payroll::Table::byAlias("PRESTAMO");
+    ASSERT_TRUE(open.isOpen());
+    open.goTo(2);
+    call("NOM0502");
+    EXPECT_EQ(loanRows(), loansBefore);
+    ASSERT_TRUE(open.isOpen());
+    EXPECT_EQ(open.recNo(), 2);
+    expectIndexedIfOpen("after the second reversal");
 }
 
 }  // namespace
