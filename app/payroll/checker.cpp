@@ -23,7 +23,6 @@ using rt::Value;
 
 constexpr size_t kTrialLength = 512;
 constexpr size_t kPromptWidth = 65;
-constexpr int kMaxPrompts = 5;
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -180,6 +179,12 @@ CheckedText checkConceptText(const std::string& text, char kind, const std::stri
     return out;
 }
 
+std::string keptPrompt(const std::vector<std::string>& prompts, int i) {
+    std::string prompt = i >= 0 && i < static_cast<int>(prompts.size()) ? prompts[static_cast<size_t>(i)] : std::string();
+    prompt.resize(kPromptWidth, ' ');
+    return prompt;
+}
+
 namespace {
 
 // PAR_EXP(text, kind [, code]) -> whether the text may be stored; the caller's XMENSA1 ..
@@ -187,11 +192,8 @@ namespace {
 Value fnParExp(rt::Frame& f) {
     char kind = upperTrimmed(f.arg(2).str()) == "L" ? 'L' : 'N';
     CheckedText c = checkConceptText(f.arg(1).str(), kind, f.arg(3).isString() ? f.arg(3).str() : std::string());
-    for (int i = 0; i < kMaxPrompts; ++i) {
-        std::string prompt = c.refusal.empty() && i < static_cast<int>(c.prompts.size()) ? c.prompts[i] : std::string();
-        prompt.resize(kPromptWidth, ' ');
-        setCallerVar("XMENSA" + std::to_string(i + 1), Value::string(prompt));
-    }
+    for (int i = 0; i < kMaxPrompts; ++i)
+        setCallerVar("XMENSA" + std::to_string(i + 1), Value::string(keptPrompt(c.refusal.empty() ? c.prompts : std::vector<std::string>{}, i)));
     if (!c.refusal.empty()) {
         callIfBound("MSGBEEP");
         msgStop(c.refusal, kAttention);

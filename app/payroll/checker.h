@@ -25,6 +25,12 @@ struct CheckedText {
 // (NMCONCEP open) and this text.
 CheckedText checkConceptText(const std::string& text, char kind, const std::string& code = {});
 
+// A formula holds at most this many prompts; each is kept (MENSA1.., XMENSA1..) padded to
+// the width of its field.
+inline constexpr int kMaxPrompts = 5;
+// Prompt i (0-based) as kept: blank-padded to the field's width, all blanks when there is none.
+std::string keptPrompt(const std::vector<std::string>& prompts, int i);
+
 void registerCheckerFunctions();   // PAR_EXP
 
 }  // namespace app::payroll

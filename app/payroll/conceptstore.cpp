@@ -21,8 +21,6 @@ namespace {
 
 using rt::Value;
 
-constexpr int kPrompts = 5;
-constexpr size_t kPromptWidth = 65;
 constexpr int kAutomaticTableLockTries = 30;
 
 // Every lock of the tables given back when the object ends, however the store ends.
@@ -125,11 +123,7 @@ void writeDescription(const Table& d, const ConceptEntry& e, const CheckedText& 
     d.put("CODCON", Value::string(upperTrimmed(e.code)));
     d.put("NOMCON", Value::string(e.title));
     d.put("CALC", Value::string(e.formula));
-    for (int i = 0; i < kPrompts; ++i) {
-        std::string prompt = i < static_cast<int>(checked.prompts.size()) ? checked.prompts[i] : std::string();
-        prompt.resize(kPromptWidth, ' ');
-        d.put("MENSA" + std::to_string(i + 1), Value::string(prompt));
-    }
+    for (int i = 0; i < kMaxPrompts; ++i) d.put("MENSA" + std::to_string(i + 1), Value::string(keptPrompt(checked.prompts, i)));
     d.put("RESUMEN", Value::string(e.description));
 }
 
