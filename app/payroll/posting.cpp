@@ -264,8 +264,10 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
             ConceptResult r = evaluateConcept(code, Evaluator::Posting);
             if (nonZero(r.value)) {
                 published[k].set(Value::number(r.value, 2));
-                if (!before) {
-                    const Value& listed = listVar.get();
+                const Value& listed = listVar.get();
+                // Listed, later mentions read the value posted rather than compute it again
+                // (a reference before the loop usually listed it already).
+                if (!before || !listed.isString() || listed.str().find(published[k].name()) == std::string::npos) {
                     std::string list = listed.isString() ? listed.str() : std::string();
                     list.reserve(list.size() + 1 + published[k].name().size());
                     list.append(" ").append(published[k].name());

@@ -146,6 +146,34 @@ TEST_F(PostingFlow, NoEmployeesLeavesThePeriodsUnchanged) {
     EXPECT_TRUE(shownText("No hay trabajadores ingresados"));
 }
 
+// Worked out by hand, rounding on. Salary 4,847,000 and 240 hours a month: the hourly rate
+// P03 = DIV(SUELDO, HORAS_MES, 2) = 20,195.83, kept to cents as PCONCEP keeps it although the
+// loop posts whole units. A12 reaches H10 before the loop does, so it reads H10 as PCONCEP
+// rounds it (7,069); the loop then posts H10 to cents (7,068.54), and H11, after it, reads
+// the posted value.
+TEST_F(PostingTest, OvertimeIsPaidAtTheHourlyRateKeptToCents) {
+    app::setPublic("HORAS_MES", Value::number(240, 0));
+    addEmployee("E01", 4847000, 0);
+    addConcepts({{"A01", "", "SUELDO/2"},
+                 {"A10", "", "VAR1*CON_P03*1.25", "V"},   // 10 h: 252,447.875
+                 {"A11", "", "VAR1*CON_P03*1.75", "V"},   // 3 h: 106,028.1075
+                 {"A12", "", "VAR1*CON_H10", "V"},        // 8 h at 7,069
+                 {"D01", "", "(CON_A01+CON_A10+CON_A11+CON_A12)*0.04"},   // 2,838,528 * 4 %
+                 {"H01", "", "CON_A01+CON_A10+CON_A11+CON_A12+CON_D01"},
+                 {"H10", "", "CON_P03*0.35"},             // 7,068.5405
+                 {"H11", "", "CON_H10*2"},
+                 {"P03", "", "DIV(SUELDO, HORAS_MES, 2)"}});
+    for (const auto& [code, hours] : std::vector<std::pair<const char*, double>>{{"A10", 10}, {"A11", 3}, {"A12", 8}})
+        addVariation("E01", code, dateOf(2024, 1, 15), hours);
+    call("PERIODO");
+    call("NOM0501");
+    const std::vector<std::pair<const char*, double>> posted{
+        {"A01", 2423500}, {"A10", 252448}, {"A11", 106028},   {"A12", 56552},
+        {"D01", -113541}, {"H01", 2724987}, {"H10", 7068.54}, {"H11", 14137}};
+    EXPECT_EQ(rowsOf("NMHISTRA.DBF").size(), posted.size());
+    for (const auto& [code, value] : posted) EXPECT_EQ(amount("E01", code), value) << code;
+}
+
 }  // namespace
 
 #ifndef _WIN32
