@@ -149,16 +149,16 @@ TEST_F(PostingFlow, NoEmployeesLeavesThePeriodsUnchanged) {
 
 // Worked out by hand, rounding on. Salary 4,847,000 and 240 hours a month: the hourly rate
 // P03 = DIV(SUELDO, HORAS_MES, 2) = 20,195.83, kept to cents as PCONCEP keeps it although the
-// loop posts whole units. A12 reaches H10 before the loop does, so it reads H10 as PCONCEP
-// rounds it (7,069); the loop then posts H10 to cents (7,068.54), and H11, after it, reads
-// the posted value.
+// loop posts whole units. A12 reaches H10 through PCONCEP before the loop does, so it gets
+// H10 as PCONCEP rounds it (7,069); the loop then posts H10 to cents (7,068.54), and H11,
+// after it, reads the posted value.
 TEST_F(PostingTest, OvertimeIsPaidAtTheHourlyRateKeptToCents) {
     app::setPublic("HORAS_MES", Value::number(240, 0));
     addEmployee("E01", 4847000, 0);
     addConcepts({{"A01", "", "SUELDO/2"},
                  {"A10", "", "VAR1*CON_P03*1.25", "V"},   // 10 h: 252,447.875
                  {"A11", "", "VAR1*CON_P03*1.75", "V"},   // 3 h: 106,028.1075
-                 {"A12", "", "VAR1*CON_H10", "V"},        // 8 h at 7,069
+                 {"A12", "", "VAR1*PCONCEP('H10')", "V"}, // 8 h at 7,069
                  {"D01", "", "(CON_A01+CON_A10+CON_A11+CON_A12)*0.04"},   // 2,838,528 * 4 %
                  {"H01", "", "CON_A01+CON_A10+CON_A11+CON_A12+CON_D01"},
                  {"H10", "", "CON_P03*0.35"},             // 7,068.5405
