@@ -180,11 +180,12 @@ std::array<double, 5> variationValues(const Table& employees, std::string_view c
     return v;
 }
 
+// Each evaluator's own rule, whoever calls it: a concept the posting loop reaches through a
+// reference is rounded as PCONCEP rounds it, not as the loop rounds what it posts.
 double roundFor(Evaluator kind, std::string_view code, double n) {
     static const PublicVar rounding("G_REDONDEO");
     if (!rounding.get().asLogical()) return roundTo(n, 2);
-    bool posting = kind == Evaluator::Posting || (kind == Evaluator::Single && postingRun().active);
-    if (posting) return code == "H10" ? roundTo(n, 2) : roundByCompany(n);
+    if (kind == Evaluator::Posting && code == "H10") return roundTo(n, 2);
     if (kind == Evaluator::Single && code == "P03") return roundTo(n, 2);
     return roundByCompany(n);
 }
@@ -220,6 +221,7 @@ StoredConcept& storedConcept(const Table& concepts, int number, std::string_view
 
 void computeMentions(PreparedText& t, Evaluator kind);
 
+// The concept's signed value, not yet rounded.
 ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     ConceptResult r;
     ++postingRun().evaluations;
@@ -270,8 +272,7 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     if (decides && (!holds || hired.of(employees).julian() > payDate())) return r;
     computeMentions(*formula, refs);
     employees.select();
-    double value = formulaValue(*formula) * conceptSign(code);
-    r.value = roundFor(kind, code, value);
+    r.value = formulaValue(*formula) * conceptSign(code);
     return r;
 }
 
@@ -362,16 +363,26 @@ StoredConcept& StoredConcepts::at(int number) {
 
 namespace {
 
-// `code` (upper case, trimmed) numbered `number` (-1 when it has none).
+ConceptResult computeKeepingPlace(int number, std::string_view code, Evaluator kind) {
+    AreaKeeper keepArea;
+    ConceptsPosition keepConcept(kConceptsArea.get());
+    return compute(number, code, kind);
+}
+
+// `code` (upper case, trimmed) numbered `number` (-1 when it has none). While posting, the
+// loop and PCONCEP share one computation per employee, kept unrounded, and each rounds it
+// by its own rule.
 ConceptResult evaluateNumbered(int number, std::string_view code, Evaluator kind) {
     PostingRun& run = postingRun();
     bool shared = run.active && (kind == Evaluator::Posting || kind == Evaluator::Single);
-    if (shared)
-        if (const ConceptResult* done = run.done.find(number, code)) return *done;
-    AreaKeeper keepArea;
-    ConceptsPosition keepConcept(kConceptsArea.get());
-    ConceptResult r = compute(number, code, kind);
-    if (shared) run.done.put(number, code, r);
+    ConceptResult r;
+    if (const ConceptResult* done = shared ? run.done.find(number, code) : nullptr) {
+        r = *done;
+    } else {
+        r = computeKeepingPlace(number, code, kind);
+        if (shared) run.done.put(number, code, r);
+    }
+    r.value = roundFor(kind, code, r.value);
     return r;
 }
 

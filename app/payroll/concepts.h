@@ -4,8 +4,8 @@
 // The evaluators differ in a few rules (which one opens the settlements table, whether the
 // hire date and the condition decide, which date picks the variation, how references are
 // computed and how the result is rounded); Evaluator names them. While a posting runs, every
-// concept is computed at most once per employee: the result of a concept first computed
-// through a reference is the one the posting loop stores.
+// concept is computed at most once per employee, whether the loop or a reference reaches it
+// first; the loop rounds what it stores by its own rule and a reference rounds as PCONCEP.
 #pragma once
 
 #include <array>
@@ -76,7 +76,8 @@ struct StoredConcept {
 constexpr size_t kNumberedConcepts = 4096;
 int conceptNumber(std::string_view code);
 
-// This employee's results, by concept (each concept is computed once per employee).
+// This employee's results, by concept (each concept is computed once per employee), signed
+// but not rounded: the posting loop and PCONCEP round them differently.
 class DoneConcepts {
 public:
     void clear();                                  // a new employee

@@ -32,7 +32,9 @@ using rt::Value;
 
 std::string dateText(int64_t jd) { return payDateText(jd); }
 
-// The company semaphore held for the lifetime of the object.
+// The company semaphore held for the lifetime of the object. In automatic mode nothing is
+// asked: a semaphore its holder left set is freed (and logged), one a live holder keeps
+// ends the operation with a message.
 class CompanyHold {
 public:
     CompanyHold() {
@@ -40,7 +42,18 @@ public:
             msgStop("Por favor reintente m\xe1s tarde.\nEn el momento hay Usuarios usando el Sistema.", kAttention);
             return;
         }
-        handle_ = semLock(5);
+        if (!automaticMode()) {
+            handle_ = semLock(5);
+            return;
+        }
+        handle_ = semLockUnattended(5);
+        if (handle_ < 0) {
+            std::string holder = semHolder();
+            msgStop("El Sem\xe1" "foro de la empresa est\xe1 en rojo: " +
+                        (holder.empty() ? std::string("otro proceso") : "la terminal " + holder) +
+                        " trabaja en ella.\nPor favor reintente m\xe1s tarde.",
+                    kAttention);
+        }
     }
     ~CompanyHold() {
         if (handle_ >= 0) semUnlock(handle_);
@@ -264,8 +277,10 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
             ConceptResult r = evaluateConcept(code, Evaluator::Posting);
             if (nonZero(r.value)) {
                 published[k].set(Value::number(r.value, 2));
-                if (!before) {
-                    const Value& listed = listVar.get();
+                const Value& listed = listVar.get();
+                // Listed, later mentions read the value posted rather than compute it again
+                // (a reference before the loop usually listed it already).
+                if (!before || !listed.isString() || listed.str().find(published[k].name()) == std::string::npos) {
                     std::string list = listed.isString() ? listed.str() : std::string();
                     list.reserve(list.size() + 1 + published[k].name().size());
                     list.append(" ").append(published[k].name());
@@ -289,10 +304,7 @@ Value fnNom0501(rt::Frame&) {
     postPayroll();
     return Value();
 }
-Value fnNom0502(rt::Frame&) {
-    reversePayroll();
-    return Value();
-}
+Value fnNom0502(rt::Frame&) { return Value::logical(reversePayroll()); }
 Value fnPeriodo(rt::Frame&) {
     loadLastPeriod();
     return Value::integer(0);
@@ -431,12 +443,12 @@ void postPayroll() {
     callIfBound("ACTFECHBAR");
 }
 
-void reversePayroll() {
+bool reversePayroll() {
     CompanyHold hold;
-    if (!hold.held()) return;
+    if (!hold.held()) return false;
     if (!repairKeptBags()) {
         refuse("No se pudieron reconstruir los \xedndices del hist\xf3rico.\nReintente la reversi\xf3n.");
-        return;
+        return false;
     }
     OpenTables tables;
     if (!tables.open("NMHISTRA", "NMHISTRA", "S", {"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}) ||
@@ -444,26 +456,26 @@ void reversePayroll() {
         !tables.open("NMCTATRA", "NMCTATRA", "S", {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}) ||
         !tables.open("LIQUIDAC", "NMLIQUID", "S", {"NMLIQUIX"}) ||
         !tables.open("NMFECNOM", "NMFECNOM", "S", {"NMFENOX1"}))
-        return;
+        return false;
     Table periods = Table::byAlias("NMFECNOM"), history = Table::byAlias("NMHISTRA");
     std::optional<PostedPeriod> last = lastPostedPeriod(periods);
     if (!last) {
         refuse("No hay N\xf3mina para reversar");
-        return;
+        return false;
     }
     publishPeriod(last->period);
     bool automatic = automaticMode();
-    if (!automatic && !askRange("Rango fechas para reversi\xf3n")) return;
+    if (!automatic && !askRange("Rango fechas para reversi\xf3n")) return false;
     Period p{dateVar("XDESDE"), dateVar("XHASTA")};
     int64_t periodRow = 0;
     for (periods.goTop(); !periods.eof(); periods.skip())
         if (periods.date("FECHA_DES") == p.start && periods.date("FECHA_HAS") == p.end) periodRow = periods.recNo();
     if (periodRow == 0) {
         refuse("No hay informaci\xf3n para su selecci\xf3n");
-        return;
+        return false;
     }
-    if (!automatic && !decis("\xbf Desea reversar actualizaci\xf3n ?")) return;
-    if (!tables.open("NMCONCEP", "NMCONCEP", "E", {"NMCOCEX1"})) return;
+    if (!automatic && !decis("\xbf Desea reversar actualizaci\xf3n ?")) return false;
+    if (!tables.open("NMCONCEP", "NMCONCEP", "E", {"NMCOCEX1"})) return false;
 
     waitMessage("Reversando actualizaci\xf3n. \nPor favor espere ...");
     PostingHold holdBalances;   // the employees' balances put back without a lock call each
@@ -471,7 +483,7 @@ void reversePayroll() {
     if (!replayJournal(p.start)) {
         waitMessageClose();
         refuse("No se pudieron restituir todos los saldos del periodo.\nReintente la reversi\xf3n.");
-        return;
+        return false;
     }
     tables.keep(kJournalAlias);
     // The period's rows through the DTOS(DESDE) order, then the table's tail in natural order
@@ -499,7 +511,7 @@ void reversePayroll() {
         if (!lockBounded(history)) {
             waitMessageClose();
             refuse("No se pudieron borrar todos los movimientos del periodo.\nReintente la reversi\xf3n.");
-            return;
+            return false;
         }
         history.remove();
         history.unlock();
@@ -509,7 +521,7 @@ void reversePayroll() {
     periods.goTo(periodRow);
     if (!lockBounded(periods)) {
         waitMessageClose();
-        return;
+        return false;
     }
     periods.remove();
     periods.commit();
@@ -519,6 +531,7 @@ void reversePayroll() {
     loadLastPeriod();
     setPayDate(payDateAfterReversal(payType(), p.end, dateVar("G_FECHA_INI")));
     callIfBound("ACTFECHBAR");
+    return true;
 }
 
 void loadLastPeriod() {

@@ -22,7 +22,7 @@ inline constexpr const char* kIncompleteMark = "I";
 bool automaticMode();
 
 void postPayroll();      // NOM0501
-void reversePayroll();   // NOM0502
+bool reversePayroll();   // NOM0502: false when nothing was reversed
 void loadLastPeriod();   // PERIODO
 
 void registerPostingFunctions();

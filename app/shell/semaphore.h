@@ -1,11 +1,13 @@
 // The company semaphore QVSemaph: maintenance jobs lock a company against every other
 // terminal.
 //
-// Protocol: byte 0 "%" = locked, chr(0) or no file = free. The locker keeps the file open
-// read-write with writing denied to every other open until it unlocks; so an open with the
-// same mode succeeds only while nobody holds the lock. A "%" found through such an open was
-// left by a locker that ended without unlocking (a crash): the semaphore is stale, and the
-// operator is asked whether to free it instead of waiting for it.
+// Protocol: byte 0 "%" = locked, chr(0) or no file = free; after the "%" the locker writes
+// its terminal key (12 characters) to name itself in messages. The locker keeps the file
+// open read-write with writing denied to every other open until it unlocks; the system ends
+// that open with the locker's process, so an open with the same mode succeeds only while no
+// live process holds the lock. A "%" found through such an open was left by a locker that
+// ended without unlocking (a crash): the semaphore is stale, and the operator is asked
+// whether to free it instead of waiting for it; a run nobody answers frees it and logs it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,8 @@ namespace app {
 inline constexpr const char* kSemaphoreFile = "QVSemaph";
 inline constexpr int kSemaphoreDefaultTries = 200;
 inline constexpr int kSemaphorePauseMs = 50;   // between two tries
+// The log of stale semaphores freed without asking, beside the semaphore.
+inline constexpr const char* kSemaphoreLogFile = "QVSemaph.log";
 
 // The semaphore of the current company (G_CAMINO + "QVSemaph").
 std::string semaphorePath();
@@ -24,6 +28,12 @@ std::string semaphorePath();
 // "Abandonar" (-1) or "Seguir" (as many tries again). The handle (a file handle of FOPEN's
 // table, kept open) or -1.
 int64_t semLock(int tries = kSemaphoreDefaultTries);
+// SEMLOCK for runs nobody answers (automatic posting and reversal): asks nothing. A stale
+// semaphore is freed and logged (a line in kSemaphoreLogFile of the company folder) and the
+// lock taken; one that a live holder keeps is tried `tries` times and then given up (-1).
+int64_t semLockUnattended(int tries);
+// The terminal key the holder of a set semaphore wrote; "" when free or not named.
+std::string semHolder();
 // SEMUNLOCK: frees the semaphore and closes the handle.
 void semUnlock(int64_t handle);
 // SEMSTATUS: true when the company is free (a stale lock freed on the operator's word).

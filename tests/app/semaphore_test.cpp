@@ -107,6 +107,24 @@ TEST_F(SemaphoreTest, StaleLockIsTakenOnTheOperatorsWord) {
     app::semUnlock(h);
 }
 
+TEST_F(SemaphoreTest, UnattendedLockFreesALeftLockAndLogsItButNeverTakesAHeldOne) {
+    ASSERT_EQ(child("crash"), "locked");
+    int64_t h = app::semLockUnattended(2);
+    ASSERT_GE(h, 0);
+    EXPECT_TRUE(port().shown().empty());
+    EXPECT_NE(readFile(folder() / app::kSemaphoreLogFile).find("lo dej\xf3 en rojo un proceso que ya termin\xf3."),
+              std::string::npos);
+    EXPECT_EQ(app::semLockUnattended(2), -1);   // held by this open: refused, nothing asked
+    EXPECT_TRUE(port().shown().empty());
+    app::semUnlock(h);
+    app::setPublic("USER", text("0TERM0000042"));
+    h = app::semLockUnattended(1);
+    EXPECT_EQ(app::semHolder(), "0TERM0000042");
+    EXPECT_EQ(readFile(folder() / "QVSemaph").substr(0, 13), "%0TERM0000042");
+    app::semUnlock(h);
+    EXPECT_EQ(app::semHolder(), "");
+}
+
 TEST_F(SemaphoreTest, CrashResetFreesALeftLock) {
     EXPECT_FALSE(app::semCrash());   // no file
     ASSERT_EQ(child("crash"), "locked");

@@ -2,6 +2,7 @@
 // employees writes what the formulas say for two employees worked out by hand, and its
 // reversal gives every table back as it was.
 #include <cmath>
+#include <map>
 
 #include "app/demo/demo.h"
 #include "app/payroll/checker.h"
@@ -112,6 +113,29 @@ TEST_F(DemoPosting, PostsWhatTheFormulasSayAndTheReversalUndoesIt) {
     EXPECT_EQ(amount("E000005", "D05"), -instalment);
     EXPECT_EQ(amount("E000005", "H15"), advance);
     EXPECT_GT(advance, 0);
+
+    // Overtime is paid at the hourly rate P03 = DIV(SUELDO, HORAS_MES, 2), kept to cents.
+    std::map<std::string, double> salaries;
+    call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("E"), Value::logical(true)});
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
+        salaries[app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str())] =
+            call("FIELDGET", {call("FIELDPOS", {text("SUELDO")})}).asDouble();
+    call("DBCLOSEAREA");
+    const std::map<std::string, double> overtimeFactors{{"A10", 1.25}, {"A11", 1.75}, {"A12", 0.35}, {"A13", 1.75}};
+    int overtimeRows = 0;
+    call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMHISTRA.DBF"), text("H"), Value::logical(true)});
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
+        auto factor = overtimeFactors.find(app::payroll::upperTrimmed(call("FIELDGET", {num(2)}).str()));
+        if (factor == overtimeFactors.end()) continue;
+        std::string employee = app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str());
+        double hourly = app::payroll::roundTo(salaries[employee] / 240, 2);
+        double hours = call("FIELDGET", {call("FIELDPOS", {text("VARIAC_1")})}).asDouble();
+        EXPECT_EQ(call("FIELDGET", {num(5)}).asDouble(), app::payroll::roundTo(hours * hourly * factor->second, 0))
+            << employee << " " << factor->first;
+        ++overtimeRows;
+    }
+    call("DBCLOSEAREA");
+    EXPECT_GT(overtimeRows, 0);
 
     call("NOM0502");
     EXPECT_EQ(state(), before);

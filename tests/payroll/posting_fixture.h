@@ -179,6 +179,16 @@ protected:
         return r;
     }
 
+    // The questions put to the operator from the `from`-th thing shown on, "|"-separated.
+    std::string questionsSince(size_t from) {
+        std::string asked;
+        for (size_t i = from; i < port().shown().size(); ++i) {
+            const auto& s = port().shown()[i];
+            if (!s.buttons.empty() && s.kind != "error") asked += s.kind + ": " + s.message + "|";
+        }
+        return asked;
+    }
+
     bool shownText(const std::string& part) {
         for (const auto& s : port().shown())
             if (s.message.find(part) != std::string::npos) return true;

@@ -2,6 +2,7 @@
 // company back as it was, the ERROR stop, the incomplete period, and the refusals.
 #include "app/payroll/paytable.h"
 #include "app/payroll/posting.h"
+#include "app/shell/semaphore.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
 
@@ -146,6 +147,34 @@ TEST_F(PostingFlow, NoEmployeesLeavesThePeriodsUnchanged) {
     EXPECT_TRUE(shownText("No hay trabajadores ingresados"));
 }
 
+// Worked out by hand, rounding on. Salary 4,847,000 and 240 hours a month: the hourly rate
+// P03 = DIV(SUELDO, HORAS_MES, 2) = 20,195.83, kept to cents as PCONCEP keeps it although the
+// loop posts whole units. A12 reaches H10 through PCONCEP before the loop does, so it gets
+// H10 as PCONCEP rounds it (7,069); the loop then posts H10 to cents (7,068.54), and H11,
+// after it, reads the posted value.
+TEST_F(PostingTest, OvertimeIsPaidAtTheHourlyRateKeptToCents) {
+    app::setPublic("HORAS_MES", Value::number(240, 0));
+    addEmployee("E01", 4847000, 0);
+    addConcepts({{"A01", "", "SUELDO/2"},
+                 {"A10", "", "VAR1*CON_P03*1.25", "V"},   // 10 h: 252,447.875
+                 {"A11", "", "VAR1*CON_P03*1.75", "V"},   // 3 h: 106,028.1075
+                 {"A12", "", "VAR1*PCONCEP('H10')", "V"}, // 8 h at 7,069
+                 {"D01", "", "(CON_A01+CON_A10+CON_A11+CON_A12)*0.04"},   // 2,838,528 * 4 %
+                 {"H01", "", "CON_A01+CON_A10+CON_A11+CON_A12+CON_D01"},
+                 {"H10", "", "CON_P03*0.35"},             // 7,068.5405
+                 {"H11", "", "CON_H10*2"},
+                 {"P03", "", "DIV(SUELDO, HORAS_MES, 2)"}});
+    for (const auto& [code, hours] : std::vector<std::pair<const char*, double>>{{"A10", 10}, {"A11", 3}, {"A12", 8}})
+        addVariation("E01", code, dateOf(2024, 1, 15), hours);
+    call("PERIODO");
+    call("NOM0501");
+    const std::vector<std::pair<const char*, double>> posted{
+        {"A01", 2423500}, {"A10", 252448}, {"A11", 106028},   {"A12", 56552},
+        {"D01", -113541}, {"H01", 2724987}, {"H10", 7068.54}, {"H11", 14137}};
+    EXPECT_EQ(rowsOf("NMHISTRA.DBF").size(), posted.size());
+    for (const auto& [code, value] : posted) EXPECT_EQ(amount("E01", code), value) << code;
+}
+
 }  // namespace
 
 #ifndef _WIN32
@@ -196,6 +225,39 @@ TEST_F(PostingTest, APostingKilledAnywhereIsUndoneByTheReversal) {
     EXPECT_GE(kills, 10);
 }
 
+// Nobody answers an automatic run: the semaphore a killed posting left set is freed without a
+// question, with a line in its log, and the reversal brings the company back to its last
+// complete period.
+TEST_F(PostingTest, AnAutomaticReversalAfterAKilledPostingAsksNothing) {
+    rt::runtime().symbols.defineApplication("CORTE", fnCorte);
+    addEmployee("E01", 3000, 120);
+    addEmployee("E02", 900, 60);
+    addConcepts({{"A01", "CORTE()", "SUELDO/2"}, {"D02", "PRESTAMO>0", "ACTUAL('50','PRESTAMO')"}});
+    call("PERIODO");
+    call("NOM0501");
+    State before = state();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        callsLeft = 2;   // in the second employee
+        call("NOM0501");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    ASSERT_EQ(readFile(folder() / "EMP1" / "QVSemaph").substr(0, 7), "%TERM01");
+    EXPECT_NE(state(), before);
+    call("PERIODO");
+    size_t shownBefore = port().shown().size();
+    EXPECT_TRUE(call("NOM0502").asLogical());
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(questionsSince(shownBefore), "");
+    EXPECT_EQ(readFile(folder() / "EMP1" / "QVSemaph")[0], '\0');
+    EXPECT_NE(readFile(folder() / "EMP1" / app::kSemaphoreLogFile).find("la terminal TERM01 que ya termin\xf3"),
+              std::string::npos);
+}
+
 TEST_F(PostingTest, AReversalKilledAnywhereIsCompletedByRepeatingIt) {
     rt::runtime().symbols.defineApplication("CORTE", fnCorte);
     addEmployee("E01", 3000, 120);
@@ -238,6 +300,33 @@ TEST_F(PostingTest, AReversalKilledAnywhereIsCompletedByRepeatingIt) {
 namespace {
 
 using namespace paytest;
+
+// A semaphore that a live holder keeps is not taken from it: the automatic reversal ends
+// with a message, changes nothing and answers false; once freed, the reversal goes on.
+TEST_F(PostingTest, AnAutomaticReversalFailsWhileALiveHolderKeepsTheSemaphore) {
+    addEmployee("E01", 3000, 0);
+    addConcepts({{"A01", "", "SUELDO/2"}});
+    call("PERIODO");
+    State empty = state();
+    call("NOM0501");
+    State posted = state();
+    app::setPublic("USER", text("TERM02"));   // another terminal's process holds it
+    int64_t held = app::semLock(1);
+    ASSERT_GE(held, 0);
+    app::setPublic("USER", text("TERM01"));
+    size_t shownBefore = port().shown().size();
+    EXPECT_FALSE(call("NOM0502").asLogical());
+    EXPECT_EQ(state(), posted);
+    EXPECT_EQ(questionsSince(shownBefore), "");
+    EXPECT_EQ(port().last().kind, "stop");
+    EXPECT_EQ(port().last().message,
+              "El Sem\xe1" "foro de la empresa est\xe1 en rojo: la terminal TERM02 trabaja en ella.\n"
+              "Por favor reintente m\xe1s tarde.");
+    app::semUnlock(held);
+    EXPECT_TRUE(call("NOM0502").asLogical());
+    EXPECT_EQ(state(), empty);
+    EXPECT_FALSE(call("NOM0502").asLogical());   // nothing left to reverse
+}
 
 TEST_F(PostingTest, ActualKeepsTheBalanceAtZeroAndWritesOnlyWhilePosting) {
     addEmployee("E01", 1000, 100);
