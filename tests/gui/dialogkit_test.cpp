@@ -1,0 +1,167 @@
+// The dialog kit: a template of RORER.DLL with a control redefined by id and its valid block in
+// C++, a dialog built in memory, a modeless run, and the kit's objects being the script's.
+#include <gtest/gtest.h>
+
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/kit/dialog.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+namespace kit = win::kit;
+
+const std::string kTitle = "Prueba de di\xe1logo";
+constexpr int kName = 101, kOther = 102, kAccept = 400, kCancel = 401;
+
+void useRorer() { ASSERT_NE(rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")}).asInt64(), 0); }
+
+TEST(DialogKit, TemplateControlRedefinedByIdKeepsTheFocusUntilItsValidBlockAgrees) {
+    useRorer();
+    kit::Dialog d = kit::Dialog::fromResource("PRUEBA");
+    int checks = 0;
+    kit::Control name = d.item(kName);
+    name.valid([&] {
+        ++checks;
+        return name.text() == "ok";
+    });
+    std::string accepted;
+    d.item(kAccept).onAction([&] {
+        accepted = name.text();
+        d.end(1);
+    });
+    HWND dlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", kTitle)) != nullptr; })
+        .then([&] {
+            EXPECT_EQ(d.handle(), dlg);
+            EXPECT_EQ(name.handle(), GetDlgItem(dlg, kName));
+            SetFocus(name.handle());
+        })
+        .waitUntil([&] { return GetFocus() == name.handle(); })
+        .then([&] { postKey(name.handle(), VK_TAB); })   // empty: refused
+        .waitUntil([&] { return checks == 1 && GetFocus() == name.handle(); })
+        .then([&] {
+            postKey(name.handle(), 0, L'o');
+            postKey(name.handle(), 0, L'k');
+        })
+        .waitUntil([&] { return name.text() == "ok"; })
+        .then([&] { postKey(name.handle(), VK_TAB); })   // agreed: the focus moves on
+        .waitUntil([&] { return checks == 2 && GetFocus() == GetDlgItem(dlg, kOther); })
+        .then([&] { clickButton(GetDlgItem(dlg, kAccept)); });
+    int code = 0;
+    script.run([&] { code = d.runModal(); });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(accepted, "ok");
+    EXPECT_FALSE(IsWindow(dlg));
+}
+
+// The field refuses every value: a Cancel-marked control's click and Escape still end the dialog.
+TEST(DialogKit, CancelControlAndEscapeEndTheDialogWhateverTheFieldSays) {
+    useRorer();
+    for (bool escape : {false, true}) {
+        kit::Dialog d = kit::Dialog::fromResource("PRUEBA");
+        int checks = 0;
+        kit::Control name = d.item(kName);
+        name.valid([&] {
+            ++checks;
+            return false;
+        });
+        d.item(kCancel).cancel().onAction([&] { d.end(2); });
+        GuiScript script;
+        script.waitUntil([&] { return findWindow(L"#32770", kTitle) != nullptr; })
+            .then([&] { SetFocus(name.handle()); })
+            .waitUntil([&] { return GetFocus() == name.handle(); })
+            .then([&] {
+                if (escape) postKey(name.handle(), VK_ESCAPE);
+                else clickButton(d.itemHandle(kCancel));
+            });
+        int code = 0;
+        script.run([&] { code = d.runModal(); });
+        EXPECT_EQ(code, 2) << (escape ? "Escape" : "Cancelar");
+        if (escape) {
+            EXPECT_EQ(checks, 0);   // the focus never left the field
+        }
+    }
+}
+
+TEST(DialogKit, DialogBuiltInMemoryPlacesItsControlsInPixels) {
+    kit::Dialog d = kit::Dialog::inMemory("Kit en memoria", 220, 90);
+    d.add("STATIC", "Texto del kit", SS_LEFT, {10, 8, 150, 16}, 310);
+    kit::Control done = d.add("BUTTON", "&Listo", WS_TABSTOP | BS_PUSHBUTTON, {20, 40, 90, 26}, 311);
+    done.onAction([&] { d.end(5); });
+    RECT client{}, placed{};
+    std::string label;
+    GuiScript script;
+    script.waitUntil([&] { return findWindow(L"#32770", "Kit en memoria") != nullptr; }).then([&] {
+        HWND dlg = d.handle();
+        GetClientRect(dlg, &client);
+        GetWindowRect(done.handle(), &placed);
+        MapWindowPoints(HWND_DESKTOP, dlg, reinterpret_cast<POINT*>(&placed), 2);
+        label = textOf(GetDlgItem(dlg, 310));
+        clickButton(done.handle());
+    });
+    int code = 0;
+    script.run([&] { code = d.runModal(); });
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(label, "Texto del kit");
+    EXPECT_EQ(client.right, 220);
+    EXPECT_EQ(client.bottom, 90);
+    EXPECT_EQ(placed.left, 20);
+    EXPECT_EQ(placed.top, 40);
+    EXPECT_EQ(placed.right - placed.left, 90);
+    EXPECT_EQ(placed.bottom - placed.top, 26);
+}
+
+TEST(DialogKit, ModelessDialogRunsOnTheMainLoopUntilEnded) {
+    useRorer();
+    Value main = rt::send(rt::runtime().call("TWINDOW"), "New",
+                          {Value::integer(1), Value::integer(1), Value::integer(20), Value::integer(60), Value::string("Principal")});
+    kit::Dialog d = kit::Dialog::fromResource("PRUEBA");
+    kit::Control other = d.item(kOther);
+    bool closedByOwner = false;
+    d.valid([&] { return closedByOwner; });
+    HWND dlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return IsWindowVisible(win::windowOf(main)) != 0; })
+        .then([&] {
+            d.openModeless();
+            dlg = d.handle();
+            other.focus();
+        })
+        .waitUntil([&] { return GetFocus() == other.handle(); })
+        .then([&] { postKey(other.handle(), 'Z', L'z'); })
+        .waitUntil([&] { return other.text() == "z"; })
+        .then([&] { PostMessageW(dlg, WM_CLOSE, 0, 0); })   // refused by the valid block
+        .then([&] {
+            EXPECT_TRUE(IsWindowVisible(dlg));
+            closedByOwner = true;
+            d.end(1);
+        })
+        .waitUntil([&] { return !IsWindow(dlg); })
+        .then([&] { rt::send(main, "End"); });
+    script.run([&] { rt::send(main, "Activate"); });
+    EXPECT_EQ(win::getData(d.object(), "nResult").asInt64(), 1);
+}
+
+TEST(DialogKit, KitObjectsAreTheScriptsAndItsBlocksLeaveWithTheDialog) {
+    Value control;
+    {
+        std::vector<Value> args = {Value::integer(1), Value::integer(1), Value::integer(8), Value::integer(30), Value::string("De un script")};
+        args.resize(20);
+        Value made = rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+        kit::Dialog d = kit::Dialog::over(made);
+        kit::Control c = d.item(120);
+        c.valid([] { return false; });
+        control = c.object();
+        EXPECT_EQ(rt::className(control), "TDLGITEM");
+        EXPECT_TRUE(win::getData(made, "aControls").arr()->items.at(0).identical(control));
+        EXPECT_FALSE(rt::send(control, "lValid").asLogical());   // the C++ block, run as the script runs it
+    }
+    EXPECT_TRUE(win::getData(control, "bValid").isNil());
+    EXPECT_TRUE(rt::send(control, "lValid").asLogical());
+}
+
+}  // namespace
