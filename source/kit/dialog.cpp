@@ -212,6 +212,8 @@ Control Dialog::add(const std::string& windowClass, const std::string& text, DWO
     return Control(c, state_->blocks);
 }
 
+Control Dialog::adopt(Value control) { return Control(std::move(control), state_->blocks); }
+
 Control Dialog::control(int id) const {
     if (rt::ArrayData* a = getData(obj_, "aControls").arr())
         for (const Value& c : a->items)

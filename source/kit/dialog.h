@@ -91,6 +91,9 @@ public:
     // A control of `windowClass`: built into the in-memory template when the dialog has no
     // window yet, created at once inside it otherwise. Placed at `at` (client pixels).
     Control add(const std::string& windowClass, const std::string& text, DWORD style, PixelRect at, int id);
+    // A control object that its own class redefined on this dialog (its ReDefine with
+    // object() as the parent), with the kit's face: its blocks leave with the dialog too.
+    Control adopt(rt::Value control);
     // The control object with that id, empty when none.
     Control control(int id) const;
 
