@@ -146,6 +146,36 @@ TEST(DialogKit, ModelessDialogRunsOnTheMainLoopUntilEnded) {
     EXPECT_EQ(win::getData(d.object(), "nResult").asInt64(), 1);
 }
 
+TEST(DialogKit, QuietDialogShowsWithoutTakingActivationAndOnlyItsOwnerClosesIt) {
+    Value main = rt::send(rt::runtime().call("TWINDOW"), "New",
+                          {Value::integer(1), Value::integer(1), Value::integer(20), Value::integer(60), Value::string("Principal")});
+    kit::Dialog d = kit::Dialog::inMemory("", 200, 50, WS_POPUP | WS_BORDER);
+    d.valid([] { return false; });
+    d.onInit([&] {
+        d.add("STATIC", "Procesando...", SS_LEFT, {10, 10, 180, 16}, 100);
+        return false;
+    });
+    HWND mainWindow = nullptr, quiet = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return GetActiveWindow() == (mainWindow = win::windowOf(main)) && mainWindow; })
+        .then([&] {
+            d.openQuiet();
+            quiet = d.handle();
+            EXPECT_TRUE(IsWindowVisible(quiet));
+            EXPECT_EQ(textOf(GetDlgItem(quiet, 100)), "Procesando...");
+            EXPECT_EQ(GetActiveWindow(), mainWindow);
+            PostMessageW(quiet, WM_CLOSE, 0, 0);
+        })
+        .then([&] {
+            EXPECT_TRUE(IsWindowVisible(quiet));
+            EXPECT_EQ(GetActiveWindow(), mainWindow);
+            d.close();
+            EXPECT_FALSE(IsWindow(quiet));
+            rt::send(main, "End");
+        });
+    script.run([&] { rt::send(main, "Activate"); });
+}
+
 TEST(DialogKit, KitObjectsAreTheScriptsAndItsBlocksLeaveWithTheDialog) {
     Value control;
     {
