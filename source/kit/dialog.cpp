@@ -25,12 +25,16 @@ struct BlockLog {
         Value block;
     };
     std::vector<Entry> entries;
+    // Controls marked Cancel before the dialog runs: binding a control to its item clears the
+    // mark, so the kit sets it again when the dialog starts.
+    std::vector<Value> cancels;
 
     void add(const Value& object, const char* name, const Value& block) { entries.push_back({object, name, block}); }
     void release() {
         for (const Entry& e : entries)
             if (getData(e.object, e.name).identical(e.block)) setData(e.object, e.name, Value());
         entries.clear();
+        cancels.clear();
     }
 };
 
@@ -125,6 +129,10 @@ const Control& Control::onDoubleClick(std::function<void()> fn) const {
 
 const Control& Control::cancel(bool on) const {
     setData(obj_, "lCancel", Value::logical(on));
+    if (std::shared_ptr<BlockLog> log = log_.lock()) {
+        std::erase_if(log->cancels, [&](const Value& c) { return c.identical(obj_); });
+        if (on) log->cancels.push_back(obj_);
+    }
     return *this;
 }
 
@@ -248,6 +256,7 @@ Value Dialog::initBlock() {
             for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
                 SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(st->font), FALSE);
         for (const auto& [control, at] : st->declared) MoveWindow(windowOf(control), at.x, at.y, at.w, at.h, FALSE);
+        for (const Value& c : st->blocks->cancels) setData(c, "lCancel", Value::logical(true));
         if (st->inMemory && st->clientWidth > 0) centreOnWorkArea(h, st->clientWidth, st->clientHeight);
         return Value::logical(st->init ? st->init() : true);
     });

@@ -58,8 +58,9 @@ TEST(DialogKit, TemplateControlRedefinedByIdKeepsTheFocusUntilItsValidBlockAgree
     EXPECT_FALSE(IsWindow(dlg));
 }
 
-// The field refuses every value: a Cancel-marked control's click and Escape still end the dialog.
-TEST(DialogKit, CancelControlAndEscapeEndTheDialogWhateverTheFieldSays) {
+// The field refuses every value and keeps the focus: a click of "&Aceptar" is refused, while
+// a click of the Cancel-marked control and Escape end the dialog without asking the field.
+TEST(DialogKit, CancelControlAndEscapeEndTheDialogWithoutAskingTheField) {
     useRorer();
     for (bool escape : {false, true}) {
         kit::Dialog d = kit::Dialog::fromResource("PRUEBA");
@@ -69,21 +70,27 @@ TEST(DialogKit, CancelControlAndEscapeEndTheDialogWhateverTheFieldSays) {
             ++checks;
             return false;
         });
+        bool accepted = false;
+        d.item(kAccept).onAction([&] { accepted = true; });
         d.item(kCancel).cancel().onAction([&] { d.end(2); });
+        // A click as a hot key gives it: the command alone, the focus left where it is.
+        auto commandOf = [&](int id) { PostMessageW(d.handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(d.itemHandle(id))); };
         GuiScript script;
         script.waitUntil([&] { return findWindow(L"#32770", kTitle) != nullptr; })
-            .then([&] { SetFocus(name.handle()); })
+            .then([&] { name.focus(); })
             .waitUntil([&] { return GetFocus() == name.handle(); })
+            .then([&] { commandOf(kAccept); })
+            .waitUntil([&] { return checks == 1; })
             .then([&] {
+                EXPECT_FALSE(accepted);
+                EXPECT_EQ(GetFocus(), name.handle());
                 if (escape) postKey(name.handle(), VK_ESCAPE);
-                else clickButton(d.itemHandle(kCancel));
+                else commandOf(kCancel);
             });
         int code = 0;
         script.run([&] { code = d.runModal(); });
         EXPECT_EQ(code, 2) << (escape ? "Escape" : "Cancelar");
-        if (escape) {
-            EXPECT_EQ(checks, 0);   // the focus never left the field
-        }
+        EXPECT_EQ(checks, 1) << (escape ? "Escape" : "Cancelar");
     }
 }
 
