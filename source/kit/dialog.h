@@ -106,7 +106,7 @@ public:
     Dialog& font(const std::wstring& face, int pixelHeight);
 
     // Runs modally; the end code: 1 accepted, 2 cancelled (Escape, the close box) or the code
-    // given to end().
+    // given to end(); 65535 when the dialog could not be made (the error was raised first).
     int runModal();
     // Opens modeless on the message loop, activated; the dialog takes its dialog keys.
     void openModeless();

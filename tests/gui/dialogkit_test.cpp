@@ -6,6 +6,7 @@
 #include "source/classes/objdata.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/harness.h"
+#include "tests/runtime/error_capture.h"
 
 namespace {
 
@@ -92,6 +93,17 @@ TEST(DialogKit, CancelControlAndEscapeEndTheDialogWithoutAskingTheField) {
         EXPECT_EQ(code, 2) << (escape ? "Escape" : "Cancelar");
         EXPECT_EQ(checks, 1) << (escape ? "Escape" : "Cancelar");
     }
+}
+
+TEST(DialogKit, MissingTemplateRaisesTheDialogErrorAndAnswersItsCode) {
+    useRorer();
+    rt::testing::ErrorCapture capture;
+    kit::Dialog d = kit::Dialog::fromResource("NOEXISTE");
+    d.item(kName);
+    EXPECT_EQ(d.runModal(), 65535);
+    ASSERT_EQ(capture.errors.size(), 1u);
+    EXPECT_EQ(capture.last(rt::ErrField::SubCode).asInt64(), 3);
+    EXPECT_NE(capture.last(rt::ErrField::Operation).str().find("Resource: NOEXISTE"), std::string::npos);
 }
 
 TEST(DialogKit, DialogBuiltInMemoryPlacesItsControlsInPixels) {
