@@ -11,7 +11,7 @@ PopupDialog::PopupDialog(std::string title, int clientWidth, int clientHeight)
 
 int PopupDialog::run(int closed) {
     win::kit::Dialog d = win::kit::Dialog::inMemory(title_, width_, height_);
-    d.font(L"MS Sans Serif", 13);
+    d.font("MS Sans Serif", 13);
     d.onInit([this, &d] {
         hwnd_ = d.handle();
         build();

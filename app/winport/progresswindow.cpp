@@ -47,7 +47,7 @@ ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::s
     : dialog_(progressDialog(kind, title)) {
     bool meter = kind == Kind::Meter;
     HWND owner = GetActiveWindow();
-    dialog_.font(L"MS Sans Serif", 11);
+    dialog_.font("MS Sans Serif", 11);
     dialog_.valid([] { return false; });   // only its owner closes it
     dialog_.onInit([this, meter, owner, text, total] {
         int w = meter ? 355 : 500, h = meter ? 60 : 70;

@@ -140,7 +140,7 @@ int runAlert(const AlertRequest& r) {
     const std::vector<std::string>& options = r.options;
     // Sized and placed when it starts, from the layout measured with its font.
     kit::Dialog dlg = kit::Dialog::inMemory(r.title, 0, 0);
-    dlg.font(r.monospaced ? L"COURIER NEW" : L"MS Sans Serif", 12);
+    dlg.font(r.monospaced ? "COURIER NEW" : "MS Sans Serif", 12);
     AlertLayout L = layoutAlert(r, dlg.fontHandle());
     kit::Control text = dlg.add(L.edit ? "EDIT" : "STATIC", "", static_cast<DWORD>(L.textStyle), {}, kTextId);
     int chosen = 0;   // 0: closed without a button

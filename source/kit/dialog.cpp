@@ -42,17 +42,10 @@ struct Dialog::State {
     std::shared_ptr<BlockLog> blocks = std::make_shared<BlockLog>();
     std::function<bool()> init;
     std::function<bool()> valid;
-    HFONT font = nullptr;
+    Value font;   // the TFont the kit gave the dialog: the dialog ends it when destroyed
     bool inMemory = false;
     int clientWidth = 0, clientHeight = 0;
     std::vector<std::pair<Value, PixelRect>> declared;   // built into the template, placed at init
-
-    State() = default;
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-    ~State() {
-        if (font) DeleteObject(font);
-    }
 };
 
 namespace {
@@ -152,6 +145,11 @@ Dialog::~Dialog() {
     if (!state_) return;
     HWND h = handle();
     if (h && IsWindow(h) && !getData(obj_, "lModal").asLogical()) DestroyWindow(h);
+    // A dialog that never had a window did not end its font.
+    if (state_->font.isObject() && getData(obj_, "oFont").identical(state_->font)) {
+        rt::send(state_->font, "End");
+        setData(obj_, "oFont", Value());
+    }
     state_->blocks->release();
 }
 
@@ -207,7 +205,7 @@ Control Dialog::add(const std::string& windowClass, const std::string& text, DWO
                              at.x, at.y, at.w, at.h, dlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              GetModuleHandleW(nullptr), nullptr);
     if (!h) return Control(Value(), state_->blocks);
-    if (state_->font) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(state_->font), FALSE);
+    if (HFONT font = fontHandle()) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // Made inside a live dialog, as a control class's New does: linked at once and listed
     // with the dialog's controls.
     setData(c, "nId", num(id));
@@ -239,22 +237,33 @@ Dialog& Dialog::valid(std::function<bool()> fn) {
     return *this;
 }
 
-Dialog& Dialog::font(const std::wstring& face, int pixelHeight) {
-    if (state_->font) DeleteObject(state_->font);
-    state_->font = CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
+// TFont():New(cFaceName, nWidth, nHeight, lFromUser, lBold, nEscapement, nOrientation, nWeight,
+//             lItalic, lUnderline, lStrikeOut, nCharSet)
+Dialog& Dialog::font(const std::string& face, int pixelHeight) {
+    std::vector<Value> args(12);
+    args[0] = Value::string(face);
+    args[1] = num(0);
+    args[2] = num(-pixelHeight);
+    args[7] = num(FW_NORMAL);
+    args[11] = num(DEFAULT_CHARSET);
+    Value font = rt::send(rt::runtime().call("TFONT"), "New", std::span<const Value>(args));
+    sendIf(getData(obj_, "oFont"), "End");
+    setData(obj_, "oFont", font);
+    state_->font = font;
     return *this;
 }
 
-HFONT Dialog::fontHandle() const { return state_->font; }
+HFONT Dialog::fontHandle() const { return toHandle<HFONT>(sendIf(getData(obj_, "oFont"), "hFont")); }
 
-// bInit: the kit's font and placements first, then the caller's initialisation.
+// bInit: the dialog's font and the kit's placements first, then the caller's initialisation.
 Value Dialog::initBlock() {
     State* st = state_.get();
     return rt::nativeBlock([st](Frame& f) {
         HWND h = windowOf(f.arg(1));
-        if (st->font)
+        // Binding its item gave each redefined control the default font: the dialog's again.
+        if (HFONT font = toHandle<HFONT>(sendIf(getData(f.arg(1), "oFont"), "hFont")))
             for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(st->font), FALSE);
+                SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         for (const auto& [control, at] : st->declared) MoveWindow(windowOf(control), at.x, at.y, at.w, at.h, FALSE);
         for (const Value& c : st->blocks->cancels) setData(c, "lCancel", Value::logical(true));
         if (st->inMemory && st->clientWidth > 0) centreOnWorkArea(h, st->clientWidth, st->clientHeight);

@@ -102,8 +102,9 @@ public:
     Dialog& onInit(std::function<bool()> fn);
     // bValid: may the dialog end (modal) or close (modeless) now.
     Dialog& valid(std::function<bool()> fn);
-    // Every control's font: face and height in pixels (the kit keeps the font).
-    Dialog& font(const std::wstring& face, int pixelHeight);
+    // The dialog's font (a shared TFont, its oFont) for the dialog and every control: face
+    // and height in pixels.
+    Dialog& font(const std::string& face, int pixelHeight);
 
     // Runs modally; the end code: 1 accepted, 2 cancelled (Escape, the close box) or the code
     // given to end(); 65535 when the dialog could not be made (the error was raised first).
@@ -128,7 +129,7 @@ public:
     void placeClient(int x, int y, int w, int h);
     // The outer size of a window of this dialog's style around a client area of w x h.
     SIZE outerSize(int w, int h) const;
-    // The font given with font(), null when none.
+    // The handle of the dialog's font, null when it has none.
     HFONT fontHandle() const;
 
 private:

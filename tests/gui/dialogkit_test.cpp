@@ -108,11 +108,13 @@ TEST(DialogKit, MissingTemplateRaisesTheDialogErrorAndAnswersItsCode) {
 
 TEST(DialogKit, DialogBuiltInMemoryPlacesItsControlsInPixels) {
     kit::Dialog d = kit::Dialog::inMemory("Kit en memoria", 220, 90);
+    d.font("MS Sans Serif", 13);
     d.add("STATIC", "Texto del kit", SS_LEFT, {10, 8, 150, 16}, 310);
     kit::Control done = d.add("BUTTON", "&Listo", WS_TABSTOP | BS_PUSHBUTTON, {20, 40, 90, 26}, 311);
     done.onAction([&] { d.end(5); });
     RECT client{}, placed{};
     std::string label;
+    bool fontShared = false;
     GuiScript script;
     script.waitUntil([&] { return findWindow(L"#32770", "Kit en memoria") != nullptr; }).then([&] {
         HWND dlg = d.handle();
@@ -120,12 +122,15 @@ TEST(DialogKit, DialogBuiltInMemoryPlacesItsControlsInPixels) {
         GetWindowRect(done.handle(), &placed);
         MapWindowPoints(HWND_DESKTOP, dlg, reinterpret_cast<POINT*>(&placed), 2);
         label = textOf(GetDlgItem(dlg, 310));
+        fontShared = d.fontHandle() && SendMessageW(done.handle(), WM_GETFONT, 0, 0) == reinterpret_cast<LRESULT>(d.fontHandle()) &&
+                     SendMessageW(GetDlgItem(dlg, 310), WM_GETFONT, 0, 0) == reinterpret_cast<LRESULT>(d.fontHandle());
         clickButton(done.handle());
     });
     int code = 0;
     script.run([&] { code = d.runModal(); });
     EXPECT_EQ(code, 5);
     EXPECT_EQ(label, "Texto del kit");
+    EXPECT_TRUE(fontShared);
     EXPECT_EQ(client.right, 220);
     EXPECT_EQ(client.bottom, 90);
     EXPECT_EQ(placed.left, 20);
