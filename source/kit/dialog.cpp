@@ -74,6 +74,18 @@ Value boolBlock(std::function<bool()> fn) {
     return rt::nativeBlock([fn = std::move(fn)](Frame&) { return Value::logical(fn()); });
 }
 
+// TDialog():New(,,,, cTitle, cResName, hResources, lVbx, nStyle, ..., lPixels, ..., nWidth, nHeight)
+Value newDialog(const Value& title, const Value& resource, const Value& style, int width, int height) {
+    std::vector<Value> args(20);
+    args[4] = title;
+    args[5] = resource;
+    args[8] = style;
+    args[13] = Value::logical(true);
+    args[17] = num(width);
+    args[18] = num(height);
+    return rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+}
+
 Value voidBlock(std::function<void()> fn) {
     return rt::nativeBlock([fn = std::move(fn)](Frame&) {
         fn();
@@ -153,18 +165,6 @@ Dialog::~Dialog() {
     state_->blocks->release();
 }
 
-// TDialog():New(,,,, cTitle, cResName, hResources, lVbx, nStyle, ..., lPixels, ..., nWidth, nHeight)
-static Value newDialog(const Value& title, const Value& resource, const Value& style, int width, int height) {
-    std::vector<Value> args(20);
-    args[4] = title;
-    args[5] = resource;
-    args[8] = style;
-    args[13] = Value::logical(true);
-    args[17] = num(width);
-    args[18] = num(height);
-    return rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
-}
-
 Dialog Dialog::fromResource(const std::string& name) { return Dialog(newDialog(Value(), Value::string(name), Value(), 0, 0)); }
 
 Dialog Dialog::fromResource(int id) { return Dialog(newDialog(Value(), num(id), Value(), 0, 0)); }
@@ -204,7 +204,10 @@ Control Dialog::add(const std::string& windowClass, const std::string& text, DWO
     HWND h = CreateWindowExW(0, wideFromAnsi(windowClass).c_str(), wideFromAnsi(text).c_str(), WS_CHILD | WS_VISIBLE | style,
                              at.x, at.y, at.w, at.h, dlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              GetModuleHandleW(nullptr), nullptr);
-    if (!h) return Control(Value(), state_->blocks);
+    if (!h) {
+        rt::runtime().call("WNDCREATEERROR", {c});   // library error 6, with the class and caption
+        return Control(Value(), state_->blocks);
+    }
     if (HFONT font = fontHandle()) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // Made inside a live dialog, as a control class's New does: linked at once and listed
     // with the dialog's controls.
