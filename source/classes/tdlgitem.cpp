@@ -38,12 +38,16 @@ Value mColors(Frame& f) {
     return rt::sendSuper(s, f.methodClass, "Colors", allArgs(f));
 }
 
+// Register(): an item's window is of a system class and comes from its dialog, so there is no
+// window class to register, nor a class brush to hold (its colours stay unset: mColors).
+Value mRegister(Frame&) { return Value::logical(true); }
+
 }  // namespace
 
 void registerTDlgItem() {
     rt::ClassBuilder b("TDlgItem", {"TControl"});
     b.data("bAction").data("cWinClass");
-    b.method("Click", mClick).method("cToChar", mCToChar).method("Colors", mColors);
+    b.method("Click", mClick).method("cToChar", mCToChar).method("Colors", mColors).method("Register", mRegister);
     b.build();
 }
 

@@ -42,7 +42,8 @@ struct Dialog::State {
     std::shared_ptr<BlockLog> blocks = std::make_shared<BlockLog>();
     std::function<bool()> init;
     std::function<bool()> valid;
-    Value font;   // the TFont the kit gave the dialog: the dialog ends it when destroyed
+    Value font;           // the TFont the kit gave the dialog: the dialog ends it when destroyed
+    bool made = false;    // the kit made the dialog object (not over() a script's)
     bool inMemory = false;
     int clientWidth = 0, clientHeight = 0;
     std::vector<std::pair<Value, PixelRect>> declared;   // built into the template, placed at init
@@ -157,20 +158,31 @@ Dialog::~Dialog() {
     if (!state_) return;
     HWND h = handle();
     if (h && IsWindow(h) && !getData(obj_, "lModal").asLogical()) DestroyWindow(h);
-    // A dialog that never had a window did not end its font.
-    if (state_->font.isObject() && getData(obj_, "oFont").identical(state_->font)) {
-        rt::send(state_->font, "End");
-        setData(obj_, "oFont", Value());
+    // A dialog destroyed has ended its brush and font; one that never had a window has not.
+    for (const char* companion : {"oBrush", "oFont"}) {
+        Value held = getData(obj_, companion);
+        if (!held.isObject() || !(state_->made || held.identical(state_->font))) continue;
+        rt::send(held, "End");
+        setData(obj_, companion, Value());
     }
     state_->blocks->release();
 }
 
-Dialog Dialog::fromResource(const std::string& name) { return Dialog(newDialog(Value(), Value::string(name), Value(), 0, 0)); }
+Dialog Dialog::fromResource(const std::string& name) {
+    Dialog d(newDialog(Value(), Value::string(name), Value(), 0, 0));
+    d.state_->made = true;
+    return d;
+}
 
-Dialog Dialog::fromResource(int id) { return Dialog(newDialog(Value(), num(id), Value(), 0, 0)); }
+Dialog Dialog::fromResource(int id) {
+    Dialog d(newDialog(Value(), num(id), Value(), 0, 0));
+    d.state_->made = true;
+    return d;
+}
 
 Dialog Dialog::inMemory(const std::string& title, int clientWidth, int clientHeight, DWORD style) {
     Dialog d(newDialog(Value::string(title), Value(), num(style), clientWidth, clientHeight));
+    d.state_->made = true;
     d.state_->inMemory = true;
     d.state_->clientWidth = clientWidth;
     d.state_->clientHeight = clientHeight;

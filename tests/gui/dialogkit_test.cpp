@@ -4,6 +4,7 @@
 
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/classes/winstate.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"
@@ -198,6 +199,45 @@ TEST(DialogKit, QuietDialogShowsWithoutTakingActivationAndOnlyItsOwnerClosesIt) 
             rt::send(main, "End");
         });
     script.run([&] { rt::send(main, "Activate"); });
+}
+
+TEST(DialogKit, FontsAndBrushesGoBackWhenTheDialogsGo) {
+    win::WinState& st = win::winState();
+    const size_t fonts = st.fonts.size(), brushes = st.brushes.size();
+    {
+        kit::Dialog modal = kit::Dialog::inMemory("Con fuente", 200, 60);
+        modal.font("MS Sans Serif", 17);
+        modal.add("BUTTON", "&Listo", WS_TABSTOP | BS_PUSHBUTTON, {10, 10, 80, 26}, 300).onAction([&] { modal.end(1); });
+        GuiScript script;
+        script.waitUntil([&] { return findWindow(L"#32770", "Con fuente") != nullptr; }).then([&] {
+            EXPECT_EQ(st.fonts.size(), fonts + 1);
+            clickButton(modal.itemHandle(300));
+        });
+        script.run([&] { modal.runModal(); });
+    }
+    {
+        kit::Dialog quiet = kit::Dialog::inMemory("", 200, 40, WS_POPUP | WS_BORDER);
+        quiet.font("MS Sans Serif", 17);
+        quiet.onInit([&] {
+            quiet.add("STATIC", "Espere...", SS_LEFT, {10, 10, 180, 16}, 100).colors(RGB(0, 0, 128), GetSysColor(COLOR_BTNFACE));
+            return false;
+        });
+        quiet.openQuiet();
+        RedrawWindow(quiet.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_EQ(st.brushes.size(), brushes + 1);   // the coloured text's brush
+        quiet.close();
+    }
+    for (bool runs : {false, true}) {   // never run, and run without its template
+        kit::Dialog never = runs ? kit::Dialog::fromResource("NOEXISTE") : kit::Dialog::inMemory("Nunca", 100, 40);
+        never.font("MS Sans Serif", 17);
+        never.item(120);
+        if (runs) {
+            rt::testing::ErrorCapture capture;
+            never.runModal();
+        }
+    }
+    EXPECT_EQ(st.fonts.size(), fonts);
+    EXPECT_EQ(st.brushes.size(), brushes);
 }
 
 TEST(DialogKit, KitObjectsAreTheScriptsAndItsBlocksLeaveWithTheDialog) {
