@@ -12,8 +12,7 @@ PopupDialog::PopupDialog(std::string title, int clientWidth, int clientHeight)
 int PopupDialog::run(int closed) {
     win::kit::Dialog d = win::kit::Dialog::inMemory(title_, width_, height_);
     d.font("MS Sans Serif", 13);
-    d.onInit([this, &d] {
-        hwnd_ = d.handle();
+    d.onInit([this] {
         build();
         return false;   // build() gave the focus
     });
@@ -21,16 +20,16 @@ int PopupDialog::run(int closed) {
     finished_ = false;
     d.runModal();
     dialog_ = nullptr;
-    hwnd_ = nullptr;
     return finished_ ? result_ : closed;
 }
 
-HWND PopupDialog::add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id) {
-    win::kit::Control c = dialog_->add(win::ansiFromWide(cls), text, style, {x, y, w, h}, id);
+win::kit::Control PopupDialog::add(const char* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id) {
+    win::kit::Control c = dialog_->add(cls, text, style, {x, y, w, h}, id);
     // Buttons answer their clicks, lists their double clicks; the rest only show or take text.
-    if (_wcsicmp(cls, L"BUTTON") == 0) c.onAction([this, id] { command(id, BN_CLICKED); });
-    else if (_wcsicmp(cls, L"LISTBOX") == 0) c.onDoubleClick([this, id] { command(id, LBN_DBLCLK); });
-    return c.handle();
+    std::string_view kind(cls);
+    if (kind == "BUTTON") c.onAction([this, id] { command(id, BN_CLICKED); });
+    else if (kind == "LISTBOX") c.onDoubleClick([this, id] { command(id, LBN_DBLCLK); });
+    return c;
 }
 
 void PopupDialog::finish(int result) {
@@ -49,9 +48,9 @@ int PopupDialog::addAnswerButtons(const std::string& accept, const std::string& 
     constexpr int w = 90, h = 26, gap = 12;
     int count = cancel.empty() ? 1 : 2;
     int x = (width_ - (count * w + (count - 1) * gap)) / 2;
-    add(L"BUTTON", accept, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, x, y, w, h, kAcceptId);
-    if (!cancel.empty()) add(L"BUTTON", cancel, WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, x + w + gap, y, w, h, kCancelId);
-    SendMessageW(hwnd_, DM_SETDEFID, kAcceptId, 0);
+    add("BUTTON", accept, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, x, y, w, h, kAcceptId);
+    if (!cancel.empty()) add("BUTTON", cancel, WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, x + w + gap, y, w, h, kCancelId);
+    SendMessageW(handle(), DM_SETDEFID, kAcceptId, 0);
     return y + h;
 }
 
@@ -64,34 +63,34 @@ int PopupDialog::addWrappedText(const std::string& text, int x, int y, int w, in
     }
     std::wstring wide = win::wideFromAnsi(lines);
     RECT r{0, 0, w, 0};
-    HDC dc = GetDC(hwnd_);
+    HDC dc = GetDC(handle());
     HGDIOBJ previous = SelectObject(dc, dialog_->fontHandle());
     // Measured with the breaking rules the static control paints with.
     DrawTextW(dc, wide.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, previous);
-    ReleaseDC(hwnd_, dc);
+    ReleaseDC(handle(), dc);
     int h = r.bottom - r.top;
-    add(L"STATIC", lines, SS_LEFT | SS_NOPREFIX, x, y, w, h, id);
+    add("STATIC", lines, SS_LEFT | SS_NOPREFIX, x, y, w, h, id);
     return y + h;
 }
 
 int PopupDialog::addRadioGroup(const std::vector<std::string>& labels, int choice, int x, int y, int w, int firstId) {
     constexpr int line = 20, top = 18;
     int h = top + line * static_cast<int>(labels.size()) + 6;
-    add(L"BUTTON", "", WS_GROUP | BS_GROUPBOX, x, y, w, h, 0);
+    add("BUTTON", "", WS_GROUP | BS_GROUPBOX, x, y, w, h, 0);
     for (size_t i = 0; i < labels.size(); ++i) {
         // The first button opens the group the arrow keys move in and takes the Tab stop.
         DWORD style = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
         int id = firstId + static_cast<int>(i);
-        HWND b = add(L"BUTTON", labels[i], style, x + 12, y + top + line * static_cast<int>(i), w - 24, line - 2, id);
-        if (static_cast<int>(i) + 1 == choice) SendMessageW(b, BM_SETCHECK, BST_CHECKED, 0);
+        win::kit::Control b = add("BUTTON", labels[i], style, x + 12, y + top + line * static_cast<int>(i), w - 24, line - 2, id);
+        if (static_cast<int>(i) + 1 == choice) b.send(BM_SETCHECK, BST_CHECKED);
     }
     return y + h;
 }
 
 int PopupDialog::checkedRadio(int firstId, size_t count) const {
     for (size_t i = 0; i < count; ++i)
-        if (IsDlgButtonChecked(hwnd_, firstId + static_cast<int>(i)) == BST_CHECKED) return static_cast<int>(i) + 1;
+        if (control(firstId + static_cast<int>(i)).send(BM_GETCHECK) == BST_CHECKED) return static_cast<int>(i) + 1;
     return 0;
 }
 

@@ -27,9 +27,11 @@ protected:
     // `id`; finish() ends the dialog. Escape and the close box end it as closed.
     virtual void command(int id, int code) = 0;
 
-    HWND add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id);
+    win::kit::Control add(const char* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id);
+    // The control with that id (empty when none).
+    win::kit::Control control(int id) const { return dialog_->control(id); }
     void finish(int result);
-    HWND handle() const { return hwnd_; }
+    HWND handle() const { return dialog_ ? dialog_->handle() : nullptr; }
 
     // The accept and the way-out buttons of the question dialogs (the application's own ids).
     static constexpr int kAcceptId = 400, kCancelId = 401;
@@ -54,7 +56,6 @@ private:
     std::string title_;
     int width_, height_;
     win::kit::Dialog* dialog_ = nullptr;   // while it runs
-    HWND hwnd_ = nullptr;
     bool finished_ = false;
     int result_ = 0;
 };

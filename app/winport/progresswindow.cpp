@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "source/winapi/wintext.h"
 
 namespace app::winport {
 
@@ -58,7 +57,7 @@ ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::s
             dialog_.add("BUTTON", "", BS_GROUPBOX, {5, 2, 345, 54}, 0);
             dialog_.add("STATIC", text, SS_LEFT | SS_NOPREFIX, {14, 14, 327, 16}, kTextId);
             loadProgressClass();
-            dialog_.add(win::ansiFromWide(PROGRESS_CLASSW), "", 0, {14, 34, 327, 14}, kBarId);
+            dialog_.add(PROGRESS_CLASSA, "", 0, {14, 34, 327, 14}, kBarId);
             setProgress(0, total);
         } else {
             dialog_.add("BUTTON", "", BS_GROUPBOX, {6, 2, 488, 62}, 0);
@@ -71,20 +70,21 @@ ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::s
     UpdateWindow(handle());
 }
 
+// Both do nothing once the owner's going took the window with it.
 void ProgressWindow::setText(const std::string& text) {
-    HWND h = handle();
-    if (!h || !IsWindow(h)) return;
-    SetDlgItemTextW(h, kTextId, win::wideFromAnsi(text).c_str());
-    UpdateWindow(h);
+    win::kit::Control line = dialog_.control(kTextId);
+    if (!line || !line.handle()) return;
+    line.setText(text);
+    UpdateWindow(handle());
 }
 
 void ProgressWindow::setProgress(int done, int total) {
-    HWND bar = handle() && IsWindow(handle()) ? GetDlgItem(handle(), kBarId) : nullptr;
-    if (!bar) return;
+    win::kit::Control bar = dialog_.control(kBarId);
+    if (!bar || !bar.handle()) return;
     total = std::max(total, 0);
-    if (total != total_) SendMessageW(bar, PBM_SETRANGE32, 0, total);
+    if (total != total_) bar.send(PBM_SETRANGE32, 0, total);
     total_ = total;
-    SendMessageW(bar, PBM_SETPOS, std::clamp(done, 0, total), 0);
+    bar.send(PBM_SETPOS, std::clamp(done, 0, total));
     UpdateWindow(handle());
 }
 

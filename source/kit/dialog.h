@@ -36,6 +36,8 @@ public:
     explicit Control(rt::Value object);
 
     const rt::Value& object() const { return obj_; }
+    // False for the empty control (none with that id, or one that could not be made).
+    explicit operator bool() const { return obj_.isObject(); }
     int id() const;
     // The control's window, null until its dialog runs.
     HWND handle() const;
