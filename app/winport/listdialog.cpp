@@ -31,7 +31,7 @@ private:
         if (!l_.rows.empty()) rows_.send(LB_SETCURSEL, l_.start >= 0 && static_cast<size_t>(l_.start) < l_.rows.size() ? l_.start : 0);
         win::kit::Control select = add("BUTTON", "&Seleccionar", WS_TABSTOP | BS_DEFPUSHBUTTON, 420, 26, 90, 26, kSelect);
         add("BUTTON", "&Cancelar", WS_TABSTOP | BS_PUSHBUTTON, 420, 60, 90, 26, kCancel);
-        SendMessageW(handle(), DM_SETDEFID, kSelect, 0);
+        setDefaultButton(kSelect);
         (l_.rows.empty() ? select : rows_).focus();
     }
 

@@ -50,7 +50,7 @@ int PopupDialog::addAnswerButtons(const std::string& accept, const std::string& 
     int x = (width_ - (count * w + (count - 1) * gap)) / 2;
     add("BUTTON", accept, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, x, y, w, h, kAcceptId);
     if (!cancel.empty()) add("BUTTON", cancel, WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, x + w + gap, y, w, h, kCancelId);
-    SendMessageW(handle(), DM_SETDEFID, kAcceptId, 0);
+    dialog_->setDefaultButton(kAcceptId);
     return y + h;
 }
 

@@ -32,6 +32,7 @@ protected:
     win::kit::Control control(int id) const { return dialog_->control(id); }
     void finish(int result);
     HWND handle() const { return dialog_ ? dialog_->handle() : nullptr; }
+    void setDefaultButton(int id) { dialog_->setDefaultButton(id); }
 
     // The accept and the way-out buttons of the question dialogs (the application's own ids).
     static constexpr int kAcceptId = 400, kCancelId = 401;

@@ -345,6 +345,7 @@ void Dialog::close() {
 
 HWND Dialog::handle() const { return windowOf(obj_); }
 HWND Dialog::itemHandle(int id) const { return GetDlgItem(handle(), id); }
+void Dialog::setDefaultButton(int id) { SendMessageW(handle(), DM_SETDEFID, static_cast<WPARAM>(id), 0); }
 
 void Dialog::setClientSize(int w, int h) {
     state_->clientWidth = w;

@@ -123,6 +123,8 @@ public:
 
     HWND handle() const;
     HWND itemHandle(int id) const;
+    // The push button that Enter presses.
+    void setDefaultButton(int id);
     const rt::Value& object() const { return obj_; }
 
     // Gives the window that client size, centred on the screen's work area.
