@@ -5,6 +5,12 @@
 //
 // Texts reach the port as the application builds them (code page 1252, accents included),
 // lines separated by "\n".
+//
+// Frozen: the port holds the shared questions, messages, waits, meters and pick-lists and
+// takes no more methods. A screen of its own (a form, a browse, a parameter dialog) gets a
+// small interface and a model beside its logic (app/<subsystem>/), its logic tested natively
+// against a scripted fake of that interface; its window side, built with the dialog kit
+// (source/kit), goes in app/<subsystem>/screens/ (Windows only). See app/README.md.
 #pragma once
 
 #include <cstdint>

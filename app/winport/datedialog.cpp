@@ -7,7 +7,6 @@
 #include "app/payroll/calendar.h"
 #include "app/winport/popupdialog.h"
 #include "source/function/msgbox.h"
-#include "source/winapi/wintext.h"
 
 namespace app::winport {
 
@@ -24,23 +23,23 @@ public:
 private:
     void build() override {
         int y = kTop;
-        HWND first = nullptr;
+        win::kit::Control first;
         for (size_t i = 0; i < d_.fields.size(); ++i, y += kRow) {
             const DateField& f = d_.fields[i];
-            add(L"STATIC", f.label, SS_RIGHT | SS_NOPREFIX, 16, y + 4, 64, 18, 0);
-            HWND edit = add(L"EDIT", dateFieldText(f.date), WS_BORDER | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL | (d_.readOnly ? ES_READONLY : 0),
-                            88, y, 110, 22, kFirstField + static_cast<int>(i));
-            SendMessageW(edit, EM_LIMITTEXT, 10, 0);
-            if (d_.readOnly) EnableWindow(edit, FALSE);
+            add("STATIC", f.label, SS_RIGHT | SS_NOPREFIX, 16, y + 4, 64, 18, 0);
+            win::kit::Control edit = add("EDIT", dateFieldText(f.date), WS_BORDER | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL | (d_.readOnly ? ES_READONLY : 0),
+                                         88, y, 110, 22, kFirstField + static_cast<int>(i));
+            edit.send(EM_LIMITTEXT, 10);
+            if (d_.readOnly) edit.enable(false);
             if (!first) first = edit;
         }
         int bottom = addAnswerButtons("&Aceptar", d_.cancellable ? "&Cancelar" : "", y + 8);
         setClientSize(kWidth, bottom + 14);
         if (d_.readOnly || !first) {
-            SetFocus(GetDlgItem(handle(), kAcceptId));
+            control(kAcceptId).focus();
         } else {
-            SetFocus(first);
-            SendMessageW(first, EM_SETSEL, 0, -1);
+            first.focus();
+            first.send(EM_SETSEL, 0, -1);
         }
     }
 
@@ -57,12 +56,12 @@ private:
     bool readFields() {
         std::vector<int64_t> dates;
         for (size_t i = 0; i < d_.fields.size(); ++i) {
-            HWND edit = GetDlgItem(handle(), kFirstField + static_cast<int>(i));
-            std::optional<int64_t> date = dateFromFieldText(win::windowText(edit));
+            win::kit::Control edit = control(kFirstField + static_cast<int>(i));
+            std::optional<int64_t> date = dateFromFieldText(edit.text());
             if (!date) {
                 win::messageBox(kBadDate, "Atenci\xf3n.....", MB_ICONEXCLAMATION | MB_OK);
-                SetFocus(edit);
-                SendMessageW(edit, EM_SETSEL, 0, -1);
+                edit.focus();
+                edit.send(EM_SETSEL, 0, -1);
                 return false;
             }
             dates.push_back(*date);

@@ -24,29 +24,28 @@ public:
 
 private:
     void build() override {
-        HWND icon = add(L"STATIC", "", SS_ICON, 6, 6, 32, 32, kIcon);
-        SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_HAND)), 0);
-        add(L"STATIC", d_.errorName, SS_LEFT | SS_NOPREFIX | SS_SUNKEN, 48, 10, 410, 36, kName);
-        add(L"STATIC", "&Stack List", SS_LEFT, 10, 56, 120, 16, kStackLabel);
-        add(L"STATIC", "\"&Mas...\" visualiza el Registro de Errores", SS_LEFT, 140, 56, 320, 16, kLogLabel);
-        HWND list = add(L"LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
-                        10, 76, 450, 190, kCalls);
-        for (const std::string& line : d_.calls) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(line).c_str()));
-        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        add("STATIC", "", SS_ICON, 6, 6, 32, 32, kIcon).send(STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_HAND)));
+        add("STATIC", d_.errorName, SS_LEFT | SS_NOPREFIX | SS_SUNKEN, 48, 10, 410, 36, kName);
+        add("STATIC", "&Stack List", SS_LEFT, 10, 56, 120, 16, kStackLabel);
+        add("STATIC", "\"&Mas...\" visualiza el Registro de Errores", SS_LEFT, 140, 56, 320, 16, kLogLabel);
+        win::kit::Control list = add("LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                                     10, 76, 450, 190, kCalls);
+        for (const std::string& line : d_.calls) list.send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(line).c_str()));
+        list.send(LB_SETCURSEL, 0);
         const int top = 280, w = 86, h = 26;
         int x = 10;
         auto button = [&](const char* text, int id, bool enabled) {
-            HWND b = add(L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON, x, top, w, h, id);
-            EnableWindow(b, enabled);
+            win::kit::Control b = add("BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON, x, top, w, h, id);
+            b.enable(enabled);
             x += w + 6;
             return b;
         };
         button("&Imprimir", kPrint, defined("IMPERROR"));
         button("&Mas...", kMore, defined("_SHOWERROR"));
-        HWND exitButton = button("&Salir", kExit, true);
+        win::kit::Control exitButton = button("&Salir", kExit, true);
         if (d_.canRetry) button("&Reintentar", kRetry, true);
         if (d_.canDefault) button("&Omitir", kOmit, true);
-        SetFocus(exitButton);
+        exitButton.focus();
     }
 
     void command(int id, int code) override {

@@ -24,21 +24,20 @@ public:
 
 private:
     void build() override {
-        add(L"STATIC", tabbed(l_.columns), SS_LEFT | SS_NOPREFIX, 12, 8, 400, 16, kHeader);
-        rows_ = add(L"LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT,
+        add("STATIC", tabbed(l_.columns), SS_LEFT | SS_NOPREFIX, 12, 8, 400, 16, kHeader);
+        rows_ = add("LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT,
                     10, 26, 400, 264, kRows);
-        for (const auto& row : l_.rows)
-            SendMessageW(rows_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(tabbed(row)).c_str()));
-        if (!l_.rows.empty()) SendMessageW(rows_, LB_SETCURSEL, l_.start >= 0 && static_cast<size_t>(l_.start) < l_.rows.size() ? l_.start : 0, 0);
-        HWND select = add(L"BUTTON", "&Seleccionar", WS_TABSTOP | BS_DEFPUSHBUTTON, 420, 26, 90, 26, kSelect);
-        add(L"BUTTON", "&Cancelar", WS_TABSTOP | BS_PUSHBUTTON, 420, 60, 90, 26, kCancel);
-        SendMessageW(handle(), DM_SETDEFID, kSelect, 0);
-        SetFocus(l_.rows.empty() ? select : rows_);
+        for (const auto& row : l_.rows) rows_.send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(tabbed(row)).c_str()));
+        if (!l_.rows.empty()) rows_.send(LB_SETCURSEL, l_.start >= 0 && static_cast<size_t>(l_.start) < l_.rows.size() ? l_.start : 0);
+        win::kit::Control select = add("BUTTON", "&Seleccionar", WS_TABSTOP | BS_DEFPUSHBUTTON, 420, 26, 90, 26, kSelect);
+        add("BUTTON", "&Cancelar", WS_TABSTOP | BS_PUSHBUTTON, 420, 60, 90, 26, kCancel);
+        setDefaultButton(kSelect);
+        (l_.rows.empty() ? select : rows_).focus();
     }
 
     void command(int id, int code) override {
         if ((id == kSelect && code == BN_CLICKED) || (id == kRows && code == LBN_DBLCLK) || (id == IDOK)) {
-            LRESULT row = SendMessageW(rows_, LB_GETCURSEL, 0, 0);
+            LRESULT row = rows_.send(LB_GETCURSEL);
             finish(row == LB_ERR ? -1 : static_cast<int>(row));
         } else if (id == kCancel && code == BN_CLICKED) {
             finish(-1);
@@ -46,7 +45,7 @@ private:
     }
 
     const ui::PickList& l_;
-    HWND rows_ = nullptr;
+    win::kit::Control rows_;
 };
 
 }  // namespace

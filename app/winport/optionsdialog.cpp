@@ -3,7 +3,6 @@
 #include "app/winport/optionsdialog.h"
 
 #include "app/winport/popupdialog.h"
-#include "source/winapi/wintext.h"
 
 namespace app::winport {
 
@@ -27,13 +26,13 @@ private:
         }
         setClientSize(kWidth, addAnswerButtons(d_.acceptButton, d_.cancelButton, y + 4) + 12);
         // The focus on the first group's chosen option (on its first one when none is chosen).
-        HWND focus = GetDlgItem(handle(), kAcceptId);
+        win::kit::Control focus = control(kAcceptId);
         if (!d_.groups.empty() && !d_.groups[0].labels.empty()) {
             int choice = d_.groups[0].choice;
             bool valid = choice >= 1 && static_cast<size_t>(choice) <= d_.groups[0].labels.size();
-            focus = GetDlgItem(handle(), kFirstRadio + (valid ? choice - 1 : 0));
+            focus = control(kFirstRadio + (valid ? choice - 1 : 0));
         }
-        SetFocus(focus);
+        focus.focus();
     }
 
     void command(int id, int code) override {
@@ -60,22 +59,22 @@ public:
 
 private:
     void build() override {
-        add(L"STATIC", d_.fieldPrompt, SS_RIGHT | SS_NOPREFIX, kMargin, 14, 90, 18, 0);
+        add("STATIC", d_.fieldPrompt, SS_RIGHT | SS_NOPREFIX, kMargin, 14, 90, 18, 0);
         // The field shows its text without the blanks that pad it to its width, which is the
         // longest text it takes.
         std::string shown = d_.field.substr(0, d_.field.find_last_not_of(' ') + 1);
-        HWND field = add(L"EDIT", shown, WS_BORDER | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL, 110, 10, 160, 22, kField);
-        if (!d_.field.empty()) SendMessageW(field, EM_LIMITTEXT, d_.field.size(), 0);
+        win::kit::Control field = add("EDIT", shown, WS_BORDER | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL, 110, 10, 160, 22, kField);
+        if (!d_.field.empty()) field.send(EM_LIMITTEXT, d_.field.size());
         int y = 44;
         if (!d_.options.empty()) y = addRadioGroup(d_.options, d_.option, kMargin, y, kWidth - 2 * kMargin, kFirstRadio) + 12;
         setClientSize(kWidth, addAnswerButtons(d_.acceptButton, d_.cancelButton, y) + 12);
-        SetFocus(field);
-        SendMessageW(field, EM_SETSEL, 0, -1);
+        field.focus();
+        field.send(EM_SETSEL, 0, -1);
     }
 
     void command(int id, int code) override {
         if (isAccept(id, code)) {
-            d_.field = win::windowText(GetDlgItem(handle(), kField));
+            d_.field = control(kField).text();
             if (int chosen = checkedRadio(kFirstRadio, d_.options.size())) d_.option = chosen;
             finish(1);
         } else if (id == kCancelId && code == BN_CLICKED) {

@@ -1,56 +1,56 @@
-// The modal runner of the code-built dialogs.
+// The code-built dialogs over the kit: controls made when the dialog starts, buttons and lists
+// answering through command().
 #include "app/winport/popupdialog.h"
 
-#include "app/winport/controls.h"
 #include "source/winapi/wintext.h"
 
 namespace app::winport {
-
-namespace {
-
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-
-}  // namespace
 
 PopupDialog::PopupDialog(std::string title, int clientWidth, int clientHeight)
     : title_(std::move(title)), width_(clientWidth), height_(clientHeight) {}
 
 int PopupDialog::run(int closed) {
-    closed_ = closed;
-    std::vector<DWORD> block = emptyDialogTemplate(kDialogStyle);
-    INT_PTR r = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), templateOf(block),
-                                        GetActiveWindow(), proc, reinterpret_cast<LPARAM>(this));
-    if (font_) DeleteObject(font_);
-    font_ = nullptr;
-    hwnd_ = nullptr;
-    return r == -1 ? closed : static_cast<int>(r);
+    win::kit::Dialog d = win::kit::Dialog::inMemory(title_, width_, height_);
+    d.font("MS Sans Serif", 13);
+    d.onInit([this] {
+        build();
+        return false;   // build() gave the focus
+    });
+    dialog_ = &d;
+    finished_ = false;
+    d.runModal();
+    dialog_ = nullptr;
+    return finished_ ? result_ : closed;
 }
 
-HWND PopupDialog::add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id) {
-    return addControl(hwnd_, font_, cls, text, style, x, y, w, h, id);
+win::kit::Control PopupDialog::add(const char* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id) {
+    win::kit::Control c = dialog_->add(cls, text, style, {x, y, w, h}, id);
+    // Buttons answer their clicks, lists their double clicks; the rest only show or take text.
+    std::string_view kind(cls);
+    if (kind == "BUTTON") c.onAction([this, id] { command(id, BN_CLICKED); });
+    else if (kind == "LISTBOX") c.onDoubleClick([this, id] { command(id, LBN_DBLCLK); });
+    return c;
 }
 
-void PopupDialog::finish(int result) { EndDialog(hwnd_, result); }
+void PopupDialog::finish(int result) {
+    result_ = result;
+    finished_ = true;
+    dialog_->end(1);
+}
 
 void PopupDialog::setClientSize(int w, int h) {
     width_ = w;
     height_ = h;
-    RECT r{0, 0, w, h};
-    AdjustWindowRectEx(&r, kDialogStyle, FALSE, 0);
-    int outerW = r.right - r.left, outerH = r.bottom - r.top;
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - outerW) / 2,
-                 work.top + (work.bottom - work.top - outerH) / 2, outerW, outerH, SWP_NOZORDER);
+    dialog_->setClientSize(w, h);
 }
 
 int PopupDialog::addAnswerButtons(const std::string& accept, const std::string& cancel, int y) {
     constexpr int w = 90, h = 26, gap = 12;
     int count = cancel.empty() ? 1 : 2;
     int x = (width_ - (count * w + (count - 1) * gap)) / 2;
-    add(L"BUTTON", accept, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, x, y, w, h, kAcceptId);
-    if (!cancel.empty()) add(L"BUTTON", cancel, WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, x + w + gap, y, w, h, kCancelId);
-    SendMessageW(hwnd_, DM_SETDEFID, kAcceptId, 0);
+    add("BUTTON", accept, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, x, y, w, h, kAcceptId);
+    if (!cancel.empty()) add("BUTTON", cancel, WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, x + w + gap, y, w, h, kCancelId);
+    dialog_->setDefaultButton(kAcceptId);
     return y + h;
 }
 
@@ -63,65 +63,35 @@ int PopupDialog::addWrappedText(const std::string& text, int x, int y, int w, in
     }
     std::wstring wide = win::wideFromAnsi(lines);
     RECT r{0, 0, w, 0};
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ previous = SelectObject(dc, font_);
+    HDC dc = GetDC(handle());
+    HGDIOBJ previous = SelectObject(dc, dialog_->fontHandle());
     // Measured with the breaking rules the static control paints with.
     DrawTextW(dc, wide.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, previous);
-    ReleaseDC(hwnd_, dc);
+    ReleaseDC(handle(), dc);
     int h = r.bottom - r.top;
-    add(L"STATIC", lines, SS_LEFT | SS_NOPREFIX, x, y, w, h, id);
+    add("STATIC", lines, SS_LEFT | SS_NOPREFIX, x, y, w, h, id);
     return y + h;
 }
 
 int PopupDialog::addRadioGroup(const std::vector<std::string>& labels, int choice, int x, int y, int w, int firstId) {
     constexpr int line = 20, top = 18;
     int h = top + line * static_cast<int>(labels.size()) + 6;
-    add(L"BUTTON", "", WS_GROUP | BS_GROUPBOX, x, y, w, h, 0);
+    add("BUTTON", "", WS_GROUP | BS_GROUPBOX, x, y, w, h, 0);
     for (size_t i = 0; i < labels.size(); ++i) {
         // The first button opens the group the arrow keys move in and takes the Tab stop.
         DWORD style = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
         int id = firstId + static_cast<int>(i);
-        HWND b = add(L"BUTTON", labels[i], style, x + 12, y + top + line * static_cast<int>(i), w - 24, line - 2, id);
-        if (static_cast<int>(i) + 1 == choice) SendMessageW(b, BM_SETCHECK, BST_CHECKED, 0);
+        win::kit::Control b = add("BUTTON", labels[i], style, x + 12, y + top + line * static_cast<int>(i), w - 24, line - 2, id);
+        if (static_cast<int>(i) + 1 == choice) b.send(BM_SETCHECK, BST_CHECKED);
     }
     return y + h;
 }
 
 int PopupDialog::checkedRadio(int firstId, size_t count) const {
     for (size_t i = 0; i < count; ++i)
-        if (IsDlgButtonChecked(hwnd_, firstId + static_cast<int>(i)) == BST_CHECKED) return static_cast<int>(i) + 1;
+        if (control(firstId + static_cast<int>(i)).send(BM_GETCHECK) == BST_CHECKED) return static_cast<int>(i) + 1;
     return 0;
-}
-
-INT_PTR CALLBACK PopupDialog::proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = reinterpret_cast<PopupDialog*>(GetWindowLongPtrW(h, DWLP_USER));
-    switch (msg) {
-        case WM_INITDIALOG: {
-            self = reinterpret_cast<PopupDialog*>(lp);
-            SetWindowLongPtrW(h, DWLP_USER, lp);
-            self->hwnd_ = h;
-            self->font_ = sansSerifFont(13);
-            SetWindowTextW(h, win::wideFromAnsi(self->title_).c_str());
-            self->setClientSize(self->width_, self->height_);
-            self->build();
-            return FALSE;   // build() gave the focus
-
-        }
-        case WM_COMMAND:
-            if (!self) return FALSE;
-            if (LOWORD(wp) == IDCANCEL) {   // Escape (no control carries that id)
-                EndDialog(h, self->closed_);
-                return TRUE;
-            }
-            self->command(LOWORD(wp), HIWORD(wp));
-            return TRUE;
-        case WM_CLOSE:
-            if (self) EndDialog(h, self->closed_);
-            return TRUE;
-        default:
-            return FALSE;
-    }
 }
 
 }  // namespace app::winport

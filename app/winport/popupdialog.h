@@ -1,12 +1,13 @@
-// Small modal dialogs built in code: an empty in-memory template whose controls are created in
-// pixels when it initialises. Texts in code page 1252.
+// Small modal dialogs built in code: kit dialogs built in memory whose controls are created in
+// pixels when they start. Texts in code page 1252.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "source/kit/dialog.h"
 
 namespace app::winport {
 
@@ -22,19 +23,23 @@ public:
 protected:
     // Creates the controls and gives one the focus.
     virtual void build() = 0;
-    // A command from a control (never IDCANCEL: Escape closes); finish() ends the dialog.
+    // A button's click (BN_CLICKED) or a list's double click (LBN_DBLCLK) from the control
+    // `id`; finish() ends the dialog. Escape and the close box end it as closed.
     virtual void command(int id, int code) = 0;
 
-    HWND add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id);
+    win::kit::Control add(const char* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id);
+    // The control with that id (empty when none).
+    win::kit::Control control(int id) const { return dialog_->control(id); }
     void finish(int result);
-    HWND handle() const { return hwnd_; }
+    HWND handle() const { return dialog_ ? dialog_->handle() : nullptr; }
+    void setDefaultButton(int id) { dialog_->setDefaultButton(id); }
 
     // The accept and the way-out buttons of the question dialogs (the application's own ids).
     static constexpr int kAcceptId = 400, kCancelId = 401;
     // The accept button (the default one, so Enter presses it) and, unless `cancel` is empty,
     // the way-out button beside it, centred on the row at `y`; the y below them.
     int addAnswerButtons(const std::string& accept, const std::string& cancel, int y);
-    // Whether a command is the accept button's click or Enter.
+    // Whether a command is the accept button's click (Enter presses it as the default).
     static bool isAccept(int id, int code) { return (id == kAcceptId && code == BN_CLICKED) || id == IDOK; }
 
     // A static text wrapped to `w` pixels, as high as its lines need; the y below it.
@@ -49,13 +54,11 @@ protected:
     void setClientSize(int w, int h);
 
 private:
-    static INT_PTR CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
-
     std::string title_;
     int width_, height_;
-    int closed_ = 0;
-    HWND hwnd_ = nullptr;
-    HFONT font_ = nullptr;
+    win::kit::Dialog* dialog_ = nullptr;   // while it runs
+    bool finished_ = false;
+    int result_ = 0;
 };
 
 }  // namespace app::winport

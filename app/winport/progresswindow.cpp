@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-#include "app/winport/controls.h"
-#include "source/winapi/wintext.h"
 
 namespace app::winport {
 
@@ -36,78 +34,58 @@ POINT placement(HWND owner, int w, int h, bool atBottom) {
     return {x, std::max<int>(y, area.top)};
 }
 
+win::kit::Dialog progressDialog(ProgressWindow::Kind kind, const std::string& title) {
+    bool meter = kind == ProgressWindow::Kind::Meter;
+    return win::kit::Dialog::inMemory(meter ? title : std::string(), meter ? 355 : 500, meter ? 60 : 70,
+                                      meter ? kMeterStyle : kWaitStyle);
+}
+
 }  // namespace
 
-ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::string& text, int total) {
+ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::string& text, int total)
+    : dialog_(progressDialog(kind, title)) {
     bool meter = kind == Kind::Meter;
-    DWORD style = meter ? kMeterStyle : kWaitStyle;
-    std::vector<DWORD> block = emptyDialogTemplate(style);
     HWND owner = GetActiveWindow();
-    hwnd_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), templateOf(block), owner, proc, static_cast<LPARAM>(kind));
-    if (!hwnd_) return;
-    font_ = sansSerifFont(11);
-    SetWindowTextW(hwnd_, win::wideFromAnsi(meter ? title : std::string()).c_str());
-    RECT r{0, 0, meter ? 355 : 500, meter ? 60 : 70};
-    AdjustWindowRectEx(&r, style, FALSE, 0);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    POINT at = placement(owner, w, h, meter);
-    SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, w, h, SWP_NOACTIVATE);
-    if (meter) {
-        add(L"BUTTON", "", BS_GROUPBOX, 5, 2, 345, 54, 0);
-        add(L"STATIC", text, SS_LEFT | SS_NOPREFIX, 14, 14, 327, 16, kTextId);
-        loadProgressClass();
-        add(PROGRESS_CLASSW, "", 0, 14, 34, 327, 14, kBarId);
-        setProgress(0, total);
-    } else {
-        add(L"BUTTON", "", BS_GROUPBOX, 6, 2, 488, 62, 0);
-        add(L"STATIC", text, SS_LEFT | SS_NOPREFIX, 20, 26, 470, 18, kTextId);
-    }
-    ShowWindow(hwnd_, SW_SHOWNA);
-    UpdateWindow(hwnd_);
+    dialog_.font("MS Sans Serif", 11);
+    dialog_.valid([] { return false; });   // only its owner closes it
+    dialog_.onInit([this, meter, owner, text, total] {
+        int w = meter ? 355 : 500, h = meter ? 60 : 70;
+        SIZE outer = dialog_.outerSize(w, h);
+        POINT at = placement(owner, outer.cx, outer.cy, meter);
+        dialog_.placeClient(at.x, at.y, w, h);
+        if (meter) {
+            dialog_.add("BUTTON", "", BS_GROUPBOX, {5, 2, 345, 54}, 0);
+            dialog_.add("STATIC", text, SS_LEFT | SS_NOPREFIX, {14, 14, 327, 16}, kTextId);
+            loadProgressClass();
+            dialog_.add(PROGRESS_CLASSA, "", 0, {14, 34, 327, 14}, kBarId);
+            setProgress(0, total);
+        } else {
+            dialog_.add("BUTTON", "", BS_GROUPBOX, {6, 2, 488, 62}, 0);
+            dialog_.add("STATIC", text, SS_LEFT | SS_NOPREFIX, {20, 26, 470, 18}, kTextId)
+                .colors(kWaitTextColour, GetSysColor(COLOR_BTNFACE));
+        }
+        return false;   // it never takes the focus
+    });
+    dialog_.openQuiet();
+    UpdateWindow(handle());
 }
 
-ProgressWindow::~ProgressWindow() {
-    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);   // gone already when its owner went first
-    if (font_) DeleteObject(font_);
-}
-
-HWND ProgressWindow::add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id) {
-    return addControl(hwnd_, font_, cls, text, style, x, y, w, h, id);
-}
-
+// Both do nothing once the owner's going took the window with it.
 void ProgressWindow::setText(const std::string& text) {
-    if (!hwnd_) return;
-    SetDlgItemTextW(hwnd_, kTextId, win::wideFromAnsi(text).c_str());
-    UpdateWindow(hwnd_);
+    win::kit::Control line = dialog_.control(kTextId);
+    if (!line || !line.handle()) return;
+    line.setText(text);
+    UpdateWindow(handle());
 }
 
 void ProgressWindow::setProgress(int done, int total) {
-    HWND bar = hwnd_ ? GetDlgItem(hwnd_, kBarId) : nullptr;
-    if (!bar) return;
+    win::kit::Control bar = dialog_.control(kBarId);
+    if (!bar || !bar.handle()) return;
     total = std::max(total, 0);
-    if (total != total_) SendMessageW(bar, PBM_SETRANGE32, 0, total);
+    if (total != total_) bar.send(PBM_SETRANGE32, 0, total);
     total_ = total;
-    SendMessageW(bar, PBM_SETPOS, std::clamp(done, 0, total), 0);
-    UpdateWindow(hwnd_);
-}
-
-INT_PTR CALLBACK ProgressWindow::proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-        case WM_INITDIALOG:
-            SetWindowLongPtrW(h, DWLP_USER, lp);   // the kind
-            return FALSE;                          // it never takes the focus
-        case WM_CTLCOLORSTATIC:
-            if (GetDlgCtrlID(reinterpret_cast<HWND>(lp)) == kTextId &&
-                GetWindowLongPtrW(h, DWLP_USER) == static_cast<LONG_PTR>(Kind::Wait)) {
-                HDC dc = reinterpret_cast<HDC>(wp);
-                SetTextColor(dc, kWaitTextColour);
-                SetBkMode(dc, TRANSPARENT);
-                return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-            }
-            return FALSE;
-        case WM_CLOSE: return TRUE;          // only its owner closes it
-        default: return FALSE;
-    }
+    bar.send(PBM_SETPOS, std::clamp(done, 0, total));
+    UpdateWindow(handle());
 }
 
 }  // namespace app::winport

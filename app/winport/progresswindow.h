@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "source/kit/dialog.h"
+
 namespace app::winport {
 
 class ProgressWindow {
@@ -14,22 +16,17 @@ public:
     enum class Kind { Wait, Meter };
     // Texts in code page 1252; the title only for the meter.
     ProgressWindow(Kind kind, const std::string& title, const std::string& text, int total);
-    ~ProgressWindow();
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
 
     void setText(const std::string& text);
     void setProgress(int done, int total);
-    HWND handle() const { return hwnd_; }
+    HWND handle() const { return dialog_.handle(); }
 
     static constexpr int kTextId = 100, kBarId = 101;
 
 private:
-    static INT_PTR CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
-    HWND add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id);
-
-    HWND hwnd_ = nullptr;
-    HFONT font_ = nullptr;
+    win::kit::Dialog dialog_;   // destroyed with this window, also when its owner went first
     int total_ = -1;
 };
 

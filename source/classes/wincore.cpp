@@ -7,6 +7,7 @@
 #include "source/classes/messageloop.h"
 #include "source/classes/tcontrol.h"
 #include "source/classes/tdialog.h"
+#include "source/classes/tdlgitem.h"
 #include "source/classes/twindow.h"
 #include "source/classes/windowtable.h"
 #include "source/function/liberror.h"
@@ -54,6 +55,7 @@ void registerWindowLibrary() {
     registerTWindow();
     registerTDialog();
     registerTControl();
+    registerTDlgItem();
     registerTTimer();
     registerTFont();
     registerTBrush();

@@ -1,6 +1,6 @@
-// ALERT and DECIS: the application's message and question dialogs with Spanish buttons,
-// built in memory. The layout is computed in pixels from the dialog font before the template
-// is built, and applied when the dialog initialises.
+// ALERT and DECIS: the application's message and question dialogs with Spanish buttons, kit
+// dialogs built in memory. The layout is computed in pixels from the dialog font before the
+// dialog runs, and applied when it starts.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,9 +9,8 @@
 #include "source/function/alert.h"
 
 #include "runtime/runtime.h"
-#include "source/classes/dlgtemplate.h"
-#include "source/classes/objdata.h"
 #include "source/function/resources.h"
+#include "source/kit/dialog.h"
 #include "source/winapi/handles.h"
 #include "source/winapi/wintext.h"
 
@@ -30,17 +29,6 @@ constexpr const char* kYes = "   &Si   ";
 constexpr const char* kNo = "   &No   ";
 constexpr int kTextId = 100, kFirstButtonId = 101;
 constexpr size_t kMaxLine = 254;
-
-class Font {
-public:
-    explicit Font(const wchar_t* face) : h_(CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face)) {}
-    ~Font() { DeleteObject(h_); }
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    HFONT get() const { return h_; }
-private:
-    HFONT h_;
-};
 
 struct Measure {
     HDC dc = GetDC(nullptr);
@@ -144,67 +132,26 @@ AlertLayout layoutAlert(const AlertRequest& r, HFONT font) {
     return L;
 }
 
-std::string alertTemplate(const AlertLayout& L, const std::vector<std::string>& options) {
-    DialogHeader h;
-    h.items = 1 + static_cast<int>(options.size());
-    h.right = 10;
-    h.bottom = 10;
-    h.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    std::string out = dialogHeaderBytes(h);
-    ControlRecord text;
-    text.id = kTextId;
-    text.style = L.textStyle;
-    text.className = L.edit ? "EDIT" : "STATIC";
-    text.right = text.bottom = 1;
-    out += controlRecordBytes(text);
-    for (size_t i = 0; i < options.size(); ++i) {
-        ControlRecord b;
-        b.id = kFirstButtonId + static_cast<int>(i);
-        b.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-        b.className = "BUTTON";
-        b.caption = options[i];
-        b.right = b.bottom = 1;
-        out += controlRecordBytes(b);
-    }
-    return out;
-}
-
-// The buttons: a click stores the option's number in the dialog's Cargo and ends it.
-Value btnClick(Frame& f) {
-    const Value& s = f.self();
-    Value dlg = getData(s, "oWnd");
-    int64_t option = getData(s, "nId").asInt64() - kFirstButtonId + 1;
-    setData(dlg, "Cargo", Value::integer(option));
-    return rt::send(dlg, "End", {Value::integer(option)});
-}
-
-const rt::ClassDef* alertButtonClass() {
-    static const rt::ClassDef* c = [] {
-        rt::ClassBuilder b("TAlertButton", {"TControl"});
-        b.method("Click", btnClick);
-        return b.build();
-    }();
-    return c;
-}
-
 void place(HWND h, const Rect& r) { MoveWindow(h, r.left, r.top, r.width, r.height, FALSE); }
 
 }  // namespace
 
 int runAlert(const AlertRequest& r) {
     const std::vector<std::string>& options = r.options;
-    const std::string& title = r.title;
-    const int64_t defaultOption = r.defaultOption;
-    Font font(r.monospaced ? L"COURIER NEW" : L"MS Sans Serif");
-    AlertLayout L = layoutAlert(r, font.get());
-    Value dlg = rt::runtime().call("TDIALOG");
-    rt::send(dlg, "New", {Value(), Value(), Value(), Value(), Value::string(title)});
-    setData(dlg, "cResData", Value::string(alertTemplate(L, options)));
-    std::vector<Value> buttons;
+    // Sized and placed when it starts, from the layout measured with its font.
+    kit::Dialog dlg = kit::Dialog::inMemory(r.title, 0, 0);
+    dlg.font(r.monospaced ? "COURIER NEW" : "MS Sans Serif", 12);
+    AlertLayout L = layoutAlert(r, dlg.fontHandle());
+    kit::Control text = dlg.add(L.edit ? "EDIT" : "STATIC", "", static_cast<DWORD>(L.textStyle), {}, kTextId);
+    int chosen = 0;   // 0: closed without a button
+    std::vector<kit::Control> buttons;
     for (size_t i = 0; i < options.size(); ++i) {
-        Value b = rt::newObject(alertButtonClass());
-        rt::send(b, "Redefine", {Value::integer(kFirstButtonId + static_cast<int64_t>(i)), dlg});
-        buttons.push_back(b);
+        int option = static_cast<int>(i) + 1;
+        buttons.push_back(dlg.add("BUTTON", options[i], WS_TABSTOP | BS_PUSHBUTTON, {}, kFirstButtonId + static_cast<int>(i)));
+        buttons.back().onAction([&dlg, &chosen, option] {
+            chosen = option;
+            dlg.end(option);
+        });
     }
     HICON fileIcon = nullptr;   // an icon read from a file belongs to this call
     struct IconRelease {
@@ -213,31 +160,27 @@ int runAlert(const AlertRequest& r) {
             if (icon) DestroyIcon(icon);
         }
     } releaseIcon{fileIcon};
-    Value init = rt::nativeBlock([&](Frame&) -> Value {
-        HWND h = windowOf(dlg);
+    dlg.onInit([&] {
+        HWND h = dlg.handle();
         SetWindowPos(h, nullptr, 0, 0, L.dialog.width, L.dialog.height, SWP_NOMOVE | SWP_NOZORDER);
-        for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-            SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-        HWND text = GetDlgItem(h, kTextId);
-        place(text, L.textRect);
-        SetWindowTextW(text, wideFromAnsi(L.text).c_str());
-        for (size_t i = 0; i < buttons.size(); ++i) place(windowOf(buttons[i]), L.buttons[i]);
-        RECT r{}, work{};
-        GetWindowRect(h, &r);
+        place(text.handle(), L.textRect);
+        text.setText(L.text);
+        for (size_t i = 0; i < buttons.size(); ++i) place(buttons[i].handle(), L.buttons[i]);
+        RECT box{}, work{};
+        GetWindowRect(h, &box);
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        SetWindowPos(h, nullptr, work.left + (work.right - work.left - (r.right - r.left)) / 2,
-                     work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(h, nullptr, work.left + (work.right - work.left - (box.right - box.left)) / 2,
+                     work.top + (work.bottom - work.top - (box.bottom - box.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         if (GetFileAttributesW(L"Kestrnsf.ico") != INVALID_FILE_ATTRIBUTES)
             fileIcon = static_cast<HICON>(LoadImageW(nullptr, L"Kestrnsf.ico", IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
         HICON icon = fileIcon ? fileIcon : LoadIconW(resourceModule(), L"Kestrnsf");
         if (icon) SendMessageW(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-        if (defaultOption >= 1 && static_cast<size_t>(defaultOption) <= buttons.size())
-            SetFocus(windowOf(buttons[static_cast<size_t>(defaultOption - 1)]));
-        return Value::logical(false);
+        if (r.defaultOption >= 1 && static_cast<size_t>(r.defaultOption) <= buttons.size())
+            buttons[static_cast<size_t>(r.defaultOption - 1)].focus();
+        return false;
     });
-    rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true), init});
-    Value chosen = getData(dlg, "Cargo");
-    return chosen.isNumber() ? static_cast<int>(chosen.asInt64()) : 0;
+    dlg.runModal();
+    return chosen;
 }
 
 namespace {

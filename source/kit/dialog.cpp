@@ -1,0 +1,363 @@
+// The dialog kit over TDialog and its control objects.
+#include "source/kit/dialog.h"
+
+#include <utility>
+#include <vector>
+
+#include "runtime/runtime.h"
+#include "source/classes/dialogrun.h"
+#include "source/classes/messageloop.h"
+#include "source/classes/objdata.h"
+#include "source/winapi/handles.h"
+#include "source/winapi/wintext.h"
+
+namespace win::kit {
+
+using rt::Frame;
+using rt::Value;
+
+// Every block the kit stored in an object's data: taken back when the dialog goes, so a
+// callable that holds the dialog's controls does not keep them alive through their own data.
+struct BlockLog {
+    struct Entry {
+        Value object;
+        const char* name;
+        Value block;
+    };
+    std::vector<Entry> entries;
+    // Controls marked Cancel before the dialog runs: binding a control to its item clears the
+    // mark, so the kit sets it again when the dialog starts.
+    std::vector<Value> cancels;
+
+    void add(const Value& object, const char* name, const Value& block) { entries.push_back({object, name, block}); }
+    void release() {
+        for (const Entry& e : entries)
+            if (getData(e.object, e.name).identical(e.block)) setData(e.object, e.name, Value());
+        entries.clear();
+        cancels.clear();
+    }
+};
+
+struct Dialog::State {
+    std::shared_ptr<BlockLog> blocks = std::make_shared<BlockLog>();
+    std::function<bool()> init;
+    std::function<bool()> valid;
+    Value font;           // the TFont the kit gave the dialog: the dialog ends it when destroyed
+    bool made = false;    // the kit made the dialog object (not over() a script's)
+    bool inMemory = false;
+    int clientWidth = 0, clientHeight = 0;
+    std::vector<std::pair<Value, PixelRect>> declared;   // built into the template, placed at init
+};
+
+namespace {
+
+Value num(int64_t n) { return Value::integer(n); }
+
+Value newItem() { return rt::runtime().call("TDLGITEM"); }
+
+// The outer size of a window of that style around a client area.
+SIZE outerOf(HWND h, int w, int height) {
+    RECT r{0, 0, w, height};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(h, GWL_EXSTYLE)));
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void centreOnWorkArea(HWND h, int w, int height) {
+    SIZE outer = outerOf(h, w, height);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(h, nullptr, work.left + (work.right - work.left - outer.cx) / 2,
+                 work.top + (work.bottom - work.top - outer.cy) / 2, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Value boolBlock(std::function<bool()> fn) {
+    return rt::nativeBlock([fn = std::move(fn)](Frame&) { return Value::logical(fn()); });
+}
+
+// TDialog():New(,,,, cTitle, cResName, hResources, lVbx, nStyle, ..., lPixels, ..., nWidth, nHeight)
+Value newDialog(const Value& title, const Value& resource, const Value& style, int width, int height) {
+    std::vector<Value> args(20);
+    args[4] = title;
+    args[5] = resource;
+    args[8] = style;
+    args[13] = Value::logical(true);
+    args[17] = num(width);
+    args[18] = num(height);
+    return rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+}
+
+Value voidBlock(std::function<void()> fn) {
+    return rt::nativeBlock([fn = std::move(fn)](Frame&) {
+        fn();
+        return Value();
+    });
+}
+
+}  // namespace
+
+// --- Control ----------------------------------------------------------------------------------
+
+Control::Control(Value object) : obj_(std::move(object)) {}
+
+int Control::id() const { return static_cast<int>(getData(obj_, "nId").asInt64()); }
+HWND Control::handle() const { return windowOf(obj_); }
+std::string Control::text() const { return windowText(handle()); }
+void Control::setText(const std::string& text) const { SetWindowTextW(handle(), wideFromAnsi(text).c_str()); }
+void Control::enable(bool on) const { EnableWindow(handle(), on); }
+void Control::focus() const { SetFocus(handle()); }
+LRESULT Control::send(UINT msg, WPARAM w, LPARAM l) const { return SendMessageW(handle(), msg, w, l); }
+
+void Control::setBlock(const char* name, Value block) const {
+    setData(obj_, name, block);
+    if (std::shared_ptr<BlockLog> log = log_.lock()) log->add(obj_, name, block);
+}
+
+const Control& Control::onAction(std::function<void()> fn) const {
+    setBlock("bAction", voidBlock(std::move(fn)));
+    return *this;
+}
+
+const Control& Control::valid(std::function<bool()> fn) const {
+    setBlock("bValid", boolBlock(std::move(fn)));
+    return *this;
+}
+
+const Control& Control::when(std::function<bool()> fn) const {
+    setBlock("bWhen", boolBlock(std::move(fn)));
+    return *this;
+}
+
+const Control& Control::onDoubleClick(std::function<void()> fn) const {
+    setBlock("bLDblClick", voidBlock(std::move(fn)));
+    return *this;
+}
+
+const Control& Control::cancel(bool on) const {
+    setData(obj_, "lCancel", Value::logical(on));
+    if (std::shared_ptr<BlockLog> log = log_.lock()) {
+        std::erase_if(log->cancels, [&](const Value& c) { return c.identical(obj_); });
+        if (on) log->cancels.push_back(obj_);
+    }
+    return *this;
+}
+
+const Control& Control::colors(COLORREF text, COLORREF pane) const {
+    setData(obj_, "nClrText", num(text));
+    setData(obj_, "nClrPane", num(pane));
+    return *this;
+}
+
+// --- Dialog -----------------------------------------------------------------------------------
+
+Dialog::Dialog(Value dialog) : obj_(std::move(dialog)), state_(std::make_unique<State>()) {}
+Dialog::Dialog(Dialog&&) noexcept = default;
+Dialog& Dialog::operator=(Dialog&&) noexcept = default;
+
+Dialog::~Dialog() {
+    if (!state_) return;
+    HWND h = handle();
+    if (h && IsWindow(h) && !getData(obj_, "lModal").asLogical()) DestroyWindow(h);
+    // A dialog destroyed has ended its brush and font; one that never had a window has not.
+    for (const char* companion : {"oBrush", "oFont"}) {
+        Value held = getData(obj_, companion);
+        if (!held.isObject() || !(state_->made || held.identical(state_->font))) continue;
+        rt::send(held, "End");
+        setData(obj_, companion, Value());
+    }
+    state_->blocks->release();
+}
+
+Dialog Dialog::fromResource(const std::string& name) {
+    Dialog d(newDialog(Value(), Value::string(name), Value(), 0, 0));
+    d.state_->made = true;
+    return d;
+}
+
+Dialog Dialog::fromResource(int id) {
+    Dialog d(newDialog(Value(), num(id), Value(), 0, 0));
+    d.state_->made = true;
+    return d;
+}
+
+Dialog Dialog::inMemory(const std::string& title, int clientWidth, int clientHeight, DWORD style) {
+    Dialog d(newDialog(Value::string(title), Value(), num(style), clientWidth, clientHeight));
+    d.state_->made = true;
+    d.state_->inMemory = true;
+    d.state_->clientWidth = clientWidth;
+    d.state_->clientHeight = clientHeight;
+    return d;
+}
+
+Dialog Dialog::over(Value dialog) { return Dialog(std::move(dialog)); }
+
+Control Dialog::item(int id) {
+    Value c = newItem();
+    rt::send(c, "Redefine", {num(id), obj_});
+    // Redefined while the dialog runs: bound to its item at once.
+    if (HWND h = handle()) rt::send(c, "Initiate", {handleValue(h)});
+    return Control(c, state_->blocks);
+}
+
+Control Dialog::add(const std::string& windowClass, const std::string& text, DWORD style, PixelRect at, int id) {
+    Value c = newItem();
+    setData(c, "cWinClass", Value::string(windowClass));
+    setData(c, "cCaption", Value::string(text));
+    setData(c, "nStyle", num(WS_CHILD | WS_VISIBLE | style));
+    HWND dlg = handle();
+    if (!dlg) {
+        // Declared: the dialog builds its record into the template (a control without an id
+        // gets one) and the kit places it when the dialog starts.
+        rt::send(c, "Redefine", {id ? num(id) : Value(), obj_});
+        setRectData(c, at.y, at.x, at.y + at.h, at.x + at.w);
+        state_->declared.emplace_back(c, at);
+        return Control(c, state_->blocks);
+    }
+    HWND h = CreateWindowExW(0, wideFromAnsi(windowClass).c_str(), wideFromAnsi(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                             at.x, at.y, at.w, at.h, dlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             GetModuleHandleW(nullptr), nullptr);
+    if (!h) {
+        rt::runtime().call("WNDCREATEERROR", {c});   // library error 6, with the class and caption
+        return Control(Value(), state_->blocks);
+    }
+    if (HFONT font = fontHandle()) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // Made inside a live dialog, as a control class's New does: linked at once and listed
+    // with the dialog's controls.
+    setData(c, "nId", num(id));
+    setData(c, "oWnd", obj_);
+    setData(c, "hWnd", handleValue(h));
+    setRectData(c, at.y, at.x, at.y + at.h, at.x + at.w);
+    rt::send(c, "Link");
+    if (!getData(obj_, "aControls").isArray()) setData(obj_, "aControls", Value::array());
+    getData(obj_, "aControls").arr()->items.push_back(c);
+    return Control(c, state_->blocks);
+}
+
+Control Dialog::adopt(Value control) { return Control(std::move(control), state_->blocks); }
+
+Control Dialog::control(int id) const {
+    if (rt::ArrayData* a = getData(obj_, "aControls").arr())
+        for (const Value& c : a->items)
+            if (getData(c, "nId").asInt64() == id) return Control(c, state_->blocks);
+    return Control();
+}
+
+Dialog& Dialog::onInit(std::function<bool()> fn) {
+    state_->init = std::move(fn);
+    return *this;
+}
+
+Dialog& Dialog::valid(std::function<bool()> fn) {
+    state_->valid = std::move(fn);
+    return *this;
+}
+
+// TFont():New(cFaceName, nWidth, nHeight, lFromUser, lBold, nEscapement, nOrientation, nWeight,
+//             lItalic, lUnderline, lStrikeOut, nCharSet)
+Dialog& Dialog::font(const std::string& face, int pixelHeight) {
+    std::vector<Value> args(12);
+    args[0] = Value::string(face);
+    args[1] = num(0);
+    args[2] = num(-pixelHeight);
+    args[7] = num(FW_NORMAL);
+    args[11] = num(DEFAULT_CHARSET);
+    Value font = rt::send(rt::runtime().call("TFONT"), "New", std::span<const Value>(args));
+    sendIf(getData(obj_, "oFont"), "End");
+    setData(obj_, "oFont", font);
+    state_->font = font;
+    return *this;
+}
+
+HFONT Dialog::fontHandle() const { return toHandle<HFONT>(sendIf(getData(obj_, "oFont"), "hFont")); }
+
+// bInit: the dialog's font and the kit's placements first, then the caller's initialisation.
+Value Dialog::initBlock() {
+    State* st = state_.get();
+    return rt::nativeBlock([st](Frame& f) {
+        HWND h = windowOf(f.arg(1));
+        // Binding its item gave each redefined control the default font: the dialog's again.
+        if (HFONT font = toHandle<HFONT>(sendIf(getData(f.arg(1), "oFont"), "hFont")))
+            for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        for (const auto& [control, at] : st->declared) MoveWindow(windowOf(control), at.x, at.y, at.w, at.h, FALSE);
+        for (const Value& c : st->blocks->cancels) setData(c, "lCancel", Value::logical(true));
+        if (st->inMemory && st->clientWidth > 0) centreOnWorkArea(h, st->clientWidth, st->clientHeight);
+        return Value::logical(st->init ? st->init() : true);
+    });
+}
+
+void Dialog::prepareRun() {
+    if (state_->valid) {
+        Value v = boolBlock(state_->valid);
+        setData(obj_, "bValid", v);
+        state_->blocks->add(obj_, "bValid", v);
+    }
+    Value init = initBlock();
+    setData(obj_, "bInit", init);
+    state_->blocks->add(obj_, "bInit", init);
+}
+
+int Dialog::runModal() {
+    prepareRun();
+    // Activate(bLClicked, bMoved, bPainted, lCentered, bValid, lModal, bInit)
+    rt::send(obj_, "Activate", {Value(), Value(), Value(), Value::logical(false), getData(obj_, "bValid"), Value::logical(true),
+                                getData(obj_, "bInit")});
+    return static_cast<int>(getData(obj_, "nResult").asInt64());
+}
+
+void Dialog::openModeless() {
+    prepareRun();
+    rt::send(obj_, "Activate", {Value(), Value(), Value(), Value::logical(false), getData(obj_, "bValid"), Value::logical(false),
+                                getData(obj_, "bInit")});
+}
+
+// Activate's modeless steps, shown without activation: the window never takes the focus
+// from the one the operator works in.
+void Dialog::openQuiet() {
+    prepareRun();
+    setData(obj_, "lModal", Value::logical(false));
+    setData(obj_, "nLastKey", num(0));
+    setData(obj_, "nResult", Value());
+    setData(obj_, "lValidating", Value::logical(false));
+    setData(obj_, "lVisible", Value::logical(true));
+    HWND owner = GetActiveWindow();
+    std::string templ = rt::send(obj_, "cToChar", {handleValue(owner)}).str();
+    HWND h = createDialogIndirect(templ, owner, obj_);
+    setData(obj_, "hWnd", handleValue(h));
+    if (!h) {
+        setData(obj_, "lVisible", Value::logical(false));
+        rt::runtime().call("CREATEDLGERROR", {obj_});
+        return;
+    }
+    rt::ArrayData* controls = getData(obj_, "aControls").arr();
+    if (controls && controls->size() > 0) registerDialog(h);
+    ShowWindow(h, SW_SHOWNA);
+}
+
+bool Dialog::end(int code) { return rt::send(obj_, "End", {num(code)}).asLogical(); }
+
+void Dialog::close() {
+    HWND h = handle();
+    if (!h || !IsWindow(h) || getData(obj_, "lModal").asLogical()) return;
+    setData(obj_, "lVisible", Value::logical(false));
+    DestroyWindow(h);
+}
+
+HWND Dialog::handle() const { return windowOf(obj_); }
+HWND Dialog::itemHandle(int id) const { return GetDlgItem(handle(), id); }
+void Dialog::setDefaultButton(int id) { SendMessageW(handle(), DM_SETDEFID, static_cast<WPARAM>(id), 0); }
+
+void Dialog::setClientSize(int w, int h) {
+    state_->clientWidth = w;
+    state_->clientHeight = h;
+    centreOnWorkArea(handle(), w, h);
+}
+
+SIZE Dialog::outerSize(int w, int h) const { return outerOf(handle(), w, h); }
+
+void Dialog::placeClient(int x, int y, int w, int h) {
+    SIZE outer = outerOf(handle(), w, h);
+    SetWindowPos(handle(), HWND_TOP, x, y, outer.cx, outer.cy, SWP_NOACTIVATE);
+}
+
+}  // namespace win::kit
