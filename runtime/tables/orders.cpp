@@ -268,33 +268,9 @@ void OrderSet::catchUp(Bag& b) {
         loadOrders();
         if (wa_.readOnly()) throw CdxError(bag.path(), kMissed);
         wa_.flush();   // a pending record of this area goes in as any other write
-        std::vector<Order*> mine;
-        for (auto& o : orders_)
-            if (o.bag == &bag) mine.push_back(&o);
-        const RecNo saved = wa_.eof() ? 0 : wa_.recNo();
-        struct Back {
-            WorkArea& wa;
-            RecNo at;
-            ~Back() { try { wa.goTo(at); } catch (...) {} }
-        } back{wa_, saved};
         CdxStore::Access hold(bag.store(), true);
-        const RecNo count = wa_.recCount();
-        back.at = saved ? saved : count + 1;
-        RecNo upTo = count;
-        const bool othersMayLock = wa_.shared() && !wa_.fileLocked();
-        for (RecNo r = indexed + 1; r <= count; ++r) {
-            if (othersMayLock && !wa_.recordLocked(r)) {
-                if (!wa_.table().lockRecord(r)) {   // a live appender's: its keys are on their way
-                    upTo = std::min(upTo, r - 1);
-                    continue;
-                }
-                wa_.table().unlockRecord(r);
-            }
-            wa_.goTo(r);
-            for (Order* o : mine)
-                if (included(*o)) o->tag->insert(keyOf(*o), static_cast<uint32_t>(r));
-        }
-        bag.noteRecords(static_cast<uint32_t>(upTo));
+        const auto count = static_cast<uint32_t>(wa_.recCount());
+        bag.noteRecords(keyRowsNotHeld(bag, bag.recordsIndexed() + 1, count, false));
     } catch (...) {
         try {
             throw;
@@ -312,6 +288,43 @@ void OrderSet::catchUp(Bag& b) {
             raiseIndexError(e);
         }
     }
+}
+
+// Gives rows from..to their keys in the bag's tags (an entry already there is not added
+// twice), each read as stored without moving the area. A row a live appender still holds
+// locked is left to it: its keys are on their way. Returns the count of records the bag may
+// note: `to`, or less, short of the first row left. A row a candidate tag refuses (a blank
+// row whose append never completed, beside another blank one) stops the count there too when
+// `capRefused`, else raises the refusal.
+uint32_t OrderSet::keyRowsNotHeld(CdxBag& bag, uint32_t from, uint32_t to, bool capRefused) {
+    uint32_t upTo = to;
+    const bool othersMayLock = wa_.shared() && !wa_.fileLocked();
+    std::string key;
+    for (uint32_t r = from; r <= to && r != 0; ++r) {
+        if (othersMayLock && !wa_.recordLocked(r)) {
+            if (!wa_.table().lockRecord(r)) {   // a live appender's
+                upTo = std::min(upTo, r - 1);
+                continue;
+            }
+            wa_.table().unlockRecord(r);
+        }
+        wa_.withStoredRecord(r, [&] {
+            for (auto& o : orders_) {
+                if (o.bag != &bag || !o.def.candidate || !included(o)) continue;
+                keyInto(o, key);
+                if (!o.tag->refuses(key, r)) continue;
+                if (!capRefused) throw o.tag->duplicateError();
+                upTo = std::min(upTo, r - 1);
+                return;
+            }
+            for (auto& o : orders_) {
+                if (o.bag != &bag || !included(o)) continue;
+                keyInto(o, key);
+                o.tag->insert(key, r);
+            }
+        });
+    }
+    return upTo;
 }
 
 void OrderSet::loadOrders() {
@@ -529,8 +542,44 @@ CdxCursor& OrderSet::cursor() {
 void OrderSet::syncCursor() {
     CdxCursor& c = cursor();
     if (wa_.eof()) return;
-    if (!c.eof() && c.recno() == static_cast<uint32_t>(wa_.recNo())) return;
-    c.placeAt(keyOf(orders_[static_cast<size_t>(focus_ - 1)]), static_cast<uint32_t>(wa_.recNo()));
+    const auto rec = static_cast<uint32_t>(wa_.recNo());
+    if (!c.eof() && c.recno() == rec) return;
+    Order& o = orders_[static_cast<size_t>(focus_ - 1)];
+    std::string key = keyOf(o);
+    if (!wa_.dirty() && !entryAgrees(o, key, rec)) reportStale(*o.bag);
+    c.placeAt(key, rec);
+}
+
+// Whether the record's entry stands where its computed key says (or the order is not to hold
+// it): moving on from where the key would be is then moving on from the record. A record whose
+// keys may still be on their way (past the bag's count of records indexed) is taken as it is.
+// Before concluding, the record is read again under the index lock: another terminal may have
+// just moved it, and its entry with it; `key` becomes the key read so.
+bool OrderSet::entryAgrees(Order& o, std::string& key, uint32_t rec) {
+    auto agrees = [&](bool include) {
+        if (!include) return true;
+        return o.tag->holds(key, rec) || (o.def.unique && o.tag->holdsKey(key));
+    };
+    if (agrees(included(o))) return true;
+    CdxStore::Access look(o.bag->store(), false);
+    if (rec > o.bag->recordsIndexed()) return true;
+    bool include = false;
+    if (!wa_.withStoredRecord(rec, [&] {
+            include = included(o);
+            keyInto(o, key);
+        }))
+        return true;
+    return agrees(include);
+}
+
+// The bag disagrees with the table: its orders stay listed, unusable until DBREINDEX, and
+// the error names it.
+void OrderSet::reportStale(CdxBag& bag) {
+    static const char* const kStale = "el índice no coincide con los registros de la tabla; reconstrúyalo con DBREINDEX";
+    for (auto& b : bags_)
+        if (b.file.get() == &bag) b.damage = kStale;
+    loadOrders();
+    throw CdxError(bag.path(), kStale);
 }
 
 RecNo OrderSet::firstRecord(WorkArea&) {
@@ -878,9 +927,16 @@ void OrderSet::updateKeys(WorkArea& wa, bool appended) {
             if (o.fromOld && o.oldIncluded) o.tag->erase(o.oldKey, rec);
             if (o.newIncluded) o.tag->insert(o.newKey, rec);
         }
+        // Rows between the bag's count and this one whose appender died get their keys now,
+        // so the count never passes a row without them.
         if (appended)
-            for (auto& b : bags_)
-                if (b.damage.empty()) b.file->noteRecords(rec);
+            for (auto& b : bags_) {
+                if (!b.damage.empty()) continue;
+                CdxBag& bag = *b.file;
+                const uint32_t indexed = bag.recordsIndexed();
+                const uint32_t upTo = indexed + 1 >= rec ? rec - 1 : keyRowsNotHeld(bag, indexed + 1, rec - 1, true);
+                bag.noteRecords(upTo + 1 == rec ? rec : upTo);
+            }
         // The controlling order follows the record to its new place.
         if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged)
             cursor().placeAt(orders_[static_cast<size_t>(focus_ - 1)].newKey, rec);)

@@ -126,6 +126,7 @@ private:
     };
     CdxBag* openBag(const std::string& native, bool create);
     void catchUp(Bag& b);
+    uint32_t keyRowsNotHeld(CdxBag& bag, uint32_t from, uint32_t to, bool capRefused);
     bool hasCandidateTag(const Bag& b) const;
     void loadOrders();
     void compile(Order& o);
@@ -138,6 +139,8 @@ private:
     CdxCursor& cursor();
     Order& usable(int n);   // order n, raising the damage error for a damaged one
     void syncCursor();
+    bool entryAgrees(Order& o, std::string& key, uint32_t rec);
+    [[noreturn]] void reportStale(CdxBag& bag);
     bool filtered();
     uint64_t visibleCount(int n, bool respectScope);
     uint64_t visibleNo(int n, bool respectScope);
