@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "runtime/tables/cdx.h"
+#include "tests/support/source_dir.h"
+#include "tests/tables/fuzz/bag_input.h"
 #include "tests/tables/table_fixture.h"
 
 using namespace tabletest;
@@ -215,4 +217,17 @@ TEST_F(DamagedWalkTest, RecordsAnOrderRightlyLacksAreNoDamage) {
     call("ORDSCOPE", {num(1), text("N01")});
     call("DBGOTO", {num(50)});
     EXPECT_TRUE(errorOf([] { call("DBSKIP"); }).isNil());
+}
+
+// The index corpus as bags over a small table, as the index fuzz target drives them: every
+// walk over their orders ends.
+TEST_F(DamagedWalkTest, CorpusBagsWalkToAnEnd) {
+    int bags = 0;
+    for (const auto& e : std::filesystem::directory_iterator(testsupport::sourceDir() / "tests" / "tables" / "corpus")) {
+        if (e.path().extension() != ".cdx") continue;
+        const std::string bytes = readBytes(e.path());
+        EXPECT_TRUE(walkBagInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), dir.string())) << e.path();
+        ++bags;
+    }
+    EXPECT_GT(bags, 0);
 }
