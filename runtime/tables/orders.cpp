@@ -572,6 +572,29 @@ bool OrderSet::entryAgrees(Order& o, std::string& key, uint32_t rec) {
     return agrees(include);
 }
 
+// Before the cursor jumps elsewhere (a seek, the top or bottom, a key number) from the record
+// the area stands on: the entry it reached that record by must be the record's. A record with
+// a stale entry besides its own would otherwise be left from one and come back to by the other,
+// and a walk that seeks its way along would go round forever. A mismatch is looked at again
+// under the index lock: another terminal may have just changed the record, its entry with it.
+void OrderSet::checkEntryBeforeJump() {
+    if (!cursor_ || cursor_->eof() || wa_.eof() || wa_.dirty()) return;
+    const auto rec = static_cast<uint32_t>(wa_.recNo());
+    Order& o = orders_[static_cast<size_t>(focus_ - 1)];
+    if (cursor_->recno() != rec || &cursor_->tag() != o.tag || o.damaged) return;
+    keyInto(o, jumpKey_);
+    if (jumpKey_ == cursor_->key()) return;
+    CdxStore::Access look(o.bag->store(), false);
+    if (!o.tag->holds(cursor_->key(), rec)) return;
+    bool include = false;
+    wa_.withStoredRecord(rec, [&] {
+        include = included(o);
+        keyInto(o, jumpKey_);
+    });
+    if (include && jumpKey_ == cursor_->key()) return;
+    reportStale(*o.bag);
+}
+
 // The bag disagrees with the table: its orders stay listed, unusable until DBREINDEX, and
 // the error names it.
 void OrderSet::reportStale(CdxBag& bag) {
@@ -583,11 +606,11 @@ void OrderSet::reportStale(CdxBag& bag) {
 }
 
 RecNo OrderSet::firstRecord(WorkArea&) {
-    CDX_GUARD(return cursor().first() ? cursor().recno() : 0;)
+    CDX_GUARD(checkEntryBeforeJump(); return cursor().first() ? cursor().recno() : 0;)
 }
 
 RecNo OrderSet::lastRecord(WorkArea&) {
-    CDX_GUARD(return cursor().last() ? cursor().recno() : 0;)
+    CDX_GUARD(checkEntryBeforeJump(); return cursor().last() ? cursor().recno() : 0;)
 }
 
 RecNo OrderSet::nextRecord(WorkArea&, int dir) {
@@ -621,6 +644,7 @@ bool OrderSet::seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast
     bool found = false;
     RecNo land = 0;
     CDX_GUARD(
+        checkEntryBeforeJump();
         CdxCursor& c = cursor();
         found = c.seek(want, findLast);
         if (found || (softSeek && !c.eof())) land = c.recno();)
@@ -749,7 +773,7 @@ bool OrderSet::goKeyNo(uint64_t k) {
         return !wa_.eof();
     }
     RecNo land = 0;
-    CDX_GUARD(if (cursor().goKeyNo(k)) land = cursor().recno();)
+    CDX_GUARD(checkEntryBeforeJump(); if (cursor().goKeyNo(k)) land = cursor().recno();)
     wa_.goTo(land ? land : wa_.recCount() + 1);
     return land != 0;
 }
@@ -773,7 +797,7 @@ void OrderSet::setRelPos(double r) {
         return;
     }
     RecNo land = 0;
-    CDX_GUARD(if (cursor().setRelPos(r)) land = cursor().recno();)
+    CDX_GUARD(checkEntryBeforeJump(); if (cursor().setRelPos(r)) land = cursor().recno();)
     wa_.goTo(land ? land : wa_.recCount() + 1);
     if (land && !wa_.visible()) wa_.skip(1);
 }

@@ -147,6 +147,7 @@ private:
     void syncCursor();
     bool entryAgrees(Order& o, std::string& key, uint32_t rec);
     [[noreturn]] void reportStale(CdxBag& bag);
+    void checkEntryBeforeJump();
     bool filtered();
     uint64_t visibleCount(int n, bool respectScope);
     uint64_t visibleNo(int n, bool respectScope);
@@ -163,6 +164,7 @@ private:
     OrderConditions pending_;
     std::vector<CdxStore*> held_;   // bags marked while a record's entries follow its write
     std::vector<CdxStore*> toHold_;   // the bags one write marks, gathered (kept for its capacity)
+    std::string jumpKey_;   // checkEntryBeforeJump's key of the current record (kept for its capacity)
 };
 
 // Opens the table's same-named index bag into its order list when it exists (SET AUTOPEN).

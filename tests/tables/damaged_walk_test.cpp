@@ -3,6 +3,7 @@
 // damaged-index error naming the bag; never an endless walk.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -124,19 +125,28 @@ TEST_F(DamagedWalkTest, WalksOverALoopingLeafLinkEnd) {
 }
 
 // The loop "seek the current record's key, go back to the record, skip": when the record is
-// not where its key says (its bytes changed without the index, or the bag is another
-// table's), moving on from where the key would be would revisit rows forever. The walk stops
-// with the damaged-index error instead, and stays stopped until DBREINDEX.
+// not where its key says (its bytes changed without the index, or the bag holds a stale entry
+// for it besides its own), moving on from where the key would be would revisit rows forever.
+// The walk stops with the damaged-index error instead, and stays stopped until DBREINDEX.
 TEST_F(DamagedWalkTest, RepositioningOnARecordTheBagDisagreesWithStops) {
+    using DbfChange = std::function<void(std::string&, size_t header, size_t recLen)>;
     struct Case {
         const char* damage;
-        std::function<void(std::string&, size_t header, size_t recLen)> change;   // on the DBF bytes
+        DbfChange changeTable;                                  // on the DBF bytes
+        std::function<void(const std::string&)> changeBag;     // on the bag file
     } cases[] = {
         {"one record changed without the index",
-         [](std::string& dbf, size_t header, size_t recLen) { std::memcpy(&dbf[header + 299 * recLen + 1], "A000X", 5); }},
+         [](std::string& dbf, size_t header, size_t recLen) { std::memcpy(&dbf[header + 299 * recLen + 1], "A000X", 5); },
+         nullptr},
         {"every record changed without the index",
          [](std::string& dbf, size_t header, size_t recLen) {
              for (int i = 0; i < kRows; ++i) std::memcpy(&dbf[header + i * recLen + 1], nameOf(kRows - i).data(), 5);
+         },
+         nullptr},
+        {"a stale entry for a record besides its own", nullptr,
+         [](const std::string& bag) {
+             auto b = CdxBag::open(bag, false, true);
+             b->find("NAME")->insert(cdxkey::character(nameOf(500), 10), 300);
          }},
     };
     for (const Case& c : cases) {
@@ -145,8 +155,9 @@ TEST_F(DamagedWalkTest, RepositioningOnARecordTheBagDisagreesWithStops) {
         std::string dbf = readBytes(dir / "staff.dbf");
         const size_t header = static_cast<uint8_t>(dbf[8]) | static_cast<size_t>(static_cast<uint8_t>(dbf[9])) << 8;
         const size_t recLen = static_cast<uint8_t>(dbf[10]) | static_cast<size_t>(static_cast<uint8_t>(dbf[11])) << 8;
-        c.change(dbf, header, recLen);
+        if (c.changeTable) c.changeTable(dbf, header, recLen);
         writeBytes(dir / "staff.dbf", dbf);
+        if (c.changeBag) c.changeBag(path("staff.cdx"));
 
         ASSERT_TRUE(use("staff.dbf", "STAFF"));
         call("ORDLISTADD", {text(path("staff.cdx"))});
