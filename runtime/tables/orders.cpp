@@ -564,12 +564,17 @@ bool OrderSet::entryAgrees(Order& o, std::string& key, uint32_t rec) {
     CdxStore::Access look(o.bag->store(), false);
     if (rec > o.bag->recordsIndexed()) return true;
     bool include = false;
-    if (!wa_.withStoredRecord(rec, [&] {
-            include = included(o);
-            keyInto(o, key);
-        }))
-        return true;
+    if (!storedKey(o, rec, key, include)) return true;
     return agrees(include);
+}
+
+// Record `rec` as stored now (read again, the area not moved): whether the order takes it,
+// and its key. False when there is no such record.
+bool OrderSet::storedKey(Order& o, uint32_t rec, std::string& key, bool& include) {
+    return wa_.withStoredRecord(rec, [&] {
+        include = included(o);
+        keyInto(o, key);
+    });
 }
 
 // Before the cursor jumps elsewhere (a seek, the top or bottom, a key number) from the record
@@ -587,11 +592,7 @@ void OrderSet::checkEntryBeforeJump() {
     CdxStore::Access look(o.bag->store(), false);
     if (!o.tag->holds(cursor_->key(), rec)) return;
     bool include = false;
-    wa_.withStoredRecord(rec, [&] {
-        include = included(o);
-        keyInto(o, jumpKey_);
-    });
-    if (include && jumpKey_ == cursor_->key()) return;
+    if (!storedKey(o, rec, jumpKey_, include) || (include && jumpKey_ == cursor_->key())) return;
     reportStale(*o.bag);
 }
 

@@ -146,6 +146,7 @@ private:
     Order& usable(int n);   // order n, raising the damage error for a damaged one
     void syncCursor();
     bool entryAgrees(Order& o, std::string& key, uint32_t rec);
+    bool storedKey(Order& o, uint32_t rec, std::string& key, bool& include);
     [[noreturn]] void reportStale(CdxBag& bag);
     void checkEntryBeforeJump();
     bool filtered();
