@@ -397,23 +397,30 @@ bool WorkArea::requireWritable() {
 
 void WorkArea::retakeKeysBeforeChange() {
     if (!dirty_ || newRecord_ || !hooks_) return;
+    withStoredRecord(recNo_, [this] { hooks_->recordChanging(*this); });
+}
+
+bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
     std::string stored;
-    if (!table_->read(recNo_, stored)) return;
-    // The changes are set aside while the keys are taken and come back whatever happens.
+    if (!table_->read(n, stored)) return false;
+    // The area's own record and changes are set aside meanwhile and come back whatever happens.
     struct SetAside {
         WorkArea& wa;
         std::string buffer;
+        RecNo recNo;
         std::vector<std::optional<std::string>> memos;
         bool memosPending = false;
         void swap() {
             wa.buffer_.swap(buffer);
+            std::swap(wa.recNo_, recNo);
             wa.pendingMemos_.swap(memos);
             std::swap(wa.memosPending_, memosPending);
         }
         ~SetAside() { swap(); }
-    } aside{*this, std::move(stored), std::vector<std::optional<std::string>>(pendingMemos_.size())};
+    } aside{*this, std::move(stored), n, std::vector<std::optional<std::string>>(pendingMemos_.size())};
     aside.swap();
-    hooks_->recordChanging(*this);
+    fn();
+    return true;
 }
 
 void WorkArea::markChanging() {

@@ -160,6 +160,10 @@ public:
     // the buffer meanwhile, so that orders attached since take as keys before the change the
     // entries their bags hold. Nothing happens unless a stored record is dirty.
     void retakeKeysBeforeChange();
+    // Runs fn with record n as stored standing in the buffer (and as the current record
+    // number), without moving the area: keys of other records are taken so. False (fn not
+    // run) when there is no record n.
+    bool withStoredRecord(RecNo n, const std::function<void()>& fn);
 
     // Appends a blank record and makes it current, locked (shared tables). False when the
     // append lock was refused and the error block took the default (NETERR set). The record
