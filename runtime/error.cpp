@@ -152,12 +152,20 @@ void throwError(const ErrorInfo& info) {
     fatalError(errorText(err));
 }
 
+void appendErrorLog(const std::string& text) {
+    std::ofstream log("error.log", std::ios::app);
+    if (log) log << timestampText() << '\n' << text << '\n' << callStackText() << '\n';
+}
+
 void fatalError(const std::string& text) {
-    {
-        std::ofstream log("error.log", std::ios::app);
-        if (log) log << timestampText() << '\n' << text << '\n' << callStackText() << '\n';
-    }
+    appendErrorLog(text);
     Runtime& r = runtime();
+    if (r.ending) {
+        // Inside the exit handlers: calling exit() again would tear the run-time down twice.
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     if (r.showFatal) {
         // The process ends whatever the hook does.
         try {
@@ -238,6 +246,20 @@ Value raiseNoVariable(std::string_view name) {
 
 Value raiseNoAlias(std::string_view operation, std::vector<Value> args) {
     return raiseNamed(eg::NoAlias, 1002, "Alias does not exist", operation, std::move(args));
+}
+
+ErrorInfo memoryLowInfo(std::string_view operation, std::vector<Value> args) {
+    ErrorInfo e;
+    e.genCode = eg::Mem;
+    e.subCode = 5300;
+    e.description = "Memory low";
+    e.operation = std::string(operation);
+    e.args = std::move(args);
+    return e;
+}
+
+Value raiseMemoryLow(std::string_view operation, std::vector<Value> args) {
+    return raiseSubst(memoryLowInfo(operation, std::move(args)));
 }
 
 }  // namespace rt

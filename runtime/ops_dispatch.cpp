@@ -63,4 +63,14 @@ Value zeroDivisor(int subCode, std::string_view op, const Value& a, const Value&
     return raiseSubst(std::move(e));
 }
 
+Value stringOverflow(int subCode, std::string_view op, const Value& a, const Value& b) {
+    ErrorInfo e;
+    e.genCode = eg::StrOverflow;
+    e.subCode = subCode;
+    e.description = "String overflow";
+    e.operation = std::string(op);
+    e.args = {a, b};
+    return raiseSubst(std::move(e));
+}
+
 }  // namespace rt::opdetail

@@ -155,6 +155,9 @@ public:
     void putDeleted(bool del);
     bool dirty() const { return dirty_; }
     void flush();                 // buffer to the file when dirty
+    // Forgets the current record's unwritten changes after a write that failed (and was
+    // reported): the record stays as stored, an appended one as it was appended.
+    void dropChanges();
     // The order list changed while a stored record holds unwritten changes: the hooks are
     // told again that it is changing (recordChanging), with the record as stored standing in
     // the buffer meanwhile, so that orders attached since take as keys before the change the
@@ -208,6 +211,9 @@ public:
     void commit();                // flush buffers of table, memo and orders
     void pack();                  // exclusive only; rewrites through a temporary file
     void zap();                   // exclusive only
+    // Writes what is pending and closes the files. The area is released whatever fails: a
+    // change that cannot be written is dropped, the rest still goes to the files, and the
+    // first failure is raised again at the end (each one reported once).
     void close();
 
     // Memo text of a memo field of the current record.
@@ -281,6 +287,7 @@ public:
     bool open(int n, const OpenOptions& o);
     // Puts an opened area in its place (its number) and selects it.
     WorkArea& place(std::unique_ptr<WorkArea> wa);
+    // Closes area n; it is free afterwards also when the close raised (WorkArea::close).
     void close(int n);
     void closeAll();
     void commitAll();
@@ -296,6 +303,11 @@ private:
 };
 
 AreaRegistry& areas();
+
+// Closes every open area at the end of a run, while the run-time still stands. Nobody is there
+// to answer an error: each is written to "error.log" and the next area is closed all the same.
+// False when any close failed (the process then ends with exit code 1).
+bool closeAreasAtEnd();
 
 // Runs fn with area n current and selects the previous area again afterwards, also when fn
 // throws.
