@@ -53,7 +53,7 @@ bool closeAreasAtEnd() {
         },
         "(b)CLOSEATEND"));
     bool clean = true;
-    for (int n = 1; n <= AreaRegistry::kMaxAreas; ++n) {
+    const auto attempt = [&](int n) {
         try {
             r.workAreas->close(n);
         } catch (const QuitSignal&) {
@@ -64,6 +64,14 @@ bool closeAreasAtEnd() {
             clean = false;
         } catch (...) {
             clean = false;
+        }
+    };
+    for (int n = 1; n <= AreaRegistry::kMaxAreas; ++n) {
+        attempt(n);
+        // A refused change kept the area open, and nobody is left to correct it.
+        if (WorkArea* wa = r.workAreas->area(n)) {
+            wa->dropChanges();
+            attempt(n);
         }
     }
     r.workAreas->select(1);

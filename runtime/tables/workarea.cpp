@@ -718,12 +718,14 @@ void AreaRegistry::close(int n) {
     auto& slot = areas_[static_cast<size_t>(n)];
     if (!slot) return;
     // A pending record goes to the file while the area still answers by its number: its index
-    // keys are evaluated with the area selected. When it cannot be written the change is
-    // dropped and the area closes all the same; the error is raised once, at the end.
+    // keys are evaluated with the area selected. A change the orders refuse keeps the area
+    // open (to be corrected); one that cannot be written otherwise is dropped and the area
+    // closes all the same, its error raised once, at the end.
     std::exception_ptr failure;
     try {
         slot->flush();
     } catch (...) {
+        if (slot && slot->changeRefused()) throw;
         failure = std::current_exception();
         if (slot) slot->dropChanges();   // (the error block may have closed it meanwhile)
     }

@@ -79,6 +79,9 @@ public:
     // table write itself fails, recordWriteFailed follows instead of recordWritten.
     virtual void recordWriting(WorkArea& wa, bool appended) { (void)wa; (void)appended; }
     virtual void recordWriteFailed(WorkArea& wa) { (void)wa; }
+    // Whether the last recordWriting refused the record's keys (a key a candidate tag holds
+    // already): nothing changed and the change waits in the buffer to be corrected.
+    virtual bool refusedLastWrite() const { return false; }
     // The current record's buffer was just written to the table (appended: a new record).
     virtual void recordWritten(WorkArea& wa, bool appended) = 0;
     // The table was rewritten whole (pack, zap): every key must be rebuilt.
@@ -155,6 +158,8 @@ public:
     void putDeleted(bool del);
     bool dirty() const { return dirty_; }
     void flush();                 // buffer to the file when dirty
+    // The buffer holds a change the orders refused to write (IndexHooks::refusedLastWrite).
+    bool changeRefused() const { return dirty_ && hooks_ && hooks_->refusedLastWrite(); }
     // Forgets the current record's unwritten changes after a write that failed (and was
     // reported): the record stays as stored, an appended one as it was appended.
     void dropChanges();
@@ -287,7 +292,8 @@ public:
     bool open(int n, const OpenOptions& o);
     // Puts an opened area in its place (its number) and selects it.
     WorkArea& place(std::unique_ptr<WorkArea> wa);
-    // Closes area n; it is free afterwards also when the close raised (WorkArea::close).
+    // Closes area n. A change the orders refuse keeps the area open to be corrected; when
+    // the close fails otherwise the change is dropped and the area is free all the same.
     void close(int n);
     void closeAll();
     void commitAll();
