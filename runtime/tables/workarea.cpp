@@ -755,8 +755,17 @@ void AreaRegistry::close(int n) {
 }
 
 void AreaRegistry::closeAll() {
-    for (int n = 1; n <= kMaxAreas; ++n) close(n);
+    // One area's failure does not keep the others open; the first is raised at the end.
+    std::exception_ptr failure;
+    for (int n = 1; n <= kMaxAreas; ++n) {
+        try {
+            close(n);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
     current_ = 1;
+    if (failure) std::rethrow_exception(failure);
 }
 
 void AreaRegistry::commitAll() {

@@ -295,7 +295,7 @@ public:
     // Closes area n. A change the orders refuse keeps the area open to be corrected; when
     // the close fails otherwise the change is dropped and the area is free all the same.
     void close(int n);
-    void closeAll();
+    void closeAll();   // every area, also past one whose close raised (the first is raised again)
     void commitAll();
 
 private:

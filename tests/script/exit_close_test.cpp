@@ -1,5 +1,6 @@
-// A script that ends with a change its table cannot take: the runner closes the table at the
-// end, writes the error to error.log once, ends with exit code 1, and every row written
+// Closing tables that hold a change they cannot take. A close in the script reports the error
+// once and frees the area (and closing all goes on with the others); at the end of a run the
+// runner writes the error to error.log once and ends with exit code 1. Every row written
 // before stays in the table and in its order.
 #include <gtest/gtest.h>
 
@@ -73,7 +74,8 @@ size_t occurrences(const std::string& text, const std::string& part) {
     return n;
 }
 
-class ExitClose : public ::testing::TestWithParam<ExitCase> {
+// The tables and error.log go to the test's own folder, the current one while it runs.
+class InScratchFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         home_ = std::filesystem::current_path();
@@ -84,6 +86,9 @@ protected:
 
     std::filesystem::path home_, dir_;
 };
+
+class ExitClose : public InScratchFolder, public ::testing::WithParamInterface<ExitCase> {};
+using CloseInScript = InScratchFolder;
 
 TEST_P(ExitClose, LogsTheErrorOnceEndsWithCodeOneAndKeepsTheRows) {
     scripttest::writeFile("final.prg", scriptFor(GetParam()));
@@ -96,6 +101,40 @@ TEST_P(ExitClose, LogsTheErrorOnceEndsWithCodeOneAndKeepsTheRows) {
 
     std::string out = scripttest::runCapturing("PP_RUNTEXT", {Value::string(kLook)});
     EXPECT_EQ(out, "\n         2 .T.          1          2 [uno       ]");
+}
+
+TEST_F(CloseInScript, AllReportsOnceAndFreesEveryArea) {
+    const char* script =
+        "PROCEDURE Main\n"
+        "   LOCAL e\n"
+        "   PUBLIC cSufijo := 'x', nErrores := 0\n"
+        "   DbCreate( 'filas', { { 'NOMBRE', 'C', 10, 0 }, { 'NOTA', 'M', 10, 0 } } )\n"
+        "   DbCreate( 'otra', { { 'NOMBRE', 'C', 10, 0 } } )\n"
+        "   USE filas NEW EXCLUSIVE\n"
+        "   INDEX ON NOMBRE + M->cSufijo TAG nombre\n"
+        "   APPEND BLANK\n"
+        "   REPLACE NOMBRE WITH 'uno'\n"
+        "   APPEND BLANK\n"
+        "   REPLACE NOMBRE WITH 'dos'\n"
+        "   USE otra NEW EXCLUSIVE\n"
+        "   APPEND BLANK\n"
+        "   REPLACE NOMBRE WITH 'tres'\n"
+        "   cSufijo := 1\n"
+        "   ErrorBlock( {| e | nErrores++, Break( e ) } )\n"
+        "   BEGIN SEQUENCE\n"
+        "      CLOSE DATABASES\n"
+        "   RECOVER USING e\n"
+        "      ? e:Description, e:Operation\n"
+        "   END\n"
+        "   ? nErrores, Select( 'filas' ), Select( 'otra' )\n"
+        "   USE otra NEW\n"
+        "   ? LastRec(), NOMBRE\n"
+        "   CLOSE DATABASES\n"
+        "RETURN\n";
+    EXPECT_EQ(scripttest::runCapturing("PP_RUNTEXT", {Value::string(script)}),
+              "\nArgument error +\n         1          0          0\n         1 tres      ");
+    EXPECT_EQ(scripttest::runCapturing("PP_RUNTEXT", {Value::string(kLook)}),
+              "\n         2 .T.          1          2 [uno       ]");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, ExitClose, ::testing::ValuesIn(kCases),
