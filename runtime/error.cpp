@@ -56,6 +56,18 @@ std::string errorCallStackText(const Value& err) {
     return text;
 }
 
+// An error of the base subsystem by its codes, with the operation and its operands.
+ErrorInfo namedInfo(int genCode, int subCode, const char* description, std::string_view operation,
+                    std::vector<Value> args) {
+    ErrorInfo e;
+    e.genCode = genCode;
+    e.subCode = subCode;
+    e.description = description;
+    e.operation = std::string(operation);
+    e.args = std::move(args);
+    return e;
+}
+
 }  // namespace
 
 // Without the class engine's ERROR class there is no object: the result is nil and every
@@ -231,13 +243,7 @@ Value noFunctionError(std::string_view name, std::vector<Value> args) {
 
 Value raiseNamed(int genCode, int subCode, const char* description, std::string_view operation,
                  std::vector<Value> args) {
-    ErrorInfo e;
-    e.genCode = genCode;
-    e.subCode = subCode;
-    e.description = description;
-    e.operation = std::string(operation);
-    e.args = std::move(args);
-    return raiseSubst(std::move(e));
+    return raiseSubst(namedInfo(genCode, subCode, description, operation, std::move(args)));
 }
 
 Value raiseNoVariable(std::string_view name) {
@@ -249,13 +255,7 @@ Value raiseNoAlias(std::string_view operation, std::vector<Value> args) {
 }
 
 ErrorInfo memoryLowInfo(std::string_view operation, std::vector<Value> args) {
-    ErrorInfo e;
-    e.genCode = eg::Mem;
-    e.subCode = 5300;
-    e.description = "Memory low";
-    e.operation = std::string(operation);
-    e.args = std::move(args);
-    return e;
+    return namedInfo(eg::Mem, 5300, "Memory low", operation, std::move(args));
 }
 
 Value raiseMemoryLow(std::string_view operation, std::vector<Value> args) {

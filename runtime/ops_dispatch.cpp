@@ -64,13 +64,7 @@ Value zeroDivisor(int subCode, std::string_view op, const Value& a, const Value&
 }
 
 Value stringOverflow(int subCode, std::string_view op, const Value& a, const Value& b) {
-    ErrorInfo e;
-    e.genCode = eg::StrOverflow;
-    e.subCode = subCode;
-    e.description = "String overflow";
-    e.operation = std::string(op);
-    e.args = {a, b};
-    return raiseSubst(std::move(e));
+    return raiseNamed(eg::StrOverflow, subCode, "String overflow", op, {a, b});
 }
 
 }  // namespace rt::opdetail
