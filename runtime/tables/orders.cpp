@@ -825,6 +825,7 @@ void OrderSet::recordChanging(WorkArea& wa) {
 // appended one (its keys and its record count go in one marked write). A key a candidate tag
 // refuses is found while holding, before anything changes: the write is refused whole.
 void OrderSet::recordWriting(WorkArea& wa, bool appended) {
+    refused_ = false;
     for (auto& o : orders_) {
         o.moving = false;
         if (o.damaged) continue;
@@ -882,7 +883,10 @@ void OrderSet::hold(std::vector<CdxStore*>& stores, uint32_t rec) {
                     }
                 }
                 // Raised outside the scope: it ends as a write that changed nothing.
-                if (refusing) throw refusing->duplicateError();
+                if (refusing) {
+                    refused_ = true;
+                    throw refusing->duplicateError();
+                }
             }
         } catch (...) {
             releaseHolds(false);

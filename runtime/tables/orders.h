@@ -117,6 +117,7 @@ public:
     void recordChanging(WorkArea& wa) override;
     void recordWriting(WorkArea& wa, bool appended) override;
     void recordWriteFailed(WorkArea& wa) override;
+    bool refusedLastWrite() const override { return refused_; }
     void recordWritten(WorkArea& wa, bool appended) override;
     void tableRewritten(WorkArea& wa) override;
     void flush(WorkArea& wa) override;
@@ -166,6 +167,7 @@ private:
     std::vector<CdxStore*> held_;   // bags marked while a record's entries follow its write
     std::vector<CdxStore*> toHold_;   // the bags one write marks, gathered (kept for its capacity)
     std::string jumpKey_;   // checkEntryBeforeJump's key of the current record (kept for its capacity)
+    bool refused_ = false;   // the last recordWriting met a key a candidate tag refuses
 };
 
 // Opens the table's same-named index bag into its order list when it exists (SET AUTOPEN).
