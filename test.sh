@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the native, sanitizer and win64 trees, and runs their tests.
-# Knobs: SKIP_NATIVE=1, SKIP_ASAN=1, SKIP_WIN64=1, JOBS=N, NOMINA_DEPS=<cross prefix>.
+# Knobs: SKIP_NATIVE=1, SKIP_ASAN=1, SKIP_WIN64=1, JOBS=N, NOMINA_DEPS=<cross prefix>,
+# WERROR=1 (warnings fail the build; the default when CI=true).
+# Every tree keeps its asserts (NOMINA_KEEP_ASSERTS in CMakeLists.txt): the tests run against them.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 NOMINA_ROOT=$PWD
@@ -25,7 +27,7 @@ for t in "${trees[@]}"; do
   case $t in
     # -g1: line tables for stack traces, a third of the disk that full debug information takes.
     native) configure_tree native -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-              -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" ;;
+              -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" ;;
     # -O1 -g1: a quarter less compile time than -O2 -g, and reports still carry file:line.
     asan)   configure_tree asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOMINA_SANITIZE=ON \
               -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" ;;

@@ -3,16 +3,16 @@
 
 namespace rt {
 
-// Called once when the run-time is first used; registers every module below.
+// Called once, by the run-time's first use (Runtime::get); registers every module below.
 void registerRuntimeLibrary();
 
-void registerClassEngine();      // classes.cpp: TObject, ERROR, class functions
-void registerErrorFunctions();   // error.cpp: ERRORBLOCK, BREAK, ERRORNEW, ...
-void registerMemvarFunctions();  // memvars.cpp / memfile.cpp: __MVPUBLIC, __MVSAVE, ...
+void registerClassEngine();      // classlib.cpp: TObject, ERROR, __OBJSENDMSG, __CLASSNAME, ...
+void registerErrorFunctions();   // errorsys.cpp: ERRORBLOCK, BREAK, ERRORNEW, ..., TRACELOG
+void registerMemvarFunctions();  // memvarfuncs.cpp: __MVPUBLIC, __MVSAVE, ...
 void registerCallFunctions();    // callfuncs.cpp: PCOUNT, EVAL, IIF, PROCNAME, MEMORY, ...
-void registerTPublic();          // tpublic.cpp
+void registerTPublic();          // tpublic.cpp: the class TPublic and its TPUBLIC_... functions
 void registerCompatFunctions();  // compat.cpp: OSEND, ASEND, ...; called by registerClassEngine()
-void registerFileLibrary();      // runtime/lib/filelib.cpp: files, folders, file names, logs, INI, code pages
+void registerFileLibrary();      // lib/filelib.cpp: files, folders, file names, logs, INI, code pages
 void registerKeyFunctions();     // lib/keys.cpp: INKEY, LASTKEY, NEXTKEY, KEYBOARD, SETKEY, __WAIT
 void registerOutputFunctions();  // lib/console.cpp: QOUT, QQOUT, DEVPOS, DEVOUT, PROW, EJECT, TONE
 void registerVarBlockFunctions();  // lib/varblocks.cpp: MEMVARBLOCK, FIELDBLOCK, FIELDWBLOCK
@@ -28,7 +28,7 @@ void registerSystemFunctions();  // lib/system.cpp: OS, VERSION, NETNAME, __RUN
 void registerFileCommandFunctions();  // lib/filecommands.cpp: __COPYFILE, __TYPEFILE
 void registerRegexFunctions();   // lib/regexlib.cpp: REGEXCOMP, REGEXMATCH, REGEXSEARCH, REGEXREPLACE, REGEXSPLIT
 void registerZipFunctions();     // lib/ziplib.cpp: ZIPADDFILE, ZIPCOUNT, ZIPLIST, ZIPEXTRACTALL
-void registerTableFunctions();   // tables/tablefuncs.h: work areas, fields, locks, filters, table commands
+void registerTableFunctions();   // tables/tablefuncs.cpp (families in tablefuncs.h): work areas, fields, locks, filters, table commands
 namespace tables { void registerOrderFunctions(); }  // tables/orderfuncs.cpp: index bags, seeks, scopes, key numbers
 void registerExprFunctions();    // expr/macro.cpp: TYPE
 void registerCharacterClasses(); // lib/charclass.cpp: Character, StringOle (attached to the character type)

@@ -19,9 +19,9 @@ constexpr double kWholeDigitsLimit = 1e15;
 
 std::string printed(double x, int dec) {
     int n = std::snprintf(nullptr, 0, "%.*f", dec, x);
-    std::string out(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), "%.*f", dec, x);
-    out.resize(static_cast<size_t>(n));
+    if (n < 0) return std::string();
+    std::string out(static_cast<size_t>(n), '\0');
+    std::snprintf(out.data(), out.size() + 1, "%.*f", dec, x);   // the string's own terminator takes the null
     return out;
 }
 

@@ -73,65 +73,16 @@ write_if_changed() {
   fi
 }
 
+# The toolchain file and the wine helpers of the win64 tree, from tools/win64/ into $DEPS, where
+# every work tree on the machine finds them: the toolchain with $DEPS filled in, the helper
+# scripts as they are (each says what it does).
 write_toolchain() {
-  write_if_changed "$DEPS/toolchain.cmake" "# Cross toolchain for the win64 tree (written by tools/build-env.sh).
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER   x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER  x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH $DEPS /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR $DEPS/bin/wine-run.sh)"
-
-  # Runs a Windows program; also the CMake emulator. Exit status is the program's.
-  write_if_changed "$DEPS/bin/wine-run.sh" '#!/bin/sh
-DEPS=$(cd "$(dirname "$0")/.." && pwd)
-export WINEPREFIX="${WINEPREFIX:-$DEPS/wineprefix}" WINEARCH=win64
-export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 </dev/null; /usr/lib/wine/wineserver -w
-  # This wine does not read the packaged fonts from /usr/share/wine/fonts; the prefix needs its own copy.
-  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-fi
-if [ ! -f "$WINEPREFIX/.nomina-r2" ]; then
-  # No post-mortem debugger: an unhandled exception then ends the program with the exception
-  # code as exit status (0xC0000005 gives 5) and wine prints the faulting address. With the
-  # default debugger the backtrace is printed but the exit status is 0, so a crash would pass.
-  /usr/lib/wine/wine64 reg add "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug" \
-    /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.nomina-r2"
-fi
-if [ ! -f "$WINEPREFIX/.nomina-r3" ]; then
-  # Xvfb runs no window manager: managed windows make wine wait up to 2 s for the manager on
-  # every hide and destroy. Unmanaged windows show and go at once.
-  /usr/lib/wine/wine64 reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f \
-    >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.nomina-r3"
-fi
-exec /usr/lib/wine/wine64 "$@"' 755
-
-  # Runs ctest (arguments passed on) under one Xvfb with one persistent wineserver.
-  # - The server and its helper processes are started with fds on /dev/null first: helpers that
-  #   a test starts would inherit ctest'"'"'s output pipe and keep ctest waiting forever.
-  # - The desktop (wine'"'"'s explorer) is made before any test: GUI tests that start together
-  #   on a loaded machine could otherwise each time out waiting for it and find no display.
-  # - One test run at a time per prefix (other work trees on this machine share it); a server
-  #   left behind by an interrupted run is killed first, its display may be gone.
-  write_if_changed "$DEPS/bin/ctest-xvfb.sh" '#!/bin/sh
-DEPS=$(cd "$(dirname "$0")/.." && pwd)
-export WINEPREFIX="${WINEPREFIX:-$DEPS/wineprefix}"
-lock="$WINEPREFIX.lock"
-flock -n -o "$lock" true || echo "ctest-xvfb: waiting for another test run using $WINEPREFIX" >&2
-exec flock -o -w 3600 "$lock" xvfb-run -a -s "-screen 0 1024x768x24" sh -c '"'"'
-  W="$0/bin/wine-run.sh"; export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  { /usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; } >/dev/null 2>&1 </dev/null
-  "$W" cmd /c exit >/dev/null 2>&1 </dev/null
-  /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
-  "$W" cmd /c exit >/dev/null 2>&1 </dev/null
-  "$W" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
-  ctest "$@"; rc=$?; /usr/lib/wine/wineserver -k; exit $rc'"'"' "$DEPS" "$@"' 755
+  local src=$NOMINA_ROOT/tools/win64 toolchain script
+  toolchain=$(<"$src/toolchain.cmake.in")
+  write_if_changed "$DEPS/toolchain.cmake" "${toolchain//@DEPS@/$DEPS}"
+  for script in wine-run.sh ctest-xvfb.sh; do
+    write_if_changed "$DEPS/bin/$script" "$(<"$src/$script")" 755
+  done
 }
 
 deps_stamp() {
@@ -219,11 +170,13 @@ $FFI_SHA256  libffi_$FFI_VER.orig.tar.gz"
 }
 
 # configure_tree NAME [cmake args...]: configures build/NAME with Ninja (output in build/NAME/configure.log).
+# Warnings fail the build with WERROR=1, which a CI run (CI=true) sets unless told otherwise.
 configure_tree() {
   local name=$1; shift
-  local dir=$NOMINA_ROOT/build/$name
+  local dir=$NOMINA_ROOT/build/$name werror=OFF
+  [ "${WERROR:-$([ "${CI:-}" = true ] && echo 1)}" = 1 ] && werror=ON
   mkdir -p "$dir"
-  cmake -S "$NOMINA_ROOT" -B "$dir" -G Ninja "$@" >"$dir/configure.log" 2>&1 ||
+  cmake -S "$NOMINA_ROOT" -B "$dir" -G Ninja -DNOMINA_WERROR=$werror "$@" >"$dir/configure.log" 2>&1 ||
     { cat "$dir/configure.log"; return 1; }
 }
 
@@ -236,7 +189,7 @@ build_tree() {
 # weighs 100-190 MB and the tree 2.7 GB, so they carry none (tests under wine show no source lines).
 configure_win64() {
   configure_tree win64 -DCMAKE_TOOLCHAIN_FILE="$DEPS/toolchain.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2"
 }
 
 # free_gib DIR: whole gibibytes free on DIR's file system.

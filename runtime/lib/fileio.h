@@ -86,6 +86,9 @@ int makeFolder(const std::string& path);
 int removeFolder(const std::string& path);
 bool isFolder(const std::string& path);
 bool exists(const std::string& path);
+// True when the entry itself is a link to somewhere else: a symbolic link on POSIX, any
+// reparse point (symbolic link, junction, mount point) on Windows. The link is not followed.
+bool isLink(const std::string& path);
 // Free bytes on the volume holding `path`; -1 on failure.
 int64_t freeSpace(const std::string& path);
 

@@ -247,6 +247,11 @@ bool exists(const std::string& path) {
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
+bool isLink(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 int64_t freeSpace(const std::string& path) {
     struct statvfs vfs;
     if (::statvfs(path.empty() ? "." : path.c_str(), &vfs) != 0) return -1;

@@ -11,9 +11,11 @@
 //
 // Extraction writes only inside the target folder: an archive holding any entry whose name is
 // absolute, carries a drive letter or a device name, or climbs with ".." (with "/" or "\") is
-// refused before anything is written. Each file is written under a temporary name and renamed
-// to its own only after its size and CRC check out, so a damaged entry leaves no file behind
-// under its final name.
+// refused before anything is written, and so is one whose path below the target folder meets
+// a link already there (symbolic link, junction): extraction follows no link it did not make.
+// Each file is written under a temporary name, one that no entry of the archive and no file
+// already there has, and renamed to its own only after its size and CRC check out, so a
+// damaged entry leaves no file behind under its final name.
 #pragma once
 
 #include <cstdint>

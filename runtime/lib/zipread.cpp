@@ -7,10 +7,12 @@
 
 #include "runtime/lib/paths.h"
 #include "runtime/lib/zipformat.h"
+#include "runtime/lib/ziptarget.h"
 
 namespace rt::zip {
 
 using namespace format;
+using target::joinPath;
 
 namespace format {
 
@@ -112,12 +114,6 @@ Error readDirectory(fileio::Handle h, const std::string& archive, std::vector<En
 
 namespace {
 
-std::string joinPath(const std::string& folder, const std::string& relative) {
-    if (folder.empty()) return relative;
-    char last = folder.back();
-    return (last == '\\' || last == '/' || last == ':') ? folder + relative : folder + "\\" + relative;
-}
-
 // Makes `base` and each folder of the relative path below it that is missing.
 Error makeFolders(const std::string& base, const std::string& relative) {
     std::string path = base;
@@ -164,7 +160,8 @@ public:
         : h_(archive), archive_(std::move(archiveName)), directoryOffset_(directoryOffset),
           in_(kChunk), out_(kChunk) {}
 
-    Error extract(const EntryInfo& e, const std::string& target) {
+    // Writes the entry under `temporary`, then renames it to `target`.
+    Error extract(const EntryInfo& e, const std::string& target, const std::string& temporary) {
         std::string header;
         int rc = readAt(h_, e.localOffset, kLocalSize, header);
         if (rc != 0) return readFailure(archive_, rc);
@@ -178,7 +175,7 @@ public:
             return osFailure(eg::Read, "Error de lectura en", archive_, rc);
         remaining_ = e.compressedSize;
 
-        TempFile temp(paths::resolve(target) + ".~zx");
+        TempFile temp(paths::resolve(temporary));
         if ((rc = fileio::createFile(temp.native(), 0, temp.file)) != 0)
             return osFailure(eg::Create, "No se puede crear el archivo", target, rc);
         crc_ = crc32(0, nullptr, 0);
@@ -294,6 +291,11 @@ Error extractAll(const std::string& archive, const std::string& folder, const En
         const EntryInfo& e = entries[i];
         if (!extractionPath(e.name, relative[i]))
             return failure(eg::Corruption, "Nombre de entrada no permitido en el archivo ZIP: " + e.name, archive);
+        if (std::string link = target::linkOnPath(folder, relative[i]); !link.empty())
+            return failure(eg::Create,
+                           "La entrada " + e.name + " del archivo ZIP pasa por el enlace " + link +
+                               " de la carpeta de destino: los enlaces no se siguen",
+                           link);
         if (e.flags & kFlagEncrypted)
             return failure(eg::Unsupported, "Entrada cifrada no soportada: " + e.name, archive);
         if (!e.isFolder() && e.method != kStored && e.method != kDeflated)
@@ -303,6 +305,7 @@ Error extractAll(const std::string& archive, const std::string& folder, const En
     }
     if (Error err = makeFolders(folder, ""); err.failed()) return err;
     Extractor extractor(file.handle(), archive, directoryOffset);
+    const target::TemporaryNames temporaries(folder, relative);
     for (size_t i = 0; i < entries.size(); ++i) {
         const EntryInfo& e = entries[i];
         if (onEntry) onEntry(e.name, static_cast<int64_t>(i + 1));
@@ -310,7 +313,9 @@ Error extractAll(const std::string& archive, const std::string& folder, const En
         std::string parent = e.isFolder() ? relative[i] : (cut == std::string::npos ? "" : relative[i].substr(0, cut));
         if (Error err = makeFolders(folder, parent); err.failed()) return err;
         if (e.isFolder()) continue;
-        if (Error err = extractor.extract(e, joinPath(folder, relative[i])); err.failed()) return err;
+        if (Error err = extractor.extract(e, joinPath(folder, relative[i]), temporaries.pathFor(relative[i]));
+            err.failed())
+            return err;
     }
     return Error();
 }

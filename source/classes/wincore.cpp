@@ -1,4 +1,5 @@
-// Registers the window library's classes and functions, module by module.
+// Registers the window library's classes and functions, module by module: a module with a
+// header of its own through it, the others declared below with the file that defines them.
 #include "source/wincore.h"
 
 #include "source/classes/dialogrun.h"
@@ -28,7 +29,7 @@ void registerTFont();              // tfont.cpp
 void registerTBrush();             // tbrush.cpp: TBrush, TPen, TRect, LXBRUSHES
 void registerTStruct();            // tstruct.cpp
 void registerToolTipFunctions();   // tooltip.cpp
-void registerCreateErrorFunctions();  // twindow.cpp, tdialog.cpp
+void registerCreateErrorFunctions();  // twindow.cpp: WNDCREATEERROR, and CREATEDLGERROR of tdialog.cpp
 void registerFileShellFunctions();    // function/fileshell.cpp
 void registerChooseFont();            // function/choosefont.cpp
 void registerFixSays();               // function/fixsays.cpp

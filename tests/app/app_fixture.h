@@ -15,6 +15,7 @@
 #include "app/shell/scriptedport.h"
 #include "app/shell/uiport.h"
 #include "runtime/runtime.h"
+#include "tests/support/scratch_dir.h"
 
 namespace apptest {
 
@@ -26,7 +27,7 @@ protected:
         port_ = p.get();
         previousPort_ = app::ui::installPort(std::move(p));
         previousFolder_ = std::filesystem::current_path();
-        folder_ = freshFolder();
+        folder_ = testsupport::scratchDir();
         // Test processes run side by side: each claims an instance of its own.
         app::appState().instanceName = folder_.filename().string();
         std::filesystem::current_path(folder_);
@@ -43,22 +44,6 @@ protected:
         r.netErr = false;
         std::filesystem::current_path(previousFolder_);
         app::ui::installPort(std::move(previousPort_));
-    }
-
-    // A folder named after the test, emptied rather than removed: the child process of a death
-    // test comes here too, while the folder is its parent's current folder.
-    std::filesystem::path freshFolder() {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/' || c == '\\' || c == ':') c = '_';
-        std::filesystem::path dir = previousFolder_ / name;
-        std::filesystem::create_directories(dir);
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            std::error_code ec;
-            std::filesystem::remove_all(entry.path(), ec);
-        }
-        return dir;
     }
 
     app::ui::ScriptedPort& port() { return *port_; }

@@ -20,8 +20,9 @@ TEST_F(CompanyTablesTest, TemplatesFollowTheDefinitions) {
         if (t.templ.empty()) continue;
         ASSERT_TRUE(std::filesystem::exists(folder() / t.templ)) << t.templ;
         EXPECT_TRUE(app::sameStructure(structureOf(t.templ), app::tables::structureOf(t))) << t.templ;
-        if (t.optional)
+        if (t.optional) {
             EXPECT_TRUE(app::sameStructure(call("CREARDBF", {text(t.templ)}), app::tables::structureOf(t))) << t.templ;
+        }
     }
     EXPECT_EQ(rowsOf("NMESTTRA.INI"), 72);
 }

@@ -64,7 +64,9 @@ TEST_F(Utilities, CopiesTimesAndContents) {
     for (const Case& c : cases) EXPECT_EQ(call("TOCADO", {text(c.newer), text(c.older)}).asLogical(), c.expected) << c.newer << " " << c.older;
     bool sameDay = std::chrono::floor<std::chrono::days>(fs::file_time_type::clock::to_sys(base)) ==
                    std::chrono::floor<std::chrono::days>(fs::file_time_type::clock::to_sys(base - std::chrono::seconds(5)));
-    if (sameDay) EXPECT_TRUE(call("TOCADO", {text("a.txt"), text("c.txt")}).asLogical());
+    if (sameDay) {
+        EXPECT_TRUE(call("TOCADO", {text("a.txt"), text("c.txt")}).asLogical());
+    }
 
     call("R_READ", {text("b.txt")});
     EXPECT_EQ(app::textVar("MEMO_STR"), "uno");

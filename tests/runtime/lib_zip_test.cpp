@@ -1,6 +1,7 @@
 // Zip archives: round trip by name with progress callbacks, archives of the zip tools and
 // with data descriptors read back, hostile entry names refused with nothing written, damaged
-// archives refused with no file left under its final name, and the limits refused clearly.
+// archives refused with no file left under its final name, links in the target folder never
+// followed, temporary names that no entry can take, and the limits refused clearly.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -16,6 +17,10 @@
 #include "runtime/lib/zipformat.h"
 #include "tests/runtime/error_capture.h"
 #include "tests/runtime/runtime_state.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -55,6 +60,34 @@ bool haveTool(const char* tool) {
 #else
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 #endif
+}
+
+// A link at `at` to `to` (relative to the link's folder, "/" between folders), as another
+// program may have left one in a target folder; false where none can be made here.
+bool makeLink(const std::string& to, const std::string& at, bool folder) {
+#ifdef _WIN32
+    std::string windowsTo = to;
+    std::replace(windowsTo.begin(), windowsTo.end(), '/', '\\');
+    DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE | (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
+    if (CreateSymbolicLinkA(at.c_str(), windowsTo.c_str(), flags) && rt::fileio::isLink(at)) return true;
+    // Under wine, which makes no links of its own, the host's tool makes one (wine shows a link
+    // to a folder as a reparse point, one to a file as the file). Wine cannot wait for a host
+    // process: the link is looked for until it shows, for 10 s at the most.
+    std::string command = "/bin/ln -s " + to + " " + at;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
+    for (int i = 0; i < 500 && !rt::fileio::exists(at); ++i) Sleep(20);
+#else
+    std::error_code ec;
+    if (folder) fs::create_directory_symlink(to, at, ec);
+    else fs::create_symlink(to, at, ec);
+#endif
+    return rt::fileio::isLink(at);
 }
 
 std::string incompressible(size_t n) {
@@ -259,6 +292,47 @@ TEST_F(ZipTest, HostileNamesAreRefusedBeforeAnythingIsWritten) {
         EXPECT_FALSE(fs::exists("/abs_evil.txt"));
         EXPECT_FALSE(fs::exists("C:/x_evil.txt"));
     }
+}
+
+TEST_F(ZipTest, LinksInTheTargetFolderAreNeverFollowed) {
+    fs::create_directories("box/target");
+    fs::create_directories("box/outside");
+    put("box\\outside\\kept.txt", "kept");
+    if (!makeLink("../outside", "box/target/plink", true)) GTEST_SKIP() << "no link can be made here";
+    std::vector<const char*> throughLink = {"plink/x", "PLINK/x", "plink/sub/x", "plink/"};
+    if (makeLink("../outside/kept.txt", "box/target/flink", false)) throughLink.insert(throughLink.end(), {"flink", "Flink"});
+    for (const char* name : throughLink) {
+        SCOPED_TRACE(name);
+        put("box\\evil.zip", craft({{"first.txt", "harmless"}, {name, "gotcha"}}).bytes);
+        Value err = expectError("ZIPEXTRACTALL", {text("box\\evil.zip"), text("box\\target")}, rt::eg::Create);
+        std::string description = rt::errorField(err, rt::ErrField::Description).str();
+        EXPECT_NE(description.find(name), std::string::npos) << description;
+        EXPECT_NE(description.find("enlace"), std::string::npos) << description;
+        EXPECT_EQ(tree("box/outside"), std::vector<std::string>{"kept.txt"});
+        EXPECT_EQ(get("box\\outside\\kept.txt"), "kept");
+        EXPECT_FALSE(present("box\\target\\first.txt"));   // refused before anything is written
+    }
+    // A name beside the links is extracted as usual.
+    put("box\\fine.zip", craft({{"plink2/x", "fine"}}).bytes);
+    EXPECT_TRUE(call("ZIPEXTRACTALL", {text("box\\fine.zip"), text("box\\target")}).asLogical());
+    EXPECT_EQ(get("box\\target\\plink2\\x"), "fine");
+    EXPECT_EQ(tree("box/outside"), std::vector<std::string>{"kept.txt"});
+}
+
+TEST_F(ZipTest, TemporaryNamesNeverTakeANameTheArchiveHolds) {
+    folder("t");
+    put("t\\W.~zx", "not in the archive");
+    // Each entry's temporary name would be the name of an entry before it, or of a file there.
+    const std::vector<Crafted> entries = {{"X.~zx", "clashing entry"},      {"X", "plain entry"},
+                                          {"d/Y.~ZX", "other case"},         {"d/y", "lower"},
+                                          {"Z.~zx/inner.txt", "in a folder"}, {"Z", "zed"},
+                                          {"W", "double-u"}};
+    put("clash.zip", craft(entries).bytes);
+    EXPECT_TRUE(call("ZIPEXTRACTALL", {text("clash.zip"), text("t")}).asLogical());
+    for (const Crafted& e : entries) EXPECT_EQ(get("t\\" + e.name), e.data) << e.name;
+    EXPECT_EQ(get("t\\W.~zx"), "not in the archive");
+    EXPECT_EQ(tree("t"), (std::vector<std::string>{"W", "W.~zx", "X", "X.~zx", "Z", "Z.~zx", "Z.~zx/inner.txt", "d",
+                                                   "d/Y.~ZX", "d/y"}));   // and no temporary file left over
 }
 
 TEST_F(ZipTest, DamagedArchivesLeaveNoFileUnderItsFinalName) {

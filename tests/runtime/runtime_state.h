@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "tests/support/scratch_dir.h"
 
 namespace rttest {
 
@@ -44,35 +45,8 @@ private:
     std::string traceFile_;
 };
 
-// Works in a fresh folder named after the running test (tests run in parallel in one
-// folder; fixed names such as error.log must not collide), removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() : previous_(std::filesystem::current_path()) {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/' || c == '\\' || c == ':') c = '_';
-        dir_ = previous_ / name;
-        // Emptied rather than removed: the child process of a death test comes here too,
-        // while the folder is its parent's current folder.
-        std::filesystem::create_directories(dir_);
-        for (const auto& entry : std::filesystem::directory_iterator(dir_))
-            std::filesystem::remove_all(entry.path());
-        std::filesystem::current_path(dir_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::current_path(previous_, ec);
-        std::filesystem::remove_all(dir_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path dir_;
-};
+// Files land in a folder of the test's own (tests/support/scratch_dir.h).
+using ScratchFolder = testsupport::ScratchFolder;
 
 // Values as text for comparisons, without the operators module: strings quoted, numbers as
 // integers, logicals .T./.F., NIL, arrays in braces.

@@ -26,7 +26,7 @@ protected:
         uint32_t rec = 1;
         for (char c = 'A'; c <= 'J'; ++c)
             for (int i = 0; i < 100; ++i) {
-                char k[8];
+                char k[16];   // room for any int: the sanitizer build loses the range of i
                 std::snprintf(k, sizeof k, "%c%02d", c, i);
                 tag_->insert(cdxkey::character(k, 6), rec++);
             }

@@ -36,6 +36,8 @@ std::vector<std::pair<std::string, uint32_t>> dump(const std::string& file, cons
         if (in >> key >> rec) out.emplace_back(key, rec);
     }
     pclose(p);
+#else
+    (void)file, (void)tag, (void)type;   // the reader runs on POSIX only
 #endif
     return out;
 }
