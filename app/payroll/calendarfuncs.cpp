@@ -137,7 +137,7 @@ Value moveDate(Frame& f, int64_t months) {
     bool back = f.arg(2).isString() && f.arg(2).str().substr(0, 1) == "-";
     int64_t moved = sameDayMonthsAway(d, back ? -months : months);
     if (moved == 0) {
-        callIfBound("MSGBEEP");
+        callIfDefined("MSGBEEP");
         return f.arg(1);
     }
     return Value::date(moved);

@@ -195,7 +195,7 @@ Value fnParExp(rt::Frame& f) {
     for (int i = 0; i < kMaxPrompts; ++i)
         setCallerVar("XMENSA" + std::to_string(i + 1), Value::string(keptPrompt(c.refusal.empty() ? c.prompts : std::vector<std::string>{}, i)));
     if (!c.refusal.empty()) {
-        callIfBound("MSGBEEP");
+        callIfDefined("MSGBEEP");
         msgStop(c.refusal, kAttention);
         return Value::logical(false);
     }

@@ -522,7 +522,7 @@ void loadConstants() {
     waitMessage("Cargando Constantes en memoria...");
     {
         AreaKeeper keep;
-        callIfBound("REGULAAREA", {Value::string("nmConsta")});
+        callIfDefined("REGULAAREA", {Value::string("nmConsta")});
         std::string file = textVar("NMCONSTA"), index = textVar("NMCOSTX1");
         std::optional<TableForCall> held;
         if (!file.empty())

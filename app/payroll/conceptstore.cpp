@@ -57,7 +57,7 @@ bool lockWholeTable(const Table& t) {
 }
 
 void refuse(const std::string& text) {
-    callIfBound("MSGBEEP");
+    callIfDefined("MSGBEEP");
     msgStop(text, kAttention);
 }
 

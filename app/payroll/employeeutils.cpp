@@ -85,7 +85,7 @@ bool keyIsFree(const Value& key, const std::string& what) {
     Value editing = var("LREG");
     int64_t editingRow = editing.isNumber() ? editing.asInt64() : -1;
     if (found && (editingRow == -1 || foundRow != editingRow)) {
-        callIfBound("MSGBEEP");
+        callIfDefined("MSGBEEP");
         msgAlert(what + " ya existe", "Atenci\xf3n.....!!!");
         return false;
     }

@@ -72,8 +72,8 @@ void changePayrollDate() {
     setPublic("G_FECHA", Value::string(payDateText(d)));
     setPublic("D_FECHA", Value::date(d));
     // The current period's bounds are those of the payroll date: formulas read them.
-    callIfBound("PUTINIFIN");
-    callIfBound("ACTFECHBAR");
+    callIfDefined("PUTINIFIN");
+    callIfDefined("ACTFECHBAR");
     ui::port().refreshBars();
 }
 

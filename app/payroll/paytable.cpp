@@ -163,7 +163,7 @@ void closeOpenedTable(const std::string& alias) {
     Table t = Table::byAlias(alias);
     if (!t.isOpen()) return;
     AreaKeeper keep;
-    Value borrowed = getVar("ABIERTA");
+    Value borrowed = var("ABIERTA");
     if (rt::ArrayData* a = borrowed.arr(); a && t.area() >= 1 && static_cast<size_t>(t.area()) <= a->size())
         a->items[static_cast<size_t>(t.area() - 1)] = Value::logical(false);
     closeTable(alias);

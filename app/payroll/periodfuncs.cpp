@@ -95,7 +95,7 @@ Value fnSumaQuincenas(Frame& f) {
 Value fnActFechBar(Frame&) {
     std::string word = payTypeWord(payType());
     setPublic("CELTIPNOM", Value::string(word));
-    callIfBound("TEXTOSAYBAR", {var("G_EMPRESA"), var("G_FECHA"), Value::string(word)});
+    callIfDefined("TEXTOSAYBAR", {var("G_EMPRESA"), var("G_FECHA"), Value::string(word)});
     return Value();
 }
 

@@ -188,7 +188,7 @@ void publishPeriod(const Period& p) {
 
 void setPayDate(int64_t d) {
     setPublic("G_FECHA", Value::string(dateText(d)));
-    callIfBound("PUTINIFIN", {Value::date(d)});
+    callIfDefined("PUTINIFIN", {Value::date(d)});
 }
 
 struct PostedConcept {
@@ -413,7 +413,7 @@ void postPayroll() {
     }
     if (!complete) {
         setPublic("G_FECHA", Value::string(payDateBefore));
-        callIfBound("PUTINIFIN");
+        callIfDefined("PUTINIFIN");
         refuse("Actualizaci\xf3n incompleta. Ud. debe cancelar actualizaci\xf3n.");
         waitMessageClose();
         return;
@@ -428,7 +428,7 @@ void postPayroll() {
     tables.closeAll();
     loadLastPeriod();
     setPayDate(payDateAfterPosting(type, p.end, p.end));
-    callIfBound("ACTFECHBAR");
+    callIfDefined("ACTFECHBAR");
 }
 
 void reversePayroll() {
@@ -518,7 +518,7 @@ void reversePayroll() {
     tables.closeAll();
     loadLastPeriod();
     setPayDate(payDateAfterReversal(payType(), p.end, dateVar("G_FECHA_INI")));
-    callIfBound("ACTFECHBAR");
+    callIfDefined("ACTFECHBAR");
 }
 
 void loadLastPeriod() {

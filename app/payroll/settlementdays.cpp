@@ -158,7 +158,7 @@ Value fnTotDias4Prima(Frame&) {
     int64_t companyStart = dateVar("G_FECHA_INI");
     double days;
     if (companyStart > 0 && t.hire > 0 && t.hire < companyStart) {
-        days = callIfBound("EJECUTAR", {Value::string("Inf023z2.rpo")}) ? numberVar("NDIASPRIMA") : 0;
+        days = callIfDefined("EJECUTAR", {Value::string("Inf023z2.rpo")}) ? numberVar("NDIASPRIMA") : 0;
     } else if (t.hiredWithin()) {
         days = t.daysFromHire();
     } else {

@@ -149,7 +149,7 @@ bool authorised() {
     if (!t.open()) return true;
     rtCall("DBGOTOP");
     if (rtCall("EOF").asLogical()) return true;
-    Value bag = getVar("OPSWUS");
+    Value bag = var("OPSWUS");
     std::string key = bag.isObject() ? upperTrim(rt::send(bag, "xg_Clave").isString() ? rt::send(bag, "xg_Clave").str() : "")
                                      : std::string();
     std::string folder = upperTrim(textVar("XG_CAMINO"));
@@ -289,7 +289,7 @@ void activateCompany() {
     // 7. Parameter files.
     std::string company = textVar("G_CAMINO");
     keep("XG_CAMINO", str(company));
-    if (!getVar("LWKSABADO").isLogical()) keep("LWKSABADO", Value::logical(false));
+    if (!var("LWKSABADO").isLogical()) keep("LWKSABADO", Value::logical(false));
     if (!fileExists(company + "TarvelParm.mem")) rt::saveMemFile(rt::paths::resolve(company + "TarvelParm.mem"), "LWKSABADO");
     restoreIfThere(company + "TarvelParm.mem");
     keep("G_REDONDEO", Value::logical(true));

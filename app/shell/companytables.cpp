@@ -74,8 +74,6 @@ struct Progress {
     }
 };
 
-std::string var(const char* name) { return textVar(name); }
-
 // ININOM: every table of a new company in G_CAMINO. False as soon as a step fails.
 bool createCompany(Progress& p) {
     setTablePaths();
@@ -89,16 +87,16 @@ bool createCompany(Progress& p) {
         {"NMCONSTA", "NMCONSTA.INI", false}, {"NMRESPAL", "NMRESPAL.INI", false}, {"NMQRY1", "NMQRY1.INI", false},
         {"NMFAMI", "NMFAMI.INI", false}};
     for (const Step& s : steps) {
-        p.next(var(s.var));
-        if (!createFromTemplate(s.templ, var(s.var), s.rows)) return false;
+        p.next(textVar(s.var));
+        if (!createFromTemplate(s.templ, textVar(s.var), s.rows)) return false;
     }
-    p.next(var("NMCTATRA"));
-    Value employees = employeeStructure(var("NMESTTRA"));
+    p.next(textVar("NMCTATRA"));
+    Value employees = employeeStructure(textVar("NMESTTRA"));
     if (!employees.isArray() || employees.arr()->size() == 0) return false;
-    if (buildTable(employees, var("NMCTATRA")) == BuildResult::Failed) return false;
+    if (buildTable(employees, textVar("NMCTATRA")) == BuildResult::Failed) return false;
     for (const Step& s : {Step{"NMLIQUID", "NMLIQUID.INI", false}, Step{"NMUSERS", "NMUSERS.INI", false}}) {
-        p.next(var(s.var));
-        if (!createFromTemplate(s.templ, var(s.var), s.rows)) return false;
+        p.next(textVar(s.var));
+        if (!createFromTemplate(s.templ, textVar(s.var), s.rows)) return false;
     }
     return true;
 }
@@ -106,7 +104,7 @@ bool createCompany(Progress& p) {
 // RECO_NOM: every table of the company rebuilt from the current templates, rows kept.
 bool rebuildCompany(Progress& p) {
     setTablePaths();
-    Value borrowed = getVar("ABIERTA");
+    Value borrowed = var("ABIERTA");
     if (rt::ArrayData* a = borrowed.arr())
         for (Value& v : a->items) v = Value::logical(false);
     p.start(23);
@@ -117,16 +115,16 @@ bool rebuildCompany(Progress& p) {
                                 {"NMCTAEXP", "NMCTAEXP.INI"}, {"NMDESCRI", "NMDESCRI.INI"}};
     bool ok = true;
     for (auto& r : rebuilt) {
-        p.next(var(r[0]));
-        ok = rebuildFromTemplate(r[1], var(r[0])) && ok;
+        p.next(textVar(r[0]));
+        ok = rebuildFromTemplate(r[1], textVar(r[0])) && ok;
     }
     // The employee table follows NMESTTRA's rows; the upgrade keeps every employee.
-    p.next(var("NMCTATRA"));
-    Value employees = employeeStructure(var("NMESTTRA"));
+    p.next(textVar("NMCTATRA"));
+    Value employees = employeeStructure(textVar("NMESTTRA"));
     ok = employees.isArray() && employees.arr()->size() > 0 &&
-         buildTable(employees, var("NMCTATRA")) != BuildResult::Failed && ok;
+         buildTable(employees, textVar("NMCTATRA")) != BuildResult::Failed && ok;
     if (fileExists("NMINFAD.INI")) ok = rebuildFromTemplate("NMINFAD.INI", "NMINFAD.INI") && ok;
-    std::string company = var("G_CAMINO");
+    std::string company = textVar("G_CAMINO");
     const char* optional[][2] = {{"NMVNOVED.TBL", "nmvNoved.ini"}, {"NMVVACAC.TBL", "nmvVacac.ini"},
                                  {"NMTURNOS.DBF", "nmTurnos.ini"}, {"NMVCESAN.TBL", "nmvCesan.ini"},
                                  {"NMHISLIQ.DBF", "nmHisLiq.ini"}, {"NMPRESTM.DBF", "nmPrestm.ini"},

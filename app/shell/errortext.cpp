@@ -236,7 +236,7 @@ ErrorReport startReport(const Value& err, int stackFrom) {
 
     // The calls, from the failing code outwards; a script line when the runner is running one.
     int64_t scriptLine = 0;
-    Value runner = getVar("OAPEJEC");
+    Value runner = var("OAPEJEC");
     if (runner.isObject()) scriptLine = rt::send(runner, "nLinEjec").asInt64();
     rt::Runtime& rtm = rt::runtime();
     for (int level = stackFrom, n = 2; n <= kLastCallLevel; ++level, ++n) {
@@ -245,7 +245,7 @@ ErrorReport startReport(const Value& err, int stackFrom) {
         if (fr->name.empty()) continue;
         std::string line = "   Llamado por " + std::string(fr->name) + "(" + std::to_string(fr->line) + ")";
         if (scriptLine > 0 && fr->name.find("EJECUTAR") != std::string_view::npos)
-            line += "  : " + charText(getVar("G_REP")) + " - Lin.: " + std::to_string(scriptLine);
+            line += "  : " + charText(var("G_REP")) + " - Lin.: " + std::to_string(scriptLine);
         r.calls.push_back(line);
     }
     r.callsSection = std::string(kEol) + title("Llamadas a funciones", '=');

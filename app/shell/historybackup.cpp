@@ -164,7 +164,7 @@ bool disketteReady() {
 
 bool backupHistory() {
     setTablePaths();
-    int64_t lastFrom = getVar("ULTDESDE").julian(), lastTo = getVar("ULTHASTA").julian();
+    int64_t lastFrom = var("ULTDESDE").julian(), lastTo = var("ULTHASTA").julian();
     if (lastFrom <= 0) {
         alert("No hay datos en el Hist\xf3rico", {kAccept}, kAttention);
         return false;

@@ -31,7 +31,7 @@ std::string trimmed(const std::string& s) {
 // An element of one of the bookkeeping arrays for a work area 1..15; nullptr otherwise.
 Value* book(const char* array, int64_t area) {
     if (area < 1 || area > kBookkeptAreas) return nullptr;
-    Value v = getVar(array);
+    Value v = var(array);
     rt::ArrayData* a = v.arr();
     if (!a || a->size() < static_cast<size_t>(area)) return nullptr;
     return &a->items[static_cast<size_t>(area - 1)];
@@ -140,7 +140,7 @@ Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && alias
 
 // RESEL: back to the area named by the caller's ULT_ALIAS.
 Value fnResel(rt::Frame&) {
-    Value a = getVar("ULT_ALIAS");
+    Value a = var("ULT_ALIAS");
     if (a.isString() && !trimmed(a.str()).empty()) call("DBSELECTAREA", {str(trimmed(a.str()))});
     return Value();
 }
@@ -167,7 +167,7 @@ Value fnProteger(rt::Frame& f) {
     int64_t wait = f.arg(1).asInt64();
     if (wait >= 2) {
         bool locked = call("FLOCK").asLogical();
-        Value neter = getVar("NETER");
+        Value neter = var("NETER");
         setPublic("NETER", Value::logical(false));
         return Value::logical(locked && !(neter.isLogical() && neter.asLogical()));
     }
@@ -182,7 +182,7 @@ Value fnDesproteger(rt::Frame&) {
 }
 
 Value fnNetError(rt::Frame&) {
-    Value neter = getVar("NETER");
+    Value neter = var("NETER");
     setPublic("NETER", Value::logical(false));
     return Value::logical(neter.isLogical() && neter.asLogical());
 }
@@ -304,7 +304,7 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
             bool opened = call("DBUSEAREA", {Value::logical(false), Value(), str(file), str(alias),
                                              Value::logical(!exclusive)})
                               .asLogical();
-            if (getVar("F_ERROR").asInt64() != 0) {
+            if (var("F_ERROR").asInt64() != 0) {
                 if (opened) call("DBCLOSEAREA");
                 return false;
             }
@@ -328,7 +328,7 @@ bool setIndex(const std::vector<std::string>& indexFiles) {
     }
     if (!indexFiles.empty())
         if (Value* indexes = book("INDICES", currentArea())) *indexes = str(list);
-    return getVar("F_ERROR").asInt64() == 0;
+    return var("F_ERROR").asInt64() == 0;
 }
 
 void closeTable(const std::string& alias) {

@@ -73,8 +73,8 @@ std::string setTerminal() {
 }
 
 void readWorkingWeek() {
-    rt::Value ini = getVar("OINI");
-    rt::Value current = getVar("LWKSABADO");
+    rt::Value ini = var("OINI");
+    rt::Value current = var("LWKSABADO");
     if (!current.isLogical()) current = rt::Value::logical(false);
     if (!ini.isObject()) return;
     rt::Value week = rt::send(ini, "Get", {rt::Value::string("main"), rt::Value::string("WkSabado"), current});

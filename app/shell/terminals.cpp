@@ -91,7 +91,7 @@ int64_t verifyNoUsers() {
 }
 
 void markTerminalInactive() {
-    if (!getVar("LSELEEMPRE").asLogical() || getVar("LERRORINIC").asLogical()) return;
+    if (!var("LSELEEMPRE").asLogical() || var("LERRORINIC").asLogical()) return;
     std::string self = trimmed(terminalKey());
     if (self.empty()) return;
     // An area "USR" already open is used as it is.

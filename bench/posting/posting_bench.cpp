@@ -83,7 +83,7 @@ void selectCompany(int year) {
     call("PUTINIFIN");
     call("INICONST");
     call("PERIODO");
-    rt::send(pay::var("OAP1"), "_lActuAutom", {Value::logical(true)});
+    rt::send(app::var("OAP1"), "_lActuAutom", {Value::logical(true)});
 }
 
 struct Counts {
@@ -127,7 +127,7 @@ void evaluationOnly(int64_t start, int64_t end) {
         return;
     }
     // The loans table too, as the posting opens and holds it.
-    const std::string loans = pay::textVar("NMPRESTM"), loansIndex = pay::textVar("NMPRESTX");
+    const std::string loans = app::textVar("NMPRESTM"), loansIndex = app::textVar("NMPRESTX");
     if (app::fileExists(loans)) app::openTable("PRESTAMO", loans, "S", {loansIndex});
     for (const char* alias : {"NMCONCEP", "NMTRATRA", "NMHISTRA", "NMCTATRA", "PRESTAMO"})
         if (pay::Table t = pay::Table::byAlias(alias); t.isOpen()) t.lockFile();
@@ -284,8 +284,8 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     for (const app::ui::Shown& s : port->shown())
         if (s.kind == "error" || s.kind == "stop" || s.kind == "alert")
             std::fprintf(stderr, "posting_bench: %s: %s\n", s.title.c_str(), s.message.c_str());
-    if (pay::textVar("G_FECHA") != "31-01-" + std::to_string(year)) {
-        std::fprintf(stderr, "posting_bench: the posting did not complete (G_FECHA %s)\n", pay::textVar("G_FECHA").c_str());
+    if (app::textVar("G_FECHA") != "31-01-" + std::to_string(year)) {
+        std::fprintf(stderr, "posting_bench: the posting did not complete (G_FECHA %s)\n", app::textVar("G_FECHA").c_str());
         return 1;
     }
     figure("history_rows", static_cast<double>(rows));

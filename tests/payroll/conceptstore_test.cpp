@@ -202,7 +202,7 @@ TEST_F(ConceptStoreTest, VarActAndAccountCodes) {
     EXPECT_DOUBLE_EQ(call("VARACT", {text("A10")}).asDouble(), 7);
     EXPECT_DOUBLE_EQ(call("VARACT", {text("A10"), text("2")}).asDouble(), 0);
     EXPECT_DOUBLE_EQ(call("VARACT", {text("A11")}).asDouble(), 0);
-    app::payroll::setPublic("G_FECHA", text("31-01-2024"));
+    app::setPublic("G_FECHA", text("31-01-2024"));
     EXPECT_DOUBLE_EQ(call("VARACT", {text("A10")}).asDouble(), 0);
 
     EXPECT_FALSE(call("VALIDACODICONTAB", {text("  ")}).asLogical());

@@ -116,7 +116,7 @@ TEST_F(DemoPosting, PostsWhatTheFormulasSayAndTheReversalUndoesIt) {
     call("NOM0502");
     EXPECT_EQ(state(), before);
     EXPECT_EQ(balances(), balancesBefore);
-    EXPECT_EQ(app::payroll::textVar("G_FECHA"), "15-01-" + std::to_string(year_));
+    EXPECT_EQ(app::textVar("G_FECHA"), "15-01-" + std::to_string(year_));
 }
 
 }  // namespace

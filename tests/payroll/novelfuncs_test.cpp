@@ -138,7 +138,7 @@ TEST_F(NoveltyFunctionTest, GroupSumsItsMembersHistory) {
     EXPECT_FALSE(app::aliasInUse("NMASOCIA"));    // opened for the call and closed again
 
     // Areas an earlier screen borrowed a table in stay marked; the links are closed all the same.
-    rt::ArrayData* borrowed = app::payroll::var("ABIERTA").arr();
+    rt::ArrayData* borrowed = app::var("ABIERTA").arr();
     ASSERT_NE(borrowed, nullptr);
     for (Value& v : borrowed->items) v = Value::logical(true);
     EXPECT_DOUBLE_EQ(call("ACUMGRU", {text("G1"), text("A01"), dateOf(2024, 1, 1), dateOf(2024, 1, 31)}).asDouble(), 3750);
@@ -189,7 +189,7 @@ TEST_F(NoveltyFunctionTest, SickLeaveDaysOfTheCurrentSpan) {
     }
     company("Q", "15-02-2024");
     call("CALCULADIASINCAPAC", {text("11A")});
-    rt::Value keys = app::payroll::var("ATABLINC2");
+    rt::Value keys = app::var("ATABLINC2");
     ASSERT_TRUE(keys.isArray());
     EXPECT_EQ(call("LEN", {keys}).asInt64(), 4);
     EXPECT_EQ(currentEmployee(), "E01");

@@ -89,10 +89,10 @@ protected:
         return text(call(name, args));
     }
     void company(const char* type, const char* payDate) {
-        app::payroll::setPublic("G_TIPONOM", rt::Value::string(type));
-        app::payroll::setPublic("G_FECHA", rt::Value::string(payDate));
+        app::setPublic("G_TIPONOM", rt::Value::string(type));
+        app::setPublic("G_FECHA", rt::Value::string(payDate));
     }
-    std::string varText(const char* name) { return text(app::payroll::var(name)); }
+    std::string varText(const char* name) { return text(app::var(name)); }
     void usePostedPeriods() {
         app::payroll::periodSources().lastPeriod = std::make_unique<FakeLastPeriod>(&lastPosted, &offered);
     }

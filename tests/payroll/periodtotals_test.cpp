@@ -112,7 +112,7 @@ TEST_F(PostingTest, ChecaLiquid01FindsTheSettlement) {
     addEmployee("E02", 1000, 0);
     addRows("NMLIQUID.DBF", {{{"CODTRA", text("E02")}, {"FEC_LIQ", dateOf(2024, 1, 10)}}}, {"NMLIQUIX.CDX"});
     ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
-    Value bag = app::payroll::var("OALIQ");
+    Value bag = app::var("OALIQ");
     struct Case {
         const char* employee;
         bool settled;

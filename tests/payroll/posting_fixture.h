@@ -62,7 +62,7 @@ protected:
         apptest::CompanyTest::TearDown();
     }
 
-    void automatic(bool on) { rt::send(app::payroll::var("OAP1"), "_lActuAutom", {Value::logical(on)}); }
+    void automatic(bool on) { rt::send(app::var("OAP1"), "_lActuAutom", {Value::logical(on)}); }
 
     // Every index file of the company's tables, made from the table definitions.
     void indexCompany() {
@@ -164,7 +164,7 @@ protected:
         }
     };
     State state() {
-        return {rowsOf("NMHISTRA.DBF"), rowsOf("NMFECNOM.DBF"), rowsOf("NMCTATRA.DBF"), app::payroll::textVar("G_FECHA")};
+        return {rowsOf("NMHISTRA.DBF"), rowsOf("NMFECNOM.DBF"), rowsOf("NMCTATRA.DBF"), app::textVar("G_FECHA")};
     }
 
     // A history amount: employee, concept; nullopt when there is no row.

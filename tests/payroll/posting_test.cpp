@@ -8,7 +8,7 @@
 namespace {
 
 using namespace paytest;
-using app::payroll::textVar;
+using app::textVar;
 
 class PostingFlow : public PostingTest {
 protected:
@@ -47,7 +47,7 @@ TEST_F(PostingFlow, PostsEveryEmployeeOnceAndAdvancesThePayrollDate) {
     EXPECT_EQ(loanOf("E03"), 25);
     EXPECT_EQ(textVar("G_FECHA"), "31-01-2024");
     EXPECT_EQ(app::payroll::dateVar("ULTHASTA"), rt::julianFromYMD(2024, 1, 15));
-    EXPECT_FALSE(app::payroll::logicalVar("G_ACTSAL"));
+    EXPECT_FALSE(app::logicalVar("G_ACTSAL"));
 }
 
 TEST_F(PostingFlow, ReversalGivesBackTheCompanyAsItWas) {
@@ -92,7 +92,7 @@ TEST_F(PostingFlow, AnErrorStopMarksThePeriodIncomplete) {
     EXPECT_EQ(amount("E03", "A09"), 7);           // the third employee's concepts up to the stop
     EXPECT_FALSE(amount("E03", "D01"));
     EXPECT_EQ(textVar("G_FECHA"), "15-01-2024");
-    EXPECT_FALSE(app::payroll::logicalVar("G_ACTSAL"));
+    EXPECT_FALSE(app::logicalVar("G_ACTSAL"));
 
     call("NOM0501");                               // refused until reversed
     EXPECT_TRUE(shownText("est\xe1 incompleta"));
@@ -330,7 +330,7 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
     // Screens in the session borrow tables in the higher areas and give them back: the access
     // layer keeps those areas marked as borrowed.
     auto markBorrowed = [&] {
-        rt::ArrayData* borrowed = app::payroll::var("ABIERTA").arr();
+        rt::ArrayData* borrowed = app::var("ABIERTA").arr();
         ASSERT_NE(borrowed, nullptr);
         for (size_t i = 6; i < borrowed->size(); ++i) borrowed->items[i] = Value::logical(true);
     };

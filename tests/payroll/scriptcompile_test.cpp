@@ -53,7 +53,7 @@ TEST_F(ScriptCompileTest, GoodScriptCompilesAndItsModuleRuns) {
     EXPECT_TRUE(apptest::call("COMPILA", {apptest::text("CONTAB01.PRG")}).asLogical());
     EXPECT_TRUE(fs::is_regular_file("SCRIPTS/CONTAB01.PCM"));
     apptest::call("GENERAASTOCONTABLE");
-    EXPECT_EQ(app::payroll::var("NIBC4INCAPAC").asInt64(), 42);
+    EXPECT_EQ(app::var("NIBC4INCAPAC").asInt64(), 42);
     EXPECT_TRUE(port().shown().empty());
 }
 

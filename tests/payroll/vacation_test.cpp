@@ -9,7 +9,7 @@
 namespace {
 
 using namespace paytest;
-using app::payroll::textVar;
+using app::textVar;
 
 struct VacationRow {
     Value taken, serviceFrom, serviceTo;   // FECHNOV, PERDESDE, PERHASTA
