@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/payroll/childprocess.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/process.h"
 #include "runtime/runtime.h"
 #include "script/pcm.h"
 
@@ -61,7 +61,7 @@ std::string seconds(std::chrono::milliseconds ms) { return std::to_string((ms.co
 }  // namespace
 
 std::string scriptCompiler() {
-    fs::path beside = fs::path(executablePath()).parent_path() / kCompilerName;
+    fs::path beside = fs::path(rt::process::executablePath()).parent_path() / kCompilerName;
     std::error_code ec;
     if (!beside.parent_path().empty() && fs::is_regular_file(beside, ec)) return beside.string();
     return kCompilerName;
@@ -79,15 +79,15 @@ std::optional<std::string> compileScript(const std::string& file, const std::str
         compileFailed("No se pudo borrar el m\xf3" "dulo anterior " + module.filename().string() + ".");
         return std::nullopt;
     }
-    ChildOutcome run = runChild(compiler, {file, "/n", "/gh"}, limit);
+    rt::process::ChildOutcome run = rt::process::runChild(compiler, {file, "/n", "/gh"}, limit);
     switch (run.status) {
-        case ChildOutcome::Status::NotStarted:
+        case rt::process::ChildOutcome::Status::NotStarted:
             compileFailed("No se pudo ejecutar el compilador " + compiler + ".");
             return std::nullopt;
-        case ChildOutcome::Status::Ended:
+        case rt::process::ChildOutcome::Status::Ended:
             compileFailed("El compilador no termin\xf3 en " + seconds(limit) + " segundos y fue detenido.");
             return std::nullopt;
-        case ChildOutcome::Status::Exited:
+        case rt::process::ChildOutcome::Status::Exited:
             break;
     }
     // The compiler may have written the module in another case than asked for.

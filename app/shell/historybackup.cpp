@@ -1,12 +1,6 @@
 // NOM0504 and CONTRUNIDAD.
 #include "app/shell/historybackup.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/statvfs.h>
-#endif
-
 #include <optional>
 #include <vector>
 
@@ -134,21 +128,7 @@ std::string stageDiskettes(const std::string& staging, const Value& structure, i
 
 int64_t disketteFreeBytes() { return rt::fileio::freeSpace(rt::paths::resolve(diskette())); }
 
-int64_t disketteBlockBytes() {
-    std::string native = rt::paths::resolve(diskette());
-#ifdef _WIN32
-    std::string root = native.size() >= 2 && native[1] == ':' ? native.substr(0, 2) + "\\" : std::string();
-    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-    if (!GetDiskFreeSpaceA(root.empty() ? nullptr : root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
-                           &clusters))
-        return -1;
-    return static_cast<int64_t>(sectorsPerCluster) * bytesPerSector;
-#else
-    struct statvfs vfs;
-    if (::statvfs(native.c_str(), &vfs) != 0) return -1;
-    return static_cast<int64_t>(vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize);
-#endif
-}
+int64_t disketteBlockBytes() { return rt::fileio::blockSize(rt::paths::resolve(diskette())); }
 
 int64_t bytesOnDisk(int64_t size, int64_t block) {
     if (block <= 0) return size;

@@ -1,12 +1,6 @@
 // Public variables, functions by name and files from C++.
 #include "app/shell/publics.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "runtime/classes.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -102,18 +96,6 @@ bool callIfDefined(std::string_view name, std::initializer_list<rt::Value> args)
 bool fileExists(const std::string& appPath) {
     std::string native = rt::paths::resolve(appPath);
     return rt::fileio::exists(native) && !rt::fileio::isFolder(native);
-}
-
-std::string executablePath() {
-#ifdef _WIN32
-    char buf[MAX_PATH + 1];
-    DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
-    return std::string(buf, n);
-#else
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-#endif
 }
 
 rt::Value newBag(std::initializer_list<std::pair<const char*, rt::Value>> entries) {

@@ -54,9 +54,6 @@ bool callIfDefined(std::string_view name, std::initializer_list<rt::Value> args 
 // A file (not a folder) at an application path.
 bool fileExists(const std::string& appPath);
 
-// The running program's full path.
-std::string executablePath();
-
 // A TPublic bag holding the given name/value pairs.
 rt::Value newBag(std::initializer_list<std::pair<const char*, rt::Value>> entries = {});
 

@@ -1,10 +1,6 @@
 // VERUZ and the declarations of the global state.
 #include "app/shell/startup.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <initializer_list>
 #include <vector>
 
@@ -17,6 +13,7 @@
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/process.h"
 #include "runtime/memfile.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -326,21 +323,13 @@ void setTablePaths() {
 std::string stateFileName(const std::string& station) { return "MXT_" + station + ".MEM"; }
 
 bool claimSingleInstance() {
-#ifdef _WIN32
     std::string name = appState().instanceName;
     if (name.empty()) {
-        name = executablePath();
+        name = rt::process::executablePath();
         size_t slash = name.find_last_of("\\/");
         if (slash != std::string::npos) name = name.substr(slash + 1);
     }
-    HANDLE mutex = CreateMutexA(nullptr, TRUE, name.c_str());
-    bool another = GetLastError() == ERROR_ALREADY_EXISTS;
-    // Owned and released at once; the handle stays open until the process ends.
-    if (mutex) ReleaseMutex(mutex);
-    return !another;
-#else
-    return true;
-#endif
+    return rt::process::claimInstance(name);
 }
 
 void loadResourceLibrary(const std::string& name) {

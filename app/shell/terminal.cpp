@@ -1,16 +1,13 @@
 // The terminal's identity.
 #include "app/shell/terminal.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "runtime/classes.h"
 #include "runtime/error.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/process.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -40,18 +37,7 @@ rt::Value fnSetTerminal(rt::Frame&) { return rt::Value::string(setTerminal()); }
 
 }  // namespace
 
-std::string bootDir() {
-#ifdef _WIN32
-    char buf[MAX_PATH + 1] = {};
-    DWORD size = sizeof buf;
-    if (RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup", "BootDir",
-                     RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
-        return std::string();
-    return std::string(buf);
-#else
-    return std::string(1, rt::paths::currentDrive()) + ":\\";
-#endif
-}
+std::string bootDir() { return rt::process::bootFolder(); }
 
 std::string setTerminal() {
     std::string boot = bootDir();
