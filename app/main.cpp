@@ -2,8 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/payroll/periodfuncs.h"
-#include "app/payroll/posting.h"
+#include "app/payroll/library.h"
 #include "app/reports/reports.h"
 #include "app/shell/entry.h"
 #include "runtime/program.h"

@@ -2,18 +2,21 @@
 // value (VALDIAIBCINCAPAC) of the current employee's sick leave in the current fortnight or
 // month, read from the novelty table NOVED (NMVNOVED.TBL) as a user table, so a missing
 // table gives 0 and is reported once per posting.
+#include "app/novelties/novelties.h"
+
 #include <string>
 
 #include "app/payroll/calendar.h"
-#include "app/payroll/novelfuncs.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/usertable.h"
 #include "runtime/runtime.h"
 
-namespace app::payroll {
+namespace app::novelties {
 
 namespace {
+
+using namespace payroll;
 
 using rt::Value;
 
@@ -112,4 +115,4 @@ void registerSickLeaveFunctions() {
     s.defineApplication("VALDIAIBCINCAPAC", fnSickLeaveDayValue);
 }
 
-}  // namespace app::payroll
+}  // namespace app::novelties

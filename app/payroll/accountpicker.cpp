@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/payroll/conceptviews.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"

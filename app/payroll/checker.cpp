@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/payroll/concepts.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/payroll/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/remembered.h"
 #include "app/payroll/payvars.h"

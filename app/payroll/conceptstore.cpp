@@ -7,6 +7,7 @@
 #include "app/payroll/calendar.h"
 #include "app/payroll/checker.h"
 #include "app/payroll/journal.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"

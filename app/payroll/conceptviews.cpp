@@ -3,9 +3,9 @@
 #include "app/payroll/conceptviews.h"
 
 #include "app/payroll/conceptstore.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/posting.h"
 #include "app/payroll/scriptcompile.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/uiport.h"
@@ -87,10 +87,6 @@ void registerConceptDefinitionFunctions() {
     s.defineApplication("MUESTRACOND", fnMuestraCond);
     s.defineApplication("CALCULOVIRTUAL", fnCalculoVirtual);
     s.defineApplication("VALIDACODICONTAB", fnValidaCodiContab);
-    registerConceptStoreFunctions();
-    registerScriptCompileFunctions();
-    registerVariationFunctions();
-    registerAccountPickerFunctions();
 }
 
 }  // namespace app::payroll

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/payroll/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/utilities.h"

@@ -6,9 +6,9 @@
 
 #include "app/payroll/calendar.h"
 #include "app/payroll/concepts.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/posting.h"
 #include "app/payroll/remembered.h"
 #include "app/shell/publics.h"
 #include "app/shell/tableaccess.h"

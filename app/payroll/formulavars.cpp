@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/payroll/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/utilities.h"
 #include "runtime/error.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/payroll/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/utilities.h"

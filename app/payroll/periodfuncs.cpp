@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/payroll/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
 #include "runtime/runtime.h"
@@ -114,13 +114,6 @@ void registerPeriodFunctions() {
     s.defineApplication("QUINCE", fnQuince);
     s.defineApplication("SUMAQUINCENAS", fnSumaQuincenas);
     s.defineApplication("ACTFECHBAR", fnActFechBar);
-}
-
-void registerPayrollDateFunctions() {
-    registerPeriodFunctions();
-    registerCalendarFunctions();
-    registerDayCountFunctions();
-    registerSettlementDayFunctions();
 }
 
 }  // namespace app::payroll

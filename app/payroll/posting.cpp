@@ -9,6 +9,7 @@
 #include "app/payroll/concepts.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/lastperiod.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
@@ -538,20 +539,6 @@ void registerPostingFunctions() {
     s.defineApplication("NOM0502", fnNom0502);
     s.defineApplication("PERIODO", fnPeriodo);
     s.defineApplication("RGONOM", fnRgoNom);
-}
-
-void registerPayrollEngineFunctions() {
-    registerConceptFunctions();
-    registerBalanceFunctions();
-    registerHistoryFunctions();
-    registerFormulaFunctions();
-    registerCheckerFunctions();
-    registerUserTableFunctions();
-    registerVacationFunctions();
-    registerConceptDefinitionFunctions();
-    registerNoveltyFormulaFunctions();
-    registerPostingFunctions();
-    registerPayrollUtilityFunctions();
 }
 
 }  // namespace app::payroll

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/scopedtable.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"

@@ -8,9 +8,9 @@
 
 #include "app/payroll/calendar.h"
 #include "app/payroll/concepts.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/posting.h"
 #include "app/payroll/usertable.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/tableaccess.h"

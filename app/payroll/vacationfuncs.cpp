@@ -13,6 +13,7 @@
 #include "app/payroll/concepts.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/journal.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"

@@ -1,6 +1,7 @@
 // VARACT: a value of the current employee's variation for a concept at the payroll date.
 #include "app/payroll/calendar.h"
 #include "app/payroll/conceptviews.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "runtime/runtime.h"

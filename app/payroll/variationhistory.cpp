@@ -6,7 +6,7 @@
 
 #include "app/payroll/history.h"
 #include "app/payroll/journal.h"
-#include "app/payroll/novelfuncs.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"

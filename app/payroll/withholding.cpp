@@ -10,7 +10,7 @@
 
 #include "app/payroll/calendar.h"
 #include "app/payroll/concepts.h"
-#include "app/payroll/novelfuncs.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/usertable.h"

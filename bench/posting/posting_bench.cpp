@@ -16,10 +16,9 @@
 
 #include "app/demo/demo.h"
 #include "app/payroll/concepts.h"
+#include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
-#include "app/payroll/posting.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
 #include "app/shell/scriptedport.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/payroll/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
 #include "app/payroll/sources.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"

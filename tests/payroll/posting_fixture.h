@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/novelties.h"
 #include "app/payroll/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
-#include "app/payroll/posting.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/ops.h"
 #include "tests/app/company_fixture.h"
@@ -67,7 +67,7 @@ protected:
     // Every index file of the company's tables, made from the table definitions.
     void indexCompany() {
         for (const app::tables::TableDef& t : app::tables::payrollTables()) indexTable(t);
-        for (const app::tables::TableDef& t : app::tables::noveltyTables())
+        for (const app::tables::TableDef& t : app::novelties::noveltyTables())
             if (t.file == "NMLIQUID.DBF") indexTable(t);
         for (const app::tables::TableDef& t : app::tables::systemTables())
             if (t.file == "NMCONSTA.DBF") indexTable(t);

@@ -1,7 +1,6 @@
 // Posting and reversal on a small company: what a posting writes, that a reversal gives the
 // company back as it was, the ERROR stop, the incomplete period, and the refusals.
 #include "app/payroll/paytable.h"
-#include "app/payroll/posting.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/payroll/library.h"
 #include "runtime/lib/process.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/posting.h"
 #include "app/payroll/scriptcompile.h"
 #include "script/interpreter.h"
 #include "tests/app/app_fixture.h"
