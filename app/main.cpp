@@ -15,6 +15,7 @@
 
 int main(int argc, char** argv) {
     app::registerShellFunctions();
+    app::payroll::attachPayrollToCompanies();
     app::reports::registerReportFunctions();
     app::payroll::registerPayrollDateFunctions();
     app::payroll::registerPayrollEngineFunctions();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"
 #include "app/payroll/paytable.h"

@@ -2,7 +2,7 @@
 // month and year differences, Mondays, month-end weeks and steps of a month or a year.
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"

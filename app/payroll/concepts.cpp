@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/remembered.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/checker.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"

@@ -9,7 +9,7 @@
 // and with no month left the average is 0 without a division.
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/history.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/holidays.h"
 #include "app/payroll/library.h"

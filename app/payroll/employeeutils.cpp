@@ -1,7 +1,7 @@
 // Small look-ups of report scripts and forms: GRUPY, FORMY, VALCAMPOS, CHK_CLAVE and POPO.
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/library.h"
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/library.h"
 #include "app/payroll/paytable.h"

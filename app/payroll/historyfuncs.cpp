@@ -4,7 +4,7 @@
 // order, as it found them.
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/history.h"
 #include "app/payroll/library.h"

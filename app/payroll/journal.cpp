@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"

@@ -8,6 +8,9 @@ namespace app::payroll {
 void registerPayrollEngineFunctions();
 // The period, calendar and day-count functions.
 void registerPayrollDateFunctions();
+// Company activation (app/shell/company.h) sets the payroll's date, constants and periods;
+// the last posted period is read from the company's NMFECNOM unless a source is set already.
+void attachPayrollToCompanies();
 
 void registerConceptFunctions();        // concepts.cpp: the concept evaluation
 void registerBalanceFunctions();        // balances.cpp: ACTUAL

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/periods.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/runtime.h"

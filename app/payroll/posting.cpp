@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/lastperiod.h"

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/library.h"
 #include "app/payroll/paytable.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/journal.h"

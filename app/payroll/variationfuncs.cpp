@@ -1,5 +1,5 @@
 // VARACT: a value of the current employee's variation for a concept at the payroll date.
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/conceptviews.h"
 #include "app/payroll/library.h"
 #include "app/payroll/paytable.h"

@@ -1,14 +1,12 @@
-// SELEEMPR, QVESCOGE, SELEEMPR2, PUTDATEMPR, SELCOMPA and SELCTL. The constants (INICONST) and
-// the last period (PERIODO) are loaded by the payroll engine's functions.
+// SELEEMPR, QVESCOGE, SELEEMPR2, PUTDATEMPR, SELCOMPA and SELCTL. The payroll's part of an
+// activation (its date, constants, last and current periods) comes through the CompanyPayroll
+// the payroll attaches.
 #include "app/shell/company.h"
 
 #include <filesystem>
 
-#include "app/payroll/calendar.h"
-#include "app/payroll/concepts.h"
-#include "app/payroll/lastperiod.h"
-#include "app/payroll/periods.h"
-#include "app/payroll/posting.h"
+#include "app/shell/appstate.h"
+#include "app/shell/calendar.h"
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -29,7 +27,6 @@ namespace app {
 namespace {
 
 using rt::Value;
-namespace pay = app::payroll;
 
 Value str(const std::string& s) { return Value::string(s); }
 
@@ -40,6 +37,12 @@ std::string upperTrim(std::string s) {
 }
 
 int64_t today() { return rtCall("DATE").julian(); }
+
+// The pick list's word for a company's payroll type ("" while no payroll is attached).
+std::string payTypeWord(const std::string& tipoNom) {
+    CompanyPayroll* p = companyPayroll();
+    return p ? p->payTypeWord(tipoNom) : std::string();
+}
 
 // A visible variable of that name takes the value; otherwise a public is declared.
 void keep(std::string_view name, Value v) { setPublic(name, std::move(v)); }
@@ -67,21 +70,6 @@ void copyRegisterRow() {
     keep("G_FECINI", fieldValue("FECHA_INI"));
     keep("G_EMPRE", Value::integer(rtCall("RECNO").asInt64()));
     keep("G_TIPONOM", str(fieldText("TIPO_NOM")));
-}
-
-// The payroll date from the last posted period (the company's start without any).
-int64_t payrollDateOf(char type, int64_t companyStart) {
-    std::optional<pay::Period> last = pay::lastPeriodSource().lastPosted();
-    bool known = type == 'Q' || type == 'M' || type == 'S' || type == 'D' || type == 'C';
-    int64_t d;
-    if (!last) {
-        d = known ? companyStart : today();
-    } else {
-        int step = type == 'S' ? 7 : type == 'D' ? 10 : type == 'C' ? 14 : (type == 'Q' || type == 'M') ? 1 : 0;
-        d = last->end + step;
-    }
-    if (d <= 0) d = today();
-    return pay::cutDate(type, d);
 }
 
 // This terminal's row of the company's NMUSERS marked "S" (appended when missing).
@@ -165,52 +153,6 @@ bool authorised() {
     return false;
 }
 
-// --- the last posted period from the table ---
-
-class TablePeriodSource final : public pay::LastPeriodSource {
-public:
-    std::optional<pay::Period> lastPosted() override {
-        ScopedTable t(tableFile(), "nmFecNom_", true);
-        if (!t.open()) return std::nullopt;
-        std::optional<pay::PostedPeriod> last = pay::lastPostedPeriod(pay::Table::byAlias("nmFecNom_"));
-        if (!last) return std::nullopt;
-        return last->period;
-    }
-    // A copy of the posted periods with `next` after them, left open as "nmFecNom" for the
-    // pick-list; the company's table itself is not touched.
-    bool offerNext(const pay::Period& next) override {
-        std::string file = tableFile();
-        Value structure;
-        {
-            ScopedTable t(file, "nmFecNom_", true);
-            if (!t.open()) return false;
-            structure = rtCall("DBSTRUCT");
-        }
-        if (rtCall("SELECT", {str("nmFecNom")}).asInt64() > 0) {
-            rtCall("DBSELECTAREA", {str("nmFecNom")});
-            rtCall("DBCLOSEAREA");
-        }
-        std::string copy = textVar("G_CAMINO") + "FECNOM_" + textVar("ESTACION") + ".DBF";
-        if (fileExists(copy)) rtCall("FERASE", {str(copy)});
-        rtCall("DBCREATE", {str(copy), structure});
-        if (!rtCall("DBUSEAREA", {Value::logical(true), Value(), str(copy), str("nmFecNom"), Value::logical(false)})
-                 .asLogical())
-            return false;
-        rtCall("__DBAPP", {str(file)});
-        rtCall("DBAPPEND");
-        putField("FECHA_DES", Value::date(next.start));
-        putField("FECHA_HAS", Value::date(next.end));
-        rtCall("DBGOTOP");
-        return true;
-    }
-
-private:
-    static std::string tableFile() {
-        std::string file = textVar("NMFECNOM");
-        return file.empty() ? textVar("G_CAMINO") + "NMFECNOM.DBF" : file;
-    }
-};
-
 // --- functions callable by name ---
 
 Value fnPutDatEmpr(rt::Frame&) {
@@ -225,8 +167,7 @@ Value fnSelCompa(rt::Frame&) {
     copyRegisterRow();
     setTablePaths();
     if (fileExists(textVar("NMCTATRA"))) {
-        payroll::loadConstants();
-        payroll::loadLastPeriod();
+        if (CompanyPayroll* p = companyPayroll()) p->loadCompanyData();
     } else {
         alert("Ficheros no encontrados", {kAccept}, kAlertTitle);
     }
@@ -252,20 +193,21 @@ void activateCompany() {
     keep("G_FECHA_INI", start);
     keep("G_CIUDAD", str(fieldText("CIUDAD")));
     keep("G_HAY_EMP", Value::logical(true));
-    pay::Ymd ymd = pay::ymdOf(startDay);
-    keep("G_PERIODO", str(pay::zeroPadded(ymd.m, 2)));
+    Ymd ymd = ymdOf(startDay);
+    keep("G_PERIODO", str(zeroPadded(ymd.m, 2)));
     keep("G_FECHAINI", Value::date(startDay > 0 ? startDay : today()));
-    keep("PER", str(startDay > 0 ? std::string(pay::spanishMonth(ymd.m)) + " " + std::to_string(ymd.y) : std::string()));
+    keep("PER", str(startDay > 0 ? std::string(spanishMonth(ymd.m)) + " " + std::to_string(ymd.y) : std::string()));
     keep("G_PRG_CONTAB", str(fieldText("PTH_CONTAB")));
     keep("G_PATHCONTA", str(fieldText("PTH_CONTAB")));
     keep("G_EMPRCONTA", str(fieldText("EMP_CONTAB")));
     setTablePaths();
     // 2. The payroll date.
-    char type = pay::payTypeLetter(textVar("G_TIPONOM"));
-    int64_t payDate = payrollDateOf(type, startDay);
-    keep("G_FECHA", str(pay::payDateText(payDate)));
+    CompanyPayroll* payroll = companyPayroll();
+    const std::string payType = textVar("G_TIPONOM");
+    int64_t payDate = payroll ? payroll->payrollDate(payType, startDay) : 0;
+    if (payroll) keep("G_FECHA", str(payDateText(payDate)));
     // 3.
-    keep("CELTIPNOM", str(pay::payTypeWord(type)));
+    if (payroll) keep("CELTIPNOM", str(payroll->payTypeWord(payType)));
     callIfDefined("ACTFECHBAR");
     ui::port().refreshBars();
     // 4. The terminal's folder in the company.
@@ -277,15 +219,12 @@ void activateCompany() {
     }
     // 5. SELCOMPA: paths, constants and the last period.
     if (fileExists(textVar("NMCTATRA"))) {
-        payroll::loadConstants();
-        payroll::loadLastPeriod();
+        if (payroll) payroll->loadCompanyData();
     } else {
         alert("Ficheros no encontrados", {kAccept}, kAlertTitle);
     }
     // 6. The current period.
-    pay::Period current = pay::periodEndingOn(type, payDate);
-    setPublic("DFECINIPER", Value::date(current.start));
-    if (type != 'O') setPublic("DFECFINPER", Value::date(current.end));
+    if (payroll) payroll->setCurrentPeriod(payType, payDate);
     // 7. Parameter files.
     std::string company = textVar("G_CAMINO");
     keep("XG_CAMINO", str(company));
@@ -315,7 +254,7 @@ PickResult pickCompany() {
         records.push_back(rtCall("RECNO").asInt64());
         folders.push_back(fieldText("CAMINO"));
         list.rows.push_back({fieldText("EMPRESA"), fieldText("CAMINO"),
-                             pay::payTypeWord(pay::payTypeLetter(fieldText("TIPO_NOM")))});
+                             payTypeWord(fieldText("TIPO_NOM"))});
     }
     rt::Memvars& m = rt::runtime().memvars;
     if (!m.exists("CMEMCAM")) m.declarePrivate("CMEMCAM");
@@ -380,7 +319,9 @@ bool selectCompany() {
     return chosen;
 }
 
-std::unique_ptr<payroll::LastPeriodSource> makeTablePeriodSource() { return std::make_unique<TablePeriodSource>(); }
+void attachCompanyPayroll(std::unique_ptr<CompanyPayroll> payroll) { appState().companyPayroll = std::move(payroll); }
+
+CompanyPayroll* companyPayroll() { return appState().companyPayroll.get(); }
 
 void registerCompanyFunctions() {
     rt::SymbolTable& s = rt::runtime().symbols;
@@ -391,7 +332,6 @@ void registerCompanyFunctions() {
     s.defineApplication("QVESCOGE", fnQvEscoge);
     s.defineApplication("SELEEMPR", fnSeleEmpr);
     s.defineApplication("EMPTY_EMPR", fnEmptyEmpr);
-    if (!payroll::periodSources().lastPeriod) payroll::periodSources().lastPeriod = makeTablePeriodSource();
 }
 
 }  // namespace app

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"

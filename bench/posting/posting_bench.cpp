@@ -243,6 +243,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
 
     rt::runtime();
     app::registerShellFunctions();
+    pay::attachPayrollToCompanies();
     pay::registerPayrollDateFunctions();
     pay::registerPayrollEngineFunctions();
     rt::runtime().call("ERRORSYS");

@@ -1,5 +1,7 @@
 // Company selection and activation over a demo program folder.
 #include "app/shell/company.h"
+
+#include "app/payroll/sources.h"
 #include "app/shell/semaphore.h"
 #include "tests/app/demo_fixture.h"
 
@@ -95,7 +97,7 @@ namespace {
 
 TEST_F(CompanyTest, NextPeriodIsOfferedAfterThePostedOnes) {
     addRow("DEMO1\\NMFECNOM.DBF", {{"FECHA_DES", day("0101")}, {"FECHA_HAS", day("0115")}});
-    auto source = app::makeTablePeriodSource();
+    auto source = app::payroll::makeTablePeriodSource();
     std::optional<app::payroll::Period> last = source->lastPosted();
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->end, day("0115").julian());

@@ -51,7 +51,7 @@ protected:
     }
     // A month's history rows of one employee: {code, amount} in one row for the whole month.
     void addMonth(const std::string& employee, int y, int m, std::initializer_list<std::pair<const char*, double>> rows) {
-        Value from = dateOf(y, m, 1), to = Value::date(app::payroll::lastOfMonth(rt::julianFromYMD(y, m, 1)));
+        Value from = dateOf(y, m, 1), to = Value::date(app::lastOfMonth(rt::julianFromYMD(y, m, 1)));
         for (const auto& [code, amount] : rows) addHistory(employee, code, from, to, amount);
     }
     void setEmployee(const std::string& code, std::initializer_list<std::pair<const char*, Value>> fields) {
@@ -78,11 +78,11 @@ protected:
         }
         std::vector<std::vector<std::pair<std::string, Value>>> r;
         for (const Novelty& n : rows) {
-            int month = app::payroll::ymdOf(n.from.julian()).m;
+            int month = app::ymdOf(n.from.julian()).m;
             r.push_back({{"CODTRA", text("E01")}, {"NOV_TIP", text("1")}, {"NOV_CLA", text(n.cls)}, {"FEC_INI", n.from},
                          {"FEC_FIN", n.from}, {"DESDE", n.from}, {"HASTA", n.to}, {"DIAS_ACU", num(n.days)},
                          {"DIAS_PAT", num(n.employerDays)}, {"VALOR", Value::number(n.base, 2)},
-                         {"MES", text(app::payroll::zeroPadded(month, 2))}});
+                         {"MES", text(app::zeroPadded(month, 2))}});
         }
         addRows("NMVNOVED.TBL", r, {});
     }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/sources.h"
@@ -25,7 +25,7 @@ inline int64_t jd(int y, int m, int d) { return rt::julianFromYMD(y, m, d); }
 
 // A date value as "dd-mm-yyyy" (blanks for the empty date), anything else as its debug text.
 inline std::string text(const rt::Value& v) {
-    if (v.isDate()) return app::payroll::payDateText(v.julian());
+    if (v.isDate()) return app::payDateText(v.julian());
     if (v.isString()) return v.str();
     if (v.isLogical()) return v.asLogical() ? ".T." : ".F.";
     if (v.isNumber()) return rt::numberDigits(v, v.decimals());

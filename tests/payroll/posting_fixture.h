@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/novelties/novelties.h"
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/tabledefs.h"
@@ -146,7 +146,7 @@ protected:
         return out;
     }
     static std::string paytextOf(const Value& v) {
-        if (v.isDate()) return app::payroll::payDateText(v.julian());
+        if (v.isDate()) return app::payDateText(v.julian());
         if (v.isNumber()) return rt::numberDigits(v, 2);
         if (v.isLogical()) return v.asLogical() ? "T" : "F";
         return v.str();

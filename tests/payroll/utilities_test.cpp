@@ -2,6 +2,7 @@
 // through the port, the date-range dialog, the formula variables, the query dictionary, the
 // employee look-ups and the last posted period read the same way by every reader.
 #include "app/payroll/lastperiod.h"
+#include "app/payroll/sources.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/company.h"
 #include "app/shell/tableaccess.h"
@@ -333,7 +334,7 @@ TEST_F(Utilities, EveryReaderFindsTheSameLastPeriod) {
         {{{jd(2024, 1, 1), jd(2024, 1, 15), " ", false}, {jd(2024, 1, 16), jd(2024, 1, 31), " ", true}},
          app::payroll::Period{jd(2024, 1, 1), jd(2024, 1, 15)}, false},
     };
-    auto source = app::makeTablePeriodSource();
+    auto source = app::payroll::makeTablePeriodSource();
     for (const Case& c : cases) {
         call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMFECNOM.DBF"), text("F"), Value::logical(false)});
         call("ORDLISTADD", {text("EMP1\\NMFENOX1.CDX")});
