@@ -8,6 +8,7 @@
 #include "app/payroll/payvars.h"
 #include "app/payroll/sources.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -101,7 +102,7 @@ Value fnNLunesM(Frame& f) {
 int weekdayNamed(const std::string& text) {
     static const char* const names[7] = {"DOMINGO", "LUNES",   "MARTES", "MIERCOLES",
                                          "JUEVES",  "VIERNES", "SABADO"};
-    std::string name = upperTrimmed(text);
+    std::string name = rt::upperName(text);
     for (int i = 0; i < 7; ++i)
         if (name == names[i]) return i + 1;
     return 0;

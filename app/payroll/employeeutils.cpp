@@ -9,6 +9,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -25,9 +26,9 @@ rt::Value call(std::string_view name, std::initializer_list<Value> args = {}) {
 
 // The department's name of NMGRUTRA's row for `code`; blanks of the field's width when none.
 std::string departmentName(const Table& groups, const std::string& code) {
-    std::string wanted = upperTrimmed(code);
+    std::string wanted = rt::upperName(code);
     for (groups.goTop(); !groups.eof(); groups.skip())
-        if (upperTrimmed(groups.text("CODGRUPO")) == wanted) break;
+        if (rt::upperName(groups.text("CODGRUPO")) == wanted) break;
     Value name = groups.get("DESGRUPO");   // the blank record at the end when not found
     return name.isString() ? name.str() : std::string();
 }
@@ -98,7 +99,7 @@ bool keyIsFree(const Value& key, const std::string& what) {
 Value fnChkClave(rt::Frame& f) {
     if (rt::runtime().keyboard.lastKey() == kUpArrow) return Value::logical(true);
     Value key = f.arg(1);
-    if (!key.isString() || upperTrimmed(key.str()).empty()) return Value::logical(false);
+    if (!key.isString() || rt::upperName(key.str()).empty()) return Value::logical(false);
     return Value::logical(keyIsFree(key, f.arg(2).isString() ? f.arg(2).str() : std::string()));
 }
 

@@ -12,6 +12,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/trim.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
 
@@ -49,7 +50,7 @@ Value fnSetSemana(rt::Frame&) {
 
 // The company folder chosen, or empty after telling the operator to choose one.
 std::string chosenCompanyFolder() {
-    std::string folder = trimmed(textVar("XG_CAMINO"));
+    std::string folder = rt::lib::trimmed(textVar("XG_CAMINO"));
     if (folder.empty()) msgAlert("Debe seleccionar una empresa para continuar", kAttention);
     return folder;
 }
@@ -115,7 +116,7 @@ std::string payTypeName(const std::string& letter) {
     char c = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
     size_t at = kLetters.find(c);
     if (at == std::string::npos) return "Indefinida";
-    return trimmed(kWords.substr(at * 10, 10));
+    return rt::lib::trimmed(kWords.substr(at * 10, 10));
 }
 
 void registerPayDateFunctions() {

@@ -31,18 +31,6 @@ int64_t wholeNumberOf(const rt::Value& value) {
     return 0;
 }
 
-std::string trimmed(std::string_view text) {
-    size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
-    return std::string(a == std::string_view::npos ? std::string_view() : text.substr(a, b - a + 1));
-}
-
-std::string upperTrimmed(std::string_view text) {
-    std::string t = trimmed(text);
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return t;
-}
-
 char payType() { return payTypeLetter(textVar("G_TIPONOM")); }
 
 int64_t payDate() {

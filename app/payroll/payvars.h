@@ -21,11 +21,6 @@ int64_t dateOf(const rt::Value& v);
 // A whole-number argument given as a number or as digits; 0 otherwise.
 int64_t wholeNumberOf(const rt::Value& v);
 
-// A text without its leading and trailing blanks.
-std::string trimmed(std::string_view text);
-// A code text trimmed of blanks and in upper case.
-std::string upperTrimmed(std::string_view text);
-
 // G_TIPONOM's letter (upper case, ' ' when unset) and G_FECHA as a date.
 char payType();
 int64_t payDate();

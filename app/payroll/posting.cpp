@@ -23,6 +23,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 #include "runtime/tables/cdx_store.h"
 
 namespace app::payroll {
@@ -203,8 +204,8 @@ std::vector<PostedConcept> conceptCodes(const Table& concepts) {
     std::vector<PostedConcept> codes;
     concepts.order(1);
     for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
-        std::string code = upperTrimmed(concepts.text("CODCON"));
-        if (!code.empty()) codes.push_back({code, !upperTrimmed(concepts.text("FORMULA")).empty()});
+        std::string code = rt::upperName(concepts.text("CODCON"));
+        if (!code.empty()) codes.push_back({code, !rt::upperName(concepts.text("FORMULA")).empty()});
     }
     return codes;
 }
@@ -252,7 +253,7 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
         const Value employeeCode = employees.get("CODTRA");
         const std::string employee = employeeCode.str();
         employeeVar.set(employeeCode);
-        ui::port().waitText("Procesando Trabajador: " + upperTrimmed(employee));
+        ui::port().waitText("Procesando Trabajador: " + rt::upperName(employee));
         listVar.set(Value::string(" "));
         for (const PublicVar& v : published) v.set(Value::number(0, 2));
         postingRun().done.clear();
@@ -488,7 +489,7 @@ void reversePayroll() {
     history.order(0);
     history.goBottom();
     while (!history.eof()) {
-        bool blank = history.date("DESDE") == 0 && upperTrimmed(history.text("CODTRA")).empty();
+        bool blank = history.date("DESDE") == 0 && rt::upperName(history.text("CODTRA")).empty();
         if (!blank && (history.date("DESDE") != p.start || history.date("HASTA") != p.end)) break;
         rows.push_back(history.recNo());
         history.skip(-1);

@@ -11,6 +11,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 #include "script/pcm.h"
 
 namespace app::payroll {
@@ -46,7 +47,7 @@ private:
 
 // The module of a script: its name up to ".PRG" (in any case) followed by ".PCM".
 std::string moduleName(const std::string& file) {
-    std::string up = upperTrimmed(file);
+    std::string up = rt::upperName(file);
     size_t at = up.rfind(".PRG");
     std::string name = file.substr(0, at == std::string::npos ? file.size() : at);
     while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -110,7 +111,7 @@ namespace {
 
 // COMPILA(file) -> whether it compiled.
 Value fnCompila(rt::Frame& f) {
-    if (!f.arg(1).isString() || upperTrimmed(f.arg(1).str()).empty()) {
+    if (!f.arg(1).isString() || rt::upperName(f.arg(1).str()).empty()) {
         compileFailed();
         return Value::logical(false);
     }

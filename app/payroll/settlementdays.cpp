@@ -18,6 +18,7 @@
 #include "app/payroll/sources.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -70,7 +71,7 @@ struct Termination {
 };
 
 // A one-letter code field or variable, trimmed and in upper case.
-std::string codeOf(const Value& v) { return v.isString() ? upperTrimmed(v.str()) : std::string(); }
+std::string codeOf(const Value& v) { return v.isString() ? rt::upperName(v.str()) : std::string(); }
 
 Value count(double days) {
     if (days == std::floor(days)) return Value::integer(static_cast<int64_t>(days));

@@ -30,12 +30,6 @@ using rt::Value;
 
 Value str(const std::string& s) { return Value::string(s); }
 
-std::string upperTrim(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return rt::upperName(s);
-}
-
 int64_t today() { return rtCall("DATE").julian(); }
 
 // The pick list's word for a company's payroll type ("" while no payroll is attached).
@@ -66,7 +60,7 @@ bool restoreIfThere(const std::string& file) {
 void copyRegisterRow() {
     keep("G_ID_EMP", str(fieldText("ID_EMP")));
     keep("G_EMPRESA", str(fieldText("EMPRESA")));
-    keep("G_CAMINO", str(upperTrim(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
+    keep("G_CAMINO", str(rt::upperName(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
     keep("G_FECINI", fieldValue("FECHA_INI"));
     keep("G_EMPRE", Value::integer(rtCall("RECNO").asInt64()));
     keep("G_TIPONOM", str(fieldText("TIPO_NOM")));
@@ -78,10 +72,10 @@ bool markTerminalActive() {
     if (!fileExists(users) && !createFromTemplate("NMUSERS.INI", users, false)) return false;
     ScopedTable t(users, "Usr", true);
     if (!t.open()) return false;
-    std::string self = upperTrim(terminalKey());
+    std::string self = rt::upperName(terminalKey());
     bool found = false;
     for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
-        if (upperTrim(fieldText("TERMINAL")) == self) {
+        if (rt::upperName(fieldText("TERMINAL")) == self) {
             found = true;
             break;
         }
@@ -110,10 +104,10 @@ bool leaveCompany(const std::string& oldFolder) {
     }
     ScopedTable t(users, "Usr", true);
     if (!t.open()) return false;
-    std::string self = upperTrim(terminalKey());
+    std::string self = rt::upperName(terminalKey());
     if (self.empty()) return true;
     for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-        if (upperTrim(fieldText("TERMINAL")) != self) continue;
+        if (rt::upperName(fieldText("TERMINAL")) != self) continue;
         if (rtCall("RLOCK").asLogical()) {
             putField("ACTIVO", str("N"));
             rtCall("DBUNLOCK");
@@ -138,11 +132,11 @@ bool authorised() {
     rtCall("DBGOTOP");
     if (rtCall("EOF").asLogical()) return true;
     Value bag = var("OPSWUS");
-    std::string key = bag.isObject() ? upperTrim(rt::send(bag, "xg_Clave").isString() ? rt::send(bag, "xg_Clave").str() : "")
+    std::string key = bag.isObject() ? rt::upperName(rt::send(bag, "xg_Clave").isString() ? rt::send(bag, "xg_Clave").str() : "")
                                      : std::string();
-    std::string folder = upperTrim(textVar("XG_CAMINO"));
+    std::string folder = rt::upperName(textVar("XG_CAMINO"));
     for (; !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-        if (upperTrim(fieldText("CAMINO")) != folder || upperTrim(fieldText("CLAVE")) != key) continue;
+        if (rt::upperName(fieldText("CAMINO")) != folder || rt::upperName(fieldText("CLAVE")) != key) continue;
         std::vector<Value> rights;
         int64_t n = rtCall("FCOUNT").asInt64();
         for (int64_t i = 1; i <= n; ++i)
@@ -177,7 +171,7 @@ Value fnSeleEmpr2(rt::Frame&) { return Value::logical(pickCompany() == PickResul
 Value fnQvEscoge(rt::Frame&) { return Value::logical(chooseCompany()); }
 Value fnSeleEmpr(rt::Frame&) { return Value::logical(selectCompany()); }
 Value fnEmptyEmpr(rt::Frame& f) {
-    if (f.arg(1).isString() && !upperTrim(f.arg(1).str()).empty()) return Value::logical(true);
+    if (f.arg(1).isString() && !rt::upperName(f.arg(1).str()).empty()) return Value::logical(true);
     msgAlert("Debe seleccionar una empresa para continuar", "Atenci\xf3n...!!!");
     return Value::logical(false);
 }
@@ -260,9 +254,9 @@ PickResult pickCompany() {
     if (!m.exists("CMEMCAM")) m.declarePrivate("CMEMCAM");
     m.assign("CMEMCAM", str(folders.empty() ? std::string() : folders.front()));
     restoreIfThere(rememberedFile());
-    std::string remembered = upperTrim(textVar("CMEMCAM"));
+    std::string remembered = rt::upperName(textVar("CMEMCAM"));
     for (size_t i = 0; i < folders.size(); ++i)
-        if (upperTrim(folders[i]) == remembered) {
+        if (rt::upperName(folders[i]) == remembered) {
             list.start = static_cast<int>(i);
             break;
         }
@@ -282,8 +276,8 @@ PickResult pickCompany() {
     // The old company loses this terminal.
     std::string old = textVar("XG_CAMINO");
     std::string chosen = folders[static_cast<size_t>(row)] + "\\";
-    if (!upperTrim(old).empty() && upperTrim(old) != upperTrim(chosen) &&
-        rt::fileio::isFolder(rt::paths::resolve(upperTrim(old)))) {
+    if (!rt::upperName(old).empty() && rt::upperName(old) != rt::upperName(chosen) &&
+        rt::fileio::isFolder(rt::paths::resolve(rt::upperName(old)))) {
         if (!leaveCompany(old.substr(0, old.find_last_not_of(' ') + 1))) return PickResult::Failed;
     }
     reg.select();

@@ -8,6 +8,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -21,12 +22,6 @@ Value call(std::string_view name, std::initializer_list<Value> args = {}) { retu
 Value str(const std::string& s) { return Value::string(s); }
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 // An element of one of the bookkeeping arrays for a work area 1..15; nullptr otherwise.
 Value* book(const char* array, int64_t area) {
@@ -141,7 +136,7 @@ Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && alias
 // RESEL: back to the area named by the caller's ULT_ALIAS.
 Value fnResel(rt::Frame&) {
     Value a = var("ULT_ALIAS");
-    if (a.isString() && !trimmed(a.str()).empty()) call("DBSELECTAREA", {str(trimmed(a.str()))});
+    if (a.isString() && !rt::lib::trimmed(a.str()).empty()) call("DBSELECTAREA", {str(rt::lib::trimmed(a.str()))});
     return Value();
 }
 
@@ -264,7 +259,7 @@ Value fnAreg(rt::Frame& f) {
 }  // namespace
 
 bool aliasInUse(const std::string& alias) {
-    std::string wanted = rt::upperName(trimmed(alias));
+    std::string wanted = rt::upperName(rt::lib::trimmed(alias));
     for (int area = 1; area <= kBookkeptAreas; ++area)
         if (rt::upperName(call("ALIAS", {Value::integer(area)}).str()) == wanted && !wanted.empty()) return true;
     return false;
@@ -324,7 +319,7 @@ bool setIndex(const std::vector<std::string>& indexFiles) {
     std::string list;
     for (size_t i = 0; i < indexFiles.size() && i < 6; ++i) {
         callIfDefined("ORDLISTADD", {str(indexFiles[i])});
-        list += (list.empty() ? "" : " ") + trimmed(indexFiles[i]);
+        list += (list.empty() ? "" : " ") + rt::lib::trimmed(indexFiles[i]);
     }
     if (!indexFiles.empty())
         if (Value* indexes = book("INDICES", currentArea())) *indexes = str(list);
@@ -332,8 +327,8 @@ bool setIndex(const std::vector<std::string>& indexFiles) {
 }
 
 void closeTable(const std::string& alias) {
-    if (!trimmed(alias).empty()) {
-        int64_t area = call("SELECT", {str(trimmed(alias))}).asInt64();
+    if (!rt::lib::trimmed(alias).empty()) {
+        int64_t area = call("SELECT", {str(rt::lib::trimmed(alias))}).asInt64();
         if (area <= 0) return;
         call("DBSELECTAREA", {Value::integer(area)});
     }

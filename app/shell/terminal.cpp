@@ -25,13 +25,6 @@ std::string readTerminalId(const std::string& file) {
     return id.isString() ? id.str() : std::string();
 }
 
-std::string trimmedUpper(std::string s) {
-    size_t b = s.find_first_not_of(' ');
-    s = b == std::string::npos ? std::string() : s.substr(b);
-    s.erase(s.find_last_not_of(' ') + 1);
-    return rt::upperName(s);
-}
-
 rt::Value fnBootDir(rt::Frame&) { return rt::Value::string(bootDir()); }
 rt::Value fnSetTerminal(rt::Frame&) { return rt::Value::string(setTerminal()); }
 
@@ -45,7 +38,7 @@ std::string setTerminal() {
     std::string onBootDrive = boot.empty() ? std::string() : std::string(1, boot[0]) + ":\\" + kIniName;
     if (!onBootDrive.empty() && fileExists(onBootDrive)) {
         id = readTerminalId(onBootDrive);
-        if (trimmedUpper(id).rfind(kRefusedTerminalId, 0) == 0) {
+        if (rt::upperName(id).rfind(kRefusedTerminalId, 0) == 0) {
             alert(kRefusedTerminalMessage);
             rt::runtime().exitCode = 1;
             throw rt::QuitSignal{};

@@ -6,6 +6,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/semaphore.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -15,11 +16,6 @@ namespace {
 using rt::Value;
 
 Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-
-std::string trimmed(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
 
 std::string field(const char* name) {
     Value v = call("FIELDGET", {call("FIELDPOS", {Value::string(name)})});
@@ -53,9 +49,9 @@ private:
 bool anotherActive() {
     UsersTable users("tmp");
     if (!users.open()) return false;
-    std::string self = trimmed(terminalKey());
+    std::string self = rt::lib::rightTrimmed(terminalKey());
     for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-        if (trimmed(field("TERMINAL")) != self && field("ACTIVO") == "S") return true;
+        if (rt::lib::rightTrimmed(field("TERMINAL")) != self && field("ACTIVO") == "S") return true;
     return false;
 }
 
@@ -92,7 +88,7 @@ int64_t verifyNoUsers() {
 
 void markTerminalInactive() {
     if (!var("LSELEEMPRE").asLogical() || var("LERRORINIC").asLogical()) return;
-    std::string self = trimmed(terminalKey());
+    std::string self = rt::lib::rightTrimmed(terminalKey());
     if (self.empty()) return;
     // An area "USR" already open is used as it is.
     bool borrowed = call("SELECT", {Value::string("USR")}).asInt64() > 0;
@@ -102,7 +98,7 @@ void markTerminalInactive() {
     else users = std::make_unique<UsersTable>("usr");
     if (borrowed || users->open()) {
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
-            if (trimmed(field("TERMINAL")) != self) continue;
+            if (rt::lib::rightTrimmed(field("TERMINAL")) != self) continue;
             if (call("RLOCK").asLogical()) {
                 call("FIELDPUT", {call("FIELDPOS", {Value::string("ACTIVO")}), Value::string("N")});
                 call("DBUNLOCK");

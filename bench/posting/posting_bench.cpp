@@ -103,7 +103,7 @@ std::vector<std::string> postedCodes() {
     std::vector<std::string> codes;
     pay::Table concepts = pay::Table::byAlias("NMCONCEP");
     for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
-        std::string code = pay::upperTrimmed(concepts.text("CODCON"));
+        std::string code = rt::upperName(concepts.text("CODCON"));
         if (!code.empty() && (code[0] == 'A' || code[0] == 'D' || code[0] == 'H')) codes.push_back(code);
     }
     return codes;

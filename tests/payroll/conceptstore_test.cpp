@@ -46,7 +46,7 @@ protected:
         call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\" + file), text("ALL"), Value::logical(true)});
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
             std::string row = call("DELETED").asLogical() ? "*" : "";
-            for (const char* f : fields) row += app::payroll::upperTrimmed(paytextOf(call("FIELDGET", {call("FIELDPOS", {text(f)})}))) + "|";
+            for (const char* f : fields) row += rt::upperName(paytextOf(call("FIELDGET", {call("FIELDPOS", {text(f)})}))) + "|";
             out.push_back(row);
         }
         call("DBCLOSEAREA");

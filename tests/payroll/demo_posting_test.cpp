@@ -103,7 +103,7 @@ TEST_F(DemoPosting, PostsWhatTheFormulasSayAndTheReversalUndoesIt) {
     double salary = 0, advance = 0;
     call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("E"), Value::logical(true)});
     for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-        if (app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()) == "E000005") {
+        if (rt::upperName(call("FIELDGET", {num(1)}).str()) == "E000005") {
             salary = call("FIELDGET", {call("FIELDPOS", {text("SUELDO")})}).asDouble();
             advance = call("FIELDGET", {call("FIELDPOS", {text("PRESTAMO")})}).asDouble();
         }

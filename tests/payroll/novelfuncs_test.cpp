@@ -40,7 +40,7 @@ protected:
         app::setPublic("G_TIPONOM", text(type));
         app::setPublic("G_FECHA", text(payDate));
     }
-    std::string currentEmployee() { return app::payroll::upperTrimmed(call("FIELDGET", {call("FIELDPOS", {text("CODTRA")})}).str()); }
+    std::string currentEmployee() { return rt::upperName(call("FIELDGET", {call("FIELDPOS", {text("CODTRA")})}).str()); }
 
     void addHistory(const std::string& employee, const std::string& code, Value from, Value to, double amount,
                     double var1 = 0) {

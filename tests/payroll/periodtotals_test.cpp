@@ -41,7 +41,7 @@ TEST_F(PeriodTotals, HistorySumsOfTheEmployee) {
     EXPECT_EQ(call("SELECT").asInt64(), call("SELECT", {text("NMCTATRA")}).asInt64());
     EXPECT_EQ(call("CONTAR", {text("SUELDO > 1000")}).asInt64(), 3);
     EXPECT_DOUBLE_EQ(call("SUMAR", {text("SUELDO"), text("SUELDO < 2000")}).asDouble(), 2400);
-    EXPECT_EQ(app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()), "E01");
+    EXPECT_EQ(rt::upperName(call("FIELDGET", {num(1)}).str()), "E01");
 }
 
 TEST_F(PeriodTotals, AcumConSumsEveryEmployeeMeetingTheCriterion) {

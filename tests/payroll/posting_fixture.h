@@ -172,8 +172,8 @@ protected:
         std::optional<double> r;
         call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMHISTRA.DBF"), text("H"), Value::logical(true)});
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-            if (app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()) == employee &&
-                app::payroll::upperTrimmed(call("FIELDGET", {num(2)}).str()) == code)
+            if (rt::upperName(call("FIELDGET", {num(1)}).str()) == employee &&
+                rt::upperName(call("FIELDGET", {num(2)}).str()) == code)
                 r = call("FIELDGET", {num(5)}).asDouble();
         call("DBCLOSEAREA");
         return r;

@@ -20,7 +20,7 @@ protected:
         double r = -1;
         call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("E"), Value::logical(true)});
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-            if (app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()) == employee)
+            if (rt::upperName(call("FIELDGET", {num(1)}).str()) == employee)
                 r = call("FIELDGET", {call("FIELDPOS", {text("PRESTAMO")})}).asDouble();
         call("DBCLOSEAREA");
         return r;
@@ -345,7 +345,7 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
     call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("NMCTATRA"), Value::logical(true)});
     call("DBGOTOP");
     call("DBSKIP");   // E01
-    ASSERT_EQ(app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()), "E01");
+    ASSERT_EQ(rt::upperName(call("FIELDGET", {num(1)}).str()), "E01");
     app::setPublic("G_FECHA", text("15-01-2024"));
     EXPECT_DOUBLE_EQ(call("ACTUALPRM").asDouble(), 30);
     expectIndexedIfOpen("after ACTUALPRM");

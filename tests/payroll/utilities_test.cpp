@@ -224,7 +224,7 @@ std::vector<std::string> dictionary() {
     for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
         std::string row;
         for (const char* f : {"FIELD_NAME", "DESCRIP", "APODO", "ABREV"})
-            row += app::payroll::upperTrimmed(call("FIELDGET", {call("FIELDPOS", {text(f)})}).str()) + "|";
+            row += rt::upperName(call("FIELDGET", {call("FIELDPOS", {text(f)})}).str()) + "|";
         rows.push_back(row);
     }
     call("DBCLOSEAREA");
@@ -265,7 +265,7 @@ TEST_F(EmployeeLookups, DepartmentsAndPaymentForms) {
     std::string name = call("GRUPY", {text("D1")}).str();
     EXPECT_EQ(name.substr(0, 13), "D1     Ventas");
     EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
-    EXPECT_EQ(app::payroll::upperTrimmed(call("GRUPY", {text("D9")}).str()), "D9");
+    EXPECT_EQ(rt::upperName(call("GRUPY", {text("D9")}).str()), "D9");
     const std::pair<const char*, const char*> forms[] = {
         {"C", "Cheque  "}, {"D", "Dep\xf3sito"}, {"E", "Efectivo"}, {"X", "        "}, {"", "        "}};
     for (const auto& [letter, word] : forms) EXPECT_EQ(call("FORMY", {text(letter)}).str(), word);

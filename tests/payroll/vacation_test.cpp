@@ -52,7 +52,7 @@ protected:
         Value r;
         call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("EF"), Value::logical(true)});
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-            if (app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()) == code)
+            if (rt::upperName(call("FIELDGET", {num(1)}).str()) == code)
                 r = call("FIELDGET", {call("FIELDPOS", {text(field)})});
         call("DBCLOSEAREA");
         return r;
