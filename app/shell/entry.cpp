@@ -19,22 +19,33 @@
 
 namespace app {
 
+namespace {
+
+using Registration = void (*)();
+
+// In this order: a later module's binding of a name wins.
+constexpr Registration kShellModules[] = {
+    registerDialogFunctions,
+    registerMeterFunctions,
+    registerStartupFunctions,
+    registerTerminalFunctions,
+    registerTerminalsFunctions,
+    registerSemaphoreFunctions,
+    registerTableAccessFunctions,
+    registerTableBuildFunctions,
+    registerCompanyTableFunctions,
+    registerMaintenanceFunctions,
+    registerReindexFunctions,
+    registerHistoryBackupFunctions,
+    registerCompanyFunctions,
+    registerUtilityFunctions,
+    registerErrorHandler,
+};
+
+}  // namespace
+
 void registerShellFunctions() {
-    registerDialogFunctions();
-    registerMeterFunctions();
-    registerStartupFunctions();
-    registerTerminalFunctions();
-    registerTerminalsFunctions();
-    registerSemaphoreFunctions();
-    registerTableAccessFunctions();
-    registerTableBuildFunctions();
-    registerCompanyTableFunctions();
-    registerMaintenanceFunctions();
-    registerReindexFunctions();
-    registerHistoryBackupFunctions();
-    registerCompanyFunctions();
-    registerUtilityFunctions();
-    registerErrorHandler();
+    for (Registration r : kShellModules) r();
 }
 
 }  // namespace app
