@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/shell/calendar.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/usertable.h"
 #include "runtime/runtime.h"

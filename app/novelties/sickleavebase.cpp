@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/dialogs.h"

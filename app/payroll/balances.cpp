@@ -7,7 +7,7 @@
 #include "app/shell/calendar.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/expr/macro.h"

@@ -8,7 +8,7 @@
 
 #include "app/shell/calendar.h"
 #include "app/payroll/library.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/remembered.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"

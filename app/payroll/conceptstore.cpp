@@ -8,7 +8,7 @@
 #include "app/payroll/checker.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
 #include "app/shell/dialogs.h"

@@ -4,7 +4,7 @@
 
 #include "app/payroll/conceptstore.h"
 #include "app/payroll/library.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/scriptcompile.h"
 #include "app/shell/dialogs.h"

@@ -3,7 +3,7 @@
 
 #include "app/shell/calendar.h"
 #include "app/payroll/library.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"

@@ -8,7 +8,7 @@
 #include "app/payroll/concepts.h"
 #include "app/payroll/history.h"
 #include "app/payroll/library.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"

@@ -10,7 +10,7 @@
 #include "app/payroll/journal.h"
 #include "app/payroll/lastperiod.h"
 #include "app/payroll/library.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"

@@ -2,7 +2,7 @@
 #include "app/shell/calendar.h"
 #include "app/payroll/conceptviews.h"
 #include "app/payroll/library.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"

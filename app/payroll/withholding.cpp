@@ -11,7 +11,7 @@
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/library.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/usertable.h"
 #include "runtime/runtime.h"

@@ -6,7 +6,7 @@
 #include "app/demo/demo.h"
 #include "app/payroll/checker.h"
 #include "app/payroll/concepts.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
 
@@ -42,7 +42,7 @@ protected:
 TEST_F(DemoPosting, EveryConditionAndFormulaPassesTheChecker) {
     ASSERT_TRUE(app::openTable("NMCONCEP", "EMP1\\NMCONCEP.DBF", "S", {"EMP1\\NMCOCEX1.CDX"}));
     ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
-    app::payroll::Table concepts = app::payroll::Table::byAlias("NMCONCEP");
+    app::Table concepts = app::Table::byAlias("NMCONCEP");
     int count = 0;
     std::set<char> kinds;
     for (concepts.goTop(); !concepts.eof(); concepts.skip()) {

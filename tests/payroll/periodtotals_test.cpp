@@ -2,7 +2,7 @@
 // every employee (ACUMCON) and of one employee's period (TOTAL, ASIG_DEDU, ASIGNCNS,
 // DEDUCCNS); the employee counts and sums; the status clause taken out of a condition (QUITA_COND_EMP) and the
 // settlement check (CHECALIQUID01).
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
 
@@ -122,7 +122,7 @@ TEST_F(PostingTest, ChecaLiquid01FindsTheSettlement) {
         ASSERT_TRUE(call("DBSEEK", {text(c.employee)}).asLogical());
         EXPECT_EQ(call("CHECALIQUID01").asLogical(), c.settled) << c.employee;
         EXPECT_EQ(rt::send(bag, "dFechLiq").julian(), c.date.julian()) << c.employee;
-        EXPECT_FALSE(app::payroll::Table::byAlias("LIQUIDAC").isOpen());   // opened for the look only
+        EXPECT_FALSE(app::Table::byAlias("LIQUIDAC").isOpen());   // opened for the look only
         EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
     }
     // Held open by the caller, it stays open.
@@ -130,7 +130,7 @@ TEST_F(PostingTest, ChecaLiquid01FindsTheSettlement) {
     call("DBSELECTAREA", {text("NMCTATRA")});
     ASSERT_TRUE(call("DBSEEK", {text("E02")}).asLogical());
     EXPECT_TRUE(call("CHECALIQUID01").asLogical());
-    EXPECT_TRUE(app::payroll::Table::byAlias("LIQUIDAC").isOpen());
+    EXPECT_TRUE(app::Table::byAlias("LIQUIDAC").isOpen());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Posting and reversal on a small company: what a posting writes, that a reversal gives the
 // company back as it was, the ERROR stop, the incomplete period, and the refusals.
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
 
@@ -319,9 +319,9 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
     std::vector<std::string> loansBefore = loanRows();
     // Open, the loans table must carry its index as the posting opens it.
     auto expectIndexedIfOpen = [&](const char* when) {
-        app::payroll::Table t = app::payroll::Table::byAlias("PRESTAMO");
+        app::Table t = app::Table::byAlias("PRESTAMO");
         if (!t.isOpen()) return;
-        app::payroll::withArea(t, [&] {
+        app::withArea(t, [&] {
             EXPECT_EQ(call("ORDCOUNT").asInt64(), 1) << when;
             return 0;
         });
@@ -339,7 +339,7 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
     markBorrowed();
     call("NOM0502");
     EXPECT_EQ(loanRows(), loansBefore);
-    EXPECT_FALSE(app::payroll::Table::byAlias("PRESTAMO").isOpen());   // the reversal closed what it opened
+    EXPECT_FALSE(app::Table::byAlias("PRESTAMO").isOpen());   // the reversal closed what it opened
 
     // A formula checked outside the posting, then the period posted again.
     call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("NMCTATRA"), Value::logical(true)});
@@ -363,7 +363,7 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
     EXPECT_NE(rows[1].find("|70.00|"), std::string::npos) << rows[1];
 
     // ACTUALPRM left the loans open: the next reversal borrows them and leaves them as they were.
-    app::payroll::Table open = app::payroll::Table::byAlias("PRESTAMO");
+    app::Table open = app::Table::byAlias("PRESTAMO");
     ASSERT_TRUE(open.isOpen());
     open.goTo(2);
     call("NOM0502");

@@ -348,7 +348,7 @@ TEST_F(Utilities, EveryReaderFindsTheSameLastPeriod) {
         }
         call("DBCOMMIT");
         std::optional<app::payroll::PostedPeriod> read =
-            app::payroll::lastPostedPeriod(app::payroll::Table::byAlias("F"));
+            app::payroll::lastPostedPeriod(app::Table::byAlias("F"));
         ASSERT_EQ(read.has_value(), c.last.has_value());
         if (read) {
             EXPECT_EQ(read->period, *c.last);

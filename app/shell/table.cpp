@@ -1,6 +1,6 @@
-// Table: the payroll engine's view of a work area, over the table engine and the run-time's
+// Table: the application's view of a work area, over the table engine and the run-time's
 // order functions.
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 
 #include "app/shell/publics.h"
 #include "app/shell/tableaccess.h"
@@ -10,12 +10,14 @@
 #include "runtime/tables/tablefile.h"
 #include "runtime/tables/workarea.h"
 
-namespace app::payroll {
+namespace app {
 
 using rt::Value;
 namespace tb = rt::tables;
 
 Table Table::byAlias(std::string_view alias) { return Table(tb::areas().aliasArea(alias)); }
+
+Table Table::current() { return Table(tb::areas().currentNumber()); }
 
 bool Table::isOpen() const { return area_ > 0 && tb::areas().area(area_) != nullptr; }
 
@@ -169,4 +171,4 @@ void closeOpenedTable(const std::string& alias) {
     closeTable(alias);
 }
 
-}  // namespace app::payroll
+}  // namespace app
