@@ -62,7 +62,7 @@ void copyRegisterRow() {
     keep("G_EMPRESA", str(fieldText("EMPRESA")));
     keep("G_CAMINO", str(rt::upperName(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
     keep("G_FECINI", fieldValue("FECHA_INI"));
-    keep("G_EMPRE", Value::integer(rtCall("RECNO").asInt64()));
+    keep("G_EMPRE", Value::integer(Table::current().recNo()));
     keep("G_TIPONOM", str(fieldText("TIPO_NOM")));
 }
 
@@ -74,7 +74,7 @@ bool markTerminalActive() {
     if (!t.open()) return false;
     std::string self = rt::upperName(terminalKey());
     bool found = false;
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
+    for (t->goTop(); !t->eof(); t->skip())
         if (rt::upperName(fieldText("TERMINAL")) == self) {
             found = true;
             break;
@@ -106,7 +106,7 @@ bool leaveCompany(const std::string& oldFolder) {
     if (!t.open()) return false;
     std::string self = rt::upperName(terminalKey());
     if (self.empty()) return true;
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+    for (t->goTop(); !t->eof(); t->skip()) {
         if (rt::upperName(fieldText("TERMINAL")) != self) continue;
         if (rtCall("RLOCK").asLogical()) {
             putField("ACTIVO", str("N"));
@@ -129,18 +129,17 @@ void forgetCompany() {
 bool authorised() {
     ScopedTable t("SACLAVES.ORG", "CONTROLC", true);
     if (!t.open()) return true;
-    rtCall("DBGOTOP");
-    if (rtCall("EOF").asLogical()) return true;
+    t->goTop();
+    if (t->eof()) return true;
     Value bag = var("OPSWUS");
     std::string key = bag.isObject() ? rt::upperName(rt::send(bag, "xg_Clave").isString() ? rt::send(bag, "xg_Clave").str() : "")
                                      : std::string();
     std::string folder = rt::upperName(textVar("XG_CAMINO"));
-    for (; !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+    for (; !t->eof(); t->skip()) {
         if (rt::upperName(fieldText("CAMINO")) != folder || rt::upperName(fieldText("CLAVE")) != key) continue;
         std::vector<Value> rights;
-        int64_t n = rtCall("FCOUNT").asInt64();
-        for (int64_t i = 1; i <= n; ++i)
-            rights.push_back(Value::array({rtCall("FIELDNAME", {Value::integer(i)}), rtCall("FIELDGET", {Value::integer(i)})}));
+        for (int i = 1, n = t->fieldCount(); i <= n; ++i)
+            rights.push_back(Value::array({Value::string(t->fieldName(i)), t->getAt(i)}));
         keep("G_PRIOR", Value::array(std::move(rights)));
         return true;
     }
@@ -244,8 +243,8 @@ PickResult pickCompany() {
     ui::PickList list{"Seleccione una empresa", {"EMPRESA", "PATH", "TIPO_NOM"}, {}, 0};
     std::vector<int64_t> records;
     std::vector<std::string> folders;
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-        records.push_back(rtCall("RECNO").asInt64());
+    for (reg->goTop(); !reg->eof(); reg->skip()) {
+        records.push_back(reg->recNo());
         folders.push_back(fieldText("CAMINO"));
         list.rows.push_back({fieldText("EMPRESA"), fieldText("CAMINO"),
                              payTypeWord(fieldText("TIPO_NOM"))});
@@ -281,7 +280,7 @@ PickResult pickCompany() {
         if (!leaveCompany(old.substr(0, old.find_last_not_of(' ') + 1))) return PickResult::Failed;
     }
     reg.select();
-    rtCall("DBGOTO", {Value::integer(records[static_cast<size_t>(row)])});
+    reg->goTo(records[static_cast<size_t>(row)]);
     activateCompany();
     return PickResult::Chosen;
 }

@@ -96,6 +96,13 @@ void Table::putAt(int pos, const Value& v) const {
 
 Value Table::getAt(int pos) const { return pos > 0 ? wa().getField(pos) : Value(); }
 
+int Table::fieldCount() const { return static_cast<int>(wa().fields().size()); }
+
+std::string Table::fieldName(int pos) const {
+    const auto& fields = wa().fields();
+    return pos > 0 && static_cast<size_t>(pos) <= fields.size() ? fields[static_cast<size_t>(pos - 1)].name : std::string();
+}
+
 void Table::order(int n) const { tb::OrderSet::of(wa()).setFocus(n); }
 int Table::currentOrder() const { return tb::OrderSet::of(wa()).focus(); }
 

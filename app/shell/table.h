@@ -42,6 +42,8 @@ public:
     int fieldIndex(std::string_view field) const;
     void putAt(int pos, const rt::Value& v) const;
     rt::Value getAt(int pos) const;                 // nil when pos is 0
+    int fieldCount() const;
+    std::string fieldName(int pos) const;           // "" when there is no such field
 
     void order(int n) const;                        // focus on the n-th order (0: natural)
     int currentOrder() const;
