@@ -1,17 +1,13 @@
 // Registers the payroll's functions callable by name.
 #include "app/payroll/library.h"
 
-#include <span>
-
 #include "app/novelties/novelties.h"
+#include "app/shell/modules.h"
 
 namespace app::payroll {
 
 namespace {
 
-using Registration = void (*)();
-
-// In this order: a later module's binding of a name wins.
 constexpr Registration kEngineModules[] = {
     registerConceptFunctions,
     registerBalanceFunctions,
@@ -44,14 +40,10 @@ constexpr Registration kDateModules[] = {
     registerSettlementDayFunctions,
 };
 
-void registerAll(std::span<const Registration> modules) {
-    for (Registration r : modules) r();
-}
-
 }  // namespace
 
-void registerPayrollEngineFunctions() { registerAll(kEngineModules); }
+void registerPayrollEngineFunctions() { registerModules(kEngineModules); }
 
-void registerPayrollDateFunctions() { registerAll(kDateModules); }
+void registerPayrollDateFunctions() { registerModules(kDateModules); }
 
 }  // namespace app::payroll

@@ -8,6 +8,7 @@
 #include "app/shell/historybackup.h"
 #include "app/shell/maintenance.h"
 #include "app/shell/meters.h"
+#include "app/shell/modules.h"
 #include "app/shell/reindex.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
@@ -21,9 +22,6 @@ namespace app {
 
 namespace {
 
-using Registration = void (*)();
-
-// In this order: a later module's binding of a name wins.
 constexpr Registration kShellModules[] = {
     registerDialogFunctions,
     registerMeterFunctions,
@@ -44,8 +42,6 @@ constexpr Registration kShellModules[] = {
 
 }  // namespace
 
-void registerShellFunctions() {
-    for (Registration r : kShellModules) r();
-}
+void registerShellFunctions() { registerModules(kShellModules); }
 
 }  // namespace app
