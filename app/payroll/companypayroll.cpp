@@ -58,7 +58,7 @@ public:
         rtCall("DBAPPEND");
         putField("FECHA_DES", Value::date(next.start));
         putField("FECHA_HAS", Value::date(next.end));
-        rtCall("DBGOTOP");
+        Table::current().goTop();
         return true;
     }
 

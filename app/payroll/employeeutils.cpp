@@ -75,7 +75,7 @@ Value fnValCampos(rt::Frame& f) {
 // order; a row found that is not the one being edited (LREG, -1 for a new row) refuses the
 // key with "<what> ya existe". The current row and order are kept.
 bool keyIsFree(const Value& key, const std::string& what) {
-    Table t(static_cast<int>(call("SELECT").asInt64()));
+    Table t = Table::current();
     if (!t.isOpen()) return true;
     int order = t.currentOrder();
     int64_t row = t.recNo();
