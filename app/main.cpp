@@ -2,8 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/payroll/periodfuncs.h"
-#include "app/payroll/posting.h"
+#include "app/payroll/library.h"
 #include "app/reports/reports.h"
 #include "app/shell/entry.h"
 #include "runtime/program.h"
@@ -16,6 +15,7 @@
 
 int main(int argc, char** argv) {
     app::registerShellFunctions();
+    app::payroll::attachPayrollToCompanies();
     app::reports::registerReportFunctions();
     app::payroll::registerPayrollDateFunctions();
     app::payroll::registerPayrollEngineFunctions();

@@ -10,6 +10,7 @@
 //     newest entry of a slot is always the slot's visible cell when the slot is private.
 #include "runtime/memvars.h"
 
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -34,13 +35,6 @@ Ref<Cell> newPrivateCell(Value init) {
 }
 
 char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string_view trimBlanks(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 }  // namespace
 
@@ -176,8 +170,8 @@ CallerPrivates::~CallerPrivates() {
 }
 
 bool maskMatch(std::string_view mask, std::string_view name) {
-    mask = trimBlanks(mask);
-    name = trimBlanks(name);
+    mask = lib::trimLeft(lib::trimRight(mask));
+    name = lib::trimLeft(lib::trimRight(name));
     // Greedy match with one backtrack point: the last '*' seen.
     size_t m = 0, n = 0;
     size_t star = std::string_view::npos, resume = 0;

@@ -3,24 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "runtime/lib/process.h"
 
 namespace script {
 
 std::string programFolder() {
-    std::filesystem::path exe;
-#ifdef _WIN32
-    wchar_t buf[32768];
-    DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
-    if (n == 0 || n >= std::size(buf)) return {};
-    exe = std::filesystem::path(std::wstring(buf, n));
-#else
-    std::error_code ec;
-    exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-#endif
+    const std::string exePath = rt::process::executablePath();
+    if (exePath.empty()) return {};
+    std::filesystem::path exe(exePath);
     std::string folder = exe.parent_path().string();
     if (folder.empty()) return {};
     char sep = static_cast<char>(std::filesystem::path::preferred_separator);

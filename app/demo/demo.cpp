@@ -239,7 +239,7 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
         return false;
     }
     declareAccessBookkeeping();
-    if (!getVar("ESTACION").isString()) setPublic("ESTACION", str("Z"));
+    if (!var("ESTACION").isString()) setPublic("ESTACION", str("Z"));
     bool ok = writeTemplates("");
     if (!ok) error = "no se pudieron escribir las plantillas";
     // The program folder's own tables.

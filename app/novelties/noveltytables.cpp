@@ -1,10 +1,12 @@
 // The tables of novelties, vacations, severance advances, settlements, loans, shifts and
 // time-clock events.
-#include "app/shell/tabledefs.h"
+#include "app/novelties/novelties.h"
 
-namespace app::tables {
+namespace app::novelties {
 
 namespace {
+
+using namespace tables;
 
 Field amount(const std::string& name) { return {name, 'N', 14, 2}; }
 Field days(const std::string& name) { return {name, 'N', 8, 2}; }
@@ -81,4 +83,4 @@ std::vector<TableDef> noveltyTables() {
     return t;
 }
 
-}  // namespace app::tables
+}  // namespace app::novelties

@@ -2,18 +2,22 @@
 // value (VALDIAIBCINCAPAC) of the current employee's sick leave in the current fortnight or
 // month, read from the novelty table NOVED (NMVNOVED.TBL) as a user table, so a missing
 // table gives 0 and is reported once per posting.
+#include "app/novelties/novelties.h"
+
 #include <string>
 
-#include "app/payroll/calendar.h"
-#include "app/payroll/novelfuncs.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/calendar.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/usertable.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
-namespace app::payroll {
+namespace app::novelties {
 
 namespace {
+
+using namespace payroll;
 
 using rt::Value;
 
@@ -38,18 +42,18 @@ DaySpan currentSpan() {
 
 // A class given as text ("11") or as a number.
 std::string classArg(const Value& v) {
-    return v.isNumber() ? std::to_string(v.asInt64()) : upperTrimmed(v.str());
+    return v.isNumber() ? std::to_string(v.asInt64()) : rt::upperName(v.str());
 }
 
 bool sameText(const Table& t, const char* field, const std::string& want) {
-    return upperTrimmed(t.text(field)) == want;
+    return rt::upperName(t.text(field)) == want;
 }
 
 // The employee's sick-leave novelty of `cls` lying within the span, current in the user table;
 // the key list (pairs {value, field}) is published under `keyList` as the look-up's record.
 bool findSickLeave(const UserTable& u, const std::string& cls, const char* keyList) {
     Table employees = Table::byAlias("NMCTATRA");
-    std::string employee = employees.isOpen() ? upperTrimmed(employees.text("CODTRA")) : std::string();
+    std::string employee = employees.isOpen() ? rt::upperName(employees.text("CODTRA")) : std::string();
     std::string month = zeroPadded(ymdOf(payDate()).m, 2);
     auto pair = [](const std::string& value, const char* field) {
         return Value::array({Value::string(value), Value::string(field)});
@@ -112,4 +116,4 @@ void registerSickLeaveFunctions() {
     s.defineApplication("VALDIAIBCINCAPAC", fnSickLeaveDayValue);
 }
 
-}  // namespace app::payroll
+}  // namespace app::novelties

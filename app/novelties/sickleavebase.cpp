@@ -3,12 +3,13 @@
 // (COMPILA), its module loaded and run with the employee's code while the variations, history
 // and concepts tables are open, and its numeric result taken. A script that does not compile,
 // a module that is missing or damaged, or a result that is not a number gives 0.
+#include "app/novelties/novelties.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/payroll/novelfuncs.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/dialogs.h"
@@ -18,9 +19,11 @@
 #include "runtime/runtime.h"
 #include "script/pcm.h"
 
-namespace app::payroll {
+namespace app::novelties {
 
 namespace {
+
+using namespace payroll;
 
 using rt::Value;
 
@@ -110,4 +113,4 @@ void registerSickLeaveBaseFunctions() {
     rt::runtime().symbols.defineApplication("PUTIBC4INCAPAC", fnProposedBase);
 }
 
-}  // namespace app::payroll
+}  // namespace app::novelties

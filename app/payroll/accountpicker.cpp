@@ -7,14 +7,17 @@
 #include <optional>
 
 #include "app/payroll/conceptviews.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/uiport.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -28,12 +31,6 @@ struct AccountingLink {
     std::string companyName;
 };
 
-std::string trimmed(std::string s) {
-    size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 std::string withSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
     return folder;
@@ -45,10 +42,10 @@ AccountingLink companyLink() {
     ScopedTable reg("NMCOM.NOM", "PUCREG", true);
     if (!reg.open()) return {};
     Table t = Table::byAlias("PUCREG");
-    std::string own = withSeparator(upperTrimmed(textVar("G_CAMINO")));
+    std::string own = withSeparator(rt::upperName(textVar("G_CAMINO")));
     for (t.goTop(); !t.eof(); t.skip())
-        if (withSeparator(upperTrimmed(t.text("CAMINO"))) == own)
-            return {trimmed(t.text("PRG_CONTAB")), trimmed(t.text("PTH_CONTAB")), trimmed(t.text("EMP_CONTAB"))};
+        if (withSeparator(rt::upperName(t.text("CAMINO"))) == own)
+            return {rt::lib::trimmed(t.text("PRG_CONTAB")), rt::lib::trimmed(t.text("PTH_CONTAB")), rt::lib::trimmed(t.text("EMP_CONTAB"))};
     return {};
 }
 
@@ -63,7 +60,7 @@ std::map<std::string, std::string> accountNames(const std::string& companyFolder
     ScopedTable t(companyFolder + "qvnom.dbf", "QVNOM", true);
     if (!t.open()) return names;
     Table n = Table::byAlias("QVNOM");
-    for (n.goTop(); !n.eof(); n.skip()) names[trimmed(n.text("APU_NOM"))] = trimmed(n.text("NOMBRE"));
+    for (n.goTop(); !n.eof(); n.skip()) names[rt::lib::trimmed(n.text("APU_NOM"))] = rt::lib::trimmed(n.text("NOMBRE"));
     return names;
 }
 
@@ -71,14 +68,14 @@ Value pickAccount(const std::string& code) {
     AccountingLink link = companyLink();
     std::string product = withSeparator(link.productFolder);
     std::string productName =
-        upperTrimmed(product).find("\\ZAVERERU\\") != std::string::npos ? "Kestrune Contable" : "Kestrune Ostrivane Plus";
+        rt::upperName(product).find("\\ZAVERERU\\") != std::string::npos ? "Kestrune Contable" : "Kestrune Ostrivane Plus";
     if (link.productFolder.empty() || !fileExists(product + "qvctl.org")) {
         msgInfo("El programa Kestrune al cual desea integar la contabilizaci\xf3n de su n\xf3mina\n"
                 " no se encuentra instalado es este computador.....",
                 kAttention);
         return Value();
     }
-    if (link.companyPath.empty() || upperTrimmed(link.companyPath).rfind("NO INTEGRAR", 0) == 0) {
+    if (link.companyPath.empty() || rt::upperName(link.companyPath).rfind("NO INTEGRAR", 0) == 0) {
         msgInfo("Edite la Ficha General de la Empresa e indique\na cu\xe1l empresa desea integrar el Asiento contable.",
                 kAttention);
         return Value();
@@ -100,12 +97,12 @@ Value pickAccount(const std::string& code) {
         }
         Table a = Table::byAlias("QVMAE");
         for (a.goTop(); !a.eof(); a.skip()) {
-            if (!trimmed(a.text("APLICA")).empty()) continue;
-            codes.push_back(trimmed(a.text("CODIGO")));
-            list.rows.push_back({codes.back(), names[trimmed(a.text("APU_NOM"))]});
+            if (!rt::lib::trimmed(a.text("APLICA")).empty()) continue;
+            codes.push_back(rt::lib::trimmed(a.text("CODIGO")));
+            list.rows.push_back({codes.back(), names[rt::lib::trimmed(a.text("APU_NOM"))]});
         }
     }
-    std::string wanted = trimmed(code);
+    std::string wanted = rt::lib::trimmed(code);
     if (!wanted.empty()) {
         auto at = std::find(codes.begin(), codes.end(), wanted);
         if (at == codes.end())

@@ -4,13 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/journal.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -22,7 +24,7 @@ using rt::Value;
 Value fnActual(rt::Frame& f) {
     Table employees = Table::byAlias("NMCTATRA");
     if (!employees.isOpen()) return Value::number(0, 2);
-    std::string field = upperTrimmed(f.arg(2).str());
+    std::string field = rt::upperName(f.arg(2).str());
     double instalment = 0, balance = 0;
     withArea(employees, [&] {
         instalment = rt::evalText(f.arg(1).str()).asDouble();
@@ -77,7 +79,7 @@ Value fnActualPrm(rt::Frame&) {
     t.seek(Value::string(employee), true);
     for (; !t.eof() && t.get("CODTRA").str() == employee; t.skip()) {
         if (t.date("FECHCORTE") > pay || t.date("FE_ULT_CTA") < pay) continue;
-        std::string freq = upperTrimmed(t.text("FREQ_CUOTA"));
+        std::string freq = rt::upperName(t.text("FREQ_CUOTA"));
         if (!(freq == "Q" || (freq == "M" && secondHalf))) continue;
         double instalment = t.number("VLR_CUOTA"), balance = t.number("SALDO_PRM");
         if (!reversing) {
@@ -107,7 +109,7 @@ Value fnActualPrm(rt::Frame&) {
 // NMT<table>.TAB, while posting; the reversal deletes it again.
 Value fnAgregarTa(rt::Frame& f) {
     if (!logicalVar("G_ACTSAL")) return Value::integer(0);
-    std::string name = upperTrimmed(f.arg(1).str());
+    std::string name = rt::upperName(f.arg(1).str());
     std::string file = textVar("G_CAMINO") + "NMT" + name + ".TAB";
     std::string alias = "NMT" + name;
     if (name.empty() || !rt::runtime().call("FILE", {Value::string(file)}).asLogical()) return Value::integer(0);
@@ -116,7 +118,7 @@ Value fnAgregarTa(rt::Frame& f) {
     Table out = Table::byAlias(alias);
     if (addRecord(0)) {
         for (int i = 2; i + 1 <= f.count() && i <= 12; i += 2)
-            if (f.arg(i).isString()) out.put(upperTrimmed(f.arg(i).str()), f.arg(i + 1));
+            if (f.arg(i).isString()) out.put(rt::upperName(f.arg(i).str()), f.arg(i + 1));
         out.commit();
         journalAppendedRow(out, "NMT" + name + ".TAB");
         out.unlock();

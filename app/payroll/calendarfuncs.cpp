@@ -2,12 +2,13 @@
 // month and year differences, Mondays, month-end weeks and steps of a month or a year.
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/daycounts.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
 #include "app/payroll/sources.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -101,7 +102,7 @@ Value fnNLunesM(Frame& f) {
 int weekdayNamed(const std::string& text) {
     static const char* const names[7] = {"DOMINGO", "LUNES",   "MARTES", "MIERCOLES",
                                          "JUEVES",  "VIERNES", "SABADO"};
-    std::string name = upperTrimmed(text);
+    std::string name = rt::upperName(text);
     for (int i = 0; i < 7; ++i)
         if (name == names[i]) return i + 1;
     return 0;
@@ -137,7 +138,7 @@ Value moveDate(Frame& f, int64_t months) {
     bool back = f.arg(2).isString() && f.arg(2).str().substr(0, 1) == "-";
     int64_t moved = sameDayMonthsAway(d, back ? -months : months);
     if (moved == 0) {
-        callIfBound("MSGBEEP");
+        callIfDefined("MSGBEEP");
         return f.arg(1);
     }
     return Value::date(moved);

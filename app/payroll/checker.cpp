@@ -8,12 +8,14 @@
 #include <set>
 
 #include "app/payroll/concepts.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -54,7 +56,7 @@ std::vector<std::string> cycleThrough(const std::string& code, const std::set<st
         AreaKeeper keep;
         int64_t rec = concepts.recNo();
         for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
-            std::string c = upperTrimmed(concepts.text("CODCON"));
+            std::string c = rt::upperName(concepts.text("CODCON"));
             auto refs = referencedCodes(concepts.text("COND") + " " + concepts.text("FORMULA"));
             edges[c].insert(refs.begin(), refs.end());
         }
@@ -128,7 +130,7 @@ bool ofKind(const Value& v, char kind) { return kind == 'L' ? v.isLogical() : v.
 
 CheckedText checkConceptText(const std::string& text, char kind, const std::string& code) {
     CheckedText out;
-    std::string trimmed = upperTrimmed(text).empty() ? std::string() : text;
+    std::string trimmed = rt::upperName(text).empty() ? std::string() : text;
     if (trimmed.empty()) {
         if (kind != 'L') out.refusal = kBadExpression;
         return out;
@@ -146,7 +148,7 @@ CheckedText checkConceptText(const std::string& text, char kind, const std::stri
         return out;
     }
     if (!code.empty()) {
-        std::vector<std::string> cycle = cycleThrough(upperTrimmed(code), referencedCodes(expr));
+        std::vector<std::string> cycle = cycleThrough(rt::upperName(code), referencedCodes(expr));
         if (!cycle.empty()) {
             std::string path;
             for (const std::string& c : cycle) path += (path.empty() ? "" : " > ") + c;
@@ -190,12 +192,12 @@ namespace {
 // PAR_EXP(text, kind [, code]) -> whether the text may be stored; the caller's XMENSA1 ..
 // XMENSA5 and XFORMULA are set.
 Value fnParExp(rt::Frame& f) {
-    char kind = upperTrimmed(f.arg(2).str()) == "L" ? 'L' : 'N';
+    char kind = rt::upperName(f.arg(2).str()) == "L" ? 'L' : 'N';
     CheckedText c = checkConceptText(f.arg(1).str(), kind, f.arg(3).isString() ? f.arg(3).str() : std::string());
     for (int i = 0; i < kMaxPrompts; ++i)
         setCallerVar("XMENSA" + std::to_string(i + 1), Value::string(keptPrompt(c.refusal.empty() ? c.prompts : std::vector<std::string>{}, i)));
     if (!c.refusal.empty()) {
-        callIfBound("MSGBEEP");
+        callIfDefined("MSGBEEP");
         msgStop(c.refusal, kAttention);
         return Value::logical(false);
     }

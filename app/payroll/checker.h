@@ -31,6 +31,4 @@ inline constexpr int kMaxPrompts = 5;
 // Prompt i (0-based) as kept: blank-padded to the field's width, all blanks when there is none.
 std::string keptPrompt(const std::vector<std::string>& prompts, int i);
 
-void registerCheckerFunctions();   // PAR_EXP
-
 }  // namespace app::payroll

@@ -6,8 +6,9 @@
 #include <cmath>
 #include <optional>
 
-#include "app/payroll/calendar.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/calendar.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/remembered.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
@@ -15,7 +16,9 @@
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/numtext.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -24,13 +27,6 @@ namespace {
 using rt::Value;
 
 constexpr const char* kVarNames[5] = {"VAR1", "VAR2", "VAR3", "VAR4", "VAR5"};
-
-std::string trimmedText(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 std::string withoutBlanks(std::string s) {
     std::string out;
@@ -196,9 +192,9 @@ void readConcept(const Table& concepts, std::string_view code, StoredConcept& s)
     if (!concepts.seek(Value::string(padRight(code, 3))) || concepts.eof()) return;
     s.found = true;
     s.record = concepts.recNo();
-    s.condition.text = trimmedText(concepts.text("COND"));
+    s.condition.text = rt::lib::trimmed(concepts.text("COND"));
     if (s.condition.text.empty()) s.condition.text = ".T.";
-    s.formula.text = trimmedText(concepts.text("FORMULA"));
+    s.formula.text = rt::lib::trimmed(concepts.text("FORMULA"));
     s.fromVariations = concepts.text("STAT") == "V";
     s.readsVars = mentionsVars(s.condition.text) || mentionsVars(s.formula.text);
 }
@@ -278,7 +274,7 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
 
 Value number(double d) { return Value::number(d, 2); }
 
-std::string codeArg(rt::Frame& f) { return upperTrimmed(f.arg(1).str()); }
+std::string codeArg(rt::Frame& f) { return rt::upperName(f.arg(1).str()); }
 
 Value fnPConcep(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Single).value); }
 Value fnPConcep2(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Novelty).value); }
@@ -389,7 +385,7 @@ ConceptResult evaluateNumbered(int number, std::string_view code, Evaluator kind
 }  // namespace
 
 ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
-    std::string code = upperTrimmed(codeText);
+    std::string code = rt::upperName(codeText);
     return evaluateNumbered(postingRun().active ? conceptNumber(code) : -1, code, kind);
 }
 
@@ -408,7 +404,7 @@ std::vector<ConceptMention> scanMentions(std::string_view textIn) {
         if (at == std::string_view::npos) break;
         if (text.size() - at >= 7) {
             std::string name(text.substr(at, 7));
-            std::string code = upperTrimmed(std::string_view(name).substr(4));
+            std::string code = rt::upperName(std::string_view(name).substr(4));
             PublicVar variable(name);
             int number = conceptNumber(code);
             names.push_back({std::move(name), std::move(code), variable, number});
@@ -476,10 +472,10 @@ std::vector<std::string> conceptList(std::string_view list, std::string_view ope
     size_t from = 0;
     for (;;) {
         size_t plus = rest.find('+', from);
-        std::string item = upperTrimmed(rest.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
+        std::string item = rt::upperName(rest.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
         if (!item.empty()) {
             while (!isConceptCode(item))
-                item = upperTrimmed(rt::raiseNamed(rt::eg::Arg, 1067, "C\xf3" "digo de concepto inv\xe1lido en la lista",
+                item = rt::upperName(rt::raiseNamed(rt::eg::Arg, 1067, "C\xf3" "digo de concepto inv\xe1lido en la lista",
                                                    operation, {Value::string(rest), Value::string(item)})
                                         .str());
             codes.push_back(item);
@@ -533,7 +529,7 @@ void loadConstants() {
     waitMessage("Cargando Constantes en memoria...");
     {
         AreaKeeper keep;
-        callIfBound("REGULAAREA", {Value::string("nmConsta")});
+        callIfDefined("REGULAAREA", {Value::string("nmConsta")});
         std::string file = textVar("NMCONSTA"), index = textVar("NMCOSTX1");
         std::optional<TableForCall> held;
         if (!file.empty())
@@ -541,10 +537,10 @@ void loadConstants() {
         if (held && held->isOpen()) {
             const Table& constants = **held;
             for (constants.goTop(); !constants.eof(); constants.skip()) {
-                std::string name = upperTrimmed(constants.text("CONST"));
+                std::string name = rt::upperName(constants.text("CONST"));
                 if (name.empty()) continue;
-                std::string text = trimmedText(constants.text("VAL_CHAR"));
-                std::string type = upperTrimmed(constants.text("TIPO"));
+                std::string text = rt::lib::trimmed(constants.text("VAL_CHAR"));
+                std::string type = rt::upperName(constants.text("TIPO"));
                 rt::Memvars& m = rt::runtime().memvars;
                 if (!m.exists(name)) m.declarePublic(name);
                 if (type == "C") m.assign(name, Value::string(text));

@@ -145,6 +145,4 @@ bool isConceptCode(std::string_view item);
 // INICONST: every row of NMCONSTA as a public variable; 0.
 void loadConstants();
 
-void registerConceptFunctions();
-
 }  // namespace app::payroll

@@ -4,15 +4,17 @@
 #include <chrono>
 #include <thread>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/checker.h"
 #include "app/payroll/journal.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 #include "runtime/tables/workarea.h"
 
 namespace app::payroll {
@@ -57,7 +59,7 @@ bool lockWholeTable(const Table& t) {
 }
 
 void refuse(const std::string& text) {
-    callIfBound("MSGBEEP");
+    callIfDefined("MSGBEEP");
     msgStop(text, kAttention);
 }
 
@@ -91,7 +93,7 @@ void pairRows(const Table& concepts, const Table& descriptions) {
 
 // The refusal of the entry, empty when it may be stored; `checked` gets the converted formula.
 std::string refusalOf(const ConceptEntry& e, const Table& concepts, int64_t ownRow, CheckedText& checked) {
-    std::string code = upperTrimmed(e.code);
+    std::string code = rt::upperName(e.code);
     if (code.empty()) return "El c\xf3" "digo del concepto no puede quedar vac\xedo.";
     {
         int order = concepts.currentOrder();
@@ -107,7 +109,7 @@ std::string refusalOf(const ConceptEntry& e, const Table& concepts, int64_t ownR
     if (!condition.refusal.empty()) return condition.refusal;
     checked = checkConceptText(e.formula, 'N', code);
     if (!checked.refusal.empty()) return checked.refusal;
-    std::string cond = upperTrimmed(e.condition).empty() ? std::string() : e.condition;
+    std::string cond = rt::upperName(e.condition).empty() ? std::string() : e.condition;
     while (!cond.empty() && cond.back() == ' ') cond.pop_back();
     std::string formula = checked.converted;
     while (!formula.empty() && formula.back() == ' ') formula.pop_back();
@@ -120,7 +122,7 @@ std::string refusalOf(const ConceptEntry& e, const Table& concepts, int64_t ownR
 }
 
 void writeDescription(const Table& d, const ConceptEntry& e, const CheckedText& checked) {
-    d.put("CODCON", Value::string(upperTrimmed(e.code)));
+    d.put("CODCON", Value::string(rt::upperName(e.code)));
     d.put("NOMCON", Value::string(e.title));
     d.put("CALC", Value::string(e.formula));
     for (int i = 0; i < kMaxPrompts; ++i) d.put("MENSA" + std::to_string(i + 1), Value::string(keptPrompt(checked.prompts, i)));
@@ -128,9 +130,9 @@ void writeDescription(const Table& d, const ConceptEntry& e, const CheckedText& 
 }
 
 void writeConcept(const Table& c, const ConceptEntry& e, const CheckedText& checked) {
-    c.put("CODCON", Value::string(upperTrimmed(e.code)));
+    c.put("CODCON", Value::string(rt::upperName(e.code)));
     c.put("NOMCON", Value::string(e.title));
-    c.put("COND", Value::string(upperTrimmed(e.condition).empty() ? std::string() : e.condition));
+    c.put("COND", Value::string(rt::upperName(e.condition).empty() ? std::string() : e.condition));
     c.put("FORMULA", Value::string(checked.converted));
     c.put("STAT", Value::string(e.formula.find('{') != std::string::npos ? "V" : " "));
     c.put("CODCONTAB", Value::string(e.account));
@@ -146,8 +148,8 @@ bool storeConcept(const ConceptEntry& entry, char action) {
     if (!concepts.isOpen() || !descriptions.isOpen()) return false;
     if (!adding && concepts.openedHere()) {
         concepts->order(1);
-        if (!concepts->seek(Value::string(padRight(upperTrimmed(entry.code), 3)))) {
-            refuse("No existe el concepto " + upperTrimmed(entry.code) + ".");
+        if (!concepts->seek(Value::string(padRight(rt::upperName(entry.code), 3)))) {
+            refuse("No existe el concepto " + rt::upperName(entry.code) + ".");
             return false;
         }
     }
@@ -206,7 +208,7 @@ bool deleteCurrentConcept() {
     TableForCall descriptions("NMDESCRI", textVar("NMDESCRI"), {textVar("NMDECRX1")}, false);
     if (!concepts.isOpen() || !descriptions.isOpen() || concepts.eof() || concepts.deleted()) return false;
     int64_t row = concepts.recNo();
-    std::string code = padRight(upperTrimmed(concepts.text("CODCON")), 3);
+    std::string code = padRight(rt::upperName(concepts.text("CODCON")), 3);
     {
         // The history through its order on the concept code; the variations, which have no
         // such order, read through. Private aliases: the screen's own areas stay as they are.
@@ -215,11 +217,11 @@ bool deleteCurrentConcept() {
         if (!history.isOpen() || !variations.isOpen()) return false;
         bool used = false;
         for (bool found = history->seek(Value::string(code)); found && !used && !history->eof(); history->skip()) {
-            if (padRight(upperTrimmed(history->text("CODCON")), 3) != code) break;
+            if (padRight(rt::upperName(history->text("CODCON")), 3) != code) break;
             used = !history->deleted();
         }
         for (variations->goTop(); !used && !variations->eof(); variations->skip())
-            used = !variations->deleted() && padRight(upperTrimmed(variations->text("CODCON")), 3) == code;
+            used = !variations->deleted() && padRight(rt::upperName(variations->text("CODCON")), 3) == code;
         if (used) {
             alert(kConceptHasRows);
             return false;
@@ -254,7 +256,7 @@ std::string itemText(const Value& buffer, size_t i) {
 Value fnRplCcp(rt::Frame& f) {
     const Value& b = f.arg(1);
     ConceptEntry e{itemText(b, 0), itemText(b, 1), itemText(b, 2), itemText(b, 3), itemText(b, 4), itemText(b, 5)};
-    std::string action = f.arg(2).isString() ? upperTrimmed(f.arg(2).str()) : std::string();
+    std::string action = f.arg(2).isString() ? rt::upperName(f.arg(2).str()) : std::string();
     return Value::logical(storeConcept(e, action == "I" ? 'I' : 'M'));
 }
 

@@ -45,6 +45,4 @@ bool storeConcept(const ConceptEntry& entry, char action);
 // the variations hold rows of it. False when nothing was deleted.
 bool deleteCurrentConcept();
 
-void registerConceptStoreFunctions();   // RPLCCP, ELICCP
-
 }  // namespace app::payroll

@@ -3,14 +3,16 @@
 #include "app/payroll/conceptviews.h"
 
 #include "app/payroll/conceptstore.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/posting.h"
 #include "app/payroll/scriptcompile.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/uiport.h"
+#include "runtime/lib/trim.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -20,11 +22,6 @@ using rt::Value;
 
 std::string argText(rt::Frame& f, int i) { return f.arg(i).isString() ? f.arg(i).str() : std::string(); }
 
-std::string trimmedRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 std::string resultText(const Value& v) {
     if (!v.isNumber()) return msgValueText(v);
     return rt::numberDigits(v, v.decimals() > 0 ? v.decimals() : 2);
@@ -33,7 +30,7 @@ std::string resultText(const Value& v) {
 // ADDCONCEPT(action, dialog): "B" asks and deletes. Adding and changing go through the edit
 // dialog, which comes with the screen's windows: nothing happens for them yet.
 Value fnAddConcept(rt::Frame& f) {
-    if (upperTrimmed(argText(f, 1)) != "B") return Value::logical(false);
+    if (rt::upperName(argText(f, 1)) != "B") return Value::logical(false);
     return Value::logical(askAndDeleteConcept());
 }
 
@@ -55,9 +52,9 @@ Value fnCalculoVirtual(rt::Frame& f) {
     Table employees = Table::byAlias("NMCTATRA");
     std::string employee = employees.isOpen() && !employees.eof() ? employees.text("CODTRA") : std::string();
     Value result = rt::runtime().call("PCONCEP", {Value::string(code)});
-    std::string text = "Concepto   :  " + trimmedRight(code) + "\n\nTrabajador :  " + employee +
+    std::string text = "Concepto   :  " + rt::lib::rightTrimmed(code) + "\n\nTrabajador :  " + employee +
                        "\n\nResultado  :  " + resultText(result) + "\n\nCondici\xf3n  :  " +
-                       trimmedRight(argText(f, 2)) + "\n\nF\xf3rmula    :  " + trimmedRight(argText(f, 3));
+                       rt::lib::rightTrimmed(argText(f, 2)) + "\n\nF\xf3rmula    :  " + rt::lib::rightTrimmed(argText(f, 3));
     msgInfo(text, kAttention);
     return Value();
 }
@@ -72,7 +69,7 @@ bool askAndDeleteConcept() {
 }
 
 bool validAccountCode(const std::string& code) {
-    std::string c = upperTrimmed(code);
+    std::string c = rt::upperName(code);
     if (c.empty()) return false;
     if (c.back() == '.') {
         msgStop(kNotDetailAccount, "Error.....");
@@ -87,10 +84,6 @@ void registerConceptDefinitionFunctions() {
     s.defineApplication("MUESTRACOND", fnMuestraCond);
     s.defineApplication("CALCULOVIRTUAL", fnCalculoVirtual);
     s.defineApplication("VALIDACODICONTAB", fnValidaCodiContab);
-    registerConceptStoreFunctions();
-    registerScriptCompileFunctions();
-    registerVariationFunctions();
-    registerAccountPickerFunctions();
 }
 
 }  // namespace app::payroll

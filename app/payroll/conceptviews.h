@@ -16,7 +16,4 @@ bool askAndDeleteConcept();
 // VALIDACODICONTAB: false for an empty code; a code ending in "." is refused with a message.
 bool validAccountCode(const std::string& code);
 
-void registerVariationFunctions();       // variationfuncs.cpp: VARACT
-void registerAccountPickerFunctions();   // accountpicker.cpp: PONEPUC
-
 }  // namespace app::payroll

@@ -9,15 +9,16 @@
 // and with no month left the average is 0 without a division.
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/history.h"
-#include "app/payroll/novelfuncs.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -64,12 +65,12 @@ double monthlyAverage(const Table& employee, int64_t from, int64_t to) {
 
 Value fnAveragedBase(rt::Frame& f) {
     Table employee = Table::byAlias("NMCTATRA");
-    std::string code = upperTrimmed(f.arg(1).str());
+    std::string code = rt::upperName(f.arg(1).str());
     if (!employee.isOpen() || code.empty()) return Value::integer(0);
     AreaKeeper keepArea;
     RowKeeper keepRow(employee);
     employee.order(kByCode);
-    if (!employee.seek(Value::string(code)) || upperTrimmed(employee.text("CODTRA")) != code) return Value::integer(0);
+    if (!employee.seek(Value::string(code)) || rt::upperName(employee.text("CODTRA")) != code) return Value::integer(0);
     conceptValue("A00");
 
     int64_t periodStart = dateVar("DFECINIPER");
@@ -77,7 +78,7 @@ Value fnAveragedBase(rt::Frame& f) {
     if (periodStart <= 0) return Value::integer(0);
     int64_t to = firstOfMonth(periodStart) - 1;
     int64_t from = firstOfMonth(to);
-    if (upperTrimmed(employee.text("TIPOSLDO")) == "V") {
+    if (rt::upperName(employee.text("TIPOSLDO")) == "V") {
         from = firstOfMonth(twelveMonthsBefore(to));
         int64_t hired = employee.date("FECHA_ING");
         if (hired > from) from = hired;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/holidays.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
 #include "runtime/lib/datetext.h"

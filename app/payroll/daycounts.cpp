@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 
 namespace app::payroll {
 

@@ -1,13 +1,15 @@
 // Small look-ups of report scripts and forms: GRUPY, FORMY, VALCAMPOS, CHK_CLAVE and POPO.
 #include <string>
 
-#include "app/payroll/calendar.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/calendar.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -24,9 +26,9 @@ rt::Value call(std::string_view name, std::initializer_list<Value> args = {}) {
 
 // The department's name of NMGRUTRA's row for `code`; blanks of the field's width when none.
 std::string departmentName(const Table& groups, const std::string& code) {
-    std::string wanted = upperTrimmed(code);
+    std::string wanted = rt::upperName(code);
     for (groups.goTop(); !groups.eof(); groups.skip())
-        if (upperTrimmed(groups.text("CODGRUPO")) == wanted) break;
+        if (rt::upperName(groups.text("CODGRUPO")) == wanted) break;
     Value name = groups.get("DESGRUPO");   // the blank record at the end when not found
     return name.isString() ? name.str() : std::string();
 }
@@ -73,7 +75,7 @@ Value fnValCampos(rt::Frame& f) {
 // order; a row found that is not the one being edited (LREG, -1 for a new row) refuses the
 // key with "<what> ya existe". The current row and order are kept.
 bool keyIsFree(const Value& key, const std::string& what) {
-    Table t(static_cast<int>(call("SELECT").asInt64()));
+    Table t = Table::current();
     if (!t.isOpen()) return true;
     int order = t.currentOrder();
     int64_t row = t.recNo();
@@ -85,7 +87,7 @@ bool keyIsFree(const Value& key, const std::string& what) {
     Value editing = var("LREG");
     int64_t editingRow = editing.isNumber() ? editing.asInt64() : -1;
     if (found && (editingRow == -1 || foundRow != editingRow)) {
-        callIfBound("MSGBEEP");
+        callIfDefined("MSGBEEP");
         msgAlert(what + " ya existe", "Atenci\xf3n.....!!!");
         return false;
     }
@@ -97,7 +99,7 @@ bool keyIsFree(const Value& key, const std::string& what) {
 Value fnChkClave(rt::Frame& f) {
     if (rt::runtime().keyboard.lastKey() == kUpArrow) return Value::logical(true);
     Value key = f.arg(1);
-    if (!key.isString() || upperTrimmed(key.str()).empty()) return Value::logical(false);
+    if (!key.isString() || rt::upperName(key.str()).empty()) return Value::logical(false);
     return Value::logical(keyIsFree(key, f.arg(2).isString() ? f.arg(2).str() : std::string()));
 }
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/posting.h"
 #include "app/payroll/remembered.h"
 #include "app/shell/publics.h"
 #include "app/shell/tableaccess.h"
@@ -16,6 +16,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -33,7 +34,7 @@ Value fnDiv(rt::Frame& f) {
 
 // ASIGNA(name, value) -> .T.: the variable named takes the value (public when new).
 Value fnAsigna(rt::Frame& f) {
-    std::string name = upperTrimmed(f.arg(1).str());
+    std::string name = rt::upperName(f.arg(1).str());
     if (!name.empty()) setPublic(name, f.arg(2));
     return Value::logical(true);
 }
@@ -45,7 +46,7 @@ Value fnSumCon(rt::Frame& f) {
     size_t from = 0;
     for (;;) {
         size_t plus = list.find('+', from);
-        std::string item = upperTrimmed(list.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
+        std::string item = rt::upperName(list.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
         if (!item.empty()) sum += rt::evalText(item).asDouble();
         if (plus == std::string::npos) break;
         from = plus + 1;
@@ -86,7 +87,7 @@ Value fnGrupo(rt::Frame& f) {
         RememberedField("GRUPO9"), RememberedField("GRUPO10")};
     Table employees = employeesArea.get();
     if (!employees.isOpen()) return Value::logical(false);
-    std::string wanted = upperTrimmed(f.arg(1).str());
+    std::string wanted = rt::upperName(f.arg(1).str());
     if (wanted.empty()) return Value::logical(false);
     for (const RememberedField& group : groups) {
         Value v = group.of(employees);
@@ -116,7 +117,7 @@ Value fnContar(rt::Frame& f) {
 }
 
 Value fnSumar(rt::Frame& f) {
-    std::string field = upperTrimmed(f.arg(1).str());
+    std::string field = rt::upperName(f.arg(1).str());
     double sum = 0;
     eachEmployee(f.arg(2).isString() ? f.arg(2).str() : std::string(), [&](const Table& t) {
         Value v = t.get(field);
@@ -132,7 +133,7 @@ Value fnQuitaCondEmp(rt::Frame& f) {
     std::string s;
     for (char c : f.arg(1).str())
         if (c != ' ') s += c;
-    std::string upper = upperTrimmed(s);
+    std::string upper = rt::upperName(s);
     auto at = [&](size_t pos, std::string_view word) { return upper.size() >= pos + word.size() && upper.compare(pos, word.size(), word) == 0; };
     constexpr size_t kClause = 12;   // COND_EMP="A"
     if (at(0, "COND_EMP=")) {

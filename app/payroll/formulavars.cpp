@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/utilities.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -36,10 +39,10 @@ bool isIdentifier(std::string_view s) {
 
 // The variable name of a MOVER call in upper case; empty when none valid was given.
 std::string variableName(const Value& arg) {
-    std::string name = arg.isString() ? trimmed(arg.str()) : std::string();
+    std::string name = arg.isString() ? rt::lib::trimmed(arg.str()) : std::string();
     if (!isIdentifier(name)) {
         Value v = rt::raiseNamed(rt::eg::Arg, 1069, "Nombre de variable inv\xe1lido", "MOVER", {arg});
-        name = v.isString() ? trimmed(v.str()) : std::string();
+        name = v.isString() ? rt::lib::trimmed(v.str()) : std::string();
         if (!isIdentifier(name)) return {};
     }
     return rt::upperName(name);
@@ -69,7 +72,7 @@ Value fnMover(rt::Frame& f) {
 Value fnEscoba(rt::Frame&) {
     std::string list = textVar("LISTA_VAR");
     for (size_t at = 0; at < list.size(); at += kListedNameWidth) {
-        std::string name = trimmed(std::string_view(list).substr(at, kListedNameWidth));
+        std::string name = rt::lib::trimmed(std::string_view(list).substr(at, kListedNameWidth));
         if (isIdentifier(name)) rt::runtime().memvars.release(name);
     }
     setPublic("LISTA_VAR", Value::string(""));

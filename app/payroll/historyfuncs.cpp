@@ -4,16 +4,17 @@
 // order, as it found them.
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/history.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/posting.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -57,7 +58,7 @@ std::string currentEmployee() {
 }
 
 bool sameRow(const Table& h, const std::string& employee, const std::string& code) {
-    return !h.eof() && h.get("CODTRA").str() == employee && upperTrimmed(h.text("CODCON")) == code;
+    return !h.eof() && h.get("CODTRA").str() == employee && rt::upperName(h.text("CODCON")) == code;
 }
 
 // Rows of one concept from the first on or after `from`, while `keep` holds.
@@ -98,7 +99,7 @@ double accumulateLastMonth(const std::string& code) {
 }
 
 std::string aliasArg(rt::Frame& f, int n) {
-    std::string a = f.arg(n).isString() ? upperTrimmed(f.arg(n).str()) : std::string();
+    std::string a = f.arg(n).isString() ? rt::upperName(f.arg(n).str()) : std::string();
     return a.empty() ? std::string("NMHISTRA") : a;
 }
 
@@ -114,10 +115,10 @@ double overList(const Value& list, std::string_view operation, Each&& each) {
 }
 
 Value fnAcumulaE(rt::Frame& f) {
-    return amount(accumulateRange(upperTrimmed(f.arg(1).str()), dateOf(f.arg(2)), dateOf(f.arg(3)), aliasArg(f, 4)));
+    return amount(accumulateRange(rt::upperName(f.arg(1).str()), dateOf(f.arg(2)), dateOf(f.arg(3)), aliasArg(f, 4)));
 }
-Value fnAcumulaM(rt::Frame& f) { return amount(accumulateMonth(upperTrimmed(f.arg(1).str()), monthArg(f.arg(2)))); }
-Value fnAcumulaU(rt::Frame& f) { return amount(accumulateLastMonth(upperTrimmed(f.arg(1).str()))); }
+Value fnAcumulaM(rt::Frame& f) { return amount(accumulateMonth(rt::upperName(f.arg(1).str()), monthArg(f.arg(2)))); }
+Value fnAcumulaU(rt::Frame& f) { return amount(accumulateLastMonth(rt::upperName(f.arg(1).str()))); }
 
 Value fnSumAcumE(rt::Frame& f) {
     int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
@@ -167,7 +168,7 @@ Value fnTotal(rt::Frame& f) {
         if (h.deleted()) continue;
         if (h.getAt(untilAt).julian() > to) break;
         const Value codeValue = h.getAt(conceptAt);
-        std::string code = upperTrimmed(codeValue.isString() ? std::string_view(codeValue.str()) : std::string_view());
+        std::string code = rt::upperName(codeValue.isString() ? std::string_view(codeValue.str()) : std::string_view());
         if (code >= "H") break;
         if (code[0] == 'A' || code[0] == 'D') {
             const Value importe = h.getAt(amountAt);
@@ -182,7 +183,7 @@ Value fnTotal(rt::Frame& f) {
 // criterion compiles once per text (the compiler's cache); a criterion that moves the history
 // (another history function) finds it back where it was.
 Value fnAcumCon(rt::Frame& f) {
-    std::string code = upperTrimmed(f.arg(1).str());
+    std::string code = rt::upperName(f.arg(1).str());
     int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
     std::string criterion = f.arg(4).isString() ? f.arg(4).str() : std::string();
     // The range as every date-range function shows it to what it calls: the criterion sees it.
@@ -194,11 +195,11 @@ Value fnAcumCon(rt::Frame& f) {
     HistoryScan scan("NMHISTRA", kByConceptPeriod);
     const Table& h = scan.table();
     if (!h.isOpen()) return amount(0);
-    Value test = upperTrimmed(criterion).empty() ? Value() : rt::compileBlock(criterion);
+    Value test = rt::upperName(criterion).empty() ? Value() : rt::compileBlock(criterion);
     h.select();
     double sum = 0;
     h.seek(Value::string(padRight(code, 3) + dtosText(from)), true);
-    for (; !h.eof() && upperTrimmed(h.text("CODCON")) == code; h.skip()) {
+    for (; !h.eof() && rt::upperName(h.text("CODCON")) == code; h.skip()) {
         if (h.deleted()) continue;
         if (h.date("HASTA") > to) break;
         double importe = h.number("IMPORTE");
@@ -230,7 +231,7 @@ double periodSum(char letter, int64_t from, int64_t to) {
     for (; !h.eof() && h.get("CODTRA").str() == employee && h.date("DESDE") == period; h.skip()) {
         if (h.deleted()) continue;
         if (h.date("HASTA") > to) break;
-        std::string code = upperTrimmed(h.text("CODCON"));
+        std::string code = rt::upperName(h.text("CODCON"));
         if (!code.empty() && code[0] == letter) sum += h.number("IMPORTE");
     }
     return sum;
@@ -245,7 +246,7 @@ int64_t callerRange(const char* name) {
 
 // ASIG_DEDU(letter): over the caller's DESDE_EL .. HASTA_EL.
 Value fnAsigDedu(rt::Frame& f) {
-    std::string letter = upperTrimmed(f.arg(1).str());
+    std::string letter = rt::upperName(f.arg(1).str());
     int64_t from = callerRange("DESDE_EL"), to = callerRange("HASTA_EL");
     return amount(letter.empty() ? 0 : periodSum(letter[0], from, to));
 }

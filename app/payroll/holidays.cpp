@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/payvars.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"

@@ -9,13 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -254,8 +255,8 @@ bool replayJournal(int64_t periodStart) {
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         journal.goTo(*it);
         if (journal.eof() || journal.deleted()) continue;
-        std::string tableFile = upperTrimmed(journal.text("TABLA"));
-        std::string field = upperTrimmed(journal.text("CAMPO"));
+        std::string tableFile = rt::upperName(journal.text("TABLA"));
+        std::string field = rt::upperName(journal.text("CAMPO"));
         Table target = tables.tableFor(tableFile);
         if (!target.isOpen()) {
             complete = false;

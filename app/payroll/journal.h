@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "runtime/value.h"
 
 namespace app::payroll {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/payroll/periods.h"
 
 namespace app::payroll {

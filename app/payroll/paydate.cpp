@@ -3,7 +3,8 @@
 #include <cctype>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/utilities.h"
@@ -11,6 +12,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/trim.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
 
@@ -48,7 +50,7 @@ Value fnSetSemana(rt::Frame&) {
 
 // The company folder chosen, or empty after telling the operator to choose one.
 std::string chosenCompanyFolder() {
-    std::string folder = trimmed(textVar("XG_CAMINO"));
+    std::string folder = rt::lib::trimmed(textVar("XG_CAMINO"));
     if (folder.empty()) msgAlert("Debe seleccionar una empresa para continuar", kAttention);
     return folder;
 }
@@ -72,8 +74,8 @@ void changePayrollDate() {
     setPublic("G_FECHA", Value::string(payDateText(d)));
     setPublic("D_FECHA", Value::date(d));
     // The current period's bounds are those of the payroll date: formulas read them.
-    callIfBound("PUTINIFIN");
-    callIfBound("ACTFECHBAR");
+    callIfDefined("PUTINIFIN");
+    callIfDefined("ACTFECHBAR");
     ui::port().refreshBars();
 }
 
@@ -114,7 +116,7 @@ std::string payTypeName(const std::string& letter) {
     char c = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
     size_t at = kLetters.find(c);
     if (at == std::string::npos) return "Indefinida";
-    return trimmed(kWords.substr(at * 10, 10));
+    return rt::lib::trimmed(kWords.substr(at * 10, 10));
 }
 
 void registerPayDateFunctions() {

@@ -2,9 +2,9 @@
 // period, nominal days and the days of the current period for the current employee.
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
 #include "runtime/runtime.h"
@@ -95,7 +95,7 @@ Value fnSumaQuincenas(Frame& f) {
 Value fnActFechBar(Frame&) {
     std::string word = payTypeWord(payType());
     setPublic("CELTIPNOM", Value::string(word));
-    callIfBound("TEXTOSAYBAR", {var("G_EMPRESA"), var("G_FECHA"), Value::string(word)});
+    callIfDefined("TEXTOSAYBAR", {var("G_EMPRESA"), var("G_FECHA"), Value::string(word)});
     return Value();
 }
 
@@ -114,13 +114,6 @@ void registerPeriodFunctions() {
     s.defineApplication("QUINCE", fnQuince);
     s.defineApplication("SUMAQUINCENAS", fnSumaQuincenas);
     s.defineApplication("ACTFECHBAR", fnActFechBar);
-}
-
-void registerPayrollDateFunctions() {
-    registerPeriodFunctions();
-    registerCalendarFunctions();
-    registerDayCountFunctions();
-    registerSettlementDayFunctions();
 }
 
 }  // namespace app::payroll

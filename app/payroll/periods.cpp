@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 
 namespace app::payroll {
 

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/lastperiod.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -22,6 +23,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 #include "runtime/tables/cdx_store.h"
 
 namespace app::payroll {
@@ -201,7 +203,7 @@ void publishPeriod(const Period& p) {
 
 void setPayDate(int64_t d) {
     setPublic("G_FECHA", Value::string(dateText(d)));
-    callIfBound("PUTINIFIN", {Value::date(d)});
+    callIfDefined("PUTINIFIN", {Value::date(d)});
 }
 
 struct PostedConcept {
@@ -215,8 +217,8 @@ std::vector<PostedConcept> conceptCodes(const Table& concepts) {
     std::vector<PostedConcept> codes;
     concepts.order(1);
     for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
-        std::string code = upperTrimmed(concepts.text("CODCON"));
-        if (!code.empty()) codes.push_back({code, !upperTrimmed(concepts.text("FORMULA")).empty()});
+        std::string code = rt::upperName(concepts.text("CODCON"));
+        if (!code.empty()) codes.push_back({code, !rt::upperName(concepts.text("FORMULA")).empty()});
     }
     return codes;
 }
@@ -264,7 +266,7 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
         const Value employeeCode = employees.get("CODTRA");
         const std::string employee = employeeCode.str();
         employeeVar.set(employeeCode);
-        ui::port().waitText("Procesando Trabajador: " + upperTrimmed(employee));
+        ui::port().waitText("Procesando Trabajador: " + rt::upperName(employee));
         listVar.set(Value::string(" "));
         for (const PublicVar& v : published) v.set(Value::number(0, 2));
         postingRun().done.clear();
@@ -425,7 +427,7 @@ void postPayroll() {
     }
     if (!complete) {
         setPublic("G_FECHA", Value::string(payDateBefore));
-        callIfBound("PUTINIFIN");
+        callIfDefined("PUTINIFIN");
         refuse("Actualizaci\xf3n incompleta. Ud. debe cancelar actualizaci\xf3n.");
         waitMessageClose();
         return;
@@ -440,7 +442,7 @@ void postPayroll() {
     tables.closeAll();
     loadLastPeriod();
     setPayDate(payDateAfterPosting(type, p.end, p.end));
-    callIfBound("ACTFECHBAR");
+    callIfDefined("ACTFECHBAR");
 }
 
 bool reversePayroll() {
@@ -499,7 +501,7 @@ bool reversePayroll() {
     history.order(0);
     history.goBottom();
     while (!history.eof()) {
-        bool blank = history.date("DESDE") == 0 && upperTrimmed(history.text("CODTRA")).empty();
+        bool blank = history.date("DESDE") == 0 && rt::upperName(history.text("CODTRA")).empty();
         if (!blank && (history.date("DESDE") != p.start || history.date("HASTA") != p.end)) break;
         rows.push_back(history.recNo());
         history.skip(-1);
@@ -530,7 +532,7 @@ bool reversePayroll() {
     tables.closeAll();
     loadLastPeriod();
     setPayDate(payDateAfterReversal(payType(), p.end, dateVar("G_FECHA_INI")));
-    callIfBound("ACTFECHBAR");
+    callIfDefined("ACTFECHBAR");
     return true;
 }
 
@@ -551,20 +553,6 @@ void registerPostingFunctions() {
     s.defineApplication("NOM0502", fnNom0502);
     s.defineApplication("PERIODO", fnPeriodo);
     s.defineApplication("RGONOM", fnRgoNom);
-}
-
-void registerPayrollEngineFunctions() {
-    registerConceptFunctions();
-    registerBalanceFunctions();
-    registerHistoryFunctions();
-    registerFormulaFunctions();
-    registerCheckerFunctions();
-    registerUserTableFunctions();
-    registerVacationFunctions();
-    registerConceptDefinitionFunctions();
-    registerNoveltyFormulaFunctions();
-    registerPostingFunctions();
-    registerPayrollUtilityFunctions();
 }
 
 }  // namespace app::payroll

@@ -25,20 +25,4 @@ void postPayroll();      // NOM0501
 bool reversePayroll();   // NOM0502: false when nothing was reversed
 void loadLastPeriod();   // PERIODO
 
-void registerPostingFunctions();
-void registerBalanceFunctions();   // balances.cpp: ACTUAL
-void registerHistoryFunctions();   // historyfuncs.cpp: ACUMULAE, SUMACUM_E, SUMPREVPER, TOTAL, ...
-void registerFormulaFunctions();   // formulafuncs.cpp: DIV, ASIGNA, CONTAR, MONTOESC, DISMON2, ...
-void registerCheckerFunctions();   // checker.cpp: PAR_EXP
-void registerUserTableFunctions(); // usertables.cpp: TABLA, TABLA1, TABLA2, ESTABLA
-void registerVacationFunctions();  // vacationfuncs.cpp: ACTUALVC, ACTUCAMPACVC, ACCTATRAVC, NO_VACAC, CHECKVACAC
-// conceptviews.cpp (with conceptstore.cpp, scriptcompile.cpp, variationfuncs.cpp, accountpicker.cpp):
-// RPLCCP, ELICCP, ADDCONCEPT, MUESTRACOND, CALCULOVIRTUAL, VALIDACODICONTAB, COMPILA, GENERAASTOCONTABLE, VARACT, PONEPUC
-void registerConceptDefinitionFunctions();
-void registerNoveltyFormulaFunctions();  // novelfuncs.cpp: variations, sick leave, withholding
-void registerPayrollUtilityFunctions();  // utilities.cpp: MOD0601, NOM0606, MOVER, CREAR_VIEW, GRUPY, ...
-
-// Concept evaluation, balances, posting and reversal.
-void registerPayrollEngineFunctions();
-
 }  // namespace app::payroll

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/scopedtable.h"
@@ -33,7 +34,8 @@ const struct {
 
 std::vector<DictionaryRow> dictionaryRows() {
     std::vector<DictionaryRow> rows;
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
+    const Table t = Table::current();
+    for (t.goTop(); !t.eof(); t.skip())
         rows.push_back({fieldValue("FIELD_NAME"), fieldValue("FIELD_TYPE"), fieldValue("FIELD_LEN"),
                         fieldValue("FIELD_DEC"), fieldText("FIELD_DESC"), "NMCTATRA", "A"});
     for (const auto& index : kIndexRows)

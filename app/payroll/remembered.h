@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/value.h"
 

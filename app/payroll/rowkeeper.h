@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 
 namespace app::payroll {
 

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/payroll/childprocess.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/process.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 #include "script/pcm.h"
 
 namespace app::payroll {
@@ -45,7 +47,7 @@ private:
 
 // The module of a script: its name up to ".PRG" (in any case) followed by ".PCM".
 std::string moduleName(const std::string& file) {
-    std::string up = upperTrimmed(file);
+    std::string up = rt::upperName(file);
     size_t at = up.rfind(".PRG");
     std::string name = file.substr(0, at == std::string::npos ? file.size() : at);
     while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -61,7 +63,7 @@ std::string seconds(std::chrono::milliseconds ms) { return std::to_string((ms.co
 }  // namespace
 
 std::string scriptCompiler() {
-    fs::path beside = fs::path(executablePath()).parent_path() / kCompilerName;
+    fs::path beside = fs::path(rt::process::executablePath()).parent_path() / kCompilerName;
     std::error_code ec;
     if (!beside.parent_path().empty() && fs::is_regular_file(beside, ec)) return beside.string();
     return kCompilerName;
@@ -79,15 +81,15 @@ std::optional<std::string> compileScript(const std::string& file, const std::str
         compileFailed("No se pudo borrar el m\xf3" "dulo anterior " + module.filename().string() + ".");
         return std::nullopt;
     }
-    ChildOutcome run = runChild(compiler, {file, "/n", "/gh"}, limit);
+    rt::process::ChildOutcome run = rt::process::runChild(compiler, {file, "/n", "/gh"}, limit);
     switch (run.status) {
-        case ChildOutcome::Status::NotStarted:
+        case rt::process::ChildOutcome::Status::NotStarted:
             compileFailed("No se pudo ejecutar el compilador " + compiler + ".");
             return std::nullopt;
-        case ChildOutcome::Status::Ended:
+        case rt::process::ChildOutcome::Status::Ended:
             compileFailed("El compilador no termin\xf3 en " + seconds(limit) + " segundos y fue detenido.");
             return std::nullopt;
-        case ChildOutcome::Status::Exited:
+        case rt::process::ChildOutcome::Status::Exited:
             break;
     }
     // The compiler may have written the module in another case than asked for.
@@ -109,7 +111,7 @@ namespace {
 
 // COMPILA(file) -> whether it compiled.
 Value fnCompila(rt::Frame& f) {
-    if (!f.arg(1).isString() || upperTrimmed(f.arg(1).str()).empty()) {
+    if (!f.arg(1).isString() || rt::upperName(f.arg(1).str()).empty()) {
         compileFailed();
         return Value::logical(false);
     }

@@ -33,6 +33,4 @@ std::optional<std::string> compileScript(const std::string& file, const std::str
 // not compile.
 rt::Value runCompiledScript(const std::string& file, const std::vector<rt::Value>& args);
 
-void registerScriptCompileFunctions();   // COMPILA, GENERAASTOCONTABLE
-
 }  // namespace app::payroll

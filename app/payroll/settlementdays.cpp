@@ -10,14 +10,15 @@
 #include <cmath>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/daycounts.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -70,7 +71,7 @@ struct Termination {
 };
 
 // A one-letter code field or variable, trimmed and in upper case.
-std::string codeOf(const Value& v) { return v.isString() ? upperTrimmed(v.str()) : std::string(); }
+std::string codeOf(const Value& v) { return v.isString() ? rt::upperName(v.str()) : std::string(); }
 
 Value count(double days) {
     if (days == std::floor(days)) return Value::integer(static_cast<int64_t>(days));
@@ -158,7 +159,7 @@ Value fnTotDias4Prima(Frame&) {
     int64_t companyStart = dateVar("G_FECHA_INI");
     double days;
     if (companyStart > 0 && t.hire > 0 && t.hire < companyStart) {
-        days = callIfBound("EJECUTAR", {Value::string("Inf023z2.rpo")}) ? numberVar("NDIASPRIMA") : 0;
+        days = callIfDefined("EJECUTAR", {Value::string("Inf023z2.rpo")}) ? numberVar("NDIASPRIMA") : 0;
     } else if (t.hiredWithin()) {
         days = t.daysFromHire();
     } else {

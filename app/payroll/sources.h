@@ -44,6 +44,8 @@ struct PeriodSources {
 PeriodSources& periodSources();
 
 LastPeriodSource& lastPeriodSource();
+// The last posted period read from the company's NMFECNOM (companypayroll.cpp).
+std::unique_ptr<LastPeriodSource> makeTablePeriodSource();
 EmployeeRecord& employeeRecord();
 
 }  // namespace app::payroll

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "runtime/value.h"
 
 namespace app::payroll {

@@ -6,21 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/posting.h"
 #include "app/payroll/usertable.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
-UserTable::UserTable(const std::string& nameArg) : name_(upperTrimmed(nameArg)), alias_("Q" + name_) {
+UserTable::UserTable(const std::string& nameArg) : name_(rt::upperName(nameArg)), alias_("Q" + name_) {
     // While a posting runs the table stays open, held, for the posting's later look-ups (the
     // posting closes it).
     PostingRun& run = postingRun();
@@ -47,7 +48,7 @@ UserTable::~UserTable() {
 }
 
 std::string UserTable::keyField(const rt::Value& named) const {
-    std::string f = named.isString() ? upperTrimmed(named.str()) : std::string();
+    std::string f = named.isString() ? rt::upperName(named.str()) : std::string();
     if (f.empty()) return rt::runtime().call("FIELDNAME", {rt::Value::integer(1)}).str();
     requireField(f);
     return f;
@@ -109,7 +110,7 @@ Value answer(const UserTable& u, const std::string& field, bool found) {
 Value fnTabla(rt::Frame& f) {
     UserTable u(f.arg(1).str());
     if (!u.isOpen()) return Value::integer(0);
-    std::string key = u.keyField(f.arg(4)), field = upperTrimmed(f.arg(3).str());
+    std::string key = u.keyField(f.arg(4)), field = rt::upperName(f.arg(3).str());
     return answer(u, field, u.findBracket(key, f.arg(2)));
 }
 
@@ -127,7 +128,7 @@ Value fnTabla1(rt::Frame& f) {
     UserTable u(f.arg(1).str());
     if (!u.isOpen()) return Value::integer(0);
     std::string key = u.keyField(f.arg(4));
-    return answer(u, upperTrimmed(f.arg(3).str()), findEqual(u, key, f.arg(2), ""));
+    return answer(u, rt::upperName(f.arg(3).str()), findEqual(u, key, f.arg(2), ""));
 }
 
 // The vacation days HV8 reads from a novelty row, counted in months of 30 days: a novelty that
@@ -136,7 +137,7 @@ Value fnTabla1(rt::Frame& f) {
 // 4, else +2).
 Value withVacationDays(const UserTable& u, const Value& result) {
     Table concepts = Table::byAlias("NMCONCEP");
-    if (!result.isNumber() || u.alias() != "QNOVED" || !concepts.isOpen() || upperTrimmed(concepts.text("CODCON")) != "HV8")
+    if (!result.isNumber() || u.alias() != "QNOVED" || !concepts.isOpen() || rt::upperName(concepts.text("CODCON")) != "HV8")
         return result;
     const Table& novelty = u.table();
     int64_t periodEnd = dateVar("DFECFINPER");
@@ -153,14 +154,14 @@ Value fnTabla2(rt::Frame& f) {
     UserTable u(f.arg(1).str());
     if (!u.isOpen()) return Value::integer(0);
     u.table().select();
-    std::string filter = f.arg(5).isString() ? upperTrimmed(f.arg(5).str()) : std::string();
-    std::string field = upperTrimmed(f.arg(3).str());
+    std::string filter = f.arg(5).isString() ? rt::upperName(f.arg(5).str()) : std::string();
+    std::string field = rt::upperName(f.arg(3).str());
     if (const rt::ArrayData* pairs = f.arg(2).arr()) {
         std::vector<std::pair<Value, std::string>> tests;
         for (const Value& p : pairs->items) {
             const rt::ArrayData* pair = p.arr();
             if (!pair || pair->items.size() < 2) continue;
-            std::string name = upperTrimmed(pair->items[1].str());
+            std::string name = rt::upperName(pair->items[1].str());
             u.requireField(name);
             tests.emplace_back(pair->items[0], name);
         }
@@ -170,8 +171,8 @@ Value fnTabla2(rt::Frame& f) {
             bool all = true;
             for (const auto& [value, name] : tests) {
                 Value have = t.get(name);
-                Value want = have.isString() && value.isString() ? Value::string(upperTrimmed(value.str())) : value;
-                if (have.isString()) have = Value::string(upperTrimmed(have.str()));
+                Value want = have.isString() && value.isString() ? Value::string(rt::upperName(value.str())) : value;
+                if (have.isString()) have = Value::string(rt::upperName(have.str()));
                 if (compareValues(have, want, false) != 0) {
                     all = false;
                     break;

@@ -29,9 +29,4 @@ bool rebuildQueryDictionary();
 // TRAENOM's word of a payroll type letter.
 std::string payTypeName(const std::string& letter);
 
-void registerPayDateFunctions();       // paydate.cpp: MOD0601, NOM0606, SETSEMANA, DIA, TRAENOM
-void registerFormulaVarFunctions();    // formulavars.cpp: MOVER, ESCOBA, CICLO
-void registerQueryViewFunctions();     // queryview.cpp: CREAR_VIEW
-void registerEmployeeUtilFunctions();  // employeeutils.cpp: GRUPY, FORMY, VALCAMPOS, CHK_CLAVE, POPO
-
 }  // namespace app::payroll

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/journal.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
 #include "app/shell/dialogs.h"
@@ -21,6 +22,7 @@
 #include "app/shell/tableaccess.h"
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -203,7 +205,7 @@ Value vacationBalance(rt::Frame& f, VacationCall kind) {
     Table employees = Table::byAlias("NMCTATRA");
     if (!employees.isOpen()) return Value::number(0, 3);
     double days = roundTo(valueOn(employees, f.arg(1)), 3);
-    std::string field = f.arg(2).isString() ? upperTrimmed(f.arg(2).str()) : std::string();
+    std::string field = f.arg(2).isString() ? rt::upperName(f.arg(2).str()) : std::string();
     double balance = valueOn(employees, f.arg(2));
     bool reversing = kind == VacationCall::Balance && logicalVar("REV_ACTUAL");
     std::string employee = employees.get("CODTRA").str();

@@ -6,12 +6,13 @@
 
 #include "app/payroll/history.h"
 #include "app/payroll/journal.h"
-#include "app/payroll/novelfuncs.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"
 #include "runtime/error.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -28,7 +29,7 @@ Value amount(double d) { return Value::number(d, 2); }
 std::string valueField(const Table& t, std::string_view prefix, const Value& n) {
     std::string digits = n.isNil() ? std::string("1")
                          : n.isNumber() ? std::to_string(n.asInt64())
-                                        : upperTrimmed(n.str());
+                                        : rt::upperName(n.str());
     std::string field = std::string(prefix) + digits;
     if (!t.hasField(field))
         rt::raiseNamed(rt::eg::NoVar, 1003, "El campo no existe en la tabla", "VARIAC", {Value::string(field)});
@@ -40,12 +41,12 @@ Value fnVariac(rt::Frame& f) {
     Table history = Table::byAlias("NMHISTRA");
     if (!history.isOpen()) return amount(0);
     std::string field = valueField(history, "VARIAC_", f.arg(2));
-    return amount(sumHistoryField(upperTrimmed(f.arg(1).str()), field, dateOf(f.arg(3)), dateOf(f.arg(4))));
+    return amount(sumHistoryField(rt::upperName(f.arg(1).str()), field, dateOf(f.arg(3)), dateOf(f.arg(4))));
 }
 
 // ACUMGRU(group, concept, from, to): ACUMULAE of the concept summed over the group's members.
 Value fnAcumGru(rt::Frame& f) {
-    std::string group = upperTrimmed(f.arg(1).str()), code = upperTrimmed(f.arg(2).str());
+    std::string group = rt::upperName(f.arg(1).str()), code = rt::upperName(f.arg(2).str());
     int64_t from = dateOf(f.arg(3)), to = dateOf(f.arg(4));
     Table employees = Table::byAlias("NMCTATRA");
     if (group.empty() || !employees.isOpen()) return amount(0);
@@ -62,9 +63,9 @@ Value fnAcumGru(rt::Frame& f) {
     employees.order(kFirstOrder);
     double sum = 0;
     members.seek(Value::string(group), true);
-    for (; !members.eof() && upperTrimmed(members.text("CODGRUPO")) == group; members.skip()) {
-        std::string employee = upperTrimmed(members.text("CODTRA"));
-        if (!employee.empty() && employees.seek(Value::string(employee)) && upperTrimmed(employees.text("CODTRA")) == employee)
+    for (; !members.eof() && rt::upperName(members.text("CODGRUPO")) == group; members.skip()) {
+        std::string employee = rt::upperName(members.text("CODTRA"));
+        if (!employee.empty() && employees.seek(Value::string(employee)) && rt::upperName(employees.text("CODTRA")) == employee)
             sum += sumHistoryField(code, "IMPORTE", from, to);
     }
     return amount(sum);

@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
-#include "app/payroll/novelfuncs.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/usertable.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -73,7 +74,7 @@ Value fnRetFte4Liq2(rt::Frame& f) {
     rt::runtime().call("PCONCEP", {Value::string("A00")});
     int month = ymdOf(payDate()).m;
     double salary = monthHistory("HB0", month);
-    if (upperTrimmed(employee.text("SALINTG")) == "S") salary = roundTo(salary * (1 - employee.number("FACTPRST") / 100), 0);
+    if (rt::upperName(employee.text("SALINTG")) == "S") salary = roundTo(salary * (1 - employee.number("FACTPRST") / 100), 0);
     double accrued = f.arg(1).asDouble() + salary + monthHistory("H01", month) + monthHistory("H02", month) +
                      employee.number("MONTO");
     double notIncome = roundTo(accrued * numberVar("APTRPNS"), 0);
@@ -88,7 +89,7 @@ Value fnRetFte4Liq2(rt::Frame& f) {
     setPublic("SUBTOT2", amount(subtotal2));
     setPublic("BASERETFTE", amount(base));
     Bracket used;
-    double tax = upperTrimmed(employee.text("TIPORETFT")) == "2"
+    double tax = rt::upperName(employee.text("TIPORETFT")) == "2"
                      ? roundToThousands(base * employee.number("FFIJRETFT") / 100)
                      : tableTax(base, used);
     setPublic("ARETFTE", Value::array({amount(used.basic), amount(used.rate), amount(used.value)}));

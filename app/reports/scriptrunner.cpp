@@ -22,7 +22,7 @@ Value call(std::string_view name, std::initializer_list<Value> args = {}) { retu
 
 // OAPEJEC:nLinEjec, the bag made when the program has none yet.
 void setRunningLine(int64_t n) {
-    Value bag = getVar("OAPEJEC");
+    Value bag = var("OAPEJEC");
     if (!bag.isObject()) {
         setPublic("OAPEJEC", newBag({{"nLinEjec", Value::integer(n)}}));
         return;
@@ -59,11 +59,11 @@ std::vector<std::string> linesOf(const Value& cached) {
 
 // Publishes the lines under the cache key when an entry of _FORM names the script.
 void cacheWhenListed(const ScriptName& s, const std::vector<std::string>& lines) {
-    Value form = getVar("_FORM");
+    Value form = var("_FORM");
     if (!form.isArray()) return;
     std::vector<Value> entries = form.arr()->items;
     for (const Value& e : entries) {
-        if (getVar(s.cacheKey).isArray()) return;
+        if (var(s.cacheKey).isArray()) return;
         if (!e.deref().isString() || !formEntryMatches(e.deref().str(), s.cacheKey)) continue;
         std::vector<Value> items;
         for (const std::string& l : lines) items.push_back(Value::string(l));

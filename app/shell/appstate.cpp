@@ -1,6 +1,8 @@
 // The application's state holder.
 #include "app/shell/appstate.h"
 
+#include "app/shell/company.h"
+
 namespace app {
 
 AppState& appState() {

@@ -1,5 +1,5 @@
 // The one holder of the application's process-wide C++ state (what is not a public variable):
-// the UI port and the error handler's re-entry flag. Everything the scripts and formulas see
+// the UI port, the error handler's re-entry flag and the payroll attached to company activation. Everything the scripts and formulas see
 // lives in public variables instead.
 #pragma once
 
@@ -14,6 +14,8 @@
 
 namespace app {
 
+class CompanyPayroll;
+
 struct AppState {
     std::unique_ptr<ui::Port> port;    // null: the built-in console port
     bool inErrorHandler = false;       // set while the error dialog runs
@@ -22,6 +24,7 @@ struct AppState {
     int64_t disketteBytes = 1200000;        // and what one diskette holds
     std::string instanceName;          // the single-instance mutex; empty: the program's file name
     std::vector<std::pair<std::string, rt::Value>> scriptStatics;   // ESTATICA's {NAME, value} pairs
+    std::unique_ptr<CompanyPayroll> companyPayroll;   // company.h; null: no payroll attached
 };
 
 AppState& appState();

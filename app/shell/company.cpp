@@ -1,14 +1,12 @@
-// SELEEMPR, QVESCOGE, SELEEMPR2, PUTDATEMPR, SELCOMPA and SELCTL. The constants (INICONST) and
-// the last period (PERIODO) are loaded by the payroll engine's functions.
+// SELEEMPR, QVESCOGE, SELEEMPR2, PUTDATEMPR, SELCOMPA and SELCTL. The payroll's part of an
+// activation (its date, constants, last and current periods) comes through the CompanyPayroll
+// the payroll attaches.
 #include "app/shell/company.h"
 
 #include <filesystem>
 
-#include "app/payroll/calendar.h"
-#include "app/payroll/concepts.h"
-#include "app/payroll/lastperiod.h"
-#include "app/payroll/periods.h"
-#include "app/payroll/posting.h"
+#include "app/shell/appstate.h"
+#include "app/shell/calendar.h"
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -29,17 +27,16 @@ namespace app {
 namespace {
 
 using rt::Value;
-namespace pay = app::payroll;
 
 Value str(const std::string& s) { return Value::string(s); }
 
-std::string upperTrim(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return rt::upperName(s);
-}
-
 int64_t today() { return rtCall("DATE").julian(); }
+
+// The pick list's word for a company's payroll type ("" while no payroll is attached).
+std::string payTypeWord(const std::string& tipoNom) {
+    CompanyPayroll* p = companyPayroll();
+    return p ? p->payTypeWord(tipoNom) : std::string();
+}
 
 // A visible variable of that name takes the value; otherwise a public is declared.
 void keep(std::string_view name, Value v) { setPublic(name, std::move(v)); }
@@ -63,25 +60,10 @@ bool restoreIfThere(const std::string& file) {
 void copyRegisterRow() {
     keep("G_ID_EMP", str(fieldText("ID_EMP")));
     keep("G_EMPRESA", str(fieldText("EMPRESA")));
-    keep("G_CAMINO", str(upperTrim(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
+    keep("G_CAMINO", str(rt::upperName(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
     keep("G_FECINI", fieldValue("FECHA_INI"));
-    keep("G_EMPRE", Value::integer(rtCall("RECNO").asInt64()));
+    keep("G_EMPRE", Value::integer(Table::current().recNo()));
     keep("G_TIPONOM", str(fieldText("TIPO_NOM")));
-}
-
-// The payroll date from the last posted period (the company's start without any).
-int64_t payrollDateOf(char type, int64_t companyStart) {
-    std::optional<pay::Period> last = pay::lastPeriodSource().lastPosted();
-    bool known = type == 'Q' || type == 'M' || type == 'S' || type == 'D' || type == 'C';
-    int64_t d;
-    if (!last) {
-        d = known ? companyStart : today();
-    } else {
-        int step = type == 'S' ? 7 : type == 'D' ? 10 : type == 'C' ? 14 : (type == 'Q' || type == 'M') ? 1 : 0;
-        d = last->end + step;
-    }
-    if (d <= 0) d = today();
-    return pay::cutDate(type, d);
 }
 
 // This terminal's row of the company's NMUSERS marked "S" (appended when missing).
@@ -90,10 +72,10 @@ bool markTerminalActive() {
     if (!fileExists(users) && !createFromTemplate("NMUSERS.INI", users, false)) return false;
     ScopedTable t(users, "Usr", true);
     if (!t.open()) return false;
-    std::string self = upperTrim(terminalKey());
+    std::string self = rt::upperName(terminalKey());
     bool found = false;
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
-        if (upperTrim(fieldText("TERMINAL")) == self) {
+    for (t->goTop(); !t->eof(); t->skip())
+        if (rt::upperName(fieldText("TERMINAL")) == self) {
             found = true;
             break;
         }
@@ -122,10 +104,10 @@ bool leaveCompany(const std::string& oldFolder) {
     }
     ScopedTable t(users, "Usr", true);
     if (!t.open()) return false;
-    std::string self = upperTrim(terminalKey());
+    std::string self = rt::upperName(terminalKey());
     if (self.empty()) return true;
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-        if (upperTrim(fieldText("TERMINAL")) != self) continue;
+    for (t->goTop(); !t->eof(); t->skip()) {
+        if (rt::upperName(fieldText("TERMINAL")) != self) continue;
         if (rtCall("RLOCK").asLogical()) {
             putField("ACTIVO", str("N"));
             rtCall("DBUNLOCK");
@@ -147,69 +129,22 @@ void forgetCompany() {
 bool authorised() {
     ScopedTable t("SACLAVES.ORG", "CONTROLC", true);
     if (!t.open()) return true;
-    rtCall("DBGOTOP");
-    if (rtCall("EOF").asLogical()) return true;
-    Value bag = getVar("OPSWUS");
-    std::string key = bag.isObject() ? upperTrim(rt::send(bag, "xg_Clave").isString() ? rt::send(bag, "xg_Clave").str() : "")
+    t->goTop();
+    if (t->eof()) return true;
+    Value bag = var("OPSWUS");
+    std::string key = bag.isObject() ? rt::upperName(rt::send(bag, "xg_Clave").isString() ? rt::send(bag, "xg_Clave").str() : "")
                                      : std::string();
-    std::string folder = upperTrim(textVar("XG_CAMINO"));
-    for (; !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-        if (upperTrim(fieldText("CAMINO")) != folder || upperTrim(fieldText("CLAVE")) != key) continue;
+    std::string folder = rt::upperName(textVar("XG_CAMINO"));
+    for (; !t->eof(); t->skip()) {
+        if (rt::upperName(fieldText("CAMINO")) != folder || rt::upperName(fieldText("CLAVE")) != key) continue;
         std::vector<Value> rights;
-        int64_t n = rtCall("FCOUNT").asInt64();
-        for (int64_t i = 1; i <= n; ++i)
-            rights.push_back(Value::array({rtCall("FIELDNAME", {Value::integer(i)}), rtCall("FIELDGET", {Value::integer(i)})}));
+        for (int i = 1, n = t->fieldCount(); i <= n; ++i)
+            rights.push_back(Value::array({Value::string(t->fieldName(i)), t->getAt(i)}));
         keep("G_PRIOR", Value::array(std::move(rights)));
         return true;
     }
     return false;
 }
-
-// --- the last posted period from the table ---
-
-class TablePeriodSource final : public pay::LastPeriodSource {
-public:
-    std::optional<pay::Period> lastPosted() override {
-        ScopedTable t(tableFile(), "nmFecNom_", true);
-        if (!t.open()) return std::nullopt;
-        std::optional<pay::PostedPeriod> last = pay::lastPostedPeriod(pay::Table::byAlias("nmFecNom_"));
-        if (!last) return std::nullopt;
-        return last->period;
-    }
-    // A copy of the posted periods with `next` after them, left open as "nmFecNom" for the
-    // pick-list; the company's table itself is not touched.
-    bool offerNext(const pay::Period& next) override {
-        std::string file = tableFile();
-        Value structure;
-        {
-            ScopedTable t(file, "nmFecNom_", true);
-            if (!t.open()) return false;
-            structure = rtCall("DBSTRUCT");
-        }
-        if (rtCall("SELECT", {str("nmFecNom")}).asInt64() > 0) {
-            rtCall("DBSELECTAREA", {str("nmFecNom")});
-            rtCall("DBCLOSEAREA");
-        }
-        std::string copy = textVar("G_CAMINO") + "FECNOM_" + textVar("ESTACION") + ".DBF";
-        if (fileExists(copy)) rtCall("FERASE", {str(copy)});
-        rtCall("DBCREATE", {str(copy), structure});
-        if (!rtCall("DBUSEAREA", {Value::logical(true), Value(), str(copy), str("nmFecNom"), Value::logical(false)})
-                 .asLogical())
-            return false;
-        rtCall("__DBAPP", {str(file)});
-        rtCall("DBAPPEND");
-        putField("FECHA_DES", Value::date(next.start));
-        putField("FECHA_HAS", Value::date(next.end));
-        rtCall("DBGOTOP");
-        return true;
-    }
-
-private:
-    static std::string tableFile() {
-        std::string file = textVar("NMFECNOM");
-        return file.empty() ? textVar("G_CAMINO") + "NMFECNOM.DBF" : file;
-    }
-};
 
 // --- functions callable by name ---
 
@@ -225,8 +160,7 @@ Value fnSelCompa(rt::Frame&) {
     copyRegisterRow();
     setTablePaths();
     if (fileExists(textVar("NMCTATRA"))) {
-        payroll::loadConstants();
-        payroll::loadLastPeriod();
+        if (CompanyPayroll* p = companyPayroll()) p->loadCompanyData();
     } else {
         alert("Ficheros no encontrados", {kAccept}, kAlertTitle);
     }
@@ -236,7 +170,7 @@ Value fnSeleEmpr2(rt::Frame&) { return Value::logical(pickCompany() == PickResul
 Value fnQvEscoge(rt::Frame&) { return Value::logical(chooseCompany()); }
 Value fnSeleEmpr(rt::Frame&) { return Value::logical(selectCompany()); }
 Value fnEmptyEmpr(rt::Frame& f) {
-    if (f.arg(1).isString() && !upperTrim(f.arg(1).str()).empty()) return Value::logical(true);
+    if (f.arg(1).isString() && !rt::upperName(f.arg(1).str()).empty()) return Value::logical(true);
     msgAlert("Debe seleccionar una empresa para continuar", "Atenci\xf3n...!!!");
     return Value::logical(false);
 }
@@ -252,20 +186,21 @@ void activateCompany() {
     keep("G_FECHA_INI", start);
     keep("G_CIUDAD", str(fieldText("CIUDAD")));
     keep("G_HAY_EMP", Value::logical(true));
-    pay::Ymd ymd = pay::ymdOf(startDay);
-    keep("G_PERIODO", str(pay::zeroPadded(ymd.m, 2)));
+    Ymd ymd = ymdOf(startDay);
+    keep("G_PERIODO", str(zeroPadded(ymd.m, 2)));
     keep("G_FECHAINI", Value::date(startDay > 0 ? startDay : today()));
-    keep("PER", str(startDay > 0 ? std::string(pay::spanishMonth(ymd.m)) + " " + std::to_string(ymd.y) : std::string()));
+    keep("PER", str(startDay > 0 ? std::string(spanishMonth(ymd.m)) + " " + std::to_string(ymd.y) : std::string()));
     keep("G_PRG_CONTAB", str(fieldText("PTH_CONTAB")));
     keep("G_PATHCONTA", str(fieldText("PTH_CONTAB")));
     keep("G_EMPRCONTA", str(fieldText("EMP_CONTAB")));
     setTablePaths();
     // 2. The payroll date.
-    char type = pay::payTypeLetter(textVar("G_TIPONOM"));
-    int64_t payDate = payrollDateOf(type, startDay);
-    keep("G_FECHA", str(pay::payDateText(payDate)));
+    CompanyPayroll* payroll = companyPayroll();
+    const std::string payType = textVar("G_TIPONOM");
+    int64_t payDate = payroll ? payroll->payrollDate(payType, startDay) : 0;
+    if (payroll) keep("G_FECHA", str(payDateText(payDate)));
     // 3.
-    keep("CELTIPNOM", str(pay::payTypeWord(type)));
+    if (payroll) keep("CELTIPNOM", str(payroll->payTypeWord(payType)));
     callIfDefined("ACTFECHBAR");
     ui::port().refreshBars();
     // 4. The terminal's folder in the company.
@@ -277,19 +212,16 @@ void activateCompany() {
     }
     // 5. SELCOMPA: paths, constants and the last period.
     if (fileExists(textVar("NMCTATRA"))) {
-        payroll::loadConstants();
-        payroll::loadLastPeriod();
+        if (payroll) payroll->loadCompanyData();
     } else {
         alert("Ficheros no encontrados", {kAccept}, kAlertTitle);
     }
     // 6. The current period.
-    pay::Period current = pay::periodEndingOn(type, payDate);
-    setPublic("DFECINIPER", Value::date(current.start));
-    if (type != 'O') setPublic("DFECFINPER", Value::date(current.end));
+    if (payroll) payroll->setCurrentPeriod(payType, payDate);
     // 7. Parameter files.
     std::string company = textVar("G_CAMINO");
     keep("XG_CAMINO", str(company));
-    if (!getVar("LWKSABADO").isLogical()) keep("LWKSABADO", Value::logical(false));
+    if (!var("LWKSABADO").isLogical()) keep("LWKSABADO", Value::logical(false));
     if (!fileExists(company + "TarvelParm.mem")) rt::saveMemFile(rt::paths::resolve(company + "TarvelParm.mem"), "LWKSABADO");
     restoreIfThere(company + "TarvelParm.mem");
     keep("G_REDONDEO", Value::logical(true));
@@ -311,19 +243,19 @@ PickResult pickCompany() {
     ui::PickList list{"Seleccione una empresa", {"EMPRESA", "PATH", "TIPO_NOM"}, {}, 0};
     std::vector<int64_t> records;
     std::vector<std::string> folders;
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-        records.push_back(rtCall("RECNO").asInt64());
+    for (reg->goTop(); !reg->eof(); reg->skip()) {
+        records.push_back(reg->recNo());
         folders.push_back(fieldText("CAMINO"));
         list.rows.push_back({fieldText("EMPRESA"), fieldText("CAMINO"),
-                             pay::payTypeWord(pay::payTypeLetter(fieldText("TIPO_NOM")))});
+                             payTypeWord(fieldText("TIPO_NOM"))});
     }
     rt::Memvars& m = rt::runtime().memvars;
     if (!m.exists("CMEMCAM")) m.declarePrivate("CMEMCAM");
     m.assign("CMEMCAM", str(folders.empty() ? std::string() : folders.front()));
     restoreIfThere(rememberedFile());
-    std::string remembered = upperTrim(textVar("CMEMCAM"));
+    std::string remembered = rt::upperName(textVar("CMEMCAM"));
     for (size_t i = 0; i < folders.size(); ++i)
-        if (upperTrim(folders[i]) == remembered) {
+        if (rt::upperName(folders[i]) == remembered) {
             list.start = static_cast<int>(i);
             break;
         }
@@ -343,12 +275,12 @@ PickResult pickCompany() {
     // The old company loses this terminal.
     std::string old = textVar("XG_CAMINO");
     std::string chosen = folders[static_cast<size_t>(row)] + "\\";
-    if (!upperTrim(old).empty() && upperTrim(old) != upperTrim(chosen) &&
-        rt::fileio::isFolder(rt::paths::resolve(upperTrim(old)))) {
+    if (!rt::upperName(old).empty() && rt::upperName(old) != rt::upperName(chosen) &&
+        rt::fileio::isFolder(rt::paths::resolve(rt::upperName(old)))) {
         if (!leaveCompany(old.substr(0, old.find_last_not_of(' ') + 1))) return PickResult::Failed;
     }
     reg.select();
-    rtCall("DBGOTO", {Value::integer(records[static_cast<size_t>(row)])});
+    reg->goTo(records[static_cast<size_t>(row)]);
     activateCompany();
     return PickResult::Chosen;
 }
@@ -380,7 +312,9 @@ bool selectCompany() {
     return chosen;
 }
 
-std::unique_ptr<payroll::LastPeriodSource> makeTablePeriodSource() { return std::make_unique<TablePeriodSource>(); }
+void attachCompanyPayroll(std::unique_ptr<CompanyPayroll> payroll) { appState().companyPayroll = std::move(payroll); }
+
+CompanyPayroll* companyPayroll() { return appState().companyPayroll.get(); }
 
 void registerCompanyFunctions() {
     rt::SymbolTable& s = rt::runtime().symbols;
@@ -391,7 +325,6 @@ void registerCompanyFunctions() {
     s.defineApplication("QVESCOGE", fnQvEscoge);
     s.defineApplication("SELEEMPR", fnSeleEmpr);
     s.defineApplication("EMPTY_EMPR", fnEmptyEmpr);
-    if (!payroll::periodSources().lastPeriod) payroll::periodSources().lastPeriod = makeTablePeriodSource();
 }
 
 }  // namespace app

@@ -3,9 +3,9 @@
 // the company's NMUSERS, then the operator's authorisation and the maintenance check.
 #pragma once
 
+#include <cstdint>
 #include <memory>
-
-#include "app/payroll/sources.h"
+#include <string>
 
 namespace app {
 
@@ -23,8 +23,23 @@ bool chooseCompany();
 // SELEEMPR: ESCOGIO_EMPRESA .F., then QVESCOGE; ESCOGIO_EMPRESA .T. once a company is in.
 bool selectCompany();
 
-// The last posted period read from the company's NMFECNOM.
-std::unique_ptr<payroll::LastPeriodSource> makeTablePeriodSource();
+// What the payroll adds to an activation; the payroll attaches it at start (none attached: the
+// company's own globals, paths and files only).
+class CompanyPayroll {
+public:
+    virtual ~CompanyPayroll() = default;
+    // The word of a payroll type given as G_TIPONOM holds it (CELTIPNOM, the pick list).
+    virtual std::string payTypeWord(const std::string& tipoNom) = 0;
+    // The payroll date of a company starting on `companyStart`: after its last posted period.
+    virtual int64_t payrollDate(const std::string& tipoNom, int64_t companyStart) = 0;
+    // SELCOMPA's part: the constants (INICONST) and the last period (PERIODO).
+    virtual void loadCompanyData() = 0;
+    // DFECINIPER and DFECFINPER: the period ending on the payroll date.
+    virtual void setCurrentPeriod(const std::string& tipoNom, int64_t payDate) = 0;
+};
+// The payroll attached (kept in appState()), or nullptr.
+void attachCompanyPayroll(std::unique_ptr<CompanyPayroll> payroll);
+CompanyPayroll* companyPayroll();
 
 void registerCompanyFunctions();
 

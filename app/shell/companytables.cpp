@@ -3,6 +3,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/startup.h"
 #include "app/shell/tablebuild.h"
 #include "app/shell/tabledefs.h"
@@ -19,40 +20,18 @@ using rt::Value;
 Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 Value str(const std::string& s) { return Value::string(s); }
 
-// Opens a table in a new area for the scope of the object; the previous area comes back.
-class OpenTable {
-public:
-    OpenTable(const std::string& file, const char* alias, bool shared) : previous_(call("SELECT")) {
-        open_ = fileExists(file) &&
-                call("DBUSEAREA", {Value::logical(true), Value(), str(file), str(alias), Value::logical(shared)}).asLogical();
-    }
-    ~OpenTable() {
-        if (open_) call("DBCLOSEAREA");
-        call("DBSELECTAREA", {previous_});
-    }
-    OpenTable(const OpenTable&) = delete;
-    OpenTable& operator=(const OpenTable&) = delete;
-    bool open() const { return open_; }
-
-private:
-    Value previous_;
-    bool open_ = false;
-};
-
 Value structureOfFile(const std::string& file) {
-    OpenTable t(file, "ORIGEN1", true);
+    ScopedTable t(file, "ORIGEN1", true);
     return t.open() ? call("DBSTRUCT") : Value();
 }
 
-void put(const char* field, Value v) { call("FIELDPUT", {call("FIELDPOS", {str(field)}), std::move(v)}); }
-
 // The structure NMESTTRA's rows describe (the employee table's).
 Value employeeStructure(const std::string& esttra) {
-    OpenTable t(esttra, "ESTTRA", true);
+    ScopedTable t(esttra, "ESTTRA", true);
     std::vector<Value> rows;
     if (!t.open()) return Value();
-    auto get = [](const char* f) { return call("FIELDGET", {call("FIELDPOS", {str(f)})}); };
-    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
+    auto get = [&t](const char* f) { return t->get(f); };
+    for (t->goTop(); !t->eof(); t->skip()) {
         std::string name = get("FIELD_NAME").str();
         name.erase(name.find_last_not_of(' ') + 1);
         rows.push_back(Value::array({str(name), str(get("FIELD_TYPE").str().substr(0, 1)),
@@ -74,8 +53,6 @@ struct Progress {
     }
 };
 
-std::string var(const char* name) { return textVar(name); }
-
 // ININOM: every table of a new company in G_CAMINO. False as soon as a step fails.
 bool createCompany(Progress& p) {
     setTablePaths();
@@ -89,16 +66,16 @@ bool createCompany(Progress& p) {
         {"NMCONSTA", "NMCONSTA.INI", false}, {"NMRESPAL", "NMRESPAL.INI", false}, {"NMQRY1", "NMQRY1.INI", false},
         {"NMFAMI", "NMFAMI.INI", false}};
     for (const Step& s : steps) {
-        p.next(var(s.var));
-        if (!createFromTemplate(s.templ, var(s.var), s.rows)) return false;
+        p.next(textVar(s.var));
+        if (!createFromTemplate(s.templ, textVar(s.var), s.rows)) return false;
     }
-    p.next(var("NMCTATRA"));
-    Value employees = employeeStructure(var("NMESTTRA"));
+    p.next(textVar("NMCTATRA"));
+    Value employees = employeeStructure(textVar("NMESTTRA"));
     if (!employees.isArray() || employees.arr()->size() == 0) return false;
-    if (buildTable(employees, var("NMCTATRA")) == BuildResult::Failed) return false;
+    if (buildTable(employees, textVar("NMCTATRA")) == BuildResult::Failed) return false;
     for (const Step& s : {Step{"NMLIQUID", "NMLIQUID.INI", false}, Step{"NMUSERS", "NMUSERS.INI", false}}) {
-        p.next(var(s.var));
-        if (!createFromTemplate(s.templ, var(s.var), s.rows)) return false;
+        p.next(textVar(s.var));
+        if (!createFromTemplate(s.templ, textVar(s.var), s.rows)) return false;
     }
     return true;
 }
@@ -106,7 +83,7 @@ bool createCompany(Progress& p) {
 // RECO_NOM: every table of the company rebuilt from the current templates, rows kept.
 bool rebuildCompany(Progress& p) {
     setTablePaths();
-    Value borrowed = getVar("ABIERTA");
+    Value borrowed = var("ABIERTA");
     if (rt::ArrayData* a = borrowed.arr())
         for (Value& v : a->items) v = Value::logical(false);
     p.start(23);
@@ -117,16 +94,16 @@ bool rebuildCompany(Progress& p) {
                                 {"NMCTAEXP", "NMCTAEXP.INI"}, {"NMDESCRI", "NMDESCRI.INI"}};
     bool ok = true;
     for (auto& r : rebuilt) {
-        p.next(var(r[0]));
-        ok = rebuildFromTemplate(r[1], var(r[0])) && ok;
+        p.next(textVar(r[0]));
+        ok = rebuildFromTemplate(r[1], textVar(r[0])) && ok;
     }
     // The employee table follows NMESTTRA's rows; the upgrade keeps every employee.
-    p.next(var("NMCTATRA"));
-    Value employees = employeeStructure(var("NMESTTRA"));
+    p.next(textVar("NMCTATRA"));
+    Value employees = employeeStructure(textVar("NMESTTRA"));
     ok = employees.isArray() && employees.arr()->size() > 0 &&
-         buildTable(employees, var("NMCTATRA")) != BuildResult::Failed && ok;
+         buildTable(employees, textVar("NMCTATRA")) != BuildResult::Failed && ok;
     if (fileExists("NMINFAD.INI")) ok = rebuildFromTemplate("NMINFAD.INI", "NMINFAD.INI") && ok;
-    std::string company = var("G_CAMINO");
+    std::string company = textVar("G_CAMINO");
     const char* optional[][2] = {{"NMVNOVED.TBL", "nmvNoved.ini"}, {"NMVVACAC.TBL", "nmvVacac.ini"},
                                  {"NMTURNOS.DBF", "nmTurnos.ini"}, {"NMVCESAN.TBL", "nmvCesan.ini"},
                                  {"NMHISLIQ.DBF", "nmHisLiq.ini"}, {"NMPRESTM.DBF", "nmPrestm.ini"},
@@ -186,26 +163,26 @@ bool writeTemplates(const std::string& folder) {
         if (!fileExists(folder + t.templ)) return false;
     }
     {
-        OpenTable esttra(folder + "NMESTTRA.INI", "ESTTRA", false);
+        ScopedTable esttra(folder + "NMESTTRA.INI", "ESTTRA", false);
         if (!esttra.open()) return false;
         for (const Field& f : findTable("NMCTATRA.DBF")->fields) {
             call("DBAPPEND");
-            put("FIELD_NAME", str(f.name));
-            put("FIELD_TYPE", str(std::string(1, f.type)));
-            put("FIELD_LEN", Value::integer(f.len));
-            put("FIELD_DEC", Value::integer(f.dec));
-            put("FIELD_DESC", str(f.name));
+            putField("FIELD_NAME", str(f.name));
+            putField("FIELD_TYPE", str(std::string(1, f.type)));
+            putField("FIELD_LEN", Value::integer(f.len));
+            putField("FIELD_DEC", Value::integer(f.dec));
+            putField("FIELD_DESC", str(f.name));
         }
     }
     const TableDef* bases = findTable("NMBASES.INI");
     call("DBCREATE", {str(folder + bases->file), structureOf(*bases)});
-    OpenTable nmbases(folder + bases->file, "NMBASES", false);
+    ScopedTable nmbases(folder + bases->file, "NMBASES", false);
     if (!nmbases.open()) return false;
     for (const TableDef& t : allTables()) {
         if (!t.optional) continue;
         call("DBAPPEND");
-        put("NOMBRE", str(rt::upperName(t.templ)));
-        put("ESTRUCTURA", str(structureText(structureOf(t))));
+        putField("NOMBRE", str(rt::upperName(t.templ)));
+        putField("ESTRUCTURA", str(structureText(structureOf(t))));
     }
     return true;
 }
@@ -219,7 +196,7 @@ bool createFromTemplate(const std::string& templ, const std::string& target, boo
     call("DBCREATE", {str(target), structure});
     if (!fileExists(target)) return false;
     if (!withRows) return true;
-    OpenTable t(target, "DESTINO", false);
+    ScopedTable t(target, "DESTINO", false);
     if (!t.open()) return false;
     call("__DBAPP", {str(templ)});
     return true;
@@ -233,14 +210,13 @@ bool rebuildFromTemplate(const std::string& templ, const std::string& target) {
     }
     if (buildTable(structure, target) == BuildResult::Failed) return false;
     if (rt::upperName(templ) != "NMESTTRA.INI") return true;
-    OpenTable t(target, "ESTTRA", false);
+    ScopedTable t(target, "ESTTRA", false);
     if (!t.open()) return false;
-    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
-        std::string name = call("FIELDGET", {call("FIELDPOS", {str("FIELD_NAME")})}).str();
+    for (t->goTop(); !t->eof(); t->skip()) {
+        std::string name = t->get("FIELD_NAME").str();
         name.erase(name.find_last_not_of(' ') + 1);
-        if ((name == "CODTRA" || name == "CEDULA") &&
-            call("FIELDGET", {call("FIELDPOS", {str("FIELD_LEN")})}).asInt64() != 12)
-            put("FIELD_LEN", Value::integer(12));
+        if ((name == "CODTRA" || name == "CEDULA") && t->get("FIELD_LEN").asInt64() != 12)
+            t->put("FIELD_LEN", Value::integer(12));
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "app/shell/historybackup.h"
 #include "app/shell/maintenance.h"
 #include "app/shell/meters.h"
+#include "app/shell/modules.h"
 #include "app/shell/reindex.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
@@ -19,22 +20,28 @@
 
 namespace app {
 
-void registerShellFunctions() {
-    registerDialogFunctions();
-    registerMeterFunctions();
-    registerStartupFunctions();
-    registerTerminalFunctions();
-    registerTerminalsFunctions();
-    registerSemaphoreFunctions();
-    registerTableAccessFunctions();
-    registerTableBuildFunctions();
-    registerCompanyTableFunctions();
-    registerMaintenanceFunctions();
-    registerReindexFunctions();
-    registerHistoryBackupFunctions();
-    registerCompanyFunctions();
-    registerUtilityFunctions();
-    registerErrorHandler();
-}
+namespace {
+
+constexpr Registration kShellModules[] = {
+    registerDialogFunctions,
+    registerMeterFunctions,
+    registerStartupFunctions,
+    registerTerminalFunctions,
+    registerTerminalsFunctions,
+    registerSemaphoreFunctions,
+    registerTableAccessFunctions,
+    registerTableBuildFunctions,
+    registerCompanyTableFunctions,
+    registerMaintenanceFunctions,
+    registerReindexFunctions,
+    registerHistoryBackupFunctions,
+    registerCompanyFunctions,
+    registerUtilityFunctions,
+    registerErrorHandler,
+};
+
+}  // namespace
+
+void registerShellFunctions() { registerModules(kShellModules); }
 
 }  // namespace app

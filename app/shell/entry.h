@@ -1,4 +1,5 @@
-// The application's entry procedure and the functions of the shell registered at start.
+// Registration of the shell's functions callable by name; the entry procedure (VERUZ) is
+// startup.h's.
 #pragma once
 
 namespace app {

@@ -4,19 +4,13 @@
 #include <cstdio>
 #include <fstream>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/utsname.h>
-#include <unistd.h>
-#endif
-
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "runtime/classes.h"
 #include "runtime/heap.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/process.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -42,15 +36,6 @@ int64_t fileSize(const std::string& native) {
     return f ? static_cast<int64_t>(f.tellg()) : 0;
 }
 
-int handleLimit() {
-#ifdef _WIN32
-    return _getmaxstdio();
-#else
-    long n = sysconf(_SC_OPEN_MAX);
-    return n > 0 ? static_cast<int>(n) : 0;
-#endif
-}
-
 std::string transform(int64_t n, const char* picture) {
     Value v = rt::runtime().call("TRANSFORM", {Value::integer(n), Value::string(picture)});
     return v.isString() ? v.str() : std::to_string(n);
@@ -59,41 +44,6 @@ std::string transform(int64_t n, const char* picture) {
 std::string charText(const Value& v) {
     Value t = rt::runtime().call("CVALTOCHAR", {v});
     return t.isString() ? t.str() : std::string();
-}
-
-// What the platform tells about itself for section 3.
-struct SystemFacts {
-    std::string cpu;
-    int64_t memoryBytes = 0;
-    std::string version;
-};
-
-SystemFacts systemFacts() {
-    SystemFacts s;
-#ifdef _WIN32
-    SYSTEM_INFO si;
-    GetSystemInfo(&si);
-    s.cpu = "arquitectura " + std::to_string(si.wProcessorArchitecture) + ", " +
-            std::to_string(si.dwNumberOfProcessors) + " procesadores";
-    MEMORYSTATUSEX ms{};
-    ms.dwLength = sizeof ms;
-    if (GlobalMemoryStatusEx(&ms)) s.memoryBytes = static_cast<int64_t>(ms.ullTotalPhys);
-    DWORD v = GetVersion();
-    s.version = std::to_string(LOBYTE(LOWORD(v))) + "." + std::to_string(HIBYTE(LOWORD(v))) + " " +
-                std::to_string(HIWORD(v)) + " 0";
-#else
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    for (std::string line; std::getline(cpuinfo, line);)
-        if (line.rfind("model name", 0) == 0) {
-            s.cpu = line.substr(line.find(':') + 2);
-            break;
-        }
-    long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages > 0 && pageSize > 0) s.memoryBytes = static_cast<int64_t>(pages) * pageSize;
-    struct utsname u;
-    if (uname(&u) == 0) s.version = std::string(u.sysname) + " " + u.release;
-#endif
-    return s;
 }
 
 Value callArg(std::string_view name, std::initializer_list<Value> args = {}) {
@@ -216,12 +166,12 @@ ErrorReport startReport(const Value& err, int stackFrom) {
     ErrorReport r;
     r.name = errorMessage(info);
     rt::lib::LocalNow now = rt::lib::localNow();
-    std::string exe = executablePath();
+    std::string exe = rt::process::executablePath();
     std::string& a = r.application;
     a = title("Aplicaci\xf3n:", '=');
     a += "   Path y nombre: " + exe + kEol;
     a += "   Tam.: " + transform(fileSize(exe), "9,999,999") + " bytes" + kEol;
-    a += "   M\xe1ximo de ficheros abiertos: ( SetHandleCount() ) " + padNum(handleLimit(), 3) + kEol;
+    a += "   M\xe1ximo de ficheros abiertos: ( SetHandleCount() ) " + padNum(rt::process::openFileLimit(), 3) + kEol;
     a += "   Error ocurrido el d\xed" "a: " + rt::dateText(now.julian) + ", a la hora: " +
          rt::lib::timeText(now.msOfDay, false) + kEol;
     a += "   Nombre del error: " + r.name + kEol;
@@ -236,7 +186,7 @@ ErrorReport startReport(const Value& err, int stackFrom) {
 
     // The calls, from the failing code outwards; a script line when the runner is running one.
     int64_t scriptLine = 0;
-    Value runner = getVar("OAPEJEC");
+    Value runner = var("OAPEJEC");
     if (runner.isObject()) scriptLine = rt::send(runner, "nLinEjec").asInt64();
     rt::Runtime& rtm = rt::runtime();
     for (int level = stackFrom, n = 2; n <= kLastCallLevel; ++level, ++n) {
@@ -245,13 +195,13 @@ ErrorReport startReport(const Value& err, int stackFrom) {
         if (fr->name.empty()) continue;
         std::string line = "   Llamado por " + std::string(fr->name) + "(" + std::to_string(fr->line) + ")";
         if (scriptLine > 0 && fr->name.find("EJECUTAR") != std::string_view::npos)
-            line += "  : " + charText(getVar("G_REP")) + " - Lin.: " + std::to_string(scriptLine);
+            line += "  : " + charText(var("G_REP")) + " - Lin.: " + std::to_string(scriptLine);
         r.calls.push_back(line);
     }
     r.callsSection = std::string(kEol) + title("Llamadas a funciones", '=');
     for (const std::string& line : r.calls) r.callsSection += line + kEol;
 
-    SystemFacts s = systemFacts();
+    rt::process::MachineFacts s = rt::process::machineFacts();
     std::string& y = r.system;
     y = std::string(kEol) + title("Sistema", '=');
     y += "   CPU tipo: " + s.cpu + kEol;

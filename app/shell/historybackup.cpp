@@ -1,16 +1,10 @@
 // NOM0504 and CONTRUNIDAD.
 #include "app/shell/historybackup.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/statvfs.h>
-#endif
-
 #include <optional>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -43,14 +37,15 @@ std::string numberText(int64_t n) { return std::to_string(n); }
 
 // One row of the current area, every field.
 std::vector<Value> readRow() {
+    Table t = Table::current();
     std::vector<Value> row;
-    int64_t n = rtCall("FCOUNT").asInt64();
-    for (int64_t i = 1; i <= n; ++i) row.push_back(rtCall("FIELDGET", {Value::integer(i)}));
+    for (int i = 1, n = t.fieldCount(); i <= n; ++i) row.push_back(t.getAt(i));
     return row;
 }
 void appendRow(const std::vector<Value>& row) {
     rtCall("DBAPPEND");
-    for (size_t i = 0; i < row.size(); ++i) rtCall("FIELDPUT", {Value::integer(static_cast<int64_t>(i + 1)), row[i]});
+    Table t = Table::current();
+    for (size_t i = 0; i < row.size(); ++i) t.putAt(static_cast<int>(i + 1), row[i]);
 }
 
 bool inRange(int64_t from, int64_t to) {
@@ -112,7 +107,7 @@ std::string stageDiskettes(const std::string& staging, const Value& structure, i
         {
             ScopedTable piece(piecePath(), "RESPALDO", true);
             if (piece.open() && sameStructure(rtCall("DBSTRUCT"), structure)) {
-                for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+                for (piece->goTop(); !piece->eof(); piece->skip()) {
                     if (!inRange(from, to)) continue;
                     std::vector<Value> row = readRow();
                     stage.select();
@@ -121,7 +116,7 @@ std::string stageDiskettes(const std::string& staging, const Value& structure, i
                     piece.select();
                 }
                 stage.select();
-                complete = rtCall("RECCOUNT").asInt64() == staged;
+                complete = stage->recCount() == staged;
             }
         }
         waitMessageClose();
@@ -134,21 +129,7 @@ std::string stageDiskettes(const std::string& staging, const Value& structure, i
 
 int64_t disketteFreeBytes() { return rt::fileio::freeSpace(rt::paths::resolve(diskette())); }
 
-int64_t disketteBlockBytes() {
-    std::string native = rt::paths::resolve(diskette());
-#ifdef _WIN32
-    std::string root = native.size() >= 2 && native[1] == ':' ? native.substr(0, 2) + "\\" : std::string();
-    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-    if (!GetDiskFreeSpaceA(root.empty() ? nullptr : root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
-                           &clusters))
-        return -1;
-    return static_cast<int64_t>(sectorsPerCluster) * bytesPerSector;
-#else
-    struct statvfs vfs;
-    if (::statvfs(native.c_str(), &vfs) != 0) return -1;
-    return static_cast<int64_t>(vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize);
-#endif
-}
+int64_t disketteBlockBytes() { return rt::fileio::blockSize(rt::paths::resolve(diskette())); }
 
 int64_t bytesOnDisk(int64_t size, int64_t block) {
     if (block <= 0) return size;
@@ -164,7 +145,7 @@ bool disketteReady() {
 
 bool backupHistory() {
     setTablePaths();
-    int64_t lastFrom = getVar("ULTDESDE").julian(), lastTo = getVar("ULTHASTA").julian();
+    int64_t lastFrom = var("ULTDESDE").julian(), lastTo = var("ULTHASTA").julian();
     if (lastFrom <= 0) {
         alert("No hay datos en el Hist\xf3rico", {kAccept}, kAttention);
         return false;
@@ -181,7 +162,7 @@ bool backupHistory() {
         }
         bool fromFound = false, toFound = false;
         int64_t rows = 0;
-        for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+        for (his->goTop(); !his->eof(); his->skip()) {
             fromFound = fromFound || fieldValue("DESDE").julian() == from;
             toFound = toFound || fieldValue("HASTA").julian() == to;
             if (inRange(from, to)) ++rows;
@@ -196,7 +177,7 @@ bool backupHistory() {
         alert("Ser\xe1n requeridos (" + numberText(discs) + ") disco(s) formateado(s)", {kAccept}, kAttention);
         if (!decis("\xbf Desea descargar informaci\xf3n del hist\xf3rico de n\xf3mina ?")) return false;
         Value structure = rtCall("DBSTRUCT");
-        rtCall("DBGOTOP");
+        his->goTop();
         for (int64_t disc = 1; disc <= discs; ++disc) {
             int64_t take = std::min(perDisc, rows - (disc - 1) * perDisc);
             if (!askDiskette(disc, header + take * record + 1)) {
@@ -211,7 +192,7 @@ bool backupHistory() {
             ScopedTable out(piece, "RESPALDO", false);
             int64_t written = 0;
             his.select();
-            while (written < take && !rtCall("EOF").asLogical()) {
+            while (written < take && !his->eof()) {
                 if (inRange(from, to)) {
                     std::vector<Value> row = readRow();
                     out.select();
@@ -219,10 +200,10 @@ bool backupHistory() {
                     ++written;
                     his.select();
                 }
-                rtCall("DBSKIP");
+                his->skip();
             }
             out.select();
-            bool complete = out.open() && rtCall("RECCOUNT").asInt64() == written && written == take;
+            bool complete = out.open() && out->recCount() == written && written == take;
             out.close();
             waitMessageClose();
             if (!complete) {
@@ -250,8 +231,8 @@ bool restoreHistory() {
         alert("No se pudo abrir " + textVar("NMRESPAL") + " en exclusiva.", {kAccept}, kAttention);
         return false;
     }
-    rtCall("DBGOBOTTOM");
-    if (rtCall("EOF").asLogical()) {
+    respal->goBottom();
+    if (respal->eof()) {
         alert("No hay informaci\xf3n para su selecci\xf3n", {kAccept}, kAttention);
         return false;
     }
@@ -260,9 +241,9 @@ bool restoreHistory() {
     if (!range) return false;
     auto [from, to] = *range;
     int64_t record = 0, discs = 0;
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
+    for (respal->goTop(); !respal->eof(); respal->skip())
         if (fieldValue("DESDE").julian() == from && fieldValue("HASTA").julian() == to) {
-            record = rtCall("RECNO").asInt64();
+            record = respal->recNo();
             discs = fieldValue("DISCOS").asInt64();
         }
     if (record == 0 || discs <= 0) {
@@ -295,19 +276,19 @@ bool restoreHistory() {
         ScopedTable his(history, "HISTORIA", false);
         if (!his.open()) return abandon("No se pudo abrir el hist\xf3rico en exclusiva.");
         int64_t kept = 0;
-        for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+        for (his->goTop(); !his->eof(); his->skip()) {
             if (inRange(from, to)) rtCall("DBDELETE");
             else ++kept;
         }
         rtCall("__DBPACK");
         rtCall("__DBAPP", {str(staging)});
-        if (rtCall("RECCOUNT").asInt64() != kept + staged)
+        if (his->recCount() != kept + staged)
             alert("El hist\xf3rico recuperado no tiene las filas esperadas.", {kAccept}, kAttention);
     }
     rtCall("FERASE", {str(staging)});
     reindexHistoryBags();
     respal.select();
-    rtCall("DBGOTO", {Value::integer(record)});
+    respal->goTo(record);
     rtCall("DBDELETE");
     return true;
 }

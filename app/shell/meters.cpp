@@ -110,7 +110,7 @@ Value fnMsgMeter2(rt::Frame& f) {
 // With a script, the script runs (once the runner exists) and must end with FINMETER3;
 // without one the meter is returned to the caller.
 Value fnMsgMeter3(rt::Frame& f) {
-    Value ap1 = getVar("OAP1");
+    Value ap1 = var("OAP1");
     if (ap1.isObject()) rt::send(ap1, "_lEndGauge", {Value::logical(false)});
     ui::port().meterOpen("Por favor espere.....", "Procesando.....", 0);
     Value meter = newMeter(0);
@@ -122,7 +122,7 @@ Value fnMsgMeter3(rt::Frame& f) {
 }
 
 Value fnFinMeter3(rt::Frame&) {
-    Value ap1 = getVar("OAP1");
+    Value ap1 = var("OAP1");
     if (ap1.isObject()) rt::send(ap1, "_lEndGauge", {Value::logical(true)});
     ui::port().meterClose();
     ui::port().refreshBars();

@@ -1,30 +1,85 @@
 // Public variables, functions by name and files from C++.
 #include "app/shell/publics.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "runtime/classes.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/memvars.h"
 #include "runtime/runtime.h"
 
 namespace app {
 
-void setPublic(std::string_view name, rt::Value v) {
-    rt::Memvars& m = rt::runtime().memvars;
-    if (!m.exists(name)) m.declarePublic(name);
-    m.assign(name, std::move(v));
+namespace {
+
+// The variable's value := v, as an assignment stores it (a reference by the value it names).
+void store(rt::Cell& c, rt::Value v) {
+    if (v.isByRef()) v = rt::Value(v.deref());
+    c.value = std::move(v);
 }
 
-rt::Value getVar(std::string_view name) { return rt::runtime().memvars.get(name); }
+const rt::Value& nilValue() {
+    static const rt::Value nil;
+    return nil;
+}
+
+}  // namespace
+
+rt::Value var(std::string_view name) { return rt::runtime().memvars.get(name); }
 
 std::string textVar(std::string_view name) {
-    rt::Value v = getVar(name);
+    rt::Value v = var(name);
     return v.isString() ? v.str() : std::string();
+}
+
+double numberVar(std::string_view name) { return var(name).asDouble(); }
+
+bool logicalVar(std::string_view name) { return var(name).asLogical(); }
+
+void setPublic(std::string_view name, rt::Value v) {
+    rt::Memvars& m = rt::runtime().memvars;
+    rt::Cell* c = m.find(name);
+    if (!c) {
+        m.declarePublic(name);
+        c = m.find(name);
+    }
+    if (c)
+        store(*c, std::move(v));
+    else
+        m.assign(name, std::move(v));
+}
+
+void setCallerVar(std::string_view name, rt::Value v) {
+    rt::CallerPrivates forCaller;
+    rt::runtime().memvars.assign(name, std::move(v));
+}
+
+PublicVar::PublicVar(std::string_view name) : slot_(&rt::runtime().memvars.slot(name)) {}
+
+const std::string& PublicVar::name() const { return slot_->name; }
+
+const rt::Value& PublicVar::get() const {
+    rt::Cell* c = slot_->cell.get();
+    return c ? c->value.deref() : nilValue();
+}
+
+void PublicVar::set(rt::Value v) const {
+    if (slot_->cell) {
+        store(*slot_->cell, std::move(v));
+        return;
+    }
+    setPublic(slot_->name, std::move(v));
+}
+
+void PublicVar::append(std::string_view a, std::string_view b) const {
+    rt::Cell* c = slot_->cell.get();
+    if (c && c->value.isString() && !c->value.isMemo()) {
+        c->value.mutableStr().append(a).append(b);
+        return;
+    }
+    const rt::Value& v = get();
+    std::string text = v.isString() ? v.str() : std::string();
+    text.append(a).append(b);
+    set(rt::Value::string(std::move(text)));
 }
 
 bool isDefined(std::string_view name) {
@@ -41,18 +96,6 @@ bool callIfDefined(std::string_view name, std::initializer_list<rt::Value> args)
 bool fileExists(const std::string& appPath) {
     std::string native = rt::paths::resolve(appPath);
     return rt::fileio::exists(native) && !rt::fileio::isFolder(native);
-}
-
-std::string executablePath() {
-#ifdef _WIN32
-    char buf[MAX_PATH + 1];
-    DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
-    return std::string(buf, n);
-#else
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-#endif
 }
 
 rt::Value newBag(std::initializer_list<std::pair<const char*, rt::Value>> entries) {

@@ -1,30 +1,58 @@
-// Small helpers between the application's C++ and the run-time: public variables, functions
-// bound by name, files.
+// The application's public variables and functions bound by name, seen from C++: the one way
+// the shell, the payroll and the reports read and set the script's visible variables.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "runtime/memvars.h"
 #include "runtime/value.h"
 
 namespace app {
 
-// PUBLIC name := value (a visible variable of that name keeps its place and takes the value).
-void setPublic(std::string_view name, rt::Value v);
-// The visible variable's value; nil when there is none.
-rt::Value getVar(std::string_view name);
-// The visible variable as text; empty when it is not text.
+// The visible variable's value (a reference read through); nil when there is none.
+rt::Value var(std::string_view name);
+// Its text; empty when it is not text.
 std::string textVar(std::string_view name);
+// Its number; 0 when it is not a number.
+double numberVar(std::string_view name);
+// True only when it is the logical true.
+bool logicalVar(std::string_view name);
+
+// PUBLIC name := value: a visible variable of that name keeps its scope and takes the value
+// (a reference is stored as the value it names).
+void setPublic(std::string_view name, rt::Value v);
+// The caller's variable := value, created as a private of the caller when none is visible.
+// Only for a function called by name, whose own frame is current.
+void setCallerVar(std::string_view name, rt::Value v);
+
+// A public read or set on a hot path (the posting loop, every employee): its name is resolved
+// once (the variable table keeps a name's slot for the program's life), so each use skips the
+// upper-casing and hashing. Reads and writes behave as var() and setPublic() on the name.
+class PublicVar {
+public:
+    explicit PublicVar(std::string_view name);
+    const rt::Value& get() const;   // nil when no variable is visible
+    bool exists() const { return slot_->cell != nullptr; }
+    void set(rt::Value v) const;
+    // v := v + a + b for a text v (the text a + b for anything else): extended in place when
+    // nobody else shares the text.
+    void append(std::string_view a, std::string_view b) const;
+    const std::string& name() const;
+
+private:
+    rt::Memvars::Slot* slot_;
+};
+
 // True when a function of that name is bound (parts that arrive with later layers are
 // called only once they are there).
 bool isDefined(std::string_view name);
 // Calls the function when it is bound; false when it is not.
 bool callIfDefined(std::string_view name, std::initializer_list<rt::Value> args = {});
+
 // A file (not a folder) at an application path.
 bool fileExists(const std::string& appPath);
-// The running program's full path.
-std::string executablePath();
 
 // A TPublic bag holding the given name/value pairs.
 rt::Value newBag(std::initializer_list<std::pair<const char*, rt::Value>> entries = {});

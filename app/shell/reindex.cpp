@@ -119,7 +119,7 @@ Value fnNom0503(rt::Frame&) { return Value::logical(clearMonthlyVariations()); }
 
 // Every area's bookkeeping of borrowed tables forgotten: the jobs close and reopen alone.
 void clearBorrowed() {
-    if (rt::ArrayData* a = getVar("ABIERTA").arr())
+    if (rt::ArrayData* a = var("ABIERTA").arr())
         for (Value& v : a->items) v = Value::logical(false);
 }
 

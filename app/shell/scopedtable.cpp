@@ -2,6 +2,7 @@
 #include "app/shell/scopedtable.h"
 
 #include "app/shell/publics.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -12,25 +13,25 @@ Value rtCall(std::string_view name, std::initializer_list<Value> args) { return 
 
 ScopedTable::ScopedTable(const std::string& file, const char* alias, bool shared,
                          const std::vector<std::string>& indexFiles)
-    : previous_(rtCall("SELECT")) {
+    : previous_(Table::current().area()) {
     if (!fileExists(file)) return;
     open_ = rtCall("DBUSEAREA", {Value::logical(true), Value(), Value::string(file), Value::string(alias),
                                  Value::logical(shared)})
                 .asLogical();
     if (!open_) return;
-    area_ = rtCall("SELECT");
+    table_ = Table::current();
     for (const std::string& bag : indexFiles)
         if (fileExists(bag)) rtCall("ORDLISTADD", {Value::string(bag)});
-    if (!indexFiles.empty()) rtCall("ORDSETFOCUS", {Value::integer(1)});
+    if (!indexFiles.empty()) table_.order(1);
 }
 
 ScopedTable::~ScopedTable() {
     close();
-    rtCall("DBSELECTAREA", {previous_});
+    Table(previous_).select();
 }
 
 void ScopedTable::select() const {
-    if (open_) rtCall("DBSELECTAREA", {area_});
+    if (open_) table_.select();
 }
 
 void ScopedTable::close() {
@@ -41,21 +42,18 @@ void ScopedTable::close() {
 }
 
 Value fieldValue(std::string_view name) {
-    Value pos = rtCall("FIELDPOS", {Value::string(name)});
-    return pos.asInt64() > 0 ? rtCall("FIELDGET", {pos}) : Value();
+    Table t = Table::current();
+    return t.isOpen() ? t.get(name) : Value();
 }
 
 std::string fieldText(std::string_view name) {
     Value v = fieldValue(name);
-    if (!v.isString()) return std::string();
-    std::string s = v.str();
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
+    return v.isString() ? rt::lib::rightTrimmed(v.str()) : std::string();
 }
 
 void putField(std::string_view name, Value v) {
-    Value pos = rtCall("FIELDPOS", {Value::string(name)});
-    if (pos.asInt64() > 0) rtCall("FIELDPUT", {pos, std::move(v)});
+    Table t = Table::current();
+    if (t.isOpen()) t.put(name, v);
 }
 
 }  // namespace app

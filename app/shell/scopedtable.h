@@ -1,11 +1,13 @@
 // A table opened in a new work area for the life of an object, and the field helpers the
 // shell's C++ uses on the current area. The previous area is selected again on destruction.
+// Both go through Table (table.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/shell/table.h"
 #include "runtime/value.h"
 
 namespace app {
@@ -24,10 +26,13 @@ public:
     void select() const;
     // Closes it now (the previous area comes back at destruction as usual).
     void close();
+    // The table while it is open.
+    const Table& operator*() const { return table_; }
+    const Table* operator->() const { return &table_; }
 
 private:
-    rt::Value previous_;
-    rt::Value area_;
+    int previous_;
+    Table table_;
     bool open_ = false;
 };
 

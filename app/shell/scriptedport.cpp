@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 
 namespace app::ui {
 
@@ -91,7 +91,7 @@ bool ScriptedPort::confirmDateRange(const std::string& title, int64_t from, int6
 }
 
 void ScriptedPort::askDate(const std::string& title, int64_t& date) {
-    shown_.push_back({"date", title, payroll::payDateText(date), {"&Aceptar"}});
+    shown_.push_back({"date", title, app::payDateText(date), {"&Aceptar"}});
     if (!dates_.empty()) {
         date = dates_.front();
         dates_.pop_front();

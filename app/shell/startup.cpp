@@ -1,11 +1,8 @@
 // VERUZ and the declarations of the global state.
 #include "app/shell/startup.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "app/shell/appstate.h"
@@ -17,6 +14,7 @@
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/process.h"
 #include "runtime/memfile.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -130,6 +128,183 @@ constexpr TablePath kProgramPaths[] = {
     {"NMFUNNOM", "NMFUNNOM.INI"}, {"NMINFAD", "NMINFAD.INI"}, {"NMINFAX1", "NMINFAX1.CDX"}, {"NMINFAX2", "NMINFAX2.CDX"},
 };
 
+// A working global and its starting value, declared in the order listed.
+struct Global {
+    enum Kind {
+        Text,        // `text`
+        Number,      // `n`
+        Flag,        // `n` != 0
+        Blanks,      // `n` blanks
+        Key,         // the one character of code `n` (the text-mode screens' key codes)
+        Nil,
+        EmptyDate,
+        Today,
+        TodayText,   // today as SET DATE shows it
+        LastDate,    // 01-01-2999, the latest date a range may end on
+        EmptyArray,
+        Texts,       // an array of the texts of `list`
+        Declared     // PUBLIC's .F., a visible value kept
+    };
+    const char* name;
+    Kind kind;
+    const char* text = "";
+    int64_t n = 0;
+    std::span<const char* const> list = {};
+};
+
+constexpr const char* kMonthNames[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                                       "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+constexpr const char* kPrintStyles[] = {"Normal", "Comprimida", "Tipo 1", "Tipo 2", "Tipo 3", "Tipo 4", "Tipo 5"};
+
+constexpr Global kScreenConstants[] = {
+    {"SYSNUM", Global::Text, "\xab\xab\xab Sistema de N\xf3mina KESTRUNE \xbb\xbb\xbb"},
+    {"SYS_PROT", Global::Text, "NOM4"},
+    {"D_FECHA", Global::Today},
+    {"G_MESES", Global::Texts, "", 0, kMonthNames},
+    {"IZQUIERDA", Global::Key, "", 19}, {"DERECHA", Global::Key, "", 4},   {"ARRIBA", Global::Key, "", 5},
+    {"ABAJO", Global::Key, "", 24},     {"SALIDA", Global::Key, "", 13},   {"ESCAPE", Global::Key, "", 27},
+    {"PGUP", Global::Key, "", 18},      {"PGDN", Global::Key, "", 3},      {"HOME", Global::Key, "", 1},
+    {"END_", Global::Key, "", 6},       {"DEL", Global::Key, "", 7},       {"INS", Global::Key, "", 22},
+    {"CT_HOME", Global::Key, "", 29},   {"CT_END", Global::Key, "", 23},   {"CT_PGUP", Global::Key, "", 31},
+    {"CT_PGDN", Global::Key, "", 30},   {"CT_DER", Global::Key, "", 2},    {"CT_IZQ", Global::Key, "", 26},
+    {"MEN1", Global::Text, "Seleccione su opci\xf3n"},
+    {"MEN2", Global::Text, "Esc = Salir"},
+    {"MEN3", Global::Text, "Abriendo archivos ..."},
+    {"MEN4", Global::Text, "Por favor espere ..."},
+    {"MEN5", Global::Text, "Procesando ..."},
+    {"MEN6", Global::Text, "Compactando ..."},
+    {"MEN7", Global::Text, "Indexando ..."},
+    {"MEN8", Global::Text, "\xbf Desea compactar e indexar ficheros ?"},
+    {"MEN9", Global::Text, "\xbf Desea reprocesar ?"},
+    {"CMEN", Global::Text, "<Alt>F10 = Cancela selecci\xf3n"},
+    {"MENMENUV", Global::Text}, {"MENMENUH", Global::Text}, {"MENMENUP", Global::Text}, {"MENMENUO", Global::Text},
+    // "99999.99" growing by one integer digit.
+    {"PIC8", Global::Text, "99999.99"},
+    {"PIC9", Global::Text, "999999.99"},
+    {"PIC10", Global::Text, "9999999.99"},
+    {"PIC11", Global::Text, "99999999.99"},
+    {"PIC12", Global::Text, "999999999.99"},
+    {"PIC13", Global::Text, "9999999999.99"},
+    {"PIC14", Global::Text, "99999999999.99"},
+    {"PIC15", Global::Text, "999999999999.99"},
+    {"PIC16", Global::Text, "9999999999999.99"},
+    {"TRAN13", Global::Text, "99,999,999.99"},
+    {"TRAN14", Global::Text, "999,999,999.99"},
+    {"TRAN16", Global::Text, "9,999,999,999.99"},
+    {"TRAN17", Global::Text, "99,999,999,999.99"},
+    {"TRAN18", Global::Text, "999,999,999,999.99"},
+    {"TRAN20", Global::Text, "9,999,999,999,999.99"},
+};
+
+constexpr Global kWorkingState[] = {
+    {"G_REDONDO", Global::Number, "", 2},
+    {"FECNUL", Global::EmptyDate},
+    {"FECMAX", Global::LastDate},
+    {"G_EMPRESA", Global::Text},
+    {"G_EMPRE", Global::Number, "", 1},
+    {"G_ID_EMP", Global::Text},
+    {"G_DIREC1", Global::Blanks, "", 25}, {"G_DIREC2", Global::Blanks, "", 25},
+    {"G_DIREC3", Global::Blanks, "", 25}, {"G_DIREC4", Global::Blanks, "", 25},
+    {"G_CIF", Global::Blanks, "", 15}, {"G_TLF1", Global::Blanks, "", 15}, {"G_TLF2", Global::Blanks, "", 15},
+    {"G_MULTI", Global::Flag},
+    {"G_CAMINO", Global::Text},
+    {"G_OLD_CAMI", Global::Text},
+    {"G_FECINI", Global::EmptyDate}, {"G_FECHA_INI", Global::EmptyDate}, {"G_FECCIE", Global::EmptyDate},
+    {"G_HAY_EMP", Global::Flag},
+    {"HAY_GES", Global::Flag, "", 1},
+    {"E_ERROR", Global::Number}, {"P_ERROR", Global::Number}, {"F_ERROR", Global::Number},
+    {"CALCVAR", Global::Text},
+    {"RTAPE", Global::Number},
+    {"STAPE", Global::Number, "", 1},
+    {"CLIPBOARD", Global::Text},
+    {"G_HAY_USER", Global::Flag},
+    {"G_ID", Global::Text, "OP"},
+    {"G_NUSER", Global::Text},
+    {"G_ACC", Global::Blanks, "", 3},
+    {"G_FECHA", Global::TodayText},
+    {"GESTION", Global::Text, "NOM"},
+    {"LA_GESTION", Global::Text, "NOMINA"},
+    {"G_NIVEL", Global::Number},
+    {"G_NEW_NIV", Global::Number},
+    {"ES_COB", Global::Flag},
+    {"OPCION", Global::Number, "", 1}, {"SUBOPCION", Global::Number, "", 1}, {"U_OPCION", Global::Number, "", 1},
+    {"U_SUBOPCIO", Global::Number, "", 1}, {"HELP_OPC", Global::Number, "", 1},
+    {"OPCH", Global::Number, "", 5},
+    {"EN_AYU", Global::Flag}, {"EN_CTA", Global::Flag}, {"EN_CTABAN", Global::Flag}, {"EN_ABR", Global::Flag},
+    {"EN_REP", Global::Flag},
+};
+
+constexpr Global kOperatorStrings[] = {
+    {"USTR_OPC1", Global::Declared}, {"USTR_OPC2", Global::Declared}, {"USTR_OPC3", Global::Declared},
+    {"USTR_OPC4", Global::Declared}, {"USTR_OPC5", Global::Declared}, {"USTR_OPC6", Global::Declared},
+    {"USTR_OPC7", Global::Declared}, {"USTR_OPC8", Global::Declared},
+    {"USTR_NOM3", Global::Declared}, {"USTR_INF3", Global::Declared}, {"USTR_NOM4", Global::Declared},
+    {"USTR_INF4", Global::Declared}, {"USTR_NOM5", Global::Declared}, {"USTR_INF5", Global::Declared},
+    {"USTR_NOM6", Global::Declared}, {"USTR_INF6", Global::Declared},
+    {"USTR_EMP", Global::Declared}, {"USTR_DFE", Global::Declared}, {"USTR_GES", Global::Declared},
+    {"USTR_MOD", Global::Declared}, {"USTR_INC", Global::Declared}, {"USTR_ALT", Global::Declared},
+    {"USTR_ELI", Global::Declared},
+    {"USTR_BLOCK", Global::Nil},
+    {"MIX", Global::Flag},
+    {"P_MODEL", Global::Number, "", 1},
+    {"P_MODELO", Global::EmptyArray},
+    {"P_LETRA", Global::Texts, "", 0, kPrintStyles},
+    {"P_SEC", Global::EmptyArray},
+};
+
+constexpr Global kWindowState[] = {
+    {"W_VENTANA", Global::Text, "VENTANAS.DBF"},
+    {"W_SLOT1", Global::Text}, {"W_SLOT2", Global::Text}, {"W_SLOT3", Global::Text},
+    {"G_TIPONOM", Global::Text, "Q"},
+    {"ULTDESDE", Global::EmptyDate},
+    {"ULTHASTA", Global::EmptyDate},
+    {"G_ACTSAL", Global::Flag},
+    {"REV_ACTUAL", Global::Flag},
+    {"G_REDONDEO", Global::Flag, "", 1},
+    {"LISTA_CON", Global::Text, " "},
+};
+
+constexpr Global kLinkState[] = {
+    {"OFONTLBX", Global::Nil},
+    {"G_PATHCONTA", Global::Text}, {"G_EMPRCONTA", Global::Text}, {"G_CIUDAD", Global::Text},
+    {"LWKSABADO", Global::Flag},
+    {"DFECINIPER", Global::EmptyDate},
+    {"DFECFINPER", Global::EmptyDate},
+    {"LDISABLBTNFICHTRN", Global::Flag}, {"LDISABLBTNACTUNOM", Global::Flag},
+    {"LDISABLBTNREVENOM", Global::Flag}, {"LDISABLBTNBACKUP", Global::Flag},
+};
+
+Value startingValue(const Global& g) {
+    switch (g.kind) {
+        case Global::Text: return text(g.text);
+        case Global::Number: return num(g.n);
+        case Global::Flag: return flag(g.n != 0);
+        case Global::Blanks: return blanks(static_cast<size_t>(g.n));
+        case Global::Key: return Value::string(std::string(1, static_cast<char>(g.n)));
+        case Global::Nil: return Value();
+        case Global::EmptyDate: return emptyDate();
+        case Global::Today: return today();
+        case Global::TodayText: return Value::string(rt::dateText(rt::lib::localNow().julian));
+        case Global::LastDate: return Value::date(rt::julianFromYMD(2999, 1, 1));
+        case Global::EmptyArray: return Value::array();
+        case Global::Texts: {
+            std::vector<Value> items;
+            for (const char* t : g.list) items.push_back(text(t));
+            return Value::array(std::move(items));
+        }
+        case Global::Declared: break;
+    }
+    return Value();
+}
+
+void declareGlobals(std::span<const Global> globals) {
+    rt::Memvars& m = rt::runtime().memvars;
+    for (const Global& g : globals) {
+        if (g.kind == Global::Declared) m.declarePublic(g.name);
+        else setPublic(g.name, startingValue(g));
+    }
+}
+
 }  // namespace
 
 void applyStartSettings() {
@@ -200,115 +375,28 @@ void declareAccessBookkeeping() {
 }
 
 void declareWorkingGlobals() {
-    rt::Memvars& m = rt::runtime().memvars;
     // 1.
     std::string station = textVar("ESTACION");
     setPublic("MASTER", Value::string(stateFileName(station.empty() ? "Z" : station)));
-    // 2. Constants of the text-mode screens, kept for scripts.
-    setPublic("SYSNUM", text("\xab\xab\xab Sistema de N\xf3mina KESTRUNE \xbb\xbb\xbb"));
-    setPublic("SYS_PROT", text("NOM4"));
-    setPublic("D_FECHA", today());
-    setPublic("G_MESES", texts({"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto",
-                                "Septiembre", "Octubre", "Noviembre", "Diciembre"}));
-    struct Key { const char* name; char code; };
-    for (Key k : {Key{"IZQUIERDA", 19}, Key{"DERECHA", 4}, Key{"ARRIBA", 5}, Key{"ABAJO", 24}, Key{"SALIDA", 13},
-                  Key{"ESCAPE", 27}, Key{"PGUP", 18}, Key{"PGDN", 3}, Key{"HOME", 1}, Key{"END_", 6}, Key{"DEL", 7},
-                  Key{"INS", 22}, Key{"CT_HOME", 29}, Key{"CT_END", 23}, Key{"CT_PGUP", 31}, Key{"CT_PGDN", 30},
-                  Key{"CT_DER", 2}, Key{"CT_IZQ", 26}})
-        setPublic(k.name, Value::string(std::string(1, k.code)));
-    setPublic("MEN1", text("Seleccione su opci\xf3n"));
-    setPublic("MEN2", text("Esc = Salir"));
-    setPublic("MEN3", text("Abriendo archivos ..."));
-    setPublic("MEN4", text("Por favor espere ..."));
-    setPublic("MEN5", text("Procesando ..."));
-    setPublic("MEN6", text("Compactando ..."));
-    setPublic("MEN7", text("Indexando ..."));
-    setPublic("MEN8", text("\xbf Desea compactar e indexar ficheros ?"));
-    setPublic("MEN9", text("\xbf Desea reprocesar ?"));
-    setPublic("CMEN", text("<Alt>F10 = Cancela selecci\xf3n"));
-    for (const char* n : {"MENMENUV", "MENMENUH", "MENMENUP", "MENMENUO"}) setPublic(n, text(""));
-    for (int width = 8; width <= 16; ++width)   // "99999.99" growing by one integer digit
-        setPublic("PIC" + std::to_string(width), Value::string(std::string(static_cast<size_t>(width - 3), '9') + ".99"));
-    setPublic("TRAN13", text("99,999,999.99"));
-    setPublic("TRAN14", text("999,999,999.99"));
-    setPublic("TRAN16", text("9,999,999,999.99"));
-    setPublic("TRAN17", text("99,999,999,999.99"));
-    setPublic("TRAN18", text("999,999,999,999.99"));
-    setPublic("TRAN20", text("9,999,999,999,999.99"));
-    // 3. Company and working state.
-    setPublic("G_REDONDO", num(2));
-    setPublic("FECNUL", emptyDate());
-    setPublic("FECMAX", Value::date(rt::julianFromYMD(2999, 1, 1)));
-    setPublic("G_EMPRESA", text(""));
-    setPublic("G_EMPRE", num(1));
-    setPublic("G_ID_EMP", text(""));
-    for (const char* n : {"G_DIREC1", "G_DIREC2", "G_DIREC3", "G_DIREC4"}) setPublic(n, blanks(25));
-    for (const char* n : {"G_CIF", "G_TLF1", "G_TLF2"}) setPublic(n, blanks(15));
-    setPublic("G_MULTI", flag(false));
-    setPublic("G_CAMINO", text(""));
-    setPublic("G_OLD_CAMI", text(""));
-    for (const char* n : {"G_FECINI", "G_FECHA_INI", "G_FECCIE"}) setPublic(n, emptyDate());
-    setPublic("G_HAY_EMP", flag(false));
-    setPublic("HAY_GES", flag(true));
-    for (const char* n : {"E_ERROR", "P_ERROR", "F_ERROR"}) setPublic(n, num(0));
-    setPublic("CALCVAR", text(""));
-    setPublic("RTAPE", num(0));
-    setPublic("STAPE", num(1));
-    setPublic("CLIPBOARD", text(""));
-    setPublic("G_HAY_USER", flag(false));
-    setPublic("G_ID", text("OP"));
-    setPublic("G_NUSER", text(""));
-    setPublic("G_ACC", blanks(3));
-    setPublic("G_FECHA", Value::string(rt::dateText(rt::lib::localNow().julian)));
-    setPublic("GESTION", text("NOM"));
-    setPublic("LA_GESTION", text("NOMINA"));
-    setPublic("G_NIVEL", num(0));
-    setPublic("G_NEW_NIV", num(0));
-    setPublic("ES_COB", flag(false));
-    for (const char* n : {"OPCION", "SUBOPCION", "U_OPCION", "U_SUBOPCIO", "HELP_OPC"}) setPublic(n, num(1));
-    setPublic("OPCH", num(5));
-    for (const char* n : {"EN_AYU", "EN_CTA", "EN_CTABAN", "EN_ABR", "EN_REP"}) setPublic(n, flag(false));
+    // 2-3. Constants of the text-mode screens, kept for scripts; company and working state.
+    declareGlobals(kScreenConstants);
+    declareGlobals(kWorkingState);
     // 4.
     setPublic("G_LIBREP", text(""));
     restoreWhenPresent("LIBREP.MEM");
-    // 5. Operator strings of the text-mode screens (PUBLIC's .F. unless set).
-    for (int i = 1; i <= 8; ++i) m.declarePublic("USTR_OPC" + std::to_string(i));
-    for (int i = 3; i <= 6; ++i) {
-        m.declarePublic("USTR_NOM" + std::to_string(i));
-        m.declarePublic("USTR_INF" + std::to_string(i));
-    }
-    for (const char* n : {"USTR_EMP", "USTR_DFE", "USTR_GES", "USTR_MOD", "USTR_INC", "USTR_ALT", "USTR_ELI"})
-        m.declarePublic(n);
-    setPublic("USTR_BLOCK", Value());
-    setPublic("MIX", flag(false));
-    setPublic("P_MODEL", num(1));
-    setPublic("P_MODELO", Value::array());
-    setPublic("P_LETRA", texts({"Normal", "Comprimida", "Tipo 1", "Tipo 2", "Tipo 3", "Tipo 4", "Tipo 5"}));
-    setPublic("P_SEC", Value::array());
+    // 5. Operator strings of the text-mode screens (PUBLIC's .F. unless set) and printing.
+    declareGlobals(kOperatorStrings);
     // 6.
     setPublic("G_REPPATH", text(""));
     restoreWhenPresent("CAMREP.MIX");
     // 7.
-    setPublic("W_VENTANA", text("VENTANAS.DBF"));
-    for (const char* n : {"W_SLOT1", "W_SLOT2", "W_SLOT3"}) setPublic(n, text(""));
-    setPublic("G_TIPONOM", text("Q"));
-    setPublic("ULTDESDE", emptyDate());
-    setPublic("ULTHASTA", emptyDate());
-    setPublic("G_ACTSAL", flag(false));
-    setPublic("REV_ACTUAL", flag(false));
-    setPublic("G_REDONDEO", flag(true));
-    setPublic("LISTA_CON", text(" "));
+    declareGlobals(kWindowState);
     // 8. The path variables, filled by NOMBNOM when a company is chosen.
+    rt::Memvars& m = rt::runtime().memvars;
     for (const TablePath& p : kCompanyPaths) m.declarePublic(p.var);
     for (const TablePath& p : kProgramPaths) m.declarePublic(p.var);
     // 9.
-    setPublic("OFONTLBX", Value());
-    for (const char* n : {"G_PATHCONTA", "G_EMPRCONTA", "G_CIUDAD"}) setPublic(n, text(""));
-    setPublic("LWKSABADO", flag(false));
-    setPublic("DFECINIPER", emptyDate());
-    setPublic("DFECFINPER", emptyDate());
-    for (const char* n : {"LDISABLBTNFICHTRN", "LDISABLBTNACTUNOM", "LDISABLBTNREVENOM", "LDISABLBTNBACKUP"})
-        setPublic(n, flag(false));
+    declareGlobals(kLinkState);
     // 10. The terminal: its folder name and key.
     std::string user = terminalFolder(setTerminal());
     setPublic("USER", Value::string(user));
@@ -326,21 +414,13 @@ void setTablePaths() {
 std::string stateFileName(const std::string& station) { return "MXT_" + station + ".MEM"; }
 
 bool claimSingleInstance() {
-#ifdef _WIN32
     std::string name = appState().instanceName;
     if (name.empty()) {
-        name = executablePath();
+        name = rt::process::executablePath();
         size_t slash = name.find_last_of("\\/");
         if (slash != std::string::npos) name = name.substr(slash + 1);
     }
-    HANDLE mutex = CreateMutexA(nullptr, TRUE, name.c_str());
-    bool another = GetLastError() == ERROR_ALREADY_EXISTS;
-    // Owned and released at once; the handle stays open until the process ends.
-    if (mutex) ReleaseMutex(mutex);
-    return !another;
-#else
-    return true;
-#endif
+    return rt::process::claimInstance(name);
 }
 
 void loadResourceLibrary(const std::string& name) {

@@ -8,6 +8,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -22,16 +23,10 @@ Value str(const std::string& s) { return Value::string(s); }
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 // An element of one of the bookkeeping arrays for a work area 1..15; nullptr otherwise.
 Value* book(const char* array, int64_t area) {
     if (area < 1 || area > kBookkeptAreas) return nullptr;
-    Value v = getVar(array);
+    Value v = var(array);
     rt::ArrayData* a = v.arr();
     if (!a || a->size() < static_cast<size_t>(area)) return nullptr;
     return &a->items[static_cast<size_t>(area - 1)];
@@ -140,8 +135,8 @@ Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && alias
 
 // RESEL: back to the area named by the caller's ULT_ALIAS.
 Value fnResel(rt::Frame&) {
-    Value a = getVar("ULT_ALIAS");
-    if (a.isString() && !trimmed(a.str()).empty()) call("DBSELECTAREA", {str(trimmed(a.str()))});
+    Value a = var("ULT_ALIAS");
+    if (a.isString() && !rt::lib::trimmed(a.str()).empty()) call("DBSELECTAREA", {str(rt::lib::trimmed(a.str()))});
     return Value();
 }
 
@@ -167,7 +162,7 @@ Value fnProteger(rt::Frame& f) {
     int64_t wait = f.arg(1).asInt64();
     if (wait >= 2) {
         bool locked = call("FLOCK").asLogical();
-        Value neter = getVar("NETER");
+        Value neter = var("NETER");
         setPublic("NETER", Value::logical(false));
         return Value::logical(locked && !(neter.isLogical() && neter.asLogical()));
     }
@@ -182,7 +177,7 @@ Value fnDesproteger(rt::Frame&) {
 }
 
 Value fnNetError(rt::Frame&) {
-    Value neter = getVar("NETER");
+    Value neter = var("NETER");
     setPublic("NETER", Value::logical(false));
     return Value::logical(neter.isLogical() && neter.asLogical());
 }
@@ -264,7 +259,7 @@ Value fnAreg(rt::Frame& f) {
 }  // namespace
 
 bool aliasInUse(const std::string& alias) {
-    std::string wanted = rt::upperName(trimmed(alias));
+    std::string wanted = rt::upperName(rt::lib::trimmed(alias));
     for (int area = 1; area <= kBookkeptAreas; ++area)
         if (rt::upperName(call("ALIAS", {Value::integer(area)}).str()) == wanted && !wanted.empty()) return true;
     return false;
@@ -304,7 +299,7 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
             bool opened = call("DBUSEAREA", {Value::logical(false), Value(), str(file), str(alias),
                                              Value::logical(!exclusive)})
                               .asLogical();
-            if (getVar("F_ERROR").asInt64() != 0) {
+            if (var("F_ERROR").asInt64() != 0) {
                 if (opened) call("DBCLOSEAREA");
                 return false;
             }
@@ -324,16 +319,16 @@ bool setIndex(const std::vector<std::string>& indexFiles) {
     std::string list;
     for (size_t i = 0; i < indexFiles.size() && i < 6; ++i) {
         callIfDefined("ORDLISTADD", {str(indexFiles[i])});
-        list += (list.empty() ? "" : " ") + trimmed(indexFiles[i]);
+        list += (list.empty() ? "" : " ") + rt::lib::trimmed(indexFiles[i]);
     }
     if (!indexFiles.empty())
         if (Value* indexes = book("INDICES", currentArea())) *indexes = str(list);
-    return getVar("F_ERROR").asInt64() == 0;
+    return var("F_ERROR").asInt64() == 0;
 }
 
 void closeTable(const std::string& alias) {
-    if (!trimmed(alias).empty()) {
-        int64_t area = call("SELECT", {str(trimmed(alias))}).asInt64();
+    if (!rt::lib::trimmed(alias).empty()) {
+        int64_t area = call("SELECT", {str(rt::lib::trimmed(alias))}).asInt64();
         if (area <= 0) return;
         call("DBSELECTAREA", {Value::integer(area)});
     }

@@ -5,6 +5,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
@@ -177,23 +178,20 @@ Value fnIgualEst(rt::Frame& f) { return Value::logical(sameStructure(f.arg(1), f
 Value fnCrearDbf(rt::Frame& f) {
     if (!f.arg(1).isString()) return Value::array();
     std::string wanted = rt::upperName(f.arg(1).str());
-    int64_t previous = call("SELECT").asInt64();
     std::optional<Value> structure;
     bool found = false;
-    if (fileExists("NMBASES.INI") &&
-        call("DBUSEAREA", {Value::logical(true), Value(), str("NMBASES.INI"), str("NMBASES"), Value::logical(true)})
-            .asLogical()) {
-        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
-            std::string name = call("FIELDGET", {Value::integer(1)}).str();
-            name.erase(name.find_last_not_of(' ') + 1);
-            if (rt::upperName(name) != wanted) continue;
-            found = true;
-            structure = parseStructureText(call("FIELDGET", {Value::integer(2)}).str());
-            break;
-        }
-        call("DBCLOSEAREA");
+    {
+        ScopedTable bases("NMBASES.INI", "NMBASES", true);
+        if (bases.open())
+            for (bases->goTop(); !bases->eof(); bases->skip()) {
+                std::string name = bases->getAt(1).str();
+                name.erase(name.find_last_not_of(' ') + 1);
+                if (rt::upperName(name) != wanted) continue;
+                found = true;
+                structure = parseStructureText(bases->getAt(2).str());
+                break;
+            }
     }
-    call("DBSELECTAREA", {Value::integer(previous)});
     if (found && !structure) {
         alert("La estructura de " + f.arg(1).str() + " en NMBASES.INI no es v\xe1lida.", {kAccept}, kAttention);
         return Value::array();

@@ -2,6 +2,7 @@
 // bookkeeping and the error log.
 #include "app/shell/tabledefs.h"
 
+#include "app/novelties/novelties.h"
 #include "runtime/symbols.h"
 
 namespace app::tables {
@@ -88,7 +89,7 @@ std::vector<TableDef> systemTables() {
 const std::vector<TableDef>& allTables() {
     static const std::vector<TableDef> all = [] {
         std::vector<TableDef> a = systemTables();
-        for (auto& part : {payrollTables(), noveltyTables()}) a.insert(a.end(), part.begin(), part.end());
+        for (auto& part : {payrollTables(), novelties::noveltyTables()}) a.insert(a.end(), part.begin(), part.end());
         return a;
     }();
     return all;

@@ -59,10 +59,9 @@ const std::vector<TableDef>& allTables();
 // By file name or template name, without regard to case; nullptr when unknown.
 const TableDef* findTable(std::string_view fileOrTemplate);
 
-// The modules' lists, gathered by allTables().
+// The modules' lists, gathered by allTables() (the novelties' in app/novelties/novelties.h).
 std::vector<TableDef> systemTables();    // program folder, per-company bookkeeping, error log
 std::vector<TableDef> payrollTables();   // employees, concepts, history, ...
-std::vector<TableDef> noveltyTables();   // novelties, settlements, loans, attendance
 
 // The standard employee fields (the first NCAMPCTATRB of NMCTATRA, in order) and the extra
 // fields every company starts with (the first NCAMPCTTRFIJOS rows of NMCAMTRA).

@@ -1,16 +1,13 @@
 // The terminal's identity.
 #include "app/shell/terminal.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "runtime/classes.h"
 #include "runtime/error.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/process.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -28,30 +25,12 @@ std::string readTerminalId(const std::string& file) {
     return id.isString() ? id.str() : std::string();
 }
 
-std::string trimmedUpper(std::string s) {
-    size_t b = s.find_first_not_of(' ');
-    s = b == std::string::npos ? std::string() : s.substr(b);
-    s.erase(s.find_last_not_of(' ') + 1);
-    return rt::upperName(s);
-}
-
 rt::Value fnBootDir(rt::Frame&) { return rt::Value::string(bootDir()); }
 rt::Value fnSetTerminal(rt::Frame&) { return rt::Value::string(setTerminal()); }
 
 }  // namespace
 
-std::string bootDir() {
-#ifdef _WIN32
-    char buf[MAX_PATH + 1] = {};
-    DWORD size = sizeof buf;
-    if (RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup", "BootDir",
-                     RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
-        return std::string();
-    return std::string(buf);
-#else
-    return std::string(1, rt::paths::currentDrive()) + ":\\";
-#endif
-}
+std::string bootDir() { return rt::process::bootFolder(); }
 
 std::string setTerminal() {
     std::string boot = bootDir();
@@ -59,7 +38,7 @@ std::string setTerminal() {
     std::string onBootDrive = boot.empty() ? std::string() : std::string(1, boot[0]) + ":\\" + kIniName;
     if (!onBootDrive.empty() && fileExists(onBootDrive)) {
         id = readTerminalId(onBootDrive);
-        if (trimmedUpper(id).rfind(kRefusedTerminalId, 0) == 0) {
+        if (rt::upperName(id).rfind(kRefusedTerminalId, 0) == 0) {
             alert(kRefusedTerminalMessage);
             rt::runtime().exitCode = 1;
             throw rt::QuitSignal{};
@@ -73,8 +52,8 @@ std::string setTerminal() {
 }
 
 void readWorkingWeek() {
-    rt::Value ini = getVar("OINI");
-    rt::Value current = getVar("LWKSABADO");
+    rt::Value ini = var("OINI");
+    rt::Value current = var("LWKSABADO");
     if (!current.isLogical()) current = rt::Value::logical(false);
     if (!ini.isObject()) return;
     rt::Value week = rt::send(ini, "Get", {rt::Value::string("main"), rt::Value::string("WkSabado"), current});

@@ -5,7 +5,9 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/semaphore.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -16,46 +18,20 @@ using rt::Value;
 
 Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
-std::string trimmed(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
+std::string usersFile() { return textVar("G_CAMINO") + "NMUSERS.DBF"; }
 
-std::string field(const char* name) {
-    Value v = call("FIELDGET", {call("FIELDPOS", {Value::string(name)})});
+std::string textOf(const Table& t, const char* field) {
+    Value v = t.get(field);
     return v.isString() ? v.str() : std::string();
 }
 
-// The company's NMUSERS opened shared in a new area under `alias`, the previous area kept to
-// go back to; closed (and the previous area selected) on destruction.
-class UsersTable {
-public:
-    explicit UsersTable(const char* alias) : previous_(call("SELECT")) {
-        std::string file = textVar("G_CAMINO") + "NMUSERS.DBF";
-        if (!fileExists(file)) return;
-        open_ = call("DBUSEAREA", {Value::logical(true), Value(), Value::string(file), Value::string(alias),
-                                   Value::logical(true)})
-                    .asLogical();
-    }
-    ~UsersTable() {
-        if (open_) call("DBCLOSEAREA");
-        call("DBSELECTAREA", {previous_});
-    }
-    UsersTable(const UsersTable&) = delete;
-    UsersTable& operator=(const UsersTable&) = delete;
-    bool open() const { return open_; }
-
-private:
-    Value previous_;
-    bool open_ = false;
-};
-
 bool anotherActive() {
-    UsersTable users("tmp");
+    ScopedTable users(usersFile(), "tmp", true);
     if (!users.open()) return false;
-    std::string self = trimmed(terminalKey());
-    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-        if (trimmed(field("TERMINAL")) != self && field("ACTIVO") == "S") return true;
+    const Table& t = *users;
+    std::string self = rt::lib::rightTrimmed(terminalKey());
+    for (t.goTop(); !t.eof(); t.skip())
+        if (rt::lib::rightTrimmed(textOf(t, "TERMINAL")) != self && textOf(t, "ACTIVO") == "S") return true;
     return false;
 }
 
@@ -91,27 +67,28 @@ int64_t verifyNoUsers() {
 }
 
 void markTerminalInactive() {
-    if (!getVar("LSELEEMPRE").asLogical() || getVar("LERRORINIC").asLogical()) return;
-    std::string self = trimmed(terminalKey());
+    if (!var("LSELEEMPRE").asLogical() || var("LERRORINIC").asLogical()) return;
+    std::string self = rt::lib::rightTrimmed(terminalKey());
     if (self.empty()) return;
+    AreaKeeper keep;
     // An area "USR" already open is used as it is.
-    bool borrowed = call("SELECT", {Value::string("USR")}).asInt64() > 0;
-    Value previous = call("SELECT");
-    std::unique_ptr<UsersTable> users;
-    if (borrowed) call("DBSELECTAREA", {Value::string("USR")});
-    else users = std::make_unique<UsersTable>("usr");
-    if (borrowed || users->open()) {
-        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
-            if (trimmed(field("TERMINAL")) != self) continue;
-            if (call("RLOCK").asLogical()) {
-                call("FIELDPUT", {call("FIELDPOS", {Value::string("ACTIVO")}), Value::string("N")});
-                call("DBUNLOCK");
-            }
-            break;
-        }
+    Table users = Table::byAlias("USR");
+    std::unique_ptr<ScopedTable> opened;
+    if (users.isOpen()) {
+        users.select();
+    } else {
+        opened = std::make_unique<ScopedTable>(usersFile(), "usr", true);
+        users = **opened;
     }
-    users.reset();
-    call("DBSELECTAREA", {previous});
+    if (!users.isOpen()) return;
+    for (users.goTop(); !users.eof(); users.skip()) {
+        if (rt::lib::rightTrimmed(textOf(users, "TERMINAL")) != self) continue;
+        if (call("RLOCK").asLogical()) {
+            users.put("ACTIVO", Value::string("N"));
+            call("DBUNLOCK");
+        }
+        break;
+    }
 }
 
 void registerTerminalsFunctions() {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/shell/appstate.h"
 
 namespace app::ui {
@@ -17,7 +17,7 @@ void line(const std::string& kind, const std::string& title, const std::string& 
 }  // namespace
 
 std::string dateRangeText(int64_t from, int64_t to) {
-    return "Desde: " + payroll::payDateText(from) + "\nHasta: " + payroll::payDateText(to);
+    return "Desde: " + app::payDateText(from) + "\nHasta: " + app::payDateText(to);
 }
 
 Port& port() {

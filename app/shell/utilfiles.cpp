@@ -4,11 +4,11 @@
 #include <string>
 #include <tuple>
 
-#include "app/payroll/payvars.h"
 #include "app/shell/publics.h"
 #include "app/shell/utilities.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -25,7 +25,7 @@ Value fnName(rt::Frame& f) { return Value::string(bareFileName(textArg(f.arg(1))
 
 // REPNAME(file, extension) -> G_REPPATH + the bare name + "." + extension.
 Value fnRepName(rt::Frame& f) {
-    return Value::string(textVar("G_REPPATH") + payroll::trimmed(bareFileName(textArg(f.arg(1)))) + "." + textArg(f.arg(2)));
+    return Value::string(textVar("G_REPPATH") + rt::lib::trimmed(bareFileName(textArg(f.arg(1)))) + "." + textArg(f.arg(2)));
 }
 
 Value fnQuitarCam(rt::Frame& f) { return Value::string(withoutFolder(textArg(f.arg(1)))); }
@@ -33,7 +33,7 @@ Value fnQuitarExt(rt::Frame& f) { return Value::string(withoutExtension(textArg(
 
 // CE(file) -> the file in the company folder, or in the old one while G_TIT_EJ is given.
 Value fnCe(rt::Frame& f) {
-    std::string folder = payroll::trimmed(textVar("G_TIT_EJ")).empty() ? textVar("G_CAMINO") : textVar("G_OLD_CAMI");
+    std::string folder = rt::lib::trimmed(textVar("G_TIT_EJ")).empty() ? textVar("G_CAMINO") : textVar("G_OLD_CAMI");
     return Value::string(folder + textArg(f.arg(1)));
 }
 

@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/winport/popupdialog.h"
 #include "source/function/msgbox.h"
 
@@ -91,11 +91,11 @@ std::optional<int64_t> dateFromFieldText(const std::string& text) {
     }
     if (groups == 0) return 0;   // blanks and separators only: the empty date
     if (groups != 3) return std::nullopt;
-    int64_t date = payroll::payDateFromText(text);
+    int64_t date = app::payDateFromText(text);
     if (date == 0) return std::nullopt;
     return date;
 }
 
-std::string dateFieldText(int64_t date) { return date ? payroll::payDateText(date) : std::string(); }
+std::string dateFieldText(int64_t date) { return date ? app::payDateText(date) : std::string(); }
 
 }  // namespace app::winport

@@ -16,10 +16,9 @@
 
 #include "app/demo/demo.h"
 #include "app/payroll/concepts.h"
-#include "app/payroll/paytable.h"
+#include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
-#include "app/payroll/posting.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
 #include "app/shell/scriptedport.h"
@@ -83,7 +82,7 @@ void selectCompany(int year) {
     call("PUTINIFIN");
     call("INICONST");
     call("PERIODO");
-    rt::send(pay::var("OAP1"), "_lActuAutom", {Value::logical(true)});
+    rt::send(app::var("OAP1"), "_lActuAutom", {Value::logical(true)});
 }
 
 struct Counts {
@@ -102,9 +101,9 @@ void engineFigures(const Counts& a, const Counts& b) {
 
 std::vector<std::string> postedCodes() {
     std::vector<std::string> codes;
-    pay::Table concepts = pay::Table::byAlias("NMCONCEP");
+    app::Table concepts = app::Table::byAlias("NMCONCEP");
     for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
-        std::string code = pay::upperTrimmed(concepts.text("CODCON"));
+        std::string code = rt::upperName(concepts.text("CODCON"));
         if (!code.empty() && (code[0] == 'A' || code[0] == 'D' || code[0] == 'H')) codes.push_back(code);
     }
     return codes;
@@ -127,11 +126,11 @@ void evaluationOnly(int64_t start, int64_t end) {
         return;
     }
     // The loans table too, as the posting opens and holds it.
-    const std::string loans = pay::textVar("NMPRESTM"), loansIndex = pay::textVar("NMPRESTX");
+    const std::string loans = app::textVar("NMPRESTM"), loansIndex = app::textVar("NMPRESTX");
     if (app::fileExists(loans)) app::openTable("PRESTAMO", loans, "S", {loansIndex});
     for (const char* alias : {"NMCONCEP", "NMTRATRA", "NMHISTRA", "NMCTATRA", "PRESTAMO"})
-        if (pay::Table t = pay::Table::byAlias(alias); t.isOpen()) t.lockFile();
-    pay::Table employees = pay::Table::byAlias("NMCTATRA");
+        if (app::Table t = app::Table::byAlias(alias); t.isOpen()) t.lockFile();
+    app::Table employees = app::Table::byAlias("NMCTATRA");
     std::vector<std::string> codes = postedCodes();
     pay::PostingRun& run = pay::postingRun();
     run.active = true;
@@ -172,7 +171,7 @@ void appendOnly(int64_t rows, int64_t start, int64_t end, const std::vector<std:
     if (!app::openTable("NMHISTRA", "DEMO1\\NMHISTRA.DBF", "S",
                         {"DEMO1\\NMHITRX1.CDX", "DEMO1\\NMHITRX2.CDX", "DEMO1\\NMHITRX3.CDX", "DEMO1\\NMHITRX4.CDX"}))
         return;
-    pay::Table history = pay::Table::byAlias("NMHISTRA");
+    app::Table history = app::Table::byAlias("NMHISTRA");
     const char* codes[] = {"A01", "A02", "A05", "A10", "A14", "A21", "D01", "D02", "D11", "D14",
                            "H01", "H02", "H04", "H05", "H06", "H09", "H10", "H11", "H12", "H13"};
     Counts before = Counts::now();
@@ -244,6 +243,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
 
     rt::runtime();
     app::registerShellFunctions();
+    pay::attachPayrollToCompanies();
     pay::registerPayrollDateFunctions();
     pay::registerPayrollEngineFunctions();
     rt::runtime().call("ERRORSYS");
@@ -284,8 +284,8 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     for (const app::ui::Shown& s : port->shown())
         if (s.kind == "error" || s.kind == "stop" || s.kind == "alert")
             std::fprintf(stderr, "posting_bench: %s: %s\n", s.title.c_str(), s.message.c_str());
-    if (pay::textVar("G_FECHA") != "31-01-" + std::to_string(year)) {
-        std::fprintf(stderr, "posting_bench: the posting did not complete (G_FECHA %s)\n", pay::textVar("G_FECHA").c_str());
+    if (app::textVar("G_FECHA") != "31-01-" + std::to_string(year)) {
+        std::fprintf(stderr, "posting_bench: the posting did not complete (G_FECHA %s)\n", app::textVar("G_FECHA").c_str());
         return 1;
     }
     figure("history_rows", static_cast<double>(rows));

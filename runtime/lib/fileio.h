@@ -91,6 +91,8 @@ bool exists(const std::string& path);
 bool isLink(const std::string& path);
 // Free bytes on the volume holding `path`; -1 on failure.
 int64_t freeSpace(const std::string& path);
+// Bytes of one allocation block (cluster) on the volume holding `path`; -1 on failure.
+int64_t blockSize(const std::string& path);
 
 // Replaces a file's whole contents: the text goes to a new file beside it, is synced, and is
 // renamed over the old one, so a failure at any point leaves the old file as it was.

@@ -258,6 +258,12 @@ int64_t freeSpace(const std::string& path) {
     return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
 }
 
+int64_t blockSize(const std::string& path) {
+    struct statvfs vfs;
+    if (::statvfs(path.c_str(), &vfs) != 0) return -1;
+    return static_cast<int64_t>(vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize);
+}
+
 int replaceFile(const std::string& path, const std::string& contents) {
     struct stat old;
     bool hadOld = ::stat(path.c_str(), &old) == 0;

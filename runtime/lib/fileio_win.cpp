@@ -181,6 +181,15 @@ int64_t freeSpace(const std::string& path) {
     return static_cast<int64_t>(avail.QuadPart);
 }
 
+int64_t blockSize(const std::string& path) {
+    std::string root = path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) + "\\" : std::string();
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    if (!GetDiskFreeSpaceA(root.empty() ? nullptr : root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
+                           &clusters))
+        return -1;
+    return static_cast<int64_t>(sectorsPerCluster) * bytesPerSector;
+}
+
 int replaceFile(const std::string& path, const std::string& contents) {
     size_t cut = path.find_last_of("\\/:");
     std::string folder = cut == std::string::npos ? "." : path.substr(0, cut + 1);

@@ -8,6 +8,7 @@
 #include "runtime/lib/filetable.h"
 #include "runtime/lib/listing.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/trim.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -29,12 +30,6 @@ constexpr size_t kShortNameBuffer = 261;
 
 std::string upper(std::string_view s) { return codepage::ansiUpper(s); }
 
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    size_t e = s.find_last_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
 std::string fileDisc(const std::string& name) {
     return name.size() >= 2 && name[1] == ':' ? upper(name.substr(0, 2)) : std::string();
 }
@@ -55,12 +50,12 @@ std::string fileNoPath(const std::string& name) {
 }
 
 std::string fileNoExt(const std::string& name) {
-    std::string part = trimmed(fileNoPath(name));
+    std::string part = rt::lib::trimmed(fileNoPath(name));
     return part.substr(0, part.find('.'));
 }
 
 std::string fileExt(const std::string& name) {
-    std::string part = trimmed(fileNoPath(name));
+    std::string part = rt::lib::trimmed(fileNoPath(name));
     size_t dot = part.rfind('.');
     return dot == std::string::npos ? std::string() : part.substr(dot + 1);
 }

@@ -7,6 +7,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/lib/trim.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -152,16 +153,6 @@ Value pad(Frame& f, PadSide side) {
 Value fnPadl(Frame& f) { return pad(f, PadSide::Left); }
 Value fnPadr(Frame& f) { return pad(f, PadSide::Right); }
 Value fnPadc(Frame& f) { return pad(f, PadSide::Center); }
-
-std::string_view trimRight(std::string_view s) {
-    size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
-}
-
-std::string_view trimLeft(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    return b == std::string_view::npos ? std::string_view() : s.substr(b);
-}
 
 Value fnRtrim(Frame& f) {
     if (!f.arg(1).isString()) return raiseArgError(f, 1100);

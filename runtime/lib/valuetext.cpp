@@ -11,6 +11,7 @@
 #include "runtime/lib/numtext.h"
 #include "runtime/lib/picture.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/lib/trim.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -31,13 +32,6 @@ std::string lowerText(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
-}
-
-std::string trimmed(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return std::string();
-    size_t e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
 }
 
 std::string dateTimeText(int64_t ms) {

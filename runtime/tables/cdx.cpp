@@ -18,7 +18,8 @@ std::string tagKey(std::string_view name) {
     return k;
 }
 
-std::string trimmed(std::string s) {
+// A tag name as stored, without its padding (blanks and NULs).
+std::string withoutPadding(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
     return s;
 }
@@ -99,7 +100,7 @@ void CdxBag::refresh() {
     while (!p.atEnd()) {
         const CdxEntry e = dir.entry(p);
         if (found.count(e.recno) || e.recno % kCdxPage != 0) store_->fail("directorio de etiquetas dañado");
-        found[e.recno] = trimmed(e.key);
+        found[e.recno] = withoutPadding(e.key);
         dir.next(p);
         if (++guard > 10000) store_->fail("directorio de etiquetas dañado");
     }
@@ -130,7 +131,7 @@ std::vector<CdxTag*> CdxBag::tags() {
 }
 
 CdxTag* CdxBag::find(std::string_view name) {
-    const std::string want = trimmed(tagKey(name));
+    const std::string want = withoutPadding(tagKey(name));
     for (CdxTag* t : tags())
         if (t->name() == want) return t;
     return nullptr;
@@ -141,7 +142,7 @@ CdxTag& CdxBag::addTag(const CdxTagDef& def) {
     refresh();
     if (def.keyLen < 1 || def.keyLen > kCdxMaxKeyLen) store_->fail("longitud de clave no válida");
     const std::string key = tagKey(def.name);
-    if (trimmed(key).empty()) store_->fail("nombre de etiqueta vacío");
+    if (withoutPadding(key).empty()) store_->fail("nombre de etiqueta vacío");
     removeTag(def.name);
     CdxTagHeader h;
     h.keyLen = def.keyLen;
@@ -159,7 +160,7 @@ CdxTag& CdxBag::addTag(const CdxTagDef& def) {
     store_->put(h.root, root, h.format());
     store_->putTagHeader(at, h);
     directory().insert(key, at, false);
-    auto tag = std::make_unique<CdxTag>(*this, at, trimmed(key));
+    auto tag = std::make_unique<CdxTag>(*this, at, withoutPadding(key));
     CdxTag& ref = *tag;
     tags_[at] = std::move(tag);
     return ref;
@@ -168,7 +169,7 @@ CdxTag& CdxBag::addTag(const CdxTagDef& def) {
 bool CdxBag::removeTag(std::string_view name) {
     CdxStore::Access a(*store_, true);
     refresh();
-    const std::string key = tagKey(name), want = trimmed(key);
+    const std::string key = tagKey(name), want = withoutPadding(key);
     for (auto it = tags_.begin(); it != tags_.end(); ++it) {
         if (it->second->name() != want) continue;
         const uint32_t at = it->first;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/payroll/library.h"
 #include "app/shell/appstate.h"
 #include "app/shell/entry.h"
 #include "app/shell/scriptedport.h"
@@ -23,6 +24,7 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app::registerShellFunctions();
+        app::payroll::attachPayrollToCompanies();
         auto p = std::make_unique<app::ui::ScriptedPort>();
         port_ = p.get();
         previousPort_ = app::ui::installPort(std::move(p));

@@ -21,7 +21,7 @@ extern char** environ;
 
 #include <gtest/gtest.h>
 
-#include "app/shell/publics.h"
+#include "runtime/lib/process.h"
 
 namespace apptest {
 
@@ -58,9 +58,9 @@ std::string runChild(const std::string& job) {
     setEnv(kJobVar, job);
     // The child runs no test: the filter matches none, and the job runs before main.
 #ifdef _WIN32
-    std::string command = "\"\"" + app::executablePath() + "\" --gtest_filter=-* >NUL 2>&1\"";
+    std::string command = "\"\"" + rt::process::executablePath() + "\" --gtest_filter=-* >NUL 2>&1\"";
 #else
-    std::string command = "'" + app::executablePath() + "' --gtest_filter=-* >/dev/null 2>&1";
+    std::string command = "'" + rt::process::executablePath() + "' --gtest_filter=-* >/dev/null 2>&1";
 #endif
     int rc = std::system(command.c_str());
     setEnv(kJobVar, "");
@@ -72,7 +72,7 @@ std::string runChild(const std::string& job) {
 RunningChild::RunningChild(const std::string& job) {
     setEnv(kJobVar, job);
 #ifdef _WIN32
-    std::string command = "\"" + app::executablePath() + "\" --gtest_filter=-*";
+    std::string command = "\"" + rt::process::executablePath() + "\" --gtest_filter=-*";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -81,7 +81,7 @@ RunningChild::RunningChild(const std::string& job) {
         handle_ = reinterpret_cast<uint64_t>(pi.hProcess);
     }
 #else
-    std::string self = app::executablePath();
+    std::string self = rt::process::executablePath();
     std::string filter = "--gtest_filter=-*";
     char* argv[] = {self.data(), filter.data(), nullptr};
     pid_t pid = 0;

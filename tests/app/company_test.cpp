@@ -1,5 +1,7 @@
 // Company selection and activation over a demo program folder.
 #include "app/shell/company.h"
+
+#include "app/payroll/sources.h"
 #include "app/shell/semaphore.h"
 #include "tests/app/demo_fixture.h"
 
@@ -22,16 +24,16 @@ TEST_F(CompanyTest, ActivationTakesThePayrollDateFromTheLastPeriod) {
     EXPECT_EQ(app::textVar("G_CAMINO"), "DEMO1\\");
     EXPECT_EQ(app::textVar("G_EMPRESA"), "Empresa de Demostraci\xf3n 1");
     EXPECT_EQ(app::textVar("G_FECHA"), dayText("15-02"));   // the 1st of February's fortnight
-    EXPECT_EQ(app::getVar("ULTDESDE").julian(), day("0116").julian());
-    EXPECT_EQ(app::getVar("ULTHASTA").julian(), day("0131").julian());
-    EXPECT_EQ(app::getVar("DFECINIPER").julian(), day("0201").julian());
-    EXPECT_EQ(app::getVar("DFECFINPER").julian(), day("0215").julian());
+    EXPECT_EQ(app::var("ULTDESDE").julian(), day("0116").julian());
+    EXPECT_EQ(app::var("ULTHASTA").julian(), day("0131").julian());
+    EXPECT_EQ(app::var("DFECINIPER").julian(), day("0201").julian());
+    EXPECT_EQ(app::var("DFECFINPER").julian(), day("0215").julian());
     EXPECT_EQ(app::textVar("CELTIPNOM"), "Quincenal");
-    EXPECT_EQ(app::getVar("S_MINIMO").asInt64(), 1300000);
-    EXPECT_EQ(app::getVar("F_CORTE").julian(), day("0301").julian());
-    EXPECT_TRUE(app::getVar("ESCOGIO_EMPRESA").asLogical());
-    EXPECT_TRUE(app::getVar("LSELEEMPRE").asLogical());
-    EXPECT_TRUE(app::getVar("G_REDONDEO").asLogical());
+    EXPECT_EQ(app::var("S_MINIMO").asInt64(), 1300000);
+    EXPECT_EQ(app::var("F_CORTE").julian(), day("0301").julian());
+    EXPECT_TRUE(app::var("ESCOGIO_EMPRESA").asLogical());
+    EXPECT_TRUE(app::var("LSELEEMPRE").asLogical());
+    EXPECT_TRUE(app::var("G_REDONDEO").asLogical());
     EXPECT_EQ(lookup("DEMO1\\NMUSERS.DBF", "TERMINAL", "ABCDEFGH.123", "ACTIVO").str(), "S");
     EXPECT_TRUE(std::filesystem::exists(folder() / "DEMO1" / "ABCDEFGH.123" / "ContTrm.ini"));
     EXPECT_TRUE(std::filesystem::exists(folder() / "DEMO1" / "TarvelParm.mem"));
@@ -42,7 +44,7 @@ TEST_F(CompanyTest, WithoutPeriodsTheDateIsTheStartsCutDate) {
     port().answer(1);
     ASSERT_TRUE(app::selectCompany());
     EXPECT_EQ(app::textVar("G_FECHA"), dayText("31-01"));
-    EXPECT_EQ(app::getVar("ULTHASTA").julian(), 0);
+    EXPECT_EQ(app::var("ULTHASTA").julian(), 0);
     EXPECT_EQ(app::textVar("CELTIPNOM"), "Mensual");
 }
 
@@ -70,7 +72,7 @@ TEST_F(CompanyTest, OperatorMustBeAuthorisedForTheCompany) {
     ASSERT_TRUE(app::selectCompany());
     EXPECT_TRUE(shownMessage("Usuario NO autorizado para esta Empresa"));
     EXPECT_EQ(app::textVar("G_CAMINO"), "DEMO2\\");
-    rt::ArrayData* rights = app::getVar("G_PRIOR").arr();
+    rt::ArrayData* rights = app::var("G_PRIOR").arr();
     ASSERT_NE(rights, nullptr);
     EXPECT_EQ(rights->items[0].arr()->items[0].str(), "CLAVE");
 }
@@ -83,7 +85,7 @@ TEST_F(CompanyTest, CompanyInMaintenanceIsRefusedAndThePickRepeated) {
     EXPECT_FALSE(app::selectCompany());
     EXPECT_TRUE(shownMessage(
         "Por favor reintente m\xe1s tarde.\nEl Sistema se encuentra en Mantenimiento.\nSeleccione otra empresa"));
-    EXPECT_FALSE(app::getVar("ESCOGIO_EMPRESA").asLogical());
+    EXPECT_FALSE(app::var("ESCOGIO_EMPRESA").asLogical());
     app::semUnlock(lock);
 }
 
@@ -95,7 +97,7 @@ namespace {
 
 TEST_F(CompanyTest, NextPeriodIsOfferedAfterThePostedOnes) {
     addRow("DEMO1\\NMFECNOM.DBF", {{"FECHA_DES", day("0101")}, {"FECHA_HAS", day("0115")}});
-    auto source = app::makeTablePeriodSource();
+    auto source = app::payroll::makeTablePeriodSource();
     std::optional<app::payroll::Period> last = source->lastPosted();
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->end, day("0115").julian());

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/uiport.h"
 #include "app/winport/datedialog.h"
@@ -201,7 +201,7 @@ TEST_F(WindowPort, WaitAndMeterShowTheirTextAndProgressUntilClosed) {
 constexpr int kFrom = 101, kTo = 102, kAccept = 400, kCancel = 401;
 const std::string kBadDate = "Fecha inv\xe1lida. Escr\xed" "bala como dd-mm-aaaa.";
 
-int64_t day(int d, int m, int y) { return app::payroll::dayOf(y, m, d); }
+int64_t day(int d, int m, int y) { return app::dayOf(y, m, d); }
 
 // Types the text into an empty field, a character at a time through the queue.
 void typeInto(HWND edit, const std::string& text) {

@@ -32,7 +32,7 @@ protected:
         table("NMCOM.NOM", {field("CAMINO", "C", 30), field("PRG_CONTAB", "C", 12), field("PTH_CONTAB", "C", 15),
                             field("EMP_CONTAB", "C", 30)},
               {{"OTRA", "ZAVERERU\\", "X", "Otra"}, {"EMP1", product, path, "Contable Uno"}});
-        app::payroll::setPublic("G_CAMINO", text("EMP1\\"));
+        app::setPublic("G_CAMINO", text("EMP1\\"));
     }
     void table(const std::string& file, std::vector<Value> fields, const std::vector<std::vector<std::string>>& rows) {
         call("DBCREATE", {text(file), Value::array(std::move(fields))});

@@ -49,7 +49,7 @@ TEST_F(PayrollTest, WrittenDatesUseTheMonthNamesOfGMeses) {
     std::vector<rt::Value> names;
     for (const char* n : {"ENE", "FEB", "MAR", "ABR", "MAY", "JUN", "JUL", "AGO", "SEP", "OCT", "NOV", "DIC"})
         names.push_back(rt::Value::string(n));
-    app::payroll::setPublic("G_MESES", rt::Value::array(names));
+    app::setPublic("G_MESES", rt::Value::array(names));
     EXPECT_EQ(callText("FEC_HOY", {day(2024, 12, 25)}), "25-DIC-2024");
     EXPECT_EQ(callText("FECHAESC", {rt::Value::string("01-01-2025")}), " 1-ENE-2025");
     EXPECT_EQ(callText("FECHAESC", {rt::Value::date(0)}), "");
@@ -117,7 +117,7 @@ TEST_F(PayrollTest, ConviFecTurnsTheCallersRangeIntoDates) {
     rt::runtime().memvars.declarePrivate("DESDE_EL", rt::Value::string("01-03-2024"));
     rt::runtime().memvars.declarePrivate("HASTA_EL", day(2024, 3, 31));
     call("CONVIFEC");
-    EXPECT_TRUE(app::payroll::var("FDESDE_EL").isDate());
+    EXPECT_TRUE(app::var("FDESDE_EL").isDate());
     EXPECT_EQ(varText("FDESDE_EL"), "01-03-2024");
     EXPECT_EQ(varText("FHASTA_EL"), "31-03-2024");
 }

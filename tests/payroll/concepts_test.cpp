@@ -7,7 +7,7 @@
 namespace {
 
 using namespace paytest;
-using app::payroll::textVar;
+using app::textVar;
 
 class ConceptTest : public PostingTest {
 protected:
@@ -75,11 +75,11 @@ TEST_F(ConceptTest, AReferenceIsComputedOnce) {
     app::setPublic("NVECES", num(0));
     openFor("E01");
     EXPECT_DOUBLE_EQ(pconcep("PCONCEP", "A06"), 20);
-    EXPECT_EQ(app::payroll::numberVar("NVECES"), 1);
+    EXPECT_EQ(app::numberVar("NVECES"), 1);
     EXPECT_NE(textVar("LISTA_CON").find("CON_A05"), std::string::npos);
     // A lower-case name is not pre-evaluated: it reads the published value.
     EXPECT_DOUBLE_EQ(pconcep("PCONCEP", "A07"), 20);
-    EXPECT_EQ(app::payroll::numberVar("NVECES"), 1);
+    EXPECT_EQ(app::numberVar("NVECES"), 1);
 }
 
 TEST_F(ConceptTest, ACycleComputesEachNameOnce) {
@@ -97,7 +97,7 @@ TEST_F(ConceptTest, SumOfListedConcepts) {
     const struct { const char* list; double sum; } cases[] = {
         {"A15+A16", 100}, {"A15 + A16", 100}, {" A15+A17 ", 103}, {"A17+A15+A17", 103}, {"", 0}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(call("SUMLOSCONCACT", {text(c.list)}).asDouble(), c.sum) << c.list;
-    EXPECT_DOUBLE_EQ(app::payroll::numberVar("A17"), 3);   // published by its bare code
+    EXPECT_DOUBLE_EQ(app::numberVar("A17"), 3);   // published by its bare code
     for (const char* bad : {"A1", "A150", "1AB", "A-1"}) EXPECT_FALSE(app::payroll::isConceptCode(bad)) << bad;
     EXPECT_TRUE(app::payroll::isConceptCode("H10"));
 }
@@ -110,7 +110,7 @@ TEST_F(ConceptTest, ConstantsOfEveryType) {
              {{"CONST", text("D_CIERRE")}, {"TIPO", text("D")}, {"VAL_CHAR", text("16-01-2013")}}},
             {"NMCOSTX1.CDX"});
     EXPECT_EQ(call("INICONST").asInt64(), 0);
-    EXPECT_DOUBLE_EQ(app::payroll::numberVar("S_MINIMO"), 1300000);
+    EXPECT_DOUBLE_EQ(app::numberVar("S_MINIMO"), 1300000);
     EXPECT_EQ(textVar("EMPRESA"), "Acme");
     EXPECT_EQ(app::payroll::dateVar("F_CIERRE"), rt::julianFromYMD(2013, 1, 15));
     EXPECT_EQ(app::payroll::dateVar("D_CIERRE"), rt::julianFromYMD(2013, 1, 16));

@@ -46,7 +46,7 @@ protected:
         call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\" + file), text("ALL"), Value::logical(true)});
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
             std::string row = call("DELETED").asLogical() ? "*" : "";
-            for (const char* f : fields) row += app::payroll::upperTrimmed(paytextOf(call("FIELDGET", {call("FIELDPOS", {text(f)})}))) + "|";
+            for (const char* f : fields) row += rt::upperName(paytextOf(call("FIELDGET", {call("FIELDPOS", {text(f)})}))) + "|";
             out.push_back(row);
         }
         call("DBCLOSEAREA");
@@ -202,7 +202,7 @@ TEST_F(ConceptStoreTest, VarActAndAccountCodes) {
     EXPECT_DOUBLE_EQ(call("VARACT", {text("A10")}).asDouble(), 7);
     EXPECT_DOUBLE_EQ(call("VARACT", {text("A10"), text("2")}).asDouble(), 0);
     EXPECT_DOUBLE_EQ(call("VARACT", {text("A11")}).asDouble(), 0);
-    app::payroll::setPublic("G_FECHA", text("31-01-2024"));
+    app::setPublic("G_FECHA", text("31-01-2024"));
     EXPECT_DOUBLE_EQ(call("VARACT", {text("A10")}).asDouble(), 0);
 
     EXPECT_FALSE(call("VALIDACODICONTAB", {text("  ")}).asLogical());

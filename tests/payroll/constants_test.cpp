@@ -7,7 +7,7 @@
 namespace {
 
 using namespace paytest;
-using app::payroll::var;
+using app::var;
 
 class ConstantTest : public PostingTest {};
 

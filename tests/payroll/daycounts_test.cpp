@@ -116,7 +116,7 @@ TEST_F(PayrollTest, CalcWkDyCountsCalendarDaysOverWorkingDays) {
     for (const auto& c : cases)
         EXPECT_EQ(call("CALCWKDY", {c.date, rt::Value::integer(c.n), rt::Value::logical(c.six)}).asInt64(), c.days)
             << text(c.date) << " n=" << c.n << " six=" << c.six;
-    app::payroll::setPublic("LWKSABADO", rt::Value::logical(true));
+    app::setPublic("LWKSABADO", rt::Value::logical(true));
     EXPECT_EQ(call("CALCWKDY", {day(2024, 3, 9), rt::Value::integer(5)}).asInt64(), 6);
 }
 
@@ -137,7 +137,7 @@ TEST_F(PayrollTest, DifTiempoIsASignedHoursAndMinutesText) {
 
 TEST_F(PayrollTest, VacationDaysBeforeTheFirstPeriod) {
     company("Q", "15-03-2024");
-    app::payroll::setPublic("G_FECHA_INI", day(2024, 3, 5));
+    app::setPublic("G_FECHA_INI", day(2024, 3, 5));
     employee["FECHA_ING"] = day(2023, 3, 1);
     EXPECT_EQ(text(call("TDAYTRBANT")), "15.000");      // 360 days to 29 February
     employee["FECHA_ING"] = day(2023, 3, 16);
@@ -145,7 +145,7 @@ TEST_F(PayrollTest, VacationDaysBeforeTheFirstPeriod) {
     employee["FECHA_ING"] = day(2020, 3, 1);
     employee["FVAC_ANT"] = day(2023, 9, 1);
     EXPECT_EQ(text(call("TDAYTRBANT")), "7.500");       // from the previous vacation: 180 days
-    app::payroll::setPublic("G_FECHA_INI", day(2024, 1, 5));
+    app::setPublic("G_FECHA_INI", day(2024, 1, 5));
     EXPECT_EQ(text(call("TDAYTRBANT")), "0.000");       // the company started before this period
 }
 

@@ -7,7 +7,7 @@
 #include "app/demo/demo.h"
 #include "app/payroll/checker.h"
 #include "app/payroll/concepts.h"
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
 
@@ -43,7 +43,7 @@ protected:
 TEST_F(DemoPosting, EveryConditionAndFormulaPassesTheChecker) {
     ASSERT_TRUE(app::openTable("NMCONCEP", "EMP1\\NMCONCEP.DBF", "S", {"EMP1\\NMCOCEX1.CDX"}));
     ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
-    app::payroll::Table concepts = app::payroll::Table::byAlias("NMCONCEP");
+    app::Table concepts = app::Table::byAlias("NMCONCEP");
     int count = 0;
     std::set<char> kinds;
     for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
@@ -104,7 +104,7 @@ TEST_F(DemoPosting, PostsWhatTheFormulasSayAndTheReversalUndoesIt) {
     double salary = 0, advance = 0;
     call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("E"), Value::logical(true)});
     for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-        if (app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()) == "E000005") {
+        if (rt::upperName(call("FIELDGET", {num(1)}).str()) == "E000005") {
             salary = call("FIELDGET", {call("FIELDPOS", {text("SUELDO")})}).asDouble();
             advance = call("FIELDGET", {call("FIELDPOS", {text("PRESTAMO")})}).asDouble();
         }
@@ -140,7 +140,7 @@ TEST_F(DemoPosting, PostsWhatTheFormulasSayAndTheReversalUndoesIt) {
     call("NOM0502");
     EXPECT_EQ(state(), before);
     EXPECT_EQ(balances(), balancesBefore);
-    EXPECT_EQ(app::payroll::textVar("G_FECHA"), "15-01-" + std::to_string(year_));
+    EXPECT_EQ(app::textVar("G_FECHA"), "15-01-" + std::to_string(year_));
 }
 
 }  // namespace

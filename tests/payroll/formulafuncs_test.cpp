@@ -12,7 +12,7 @@ TEST_F(PostingTest, PlainFormulaFunctions) {
     EXPECT_EQ(call("CUAL_COND", {text("X")}).str(), "X         ");
     EXPECT_EQ(call("CUAL_COND", {text("V")}).str(), "Vacaciones");
     EXPECT_TRUE(call("ASIGNA", {text("NUEVA"), num(5)}).asLogical());
-    EXPECT_EQ(app::payroll::numberVar("NUEVA"), 5);
+    EXPECT_EQ(app::numberVar("NUEVA"), 5);
     EXPECT_DOUBLE_EQ(call("SUMCON", {text("NUEVA + 2")}).asDouble(), 7);
     const std::pair<double, const char*> words[] = {
         {1234567, " UN MILLON DOSCIENTOS TREINTA Y CUATRO MIL QUINIENTOS SESENTA Y SIETE con 00/100"},

@@ -86,7 +86,7 @@ private:
 
 TEST_F(HolidayFunctions, ReadTheCompanyFolder) {
     company("Q", "15-03-2024");
-    app::payroll::setPublic("G_CAMINO", rt::Value::string("EMPRESA\\"));
+    app::setPublic("G_CAMINO", rt::Value::string("EMPRESA\\"));
     EXPECT_FALSE(call("ESDIAF", {day(2024, 3, 25)}).asLogical());
     EXPECT_EQ(call("NDIASFER", {day(2024, 1, 1), day(2024, 12, 31)}).asInt64(), 0);
     EXPECT_EQ(call("NDIAFERM", {rt::Value::integer(3)}).asInt64(), 0);
@@ -105,7 +105,7 @@ TEST_F(HolidayFunctions, ReadTheCompanyFolder) {
 
 TEST_F(HolidayFunctions, ALargeFileIsReadUpToItsBound) {
     company("Q", "15-03-2024");
-    app::payroll::setPublic("G_CAMINO", rt::Value::string("EMPRESA\\"));
+    app::setPublic("G_CAMINO", rt::Value::string("EMPRESA\\"));
     std::string contents = "HF" + std::string(app::payroll::kMaxHolidayFileBytes, '\0') + entry(2024, 3, 25);
     write(contents);
     EXPECT_FALSE(call("ESDIAF", {day(2024, 3, 25)}).asLogical());

@@ -40,7 +40,7 @@ protected:
         app::setPublic("G_TIPONOM", text(type));
         app::setPublic("G_FECHA", text(payDate));
     }
-    std::string currentEmployee() { return app::payroll::upperTrimmed(call("FIELDGET", {call("FIELDPOS", {text("CODTRA")})}).str()); }
+    std::string currentEmployee() { return rt::upperName(call("FIELDGET", {call("FIELDPOS", {text("CODTRA")})}).str()); }
 
     void addHistory(const std::string& employee, const std::string& code, Value from, Value to, double amount,
                     double var1 = 0) {
@@ -51,7 +51,7 @@ protected:
     }
     // A month's history rows of one employee: {code, amount} in one row for the whole month.
     void addMonth(const std::string& employee, int y, int m, std::initializer_list<std::pair<const char*, double>> rows) {
-        Value from = dateOf(y, m, 1), to = Value::date(app::payroll::lastOfMonth(rt::julianFromYMD(y, m, 1)));
+        Value from = dateOf(y, m, 1), to = Value::date(app::lastOfMonth(rt::julianFromYMD(y, m, 1)));
         for (const auto& [code, amount] : rows) addHistory(employee, code, from, to, amount);
     }
     void setEmployee(const std::string& code, std::initializer_list<std::pair<const char*, Value>> fields) {
@@ -78,11 +78,11 @@ protected:
         }
         std::vector<std::vector<std::pair<std::string, Value>>> r;
         for (const Novelty& n : rows) {
-            int month = app::payroll::ymdOf(n.from.julian()).m;
+            int month = app::ymdOf(n.from.julian()).m;
             r.push_back({{"CODTRA", text("E01")}, {"NOV_TIP", text("1")}, {"NOV_CLA", text(n.cls)}, {"FEC_INI", n.from},
                          {"FEC_FIN", n.from}, {"DESDE", n.from}, {"HASTA", n.to}, {"DIAS_ACU", num(n.days)},
                          {"DIAS_PAT", num(n.employerDays)}, {"VALOR", Value::number(n.base, 2)},
-                         {"MES", text(app::payroll::zeroPadded(month, 2))}});
+                         {"MES", text(app::zeroPadded(month, 2))}});
         }
         addRows("NMVNOVED.TBL", r, {});
     }
@@ -138,7 +138,7 @@ TEST_F(NoveltyFunctionTest, GroupSumsItsMembersHistory) {
     EXPECT_FALSE(app::aliasInUse("NMASOCIA"));    // opened for the call and closed again
 
     // Areas an earlier screen borrowed a table in stay marked; the links are closed all the same.
-    rt::ArrayData* borrowed = app::payroll::var("ABIERTA").arr();
+    rt::ArrayData* borrowed = app::var("ABIERTA").arr();
     ASSERT_NE(borrowed, nullptr);
     for (Value& v : borrowed->items) v = Value::logical(true);
     EXPECT_DOUBLE_EQ(call("ACUMGRU", {text("G1"), text("A01"), dateOf(2024, 1, 1), dateOf(2024, 1, 31)}).asDouble(), 3750);
@@ -189,7 +189,7 @@ TEST_F(NoveltyFunctionTest, SickLeaveDaysOfTheCurrentSpan) {
     }
     company("Q", "15-02-2024");
     call("CALCULADIASINCAPAC", {text("11A")});
-    rt::Value keys = app::payroll::var("ATABLINC2");
+    rt::Value keys = app::var("ATABLINC2");
     ASSERT_TRUE(keys.isArray());
     EXPECT_EQ(call("LEN", {keys}).asInt64(), 4);
     EXPECT_EQ(currentEmployee(), "E01");

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "app/payroll/calendar.h"
+#include "app/shell/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
 #include "app/payroll/sources.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -25,7 +25,7 @@ inline int64_t jd(int y, int m, int d) { return rt::julianFromYMD(y, m, d); }
 
 // A date value as "dd-mm-yyyy" (blanks for the empty date), anything else as its debug text.
 inline std::string text(const rt::Value& v) {
-    if (v.isDate()) return app::payroll::payDateText(v.julian());
+    if (v.isDate()) return app::payDateText(v.julian());
     if (v.isString()) return v.str();
     if (v.isLogical()) return v.asLogical() ? ".T." : ".F.";
     if (v.isNumber()) return rt::numberDigits(v, v.decimals());
@@ -89,10 +89,10 @@ protected:
         return text(call(name, args));
     }
     void company(const char* type, const char* payDate) {
-        app::payroll::setPublic("G_TIPONOM", rt::Value::string(type));
-        app::payroll::setPublic("G_FECHA", rt::Value::string(payDate));
+        app::setPublic("G_TIPONOM", rt::Value::string(type));
+        app::setPublic("G_FECHA", rt::Value::string(payDate));
     }
-    std::string varText(const char* name) { return text(app::payroll::var(name)); }
+    std::string varText(const char* name) { return text(app::var(name)); }
     void usePostedPeriods() {
         app::payroll::periodSources().lastPeriod = std::make_unique<FakeLastPeriod>(&lastPosted, &offered);
     }

@@ -117,8 +117,8 @@ TEST_F(PayrollTest, NextPeriodFollowsTheLastPostedPeriod) {
     };
     for (const NextCase& c : cases) {
         company(c.type, c.payDate);
-        app::payroll::setPublic("ULTDESDE", rt::Value::date(c.last.start));
-        app::payroll::setPublic("ULTHASTA", rt::Value::date(c.last.end));
+        app::setPublic("ULTDESDE", rt::Value::date(c.last.start));
+        app::setPublic("ULTHASTA", rt::Value::date(c.last.end));
         call("FULLFECNOM");
         EXPECT_EQ(varText("XDESDE"), c.start) << c.type << " after " << text(rt::Value::date(c.last.end));
         EXPECT_EQ(varText("XHASTA"), c.end) << c.type << " after " << text(rt::Value::date(c.last.end));
@@ -131,7 +131,7 @@ TEST_F(PayrollTest, NextPeriodFollowsTheLastPostedPeriod) {
 
 TEST_F(PayrollTest, NextPeriodWithNothingPostedIsThePeriodOfThePayrollDate) {
     company("M", "29-02-2024");
-    app::payroll::setPublic("ULTHASTA", rt::Value::date(0));
+    app::setPublic("ULTHASTA", rt::Value::date(0));
     call("FULLFECNOM");
     EXPECT_EQ(varText("XDESDE"), "01-02-2024");
     EXPECT_EQ(varText("XHASTA"), "29-02-2024");

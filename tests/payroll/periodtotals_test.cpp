@@ -2,7 +2,7 @@
 // every employee (ACUMCON) and of one employee's period (TOTAL, ASIG_DEDU, ASIGNCNS,
 // DEDUCCNS); the employee counts and sums; the status clause taken out of a condition (QUITA_COND_EMP) and the
 // settlement check (CHECALIQUID01).
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
 
@@ -41,7 +41,7 @@ TEST_F(PeriodTotals, HistorySumsOfTheEmployee) {
     EXPECT_EQ(call("SELECT").asInt64(), call("SELECT", {text("NMCTATRA")}).asInt64());
     EXPECT_EQ(call("CONTAR", {text("SUELDO > 1000")}).asInt64(), 3);
     EXPECT_DOUBLE_EQ(call("SUMAR", {text("SUELDO"), text("SUELDO < 2000")}).asDouble(), 2400);
-    EXPECT_EQ(app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()), "E01");
+    EXPECT_EQ(rt::upperName(call("FIELDGET", {num(1)}).str()), "E01");
 }
 
 TEST_F(PeriodTotals, AcumConSumsEveryEmployeeMeetingTheCriterion) {
@@ -112,7 +112,7 @@ TEST_F(PostingTest, ChecaLiquid01FindsTheSettlement) {
     addEmployee("E02", 1000, 0);
     addRows("NMLIQUID.DBF", {{{"CODTRA", text("E02")}, {"FEC_LIQ", dateOf(2024, 1, 10)}}}, {"NMLIQUIX.CDX"});
     ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
-    Value bag = app::payroll::var("OALIQ");
+    Value bag = app::var("OALIQ");
     struct Case {
         const char* employee;
         bool settled;
@@ -122,7 +122,7 @@ TEST_F(PostingTest, ChecaLiquid01FindsTheSettlement) {
         ASSERT_TRUE(call("DBSEEK", {text(c.employee)}).asLogical());
         EXPECT_EQ(call("CHECALIQUID01").asLogical(), c.settled) << c.employee;
         EXPECT_EQ(rt::send(bag, "dFechLiq").julian(), c.date.julian()) << c.employee;
-        EXPECT_FALSE(app::payroll::Table::byAlias("LIQUIDAC").isOpen());   // opened for the look only
+        EXPECT_FALSE(app::Table::byAlias("LIQUIDAC").isOpen());   // opened for the look only
         EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
     }
     // Held open by the caller, it stays open.
@@ -130,7 +130,7 @@ TEST_F(PostingTest, ChecaLiquid01FindsTheSettlement) {
     call("DBSELECTAREA", {text("NMCTATRA")});
     ASSERT_TRUE(call("DBSEEK", {text("E02")}).asLogical());
     EXPECT_TRUE(call("CHECALIQUID01").asLogical());
-    EXPECT_TRUE(app::payroll::Table::byAlias("LIQUIDAC").isOpen());
+    EXPECT_TRUE(app::Table::byAlias("LIQUIDAC").isOpen());
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/payroll/calendar.h"
+#include "app/novelties/novelties.h"
+#include "app/shell/calendar.h"
+#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/periodfuncs.h"
-#include "app/payroll/posting.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/ops.h"
 #include "tests/app/company_fixture.h"
@@ -62,12 +62,12 @@ protected:
         apptest::CompanyTest::TearDown();
     }
 
-    void automatic(bool on) { rt::send(app::payroll::var("OAP1"), "_lActuAutom", {Value::logical(on)}); }
+    void automatic(bool on) { rt::send(app::var("OAP1"), "_lActuAutom", {Value::logical(on)}); }
 
     // Every index file of the company's tables, made from the table definitions.
     void indexCompany() {
         for (const app::tables::TableDef& t : app::tables::payrollTables()) indexTable(t);
-        for (const app::tables::TableDef& t : app::tables::noveltyTables())
+        for (const app::tables::TableDef& t : app::novelties::noveltyTables())
             if (t.file == "NMLIQUID.DBF") indexTable(t);
         for (const app::tables::TableDef& t : app::tables::systemTables())
             if (t.file == "NMCONSTA.DBF") indexTable(t);
@@ -146,7 +146,7 @@ protected:
         return out;
     }
     static std::string paytextOf(const Value& v) {
-        if (v.isDate()) return app::payroll::payDateText(v.julian());
+        if (v.isDate()) return app::payDateText(v.julian());
         if (v.isNumber()) return rt::numberDigits(v, 2);
         if (v.isLogical()) return v.asLogical() ? "T" : "F";
         return v.str();
@@ -164,7 +164,7 @@ protected:
         }
     };
     State state() {
-        return {rowsOf("NMHISTRA.DBF"), rowsOf("NMFECNOM.DBF"), rowsOf("NMCTATRA.DBF"), app::payroll::textVar("G_FECHA")};
+        return {rowsOf("NMHISTRA.DBF"), rowsOf("NMFECNOM.DBF"), rowsOf("NMCTATRA.DBF"), app::textVar("G_FECHA")};
     }
 
     // A history amount: employee, concept; nullopt when there is no row.
@@ -172,8 +172,8 @@ protected:
         std::optional<double> r;
         call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMHISTRA.DBF"), text("H"), Value::logical(true)});
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-            if (app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()) == employee &&
-                app::payroll::upperTrimmed(call("FIELDGET", {num(2)}).str()) == code)
+            if (rt::upperName(call("FIELDGET", {num(1)}).str()) == employee &&
+                rt::upperName(call("FIELDGET", {num(2)}).str()) == code)
                 r = call("FIELDGET", {num(5)}).asDouble();
         call("DBCLOSEAREA");
         return r;

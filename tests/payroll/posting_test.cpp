@@ -1,15 +1,15 @@
 // Posting and reversal on a small company: what a posting writes, that a reversal gives the
 // company back as it was, the ERROR stop, the incomplete period, and the refusals.
-#include "app/payroll/paytable.h"
 #include "app/payroll/posting.h"
 #include "app/shell/semaphore.h"
+#include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
 
 namespace {
 
 using namespace paytest;
-using app::payroll::textVar;
+using app::textVar;
 
 class PostingFlow : public PostingTest {
 protected:
@@ -22,7 +22,7 @@ protected:
         double r = -1;
         call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("E"), Value::logical(true)});
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-            if (app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()) == employee)
+            if (rt::upperName(call("FIELDGET", {num(1)}).str()) == employee)
                 r = call("FIELDGET", {call("FIELDPOS", {text("PRESTAMO")})}).asDouble();
         call("DBCLOSEAREA");
         return r;
@@ -48,7 +48,7 @@ TEST_F(PostingFlow, PostsEveryEmployeeOnceAndAdvancesThePayrollDate) {
     EXPECT_EQ(loanOf("E03"), 25);
     EXPECT_EQ(textVar("G_FECHA"), "31-01-2024");
     EXPECT_EQ(app::payroll::dateVar("ULTHASTA"), rt::julianFromYMD(2024, 1, 15));
-    EXPECT_FALSE(app::payroll::logicalVar("G_ACTSAL"));
+    EXPECT_FALSE(app::logicalVar("G_ACTSAL"));
 }
 
 TEST_F(PostingFlow, ReversalGivesBackTheCompanyAsItWas) {
@@ -93,7 +93,7 @@ TEST_F(PostingFlow, AnErrorStopMarksThePeriodIncomplete) {
     EXPECT_EQ(amount("E03", "A09"), 7);           // the third employee's concepts up to the stop
     EXPECT_FALSE(amount("E03", "D01"));
     EXPECT_EQ(textVar("G_FECHA"), "15-01-2024");
-    EXPECT_FALSE(app::payroll::logicalVar("G_ACTSAL"));
+    EXPECT_FALSE(app::logicalVar("G_ACTSAL"));
 
     call("NOM0501");                               // refused until reversed
     EXPECT_TRUE(shownText("est\xe1 incompleta"));
@@ -409,9 +409,9 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
     std::vector<std::string> loansBefore = loanRows();
     // Open, the loans table must carry its index as the posting opens it.
     auto expectIndexedIfOpen = [&](const char* when) {
-        app::payroll::Table t = app::payroll::Table::byAlias("PRESTAMO");
+        app::Table t = app::Table::byAlias("PRESTAMO");
         if (!t.isOpen()) return;
-        app::payroll::withArea(t, [&] {
+        app::withArea(t, [&] {
             EXPECT_EQ(call("ORDCOUNT").asInt64(), 1) << when;
             return 0;
         });
@@ -419,7 +419,7 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
     // Screens in the session borrow tables in the higher areas and give them back: the access
     // layer keeps those areas marked as borrowed.
     auto markBorrowed = [&] {
-        rt::ArrayData* borrowed = app::payroll::var("ABIERTA").arr();
+        rt::ArrayData* borrowed = app::var("ABIERTA").arr();
         ASSERT_NE(borrowed, nullptr);
         for (size_t i = 6; i < borrowed->size(); ++i) borrowed->items[i] = Value::logical(true);
     };
@@ -429,13 +429,13 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
     markBorrowed();
     call("NOM0502");
     EXPECT_EQ(loanRows(), loansBefore);
-    EXPECT_FALSE(app::payroll::Table::byAlias("PRESTAMO").isOpen());   // the reversal closed what it opened
+    EXPECT_FALSE(app::Table::byAlias("PRESTAMO").isOpen());   // the reversal closed what it opened
 
     // A formula checked outside the posting, then the period posted again.
     call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("NMCTATRA"), Value::logical(true)});
     call("DBGOTOP");
     call("DBSKIP");   // E01
-    ASSERT_EQ(app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()), "E01");
+    ASSERT_EQ(rt::upperName(call("FIELDGET", {num(1)}).str()), "E01");
     app::setPublic("G_FECHA", text("15-01-2024"));
     EXPECT_DOUBLE_EQ(call("ACTUALPRM").asDouble(), 30);
     expectIndexedIfOpen("after ACTUALPRM");
@@ -453,7 +453,7 @@ TEST_F(PostingTest, TheSessionGoesOnWithTheLoansAfterAReversal) {
     EXPECT_NE(rows[1].find("|70.00|"), std::string::npos) << rows[1];
 
     // ACTUALPRM left the loans open: the next reversal borrows them and leaves them as they were.
-    app::payroll::Table open = app::payroll::Table::byAlias("PRESTAMO");
+    app::Table open = app::Table::byAlias("PRESTAMO");
     ASSERT_TRUE(open.isOpen());
     open.goTo(2);
     call("NOM0502");

@@ -8,7 +8,7 @@
 
 namespace {
 
-using app::payroll::PublicVar;
+using app::PublicVar;
 using rt::Value;
 
 class PublicVarTest : public ::testing::Test {
@@ -22,7 +22,7 @@ TEST_F(PublicVarTest, CreatesThePublicWhenNoneIsVisible) {
     PublicVar v("pv_test");
     v.set(Value::integer(7));
     EXPECT_EQ(rt::runtime().memvars.scope("PV_TEST"), rt::MemvarScope::Public);
-    EXPECT_EQ(app::payroll::numberVar("PV_TEST"), 7);
+    EXPECT_EQ(app::numberVar("PV_TEST"), 7);
     EXPECT_TRUE(v.exists());
     EXPECT_EQ(v.name(), "PV_TEST");
 }
@@ -35,7 +35,7 @@ TEST_F(PublicVarTest, FollowsAPrivateThatHidesThePublic) {
         rt::runtime().memvars.declarePrivate("PV_TEST", Value::integer(2));
         EXPECT_EQ(v.get().asDouble(), 2);
         v.set(Value::integer(3));
-        EXPECT_EQ(app::payroll::numberVar("PV_TEST"), 3);
+        EXPECT_EQ(app::numberVar("PV_TEST"), 3);
     }
     EXPECT_EQ(v.get().asDouble(), 1);
 }
@@ -59,7 +59,7 @@ TEST_F(PublicVarTest, AppendsWithoutChangingAnotherHoldersText) {
     EXPECT_EQ(held.str(), " CON_A01");
     v.set(Value::integer(4));   // anything but text counts as no text
     v.append(" ", "CON_A04");
-    EXPECT_EQ(app::payroll::textVar("PV_TEST"), " CON_A04");
+    EXPECT_EQ(app::textVar("PV_TEST"), " CON_A04");
     v.set(Value::memo("m"));
     v.append(" ", "CON_A05");
     EXPECT_FALSE(v.get().isMemo());

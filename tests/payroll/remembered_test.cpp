@@ -8,7 +8,7 @@ namespace {
 using namespace paytest;
 using app::payroll::RememberedArea;
 using app::payroll::RememberedField;
-using app::payroll::Table;
+using app::Table;
 
 Value field(const char* name) { return Value::array({text(name), text("C"), num(2), num(0)}); }
 

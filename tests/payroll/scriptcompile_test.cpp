@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/payroll/childprocess.h"
+#include "app/payroll/library.h"
+#include "runtime/lib/process.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/posting.h"
 #include "app/payroll/scriptcompile.h"
 #include "script/interpreter.h"
 #include "tests/app/app_fixture.h"
@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using app::payroll::ChildOutcome;
+using rt::process::ChildOutcome;
 using app::payroll::compileScript;
 using app::payroll::kCompileFailed;
 using rt::Value;
@@ -53,7 +53,7 @@ TEST_F(ScriptCompileTest, GoodScriptCompilesAndItsModuleRuns) {
     EXPECT_TRUE(apptest::call("COMPILA", {apptest::text("CONTAB01.PRG")}).asLogical());
     EXPECT_TRUE(fs::is_regular_file("SCRIPTS/CONTAB01.PCM"));
     apptest::call("GENERAASTOCONTABLE");
-    EXPECT_EQ(app::payroll::var("NIBC4INCAPAC").asInt64(), 42);
+    EXPECT_EQ(app::var("NIBC4INCAPAC").asInt64(), 42);
     EXPECT_TRUE(port().shown().empty());
 }
 
@@ -75,10 +75,10 @@ TEST_F(ScriptCompileTest, MissingCompilerGivesFalse) {
 }
 
 TEST_F(ScriptCompileTest, ExitCodesComeBack) {
-    ChildOutcome usage = app::payroll::runChild(app::payroll::scriptCompiler(), {}, std::chrono::seconds(30));
+    ChildOutcome usage = rt::process::runChild(app::payroll::scriptCompiler(), {}, std::chrono::seconds(30));
     EXPECT_EQ(usage.status, ChildOutcome::Status::Exited);
     EXPECT_EQ(usage.exitCode, 2);   // prgc without a file
-    EXPECT_EQ(app::payroll::runChild("no_such_program_here", {}, std::chrono::seconds(5)).status,
+    EXPECT_EQ(rt::process::runChild("no_such_program_here", {}, std::chrono::seconds(5)).status,
               ChildOutcome::Status::NotStarted);
 }
 

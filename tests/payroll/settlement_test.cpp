@@ -4,7 +4,7 @@
 
 namespace {
 
-using app::payroll::setPublic;
+using app::setPublic;
 using paytest::day;
 using paytest::PayrollTest;
 using paytest::text;
@@ -55,14 +55,14 @@ TEST_F(SettlementDays, TransportDaysAndAllowance) {
     employee["SUELDO"] = rt::Value::integer(1000000);
     employee["SITVIVE"] = rt::Value::string("N");
     EXPECT_EQ(call("TOTDIASSUBTR4SLDO").asInt64(), 18);
-    EXPECT_EQ(app::payroll::var("NTRANSPS").asInt64(), 97200);
+    EXPECT_EQ(app::var("NTRANSPS").asInt64(), 97200);
 
     setPublic("LDESCQUINC", rt::Value::logical(true));
     EXPECT_EQ(call("TOTDIASSUBTR4SLDO").asInt64(), 3);     // from the fortnight's start, less 2
 
     employee["SITVIVE"] = rt::Value::string("S");
     call("TOTDIASSUBTR4SLDO");
-    EXPECT_EQ(app::payroll::var("NTRANSPS").asInt64(), 0);
+    EXPECT_EQ(app::var("NTRANSPS").asInt64(), 0);
 
     employee["FECHA_ING"] = day(2024, 3, 18);               // hired in the termination month
     setPublic("NDIASNTR2", rt::Value::integer(0));
@@ -75,7 +75,7 @@ TEST_F(SettlementDays, SeveranceBonusAndVacationDays) {
     terminate("Q", day(2024, 3, 20), day(2020, 1, 1));
     setPublic("DFECCESINI", day(2024, 1, 1));
     EXPECT_EQ(call("TOTDIAS4CESAN").asInt64(), 80);
-    EXPECT_EQ(app::payroll::var("NDIASCES").asInt64(), 80);
+    EXPECT_EQ(app::var("NDIASCES").asInt64(), 80);
 
     setPublic("DINIPRIMA", rt::Value::string("01-01-2024"));
     EXPECT_EQ(call("TOTDIAS4PRIMA").asInt64(), 80);
@@ -83,7 +83,7 @@ TEST_F(SettlementDays, SeveranceBonusAndVacationDays) {
     EXPECT_EQ(call("TOTDIAS4PRIMA").asInt64(), 76);          // by the bonus count
     setPublic("DINIPRIMA", rt::Value::string("01-01-2023"));
     EXPECT_EQ(call("TOTDIAS4PRIMA").asInt64(), 180);
-    EXPECT_EQ(app::payroll::var("NDIASPRIMA").asInt64(), 180);
+    EXPECT_EQ(app::var("NDIASPRIMA").asInt64(), 180);
 
     setPublic("DFECULTVC", day(2023, 7, 5));
     setPublic("DFECPRXVC", day(2024, 7, 5));
@@ -91,7 +91,7 @@ TEST_F(SettlementDays, SeveranceBonusAndVacationDays) {
     setPublic("DFECULTVC", day(2024, 3, 18));
     setPublic("DFECPRXVC", day(2024, 3, 20));
     EXPECT_EQ(call("TOTDIAS4VACAC").asInt64(), 3);
-    EXPECT_EQ(app::payroll::var("NDIASTRBVC").asInt64(), 3);
+    EXPECT_EQ(app::var("NDIASTRBVC").asInt64(), 3);
 }
 
 TEST_F(SettlementDays, HireMonthAdjustment) {

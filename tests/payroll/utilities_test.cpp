@@ -2,6 +2,7 @@
 // through the port, the date-range dialog, the formula variables, the query dictionary, the
 // employee look-ups and the last posted period read the same way by every reader.
 #include "app/payroll/lastperiod.h"
+#include "app/payroll/sources.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/company.h"
 #include "app/shell/tableaccess.h"
@@ -15,13 +16,13 @@ namespace {
 
 using namespace paytest;
 using app::payroll::dateVar;
-using app::payroll::textVar;
+using app::textVar;
 
 int64_t jd(int y, int m, int d) { return rt::julianFromYMD(y, m, d); }
 
 class Utilities : public PostingTest {
 protected:
-    std::string varText(const char* name) { return paytextOf(app::payroll::var(name)); }
+    std::string varText(const char* name) { return paytextOf(app::var(name)); }
     // Errors raised meanwhile are counted in ERRS and answered with .F.
     std::unique_ptr<rt::ErrorBlockScope> countErrors() {
         app::setPublic("ERRS", Value::integer(0));
@@ -82,8 +83,8 @@ TEST_F(Utilities, GeneralParametersAreSavedOnlyWhenAsked) {
         port().answer(c.button);
         call("NOM0606");
         EXPECT_EQ(port().last().title, "Par\xe1metros Generales");
-        EXPECT_EQ(app::payroll::logicalVar("G_REDONDEO"), c.roundingAfter);
-        EXPECT_EQ(app::payroll::logicalVar("LDESCQUINC"), c.transportAfter);
+        EXPECT_EQ(app::logicalVar("G_REDONDEO"), c.roundingAfter);
+        EXPECT_EQ(app::logicalVar("LDESCQUINC"), c.transportAfter);
         bool saved = call("FILE", {text("EMP1\\REDONDO.MEM")}).asLogical();
         EXPECT_EQ(saved, c.button == 1);
         if (!saved) continue;
@@ -92,8 +93,8 @@ TEST_F(Utilities, GeneralParametersAreSavedOnlyWhenAsked) {
         app::setPublic("LDESCQUINC", Value::logical(!c.transportAfter));
         rt::restoreMemFile(rt::paths::resolve("EMP1\\REDONDO.MEM"));
         rt::restoreMemFile(rt::paths::resolve("EMP1\\DescQuin.mem"));
-        EXPECT_EQ(app::payroll::logicalVar("G_REDONDEO"), c.roundingAfter);
-        EXPECT_EQ(app::payroll::logicalVar("LDESCQUINC"), c.transportAfter);
+        EXPECT_EQ(app::logicalVar("G_REDONDEO"), c.roundingAfter);
+        EXPECT_EQ(app::logicalVar("LDESCQUINC"), c.transportAfter);
     }
     // Without a company nothing is asked or written.
     app::setPublic("XG_CAMINO", text(std::string(30, ' ')));
@@ -122,15 +123,15 @@ TEST_F(Utilities, WorkingWeekIsKeptInTheIniAndTheCompanyOnlyWhenAccepted) {
         EXPECT_EQ(port().last().kind, "options");
         EXPECT_NE(port().last().message.find("reeditar las Novedades"), std::string::npos);
         EXPECT_EQ(port().last().buttons, (std::vector<std::string>{"Semana de cinco d\xed" "as", "Semana de seis d\xed" "as"}));
-        EXPECT_EQ(app::payroll::logicalVar("LWKSABADO"), c.sixAfter);
+        EXPECT_EQ(app::logicalVar("LWKSABADO"), c.sixAfter);
         bool saved = call("FILE", {text("EMP1\\TarvelParm.mem")}).asLogical();
         ASSERT_EQ(saved, c.button == 1);
         if (!saved) continue;
-        Value ini = rt::send(app::payroll::var("OINI"), "Get", {text("main"), text("WkSabado"), Value::logical(!c.sixAfter)});
+        Value ini = rt::send(app::var("OINI"), "Get", {text("main"), text("WkSabado"), Value::logical(!c.sixAfter)});
         EXPECT_EQ(ini.asLogical(), c.sixAfter);
         app::setPublic("LWKSABADO", Value::logical(!c.sixAfter));
         rt::restoreMemFile(rt::paths::resolve("EMP1\\TarvelParm.mem"));
-        EXPECT_EQ(app::payroll::logicalVar("LWKSABADO"), c.sixAfter);
+        EXPECT_EQ(app::logicalVar("LWKSABADO"), c.sixAfter);
     }
 }
 
@@ -181,24 +182,24 @@ TEST_F(Utilities, MoverKeepsFormulaVariablesUntilEscoba) {
     app::setPublic("SUELDO", Value::number(1000, 2));
     // A formula concatenates the call; the variable is made and listed once.
     EXPECT_EQ(rt::evalText("'x' + MOVER('Base1', 'SUELDO / 2') + 'y'").str(), "xy");
-    EXPECT_EQ(app::payroll::numberVar("BASE1"), 500);
+    EXPECT_EQ(app::numberVar("BASE1"), 500);
     EXPECT_EQ(rt::evalText("MOVER('BASE1', 'BASE1 + 1')").str(), "");
-    EXPECT_EQ(app::payroll::numberVar("BASE1"), 501);
+    EXPECT_EQ(app::numberVar("BASE1"), 501);
     call("MOVER", {text("NUEVA"), Value::number(7, 0)});   // a value passes as it stands
-    EXPECT_EQ(app::payroll::numberVar("NUEVA"), 7);
+    EXPECT_EQ(app::numberVar("NUEVA"), 7);
     call("MOVER", {text("SUELDO"), text("SUELDO + 1")});   // an existing variable is not listed
     EXPECT_EQ(textVar("LISTA_VAR"), "BASE1     NUEVA     ");
 
     auto errors = countErrors();
     const char* refused[] = {"1X", "A B", "X+1", "ABCDEFGHIJK", "", "X;QUIT"};
     for (const char* name : refused) EXPECT_EQ(call("MOVER", {text(name), text("1")}).str(), "") << name;
-    EXPECT_EQ(app::payroll::numberVar("ERRS"), 6);
+    EXPECT_EQ(app::numberVar("ERRS"), 6);
     EXPECT_EQ(textVar("LISTA_VAR"), "BASE1     NUEVA     ");
 
     EXPECT_EQ(call("ESCOBA").asInt64(), 0);
-    EXPECT_TRUE(app::payroll::var("BASE1").isNil());
-    EXPECT_TRUE(app::payroll::var("NUEVA").isNil());
-    EXPECT_EQ(app::payroll::numberVar("SUELDO"), 1001);
+    EXPECT_TRUE(app::var("BASE1").isNil());
+    EXPECT_TRUE(app::var("NUEVA").isNil());
+    EXPECT_EQ(app::numberVar("SUELDO"), 1001);
     EXPECT_EQ(textVar("LISTA_VAR"), "");
     call("MOVER", {text("BASE1"), text("3")});             // released: made and listed again
     EXPECT_EQ(textVar("LISTA_VAR"), "BASE1     ");
@@ -207,13 +208,13 @@ TEST_F(Utilities, MoverKeepsFormulaVariablesUntilEscoba) {
 TEST_F(Utilities, CicloRunsWhileTheConditionHolds) {
     app::setPublic("N", Value::integer(0));
     call("CICLO", {text("N := N + 3"), text("N < 10")});
-    EXPECT_EQ(app::payroll::numberVar("N"), 12);
+    EXPECT_EQ(app::numberVar("N"), 12);
     call("CICLO", {text("N := 0"), text("N > 100")});
-    EXPECT_EQ(app::payroll::numberVar("N"), 12);
+    EXPECT_EQ(app::numberVar("N"), 12);
     auto errors = countErrors();
     call("CICLO", {text("N := N + 1"), text(".T.")});     // never false: stopped with an error
-    EXPECT_EQ(app::payroll::numberVar("ERRS"), 1);
-    EXPECT_EQ(app::payroll::numberVar("N"), 12 + 1000000);
+    EXPECT_EQ(app::numberVar("ERRS"), 1);
+    EXPECT_EQ(app::numberVar("N"), 12 + 1000000);
 }
 
 // The rows of NMQRY1 as "FIELD_NAME|DESCRIP|APODO|ABREV".
@@ -223,7 +224,7 @@ std::vector<std::string> dictionary() {
     for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
         std::string row;
         for (const char* f : {"FIELD_NAME", "DESCRIP", "APODO", "ABREV"})
-            row += app::payroll::upperTrimmed(call("FIELDGET", {call("FIELDPOS", {text(f)})}).str()) + "|";
+            row += rt::upperName(call("FIELDGET", {call("FIELDPOS", {text(f)})}).str()) + "|";
         rows.push_back(row);
     }
     call("DBCLOSEAREA");
@@ -264,7 +265,7 @@ TEST_F(EmployeeLookups, DepartmentsAndPaymentForms) {
     std::string name = call("GRUPY", {text("D1")}).str();
     EXPECT_EQ(name.substr(0, 13), "D1     Ventas");
     EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
-    EXPECT_EQ(app::payroll::upperTrimmed(call("GRUPY", {text("D9")}).str()), "D9");
+    EXPECT_EQ(rt::upperName(call("GRUPY", {text("D9")}).str()), "D9");
     const std::pair<const char*, const char*> forms[] = {
         {"C", "Cheque  "}, {"D", "Dep\xf3sito"}, {"E", "Efectivo"}, {"X", "        "}, {"", "        "}};
     for (const auto& [letter, word] : forms) EXPECT_EQ(call("FORMY", {text(letter)}).str(), word);
@@ -333,7 +334,7 @@ TEST_F(Utilities, EveryReaderFindsTheSameLastPeriod) {
         {{{jd(2024, 1, 1), jd(2024, 1, 15), " ", false}, {jd(2024, 1, 16), jd(2024, 1, 31), " ", true}},
          app::payroll::Period{jd(2024, 1, 1), jd(2024, 1, 15)}, false},
     };
-    auto source = app::makeTablePeriodSource();
+    auto source = app::payroll::makeTablePeriodSource();
     for (const Case& c : cases) {
         call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMFECNOM.DBF"), text("F"), Value::logical(false)});
         call("ORDLISTADD", {text("EMP1\\NMFENOX1.CDX")});
@@ -347,7 +348,7 @@ TEST_F(Utilities, EveryReaderFindsTheSameLastPeriod) {
         }
         call("DBCOMMIT");
         std::optional<app::payroll::PostedPeriod> read =
-            app::payroll::lastPostedPeriod(app::payroll::Table::byAlias("F"));
+            app::payroll::lastPostedPeriod(app::Table::byAlias("F"));
         ASSERT_EQ(read.has_value(), c.last.has_value());
         if (read) {
             EXPECT_EQ(read->period, *c.last);

@@ -2,14 +2,14 @@
 // posting makes and the reversal undoes exactly, the previous-vacation question asked of an
 // operator and answered alone in automatic mode, a busy vacation table or employee row
 // stopping the posting cleanly, NO_VACAC and CHECKVACAC.
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
 
 namespace {
 
 using namespace paytest;
-using app::payroll::textVar;
+using app::textVar;
 
 struct VacationRow {
     Value taken, serviceFrom, serviceTo;   // FECHNOV, PERDESDE, PERHASTA
@@ -52,14 +52,14 @@ protected:
         Value r;
         call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("EF"), Value::logical(true)});
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-            if (app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str()) == code)
+            if (rt::upperName(call("FIELDGET", {num(1)}).str()) == code)
                 r = call("FIELDGET", {call("FIELDPOS", {text(field)})});
         call("DBCLOSEAREA");
         return r;
     }
     // The employee current in NMCTATRA, as a formula sees it.
     void onEmployee(const std::string& code) {
-        if (!app::payroll::Table::byAlias("NMCTATRA").isOpen()) {
+        if (!app::Table::byAlias("NMCTATRA").isOpen()) {
             ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
         }
         call("DBSELECTAREA", {text("NMCTATRA")});
@@ -126,7 +126,7 @@ TEST_F(VacationTest, NewBalanceForEachShapeOfTheVacationRows) {
         EXPECT_NEAR(call("ACTUCAMPACVC", {text("15"), text("DIASACVC")}).asDouble(), c.expected, 1e-9) << c.what;
         EXPECT_NEAR(call("ACTUALVC", {text("15"), text("DIASACVC")}).asDouble(), 15, 1e-9) << c.what;
         EXPECT_EQ(call("SELECT").asInt64(), call("SELECT", {text("NMCTATRA")}).asInt64());
-        EXPECT_FALSE(app::payroll::Table::byAlias("VACAC").isOpen()) << c.what;
+        EXPECT_FALSE(app::Table::byAlias("VACAC").isOpen()) << c.what;
     }
     // Days not worked in the service period and in the posted period where the next one began.
     call("DBSELECTAREA", {text("NMTRATRA")});
@@ -142,7 +142,7 @@ TEST_F(VacationTest, NewBalanceForEachShapeOfTheVacationRows) {
     ASSERT_TRUE(app::openTable("NMHISTRA", "EMP1\\NMHISTRA.DBF", "S", {"EMP1\\NMHITRX1.CDX"}));
     onEmployee("E01");
     EXPECT_NEAR(call("ACTUCAMPACVC", {text("15"), text("DIASACVC")}).asDouble(), 20 - 15 - 2 + 0.625, 1e-9);
-    EXPECT_FALSE(app::payroll::Table::byAlias("NMFECNOM").isOpen());
+    EXPECT_FALSE(app::Table::byAlias("NMFECNOM").isOpen());
 
     // Outside a posting nothing is written.
     EXPECT_DOUBLE_EQ(employeeField("E01", "DIASACVC").asDouble(), 20);
@@ -279,7 +279,7 @@ TEST_F(VacationTest, CheckVacacFindsAOneDayWholePeriodVacation) {
     EXPECT_EQ(call("CHECKVACAC", {dateOf(2024, 2, 1), dateOf(2024, 2, 15)}).asInt64(), 2);   // another month
     onEmployee("E02");
     EXPECT_EQ(call("CHECKVACAC", {dateOf(2024, 1, 1), dateOf(2024, 1, 15)}).asInt64(), 2);
-    EXPECT_FALSE(app::payroll::Table::byAlias("NOVEDAD").isOpen());
+    EXPECT_FALSE(app::Table::byAlias("NOVEDAD").isOpen());
 }
 
 // HV8 reads vacation days from the novelty table through TABLA2; a novelty that runs to the

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace paytest;
-using app::payroll::numberVar;
+using app::numberVar;
 
 Value field(const char* name, const char* type, int len, int dec) {
     return Value::array({text(name), text(type), num(len), num(dec)});
@@ -79,7 +79,7 @@ TEST_F(WithholdingTest, MonthBaseAndItsShares) {
     EXPECT_DOUBLE_EQ(numberVar("SUBTOT1"), 7600000);
     EXPECT_DOUBLE_EQ(numberVar("SUBTOT2"), 7600000 - 1200000);   // a quarter is above 240 units
     EXPECT_DOUBLE_EQ(numberVar("BASERETFTE"), 6399900);
-    Value bracket = app::payroll::var("ARETFTE");
+    Value bracket = app::var("ARETFTE");
     ASSERT_TRUE(bracket.isArray());
     EXPECT_DOUBLE_EQ(call("ATAIL", {bracket}).asDouble(), 10);   // 1,279.98 units: the last bracket
 }

@@ -58,12 +58,12 @@ TEST_F(FormatDialogTest, OptionsRunTheLibraryOperationsAndThePickFillsTheField) 
     dialog().answer(0);   // the pick-list: its first row
     dialog().accept("uno.rpu", 1).accept("", 5).accept("UNO.RPU", 4).accept("UNO.RPU", 2);
     call("MAKEQVFTE");
-    EXPECT_EQ(app::getVar("_FORM").arr()->items[0].str(), "EXT");
+    EXPECT_EQ(app::var("_FORM").arr()->items[0].str(), "EXT");
     ASSERT_EQ(dialog().seen.size(), 5u);
     EXPECT_EQ(dialog().seen[2].field, "UNO.RPU     ");   // put there by the pick
     EXPECT_EQ(dialog().seen[0].acceptButton, "&Aceptar");
     EXPECT_EQ(dialog().seen[0].cancelButton, "&Salir");
-    EXPECT_EQ(app::getVar("NX").asInt64(), 9);              // run from the library
+    EXPECT_EQ(app::var("NX").asInt64(), 9);              // run from the library
     EXPECT_EQ(scriptText("UNO.RPU"), "NX := 9");            // extracted again
     EXPECT_EQ(dialog().shown()[0].title, "Precauci\xf3n............");
     EXPECT_EQ(dialog().shown()[1].kind, "pick");

@@ -208,7 +208,7 @@ TEST_F(LibraryTest, MissingIndexWaitsBoundedlyThenAsks) {
         run("uno.rpu");
         ASSERT_EQ(shown.shown().size(), 1u);
         EXPECT_NE(shown.shown()[0].message.find("\xbf Desea reintentar ?"), std::string::npos);
-        EXPECT_EQ(app::getVar("NX").asInt64(), answer == 1 ? 5 : 0);
+        EXPECT_EQ(app::var("NX").asInt64(), answer == 1 ? 5 : 0);
         EXPECT_EQ(std::filesystem::exists(folder() / "nmFuente.cdx"), answer == 1);
         app::ui::installPort(std::move(previous));
     }
@@ -234,7 +234,7 @@ TEST_F(LibraryTest, LibraryInUseElsewhereIsAlertedAndTriedAgain) {
         ASSERT_EQ(shown.shown().size(), 1u);
         EXPECT_EQ(shown.shown()[0].message,
                   "Sistema en uso en otra terminal. Por favor espere un momento y digite <Enter>");
-        EXPECT_EQ(app::getVar("NX").asInt64(), answer == 1 ? 5 : 0);
+        EXPECT_EQ(app::var("NX").asInt64(), answer == 1 ? 5 : 0);
         app::ui::installPort(std::move(previous));
     }
 }

@@ -42,7 +42,7 @@ protected:
     std::string file(const std::string& name) { return readFile(folder() / name); }
 
     static void run(const std::string& name) { call("EJECUTAR", {text(name)}); }
-    static int64_t runningLine() { return rt::send(app::getVar("OAPEJEC"), "nLinEjec").asInt64(); }
+    static int64_t runningLine() { return rt::send(app::var("OAPEJEC"), "nLinEjec").asInt64(); }
     static std::string stored(const std::string& key) { return app::reports::libraryText(key).value_or("<nada>"); }
 };
 

@@ -83,15 +83,15 @@ TEST_F(RunnerTest, CorpusGivesTheSameOutputFromTheFolderAndFromTheLibrary) {
 TEST_F(RunnerTest, FileComesBeforeTheTextGivenAndTheLibrary) {
     app::setPublic("NX", num(0));
     call("EJECUTAR", {text("nada.rpu"), text("NX := 7")});
-    EXPECT_EQ(app::getVar("NX").asInt64(), 7);
+    EXPECT_EQ(app::var("NX").asInt64(), 7);
     script("UNO.RPU", "NX := 1");
     call("INCLUIR", {text("UNO.RPU")});
     script("UNO.RPU", "NX := 2");
     call("EJECUTAR", {text("uno.rpu"), text("NX := 3")});
-    EXPECT_EQ(app::getVar("NX").asInt64(), 2);
+    EXPECT_EQ(app::var("NX").asInt64(), 2);
     std::filesystem::remove(folder() / "PRUEBA" / "UNO.RPU");
     run("uno.rpu");
-    EXPECT_EQ(app::getVar("NX").asInt64(), 1);
+    EXPECT_EQ(app::var("NX").asInt64(), 1);
     run("no_existe.rpu");   // nowhere: nothing runs, nothing is said
     EXPECT_TRUE(port().shown().empty());
 }
@@ -102,13 +102,13 @@ TEST_F(RunnerTest, LinesAreCachedOnlyForScriptsListedInForm) {
     run("Alert1.rpu");
     script("ALERT1.RPU", "NX := NX + 10");
     run("Alert1.rpu");
-    EXPECT_EQ(app::getVar("NX").asInt64(), 11);   // "EXT" caches nothing
+    EXPECT_EQ(app::var("NX").asInt64(), 11);   // "EXT" caches nothing
     app::setPublic("_FORM", rt::Value::array({text("EXT"), text("alert")}));
     run("Alert1.rpu");
     script("ALERT1.RPU", "NX := NX + 100");
     run("Alert1.rpu");
-    EXPECT_EQ(app::getVar("NX").asInt64(), 31);   // the cached lines, not the file's new text
-    EXPECT_TRUE(app::getVar("VALER").isArray());
+    EXPECT_EQ(app::var("NX").asInt64(), 31);   // the cached lines, not the file's new text
+    EXPECT_TRUE(app::var("VALER").isArray());
 }
 
 TEST_F(RunnerTest, NestedRunsHaveTheirOwnPrivates) {
@@ -116,8 +116,8 @@ TEST_F(RunnerTest, NestedRunsHaveTheirOwnPrivates) {
     script("HIJO.RPU", "CVISTO := CVISTO + G_REP");
     script("PADRE.RPU", crlf({"EJECUTAR(\"hijo.rpu\")", "CVISTO := CVISTO + \"|\" + G_REP"}));
     run("padre.rpu");
-    EXPECT_EQ(app::getVar("CVISTO").str(), "CVISTO := CVISTO + G_REP|CVISTO := CVISTO + \"|\" + G_REP");
-    EXPECT_TRUE(app::getVar("G_REP").isNil());   // the run's privates are gone with it
+    EXPECT_EQ(app::var("CVISTO").str(), "CVISTO := CVISTO + G_REP|CVISTO := CVISTO + \"|\" + G_REP");
+    EXPECT_TRUE(app::var("G_REP").isNil());   // the run's privates are gone with it
 }
 
 TEST(ScriptStatics, StoreByUpperCasedName) {

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/payroll/library.h"
 #include "app/reports/reports.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     app::registerShellFunctions();
+    app::payroll::attachPayrollToCompanies();
     app::reports::registerReportFunctions();
     rt::runtime().symbols.defineApplication("XEJEC", fnMain);
     std::vector<std::string> args(argv + 2, argv + argc);

@@ -1,6 +1,8 @@
-// A table open in a work area, seen by the payroll engine: fields by name, orders, seeks,
-// movement, appends and deletions, each on its own area whatever area is current. Locks on
-// shared tables are taken by the caller (or come with the append).
+// The application's one C++ view of a table open in a work area, over the run-time's table
+// engine: fields by name (or by a position resolved once, for loops), orders, seeks, movement,
+// appends and deletions, each on its own area whatever area is current. Locks on shared
+// tables are taken by the caller (or come with the append). ScopedTable (scopedtable.h) opens
+// one for the life of an object.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,7 @@ namespace rt::tables {
 class WorkArea;
 }
 
-namespace app::payroll {
+namespace app {
 
 class Table {
 public:
@@ -22,6 +24,8 @@ public:
     explicit Table(int area) : area_(area) {}
     // The area open under `alias`; an unopened Table when there is none.
     static Table byAlias(std::string_view alias);
+    // The current area.
+    static Table current();
 
     bool isOpen() const;
     int area() const { return area_; }
@@ -38,6 +42,8 @@ public:
     int fieldIndex(std::string_view field) const;
     void putAt(int pos, const rt::Value& v) const;
     rt::Value getAt(int pos) const;                 // nil when pos is 0
+    int fieldCount() const;
+    std::string fieldName(int pos) const;           // "" when there is no such field
 
     void order(int n) const;                        // focus on the n-th order (0: natural)
     int currentOrder() const;
@@ -128,4 +134,4 @@ auto withArea(const Table& t, Fn&& fn) {
     return fn();
 }
 
-}  // namespace app::payroll
+}  // namespace app

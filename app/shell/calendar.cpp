@@ -1,12 +1,12 @@
-// Calendar arithmetic for the payroll.
-#include "app/payroll/calendar.h"
+// Calendar arithmetic for the application and its payroll.
+#include "app/shell/calendar.h"
 
 #include <cstdio>
 
 #include "runtime/lib/datetext.h"
 #include "runtime/ops.h"
 
-namespace app::payroll {
+namespace app {
 
 Ymd ymdOf(int64_t jd) {
     Ymd r;
@@ -106,4 +106,4 @@ std::string dtosText(int64_t jd) {
     return zeroPadded(t.y, 4) + zeroPadded(t.m, 2) + zeroPadded(t.d, 2);
 }
 
-}  // namespace app::payroll
+}  // namespace app

@@ -1,4 +1,4 @@
-// Calendar arithmetic on Julian day numbers (0 is the empty date) for the payroll: month
+// Calendar arithmetic on Julian day numbers (0 is the empty date) for the application: month
 // bounds, weekdays, the payroll's date text and the Spanish names of months and weekdays.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace app::payroll {
+namespace app {
 
 struct Ymd {
     int y = 0, m = 0, d = 0;
@@ -44,4 +44,4 @@ std::string zeroPadded(int64_t n, int width);
 // n right-aligned in `width` places; asterisks when it does not fit.
 std::string blankPadded(int64_t n, int width);
 
-}  // namespace app::payroll
+}  // namespace app

@@ -1,6 +1,6 @@
-// Table: the payroll engine's view of a work area, over the table engine and the run-time's
+// Table: the application's view of a work area, over the table engine and the run-time's
 // order functions.
-#include "app/payroll/paytable.h"
+#include "app/shell/table.h"
 
 #include "app/shell/publics.h"
 #include "app/shell/tableaccess.h"
@@ -10,12 +10,14 @@
 #include "runtime/tables/tablefile.h"
 #include "runtime/tables/workarea.h"
 
-namespace app::payroll {
+namespace app {
 
 using rt::Value;
 namespace tb = rt::tables;
 
 Table Table::byAlias(std::string_view alias) { return Table(tb::areas().aliasArea(alias)); }
+
+Table Table::current() { return Table(tb::areas().currentNumber()); }
 
 bool Table::isOpen() const { return area_ > 0 && tb::areas().area(area_) != nullptr; }
 
@@ -94,6 +96,13 @@ void Table::putAt(int pos, const Value& v) const {
 
 Value Table::getAt(int pos) const { return pos > 0 ? wa().getField(pos) : Value(); }
 
+int Table::fieldCount() const { return static_cast<int>(wa().fields().size()); }
+
+std::string Table::fieldName(int pos) const {
+    const auto& fields = wa().fields();
+    return pos > 0 && static_cast<size_t>(pos) <= fields.size() ? fields[static_cast<size_t>(pos - 1)].name : std::string();
+}
+
 void Table::order(int n) const { tb::OrderSet::of(wa()).setFocus(n); }
 int Table::currentOrder() const { return tb::OrderSet::of(wa()).focus(); }
 
@@ -163,10 +172,10 @@ void closeOpenedTable(const std::string& alias) {
     Table t = Table::byAlias(alias);
     if (!t.isOpen()) return;
     AreaKeeper keep;
-    Value borrowed = getVar("ABIERTA");
+    Value borrowed = var("ABIERTA");
     if (rt::ArrayData* a = borrowed.arr(); a && t.area() >= 1 && static_cast<size_t>(t.area()) <= a->size())
         a->items[static_cast<size_t>(t.area() - 1)] = Value::logical(false);
     closeTable(alias);
 }
 
-}  // namespace app::payroll
+}  // namespace app

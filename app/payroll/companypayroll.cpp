@@ -1,0 +1,114 @@
+// The payroll's part of a company's activation, attached to the shell's company code: the
+// payroll date after the last posted period, the constants and the last period, the current
+// period; and the last posted period read from the company's NMFECNOM.
+#include <memory>
+#include <optional>
+
+#include "app/payroll/concepts.h"
+#include "app/payroll/lastperiod.h"
+#include "app/payroll/library.h"
+#include "app/payroll/periods.h"
+#include "app/payroll/posting.h"
+#include "app/payroll/sources.h"
+#include "app/shell/company.h"
+#include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
+#include "runtime/runtime.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+
+Value str(const std::string& s) { return Value::string(s); }
+
+int64_t today() { return rtCall("DATE").julian(); }
+
+class TablePeriodSource final : public LastPeriodSource {
+public:
+    std::optional<Period> lastPosted() override {
+        ScopedTable t(tableFile(), "nmFecNom_", true);
+        if (!t.open()) return std::nullopt;
+        std::optional<PostedPeriod> last = lastPostedPeriod(Table::byAlias("nmFecNom_"));
+        if (!last) return std::nullopt;
+        return last->period;
+    }
+    // A copy of the posted periods with `next` after them, left open as "nmFecNom" for the
+    // pick-list; the company's table itself is not touched.
+    bool offerNext(const Period& next) override {
+        std::string file = tableFile();
+        Value structure;
+        {
+            ScopedTable t(file, "nmFecNom_", true);
+            if (!t.open()) return false;
+            structure = rtCall("DBSTRUCT");
+        }
+        if (rtCall("SELECT", {str("nmFecNom")}).asInt64() > 0) {
+            rtCall("DBSELECTAREA", {str("nmFecNom")});
+            rtCall("DBCLOSEAREA");
+        }
+        std::string copy = textVar("G_CAMINO") + "FECNOM_" + textVar("ESTACION") + ".DBF";
+        if (fileExists(copy)) rtCall("FERASE", {str(copy)});
+        rtCall("DBCREATE", {str(copy), structure});
+        if (!rtCall("DBUSEAREA", {Value::logical(true), Value(), str(copy), str("nmFecNom"), Value::logical(false)})
+                 .asLogical())
+            return false;
+        rtCall("__DBAPP", {str(file)});
+        rtCall("DBAPPEND");
+        putField("FECHA_DES", Value::date(next.start));
+        putField("FECHA_HAS", Value::date(next.end));
+        Table::current().goTop();
+        return true;
+    }
+
+private:
+    static std::string tableFile() {
+        std::string file = textVar("NMFECNOM");
+        return file.empty() ? textVar("G_CAMINO") + "NMFECNOM.DBF" : file;
+    }
+};
+
+
+class PayrollOfCompany final : public CompanyPayroll {
+public:
+    std::string payTypeWord(const std::string& tipoNom) override { return payroll::payTypeWord(payTypeLetter(tipoNom)); }
+
+    int64_t payrollDate(const std::string& tipoNom, int64_t companyStart) override {
+        const char type = payTypeLetter(tipoNom);
+        std::optional<Period> last = lastPeriodSource().lastPosted();
+        bool known = type == 'Q' || type == 'M' || type == 'S' || type == 'D' || type == 'C';
+        int64_t d;
+        if (!last) {
+            d = known ? companyStart : today();
+        } else {
+            int step = type == 'S' ? 7 : type == 'D' ? 10 : type == 'C' ? 14 : (type == 'Q' || type == 'M') ? 1 : 0;
+            d = last->end + step;
+        }
+        if (d <= 0) d = today();
+        return cutDate(type, d);
+    }
+
+    void loadCompanyData() override {
+        loadConstants();
+        loadLastPeriod();
+    }
+
+    void setCurrentPeriod(const std::string& tipoNom, int64_t payDate) override {
+        const char type = payTypeLetter(tipoNom);
+        Period current = periodEndingOn(type, payDate);
+        setPublic("DFECINIPER", Value::date(current.start));
+        if (type != 'O') setPublic("DFECFINPER", Value::date(current.end));
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<LastPeriodSource> makeTablePeriodSource() { return std::make_unique<TablePeriodSource>(); }
+
+void attachPayrollToCompanies() {
+    attachCompanyPayroll(std::make_unique<PayrollOfCompany>());
+    if (!periodSources().lastPeriod) periodSources().lastPeriod = makeTablePeriodSource();
+}
+
+}  // namespace app::payroll
