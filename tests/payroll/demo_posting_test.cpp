@@ -9,6 +9,7 @@
 #include "app/payroll/concepts.h"
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
+#include "runtime/symbols.h"
 #include "tests/payroll/posting_fixture.h"
 
 namespace {
@@ -118,16 +119,16 @@ TEST_F(DemoPosting, PostsWhatTheFormulasSayAndTheReversalUndoesIt) {
     std::map<std::string, double> salaries;
     call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMCTATRA.DBF"), text("E"), Value::logical(true)});
     for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
-        salaries[app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str())] =
+        salaries[rt::upperName(call("FIELDGET", {num(1)}).str())] =
             call("FIELDGET", {call("FIELDPOS", {text("SUELDO")})}).asDouble();
     call("DBCLOSEAREA");
     const std::map<std::string, double> overtimeFactors{{"A10", 1.25}, {"A11", 1.75}, {"A12", 0.35}, {"A13", 1.75}};
     int overtimeRows = 0;
     call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\NMHISTRA.DBF"), text("H"), Value::logical(true)});
     for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
-        auto factor = overtimeFactors.find(app::payroll::upperTrimmed(call("FIELDGET", {num(2)}).str()));
+        auto factor = overtimeFactors.find(rt::upperName(call("FIELDGET", {num(2)}).str()));
         if (factor == overtimeFactors.end()) continue;
-        std::string employee = app::payroll::upperTrimmed(call("FIELDGET", {num(1)}).str());
+        std::string employee = rt::upperName(call("FIELDGET", {num(1)}).str());
         double hourly = app::payroll::roundTo(salaries[employee] / 240, 2);
         double hours = call("FIELDGET", {call("FIELDPOS", {text("VARIAC_1")})}).asDouble();
         EXPECT_EQ(call("FIELDGET", {num(5)}).asDouble(), app::payroll::roundTo(hours * hourly * factor->second, 0))
