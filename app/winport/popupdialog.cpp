@@ -20,8 +20,7 @@ int PopupDialog::run(int closed) {
     std::vector<DWORD> block = emptyDialogTemplate(kDialogStyle);
     INT_PTR r = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), templateOf(block),
                                         GetActiveWindow(), proc, reinterpret_cast<LPARAM>(this));
-    if (font_) DeleteObject(font_);
-    font_ = nullptr;
+    font_.reset();
     hwnd_ = nullptr;
     return r == -1 ? closed : static_cast<int>(r);
 }
@@ -63,12 +62,10 @@ int PopupDialog::addWrappedText(const std::string& text, int x, int y, int w, in
     }
     std::wstring wide = win::wideFromAnsi(lines);
     RECT r{0, 0, w, 0};
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ previous = SelectObject(dc, font_);
+    win::gdi::WindowContext dc(hwnd_);
+    win::gdi::Selection font(dc, font_);
     // Measured with the breaking rules the static control paints with.
     DrawTextW(dc, wide.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-    SelectObject(dc, previous);
-    ReleaseDC(hwnd_, dc);
     int h = r.bottom - r.top;
     add(L"STATIC", lines, SS_LEFT | SS_NOPREFIX, x, y, w, h, id);
     return y + h;
@@ -101,7 +98,7 @@ INT_PTR CALLBACK PopupDialog::proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             self = reinterpret_cast<PopupDialog*>(lp);
             SetWindowLongPtrW(h, DWLP_USER, lp);
             self->hwnd_ = h;
-            self->font_ = sansSerifFont(13);
+            self->font_.reset(sansSerifFont(13));
             SetWindowTextW(h, win::wideFromAnsi(self->title_).c_str());
             self->setClientSize(self->width_, self->height_);
             self->build();

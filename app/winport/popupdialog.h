@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "source/winapi/gdi.h"
+
 namespace app::winport {
 
 class PopupDialog {
@@ -55,7 +57,7 @@ private:
     int width_, height_;
     int closed_ = 0;
     HWND hwnd_ = nullptr;
-    HFONT font_ = nullptr;
+    win::gdi::Font font_;
 };
 
 }  // namespace app::winport

@@ -45,7 +45,7 @@ ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::s
     HWND owner = GetActiveWindow();
     hwnd_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), templateOf(block), owner, proc, static_cast<LPARAM>(kind));
     if (!hwnd_) return;
-    font_ = sansSerifFont(11);
+    font_.reset(sansSerifFont(11));
     SetWindowTextW(hwnd_, win::wideFromAnsi(meter ? title : std::string()).c_str());
     RECT r{0, 0, meter ? 355 : 500, meter ? 60 : 70};
     AdjustWindowRectEx(&r, style, FALSE, 0);
@@ -68,7 +68,6 @@ ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::s
 
 ProgressWindow::~ProgressWindow() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);   // gone already when its owner went first
-    if (font_) DeleteObject(font_);
 }
 
 HWND ProgressWindow::add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id) {

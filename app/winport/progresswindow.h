@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "source/winapi/gdi.h"
+
 namespace app::winport {
 
 class ProgressWindow {
@@ -29,7 +31,7 @@ private:
     HWND add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h, int id);
 
     HWND hwnd_ = nullptr;
-    HFONT font_ = nullptr;
+    win::gdi::Font font_;
     int total_ = -1;
 };
 

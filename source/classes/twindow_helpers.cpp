@@ -4,6 +4,7 @@
 
 #include "source/classes/objdata.h"
 #include "source/classes/twindow.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/handles.h"
 
 namespace win {
@@ -58,9 +59,8 @@ Value mPaint(Frame& f) {
         if (!brush.isNil() && brush.asInt64()) {
             FillRect(dc, &r, toHandle<HBRUSH>(brush));
         } else {
-            HBRUSH own = CreateSolidBrush(static_cast<COLORREF>(getData(s, "nClrPane").asInt64()));
+            gdi::Brush own(CreateSolidBrush(static_cast<COLORREF>(getData(s, "nClrPane").asInt64())));
             FillRect(dc, &r, own);
-            DeleteObject(own);
         }
     }
     if (!isBlockData(s, "bPainted")) return num(0);

@@ -13,6 +13,7 @@
 #include "source/classes/objdata.h"
 #include "source/function/resources.h"
 #include "source/winapi/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -31,25 +32,15 @@ constexpr const char* kNo = "   &No   ";
 constexpr int kTextId = 100, kFirstButtonId = 101;
 constexpr size_t kMaxLine = 254;
 
-class Font {
-public:
-    explicit Font(const wchar_t* face) : h_(CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face)) {}
-    ~Font() { DeleteObject(h_); }
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    HFONT get() const { return h_; }
-private:
-    HFONT h_;
-};
+HFONT dialogFont(const wchar_t* face) {
+    return CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+}
 
 struct Measure {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old;
-    explicit Measure(HFONT f) : old(SelectObject(dc, f)) {}
-    ~Measure() {
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
-    }
+// Texts measured on the screen's context with the dialog's font.
+    gdi::WindowContext dc{nullptr};
+    gdi::Selection font;
+    explicit Measure(HFONT f) : font(dc, f) {}
     int width(const std::string& ansi) {
         std::wstring w = wideFromAnsi(ansi);
         SIZE s{};
@@ -195,7 +186,7 @@ int runAlert(const AlertRequest& r) {
     const std::vector<std::string>& options = r.options;
     const std::string& title = r.title;
     const int64_t defaultOption = r.defaultOption;
-    Font font(r.monospaced ? L"COURIER NEW" : L"MS Sans Serif");
+    gdi::Font font(dialogFont(r.monospaced ? L"COURIER NEW" : L"MS Sans Serif"));
     AlertLayout L = layoutAlert(r, font.get());
     Value dlg = rt::runtime().call("TDIALOG");
     rt::send(dlg, "New", {Value(), Value(), Value(), Value(), Value::string(title)});

@@ -7,6 +7,7 @@
 
 #include "runtime/runtime.h"
 #include "source/winapi/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -109,14 +110,11 @@ Value fnADrives(Frame& f) {
 
 // Width of a text on the screen (the active window's context, its current font).
 int screenTextWidth(const std::string& text, HDC dc = nullptr, HFONT font = nullptr) {
-    HWND w = dc ? nullptr : GetActiveWindow();
-    HDC use = dc ? dc : GetDC(w);
-    HGDIOBJ old = font ? SelectObject(use, font) : nullptr;
+    gdi::DeviceContext use = dc ? gdi::DeviceContext::borrowed(dc) : gdi::DeviceContext::ofWindow(GetActiveWindow());
+    gdi::Selection chosen(use, font);
     std::wstring t = wideFromAnsi(text);
     SIZE s{};
     GetTextExtentPoint32W(use, t.c_str(), static_cast<int>(t.size()), &s);
-    if (font) SelectObject(use, old);
-    if (!dc) ReleaseDC(w, use);
     return s.cx;
 }
 

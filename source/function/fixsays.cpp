@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "runtime/runtime.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/handles.h"
 
 namespace win {
@@ -18,18 +19,15 @@ WNDPROC oldProc(HWND h) { return reinterpret_cast<WNDPROC>(GetPropW(h, kOldProcP
 
 // Button highlight on the left and top edges, black on the right and bottom ones.
 void drawRaisedDarkFrame(HDC dc, const RECT& r) {
-    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    HPEN dark = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    gdi::Pen light(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)));
+    gdi::Pen dark(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
     LONG right = r.right - 1, bottom = r.bottom - 1;
-    HGDIOBJ old = SelectObject(dc, light);
+    gdi::Selection pen(dc, light);
     POINT first[] = {{r.left, bottom}, {r.left, r.top}, {right, r.top}};
     Polyline(dc, first, 3);
-    SelectObject(dc, dark);
+    pen.select(dark);
     POINT second[] = {{r.left, bottom}, {right, bottom}, {right, r.top - 1}};
     Polyline(dc, second, 3);
-    SelectObject(dc, old);
-    DeleteObject(light);
-    DeleteObject(dark);
 }
 
 UINT textFormat(LONG_PTR style) {
@@ -40,22 +38,19 @@ UINT textFormat(LONG_PTR style) {
 }
 
 void paintTransparent(HWND h) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(h, &ps);
+    gdi::PaintContext dc(h);
     wchar_t text[256] = {};
     GetWindowTextW(h, text, 256);
     RECT r{};
     GetClientRect(h, &r);
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    gdi::Selection font(dc, GetStockObject(DEFAULT_GUI_FONT));
     // The parent chooses the text colour, as it does for any static.
-    SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h));
-    if (HFONT own = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0))) SelectObject(dc, own);
+    SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(h));
+    font.select(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
     LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
     if ((style & 7) == 7) drawRaisedDarkFrame(dc, r);
     else DrawTextW(dc, text, -1, &r, textFormat(style));
-    SelectObject(dc, oldFont);
-    EndPaint(h, &ps);
 }
 
 LRESULT CALLBACK transparentStaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

@@ -5,6 +5,7 @@
 #include "runtime/runtime.h"
 #include "source/function/restrack.h"
 #include "source/winapi/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -48,15 +49,12 @@ Value fnCreateFont(Frame& f) {
 
 // GETFONTINFO(hFont): {height, average width, bold, face name}, measured on the active window.
 Value fnGetFontInfo(Frame& f) {
-    HWND w = GetActiveWindow();
-    HDC dc = GetDC(w);
-    HGDIOBJ old = SelectObject(dc, toHandle<HFONT>(f.arg(1)));
+    gdi::WindowContext dc(GetActiveWindow());
+    gdi::Selection font(dc, toHandle<HFONT>(f.arg(1)));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     wchar_t face[81] = {};
     GetTextFaceW(dc, 81, face);
-    SelectObject(dc, old);
-    ReleaseDC(w, dc);
     return Value::array({Value::integer(tm.tmHeight), Value::integer(tm.tmAveCharWidth), Value::logical(tm.tmWeight == 700),
                          Value::string(ansiFromWide(face))});
 }
@@ -80,7 +78,7 @@ Value fnDeleteObject(Frame& f) {
     untrackResource(h);
     HGDIOBJ obj = toHandle<HGDIOBJ>(f.arg(1));
     if (!GetObjectType(obj)) return Value::logical(false);
-    return Value::logical(DeleteObject(obj) != 0);
+    return Value::logical(gdi::deleteObject(obj));
 }
 
 Value fnDestroyCursor(Frame& f) {
