@@ -4,6 +4,7 @@
 // their caller (CallerPrivates), so a private made by __MVPRIVATE lives until the caller
 // returns.
 #include "runtime/error.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
@@ -28,10 +29,6 @@ void forEachName(const Value& v, Fn&& fn) {
 template <class Fn>
 void forEachNameArg(Frame& f, Fn&& fn) {
     for (int i = 1; i <= f.count(); ++i) forEachName(f.arg(i), fn);
-}
-
-bool logicalArg(Frame& f, int i, bool byDefault) {
-    return f.arg(i).isLogical() ? f.arg(i).asLogical() : byDefault;
 }
 
 Value mvPublic(Frame& f) {
@@ -82,7 +79,7 @@ Value mvScope(Frame& f) {
 Value mvRelease(Frame& f) {
     CallerPrivates forCaller;
     std::string mask = f.arg(1).isString() ? f.arg(1).str() : std::string("*");
-    memvars().releaseMatching(mask, logicalArg(f, 2, true));
+    memvars().releaseMatching(mask, lib::boolOr(f, 2, true));
     return Value();
 }
 
@@ -100,7 +97,7 @@ Value mvClear(Frame&) {
 Value mvSave(Frame& f) {
     if (!f.arg(1).isString()) return Value::logical(false);
     std::string mask = f.arg(2).isString() ? f.arg(2).str() : std::string();
-    return Value::logical(saveMemFile(f.arg(1).str(), mask, logicalArg(f, 3, true)));
+    return Value::logical(saveMemFile(f.arg(1).str(), mask, lib::boolOr(f, 3, true)));
 }
 
 // __MVRESTORE(cFile, lAdditive): .T. when the file was read; new names become privates of
@@ -108,7 +105,7 @@ Value mvSave(Frame& f) {
 Value mvRestore(Frame& f) {
     if (!f.arg(1).isString()) return Value::logical(false);
     CallerPrivates forCaller;
-    return Value::logical(restoreMemFile(f.arg(1).str(), logicalArg(f, 2, true)) == MemFileStatus::Ok);
+    return Value::logical(restoreMemFile(f.arg(1).str(), lib::boolOr(f, 2, true)) == MemFileStatus::Ok);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/uiport.h"
 #include "runtime/gc.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
@@ -19,12 +20,12 @@ namespace app::reports {
 namespace {
 
 using rt::Value;
+using rt::lib::textOr;
 
 constexpr int64_t kLeastFreeSpace = 10LL * 1024 * 1024;
 
 Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
-std::string textArg(const rt::Frame& f, int n) { return f.arg(n).isString() ? f.arg(n).str() : std::string(); }
 
 std::string bytesText(int64_t n) {
     return call("TRANSFORM", {Value::integer(n), Value::string("999,999,999,999")}).str();
@@ -35,12 +36,12 @@ int64_t freeSpace() { return rt::fileio::freeSpace(rt::paths::resolve(".")); }
 Value fnEjecutar(rt::Frame& f) {
     std::optional<std::string> text;
     if (f.arg(2).isString()) text = f.arg(2).str();
-    runScript(textArg(f, 1), text);
+    runScript(textOr(f, 1), text);
     return Value();
 }
 
 Value fnEstatica(rt::Frame& f) {
-    std::string name = upperName(trimmedName(textArg(f, 1)));
+    std::string name = upperName(trimmedName(textOr(f, 1)));
     auto& store = appState().scriptStatics;
     auto it = store.begin();
     while (it != store.end() && it->first != name) ++it;
@@ -54,12 +55,12 @@ Value fnEstatica(rt::Frame& f) {
 }
 
 Value fnIncluir(rt::Frame& f) {
-    includeFormat(trimmedName(textArg(f, 1)));
+    includeFormat(trimmedName(textOr(f, 1)));
     return Value();
 }
 
 Value fnExtraer(rt::Frame& f) {
-    extractFormat(trimmedName(textArg(f, 1)));
+    extractFormat(trimmedName(textOr(f, 1)));
     return Value();
 }
 

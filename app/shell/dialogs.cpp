@@ -6,6 +6,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -15,17 +16,13 @@ namespace {
 
 using rt::Frame;
 using rt::Value;
+using rt::lib::textOr;
 
 std::string alertLines(std::string_view message) {
     std::string text = oemToAnsiText(message);
     for (char& c : text)
         if (c == ';') c = '\n';
     return text;
-}
-
-// A value given as text, else the default (ALERT's arguments).
-std::string textOr(const Frame& f, int i, const char* fallback) {
-    return f.arg(i).isString() ? f.arg(i).str() : std::string(fallback);
 }
 
 // ALERT's options (its second argument; "&Aceptar" when none) and its default (fourth).

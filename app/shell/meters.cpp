@@ -5,6 +5,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/heap.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -12,6 +13,7 @@ namespace app {
 namespace {
 
 using rt::Value;
+using rt::lib::textOr;
 
 constexpr int kMeterTotal = 10;
 
@@ -75,10 +77,6 @@ Value newMeter(int total) {
     Value m = rt::newObject(meterClass());
     rt::send(m, "_nTotal", {Value::integer(total)});
     return m;
-}
-
-std::string textOr(const rt::Frame& f, int i, const char* fallback) {
-    return f.arg(i).isString() ? f.arg(i).str() : std::string(fallback);
 }
 
 // Runs the action with (meter, label, dialog, @lEnd) between the meter's opening and closing.

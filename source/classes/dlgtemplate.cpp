@@ -10,6 +10,9 @@ namespace win {
 
 namespace {
 
+using rt::lib::intOr;
+using rt::lib::textOr;
+
 void put16(std::string& out, int64_t v) {
     out.push_back(static_cast<char>(v & 0xFF));
     out.push_back(static_cast<char>((v >> 8) & 0xFF));
@@ -29,35 +32,32 @@ void padTo4(std::string& out) {
     while (out.size() % 4) out.push_back('\0');
 }
 
-std::string textArg(const rt::Frame& f, int i) { return f.arg(i).isString() ? f.arg(i).str() : std::string(); }
-int intArg(const rt::Frame& f, int i) { return static_cast<int>(f.arg(i).asInt64()); }
-
 // CDLG2CHR(nItems, nTop, nLeft, nBottom, nRight, cTitle, nStyle, nPointSize, cFaceName)
 rt::Value fnCDlg2Chr(rt::Frame& f) {
     DialogHeader h;
-    h.items = intArg(f, 1);
-    h.top = intArg(f, 2);
-    h.left = intArg(f, 3);
-    h.bottom = intArg(f, 4);
-    h.right = intArg(f, 5);
-    h.title = textArg(f, 6);
+    h.items = static_cast<int>(intOr(f, 1, 0));
+    h.top = static_cast<int>(intOr(f, 2, 0));
+    h.left = static_cast<int>(intOr(f, 3, 0));
+    h.bottom = static_cast<int>(intOr(f, 4, 0));
+    h.right = static_cast<int>(intOr(f, 5, 0));
+    h.title = textOr(f, 6);
     h.style = f.arg(7).asInt64();
-    h.pointSize = intArg(f, 8);
-    h.faceName = textArg(f, 9);
+    h.pointSize = static_cast<int>(intOr(f, 8, 0));
+    h.faceName = textOr(f, 9);
     return rt::Value::string(dialogHeaderBytes(h));
 }
 
 // CCTRL2CHR(nTop, nLeft, nBottom, nRight, nId, nStyle, cClass, cCaption)
 rt::Value fnCCtrl2Chr(rt::Frame& f) {
     ControlRecord c;
-    c.top = intArg(f, 1);
-    c.left = intArg(f, 2);
-    c.bottom = intArg(f, 3);
-    c.right = intArg(f, 4);
-    c.id = intArg(f, 5);
+    c.top = static_cast<int>(intOr(f, 1, 0));
+    c.left = static_cast<int>(intOr(f, 2, 0));
+    c.bottom = static_cast<int>(intOr(f, 3, 0));
+    c.right = static_cast<int>(intOr(f, 4, 0));
+    c.id = static_cast<int>(intOr(f, 5, 0));
     c.style = f.arg(6).asInt64();
-    c.className = textArg(f, 7);
-    c.caption = textArg(f, 8);
+    c.className = textOr(f, 7);
+    c.caption = textOr(f, 8);
     return rt::Value::string(controlRecordBytes(c));
 }
 

@@ -9,7 +9,7 @@ namespace win {
 
 namespace {
 
-std::wstring textArg(const rt::Frame& f, int i) { return wideFromAnsi(f.arg(i).isString() ? f.arg(i).str() : std::string()); }
+std::wstring textArg(const rt::Frame& f, int i) { return wideFromAnsi(rt::lib::textOr(f, i)); }
 
 // REGISTERCLASS(cClass, nStyle, nClsExtra, nWndExtra, hInstance, hCursor, hBrush, cMenuName, nWndProc, hIcon)
 rt::Value fnRegisterClass(rt::Frame& f) {
