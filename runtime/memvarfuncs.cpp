@@ -111,18 +111,20 @@ Value mvRestore(Frame& f) {
 }  // namespace
 
 void registerMemvarFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("__MVPUBLIC", mvPublic);
-    s.defineLibrary("__MVPRIVATE", mvPrivate);
-    s.defineLibrary("__MVGET", mvGet);
-    s.defineLibrary("__MVPUT", mvPut);
-    s.defineLibrary("__MVEXIST", mvExist);
-    s.defineLibrary("__MVSCOPE", mvScope);
-    s.defineLibrary("__MVRELEASE", mvRelease);
-    s.defineLibrary("__MVXRELEASE", mvXRelease);
-    s.defineLibrary("__MVCLEAR", mvClear);
-    s.defineLibrary("__MVSAVE", mvSave);
-    s.defineLibrary("__MVRESTORE", mvRestore);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"__MVPUBLIC", mvPublic},
+        {"__MVPRIVATE", mvPrivate},
+        {"__MVGET", mvGet},
+        {"__MVPUT", mvPut},
+        {"__MVEXIST", mvExist},
+        {"__MVSCOPE", mvScope},
+        {"__MVRELEASE", mvRelease},
+        {"__MVXRELEASE", mvXRelease},
+        {"__MVCLEAR", mvClear},
+        {"__MVSAVE", mvSave},
+        {"__MVRESTORE", mvRestore},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -77,11 +77,13 @@ Value fnZipExtractAll(Frame& f) {
 }  // namespace
 
 void registerZipFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("ZIPADDFILE", fnZipAddFile);
-    s.defineLibrary("ZIPCOUNT", fnZipCount);
-    s.defineLibrary("ZIPLIST", fnZipList);
-    s.defineLibrary("ZIPEXTRACTALL", fnZipExtractAll);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ZIPADDFILE", fnZipAddFile},
+        {"ZIPCOUNT", fnZipCount},
+        {"ZIPLIST", fnZipList},
+        {"ZIPEXTRACTALL", fnZipExtractAll},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

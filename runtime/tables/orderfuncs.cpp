@@ -248,39 +248,41 @@ Value fnAdsSetRelKeyPos(Frame& f) {
 }  // namespace
 
 void registerOrderFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("ORDLISTADD", fnOrdListAdd);
-    s.defineLibrary("DBSETINDEX", fnOrdListAdd);
-    s.defineLibrary("ORDLISTCLEAR", fnOrdListClear);
-    s.defineLibrary("DBCLEARINDEX", fnOrdListClear);
-    s.defineLibrary("ORDSETFOCUS", fnOrdSetFocus);
-    s.defineLibrary("DBSETORDER", fnDbSetOrder);
-    s.defineLibrary("INDEXORD", fnIndexOrd);
-    s.defineLibrary("ORDNUMBER", fnOrdNumber);
-    s.defineLibrary("ORDCOUNT", fnOrdCount);
-    s.defineLibrary("ORDNAME", fnOrdName);
-    s.defineLibrary("ORDKEY", fnOrdKey);
-    s.defineLibrary("ORDFOR", fnOrdFor);
-    s.defineLibrary("ORDBAGNAME", fnOrdBagName);
-    s.defineLibrary("ORDBAGEXT", fnOrdBagExt);
-    s.defineLibrary("INDEXKEY", fnIndexKey);
-    s.defineLibrary("ORDDESCEND", fnOrdDescend);
-    s.defineLibrary("ORDISUNIQUE", fnOrdIsUnique);
-    s.defineLibrary("ORDKEYVAL", fnOrdKeyVal);
-    s.defineLibrary("ORDCONDSET", fnOrdCondSet);
-    s.defineLibrary("ORDCREATE", fnOrdCreate);
-    s.defineLibrary("ORDDESTROY", fnOrdDestroy);
-    s.defineLibrary("DBREINDEX", fnDbReindex);
-    s.defineLibrary("ORDLISTREBUILD", fnDbReindex);
-    s.defineLibrary("DBSEEK", fnDbSeek);
-    s.defineLibrary("ORDSCOPE", fnOrdScope);
-    s.defineLibrary("ORDKEYNO", fnOrdKeyNo);
-    s.defineLibrary("ORDKEYCOUNT", fnOrdKeyCount);
-    s.defineLibrary("ORDKEYGOTO", fnOrdKeyGoTo);
-    s.defineLibrary("ADSKEYNO", fnAdsKeyNo);
-    s.defineLibrary("ADSKEYCOUNT", fnAdsKeyCount);
-    s.defineLibrary("ADSGETRELKEYPOS", fnAdsGetRelKeyPos);
-    s.defineLibrary("ADSSETRELKEYPOS", fnAdsSetRelKeyPos);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ORDLISTADD", fnOrdListAdd},
+        {"DBSETINDEX", fnOrdListAdd},
+        {"ORDLISTCLEAR", fnOrdListClear},
+        {"DBCLEARINDEX", fnOrdListClear},
+        {"ORDSETFOCUS", fnOrdSetFocus},
+        {"DBSETORDER", fnDbSetOrder},
+        {"INDEXORD", fnIndexOrd},
+        {"ORDNUMBER", fnOrdNumber},
+        {"ORDCOUNT", fnOrdCount},
+        {"ORDNAME", fnOrdName},
+        {"ORDKEY", fnOrdKey},
+        {"ORDFOR", fnOrdFor},
+        {"ORDBAGNAME", fnOrdBagName},
+        {"ORDBAGEXT", fnOrdBagExt},
+        {"INDEXKEY", fnIndexKey},
+        {"ORDDESCEND", fnOrdDescend},
+        {"ORDISUNIQUE", fnOrdIsUnique},
+        {"ORDKEYVAL", fnOrdKeyVal},
+        {"ORDCONDSET", fnOrdCondSet},
+        {"ORDCREATE", fnOrdCreate},
+        {"ORDDESTROY", fnOrdDestroy},
+        {"DBREINDEX", fnDbReindex},
+        {"ORDLISTREBUILD", fnDbReindex},
+        {"DBSEEK", fnDbSeek},
+        {"ORDSCOPE", fnOrdScope},
+        {"ORDKEYNO", fnOrdKeyNo},
+        {"ORDKEYCOUNT", fnOrdKeyCount},
+        {"ORDKEYGOTO", fnOrdKeyGoTo},
+        {"ADSKEYNO", fnAdsKeyNo},
+        {"ADSKEYCOUNT", fnAdsKeyCount},
+        {"ADSGETRELKEYPOS", fnAdsGetRelKeyPos},
+        {"ADSSETRELKEYPOS", fnAdsSetRelKeyPos},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::tables
