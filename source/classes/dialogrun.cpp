@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/dispatch.h"
 #include "source/classes/objdata.h"
@@ -189,17 +190,19 @@ HWND createDialogIndirect(const std::string& templ, HWND owner, const Value& dia
 }
 
 void registerDialogFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("DIALOGBOX", fnDialogBox);
-    s.defineLibrary("DIALOGBOXINDIRECT", fnDialogBoxIndirect);
-    s.defineLibrary("CREATEDLG", fnCreateDlg);
-    s.defineLibrary("CREATEDLGINDIRECT", fnCreateDlgIndirect);
-    s.defineLibrary("ENDDIALOG", fnEndDialog);
-    s.defineLibrary("GETDLGBASEUNITS", fnGetDlgBaseUnits);
-    s.defineLibrary("GETDLGITEM", fnGetDlgItem);
-    s.defineLibrary("NEXTDLGTAB", fnNextDlgTab);
-    s.defineLibrary("SETDIALOGESC", fnSetDialogEsc);
-    s.defineLibrary("SETCENTERONPARENT", fnSetCenterOnParent);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DIALOGBOX", fnDialogBox},
+        {"DIALOGBOXINDIRECT", fnDialogBoxIndirect},
+        {"CREATEDLG", fnCreateDlg},
+        {"CREATEDLGINDIRECT", fnCreateDlgIndirect},
+        {"ENDDIALOG", fnEndDialog},
+        {"GETDLGBASEUNITS", fnGetDlgBaseUnits},
+        {"GETDLGITEM", fnGetDlgItem},
+        {"NEXTDLGTAB", fnNextDlgTab},
+        {"SETDIALOGESC", fnSetDialogEsc},
+        {"SETCENTERONPARENT", fnSetCenterOnParent},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "runtime/error.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -106,11 +107,13 @@ LRESULT CALLBACK commonWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 void registerDispatchFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("_LXH", fnLxh);
-    s.defineLibrary("XCHANGEPROC", fnXChangeProc);
-    s.defineLibrary("RESTPROC", fnRestProc);
-    s.defineLibrary("XFREEPROC", fnXFreeProc);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"_LXH", fnLxh},
+        {"XCHANGEPROC", fnXChangeProc},
+        {"RESTPROC", fnRestProc},
+        {"XFREEPROC", fnXFreeProc},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -3,15 +3,17 @@
 
 #include <windows.h>
 
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
 
-namespace {
-
 using rt::lib::intOr;
 using rt::lib::textOr;
+
+namespace {
 
 void put16(std::string& out, int64_t v) {
     out.push_back(static_cast<char>(v & 0xFF));
@@ -111,9 +113,11 @@ std::string controlRecordBytes(const ControlRecord& c) {
 }
 
 void registerTemplateFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("CDLG2CHR", fnCDlg2Chr);
-    s.defineLibrary("CCTRL2CHR", fnCCtrl2Chr);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CDLG2CHR", fnCDlg2Chr},
+        {"CCTRL2CHR", fnCCtrl2Chr},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -6,6 +6,7 @@
 // kept by the dispatcher and rethrown here, once the message's dispatch has returned.
 #include "source/classes/messageloop.h"
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/winstate.h"
 #include "source/winapi/handles.h"
@@ -164,23 +165,22 @@ bool canRegisterDialog() {
     return false;
 }
 
-void registerAcceleratorFunctions();
-
 void registerMessageLoopFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("WINRUN", fnWinRun);
-    s.defineLibrary("SYSREFRESH", fnSysRefresh);
-    s.defineLibrary("SETWNDAPP", fnSetWndApp);
-    s.defineLibrary("GETWNDAPP", fnGetWndApp);
-    s.defineLibrary("LWRUNNING", fnLWRunning);
-    s.defineLibrary("_LASTKEY", fnLastKey);
-    s.defineLibrary("REGDIALOG", fnRegDialog);
-    s.defineLibrary("DEREGDIALOG", fnDeRegDialog);
-    s.defineLibrary("CANREGDIALOG", fnCanRegDialog);
-    s.defineLibrary("PEEKMESSAGE", fnPeekMessage);
-    s.defineLibrary("WAITMESSAGE", fnWaitMessage);
-    s.defineLibrary("POSTQUITMESSAGE", fnPostQuitMessage);
-    registerAcceleratorFunctions();
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"WINRUN", fnWinRun},
+        {"SYSREFRESH", fnSysRefresh},
+        {"SETWNDAPP", fnSetWndApp},
+        {"GETWNDAPP", fnGetWndApp},
+        {"LWRUNNING", fnLWRunning},
+        {"_LASTKEY", fnLastKey},
+        {"REGDIALOG", fnRegDialog},
+        {"DEREGDIALOG", fnDeRegDialog},
+        {"CANREGDIALOG", fnCanRegDialog},
+        {"PEEKMESSAGE", fnPeekMessage},
+        {"WAITMESSAGE", fnWaitMessage},
+        {"POSTQUITMESSAGE", fnPostQuitMessage},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -1,9 +1,8 @@
 // TControl: binding to a dialog item, the control's message table, colours, focus
 // bookkeeping, deferred validation and the keyboard navigation that follows it.
-#include "source/classes/tcontrol.h"
-
 #include <cstdio>
 
+#include "runtime/library.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/messageloop.h"
 #include "source/classes/objdata.h"
@@ -12,6 +11,7 @@
 #include "source/classes/winstate.h"
 #include "source/function/liberror.h"
 #include "source/winapi/handles.h"
+#include "source/wincore.h"
 
 namespace win {
 
@@ -421,9 +421,11 @@ void registerTControl() {
 }
 
 void registerControlFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("SETGRIDSIZE", fnSetGridSize);
-    s.defineLibrary("GETGRIDSIZE", fnGetGridSize);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"SETGRIDSIZE", fnSetGridSize},
+        {"GETGRIDSIZE", fnGetGridSize},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -1,6 +1,4 @@
 // TDialog: data, construction, activation, the dialog's message table and its ending.
-#include "source/classes/tdialog.h"
-
 #include <algorithm>
 #include <iterator>
 
@@ -18,6 +16,7 @@
 #include "source/winapi/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
+#include "source/wincore.h"
 
 namespace win {
 

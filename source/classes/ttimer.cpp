@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -79,11 +80,13 @@ Value fnGetTickCount(Frame&) { return num(static_cast<int64_t>(GetTickCount()));
 }  // namespace
 
 void registerTTimer() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("TIMEREVENT", fnTimerEvent);
-    s.defineLibrary("SETTIMER", fnSetTimer);
-    s.defineLibrary("KILLTIMER", fnKillTimer);
-    s.defineLibrary("GETTICKCOUNT", fnGetTickCount);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"TIMEREVENT", fnTimerEvent},
+        {"SETTIMER", fnSetTimer},
+        {"KILLTIMER", fnKillTimer},
+        {"GETTICKCOUNT", fnGetTickCount},
+    };
+    rt::defineLibrary(kFunctions);
     rt::ClassBuilder b("TTimer");
     b.data("bAction").data("lActive", "Logical").data("nId", "Numeric").data("nInterval", "Numeric");
     b.data("hWndOwner").data("Cargo");

@@ -2,6 +2,8 @@
 // activation. The message table and the default event methods are in twindow_events.cpp.
 #include "source/classes/twindow.h"
 
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "source/classes/dispatch.h"
 #include "source/classes/messageloop.h"
 #include "source/classes/objdata.h"
@@ -16,10 +18,10 @@ namespace win {
 
 using rt::Frame;
 using rt::Value;
-
-namespace {
 using rt::lib::boolOr;
 using rt::lib::valueOr;
+
+namespace {
 
 constexpr int64_t kDefaultStyle = 0x00CF0000;   // WS_OVERLAPPEDWINDOW
 
@@ -262,8 +264,11 @@ Value fnWndCreateError(Frame& f) { return windowCreateError(f.arg(1)); }
 Value createDialogErrorFn(Frame& f);   // tdialog.cpp
 
 void registerCreateErrorFunctions() {
-    rt::runtime().symbols.defineLibrary("WNDCREATEERROR", fnWndCreateError);
-    rt::runtime().symbols.defineLibrary("CREATEDLGERROR", createDialogErrorFn);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"WNDCREATEERROR", fnWndCreateError},
+        {"CREATEDLGERROR", createDialogErrorFn},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 void registerTWindow() {

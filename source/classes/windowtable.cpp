@@ -1,6 +1,7 @@
 // Window table, default window and the window core's switches callable by name.
 #include "source/classes/windowtable.h"
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -120,21 +121,23 @@ rt::Value objectFromHwnd(HWND hWnd) {
 }
 
 void registerWindowTableFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("OWNDFROMHWND", fnOWndFromHwnd);
-    s.defineLibrary("WNDMAIN", fnWndMain);
-    s.defineLibrary("GETALLWIN", fnGetAllWin);
-    s.defineLibrary("NWINDOWS", fnNWindows);
-    s.defineLibrary("SETWNDDEFAULT", fnSetWndDefault);
-    s.defineLibrary("_SETWNDDEFAUL", fnSetWndDefault);
-    s.defineLibrary("GETWNDDEFAULT", fnGetWndDefault);
-    s.defineLibrary("WNDPARENTS", fnWndParents);
-    s.defineLibrary("SETBALLOON", fnSetBalloon);
-    s.defineLibrary("SETSKINS", fnSetSkins);
-    s.defineLibrary("SETALPHA", fnSetAlpha);
-    s.defineLibrary("SETDROPINFO", fnSetDropInfo);
-    s.defineLibrary("GETDROPINFO", fnGetDropInfo);
-    s.defineLibrary("READVAR", fnReadVar);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"OWNDFROMHWND", fnOWndFromHwnd},
+        {"WNDMAIN", fnWndMain},
+        {"GETALLWIN", fnGetAllWin},
+        {"NWINDOWS", fnNWindows},
+        {"SETWNDDEFAULT", fnSetWndDefault},
+        {"_SETWNDDEFAUL", fnSetWndDefault},
+        {"GETWNDDEFAULT", fnGetWndDefault},
+        {"WNDPARENTS", fnWndParents},
+        {"SETBALLOON", fnSetBalloon},
+        {"SETSKINS", fnSetSkins},
+        {"SETALPHA", fnSetAlpha},
+        {"SETDROPINFO", fnSetDropInfo},
+        {"GETDROPINFO", fnGetDropInfo},
+        {"READVAR", fnReadVar},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -8,12 +8,13 @@
 
 #include "source/function/alert.h"
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/objdata.h"
 #include "source/function/resources.h"
-#include "source/winapi/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -36,8 +37,8 @@ HFONT dialogFont(const wchar_t* face) {
     return CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
 }
 
-struct Measure {
 // Texts measured on the screen's context with the dialog's font.
+struct Measure {
     gdi::WindowContext dc{nullptr};
     gdi::Selection font;
     explicit Measure(HFONT f) : font(dc, f) {}
@@ -258,9 +259,11 @@ Value fnDecis(Frame& f) {
 }  // namespace
 
 void registerAlertFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("ALERT", fnAlert);
-    s.defineLibrary("DECIS", fnDecis);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ALERT", fnAlert},
+        {"DECIS", fnDecis},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/winapi/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -151,19 +152,21 @@ Value fnXPadC(Frame& f) {
 }  // namespace
 
 void registerFileShellFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("DRAGACCEPTFILES", fnDragAcceptFiles);
-    s.defineLibrary("DRAGQUERYFILES", fnDragQueryFiles);
-    s.defineLibrary("DRAGQUERYPOINT", fnDragQueryPoint);
-    s.defineLibrary("DRAGFINISH", fnDragFinish);
-    s.defineLibrary("SFN2LFN", fnSfn2Lfn);
-    s.defineLibrary("ISCDROM", fnIsCdRom);
-    s.defineLibrary("ISDISKETTE", fnIsDiskette);
-    s.defineLibrary("ADRIVES", fnADrives);
-    s.defineLibrary("GETTEXTWIDTH", fnGetTextWidth);
-    s.defineLibrary("XPADR", fnXPadR);
-    s.defineLibrary("XPADL", fnXPadL);
-    s.defineLibrary("XPADC", fnXPadC);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DRAGACCEPTFILES", fnDragAcceptFiles},
+        {"DRAGQUERYFILES", fnDragQueryFiles},
+        {"DRAGQUERYPOINT", fnDragQueryPoint},
+        {"DRAGFINISH", fnDragFinish},
+        {"SFN2LFN", fnSfn2Lfn},
+        {"ISCDROM", fnIsCdRom},
+        {"ISDISKETTE", fnIsDiskette},
+        {"ADRIVES", fnADrives},
+        {"GETTEXTWIDTH", fnGetTextWidth},
+        {"XPADR", fnXPadR},
+        {"XPADL", fnXPadL},
+        {"XPADC", fnXPadC},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -2,10 +2,11 @@
 // deletion. Fonts, brushes and bitmaps are registered with the resource tracker.
 #include <windows.h>
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/function/restrack.h"
-#include "source/winapi/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -92,18 +93,20 @@ Value fnGetStockObject(Frame& f) { return handleValue(GetStockObject(static_cast
 }  // namespace
 
 void registerGdiFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("CREATESOLIDBRUSH", fnCreateSolidBrush);
-    s.defineLibrary("CREATEHATCHBRUSH", fnCreateHatchBrush);
-    s.defineLibrary("CREATEPATTERNBRUSH", fnCreatePatternBrush);
-    s.defineLibrary("CREATEPEN", fnCreatePen);
-    s.defineLibrary("CREATEFONT", fnCreateFont);
-    s.defineLibrary("GETFONTINFO", fnGetFontInfo);
-    s.defineLibrary("SETBRUSHORGEX", fnSetBrushOrgEx);
-    s.defineLibrary("LOADBITMAP", fnLoadBitmap);
-    s.defineLibrary("DELETEOBJECT", fnDeleteObject);
-    s.defineLibrary("DESTROYCURSOR", fnDestroyCursor);
-    s.defineLibrary("GETSTOCKOBJECT", fnGetStockObject);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CREATESOLIDBRUSH", fnCreateSolidBrush},
+        {"CREATEHATCHBRUSH", fnCreateHatchBrush},
+        {"CREATEPATTERNBRUSH", fnCreatePatternBrush},
+        {"CREATEPEN", fnCreatePen},
+        {"CREATEFONT", fnCreateFont},
+        {"GETFONTINFO", fnGetFontInfo},
+        {"SETBRUSHORGEX", fnSetBrushOrgEx},
+        {"LOADBITMAP", fnLoadBitmap},
+        {"DELETEOBJECT", fnDeleteObject},
+        {"DESTROYCURSOR", fnDestroyCursor},
+        {"GETSTOCKOBJECT", fnGetStockObject},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -2,6 +2,7 @@
 #include "source/function/liberror.h"
 
 #include "runtime/error.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace win {
@@ -54,9 +55,11 @@ rt::Value handToErrorBlock(const rt::Value& err) {
 rt::Value raiseLibraryError(int n, const std::string& operation) { return handToErrorBlock(libraryError(n, operation)); }
 
 void registerLibraryErrors() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("_LXGENERROR", fnLxGenError);
-    s.defineLibrary("__LOWMEMERROR", fnLowMemError);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"_LXGENERROR", fnLxGenError},
+        {"__LOWMEMERROR", fnLowMemError},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win
