@@ -10,6 +10,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/uiport.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -82,11 +83,13 @@ bool validAccountCode(const std::string& code) {
 }
 
 void registerConceptDefinitionFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ADDCONCEPT", fnAddConcept);
-    s.defineApplication("MUESTRACOND", fnMuestraCond);
-    s.defineApplication("CALCULOVIRTUAL", fnCalculoVirtual);
-    s.defineApplication("VALIDACODICONTAB", fnValidaCodiContab);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ADDCONCEPT", fnAddConcept},
+        {"MUESTRACOND", fnMuestraCond},
+        {"CALCULOVIRTUAL", fnCalculoVirtual},
+        {"VALIDACODICONTAB", fnValidaCodiContab},
+    };
+    rt::defineApplication(kFunctions);
     registerConceptStoreFunctions();
     registerScriptCompileFunctions();
     registerVariationFunctions();

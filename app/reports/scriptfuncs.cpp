@@ -12,6 +12,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -77,11 +78,6 @@ void vaciar() {
     msgInfo("Espacio consumido=" + bytesText(before >= 0 && after >= 0 ? before - after : 0), kAttention);
 }
 
-Value fnVaciar(rt::Frame&) {
-    vaciar();
-    return Value();
-}
-
 // Option 5 of the dialog: a name picked from the library.
 void pickName(ui::FieldAndOptions& d) {
     std::vector<LibraryRow> rows = libraryRows();
@@ -137,16 +133,18 @@ Value fnNothing(rt::Frame&) { return Value(); }
 }  // namespace
 
 void registerScriptRunnerFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("EJECUTAR", fnEjecutar);
-    s.defineApplication("ESTATICA", fnEstatica);
-    s.defineApplication("INCLUIR", fnIncluir);
-    s.defineApplication("EXTRAER", fnExtraer);
-    s.defineApplication("VACIAR", fnVaciar);
-    s.defineApplication("MAKEQVFTE", fnMakeQvFte);
-    s.defineApplication("SETKEYPRUEBAS", fnSetKeyPruebas);
-    s.defineApplication("KEYBOARD", fnNothing);
-    s.defineApplication("__KEYBOARD", fnNothing);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"EJECUTAR", fnEjecutar},
+        {"ESTATICA", fnEstatica},
+        {"INCLUIR", fnIncluir},
+        {"EXTRAER", fnExtraer},
+        rt::defineProcedure<vaciar>("VACIAR"),
+        {"MAKEQVFTE", fnMakeQvFte},
+        {"SETKEYPRUEBAS", fnSetKeyPruebas},
+        {"KEYBOARD", fnNothing},
+        {"__KEYBOARD", fnNothing},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::reports

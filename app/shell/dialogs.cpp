@@ -7,6 +7,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -168,16 +169,18 @@ std::string msgValueText(const Value& value) {
 }
 
 void registerDialogFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ALERT", fnAlert);
-    s.defineApplication("ALERTCOURR", fnAlertCourr);
-    s.defineApplication("DECIS", fnDecis);
-    s.defineApplication("MSGINFO", fnMsgBox<ui::Icon::Info>);
-    s.defineApplication("MSGALERT", fnMsgBox<ui::Icon::Alert>);
-    s.defineApplication("NMSGBOX", fnMsgBox<ui::Icon::Alert>);
-    s.defineApplication("MSGSTOP", fnMsgBox<ui::Icon::Stop>);
-    s.defineApplication("MIMENSAJ", fnMiMensaj);
-    s.defineApplication("DLGMENSAJ", fnMiMensaj);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ALERT", fnAlert},
+        {"ALERTCOURR", fnAlertCourr},
+        {"DECIS", fnDecis},
+        {"MSGINFO", fnMsgBox<ui::Icon::Info>},
+        {"MSGALERT", fnMsgBox<ui::Icon::Alert>},
+        {"NMSGBOX", fnMsgBox<ui::Icon::Alert>},
+        {"MSGSTOP", fnMsgBox<ui::Icon::Stop>},
+        {"MIMENSAJ", fnMiMensaj},
+        {"DLGMENSAJ", fnMiMensaj},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

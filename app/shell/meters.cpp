@@ -6,6 +6,7 @@
 #include "runtime/classes.h"
 #include "runtime/heap.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -130,11 +131,13 @@ Value fnFinMeter3(rt::Frame&) {
 }  // namespace
 
 void registerMeterFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("MSGMETER", fnMsgMeter);
-    s.defineApplication("MSGMETER2", fnMsgMeter2);
-    s.defineApplication("MSGMETER3", fnMsgMeter3);
-    s.defineApplication("FINMETER3", fnFinMeter3);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"MSGMETER", fnMsgMeter},
+        {"MSGMETER2", fnMsgMeter2},
+        {"MSGMETER3", fnMsgMeter3},
+        {"FINMETER3", fnFinMeter3},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

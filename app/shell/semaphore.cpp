@@ -9,6 +9,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/filetable.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -124,11 +125,13 @@ bool semCrash() {
 }
 
 void registerSemaphoreFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("SEMLOCK", fnSemLock);
-    s.defineApplication("SEMUNLOCK", fnSemUnlock);
-    s.defineApplication("SEMSTATUS", fnSemStatus);
-    s.defineApplication("SEMCRASH", fnSemCrash);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"SEMLOCK", fnSemLock},
+        {"SEMUNLOCK", fnSemUnlock},
+        {"SEMSTATUS", fnSemStatus},
+        {"SEMCRASH", fnSemCrash},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -355,12 +356,14 @@ void loadResourceLibrary(const std::string& name) {
 }
 
 void registerStartupFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("VERUZ", fnVeruz);
-    s.defineApplication("PUBLICWIN", procedure<declareWindowGlobals>);
-    s.defineApplication("AMBIENTE", procedure<declareAccessBookkeeping>);
-    s.defineApplication("PUBLICAR", procedure<declareWorkingGlobals>);
-    s.defineApplication("NOMBNOM", procedure<setTablePaths>);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"VERUZ", fnVeruz},
+        {"PUBLICWIN", procedure<declareWindowGlobals>},
+        {"AMBIENTE", procedure<declareAccessBookkeeping>},
+        {"PUBLICAR", procedure<declareWorkingGlobals>},
+        {"NOMBNOM", procedure<setTablePaths>},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

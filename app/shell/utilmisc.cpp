@@ -4,6 +4,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/utilities.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
 
@@ -85,16 +86,18 @@ bool deleteCurrentRowAndPack() {
 }
 
 void registerUtilityMiscFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("BUFFERKEY", fnBufferKey);
-    s.defineApplication("ISDATA", fnIsData);
-    s.defineApplication("PONDECIM", fnPonDecim);
-    s.defineApplication("CHECKALIAS", fnCheckAlias);
-    s.defineApplication("CHECAEXPRESION", fnChecaExpresion);
-    s.defineApplication("ERRORES", fnNothing);
-    s.defineApplication("OBJETOM", fnNothing);
-    s.defineApplication("CUR_OFF", fnCurOff);
-    s.defineApplication("ELIEMP", fnEliEmp);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"BUFFERKEY", fnBufferKey},
+        {"ISDATA", fnIsData},
+        {"PONDECIM", fnPonDecim},
+        {"CHECKALIAS", fnCheckAlias},
+        {"CHECAEXPRESION", fnChecaExpresion},
+        {"ERRORES", fnNothing},
+        {"OBJETOM", fnNothing},
+        {"CUR_OFF", fnCurOff},
+        {"ELIEMP", fnEliEmp},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app
