@@ -133,22 +133,10 @@ std::vector<FrameInfo> captureFrames(int fromLevel) {
 
 void registerCallFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"PROCNAME", fnProcName},
-        {"PROCLINE", fnProcLine},
-        {"PROCFILE", fnProcFile},
-        {"PCOUNT", fnPCount},
-        {"EVAL", fnEval},
-        {"IIF", fnIif},
-        {"IF", fnIif},
-        {"PARAMCOUNT", fnParamCount},
-        {"LOCALCOUNT", fnLocalCount},
-        {"GETPARAM", fnGetParam},
-        {"GETLOCAL", fnGetLocal},
-        {"NSTATICS", fnNStatics},
-        {"MEMUSED", fnMemUsed},
-        {"MEMMAX", fnMemMax},
-        {"MEMORY", fnMemory},
-        rt::defineProcedure<gcCollect>("__GCALL"),
+        {"PROCNAME", fnProcName}, {"PROCLINE", fnProcLine}, {"PROCFILE", fnProcFile}, {"PCOUNT", fnPCount},
+        {"EVAL", fnEval}, {"IIF", fnIif}, {"IF", fnIif}, {"PARAMCOUNT", fnParamCount}, {"LOCALCOUNT", fnLocalCount},
+        {"GETPARAM", fnGetParam}, {"GETLOCAL", fnGetLocal}, {"NSTATICS", fnNStatics}, {"MEMUSED", fnMemUsed},
+        {"MEMMAX", fnMemMax}, {"MEMORY", fnMemory}, rt::defineProcedure<gcCollect>("__GCALL"),
     };
     rt::defineLibrary(kFunctions);
 }

@@ -138,14 +138,9 @@ void registerClassEngine() {
     registerTObject();
     registerErrorClass();
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"__OBJGETMSGLIST", fnObjGetMsgList},
-        {"__OBJHASDATA", fnObjHasData},
-        {"__OBJHASMETHOD", fnObjHasMethod},
-        {"__OBJSENDMSG", fnObjSendMsg},
-        {"__CLSCNTCLASSES", fnClsCntClasses},
-        {"__CLASSNAME", fnClassName},
-        {"__CLASSH", fnClassH},
-        {"__GETMESSAGE", fnGetMessage},
+        {"__OBJGETMSGLIST", fnObjGetMsgList}, {"__OBJHASDATA", fnObjHasData}, {"__OBJHASMETHOD", fnObjHasMethod},
+        {"__OBJSENDMSG", fnObjSendMsg}, {"__CLSCNTCLASSES", fnClsCntClasses}, {"__CLASSNAME", fnClassName},
+        {"__CLASSH", fnClassH}, {"__GETMESSAGE", fnGetMessage},
     };
     rt::defineLibrary(kFunctions);
     registerCompatFunctions();

@@ -80,13 +80,8 @@ Value answerNinety(Frame&) { return Value::integer(90); }
 void registerCompatFunctions() {
     SymbolTable& s = runtime().symbols;
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"OSEND", fnOSend},
-        {"ASEND", fnASend},
-        {"OCLONE", fnOClone},
-        {"CHILDLEVEL", fnChildLevel},
-        {"_GENERROR", fnGenError},
-        {"_CLSSETERROR", fnClsSetError},
-        {"VBXCLASSNAME", answerEmptyText},
+        {"OSEND", fnOSend}, {"ASEND", fnASend}, {"OCLONE", fnOClone}, {"CHILDLEVEL", fnChildLevel},
+        {"_GENERROR", fnGenError}, {"_CLSSETERROR", fnClsSetError}, {"VBXCLASSNAME", answerEmptyText},
         {"GETFREESYSTEMRESOURCES", answerNinety},
     };
     rt::defineLibrary(kFunctions);

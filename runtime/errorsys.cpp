@@ -74,14 +74,9 @@ Value breakBlock() {
 
 void registerErrorFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ERRORBLOCK", fnErrorBlock},
-        rt::defineProcedure<installDefaultErrorBlock>("ERRORSYS"),
-        {"ERRORNEW", fnErrorNew},
-        {"BREAK", fnBreak},
-        {"__QUIT", fnQuit},
-        {"QUIT", fnQuit},
-        {"ERRORLEVEL", fnErrorLevel},
-        {"NETERR", fnNetErr},
+        {"ERRORBLOCK", fnErrorBlock}, rt::defineProcedure<installDefaultErrorBlock>("ERRORSYS"),
+        {"ERRORNEW", fnErrorNew}, {"BREAK", fnBreak}, {"__QUIT", fnQuit}, {"QUIT", fnQuit},
+        {"ERRORLEVEL", fnErrorLevel}, {"NETERR", fnNetErr},
     };
     rt::defineLibrary(kFunctions);
     // The trace log is where error handlers note what happened.

@@ -112,17 +112,9 @@ Value mvRestore(Frame& f) {
 
 void registerMemvarFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"__MVPUBLIC", mvPublic},
-        {"__MVPRIVATE", mvPrivate},
-        {"__MVGET", mvGet},
-        {"__MVPUT", mvPut},
-        {"__MVEXIST", mvExist},
-        {"__MVSCOPE", mvScope},
-        {"__MVRELEASE", mvRelease},
-        {"__MVXRELEASE", mvXRelease},
-        {"__MVCLEAR", mvClear},
-        {"__MVSAVE", mvSave},
-        {"__MVRESTORE", mvRestore},
+        {"__MVPUBLIC", mvPublic}, {"__MVPRIVATE", mvPrivate}, {"__MVGET", mvGet}, {"__MVPUT", mvPut},
+        {"__MVEXIST", mvExist}, {"__MVSCOPE", mvScope}, {"__MVRELEASE", mvRelease}, {"__MVXRELEASE", mvXRelease},
+        {"__MVCLEAR", mvClear}, {"__MVSAVE", mvSave}, {"__MVRESTORE", mvRestore},
     };
     rt::defineLibrary(kFunctions);
 }

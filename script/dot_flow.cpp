@@ -64,13 +64,8 @@ rt::Value fnSetEndCase(rt::Frame&) { return rt::Value::integer(dotFlow().setEnd(
 
 void registerDotFlowFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"__SETIF", fnSetIf},
-        {"__SETELSEIF", fnSetElseIf},
-        {"__SETELSE", fnSetElse},
-        {"__SETEND", fnSetEnd},
-        {"__SETDOCASE", fnSetDoCase},
-        {"__SETCASE", fnSetElseIf},
-        {"__SETOTHERWISE", fnSetElse},
+        {"__SETIF", fnSetIf}, {"__SETELSEIF", fnSetElseIf}, {"__SETELSE", fnSetElse}, {"__SETEND", fnSetEnd},
+        {"__SETDOCASE", fnSetDoCase}, {"__SETCASE", fnSetElseIf}, {"__SETOTHERWISE", fnSetElse},
         {"__SETENDCASE", fnSetEndCase},
     };
     rt::defineLibrary(kFunctions);

@@ -121,10 +121,8 @@ rt::Value fnDropExtraTrailingWS(rt::Frame& f) {
 
 void registerLexicalFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"NEXTTOKEN", fnNextToken},
-        {"NEXTIDENTIFIER", fnNextIdentifier},
-        {"EXTRACTLEADINGWS", fnBlanks<extractLeadingWS>},
-        {"DROPTRAILINGWS", fnBlanks<dropTrailingWS>},
+        {"NEXTTOKEN", fnNextToken}, {"NEXTIDENTIFIER", fnNextIdentifier},
+        {"EXTRACTLEADINGWS", fnBlanks<extractLeadingWS>}, {"DROPTRAILINGWS", fnBlanks<dropTrailingWS>},
         {"DROPEXTRATRAILINGWS", fnDropExtraTrailingWS},
     };
     rt::defineLibrary(kFunctions);

@@ -101,8 +101,7 @@ Value fnParseLine(Frame& f) {
 
 void registerLineCompileFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"PP_COMPILELINE", fnCompileLine},
-        {"PARSELINEPCODE", fnParseLine},
+        {"PP_COMPILELINE", fnCompileLine}, {"PARSELINEPCODE", fnParseLine},
     };
     rt::defineLibrary(kFunctions);
 }

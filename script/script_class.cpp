@@ -138,16 +138,10 @@ Value fnQSelf(Frame&) { return interpreter().self; }
 
 void registerScriptClassFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"__SC_CLASSBEGIN", fnClassBegin},
-        {"__SC_ADDDATA", fnAddData},
-        {"__SC_ADDDATALIST", fnAddDataList},
-        {"__SC_ADDCLASSDATA", fnAddClassData},
-        {"__SC_ADDCLASSDATALIST", fnAddClassDataList},
-        {"__SC_ADDMETHOD", fnAddMethod},
-        {"__SC_ADDINLINE", fnAddInline},
-        {"__SC_ADDVIRTUAL", fnAddVirtual},
-        {"__SC_CLASSEND", fnClassEnd},
-        {"QSELF", fnQSelf},
+        {"__SC_CLASSBEGIN", fnClassBegin}, {"__SC_ADDDATA", fnAddData}, {"__SC_ADDDATALIST", fnAddDataList},
+        {"__SC_ADDCLASSDATA", fnAddClassData}, {"__SC_ADDCLASSDATALIST", fnAddClassDataList},
+        {"__SC_ADDMETHOD", fnAddMethod}, {"__SC_ADDINLINE", fnAddInline}, {"__SC_ADDVIRTUAL", fnAddVirtual},
+        {"__SC_CLASSEND", fnClassEnd}, {"QSELF", fnQSelf},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -109,8 +109,7 @@ Value fnSickLeaveDayValue(rt::Frame& f) {
 
 void registerSickLeaveFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"CALCULADIASINCAPAC", fnSickLeaveDays},
-        {"VALDIAIBCINCAPAC", fnSickLeaveDayValue},
+        {"CALCULADIASINCAPAC", fnSickLeaveDays}, {"VALDIAIBCINCAPAC", fnSickLeaveDayValue},
     };
     rt::defineApplication(kFunctions);
 }

@@ -130,9 +130,7 @@ Value fnAgregarTa(rt::Frame& f) {
 
 void registerBalanceFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ACTUAL", fnActual},
-        {"ACTUALPRM", fnActualPrm},
-        {"AGREGAR_TA", fnAgregarTa},
+        {"ACTUAL", fnActual}, {"ACTUALPRM", fnActualPrm}, {"AGREGAR_TA", fnAgregarTa},
     };
     rt::defineApplication(kFunctions);
 }

@@ -158,25 +158,10 @@ Value fnConviFec(Frame&) {
 
 void registerCalendarFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"PRI_DAY", fnPriDay},
-        {"ULT_DAY", fnUltDay},
-        {"ULTDIA", fnUltDia},
-        {"ESBISIES", fnEsBisies},
-        {"MES", fnMes},
-        {"ANO", fnAno},
-        {"MESSTR", fnMesStr},
-        {"DIASTR", fnDiaStr},
-        {"FEC_HOY", fnFechaEsc},
-        {"FECHAESC", fnFechaEsc},
-        {"MESES", fnMeses},
-        {"MESTRA", fnMesTra},
-        {"ANOS", fnAnos},
-        {"NLUNES", fnNLunes},
-        {"NLUNESM", fnNLunesM},
-        {"FINMES", fnFinMes},
-        {"MOV_YEAR", fnMovYear},
-        {"MOV_MES", fnMovMes},
-        {"CONVIFEC", fnConviFec},
+        {"PRI_DAY", fnPriDay}, {"ULT_DAY", fnUltDay}, {"ULTDIA", fnUltDia}, {"ESBISIES", fnEsBisies}, {"MES", fnMes},
+        {"ANO", fnAno}, {"MESSTR", fnMesStr}, {"DIASTR", fnDiaStr}, {"FEC_HOY", fnFechaEsc}, {"FECHAESC", fnFechaEsc},
+        {"MESES", fnMeses}, {"MESTRA", fnMesTra}, {"ANOS", fnAnos}, {"NLUNES", fnNLunes}, {"NLUNESM", fnNLunesM},
+        {"FINMES", fnFinMes}, {"MOV_YEAR", fnMovYear}, {"MOV_MES", fnMovMes}, {"CONVIFEC", fnConviFec},
     };
     rt::defineApplication(kFunctions);
 }

@@ -548,19 +548,10 @@ void loadConstants() {
 
 void registerConceptFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"PCONCEP", fnPConcep},
-        {"PCONCEP2", fnPConcep2},
-        {"PCONCEP3", fnPConcep3},
-        {"INVOCA_PCONCEP3", fnInvocaPConcep3},
-        {"VALCON", fnValCon},
-        {"VALCON2", fnValCon},
-        {"VALCON3", fnValCon3},
-        {"VALCON888888", fnValCon},
-        {"SUMLOSCONCACT", fnSumLosConcAct},
-        {"SIGCON", fnSigCon},
-        {"REDONDEA", fnRedondea},
-        {"DIFCERO", fnDifCero},
-        {"INICONST", fnIniConst},
+        {"PCONCEP", fnPConcep}, {"PCONCEP2", fnPConcep2}, {"PCONCEP3", fnPConcep3},
+        {"INVOCA_PCONCEP3", fnInvocaPConcep3}, {"VALCON", fnValCon}, {"VALCON2", fnValCon}, {"VALCON3", fnValCon3},
+        {"VALCON888888", fnValCon}, {"SUMLOSCONCACT", fnSumLosConcAct}, {"SIGCON", fnSigCon}, {"REDONDEA", fnRedondea},
+        {"DIFCERO", fnDifCero}, {"INICONST", fnIniConst},
     };
     rt::defineApplication(kFunctions);
 }

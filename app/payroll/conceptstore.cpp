@@ -265,10 +265,7 @@ Value fnEliCcp(rt::Frame&) { return Value::logical(deleteCurrentConcept()); }
 }  // namespace
 
 void registerConceptStoreFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"RPLCCP", fnRplCcp},
-        {"ELICCP", fnEliCcp},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"RPLCCP", fnRplCcp}, {"ELICCP", fnEliCcp}};
     rt::defineApplication(kFunctions);
 }
 

@@ -84,9 +84,7 @@ bool validAccountCode(const std::string& code) {
 
 void registerConceptDefinitionFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ADDCONCEPT", fnAddConcept},
-        {"MUESTRACOND", fnMuestraCond},
-        {"CALCULOVIRTUAL", fnCalculoVirtual},
+        {"ADDCONCEPT", fnAddConcept}, {"MUESTRACOND", fnMuestraCond}, {"CALCULOVIRTUAL", fnCalculoVirtual},
         {"VALIDACODICONTAB", fnValidaCodiContab},
     };
     rt::defineApplication(kFunctions);

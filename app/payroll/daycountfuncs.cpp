@@ -117,18 +117,9 @@ Value fnTDayTrbAnt(Frame&) {
 
 void registerDayCountFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DIASCOMERC", fnDiasComerc},
-        {"DIASPRIMA", fnDiasPrima},
-        {"TIEMPO", fnTiempo},
-        {"NTOTTIME", fnNTotTime},
-        {"RESTA12MESES", fnResta12Meses},
-        {"SUMAMESES", fnSumaMeses},
-        {"CALCWKDY", fnCalcWkDy},
-        {"ESDIAF", fnEsDiaF},
-        {"NDIASFER", fnNDiasFer},
-        {"NDIAFERM", fnNDiaFerM},
-        {"DIFTIEMPO", fnDifTiempo},
-        {"TDAYTRBANT", fnTDayTrbAnt},
+        {"DIASCOMERC", fnDiasComerc}, {"DIASPRIMA", fnDiasPrima}, {"TIEMPO", fnTiempo}, {"NTOTTIME", fnNTotTime},
+        {"RESTA12MESES", fnResta12Meses}, {"SUMAMESES", fnSumaMeses}, {"CALCWKDY", fnCalcWkDy}, {"ESDIAF", fnEsDiaF},
+        {"NDIASFER", fnNDiasFer}, {"NDIAFERM", fnNDiaFerM}, {"DIFTIEMPO", fnDifTiempo}, {"TDAYTRBANT", fnTDayTrbAnt},
     };
     rt::defineApplication(kFunctions);
 }

@@ -112,11 +112,7 @@ Value fnPopo(rt::Frame&) {
 
 void registerEmployeeUtilFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"GRUPY", fnGrupy},
-        {"FORMY", fnFormy},
-        {"VALCAMPOS", fnValCampos},
-        {"CHK_CLAVE", fnChkClave},
-        {"POPO", fnPopo},
+        {"GRUPY", fnGrupy}, {"FORMY", fnFormy}, {"VALCAMPOS", fnValCampos}, {"CHK_CLAVE", fnChkClave}, {"POPO", fnPopo},
     };
     rt::defineApplication(kFunctions);
 }

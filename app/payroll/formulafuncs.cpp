@@ -253,17 +253,9 @@ Value fnDisMon2(rt::Frame& f) {
 
 void registerFormulaFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DIV", fnDiv},
-        {"ASIGNA", fnAsigna},
-        {"SUMCON", fnSumCon},
-        {"CUAL_COND", fnCualCond},
-        {"GRUPO", fnGrupo},
-        {"CONTAR", fnContar},
-        {"SUMAR", fnSumar},
-        {"QUITA_COND_EMP", fnQuitaCondEmp},
-        {"CHECALIQUID01", fnChecaLiquid01},
-        {"MONTOESC", fnMontoEsc},
-        {"DISMON2", fnDisMon2},
+        {"DIV", fnDiv}, {"ASIGNA", fnAsigna}, {"SUMCON", fnSumCon}, {"CUAL_COND", fnCualCond}, {"GRUPO", fnGrupo},
+        {"CONTAR", fnContar}, {"SUMAR", fnSumar}, {"QUITA_COND_EMP", fnQuitaCondEmp},
+        {"CHECALIQUID01", fnChecaLiquid01}, {"MONTOESC", fnMontoEsc}, {"DISMON2", fnDisMon2},
     };
     rt::defineApplication(kFunctions);
 }

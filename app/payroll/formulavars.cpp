@@ -96,11 +96,7 @@ Value fnCiclo(rt::Frame& f) {
 }  // namespace
 
 void registerFormulaVarFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"MOVER", fnMover},
-        {"ESCOBA", fnEscoba},
-        {"CICLO", fnCiclo},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"MOVER", fnMover}, {"ESCOBA", fnEscoba}, {"CICLO", fnCiclo}};
     rt::defineApplication(kFunctions);
 }
 

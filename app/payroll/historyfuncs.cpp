@@ -261,18 +261,9 @@ double sumHistoryField(const std::string& code, std::string_view field, int64_t 
 
 void registerHistoryFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ACUMULAE", fnAcumulaE},
-        {"ACUMULAM", fnAcumulaM},
-        {"ACUMULAU", fnAcumulaU},
-        {"SUMACUM_E", fnSumAcumE},
-        {"SUMACUM_M", fnSumAcumM},
-        {"SUMACUM_U", fnSumAcumU},
-        {"SUMPREVPER", fnSumPrevPer},
-        {"TOTAL", fnTotal},
-        {"ACUMCON", fnAcumCon},
-        {"ASIG_DEDU", fnAsigDedu},
-        {"ASIGNCNS", fnAsignCns},
-        {"DEDUCCNS", fnDeducCns},
+        {"ACUMULAE", fnAcumulaE}, {"ACUMULAM", fnAcumulaM}, {"ACUMULAU", fnAcumulaU}, {"SUMACUM_E", fnSumAcumE},
+        {"SUMACUM_M", fnSumAcumM}, {"SUMACUM_U", fnSumAcumU}, {"SUMPREVPER", fnSumPrevPer}, {"TOTAL", fnTotal},
+        {"ACUMCON", fnAcumCon}, {"ASIG_DEDU", fnAsigDedu}, {"ASIGNCNS", fnAsignCns}, {"DEDUCCNS", fnDeducCns},
     };
     rt::defineApplication(kFunctions);
 }

@@ -105,11 +105,8 @@ std::string payTypeName(const std::string& letter) {
 
 void registerPayDateFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        rt::defineProcedure<changePayrollDate>("MOD0601"),
-        rt::defineProcedure<editGeneralParameters>("NOM0606"),
-        rt::defineProcedure<editWorkingWeek>("SETSEMANA"),
-        {"DIA", fnDia},
-        {"TRAENOM", fnTraeNom},
+        rt::defineProcedure<changePayrollDate>("MOD0601"), rt::defineProcedure<editGeneralParameters>("NOM0606"),
+        rt::defineProcedure<editWorkingWeek>("SETSEMANA"), {"DIA", fnDia}, {"TRAENOM", fnTraeNom},
     };
     rt::defineApplication(kFunctions);
 }

@@ -104,17 +104,10 @@ Value fnActFechBar(Frame&) {
 
 void registerPeriodFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"FECHCORTE", fnFechCorte},
-        {"INIPERFECH", fnIniPerFech},
-        {"FINPERFECH", fnFinPerFech},
-        {"PUTINIFIN", fnPutIniFin},
-        {"PERIODVIRT", fnPeriodVirt},
-        {"FULLFECNOM", fnFullFecNom},
-        {"TOTDIASPERIODO", fnTotDiasPeriodo},
-        {"PUTDYSPER", fnPutDysPer},
-        {"QUINCE", fnQuince},
-        {"SUMAQUINCENAS", fnSumaQuincenas},
-        {"ACTFECHBAR", fnActFechBar},
+        {"FECHCORTE", fnFechCorte}, {"INIPERFECH", fnIniPerFech}, {"FINPERFECH", fnFinPerFech},
+        {"PUTINIFIN", fnPutIniFin}, {"PERIODVIRT", fnPeriodVirt}, {"FULLFECNOM", fnFullFecNom},
+        {"TOTDIASPERIODO", fnTotDiasPeriodo}, {"PUTDYSPER", fnPutDysPer}, {"QUINCE", fnQuince},
+        {"SUMAQUINCENAS", fnSumaQuincenas}, {"ACTFECHBAR", fnActFechBar},
     };
     rt::defineApplication(kFunctions);
 }

@@ -527,10 +527,8 @@ void loadLastPeriod() {
 
 void registerPostingFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        rt::defineProcedure<postPayroll>("NOM0501"),
-        rt::defineProcedure<reversePayroll>("NOM0502"),
-        {"PERIODO", fnPeriodo},
-        {"RGONOM", fnRgoNom},
+        rt::defineProcedure<postPayroll>("NOM0501"), rt::defineProcedure<reversePayroll>("NOM0502"),
+        {"PERIODO", fnPeriodo}, {"RGONOM", fnRgoNom},
     };
     rt::defineApplication(kFunctions);
 }

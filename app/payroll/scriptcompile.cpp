@@ -128,8 +128,7 @@ Value fnGeneraAstoContable(rt::Frame&) {
 
 void registerScriptCompileFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"COMPILA", fnCompila},
-        {"GENERAASTOCONTABLE", fnGeneraAstoContable},
+        {"COMPILA", fnCompila}, {"GENERAASTOCONTABLE", fnGeneraAstoContable},
     };
     rt::defineApplication(kFunctions);
 }

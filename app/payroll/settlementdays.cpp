@@ -209,13 +209,9 @@ Value fnAjustaMesM10(Frame&) {
 
 void registerSettlementDayFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DIASSUELDOPER", fnDiasSueldoPer},
-        {"DIASTRANSCURR", fnDiasTranscurr},
-        {"TOTDIASSUBTR4SLDO", fnTotDiasSubTr4Sldo},
-        {"TOTDIAS4CESAN", fnTotDias4Cesan},
-        {"TOTDIAS4PRIMA", fnTotDias4Prima},
-        {"TOTDIAS4VACAC", fnTotDias4Vacac},
-        {"AJUSTAMESM10", fnAjustaMesM10},
+        {"DIASSUELDOPER", fnDiasSueldoPer}, {"DIASTRANSCURR", fnDiasTranscurr},
+        {"TOTDIASSUBTR4SLDO", fnTotDiasSubTr4Sldo}, {"TOTDIAS4CESAN", fnTotDias4Cesan},
+        {"TOTDIAS4PRIMA", fnTotDias4Prima}, {"TOTDIAS4VACAC", fnTotDias4Vacac}, {"AJUSTAMESM10", fnAjustaMesM10},
     };
     rt::defineApplication(kFunctions);
 }

@@ -197,10 +197,7 @@ Value fnEsTabla(rt::Frame& f) {
 
 void registerUserTableFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"TABLA", fnTabla},
-        {"TABLA1", fnTabla1},
-        {"TABLA2", fnTabla2},
-        {"ESTABLA", fnEsTabla},
+        {"TABLA", fnTabla}, {"TABLA1", fnTabla1}, {"TABLA2", fnTabla2}, {"ESTABLA", fnEsTabla},
     };
     rt::defineApplication(kFunctions);
 }

@@ -299,11 +299,8 @@ Value fnCheckVacac(rt::Frame& f) {
 
 void registerVacationFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ACTUALVC", fnActualVc},
-        {"ACTUCAMPACVC", fnActuCampAcVc},
-        {"ACCTATRAVC", fnAcctAtraVc},
-        {"NO_VACAC", fnNoVacac},
-        {"CHECKVACAC", fnCheckVacac},
+        {"ACTUALVC", fnActualVc}, {"ACTUCAMPACVC", fnActuCampAcVc}, {"ACCTATRAVC", fnAcctAtraVc},
+        {"NO_VACAC", fnNoVacac}, {"CHECKVACAC", fnCheckVacac},
     };
     rt::defineApplication(kFunctions);
 }

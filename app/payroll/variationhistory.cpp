@@ -74,10 +74,7 @@ Value fnAcumGru(rt::Frame& f) {
 }  // namespace
 
 void registerVariationHistoryFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"VARIAC", fnVariac},
-        {"ACUMGRU", fnAcumGru},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"VARIAC", fnVariac}, {"ACUMGRU", fnAcumGru}};
     rt::defineApplication(kFunctions);
 }
 

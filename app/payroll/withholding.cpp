@@ -99,10 +99,7 @@ Value fnRetFte4Liq2(rt::Frame& f) {
 }  // namespace
 
 void registerWithholdingFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"RETFTE4LIQ1", fnRetFte4Liq1},
-        {"RETFTE4LIQ2", fnRetFte4Liq2},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"RETFTE4LIQ1", fnRetFte4Liq1}, {"RETFTE4LIQ2", fnRetFte4Liq2}};
     rt::defineApplication(kFunctions);
 }
 

@@ -134,15 +134,9 @@ Value fnNothing(rt::Frame&) { return Value(); }
 
 void registerScriptRunnerFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"EJECUTAR", fnEjecutar},
-        {"ESTATICA", fnEstatica},
-        {"INCLUIR", fnIncluir},
-        {"EXTRAER", fnExtraer},
-        rt::defineProcedure<vaciar>("VACIAR"),
-        {"MAKEQVFTE", fnMakeQvFte},
-        {"SETKEYPRUEBAS", fnSetKeyPruebas},
-        {"KEYBOARD", fnNothing},
-        {"__KEYBOARD", fnNothing},
+        {"EJECUTAR", fnEjecutar}, {"ESTATICA", fnEstatica}, {"INCLUIR", fnIncluir}, {"EXTRAER", fnExtraer},
+        rt::defineProcedure<vaciar>("VACIAR"), {"MAKEQVFTE", fnMakeQvFte}, {"SETKEYPRUEBAS", fnSetKeyPruebas},
+        {"KEYBOARD", fnNothing}, {"__KEYBOARD", fnNothing},
     };
     rt::defineApplication(kFunctions);
 }

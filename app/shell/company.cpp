@@ -377,12 +377,8 @@ std::unique_ptr<payroll::LastPeriodSource> makeTablePeriodSource() { return std:
 
 void registerCompanyFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        rt::defineProcedure<activateCompany>("PUTDATEMPR"),
-        rt::defineProcedure<copyRegisterRow>("SELCTL"),
-        {"SELCOMPA", fnSelCompa},
-        {"SELEEMPR2", fnSeleEmpr2},
-        {"QVESCOGE", fnQvEscoge},
-        {"SELEEMPR", fnSeleEmpr},
+        rt::defineProcedure<activateCompany>("PUTDATEMPR"), rt::defineProcedure<copyRegisterRow>("SELCTL"),
+        {"SELCOMPA", fnSelCompa}, {"SELEEMPR2", fnSeleEmpr2}, {"QVESCOGE", fnQvEscoge}, {"SELEEMPR", fnSeleEmpr},
         {"EMPTY_EMPR", fnEmptyEmpr},
     };
     rt::defineApplication(kFunctions);

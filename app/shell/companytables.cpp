@@ -248,10 +248,7 @@ bool rebuildFromTemplate(const std::string& templ, const std::string& target) {
 
 void registerCompanyTableFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"CRE_ARC", fnCreArc},
-        {"CRE_RES", fnCreRes},
-        {"ININOM", fnIniNom},
-        {"RECO_NOM", fnRecoNom},
+        {"CRE_ARC", fnCreArc}, {"CRE_RES", fnCreRes}, {"ININOM", fnIniNom}, {"RECO_NOM", fnRecoNom},
     };
     rt::defineApplication(kFunctions);
 }

@@ -170,15 +170,9 @@ std::string msgValueText(const Value& value) {
 
 void registerDialogFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ALERT", fnAlert},
-        {"ALERTCOURR", fnAlertCourr},
-        {"DECIS", fnDecis},
-        {"MSGINFO", fnMsgBox<ui::Icon::Info>},
-        {"MSGALERT", fnMsgBox<ui::Icon::Alert>},
-        {"NMSGBOX", fnMsgBox<ui::Icon::Alert>},
-        {"MSGSTOP", fnMsgBox<ui::Icon::Stop>},
-        {"MIMENSAJ", fnMiMensaj},
-        {"DLGMENSAJ", fnMiMensaj},
+        {"ALERT", fnAlert}, {"ALERTCOURR", fnAlertCourr}, {"DECIS", fnDecis}, {"MSGINFO", fnMsgBox<ui::Icon::Info>},
+        {"MSGALERT", fnMsgBox<ui::Icon::Alert>}, {"NMSGBOX", fnMsgBox<ui::Icon::Alert>},
+        {"MSGSTOP", fnMsgBox<ui::Icon::Stop>}, {"MIMENSAJ", fnMiMensaj}, {"DLGMENSAJ", fnMiMensaj},
     };
     rt::defineApplication(kFunctions);
 }

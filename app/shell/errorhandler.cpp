@@ -179,11 +179,8 @@ bool writeErrorLog(const std::string& name, const std::string& body) {
 
 void registerErrorHandler() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        rt::defineProcedure<installErrorHandler>("ERRORSYS"),
-        {"ERRORDIALOG", errorDialog},
-        {"ERRORMESSAGE", fnErrorMessage},
-        {"_FINAL", fnFinal},
-        {"ERRORLINK", fnErrorLink},
+        rt::defineProcedure<installErrorHandler>("ERRORSYS"), {"ERRORDIALOG", errorDialog},
+        {"ERRORMESSAGE", fnErrorMessage}, {"_FINAL", fnFinal}, {"ERRORLINK", fnErrorLink},
     };
     rt::defineApplication(kFunctions);
 }

@@ -314,10 +314,7 @@ bool restoreHistory() {
 }
 
 void registerHistoryBackupFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"CONTRUNIDAD", fnContrUnidad},
-        {"NOM0504", fnNom0504},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"CONTRUNIDAD", fnContrUnidad}, {"NOM0504", fnNom0504}};
     rt::defineApplication(kFunctions);
 }
 

@@ -129,10 +129,7 @@ bool packCompany(std::vector<std::string>& skipped, const std::function<void(con
 
 void registerMaintenanceFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"PACKNOM", fnPackNom},
-        {"ZAPEAR", fnZapear},
-        {"RASPAR", fnRaspar},
-        {"MAKE_FIN", fnMakeFin},
+        {"PACKNOM", fnPackNom}, {"ZAPEAR", fnZapear}, {"RASPAR", fnRaspar}, {"MAKE_FIN", fnMakeFin},
     };
     rt::defineApplication(kFunctions);
 }

@@ -132,10 +132,7 @@ Value fnFinMeter3(rt::Frame&) {
 
 void registerMeterFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"MSGMETER", fnMsgMeter},
-        {"MSGMETER2", fnMsgMeter2},
-        {"MSGMETER3", fnMsgMeter3},
-        {"FINMETER3", fnFinMeter3},
+        {"MSGMETER", fnMsgMeter}, {"MSGMETER2", fnMsgMeter2}, {"MSGMETER3", fnMsgMeter3}, {"FINMETER3", fnFinMeter3},
     };
     rt::defineApplication(kFunctions);
 }

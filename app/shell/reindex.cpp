@@ -293,12 +293,8 @@ bool clearMonthlyVariations() {
 
 void registerReindexFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"INDEXA", fnIndexa},
-        {"INDEXNOM", fnIndexNom},
-        {"INDEXA_HIS", fnIndexaHis},
-        {"SOLOINDEX", fnSoloIndex},
-        {"NOM0505", fnNom0505},
-        {"NOM0503", fnNom0503},
+        {"INDEXA", fnIndexa}, {"INDEXNOM", fnIndexNom}, {"INDEXA_HIS", fnIndexaHis}, {"SOLOINDEX", fnSoloIndex},
+        {"NOM0505", fnNom0505}, {"NOM0503", fnNom0503},
     };
     rt::defineApplication(kFunctions);
 }

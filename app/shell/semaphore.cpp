@@ -126,10 +126,7 @@ bool semCrash() {
 
 void registerSemaphoreFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"SEMLOCK", fnSemLock},
-        {"SEMUNLOCK", fnSemUnlock},
-        {"SEMSTATUS", fnSemStatus},
-        {"SEMCRASH", fnSemCrash},
+        {"SEMLOCK", fnSemLock}, {"SEMUNLOCK", fnSemUnlock}, {"SEMSTATUS", fnSemStatus}, {"SEMCRASH", fnSemCrash},
     };
     rt::defineApplication(kFunctions);
 }

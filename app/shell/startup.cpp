@@ -357,10 +357,8 @@ void loadResourceLibrary(const std::string& name) {
 
 void registerStartupFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"VERUZ", fnVeruz},
-        {"PUBLICWIN", procedure<declareWindowGlobals>},
-        {"AMBIENTE", procedure<declareAccessBookkeeping>},
-        {"PUBLICAR", procedure<declareWorkingGlobals>},
+        {"VERUZ", fnVeruz}, {"PUBLICWIN", procedure<declareWindowGlobals>},
+        {"AMBIENTE", procedure<declareAccessBookkeeping>}, {"PUBLICAR", procedure<declareWorkingGlobals>},
         {"NOMBNOM", procedure<setTablePaths>},
     };
     rt::defineApplication(kFunctions);

@@ -363,20 +363,10 @@ bool addRecord(int tries) {
 
 void registerTableAccessFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ABRIR", fnAbrir},
-        {"SET_INDEX", fnSetIndex},
-        {"CERRAR", fnCerrar},
-        rt::defineProcedure<restoreIndexes>("RECU_IND"),
-        {"USADA", fnUsada},
-        {"RESEL", fnResel},
-        {"REGULAAREA", fnRegulaArea},
-        {"REC_LOCK", fnRecLock},
-        {"ADD_REC", fnAddRec},
-        {"PROTEGER", fnProteger},
-        {"DESPROTEGER", fnDesproteger},
-        {"NETERROR", fnNetError},
-        {"PACA", fnPaca},
-        {"AREG", fnAreg},
+        {"ABRIR", fnAbrir}, {"SET_INDEX", fnSetIndex}, {"CERRAR", fnCerrar},
+        rt::defineProcedure<restoreIndexes>("RECU_IND"), {"USADA", fnUsada}, {"RESEL", fnResel},
+        {"REGULAAREA", fnRegulaArea}, {"REC_LOCK", fnRecLock}, {"ADD_REC", fnAddRec}, {"PROTEGER", fnProteger},
+        {"DESPROTEGER", fnDesproteger}, {"NETERROR", fnNetError}, {"PACA", fnPaca}, {"AREG", fnAreg},
     };
     rt::defineApplication(kFunctions);
 }

@@ -255,9 +255,7 @@ BuildResult buildTable(const Value& wanted, const std::string& target) {
 
 void registerTableBuildFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"IGUALEST", fnIgualEst},
-        {"CREARDBF", fnCrearDbf},
-        {"CREA_FIC", fnCreaFic},
+        {"IGUALEST", fnIgualEst}, {"CREARDBF", fnCrearDbf}, {"CREA_FIC", fnCreaFic},
     };
     rt::defineApplication(kFunctions);
 }

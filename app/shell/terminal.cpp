@@ -89,9 +89,7 @@ std::string terminalFolder(std::string_view id) {
 
 void registerTerminalFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"MIBOOTDIR", fnBootDir},
-        {"BOOTDIR", fnBootDir},
-        {"SETTERMINAL", fnSetTerminal},
+        {"MIBOOTDIR", fnBootDir}, {"BOOTDIR", fnBootDir}, {"SETTERMINAL", fnSetTerminal},
     };
     rt::defineApplication(kFunctions);
 }

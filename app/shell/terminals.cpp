@@ -112,10 +112,8 @@ void markTerminalInactive() {
 
 void registerTerminalsFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"TERMINALES_EN_USO", fnTerminalesEnUso},
-        {"VERIFUSUA", fnVerifUsua},
-        rt::defineProcedure<markTerminalInactive>("MIEXIT"),
-        {"FINAL$", fnFinal},
+        {"TERMINALES_EN_USO", fnTerminalesEnUso}, {"VERIFUSUA", fnVerifUsua},
+        rt::defineProcedure<markTerminalInactive>("MIEXIT"), {"FINAL$", fnFinal},
     };
     rt::defineApplication(kFunctions);
 }

@@ -92,14 +92,8 @@ bool fileIsNewer(const std::string& newer, const std::string& older) {
 
 void registerUtilityFileFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"NAME", fnName},
-        {"REPNAME", fnRepName},
-        {"QUITAR_CAM", fnQuitarCam},
-        {"QUITAR_EXT", fnQuitarExt},
-        {"CE", fnCe},
-        {"COPIAR", fnCopiar},
-        {"TOCADO", fnTocado},
-        {"R_READ", fnRRead},
+        {"NAME", fnName}, {"REPNAME", fnRepName}, {"QUITAR_CAM", fnQuitarCam}, {"QUITAR_EXT", fnQuitarExt},
+        {"CE", fnCe}, {"COPIAR", fnCopiar}, {"TOCADO", fnTocado}, {"R_READ", fnRRead},
     };
     rt::defineApplication(kFunctions);
 }

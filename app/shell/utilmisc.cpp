@@ -87,14 +87,8 @@ bool deleteCurrentRowAndPack() {
 
 void registerUtilityMiscFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"BUFFERKEY", fnBufferKey},
-        {"ISDATA", fnIsData},
-        {"PONDECIM", fnPonDecim},
-        {"CHECKALIAS", fnCheckAlias},
-        {"CHECAEXPRESION", fnChecaExpresion},
-        {"ERRORES", fnNothing},
-        {"OBJETOM", fnNothing},
-        {"CUR_OFF", fnCurOff},
+        {"BUFFERKEY", fnBufferKey}, {"ISDATA", fnIsData}, {"PONDECIM", fnPonDecim}, {"CHECKALIAS", fnCheckAlias},
+        {"CHECAEXPRESION", fnChecaExpresion}, {"ERRORES", fnNothing}, {"OBJETOM", fnNothing}, {"CUR_OFF", fnCurOff},
         {"ELIEMP", fnEliEmp},
     };
     rt::defineApplication(kFunctions);

@@ -228,18 +228,9 @@ namespace rt {
 
 void registerArrayFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ARRAY", lib::fnArray},
-        {"AADD", lib::fnAadd},
-        {"ASIZE", lib::fnAsize},
-        {"ADEL", lib::fnAdel},
-        {"AINS", lib::fnAins},
-        {"ASCAN", lib::fnAscan},
-        {"AEVAL", lib::fnAeval},
-        {"ACOPY", lib::fnAcopy},
-        {"ACLONE", lib::fnAclone},
-        {"ATAIL", lib::fnAtail},
-        {"AFILL", lib::fnAfill},
-        {"ASORT", lib::fnAsort},
+        {"ARRAY", lib::fnArray}, {"AADD", lib::fnAadd}, {"ASIZE", lib::fnAsize}, {"ADEL", lib::fnAdel},
+        {"AINS", lib::fnAins}, {"ASCAN", lib::fnAscan}, {"AEVAL", lib::fnAeval}, {"ACOPY", lib::fnAcopy},
+        {"ACLONE", lib::fnAclone}, {"ATAIL", lib::fnAtail}, {"AFILL", lib::fnAfill}, {"ASORT", lib::fnAsort},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -37,12 +37,8 @@ Value fromBinary(Frame& f) {
 
 void registerBinaryTextFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"I2BIN", toBinary<2>},
-        {"W2BIN", toBinary<2>},
-        {"L2BIN", toBinary<4>},
-        {"BIN2I", fromBinary<2, true>},
-        {"BIN2W", fromBinary<2, false>},
-        {"BIN2L", fromBinary<4, true>},
+        {"I2BIN", toBinary<2>}, {"W2BIN", toBinary<2>}, {"L2BIN", toBinary<4>}, {"BIN2I", fromBinary<2, true>},
+        {"BIN2W", fromBinary<2, false>}, {"BIN2L", fromBinary<4, true>},
     };
     rt::defineLibrary(kFunctions);
 }

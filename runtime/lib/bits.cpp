@@ -78,17 +78,9 @@ Value fnL2Hex(Frame& f) {
 
 void registerBitFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"NOR", fold<Op::Or>},
-        {"NAND", fold<Op::And>},
-        {"NXOR", fold<Op::Xor>},
-        {"NNOT", fnNNot},
-        {"LAND", fnLAnd},
-        {"NLOWORD", part<Piece::LoWord>},
-        {"NHIWORD", part<Piece::HiWord>},
-        {"NLOBYTE", part<Piece::LoByte>},
-        {"NHIBYTE", part<Piece::HiByte>},
-        {"I2HEX", fnI2Hex},
-        {"L2HEX", fnL2Hex},
+        {"NOR", fold<Op::Or>}, {"NAND", fold<Op::And>}, {"NXOR", fold<Op::Xor>}, {"NNOT", fnNNot}, {"LAND", fnLAnd},
+        {"NLOWORD", part<Piece::LoWord>}, {"NHIWORD", part<Piece::HiWord>}, {"NLOBYTE", part<Piece::LoByte>},
+        {"NHIBYTE", part<Piece::HiByte>}, {"I2HEX", fnI2Hex}, {"L2HEX", fnL2Hex},
     };
     rt::defineLibrary(kFunctions);
 }

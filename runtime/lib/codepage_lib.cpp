@@ -60,12 +60,8 @@ Value fnCharUpper(Frame& f) {
 
 void registerCodePageFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"OEMTOANSI", fnOemToAnsi},
-        {"_MIOEMTOANSI", fnMiOemToAnsi},
-        {"ANSITOOEM", fnAnsiToOem},
-        {"ISOEM", fnIsOem},
-        {"ISANSI", fnIsAnsi},
-        {"CHARUPPER", fnCharUpper},
+        {"OEMTOANSI", fnOemToAnsi}, {"_MIOEMTOANSI", fnMiOemToAnsi}, {"ANSITOOEM", fnAnsiToOem}, {"ISOEM", fnIsOem},
+        {"ISANSI", fnIsAnsi}, {"CHARUPPER", fnCharUpper},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -135,9 +135,7 @@ Value fnNRgbReset(Frame& f) {
 
 void registerColorCodeFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"CCLRTOCODE", fnCClrToCode},
-        {"NRGBADD", fnNRgbAdd},
-        {"NRGBRESET", fnNRgbReset},
+        {"CCLRTOCODE", fnCClrToCode}, {"NRGBADD", fnNRgbAdd}, {"NRGBRESET", fnNRgbReset},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -107,18 +107,9 @@ Value fnTone(Frame& f) {
 
 void registerOutputFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"QOUT", fnQOut},
-        {"QQOUT", fnQQOut},
-        {"DEVOUT", fnDevOut},
-        {"DEVPOS", fnDevPos},
-        {"DEVOUTPICT", fnDevOutPict},
-        {"OUTSTD", writeStandard<1>},
-        {"OUTERR", writeStandard<2>},
-        {"PROW", fnPRow},
-        {"PCOL", fnPCol},
-        {"SETPRC", fnSetPrc},
-        {"__EJECT", fnEject},
-        {"TONE", fnTone},
+        {"QOUT", fnQOut}, {"QQOUT", fnQQOut}, {"DEVOUT", fnDevOut}, {"DEVPOS", fnDevPos}, {"DEVOUTPICT", fnDevOutPict},
+        {"OUTSTD", writeStandard<1>}, {"OUTERR", writeStandard<2>}, {"PROW", fnPRow}, {"PCOL", fnPCol},
+        {"SETPRC", fnSetPrc}, {"__EJECT", fnEject}, {"TONE", fnTone},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -148,20 +148,9 @@ Value fnLastDayOm(Frame& f) {
 
 void registerDateFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DATE", fnDate},
-        {"CTOD", fnCtod},
-        {"DTOC", fnDtoc},
-        {"DTOS", fnDtos},
-        {"STOD", fnStod},
-        {"YEAR", fnYear},
-        {"MONTH", fnMonth},
-        {"DAY", fnDay},
-        {"DOW", fnDow},
-        {"CDOW", fnCdow},
-        {"CMONTH", fnCmonth},
-        {"SECONDS", fnSeconds},
-        {"TIME", fnTime},
-        {"LASTDAYOM", fnLastDayOm},
+        {"DATE", fnDate}, {"CTOD", fnCtod}, {"DTOC", fnDtoc}, {"DTOS", fnDtos}, {"STOD", fnStod}, {"YEAR", fnYear},
+        {"MONTH", fnMonth}, {"DAY", fnDay}, {"DOW", fnDow}, {"CDOW", fnCdow}, {"CMONTH", fnCmonth},
+        {"SECONDS", fnSeconds}, {"TIME", fnTime}, {"LASTDAYOM", fnLastDayOm},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -121,13 +121,8 @@ Value fnMinute(Frame& f) { return timePart(f, Unit::Minute); }
 
 void registerDateTimeFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DATETIME", fnDateTime},
-        {"DTOT", fnDtot},
-        {"TTOD", fnTtod},
-        {"TTOC", fnTtoc},
-        {"CTOT", fnCtot},
-        {"HOUR", fnHour},
-        {"MINUTE", fnMinute},
+        {"DATETIME", fnDateTime}, {"DTOT", fnDtot}, {"TTOD", fnTtod}, {"TTOC", fnTtoc}, {"CTOT", fnCtot},
+        {"HOUR", fnHour}, {"MINUTE", fnMinute},
     };
     rt::defineLibrary(kFunctions);
 }

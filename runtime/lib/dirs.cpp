@@ -150,18 +150,10 @@ Value fnGetEnv(Frame& f) {
 
 void registerFolderFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DIRECTORY", fnDirectory},
-        {"ADIR", fnADir},
-        {"CURDIR", fnCurDir},
-        {"DISKNAME", fnDiskName},
-        {"CURDRIVE", fnDiskName},
-        {"DISKCHANGE", fnDiskChange},
-        {"DISKSPACE", fnDiskSpace},
-        {"MAKEDIR", folderOp<fileio::makeFolder>},
-        {"DIRREMOVE", folderOp<fileio::removeFolder>},
-        {"DIRCHANGE", fnDirChange},
-        {"GETENV", fnGetEnv},
-        {"GETE", fnGetEnv},
+        {"DIRECTORY", fnDirectory}, {"ADIR", fnADir}, {"CURDIR", fnCurDir}, {"DISKNAME", fnDiskName},
+        {"CURDRIVE", fnDiskName}, {"DISKCHANGE", fnDiskChange}, {"DISKSPACE", fnDiskSpace},
+        {"MAKEDIR", folderOp<fileio::makeFolder>}, {"DIRREMOVE", folderOp<fileio::removeFolder>},
+        {"DIRCHANGE", fnDirChange}, {"GETENV", fnGetEnv}, {"GETE", fnGetEnv},
     };
     rt::defineLibrary(kFunctions);
 }

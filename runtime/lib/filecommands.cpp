@@ -83,10 +83,7 @@ Value fnTypeFile(Frame& f) {
 }  // namespace
 
 void registerFileCommandFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"__COPYFILE", fnCopyFile},
-        {"__TYPEFILE", fnTypeFile},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"__COPYFILE", fnCopyFile}, {"__TYPEFILE", fnTypeFile}};
     rt::defineLibrary(kFunctions);
 }
 

@@ -214,23 +214,11 @@ Value fnLfn2Sfn(Frame& f) {
 
 void registerFileNameFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"CFILEDISC", namePart<fileDisc>},
-        {"CFILEPATH", namePart<filePath>},
-        {"CFILENOPATH", namePart<fileNoPath>},
-        {"CFILENAME", namePart<fileNoPath>},
-        {"CFILEMASK", namePart<fileMask>},
-        {"CFILENOEXT", namePart<fileNoExt>},
-        {"CFILEEXT", namePart<fileExt>},
-        {"CFILESUBDIR", namePart<fileSubDir>},
-        {"LISDIR", fnLIsDir},
-        {"FSIZE", fnFSize},
-        {"FDATE", fnFDate},
-        {"FTIME", fnFTime},
-        {"CNEWFILENAME", fnCNewFileName},
-        {"CTEMPFILE", fnCTempFile},
-        {"AFINDFILE", fnAFindFile},
-        {"LMKDIR", fnLMkDir},
-        {"LCHDIR", fnLChDir},
+        {"CFILEDISC", namePart<fileDisc>}, {"CFILEPATH", namePart<filePath>}, {"CFILENOPATH", namePart<fileNoPath>},
+        {"CFILENAME", namePart<fileNoPath>}, {"CFILEMASK", namePart<fileMask>}, {"CFILENOEXT", namePart<fileNoExt>},
+        {"CFILEEXT", namePart<fileExt>}, {"CFILESUBDIR", namePart<fileSubDir>}, {"LISDIR", fnLIsDir},
+        {"FSIZE", fnFSize}, {"FDATE", fnFDate}, {"FTIME", fnFTime}, {"CNEWFILENAME", fnCNewFileName},
+        {"CTEMPFILE", fnCTempFile}, {"AFINDFILE", fnAFindFile}, {"LMKDIR", fnLMkDir}, {"LCHDIR", fnLChDir},
         {"LFN2SFN", fnLfn2Sfn},
     };
     rt::defineLibrary(kFunctions);

@@ -265,19 +265,9 @@ Value fnMemoWrit(Frame& f) {
 
 void registerFileFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"FOPEN", fnFOpen},
-        {"FCREATE", fnFCreate},
-        {"FREAD", fnFRead},
-        {"FREADSTR", fnFReadStr},
-        {"LGETTEXTLINE", fnLGetTextLine},
-        {"FWRITE", fnFWrite},
-        {"FSEEK", fnFSeek},
-        {"FCLOSE", fnFClose},
-        {"FERROR", fnFError},
-        {"FERASE", fnFErase},
-        {"FRENAME", fnFRename},
-        {"FILE", fnFile},
-        {"MEMOREAD", fnMemoRead},
+        {"FOPEN", fnFOpen}, {"FCREATE", fnFCreate}, {"FREAD", fnFRead}, {"FREADSTR", fnFReadStr},
+        {"LGETTEXTLINE", fnLGetTextLine}, {"FWRITE", fnFWrite}, {"FSEEK", fnFSeek}, {"FCLOSE", fnFClose},
+        {"FERROR", fnFError}, {"FERASE", fnFErase}, {"FRENAME", fnFRename}, {"FILE", fnFile}, {"MEMOREAD", fnMemoRead},
         {"MEMOWRIT", fnMemoWrit},
     };
     rt::defineLibrary(kFunctions);

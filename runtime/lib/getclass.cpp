@@ -341,10 +341,7 @@ void registerGetClass() {
     addGetEditMethods(b);
     b.build();
 
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"GETNEW", fnGetNew},
-        {"__GET", fnGetCommand},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"GETNEW", fnGetNew}, {"__GET", fnGetCommand}};
     rt::defineLibrary(kFunctions);
 }
 

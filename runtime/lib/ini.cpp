@@ -225,15 +225,9 @@ void registerTIni() {
 
 void registerProfileFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"GETPROFINT", getProfInt<0>},
-        {"GETPROFSTRING", getProfString<0>},
-        {"WRITEPROFSTRING", writeProfString<0>},
-        {"GETPVPROFINT", getProfInt<4>},
-        {"GETPVPROFSTRING", getProfString<4>},
-        {"WRITEPPROSTRING", writeProfString<4>},
-        {"DELINISECTION", fnDelIniSection},
-        {"DELINIENTRY", fnDelIniEntry},
-        {"GETPVPRFSE", fnGetPvPrfSe},
+        {"GETPROFINT", getProfInt<0>}, {"GETPROFSTRING", getProfString<0>}, {"WRITEPROFSTRING", writeProfString<0>},
+        {"GETPVPROFINT", getProfInt<4>}, {"GETPVPROFSTRING", getProfString<4>}, {"WRITEPPROSTRING", writeProfString<4>},
+        {"DELINISECTION", fnDelIniSection}, {"DELINIENTRY", fnDelIniEntry}, {"GETPVPRFSE", fnGetPvPrfSe},
     };
     rt::defineLibrary(kFunctions);
     registerTIni();

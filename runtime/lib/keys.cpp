@@ -95,14 +95,8 @@ Value fnFKMax(Frame&) { return Value::integer(kFunctionKeys); }
 
 void registerKeyFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"INKEY", fnInkey},
-        {"LASTKEY", fnLastKey},
-        {"NEXTKEY", fnNextKey},
-        {"KEYBOARD", fnKeyboard},
-        {"__KEYBOARD", fnKeyboard},
-        {"SETKEY", fnSetKey},
-        {"__WAIT", fnWait},
-        {"FKLABEL", fnFKLabel},
+        {"INKEY", fnInkey}, {"LASTKEY", fnLastKey}, {"NEXTKEY", fnNextKey}, {"KEYBOARD", fnKeyboard},
+        {"__KEYBOARD", fnKeyboard}, {"SETKEY", fnSetKey}, {"__WAIT", fnWait}, {"FKLABEL", fnFKLabel},
         {"FKMAX", fnFKMax},
     };
     rt::defineLibrary(kFunctions);

@@ -70,10 +70,7 @@ Value fnLogStack(Frame&) {
 }  // namespace
 
 void registerLogFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"LOGFILE", fnLogFile},
-        {"LOGSTACK", fnLogStack},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"LOGFILE", fnLogFile}, {"LOGSTACK", fnLogStack}};
     rt::defineLibrary(kFunctions);
 }
 

@@ -219,13 +219,8 @@ Value fnMemoTran(Frame& f) {
 
 void registerMemoLineFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"MEMOLINE", fnMemoLine},
-        {"MLCOUNT", fnMlCount},
-        {"MLPOS", fnMlPos},
-        {"MLCTOPOS", fnMlCtoPos},
-        {"MPOSTOLC", fnMPosToLc},
-        {"HARDCR", fnHardCr},
-        {"MEMOTRAN", fnMemoTran},
+        {"MEMOLINE", fnMemoLine}, {"MLCOUNT", fnMlCount}, {"MLPOS", fnMlPos}, {"MLCTOPOS", fnMlCtoPos},
+        {"MPOSTOLC", fnMPosToLc}, {"HARDCR", fnHardCr}, {"MEMOTRAN", fnMemoTran},
     };
     rt::defineLibrary(kFunctions);
 }

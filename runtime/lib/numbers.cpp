@@ -158,15 +158,8 @@ Value fnExp(Frame& f) {
 
 void registerNumberFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ROUND", fnRound},
-        {"INT", fnInt},
-        {"ABS", fnAbs},
-        {"MOD", fnMod},
-        {"MAX", fnMax},
-        {"MIN", fnMin},
-        {"SQRT", fnSqrt},
-        {"LOG", fnLog},
-        {"EXP", fnExp},
+        {"ROUND", fnRound}, {"INT", fnInt}, {"ABS", fnAbs}, {"MOD", fnMod}, {"MAX", fnMax}, {"MIN", fnMin},
+        {"SQRT", fnSqrt}, {"LOG", fnLog}, {"EXP", fnExp},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -92,11 +92,7 @@ Value fnVal(Frame& f) {
 }  // namespace
 
 void registerNumberTextFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"STR", fnStr},
-        {"STRZERO", fnStrzero},
-        {"VAL", fnVal},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"STR", fnStr}, {"STRZERO", fnStrzero}, {"VAL", fnVal}};
     rt::defineLibrary(kFunctions);
 }
 

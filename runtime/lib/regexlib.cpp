@@ -160,11 +160,8 @@ void registerRegexFunctions() {
         .data("lMultiline", "Logical", Value::logical(false))
         .build();
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"REGEXCOMP", fnRegexComp},
-        {"REGEXMATCH", fnRegexMatch},
-        {"REGEXSEARCH", fnRegexSearch},
-        {"REGEXREPLACE", fnRegexReplace},
-        {"REGEXSPLIT", fnRegexSplit},
+        {"REGEXCOMP", fnRegexComp}, {"REGEXMATCH", fnRegexMatch}, {"REGEXSEARCH", fnRegexSearch},
+        {"REGEXREPLACE", fnRegexReplace}, {"REGEXSPLIT", fnRegexSplit},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -74,18 +74,9 @@ Value fnSetMode(Frame& f) {
 
 void registerScreenFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ROW", fnRow},
-        {"COL", fnCol},
-        {"MAXROW", fnMaxRow},
-        {"MAXCOL", fnMaxCol},
-        {"SETPOS", fnSetPos},
-        {"DISPOUT", fnDispOut},
-        {"DISPBEGIN", fnDispBegin},
-        {"DISPEND", fnDispEnd},
-        {"DISPCOUNT", fnDispCount},
-        {"NOSNOW", fnNoSnow},
-        {"ISCOLOR", fnIsColor},
-        {"SETMODE", fnSetMode},
+        {"ROW", fnRow}, {"COL", fnCol}, {"MAXROW", fnMaxRow}, {"MAXCOL", fnMaxCol}, {"SETPOS", fnSetPos},
+        {"DISPOUT", fnDispOut}, {"DISPBEGIN", fnDispBegin}, {"DISPEND", fnDispEnd}, {"DISPCOUNT", fnDispCount},
+        {"NOSNOW", fnNoSnow}, {"ISCOLOR", fnIsColor}, {"SETMODE", fnSetMode},
     };
     rt::defineLibrary(kFunctions);
 }

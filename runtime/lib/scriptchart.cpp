@@ -190,10 +190,7 @@ Value fnCoord(Frame& f) {
 
 void registerChartFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DETMAXVAL", fnDetMaxVal},
-        {"RGB2HSL", fnRgbToHsl},
-        {"HSL2RGB", fnHslToRgb},
-        {"COORD", fnCoord},
+        {"DETMAXVAL", fnDetMaxVal}, {"RGB2HSL", fnRgbToHsl}, {"HSL2RGB", fnHslToRgb}, {"COORD", fnCoord},
     };
     rt::defineLibrary(kFunctions);
 }

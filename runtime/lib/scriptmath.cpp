@@ -119,18 +119,8 @@ Value fnSigno(Frame& f) { return withNumber(f, [](double x) { return Value::numb
 
 void registerTrigFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"SIN", fnSin},
-        {"COS", fnCos},
-        {"TAN", fnTan},
-        {"ATN", fnAtn},
-        {"SEC", fnSec},
-        {"CSC", fnCsc},
-        {"COT", fnCot},
-        {"ASIN", fnAsin},
-        {"ACOS", fnAcos},
-        {"PI", fnPi},
-        {"RADTODEG", fnRadToDeg},
-        {"DEGTORAD", fnDegToRad},
+        {"SIN", fnSin}, {"COS", fnCos}, {"TAN", fnTan}, {"ATN", fnAtn}, {"SEC", fnSec}, {"CSC", fnCsc}, {"COT", fnCot},
+        {"ASIN", fnAsin}, {"ACOS", fnAcos}, {"PI", fnPi}, {"RADTODEG", fnRadToDeg}, {"DEGTORAD", fnDegToRad},
         {"SIGNO", fnSigno},
     };
     rt::defineLibrary(kFunctions);

@@ -65,10 +65,7 @@ Value fnLRetLogical(Frame& f) {
 
 void registerScriptValueFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ASNUMBER", fnAsNumber},
-        {"ASSTRING", fnAsString},
-        {"UVALTONUM", fnUValToNum},
-        {"LRETLOGICAL", fnLRetLogical},
+        {"ASNUMBER", fnAsNumber}, {"ASSTRING", fnAsString}, {"UVALTONUM", fnUValToNum}, {"LRETLOGICAL", fnLRetLogical},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -241,14 +241,9 @@ Value fnSetCursor(Frame& f) {
 
 void registerSetFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"SET", fnSet},
-        {"__SETCENTURY", fnSetCentury},
-        {"SETCANCEL", swapLogical<&Settings::cancel>},
-        {"READEXIT", swapLogical<&Settings::readExit>},
-        {"READINSERT", swapLogical<&Settings::insert>},
-        {"__SETFORMAT", fnSetFormat},
-        {"SETCOLOR", fnSetColor},
-        {"SETCURSOR", fnSetCursor},
+        {"SET", fnSet}, {"__SETCENTURY", fnSetCentury}, {"SETCANCEL", swapLogical<&Settings::cancel>},
+        {"READEXIT", swapLogical<&Settings::readExit>}, {"READINSERT", swapLogical<&Settings::insert>},
+        {"__SETFORMAT", fnSetFormat}, {"SETCOLOR", fnSetColor}, {"SETCURSOR", fnSetCursor},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -59,10 +59,7 @@ Value fnRun(Frame& f) {
 
 void registerSystemFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"OS", fnOs},
-        {"VERSION", fnVersion},
-        {"NETNAME", fnNetName},
-        {"__RUN", fnRun},
+        {"OS", fnOs}, {"VERSION", fnVersion}, {"NETNAME", fnNetName}, {"__RUN", fnRun},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -88,11 +88,7 @@ Value fnAmPm(Frame& f) {
 
 void registerTimeTextFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"SECS", fnSecs},
-        {"TSTRING", fnTString},
-        {"DAYS", fnDays},
-        {"ELAPTIME", fnElapTime},
-        {"AMPM", fnAmPm},
+        {"SECS", fnSecs}, {"TSTRING", fnTString}, {"DAYS", fnDays}, {"ELAPTIME", fnElapTime}, {"AMPM", fnAmPm},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -90,10 +90,7 @@ Value fnStrPtr(Frame& f) {
 
 void registerTokenFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"STRTOKEN", fnStrToken},
-        {"CSTRWORD", fnCStrWord},
-        {"STRCHAR", fnStrChar},
-        {"STRCAPFIRST", fnStrCapFirst},
+        {"STRTOKEN", fnStrToken}, {"CSTRWORD", fnCStrWord}, {"STRCHAR", fnStrChar}, {"STRCAPFIRST", fnStrCapFirst},
         {"STRPTR", fnStrPtr},
     };
     rt::defineLibrary(kFunctions);

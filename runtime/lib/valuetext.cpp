@@ -240,12 +240,8 @@ Value fnWheelScroll(Frame&) { return Value::integer(1); }
 
 void registerValueTextFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"CVALTOCHAR", fnCValToChar},
-        {"CVALTOSTR", fnCValToStr},
-        {"UCHARTOVAL", fnUCharToVal},
-        {"UVALBLANK", fnUValBlank},
-        {"IFNIL", fnIfNil},
-        {"ISBINARYDATA", fnIsBinaryData},
+        {"CVALTOCHAR", fnCValToChar}, {"CVALTOSTR", fnCValToStr}, {"UCHARTOVAL", fnUCharToVal},
+        {"UVALBLANK", fnUValBlank}, {"IFNIL", fnIfNil}, {"ISBINARYDATA", fnIsBinaryData},
         {"WHEELSCROLL", fnWheelScroll},
     };
     rt::defineLibrary(kFunctions);

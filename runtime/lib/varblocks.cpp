@@ -76,9 +76,7 @@ bool fieldExists(const std::string& name, int area) {
 
 void registerVarBlockFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"MEMVARBLOCK", fnMemvarBlock},
-        {"FIELDBLOCK", fnFieldBlock},
-        {"FIELDWBLOCK", fnFieldWBlock},
+        {"MEMVARBLOCK", fnMemvarBlock}, {"FIELDBLOCK", fnFieldBlock}, {"FIELDWBLOCK", fnFieldWBlock},
     };
     rt::defineLibrary(kFunctions);
 }

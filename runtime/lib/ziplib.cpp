@@ -78,9 +78,7 @@ Value fnZipExtractAll(Frame& f) {
 
 void registerZipFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ZIPADDFILE", fnZipAddFile},
-        {"ZIPCOUNT", fnZipCount},
-        {"ZIPLIST", fnZipList},
+        {"ZIPADDFILE", fnZipAddFile}, {"ZIPCOUNT", fnZipCount}, {"ZIPLIST", fnZipList},
         {"ZIPEXTRACTALL", fnZipExtractAll},
     };
     rt::defineLibrary(kFunctions);

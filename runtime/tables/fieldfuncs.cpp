@@ -153,18 +153,9 @@ Value fnDbCreate(Frame& f) {
 
 void registerFieldFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"FIELDGET", fnFieldGet},
-        {"FIELDPUT", fnFieldPut},
-        {"FIELDPOS", fnFieldPos},
-        {"FIELDNAME", fnFieldName},
-        {"FIELD", fnFieldName},
-        {"FIELDTYPE", fnFieldType},
-        {"FIELDLEN", fnFieldLen},
-        {"FIELDDEC", fnFieldDec},
-        {"FCOUNT", fnFCount},
-        {"DBSTRUCT", fnDbStruct},
-        {"LUPDATE", fnLUpdate},
-        {"DBCREATE", fnDbCreate},
+        {"FIELDGET", fnFieldGet}, {"FIELDPUT", fnFieldPut}, {"FIELDPOS", fnFieldPos}, {"FIELDNAME", fnFieldName},
+        {"FIELD", fnFieldName}, {"FIELDTYPE", fnFieldType}, {"FIELDLEN", fnFieldLen}, {"FIELDDEC", fnFieldDec},
+        {"FCOUNT", fnFCount}, {"DBSTRUCT", fnDbStruct}, {"LUPDATE", fnLUpdate}, {"DBCREATE", fnDbCreate},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -77,12 +77,8 @@ Value fnDbRSelect(Frame& f) {
 
 void registerFilterFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DBSETFILTER", fnDbSetFilter},
-        {"DBCLEARFILTER", fnDbClearFilter},
-        {"DBFILTER", fnDbFilter},
-        {"DBSETRELATION", fnDbSetRelation},
-        {"DBCLEARRELATION", fnDbClearRelation},
-        {"DBRELATION", fnDbRelation},
+        {"DBSETFILTER", fnDbSetFilter}, {"DBCLEARFILTER", fnDbClearFilter}, {"DBFILTER", fnDbFilter},
+        {"DBSETRELATION", fnDbSetRelation}, {"DBCLEARRELATION", fnDbClearRelation}, {"DBRELATION", fnDbRelation},
         {"DBRSELECT", fnDbRSelect},
     };
     rt::defineLibrary(kFunctions);

@@ -88,20 +88,10 @@ Value fnDbZap(Frame&) {
 
 void registerLockFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DBAPPEND", fnDbAppend},
-        {"DBDELETE", fnDbDelete},
-        {"DBRECALL", fnDbRecall},
-        {"DBRLOCK", fnDbRLock},
-        {"RLOCK", fnRLock},
-        {"DBRUNLOCK", fnDbRUnlock},
-        {"DBRLOCKLIST", fnDbRLockList},
-        {"FLOCK", fnFLock},
-        {"DBUNLOCK", fnDbUnlock},
-        {"DBUNLOCKALL", fnDbUnlockAll},
-        {"DBPACK", fnDbPack},
-        {"__DBPACK", fnDbPack},
-        {"DBZAP", fnDbZap},
-        {"__DBZAP", fnDbZap},
+        {"DBAPPEND", fnDbAppend}, {"DBDELETE", fnDbDelete}, {"DBRECALL", fnDbRecall}, {"DBRLOCK", fnDbRLock},
+        {"RLOCK", fnRLock}, {"DBRUNLOCK", fnDbRUnlock}, {"DBRLOCKLIST", fnDbRLockList}, {"FLOCK", fnFLock},
+        {"DBUNLOCK", fnDbUnlock}, {"DBUNLOCKALL", fnDbUnlockAll}, {"DBPACK", fnDbPack}, {"__DBPACK", fnDbPack},
+        {"DBZAP", fnDbZap}, {"__DBZAP", fnDbZap},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -320,14 +320,8 @@ Value fnDbJoin(Frame& f) {
 
 void registerCommandFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DBEVAL", fnDbEval},
-        {"__DBLOCATE", fnDbLocate},
-        {"__DBCONTINUE", fnDbContinue},
-        {"__DBLIST", fnDbList},
-        {"__DBSORT", fnDbSort},
-        {"__DBTOTAL", fnDbTotal},
-        {"__DBUPDATE", fnDbUpdate},
-        {"__DBJOIN", fnDbJoin},
+        {"DBEVAL", fnDbEval}, {"__DBLOCATE", fnDbLocate}, {"__DBCONTINUE", fnDbContinue}, {"__DBLIST", fnDbList},
+        {"__DBSORT", fnDbSort}, {"__DBTOTAL", fnDbTotal}, {"__DBUPDATE", fnDbUpdate}, {"__DBJOIN", fnDbJoin},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -381,10 +381,7 @@ Value fnDbDelim(Frame& f) {
 
 void registerTransferFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"__DBCOPY", fnDbCopy},
-        {"__DBAPP", fnDbApp},
-        {"__DBSDF", fnDbSdf},
-        {"__DBDELIM", fnDbDelim},
+        {"__DBCOPY", fnDbCopy}, {"__DBAPP", fnDbApp}, {"__DBSDF", fnDbSdf}, {"__DBDELIM", fnDbDelim},
     };
     rt::defineLibrary(kFunctions);
 }

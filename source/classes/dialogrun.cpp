@@ -191,15 +191,9 @@ HWND createDialogIndirect(const std::string& templ, HWND owner, const Value& dia
 
 void registerDialogFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DIALOGBOX", fnDialogBox},
-        {"DIALOGBOXINDIRECT", fnDialogBoxIndirect},
-        {"CREATEDLG", fnCreateDlg},
-        {"CREATEDLGINDIRECT", fnCreateDlgIndirect},
-        {"ENDDIALOG", fnEndDialog},
-        {"GETDLGBASEUNITS", fnGetDlgBaseUnits},
-        {"GETDLGITEM", fnGetDlgItem},
-        {"NEXTDLGTAB", fnNextDlgTab},
-        {"SETDIALOGESC", fnSetDialogEsc},
+        {"DIALOGBOX", fnDialogBox}, {"DIALOGBOXINDIRECT", fnDialogBoxIndirect}, {"CREATEDLG", fnCreateDlg},
+        {"CREATEDLGINDIRECT", fnCreateDlgIndirect}, {"ENDDIALOG", fnEndDialog}, {"GETDLGBASEUNITS", fnGetDlgBaseUnits},
+        {"GETDLGITEM", fnGetDlgItem}, {"NEXTDLGTAB", fnNextDlgTab}, {"SETDIALOGESC", fnSetDialogEsc},
         {"SETCENTERONPARENT", fnSetCenterOnParent},
     };
     rt::defineLibrary(kFunctions);

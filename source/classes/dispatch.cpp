@@ -108,10 +108,7 @@ LRESULT CALLBACK commonWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 void registerDispatchFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"_LXH", fnLxh},
-        {"XCHANGEPROC", fnXChangeProc},
-        {"RESTPROC", fnRestProc},
-        {"XFREEPROC", fnXFreeProc},
+        {"_LXH", fnLxh}, {"XCHANGEPROC", fnXChangeProc}, {"RESTPROC", fnRestProc}, {"XFREEPROC", fnXFreeProc},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -113,10 +113,7 @@ std::string controlRecordBytes(const ControlRecord& c) {
 }
 
 void registerTemplateFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"CDLG2CHR", fnCDlg2Chr},
-        {"CCTRL2CHR", fnCCtrl2Chr},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"CDLG2CHR", fnCDlg2Chr}, {"CCTRL2CHR", fnCCtrl2Chr}};
     rt::defineLibrary(kFunctions);
 }
 

@@ -167,17 +167,9 @@ bool canRegisterDialog() {
 
 void registerMessageLoopFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"WINRUN", fnWinRun},
-        {"SYSREFRESH", fnSysRefresh},
-        {"SETWNDAPP", fnSetWndApp},
-        {"GETWNDAPP", fnGetWndApp},
-        {"LWRUNNING", fnLWRunning},
-        {"_LASTKEY", fnLastKey},
-        {"REGDIALOG", fnRegDialog},
-        {"DEREGDIALOG", fnDeRegDialog},
-        {"CANREGDIALOG", fnCanRegDialog},
-        {"PEEKMESSAGE", fnPeekMessage},
-        {"WAITMESSAGE", fnWaitMessage},
+        {"WINRUN", fnWinRun}, {"SYSREFRESH", fnSysRefresh}, {"SETWNDAPP", fnSetWndApp}, {"GETWNDAPP", fnGetWndApp},
+        {"LWRUNNING", fnLWRunning}, {"_LASTKEY", fnLastKey}, {"REGDIALOG", fnRegDialog}, {"DEREGDIALOG", fnDeRegDialog},
+        {"CANREGDIALOG", fnCanRegDialog}, {"PEEKMESSAGE", fnPeekMessage}, {"WAITMESSAGE", fnWaitMessage},
         {"POSTQUITMESSAGE", fnPostQuitMessage},
     };
     rt::defineLibrary(kFunctions);

@@ -421,10 +421,7 @@ void registerTControl() {
 }
 
 void registerControlFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"SETGRIDSIZE", fnSetGridSize},
-        {"GETGRIDSIZE", fnGetGridSize},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"SETGRIDSIZE", fnSetGridSize}, {"GETGRIDSIZE", fnGetGridSize}};
     rt::defineLibrary(kFunctions);
 }
 

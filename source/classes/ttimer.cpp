@@ -81,9 +81,7 @@ Value fnGetTickCount(Frame&) { return num(static_cast<int64_t>(GetTickCount()));
 
 void registerTTimer() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"TIMEREVENT", fnTimerEvent},
-        {"SETTIMER", fnSetTimer},
-        {"KILLTIMER", fnKillTimer},
+        {"TIMEREVENT", fnTimerEvent}, {"SETTIMER", fnSetTimer}, {"KILLTIMER", fnKillTimer},
         {"GETTICKCOUNT", fnGetTickCount},
     };
     rt::defineLibrary(kFunctions);

@@ -265,8 +265,7 @@ Value createDialogErrorFn(Frame& f);   // tdialog.cpp
 
 void registerCreateErrorFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"WNDCREATEERROR", fnWndCreateError},
-        {"CREATEDLGERROR", createDialogErrorFn},
+        {"WNDCREATEERROR", fnWndCreateError}, {"CREATEDLGERROR", createDialogErrorFn},
     };
     rt::defineLibrary(kFunctions);
 }

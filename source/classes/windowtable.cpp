@@ -122,20 +122,10 @@ rt::Value objectFromHwnd(HWND hWnd) {
 
 void registerWindowTableFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"OWNDFROMHWND", fnOWndFromHwnd},
-        {"WNDMAIN", fnWndMain},
-        {"GETALLWIN", fnGetAllWin},
-        {"NWINDOWS", fnNWindows},
-        {"SETWNDDEFAULT", fnSetWndDefault},
-        {"_SETWNDDEFAUL", fnSetWndDefault},
-        {"GETWNDDEFAULT", fnGetWndDefault},
-        {"WNDPARENTS", fnWndParents},
-        {"SETBALLOON", fnSetBalloon},
-        {"SETSKINS", fnSetSkins},
-        {"SETALPHA", fnSetAlpha},
-        {"SETDROPINFO", fnSetDropInfo},
-        {"GETDROPINFO", fnGetDropInfo},
-        {"READVAR", fnReadVar},
+        {"OWNDFROMHWND", fnOWndFromHwnd}, {"WNDMAIN", fnWndMain}, {"GETALLWIN", fnGetAllWin}, {"NWINDOWS", fnNWindows},
+        {"SETWNDDEFAULT", fnSetWndDefault}, {"_SETWNDDEFAUL", fnSetWndDefault}, {"GETWNDDEFAULT", fnGetWndDefault},
+        {"WNDPARENTS", fnWndParents}, {"SETBALLOON", fnSetBalloon}, {"SETSKINS", fnSetSkins}, {"SETALPHA", fnSetAlpha},
+        {"SETDROPINFO", fnSetDropInfo}, {"GETDROPINFO", fnGetDropInfo}, {"READVAR", fnReadVar},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -259,10 +259,7 @@ Value fnDecis(Frame& f) {
 }  // namespace
 
 void registerAlertFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"ALERT", fnAlert},
-        {"DECIS", fnDecis},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"ALERT", fnAlert}, {"DECIS", fnDecis}};
     rt::defineLibrary(kFunctions);
 }
 

@@ -91,9 +91,7 @@ Value declaredCall(Frame& f) {
 void registerDllFunctions() {
     rt::SymbolTable& s = rt::runtime().symbols;
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"GETPROCADD", fnGetProcAdd},
-        {"LXCALLDLL", fnLxCallDll},
-        {"LOADLIB32", fnLoadLib32},
+        {"GETPROCADD", fnGetProcAdd}, {"LXCALLDLL", fnLxCallDll}, {"LOADLIB32", fnLoadLib32},
         {"FREELIB32", fnFreeLib32},
     };
     rt::defineLibrary(kFunctions);

@@ -52,12 +52,8 @@ Value fnSetMinMax(Frame& f) {
 
 void registerDockingFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"WNDADJTOP", fnTop},
-        {"WNDADJBOTTOM", fnBottom},
-        {"WNDADJLEFT", fnLeft},
-        {"WNDADJRIGHT", fnRight},
-        {"WNDADJCLIENT", fnClient},
-        {"SETMINMAX", fnSetMinMax},
+        {"WNDADJTOP", fnTop}, {"WNDADJBOTTOM", fnBottom}, {"WNDADJLEFT", fnLeft}, {"WNDADJRIGHT", fnRight},
+        {"WNDADJCLIENT", fnClient}, {"SETMINMAX", fnSetMinMax},
     };
     rt::defineLibrary(kFunctions);
 }

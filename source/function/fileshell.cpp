@@ -153,18 +153,10 @@ Value fnXPadC(Frame& f) {
 
 void registerFileShellFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DRAGACCEPTFILES", fnDragAcceptFiles},
-        {"DRAGQUERYFILES", fnDragQueryFiles},
-        {"DRAGQUERYPOINT", fnDragQueryPoint},
-        {"DRAGFINISH", fnDragFinish},
-        {"SFN2LFN", fnSfn2Lfn},
-        {"ISCDROM", fnIsCdRom},
-        {"ISDISKETTE", fnIsDiskette},
-        {"ADRIVES", fnADrives},
-        {"GETTEXTWIDTH", fnGetTextWidth},
-        {"XPADR", fnXPadR},
-        {"XPADL", fnXPadL},
-        {"XPADC", fnXPadC},
+        {"DRAGACCEPTFILES", fnDragAcceptFiles}, {"DRAGQUERYFILES", fnDragQueryFiles},
+        {"DRAGQUERYPOINT", fnDragQueryPoint}, {"DRAGFINISH", fnDragFinish}, {"SFN2LFN", fnSfn2Lfn},
+        {"ISCDROM", fnIsCdRom}, {"ISDISKETTE", fnIsDiskette}, {"ADRIVES", fnADrives}, {"GETTEXTWIDTH", fnGetTextWidth},
+        {"XPADR", fnXPadR}, {"XPADL", fnXPadL}, {"XPADC", fnXPadC},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -94,17 +94,10 @@ Value fnGetStockObject(Frame& f) { return handleValue(GetStockObject(static_cast
 
 void registerGdiFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"CREATESOLIDBRUSH", fnCreateSolidBrush},
-        {"CREATEHATCHBRUSH", fnCreateHatchBrush},
-        {"CREATEPATTERNBRUSH", fnCreatePatternBrush},
-        {"CREATEPEN", fnCreatePen},
-        {"CREATEFONT", fnCreateFont},
-        {"GETFONTINFO", fnGetFontInfo},
-        {"SETBRUSHORGEX", fnSetBrushOrgEx},
-        {"LOADBITMAP", fnLoadBitmap},
-        {"DELETEOBJECT", fnDeleteObject},
-        {"DESTROYCURSOR", fnDestroyCursor},
-        {"GETSTOCKOBJECT", fnGetStockObject},
+        {"CREATESOLIDBRUSH", fnCreateSolidBrush}, {"CREATEHATCHBRUSH", fnCreateHatchBrush},
+        {"CREATEPATTERNBRUSH", fnCreatePatternBrush}, {"CREATEPEN", fnCreatePen}, {"CREATEFONT", fnCreateFont},
+        {"GETFONTINFO", fnGetFontInfo}, {"SETBRUSHORGEX", fnSetBrushOrgEx}, {"LOADBITMAP", fnLoadBitmap},
+        {"DELETEOBJECT", fnDeleteObject}, {"DESTROYCURSOR", fnDestroyCursor}, {"GETSTOCKOBJECT", fnGetStockObject},
     };
     rt::defineLibrary(kFunctions);
 }

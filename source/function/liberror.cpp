@@ -55,10 +55,7 @@ rt::Value handToErrorBlock(const rt::Value& err) {
 rt::Value raiseLibraryError(int n, const std::string& operation) { return handToErrorBlock(libraryError(n, operation)); }
 
 void registerLibraryErrors() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"_LXGENERROR", fnLxGenError},
-        {"__LOWMEMERROR", fnLowMemError},
-    };
+    static constexpr rt::NamedFunction kFunctions[] = {{"_LXGENERROR", fnLxGenError}, {"__LOWMEMERROR", fnLowMemError}};
     rt::defineLibrary(kFunctions);
 }
 

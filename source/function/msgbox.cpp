@@ -99,14 +99,8 @@ void showAlert(const std::string& text) { messageBox(text, "Alert", MB_ICONEXCLA
 
 void registerMessageBoxFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"MSGINFO", fnMsgInfo},
-        {"MSGALERT", fnMsgAlert},
-        {"NMSGBOX", fnMsgAlert},
-        {"MSGSTOP", fnMsgStop},
-        {"MSGYESNO", fnMsgYesNo},
-        {"MSGABOUT", fnMsgAbout},
-        {"MESSAGEBEEP", fnMessageBeep},
-        {"WQOUT", fnWQOut},
+        {"MSGINFO", fnMsgInfo}, {"MSGALERT", fnMsgAlert}, {"NMSGBOX", fnMsgAlert}, {"MSGSTOP", fnMsgStop},
+        {"MSGYESNO", fnMsgYesNo}, {"MSGABOUT", fnMsgAbout}, {"MESSAGEBEEP", fnMessageBeep}, {"WQOUT", fnWQOut},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -93,13 +93,9 @@ void freeResourceLibraries() {
 
 void registerResourceFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"SETRESOURCES", fnSetResources},
-        {"GETRESOURCES", fnGetResources},
-        rt::defineProcedure<freeResourceLibraries>("FREERESOURCES"),
-        {"FINDRESOURCE", fnFindResource},
-        {"LOADSTRING", fnLoadString},
-        {"GLOBALADDATOM", fnGlobalAddAtom},
-        {"GLOBALGETATOMNAME", fnGlobalGetAtomName},
+        {"SETRESOURCES", fnSetResources}, {"GETRESOURCES", fnGetResources},
+        rt::defineProcedure<freeResourceLibraries>("FREERESOURCES"), {"FINDRESOURCE", fnFindResource},
+        {"LOADSTRING", fnLoadString}, {"GLOBALADDATOM", fnGlobalAddAtom}, {"GLOBALGETATOMNAME", fnGlobalGetAtomName},
         {"GLOBALDELATOM", fnGlobalDelAtom},
     };
     rt::defineLibrary(kFunctions);

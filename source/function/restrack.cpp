@@ -77,9 +77,7 @@ void untrackResource(uint64_t handle) { rt::runtime().call("LXDELRESOURCE", {Val
 
 void registerResourceTracker() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"LXADDRESOURCE", fnLxAddResource},
-        {"LXDELRESOURCE", fnLxDelResource},
-        {"CHECKRES", fnCheckRes},
+        {"LXADDRESOURCE", fnLxAddResource}, {"LXDELRESOURCE", fnLxDelResource}, {"CHECKRES", fnCheckRes},
         {"SETRESDEBUG", fnSetResDebug},
     };
     rt::defineLibrary(kFunctions);

@@ -96,20 +96,11 @@ rt::Value fnPostMessage(rt::Frame& f) {
 
 void registerWindowFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"REGISTERCLASS", fnRegisterClass},
-        {"CREATEWINDOW", fnCreateWindow},
-        {"GETERRMSG", fnGetErrMsg},
-        {"GETINSTANCE", fnGetInstance},
-        {"GETCLASSINFO", fnGetClassInfo},
-        {"WNDCENTER", fnWndCenter},
-        {"GETACTIVEWINDOW", fnGetActiveWindow},
-        {"GETFOCUS", fnGetFocus},
-        {"SETFOCUS", fnSetFocus},
-        {"ISWINDOW", fnIsWindow},
-        {"GETWINDOWTEXT", fnGetWindowText},
-        {"SETWINDOWTEXT", fnSetWindowText},
-        {"SENDMESSAGE", fnSendMessage},
-        {"POSTMESSAGE", fnPostMessage},
+        {"REGISTERCLASS", fnRegisterClass}, {"CREATEWINDOW", fnCreateWindow}, {"GETERRMSG", fnGetErrMsg},
+        {"GETINSTANCE", fnGetInstance}, {"GETCLASSINFO", fnGetClassInfo}, {"WNDCENTER", fnWndCenter},
+        {"GETACTIVEWINDOW", fnGetActiveWindow}, {"GETFOCUS", fnGetFocus}, {"SETFOCUS", fnSetFocus},
+        {"ISWINDOW", fnIsWindow}, {"GETWINDOWTEXT", fnGetWindowText}, {"SETWINDOWTEXT", fnSetWindowText},
+        {"SENDMESSAGE", fnSendMessage}, {"POSTMESSAGE", fnPostMessage},
     };
     rt::defineLibrary(kFunctions);
 }
