@@ -67,11 +67,11 @@ rt::Value fnCCtrl2Chr(rt::Frame& f) {
 
 std::string dialogHeaderBytes(const DialogHeader& h) {
     int64_t style = h.style, exStyle = 0;
-    if (style == 2) {
-        style = static_cast<int64_t>(0x80000002);
-        exStyle = 0x20;
-    } else if (style == 0x10000000) {
-        style = static_cast<int64_t>(0xC0000000);
+    if (style == DS_SYSMODAL) {
+        style = static_cast<int64_t>(WS_POPUP) | DS_SYSMODAL;
+        exStyle = WS_EX_TRANSPARENT;
+    } else if (style == WS_VISIBLE) {
+        style = static_cast<int64_t>(WS_POPUP) | WS_CHILD;
     }
     bool font = !h.faceName.empty();
     // The font fields are read only under DS_SETFONT; without it they would be taken for the

@@ -104,7 +104,7 @@ Value mHandleEvent(Frame& f) {
     switch (msg) {
         case WM_HELP: return rt::send(s, "HelpTopic");
         case kMsgClick: return rt::send(s, "Click");
-        case 25: return rt::send(s, "CtlColor", {f.arg(3), w});
+        case kMsgCtlColor16: return rt::send(s, "CtlColor", {f.arg(3), w});
         case WM_KEYUP: return rt::send(s, "KeyUp", {w, f.arg(3)});
         case WM_KILLFOCUS: return rt::send(s, "KillFocus", {w});
         case WM_PAINT: return rt::send(s, "Display");

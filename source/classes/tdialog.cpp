@@ -26,7 +26,7 @@ using rt::lib::valueOr;
 
 namespace {
 
-constexpr int64_t kDefaultDialogStyle = 0x80 | static_cast<int64_t>(0x80000000) | 0x00C00000 | 0x00080000;
+constexpr int64_t kDefaultDialogStyle = DS_MODALFRAME | static_cast<int64_t>(WS_POPUP) | WS_CAPTION | WS_SYSMENU;
 
 Value num(int64_t n) { return Value::integer(n); }
 bool isModal(const Value& self) { return getData(self, "lModal").asLogical(); }

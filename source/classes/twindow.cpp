@@ -23,7 +23,7 @@ using rt::lib::valueOr;
 
 namespace {
 
-constexpr int64_t kDefaultStyle = 0x00CF0000;   // WS_OVERLAPPEDWINDOW
+constexpr int64_t kDefaultStyle = WS_OVERLAPPEDWINDOW;
 
 const char* const kEventBlocks[] = {
     "bInit", "bMoved", "bLClicked", "bLButtonUp", "bKeyDown", "bPainted", "bMButtonDown", "bMButtonUp",
@@ -58,7 +58,7 @@ Value mNew(Frame& f) {
          maxBox = boolOr(f, 20, true), pixel = boolOr(f, 21, false);
     if (style == 0) {
         style = WS_CLIPCHILDREN;
-        if (border == "NONE") style |= static_cast<int64_t>(0x80000000);
+        if (border == "NONE") style |= static_cast<int64_t>(WS_POPUP);
         if (border == "SINGLE") style |= WS_THICKFRAME;
         if (caption) {
             style |= WS_CAPTION;

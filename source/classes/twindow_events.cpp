@@ -50,7 +50,7 @@ Value windowHandleEvent(const Value& self, int64_t msg, const Value& wv, const V
         case WM_DRAWITEM: return sendMsg(self, "DrawItem", {wv, lv});
         case WM_MEASUREITEM: return sendMsg(self, "MeasureItem", {wv, lv});
         case WM_QUERYDRAGICON: return sendMsg(self, "QueryDragIcon");
-        case 68: return sendMsg(self, "CommNotify", {wv, lv});   // WM_COMMNOTIFY
+        case WM_COMMNOTIFY: return sendMsg(self, "CommNotify", {wv, lv});
         case WM_NOTIFY: return sendMsg(self, "Notify", {wv, lv});
         case WM_HELP: return sendMsg(self, "Help", {wv, lv});
         case WM_NCACTIVATE: return sendMsg(self, "NcActivate", {Value::logical(w != 0)});

@@ -31,9 +31,9 @@ void drawRaisedDarkFrame(HDC dc, const RECT& r) {
 }
 
 UINT textFormat(LONG_PTR style) {
-    if (style & 1) return DT_CENTER | DT_WORDBREAK;
-    if (style & 2) return DT_RIGHT | DT_WORDBREAK;
-    if (style & (4 | 8)) return DT_LEFT | DT_SINGLELINE;
+    if (style & SS_CENTER) return DT_CENTER | DT_WORDBREAK;
+    if (style & SS_RIGHT) return DT_RIGHT | DT_WORDBREAK;
+    if (style & SS_LEFTNOWORDWRAP) return DT_LEFT | DT_SINGLELINE;
     return DT_LEFT | DT_WORDBREAK;
 }
 
@@ -49,7 +49,7 @@ void paintTransparent(HWND h) {
     SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(h));
     font.select(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
     LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
-    if ((style & 7) == 7) drawRaisedDarkFrame(dc, r);
+    if ((style & SS_BLACKFRAME) == SS_BLACKFRAME) drawRaisedDarkFrame(dc, r);
     else DrawTextW(dc, text, -1, &r, textFormat(style));
 }
 
@@ -79,7 +79,7 @@ LRESULT CALLBACK transparentStaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 BOOL CALLBACK fixOne(HWND child, LPARAM) {
     wchar_t cls[16] = {};
     GetClassNameW(child, cls, 16);
-    if (lstrcmpiW(cls, L"Static") != 0 || (GetWindowLongPtrW(child, GWL_STYLE) & 3) == 3 || oldProc(child)) return TRUE;
+    if (lstrcmpiW(cls, L"Static") != 0 || (GetWindowLongPtrW(child, GWL_STYLE) & SS_ICON) == SS_ICON || oldProc(child)) return TRUE;
     LONG_PTR old = GetWindowLongPtrW(child, GWLP_WNDPROC);
     SetPropW(child, kOldProcProp, reinterpret_cast<HANDLE>(old));
     SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&transparentStaticProc));
