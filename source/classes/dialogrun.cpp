@@ -13,7 +13,7 @@
 #include "source/classes/dispatch.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 

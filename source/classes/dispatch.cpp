@@ -10,7 +10,7 @@
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
 #include "source/function/liberror.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 
 namespace win {
 

@@ -9,7 +9,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/winstate.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 
 namespace win {
 

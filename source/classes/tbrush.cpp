@@ -11,8 +11,8 @@
 #include "source/classes/objsave.h"
 #include "source/classes/winstate.h"
 #include "source/function/restrack.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/winapi/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

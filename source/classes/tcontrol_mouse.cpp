@@ -9,8 +9,8 @@
 #include "source/classes/objdata.h"
 #include "source/classes/winmsg.h"
 #include "source/classes/winstate.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/winapi/handles.h"
 
 namespace win {
 

@@ -11,8 +11,8 @@
 #include "source/classes/objdata.h"
 #include "source/classes/objsave.h"
 #include "source/classes/winstate.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/winapi/handles.h"
 
 namespace win {
 

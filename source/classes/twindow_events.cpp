@@ -9,7 +9,7 @@
 #include "source/classes/twindow.h"
 #include "source/classes/windowtable.h"
 #include "source/classes/winmsg.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

@@ -4,8 +4,8 @@
 
 #include "source/classes/objdata.h"
 #include "source/classes/twindow.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/winapi/handles.h"
 
 namespace win {
 

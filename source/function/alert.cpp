@@ -13,8 +13,8 @@
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/objdata.h"
 #include "source/function/resources.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/winapi/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

@@ -10,7 +10,7 @@
 #include "runtime/runtime.h"
 #include "source/function/dllcall.h"
 #include "source/function/msgbox.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 
 namespace win {
 

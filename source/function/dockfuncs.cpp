@@ -3,9 +3,9 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/wincore.h"
+#include "source/handles.h"
 #include "source/winapi/docking.h"
-#include "source/winapi/handles.h"
+#include "source/wincore.h"
 
 namespace win {
 

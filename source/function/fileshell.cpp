@@ -7,8 +7,8 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/winapi/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

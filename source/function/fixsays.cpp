@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "runtime/runtime.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/winapi/handles.h"
 
 namespace win {
 

@@ -5,8 +5,8 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/function/restrack.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/winapi/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

@@ -8,7 +8,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/winstate.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 

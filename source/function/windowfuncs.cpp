@@ -4,20 +4,20 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/wincore.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
+#include "source/wincore.h"
 
 namespace win {
 
-namespace {
+using rt::lib::textOr;
 
-std::wstring textArg(const rt::Frame& f, int i) { return wideFromAnsi(rt::lib::textOr(f, i)); }
+namespace {
 
 // REGISTERCLASS(cClass, nStyle, nClsExtra, nWndExtra, hInstance, hCursor, hBrush, cMenuName, nWndProc, hIcon)
 rt::Value fnRegisterClass(rt::Frame& f) {
-    std::wstring name = textArg(f, 1), menu = textArg(f, 8);
+    std::wstring name = wideFromAnsi(textOr(f, 1)), menu = wideFromAnsi(textOr(f, 8));
     WNDCLASSW wc{};
     wc.lpszClassName = name.c_str();
     wc.style = static_cast<UINT>(f.arg(2).asInt64());
@@ -34,7 +34,7 @@ rt::Value fnRegisterClass(rt::Frame& f) {
 
 // CREATEWINDOW(cClass, cTitle, nStyle, nLeft, nTop, nWidth, nHeight, hWndParent, nId, cParam)
 rt::Value fnCreateWindow(rt::Frame& f) {
-    std::wstring cls = textArg(f, 1), title = textArg(f, 2);
+    std::wstring cls = wideFromAnsi(textOr(f, 1)), title = wideFromAnsi(textOr(f, 2));
     std::string param = f.arg(10).isString() ? f.arg(10).str() : std::string();
     void* create = f.count() >= 10 ? static_cast<void*>(param.data()) : nullptr;
     HWND h = CreateWindowExW(0, cls.c_str(), title.c_str(), static_cast<DWORD>(f.arg(3).asInt64()),
@@ -52,7 +52,7 @@ rt::Value fnGetInstance(rt::Frame&) { return handleValue(programInstance()); }
 // GETCLASSINFO(hInstance, cClass): {style, procedure, class extra, window extra, instance,
 // icon, cursor, brush, menu name, class name}; nil when the class is not registered.
 rt::Value fnGetClassInfo(rt::Frame& f) {
-    std::wstring cls = textArg(f, 2);
+    std::wstring cls = wideFromAnsi(textOr(f, 2));
     WNDCLASSW wc{};
     if (!GetClassInfoW(toHandle<HINSTANCE>(f.arg(1)), cls.c_str(), &wc)) return rt::Value();
     bool menuIsName = wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName);
@@ -78,7 +78,7 @@ rt::Value fnIsWindow(rt::Frame& f) { return rt::Value::logical(IsWindow(toHwnd(f
 rt::Value fnGetWindowText(rt::Frame& f) { return rt::Value::string(windowText(toHwnd(f.arg(1)))); }
 
 rt::Value fnSetWindowText(rt::Frame& f) {
-    std::wstring t = textArg(f, 2);
+    std::wstring t = wideFromAnsi(textOr(f, 2));
     return rt::Value::logical(SetWindowTextW(toHwnd(f.arg(1)), t.c_str()) != 0);
 }
 
