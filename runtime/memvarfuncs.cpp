@@ -78,7 +78,7 @@ Value mvScope(Frame& f) {
 // __MVRELEASE(cMask, lLike = .T.): the caller's privates matching (or not matching) the mask.
 Value mvRelease(Frame& f) {
     CallerPrivates forCaller;
-    std::string mask = f.arg(1).isString() ? f.arg(1).str() : std::string("*");
+    std::string mask = lib::textOr(f, 1, "*");
     memvars().releaseMatching(mask, lib::boolOr(f, 2, true));
     return Value();
 }
@@ -96,7 +96,7 @@ Value mvClear(Frame&) {
 // __MVSAVE(cFile, cMask = all, lLike = .T.): .T. when the file was written.
 Value mvSave(Frame& f) {
     if (!f.arg(1).isString()) return Value::logical(false);
-    std::string mask = f.arg(2).isString() ? f.arg(2).str() : std::string();
+    std::string mask = lib::textOr(f, 2);
     return Value::logical(saveMemFile(f.arg(1).str(), mask, lib::boolOr(f, 3, true)));
 }
 

@@ -8,6 +8,7 @@
 
 #include "source/function/alert.h"
 
+#include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/dlgtemplate.h"
@@ -245,7 +246,7 @@ Value fnAlert(Frame& f) {
         for (const Value& o : a->items) options.push_back(o.isString() ? o.str() : std::string());
     if (options.empty()) options.push_back("&Aceptar");
     std::string title = oemToAnsi(f.arg(3).isString() ? f.arg(3) : Value::string(kDefaultTitle));
-    int64_t def = f.arg(4).isNumber() ? f.arg(4).asInt64() : 1;
+    int64_t def = rt::lib::intOr(f, 4, 1);
     return Value::integer(runAlert({message, options, title, static_cast<int>(def), false}));
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/handles.h"
@@ -62,7 +63,7 @@ std::string longComponent(const std::string& path) {
 
 // SFN2LFN(cPath): every component of an existing path in its long form.
 Value fnSfn2Lfn(Frame& f) {
-    std::string path = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    std::string path = rt::lib::textOr(f, 1);
     std::replace(path.begin(), path.end(), '/', '\\');
     size_t a = path.find_first_not_of(' '), b = path.find_last_not_of(' ');
     path = a == std::string::npos ? std::string() : path.substr(a, b - a + 1);
@@ -85,7 +86,7 @@ Value fnSfn2Lfn(Frame& f) {
 }
 
 UINT driveType(const Frame& f) {
-    std::string root = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    std::string root = rt::lib::textOr(f, 1);
     if (root.empty()) return GetDriveTypeW(nullptr);
     if (root.size() == 2 && root[1] == ':') root += "\\";
     return GetDriveTypeW(wideFromAnsi(root).c_str());
@@ -96,7 +97,7 @@ Value fnIsDiskette(Frame& f) { return Value::logical(driveType(f) == DRIVE_REMOV
 
 // ADRIVES(nType = 0): diskette drives (types 0, 1) and the other drives (types 0, 2).
 Value fnADrives(Frame& f) {
-    int64_t type = f.arg(1).isNumber() ? f.arg(1).asInt64() : 0;
+    int64_t type = rt::lib::intOr(f, 1, 0);
     Value drives = Value::array();
     for (char d = 'A'; d <= 'Z'; ++d) {
         std::string root = std::string(1, d) + ":\\";
@@ -126,7 +127,7 @@ Value fnGetTextWidth(Frame& f) {
 std::string fillOf(const Frame& f) { return f.arg(3).isString() && !f.arg(3).str().empty() ? f.arg(3).str() : std::string(" "); }
 
 Value pad(Frame& f, bool left) {
-    std::string text = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    std::string text = rt::lib::textOr(f, 1);
     std::string fill = fillOf(f);
     int64_t pixels = f.arg(2).asInt64();
     while (screenTextWidth(text) < pixels) text = left ? fill + text : text + fill;
@@ -137,7 +138,7 @@ Value fnXPadR(Frame& f) { return pad(f, false); }
 Value fnXPadL(Frame& f) { return pad(f, true); }
 
 Value fnXPadC(Frame& f) {
-    std::string text = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    std::string text = rt::lib::textOr(f, 1);
     size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     text = a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
     std::string fill = fillOf(f);

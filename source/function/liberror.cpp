@@ -2,6 +2,7 @@
 #include "source/function/liberror.h"
 
 #include "runtime/error.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 
@@ -26,7 +27,7 @@ constexpr LibErrorRow kLibErrors[] = {
 };
 
 rt::Value fnLxGenError(rt::Frame& f) {
-    return libraryError(static_cast<int>(f.arg(1).asInt64()), f.arg(2).isString() ? f.arg(2).str() : std::string());
+    return libraryError(static_cast<int>(f.arg(1).asInt64()), rt::lib::textOr(f, 2));
 }
 
 rt::Value fnLowMemError(rt::Frame&) { return raiseLibraryError(4, std::string()); }

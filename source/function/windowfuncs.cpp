@@ -35,7 +35,7 @@ rt::Value fnRegisterClass(rt::Frame& f) {
 // CREATEWINDOW(cClass, cTitle, nStyle, nLeft, nTop, nWidth, nHeight, hWndParent, nId, cParam)
 rt::Value fnCreateWindow(rt::Frame& f) {
     std::wstring cls = wideFromAnsi(textOr(f, 1)), title = wideFromAnsi(textOr(f, 2));
-    std::string param = f.arg(10).isString() ? f.arg(10).str() : std::string();
+    std::string param = textOr(f, 10);
     void* create = f.count() >= 10 ? static_cast<void*>(param.data()) : nullptr;
     HWND h = CreateWindowExW(0, cls.c_str(), title.c_str(), static_cast<DWORD>(f.arg(3).asInt64()),
                              static_cast<int>(f.arg(4).asInt64()), static_cast<int>(f.arg(5).asInt64()),
