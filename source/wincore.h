@@ -10,12 +10,12 @@ void registerWindowLibrary();
 void registerLibraryErrors();          // function/liberror.cpp: the library's error texts
 void registerWindowFunctions();        // function/windowfuncs.cpp: REGISTERCLASS, CREATEWINDOW, WNDCENTER, ...
 void registerDockingFunctions();       // function/dockfuncs.cpp: WNDADJTOP, ..., SETMINMAX
-void registerWindowTableFunctions();   // classes/windowtable.cpp: the table of live windows
+void registerWindowTableFunctions();   // function/windowtablefuncs.cpp: OWNDFROMHWND, WNDMAIN, switches, ...
 void registerDispatchFunctions();      // classes/dispatch.cpp: the message-to-method table
-void registerMessageLoopFunctions();   // classes/messageloop.cpp: WINRUN, PEEKMESSAGE, ...
+void registerMessageLoopFunctions();   // function/loopfuncs.cpp: WINRUN, SYSREFRESH, PEEKMESSAGE, ...
 void registerAcceleratorFunctions();   // classes/taccel.cpp: the accelerator tables
-void registerTemplateFunctions();      // classes/dlgtemplate.cpp: CDLG2CHR, CCTRL2CHR
-void registerDialogFunctions();        // classes/dialogrun.cpp: modal and modeless dialog runs
+void registerTemplateFunctions();      // function/templatefuncs.cpp: CDLG2CHR, CCTRL2CHR
+void registerDialogFunctions();        // function/dialogfuncs.cpp: DIALOGBOX, CREATEDLG, ENDDIALOG, ...
 void registerResourceFunctions();      // function/resources.cpp: SETRESOURCES, LOADSTRING, atoms, ...
 void registerMessageBoxFunctions();    // function/msgbox.cpp: MSGINFO, MSGYESNO, ...
 void registerAlertFunctions();         // function/alert.cpp: ALERT, DECIS
@@ -30,7 +30,7 @@ void registerTTimer();                 // classes/ttimer.cpp
 void registerTFont();                  // classes/tfont.cpp
 void registerTBrush();                 // classes/tbrush.cpp: TBrush, TPen, TRect, LXBRUSHES
 void registerTStruct();                // classes/tstruct.cpp
-void registerToolTipFunctions();       // classes/tooltip.cpp: CREATETOOLTIP
+void registerToolTipFunctions();       // function/tooltip.cpp: CREATETOOLTIP
 void registerCreateErrorFunctions();   // classes/twindow.cpp: the creation errors of windows and dialogs
 void registerFileShellFunctions();     // function/fileshell.cpp: drives, dropped files, text widths
 void registerChooseFont();             // function/choosefont.cpp: CHOOSEFONT

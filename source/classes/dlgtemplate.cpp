@@ -1,17 +1,12 @@
-// CDLG2CHR and CCTRL2CHR: the bytes of an in-memory dialog template.
+// The bytes of an in-memory dialog template (CDLG2CHR and CCTRL2CHR are in
+// function/templatefuncs.cpp).
 #include "source/classes/dlgtemplate.h"
 
 #include <windows.h>
 
-#include "runtime/lib/argcheck.h"
-#include "runtime/library.h"
-#include "runtime/runtime.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
-
-using rt::lib::intOr;
-using rt::lib::textOr;
 
 namespace {
 
@@ -32,35 +27,6 @@ void putWide(std::string& out, const std::wstring& text) {
 
 void padTo4(std::string& out) {
     while (out.size() % 4) out.push_back('\0');
-}
-
-// CDLG2CHR(nItems, nTop, nLeft, nBottom, nRight, cTitle, nStyle, nPointSize, cFaceName)
-rt::Value fnCDlg2Chr(rt::Frame& f) {
-    DialogHeader h;
-    h.items = static_cast<int>(intOr(f, 1, 0));
-    h.top = static_cast<int>(intOr(f, 2, 0));
-    h.left = static_cast<int>(intOr(f, 3, 0));
-    h.bottom = static_cast<int>(intOr(f, 4, 0));
-    h.right = static_cast<int>(intOr(f, 5, 0));
-    h.title = textOr(f, 6);
-    h.style = f.arg(7).asInt64();
-    h.pointSize = static_cast<int>(intOr(f, 8, 0));
-    h.faceName = textOr(f, 9);
-    return rt::Value::string(dialogHeaderBytes(h));
-}
-
-// CCTRL2CHR(nTop, nLeft, nBottom, nRight, nId, nStyle, cClass, cCaption)
-rt::Value fnCCtrl2Chr(rt::Frame& f) {
-    ControlRecord c;
-    c.top = static_cast<int>(intOr(f, 1, 0));
-    c.left = static_cast<int>(intOr(f, 2, 0));
-    c.bottom = static_cast<int>(intOr(f, 3, 0));
-    c.right = static_cast<int>(intOr(f, 4, 0));
-    c.id = static_cast<int>(intOr(f, 5, 0));
-    c.style = f.arg(6).asInt64();
-    c.className = textOr(f, 7);
-    c.caption = textOr(f, 8);
-    return rt::Value::string(controlRecordBytes(c));
 }
 
 }  // namespace
@@ -110,11 +76,6 @@ std::string controlRecordBytes(const ControlRecord& c) {
     put16(out, 0);   // no creation data
     padTo4(out);
     return out;
-}
-
-void registerTemplateFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {{"CDLG2CHR", fnCDlg2Chr}, {"CCTRL2CHR", fnCCtrl2Chr}};
-    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win
