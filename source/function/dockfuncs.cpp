@@ -14,14 +14,6 @@ using rt::Value;
 
 namespace {
 
-Value fnTop(Frame& f) {
-    dockTop(toHwnd(f.arg(1)));
-    return Value();
-}
-Value fnBottom(Frame& f) {
-    dockBottom(toHwnd(f.arg(1)));
-    return Value();
-}
 Value fnLeft(Frame& f) {
     dockLeft(toHwnd(f.arg(1)), toHwnd(f.arg(2)), toHwnd(f.arg(3)));
     return Value();
@@ -52,8 +44,8 @@ Value fnSetMinMax(Frame& f) {
 
 void registerDockingFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"WNDADJTOP", fnTop}, {"WNDADJBOTTOM", fnBottom}, {"WNDADJLEFT", fnLeft}, {"WNDADJRIGHT", fnRight},
-        {"WNDADJCLIENT", fnClient}, {"SETMINMAX", fnSetMinMax},
+        {"WNDADJTOP", windowCommand<dockTop>}, {"WNDADJBOTTOM", windowCommand<dockBottom>}, {"WNDADJLEFT", fnLeft},
+        {"WNDADJRIGHT", fnRight}, {"WNDADJCLIENT", fnClient}, {"SETMINMAX", fnSetMinMax},
     };
     rt::defineLibrary(kFunctions);
 }

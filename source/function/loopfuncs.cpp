@@ -14,11 +14,6 @@ using rt::Value;
 
 namespace {
 
-Value fnWinRun(Frame& f) {
-    runMessageLoop(toHwnd(f.arg(1)));
-    return Value();
-}
-
 Value fnSysRefresh(Frame&) { return Value::logical(sysRefresh()); }
 
 Value fnSetWndApp(Frame& f) {
@@ -58,10 +53,10 @@ Value fnPostQuitMessage(Frame& f) {
 
 void registerMessageLoopFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"WINRUN", fnWinRun}, {"SYSREFRESH", fnSysRefresh}, {"SETWNDAPP", fnSetWndApp}, {"GETWNDAPP", fnGetWndApp},
-        {"LWRUNNING", fnLWRunning}, {"_LASTKEY", fnLastKey}, {"REGDIALOG", fnRegDialog}, {"DEREGDIALOG", fnDeRegDialog},
-        {"CANREGDIALOG", fnCanRegDialog}, {"PEEKMESSAGE", fnPeekMessage}, {"WAITMESSAGE", fnWaitMessage},
-        {"POSTQUITMESSAGE", fnPostQuitMessage},
+        {"WINRUN", windowCommand<runMessageLoop>}, {"SYSREFRESH", fnSysRefresh}, {"SETWNDAPP", fnSetWndApp},
+        {"GETWNDAPP", fnGetWndApp}, {"LWRUNNING", fnLWRunning}, {"_LASTKEY", fnLastKey}, {"REGDIALOG", fnRegDialog},
+        {"DEREGDIALOG", fnDeRegDialog}, {"CANREGDIALOG", fnCanRegDialog}, {"PEEKMESSAGE", fnPeekMessage},
+        {"WAITMESSAGE", fnWaitMessage}, {"POSTQUITMESSAGE", fnPostQuitMessage},
     };
     rt::defineLibrary(kFunctions);
 }
