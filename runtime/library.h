@@ -36,10 +36,15 @@ Value runCommand(Frame&) {
 }
 }  // namespace detail
 
-// A table entry for a command that takes no arguments: it runs and the call answers NIL.
+// A command that takes no arguments as a function callable by name (or a method): it runs and
+// the call answers NIL.
+template <auto Command>
+constexpr NativeFn procedure = &detail::runCommand<Command>;
+
+// The table entry for such a command.
 template <auto Command>
 constexpr NamedFunction defineProcedure(std::string_view name) {
-    return {name, &detail::runCommand<Command>};
+    return {name, procedure<Command>};
 }
 
 // Called once when the run-time is first used; registers every module below.

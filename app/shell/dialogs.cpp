@@ -82,11 +82,6 @@ Value fnMsgBox(Frame& f) {
 
 // --- the wait message's objects: ODLGMSG1 closes it, OSAYMSG1 changes its text ---
 
-Value waitClose(Frame&) {
-    waitMessageClose();
-    return Value();
-}
-
 Value waitSetText(Frame& f) {
     ui::port().waitText(f.arg(1).isString() ? f.arg(1).str() : msgValueText(f.arg(1)));
     return Value();
@@ -94,7 +89,10 @@ Value waitSetText(Frame& f) {
 
 const rt::ClassDef* waitDialogClass() {
     static const rt::ClassDef* c =
-        rt::ClassBuilder("TWaitMessage").method("Close", waitClose).method("End", waitClose).build();
+        rt::ClassBuilder("TWaitMessage")
+            .method("Close", rt::procedure<waitMessageClose>)
+            .method("End", rt::procedure<waitMessageClose>)
+            .build();
     return c;
 }
 

@@ -95,13 +95,6 @@ Value fnVeruz(rt::Frame& f) {
     return Value();
 }
 
-// A procedure callable by name that takes no arguments and returns nil.
-template <void (*Body)()>
-Value procedure(rt::Frame&) {
-    Body();
-    return Value();
-}
-
 // Company tables and their index files, in the order of their path variables.
 struct TablePath {
     const char* var;
@@ -357,9 +350,9 @@ void loadResourceLibrary(const std::string& name) {
 
 void registerStartupFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"VERUZ", fnVeruz}, {"PUBLICWIN", procedure<declareWindowGlobals>},
-        {"AMBIENTE", procedure<declareAccessBookkeeping>}, {"PUBLICAR", procedure<declareWorkingGlobals>},
-        {"NOMBNOM", procedure<setTablePaths>},
+        {"VERUZ", fnVeruz}, rt::defineProcedure<declareWindowGlobals>("PUBLICWIN"),
+        rt::defineProcedure<declareAccessBookkeeping>("AMBIENTE"),
+        rt::defineProcedure<declareWorkingGlobals>("PUBLICAR"), rt::defineProcedure<setTablePaths>("NOMBNOM"),
     };
     rt::defineApplication(kFunctions);
 }
