@@ -70,7 +70,6 @@ Value fnClsSetError(Frame& f) {
     return r.evalBlock(block, {f.arg(1)});
 }
 
-Value answerNil(Frame&) { return Value(); }
 Value answerZero(Frame&) { return Value::integer(0); }
 Value answerEmptyText(Frame&) { return Value::string(std::string_view()); }
 Value answerNinety(Frame&) { return Value::integer(90); }

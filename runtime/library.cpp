@@ -5,6 +5,8 @@
 
 namespace rt {
 
+Value answerNil(Frame&) { return Value(); }
+
 void defineLibrary(std::span<const NamedFunction> functions) {
     SymbolTable& s = runtime().symbols;
     for (const NamedFunction& f : functions) s.defineLibrary(f.name, f.fn);

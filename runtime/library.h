@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/library.h"
 #include "runtime/symbols.h"
 
 namespace rt {
@@ -27,6 +28,9 @@ struct NamedFunction {
 void defineLibrary(std::span<const NamedFunction> functions);
 // The application's functions: they replace any of the same name.
 void defineApplication(std::span<const NamedFunction> functions);
+
+// Does nothing and answers NIL: for the names kept only so that old code still finds them.
+Value answerNil(Frame&);
 
 namespace detail {
 template <auto Command>

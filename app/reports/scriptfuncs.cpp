@@ -128,15 +128,13 @@ Value fnSetKeyPruebas(rt::Frame&) {
     return Value();
 }
 
-Value fnNothing(rt::Frame&) { return Value(); }
-
 }  // namespace
 
 void registerScriptRunnerFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"EJECUTAR", fnEjecutar}, {"ESTATICA", fnEstatica}, {"INCLUIR", fnIncluir}, {"EXTRAER", fnExtraer},
         rt::defineProcedure<vaciar>("VACIAR"), {"MAKEQVFTE", fnMakeQvFte}, {"SETKEYPRUEBAS", fnSetKeyPruebas},
-        {"KEYBOARD", fnNothing}, {"__KEYBOARD", fnNothing},
+        {"KEYBOARD", rt::answerNil}, {"__KEYBOARD", rt::answerNil},
     };
     rt::defineApplication(kFunctions);
 }

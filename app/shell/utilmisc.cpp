@@ -60,7 +60,6 @@ Value fnChecaExpresion(rt::Frame& f) {
     return Value::logical(true);
 }
 
-Value fnNothing(rt::Frame&) { return Value(); }
 Value fnCurOff(rt::Frame&) { return Value::integer(0); }
 
 Value fnEliEmp(rt::Frame&) { return Value::logical(deleteCurrentRowAndPack()); }
@@ -88,8 +87,8 @@ bool deleteCurrentRowAndPack() {
 void registerUtilityMiscFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"BUFFERKEY", fnBufferKey}, {"ISDATA", fnIsData}, {"PONDECIM", fnPonDecim}, {"CHECKALIAS", fnCheckAlias},
-        {"CHECAEXPRESION", fnChecaExpresion}, {"ERRORES", fnNothing}, {"OBJETOM", fnNothing}, {"CUR_OFF", fnCurOff},
-        {"ELIEMP", fnEliEmp},
+        {"CHECAEXPRESION", fnChecaExpresion}, {"ERRORES", rt::answerNil}, {"OBJETOM", rt::answerNil},
+        {"CUR_OFF", fnCurOff}, {"ELIEMP", fnEliEmp},
     };
     rt::defineApplication(kFunctions);
 }

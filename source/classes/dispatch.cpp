@@ -64,8 +64,6 @@ rt::Value fnRestProc(rt::Frame& f) {
     return rt::Value::handle(static_cast<uint64_t>(old));
 }
 
-rt::Value fnXFreeProc(rt::Frame&) { return rt::Value(); }
-
 }  // namespace
 
 rt::Value guarded(const std::function<rt::Value()>& fn) noexcept {
@@ -108,7 +106,7 @@ LRESULT CALLBACK commonWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 void registerDispatchFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"_LXH", fnLxh}, {"XCHANGEPROC", fnXChangeProc}, {"RESTPROC", fnRestProc}, {"XFREEPROC", fnXFreeProc},
+        {"_LXH", fnLxh}, {"XCHANGEPROC", fnXChangeProc}, {"RESTPROC", fnRestProc}, {"XFREEPROC", rt::answerNil},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -373,7 +373,7 @@ Value mSetL3D(Frame& f) {
     return Value();
 }
 
-Value nothing(Frame&) { return Value(); }
+constexpr rt::NativeFn nothing = rt::answerNil;
 
 Value fnSetGridSize(Frame& f) {
     if (f.arg(1).isNumber()) winState().gridWidth = static_cast<int>(f.arg(1).asInt64());

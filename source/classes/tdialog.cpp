@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "source/classes/dialogrun.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/messageloop.h"
@@ -522,7 +523,7 @@ Value mGetHotPos(Frame& f) {
     return num(0);
 }
 
-Value nothing(Frame&) { return Value(); }
+constexpr rt::NativeFn nothing = rt::answerNil;
 
 }  // namespace
 

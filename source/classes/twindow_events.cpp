@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <dde.h>
 
+#include "runtime/library.h"
 #include "source/classes/messageloop.h"
 #include "source/classes/objdata.h"
 #include "source/classes/twindow.h"
@@ -100,7 +101,7 @@ namespace {
 
 const Value& self(Frame& f) { return f.self(); }
 
-Value nothing(Frame&) { return Value(); }
+constexpr rt::NativeFn nothing = rt::answerNil;
 
 // A method that evaluates one block with the method's arguments and returns its result.
 template <const char* Block>

@@ -2,6 +2,7 @@
 // controls: the parts of the window that every screen calls and the message methods use.
 #include <cstring>
 
+#include "runtime/library.h"
 #include "source/classes/objdata.h"
 #include "source/classes/twindow.h"
 #include "source/handles.h"
@@ -138,7 +139,7 @@ Value mSetMsg(Frame& f) {
     return Value();
 }
 
-Value nothing(Frame&) { return Value(); }
+constexpr rt::NativeFn nothing = rt::answerNil;
 
 Value mNWidth(Frame& f) {
     RECT r{};

@@ -50,8 +50,6 @@ Value fnDragQueryPoint(Frame& f) {
 }
 
 // The drop handle belongs to the window's DropFiles, which finishes it.
-Value fnDragFinish(Frame&) { return Value(); }
-
 // The long name of the last component of an existing path, "" when it cannot be found.
 std::string longComponent(const std::string& path) {
     WIN32_FIND_DATAW data{};
@@ -155,7 +153,7 @@ Value fnXPadC(Frame& f) {
 void registerFileShellFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"DRAGACCEPTFILES", fnDragAcceptFiles}, {"DRAGQUERYFILES", fnDragQueryFiles},
-        {"DRAGQUERYPOINT", fnDragQueryPoint}, {"DRAGFINISH", fnDragFinish}, {"SFN2LFN", fnSfn2Lfn},
+        {"DRAGQUERYPOINT", fnDragQueryPoint}, {"DRAGFINISH", rt::answerNil}, {"SFN2LFN", fnSfn2Lfn},
         {"ISCDROM", fnIsCdRom}, {"ISDISKETTE", fnIsDiskette}, {"ADRIVES", fnADrives}, {"GETTEXTWIDTH", fnGetTextWidth},
         {"XPADR", fnXPadR}, {"XPADL", fnXPadL}, {"XPADC", fnXPadC},
     };

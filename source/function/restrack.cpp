@@ -65,8 +65,6 @@ Value fnCheckRes(Frame&) {
     return Value();
 }
 
-Value fnSetResDebug(Frame&) { return Value(); }
-
 }  // namespace
 
 void trackResource(uint64_t handle, const std::string& tag) {
@@ -78,7 +76,7 @@ void untrackResource(uint64_t handle) { rt::runtime().call("LXDELRESOURCE", {Val
 void registerResourceTracker() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"LXADDRESOURCE", fnLxAddResource}, {"LXDELRESOURCE", fnLxDelResource}, {"CHECKRES", fnCheckRes},
-        {"SETRESDEBUG", fnSetResDebug},
+        {"SETRESDEBUG", rt::answerNil},
     };
     rt::defineLibrary(kFunctions);
 }
