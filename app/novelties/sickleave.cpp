@@ -9,6 +9,7 @@
 #include "app/payroll/paytable.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/usertable.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -107,9 +108,10 @@ Value fnSickLeaveDayValue(rt::Frame& f) {
 }  // namespace
 
 void registerSickLeaveFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("CALCULADIASINCAPAC", fnSickLeaveDays);
-    s.defineApplication("VALDIAIBCINCAPAC", fnSickLeaveDayValue);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CALCULADIASINCAPAC", fnSickLeaveDays}, {"VALDIAIBCINCAPAC", fnSickLeaveDayValue},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

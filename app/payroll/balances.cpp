@@ -10,6 +10,7 @@
 #include "app/payroll/payvars.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/expr/macro.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -128,10 +129,10 @@ Value fnAgregarTa(rt::Frame& f) {
 }  // namespace
 
 void registerBalanceFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ACTUAL", fnActual);
-    s.defineApplication("ACTUALPRM", fnActualPrm);
-    s.defineApplication("AGREGAR_TA", fnAgregarTa);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ACTUAL", fnActual}, {"ACTUALPRM", fnActualPrm}, {"AGREGAR_TA", fnAgregarTa},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -9,6 +9,8 @@
 #include "app/payroll/scriptcompile.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/uiport.h"
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -17,8 +19,7 @@ namespace app::payroll {
 namespace {
 
 using rt::Value;
-
-std::string argText(rt::Frame& f, int i) { return f.arg(i).isString() ? f.arg(i).str() : std::string(); }
+using rt::lib::textOr;
 
 std::string trimmedRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -33,7 +34,7 @@ std::string resultText(const Value& v) {
 // ADDCONCEPT(action, dialog): "B" asks and deletes. Adding and changing go through the edit
 // dialog, which comes with the screen's windows: nothing happens for them yet.
 Value fnAddConcept(rt::Frame& f) {
-    if (upperTrimmed(argText(f, 1)) != "B") return Value::logical(false);
+    if (upperTrimmed(textOr(f, 1)) != "B") return Value::logical(false);
     return Value::logical(askAndDeleteConcept());
 }
 
@@ -51,18 +52,18 @@ Value fnMuestraCond(rt::Frame&) {
 // CALCULOVIRTUAL(code, condition, formula): the stored concept computed for the current
 // employee, shown with the texts being edited.
 Value fnCalculoVirtual(rt::Frame& f) {
-    std::string code = argText(f, 1);
+    std::string code = textOr(f, 1);
     Table employees = Table::byAlias("NMCTATRA");
     std::string employee = employees.isOpen() && !employees.eof() ? employees.text("CODTRA") : std::string();
     Value result = rt::runtime().call("PCONCEP", {Value::string(code)});
     std::string text = "Concepto   :  " + trimmedRight(code) + "\n\nTrabajador :  " + employee +
                        "\n\nResultado  :  " + resultText(result) + "\n\nCondici\xf3n  :  " +
-                       trimmedRight(argText(f, 2)) + "\n\nF\xf3rmula    :  " + trimmedRight(argText(f, 3));
+                       trimmedRight(textOr(f, 2)) + "\n\nF\xf3rmula    :  " + trimmedRight(textOr(f, 3));
     msgInfo(text, kAttention);
     return Value();
 }
 
-Value fnValidaCodiContab(rt::Frame& f) { return Value::logical(validAccountCode(argText(f, 1))); }
+Value fnValidaCodiContab(rt::Frame& f) { return Value::logical(validAccountCode(textOr(f, 1))); }
 
 }  // namespace
 
@@ -82,11 +83,11 @@ bool validAccountCode(const std::string& code) {
 }
 
 void registerConceptDefinitionFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ADDCONCEPT", fnAddConcept);
-    s.defineApplication("MUESTRACOND", fnMuestraCond);
-    s.defineApplication("CALCULOVIRTUAL", fnCalculoVirtual);
-    s.defineApplication("VALIDACODICONTAB", fnValidaCodiContab);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ADDCONCEPT", fnAddConcept}, {"MUESTRACOND", fnMuestraCond}, {"CALCULOVIRTUAL", fnCalculoVirtual},
+        {"VALIDACODICONTAB", fnValidaCodiContab},
+    };
+    rt::defineApplication(kFunctions);
     registerConceptStoreFunctions();
     registerScriptCompileFunctions();
     registerVariationFunctions();

@@ -7,6 +7,7 @@
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/scopedtable.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -110,12 +111,10 @@ Value fnPopo(rt::Frame&) {
 }  // namespace
 
 void registerEmployeeUtilFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("GRUPY", fnGrupy);
-    s.defineApplication("FORMY", fnFormy);
-    s.defineApplication("VALCAMPOS", fnValCampos);
-    s.defineApplication("CHK_CLAVE", fnChkClave);
-    s.defineApplication("POPO", fnPopo);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"GRUPY", fnGrupy}, {"FORMY", fnFormy}, {"VALCAMPOS", fnValCampos}, {"CHK_CLAVE", fnChkClave}, {"POPO", fnPopo},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

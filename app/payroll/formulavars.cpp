@@ -12,6 +12,7 @@
 #include "app/payroll/utilities.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -95,10 +96,8 @@ Value fnCiclo(rt::Frame& f) {
 }  // namespace
 
 void registerFormulaVarFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("MOVER", fnMover);
-    s.defineApplication("ESCOBA", fnEscoba);
-    s.defineApplication("CICLO", fnCiclo);
+    static constexpr rt::NamedFunction kFunctions[] = {{"MOVER", fnMover}, {"ESCOBA", fnEscoba}, {"CICLO", fnCiclo}};
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

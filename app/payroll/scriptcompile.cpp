@@ -9,6 +9,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "script/pcm.h"
 
@@ -126,9 +127,10 @@ Value fnGeneraAstoContable(rt::Frame&) {
 }  // namespace
 
 void registerScriptCompileFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("COMPILA", fnCompila);
-    s.defineApplication("GENERAASTOCONTABLE", fnGeneraAstoContable);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"COMPILA", fnCompila}, {"GENERAASTOCONTABLE", fnGeneraAstoContable},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

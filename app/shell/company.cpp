@@ -20,6 +20,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -213,14 +214,6 @@ private:
 
 // --- functions callable by name ---
 
-Value fnPutDatEmpr(rt::Frame&) {
-    activateCompany();
-    return Value();
-}
-Value fnSelCtl(rt::Frame&) {
-    copyRegisterRow();
-    return Value();
-}
 Value fnSelCompa(rt::Frame&) {
     copyRegisterRow();
     setTablePaths();
@@ -383,14 +376,12 @@ bool selectCompany() {
 std::unique_ptr<payroll::LastPeriodSource> makeTablePeriodSource() { return std::make_unique<TablePeriodSource>(); }
 
 void registerCompanyFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("PUTDATEMPR", fnPutDatEmpr);
-    s.defineApplication("SELCTL", fnSelCtl);
-    s.defineApplication("SELCOMPA", fnSelCompa);
-    s.defineApplication("SELEEMPR2", fnSeleEmpr2);
-    s.defineApplication("QVESCOGE", fnQvEscoge);
-    s.defineApplication("SELEEMPR", fnSeleEmpr);
-    s.defineApplication("EMPTY_EMPR", fnEmptyEmpr);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        rt::defineProcedure<activateCompany>("PUTDATEMPR"), rt::defineProcedure<copyRegisterRow>("SELCTL"),
+        {"SELCOMPA", fnSelCompa}, {"SELEEMPR2", fnSeleEmpr2}, {"QVESCOGE", fnQvEscoge}, {"SELEEMPR", fnSeleEmpr},
+        {"EMPTY_EMPR", fnEmptyEmpr},
+    };
+    rt::defineApplication(kFunctions);
     if (!payroll::periodSources().lastPeriod) payroll::periodSources().lastPeriod = makeTablePeriodSource();
 }
 

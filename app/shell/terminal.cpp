@@ -11,6 +11,7 @@
 #include "runtime/error.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -87,10 +88,10 @@ std::string terminalFolder(std::string_view id) {
 }
 
 void registerTerminalFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("MIBOOTDIR", fnBootDir);
-    s.defineApplication("BOOTDIR", fnBootDir);
-    s.defineApplication("SETTERMINAL", fnSetTerminal);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"MIBOOTDIR", fnBootDir}, {"BOOTDIR", fnBootDir}, {"SETTERMINAL", fnSetTerminal},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

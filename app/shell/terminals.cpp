@@ -6,6 +6,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/semaphore.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -61,11 +62,6 @@ bool anotherActive() {
 
 Value fnTerminalesEnUso(rt::Frame&) { return Value::logical(otherTerminalsActive()); }
 Value fnVerifUsua(rt::Frame&) { return Value::integer(verifyNoUsers()); }
-Value fnMiExit(rt::Frame&) {
-    markTerminalInactive();
-    return Value();
-}
-
 // FINAL$: the exit procedure: commit and close every table, this terminal inactive, the
 // resource library unloaded.
 Value fnFinal(rt::Frame&) {
@@ -115,11 +111,11 @@ void markTerminalInactive() {
 }
 
 void registerTerminalsFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("TERMINALES_EN_USO", fnTerminalesEnUso);
-    s.defineApplication("VERIFUSUA", fnVerifUsua);
-    s.defineApplication("MIEXIT", fnMiExit);
-    s.defineApplication("FINAL$", fnFinal);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"TERMINALES_EN_USO", fnTerminalesEnUso}, {"VERIFUSUA", fnVerifUsua},
+        rt::defineProcedure<markTerminalInactive>("MIEXIT"), {"FINAL$", fnFinal},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -1,9 +1,8 @@
 // TControl: binding to a dialog item, the control's message table, colours, focus
 // bookkeeping, deferred validation and the keyboard navigation that follows it.
-#include "source/classes/tcontrol.h"
-
 #include <cstdio>
 
+#include "runtime/library.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/messageloop.h"
 #include "source/classes/objdata.h"
@@ -11,7 +10,8 @@
 #include "source/classes/winmsg.h"
 #include "source/classes/winstate.h"
 #include "source/function/liberror.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
+#include "source/wincore.h"
 
 namespace win {
 
@@ -104,7 +104,7 @@ Value mHandleEvent(Frame& f) {
     switch (msg) {
         case WM_HELP: return rt::send(s, "HelpTopic");
         case kMsgClick: return rt::send(s, "Click");
-        case 25: return rt::send(s, "CtlColor", {f.arg(3), w});
+        case kMsgCtlColor16: return rt::send(s, "CtlColor", {f.arg(3), w});
         case WM_KEYUP: return rt::send(s, "KeyUp", {w, f.arg(3)});
         case WM_KILLFOCUS: return rt::send(s, "KillFocus", {w});
         case WM_PAINT: return rt::send(s, "Display");
@@ -373,7 +373,7 @@ Value mSetL3D(Frame& f) {
     return Value();
 }
 
-Value nothing(Frame&) { return Value(); }
+constexpr rt::NativeFn nothing = rt::answerNil;
 
 Value fnSetGridSize(Frame& f) {
     if (f.arg(1).isNumber()) winState().gridWidth = static_cast<int>(f.arg(1).asInt64());
@@ -421,9 +421,8 @@ void registerTControl() {
 }
 
 void registerControlFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("SETGRIDSIZE", fnSetGridSize);
-    s.defineLibrary("GETGRIDSIZE", fnGetGridSize);
+    static constexpr rt::NamedFunction kFunctions[] = {{"SETGRIDSIZE", fnSetGridSize}, {"GETGRIDSIZE", fnGetGridSize}};
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

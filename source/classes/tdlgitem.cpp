@@ -1,6 +1,9 @@
-// TDlgItem: TControl with a click block, a window class for in-memory templates and the
-// system's own colours unless colours are given.
-#include "source/classes/tdlgitem.h"
+// TDlgItem: a dialog item whose behaviour comes from its blocks (bAction on a click), the
+// control of any window class that has no control class of its own yet. Built into an
+// in-memory template as a record of its window class (cWinClass), or bound to a template
+// item by id (Redefine). TControl with a click block and the system's own colours unless
+// colours are given.
+#include "source/wincore.h"
 
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
