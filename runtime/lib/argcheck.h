@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,9 @@ inline int64_t intOr(const Frame& f, int i, int64_t fallback) {
     const Value& v = f.arg(i);
     return v.isNumber() ? v.asInt64() : fallback;
 }
+
+// The arguments as passed (by-reference ones included), to hand on to Super or another receiver.
+inline std::span<const Value> allArgs(const Frame& f) { return {f.slots, static_cast<size_t>(f.count())}; }
 
 // A logical argument, `fallback` when it is missing or not logical.
 inline bool boolOr(const Frame& f, int i, bool fallback) {

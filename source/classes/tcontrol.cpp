@@ -2,6 +2,7 @@
 // bookkeeping, deferred validation and the keyboard navigation that follows it.
 #include <cstdio>
 
+#include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/messageloop.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int64_t kFirstId = 100, kLastId = 30000;
 
 Value num(int64_t n) { return Value::integer(n); }
-std::span<const Value> allArgs(Frame& f) { return std::span<const Value>(f.slots, static_cast<size_t>(f.count())); }
 Value parentOf(const Value& s) { return getData(s, "oWnd"); }
 
 std::string idText(int64_t id) {
@@ -199,7 +199,7 @@ Value mKillFocus(Frame& f) {
 
 Value mLostFocus(Frame& f) {
     rt::send(f.self(), "SetMsg");
-    return rt::sendSuper(f.self(), f.methodClass, "LostFocus", allArgs(f));
+    return rt::sendSuper(f.self(), f.methodClass, "LostFocus", rt::lib::allArgs(f));
 }
 
 // LXLostFocus(hNew): the validation that KillFocus deferred.
@@ -269,7 +269,7 @@ Value mKeyChar(Frame& f) {
     Value parent = parentOf(s);
     int64_t key = f.arg(1).asInt64();
     if (key == VK_ESCAPE) {
-        if (parent.isObject()) rt::send(parent, "KeyChar", allArgs(f));
+        if (parent.isObject()) rt::send(parent, "KeyChar", rt::lib::allArgs(f));
         return num(0);
     }
     if (key == VK_TAB) {
@@ -289,7 +289,7 @@ Value mKeyChar(Frame& f) {
         }
         return num(0);
     }
-    return rt::sendSuper(s, f.methodClass, "KeyChar", allArgs(f));
+    return rt::sendSuper(s, f.methodClass, "KeyChar", rt::lib::allArgs(f));
 }
 
 Value mKeyDown(Frame& f) {
@@ -307,10 +307,10 @@ Value mKeyDown(Frame& f) {
     }
     if (f.arg(1).asInt64() == VK_ESCAPE) {
         Value parent = parentOf(s);
-        if (parent.isObject()) rt::send(parent, "KeyDown", allArgs(f));
+        if (parent.isObject()) rt::send(parent, "KeyDown", rt::lib::allArgs(f));
         return num(0);
     }
-    return rt::sendSuper(s, f.methodClass, "KeyDown", allArgs(f));
+    return rt::sendSuper(s, f.methodClass, "KeyDown", rt::lib::allArgs(f));
 }
 
 Value mSetFocus(Frame& f) {
@@ -350,7 +350,7 @@ Value mEnd(Frame& f) {
         }
         if (getData(parent, "oCtlFocus").identical(s)) setData(parent, "oCtlFocus", Value());
     }
-    return rt::sendSuper(s, f.methodClass, "End", allArgs(f));
+    return rt::sendSuper(s, f.methodClass, "End", rt::lib::allArgs(f));
 }
 
 Value mDefault(Frame& f) {

@@ -384,7 +384,7 @@ Value mKeyDown(Frame& f) {
         if (winState().dialogEsc) rt::send(s, "End");
         return Value();
     }
-    return rt::sendSuper(s, f.methodClass, "KeyDown", std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+    return rt::sendSuper(s, f.methodClass, "KeyDown", rt::lib::allArgs(f));
 }
 
 Value mKeyChar(Frame& f) {
@@ -393,7 +393,7 @@ Value mKeyChar(Frame& f) {
         if (escEnds(s, false) && winState().dialogEsc) rt::send(s, "End");
         return Value();
     }
-    return rt::sendSuper(s, f.methodClass, "KeyChar", std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+    return rt::sendSuper(s, f.methodClass, "KeyChar", rt::lib::allArgs(f));
 }
 
 Value mSysCommand(Frame& f) {
@@ -407,7 +407,7 @@ Value mSysCommand(Frame& f) {
         setData(s, "lHelpIcon", Value::logical(true));
         return Value::logical(false);
     }
-    return rt::sendSuper(s, f.methodClass, "SysCommand", std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+    return rt::sendSuper(s, f.methodClass, "SysCommand", rt::lib::allArgs(f));
 }
 
 // cToChar(hWndOwner): the in-memory template of the dialog and its controls.

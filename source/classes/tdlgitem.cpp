@@ -5,6 +5,7 @@
 // colours are given.
 #include "source/wincore.h"
 
+#include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 
@@ -14,8 +15,6 @@ using rt::Frame;
 using rt::Value;
 
 namespace {
-
-std::span<const Value> allArgs(Frame& f) { return std::span<const Value>(f.slots, static_cast<size_t>(f.count())); }
 
 // Click(): the controls' bWhen as every control does, then bAction with Self.
 Value mClick(Frame& f) {
@@ -38,7 +37,7 @@ Value mColors(Frame& f) {
     if (getData(s, "nClrText").isNil() && getData(s, "nClrPane").isNil() && !getData(s, "oBrush").isObject() &&
         !getData(s, "lTransparent").asLogical())
         return Value();
-    return rt::sendSuper(s, f.methodClass, "Colors", allArgs(f));
+    return rt::sendSuper(s, f.methodClass, "Colors", rt::lib::allArgs(f));
 }
 
 // Register(): an item's window is of a system class and comes from its dialog, so there is no

@@ -73,6 +73,22 @@ TEST(ArgCheck, EachReaderTakesItsKindAndFallsBackOnAnyOther) {
     }
 }
 
+TEST(ArgCheck, AllArgsHandsOnWhatWasPassedAndNoMore) {
+    for (size_t n : {0u, 1u, 3u}) {
+        std::vector<Value> args;
+        for (size_t i = 0; i < n; ++i) args.push_back(Value::integer(static_cast<int64_t>(i) + 10));
+        std::vector<Value> seen;
+        Value block = rt::nativeBlock([&](rt::Frame& f) {
+            std::span<const Value> all = rt::lib::allArgs(f);
+            seen.assign(all.begin(), all.end());
+            return Value();
+        });
+        rt::runtime().evalBlock(block, std::span<const Value>(args));
+        ASSERT_EQ(seen.size(), n);
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(seen[i].asInt64(), args[i].asInt64()) << i;
+    }
+}
+
 int commandsRun = 0;
 void countCommand() { ++commandsRun; }
 Value answerLibrary(rt::Frame&) { return Value::string("library"); }
