@@ -2,6 +2,7 @@
 // answering through command().
 #include "app/winport/popupdialog.h"
 
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace app::winport {
