@@ -114,11 +114,6 @@ Value fnMemory(Frame& f) {
     }
 }
 
-Value fnGcAll(Frame&) {
-    gcCollect();
-    return Value();
-}
-
 }  // namespace
 
 std::vector<FrameInfo> captureFrames(int fromLevel) {
@@ -137,23 +132,13 @@ std::vector<FrameInfo> captureFrames(int fromLevel) {
 }
 
 void registerCallFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("PROCNAME", fnProcName);
-    s.defineLibrary("PROCLINE", fnProcLine);
-    s.defineLibrary("PROCFILE", fnProcFile);
-    s.defineLibrary("PCOUNT", fnPCount);
-    s.defineLibrary("EVAL", fnEval);
-    s.defineLibrary("IIF", fnIif);
-    s.defineLibrary("IF", fnIif);
-    s.defineLibrary("PARAMCOUNT", fnParamCount);
-    s.defineLibrary("LOCALCOUNT", fnLocalCount);
-    s.defineLibrary("GETPARAM", fnGetParam);
-    s.defineLibrary("GETLOCAL", fnGetLocal);
-    s.defineLibrary("NSTATICS", fnNStatics);
-    s.defineLibrary("MEMUSED", fnMemUsed);
-    s.defineLibrary("MEMMAX", fnMemMax);
-    s.defineLibrary("MEMORY", fnMemory);
-    s.defineLibrary("__GCALL", fnGcAll);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"PROCNAME", fnProcName}, {"PROCLINE", fnProcLine}, {"PROCFILE", fnProcFile}, {"PCOUNT", fnPCount},
+        {"EVAL", fnEval}, {"IIF", fnIif}, {"IF", fnIif}, {"PARAMCOUNT", fnParamCount}, {"LOCALCOUNT", fnLocalCount},
+        {"GETPARAM", fnGetParam}, {"GETLOCAL", fnGetLocal}, {"NSTATICS", fnNStatics}, {"MEMUSED", fnMemUsed},
+        {"MEMMAX", fnMemMax}, {"MEMORY", fnMemory}, rt::defineProcedure<gcCollect>("__GCALL"),
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -137,15 +137,12 @@ void registerErrorClass() {
 void registerClassEngine() {
     registerTObject();
     registerErrorClass();
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("__OBJGETMSGLIST", fnObjGetMsgList);
-    s.defineLibrary("__OBJHASDATA", fnObjHasData);
-    s.defineLibrary("__OBJHASMETHOD", fnObjHasMethod);
-    s.defineLibrary("__OBJSENDMSG", fnObjSendMsg);
-    s.defineLibrary("__CLSCNTCLASSES", fnClsCntClasses);
-    s.defineLibrary("__CLASSNAME", fnClassName);
-    s.defineLibrary("__CLASSH", fnClassH);
-    s.defineLibrary("__GETMESSAGE", fnGetMessage);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"__OBJGETMSGLIST", fnObjGetMsgList}, {"__OBJHASDATA", fnObjHasData}, {"__OBJHASMETHOD", fnObjHasMethod},
+        {"__OBJSENDMSG", fnObjSendMsg}, {"__CLSCNTCLASSES", fnClsCntClasses}, {"__CLASSNAME", fnClassName},
+        {"__CLASSH", fnClassH}, {"__GETMESSAGE", fnGetMessage},
+    };
+    rt::defineLibrary(kFunctions);
     registerCompatFunctions();
 }
 

@@ -70,7 +70,6 @@ Value fnClsSetError(Frame& f) {
     return r.evalBlock(block, {f.arg(1)});
 }
 
-Value answerNil(Frame&) { return Value(); }
 Value answerZero(Frame&) { return Value::integer(0); }
 Value answerEmptyText(Frame&) { return Value::string(std::string_view()); }
 Value answerNinety(Frame&) { return Value::integer(90); }
@@ -79,19 +78,17 @@ Value answerNinety(Frame&) { return Value::integer(90); }
 
 void registerCompatFunctions() {
     SymbolTable& s = runtime().symbols;
-    s.defineLibrary("OSEND", fnOSend);
-    s.defineLibrary("ASEND", fnASend);
-    s.defineLibrary("OCLONE", fnOClone);
-    s.defineLibrary("CHILDLEVEL", fnChildLevel);
-    s.defineLibrary("_GENERROR", fnGenError);
-    s.defineLibrary("_CLSSETERROR", fnClsSetError);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"OSEND", fnOSend}, {"ASEND", fnASend}, {"OCLONE", fnOClone}, {"CHILDLEVEL", fnChildLevel},
+        {"_GENERROR", fnGenError}, {"_CLSSETERROR", fnClsSetError}, {"VBXCLASSNAME", answerEmptyText},
+        {"GETFREESYSTEMRESOURCES", answerNinety},
+    };
+    rt::defineLibrary(kFunctions);
 
     for (const char* name : {"ULOADOBJECT", "VBXEVENT", "LOADVBX", "TVBCONTROL", "WINDOWSFIX", "SETMULTIPLE"})
         s.defineLibrary(name, answerNil);
     for (const char* name : {"NTXPOS", "NINITDSSIZE", "NSYMPSIZE", "NSTACKSIZE", "NHEAPSIZE"})
         s.defineLibrary(name, answerZero);
-    s.defineLibrary("VBXCLASSNAME", answerEmptyText);
-    s.defineLibrary("GETFREESYSTEMRESOURCES", answerNinety);
 }
 
 }  // namespace rt

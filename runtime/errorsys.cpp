@@ -38,11 +38,6 @@ Value fnErrorBlock(Frame& f) {
     return previous;
 }
 
-Value fnErrorSys(Frame&) {
-    installDefaultErrorBlock();
-    return Value();
-}
-
 Value fnErrorNew(Frame&) { return newError(ErrorInfo{}); }
 
 Value fnBreak(Frame& f) { throw BreakSignal{f.arg(1)}; }
@@ -78,15 +73,12 @@ Value breakBlock() {
 }
 
 void registerErrorFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("ERRORBLOCK", fnErrorBlock);
-    s.defineLibrary("ERRORSYS", fnErrorSys);
-    s.defineLibrary("ERRORNEW", fnErrorNew);
-    s.defineLibrary("BREAK", fnBreak);
-    s.defineLibrary("__QUIT", fnQuit);
-    s.defineLibrary("QUIT", fnQuit);
-    s.defineLibrary("ERRORLEVEL", fnErrorLevel);
-    s.defineLibrary("NETERR", fnNetErr);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ERRORBLOCK", fnErrorBlock}, rt::defineProcedure<installDefaultErrorBlock>("ERRORSYS"),
+        {"ERRORNEW", fnErrorNew}, {"BREAK", fnBreak}, {"__QUIT", fnQuit}, {"QUIT", fnQuit},
+        {"ERRORLEVEL", fnErrorLevel}, {"NETERR", fnNetErr},
+    };
+    rt::defineLibrary(kFunctions);
     // The trace log is where error handlers note what happened.
     registerTraceFunctions();
     // Errors are handled from the first moment, before any ERRORSYS has run.

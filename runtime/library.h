@@ -1,7 +1,54 @@
-// Registration of the run-time's functions callable by name, module by module.
+// Registration of the functions callable by name: each module lists its functions in one
+// table and hands it over whole,
+//
+//   constexpr rt::NamedFunction kFunctions[] = {
+//       {"LEFT", fnLeft},
+//       rt::defineProcedure<clearAll>("CLEARALL"),   // a command: runs, answers NIL
+//   };
+//   rt::defineLibrary(kFunctions);
+//
+// and the run-time's own modules, below, are registered once when it is first used.
 #pragma once
 
+#include <span>
+#include <string_view>
+
+#include "runtime/symbols.h"
+
 namespace rt {
+
+// One function callable by name, as a module's table lists it.
+struct NamedFunction {
+    std::string_view name;
+    NativeFn fn;
+};
+
+// The run-time's and the libraries' functions: a name the application already bound keeps it.
+void defineLibrary(std::span<const NamedFunction> functions);
+// The application's functions: they replace any of the same name.
+void defineApplication(std::span<const NamedFunction> functions);
+
+// Does nothing and answers NIL: for the names kept only so that old code still finds them.
+Value answerNil(Frame&);
+
+namespace detail {
+template <auto Command>
+Value runCommand(Frame&) {
+    Command();
+    return Value();
+}
+}  // namespace detail
+
+// A command that takes no arguments as a function callable by name (or a method): it runs and
+// the call answers NIL.
+template <auto Command>
+constexpr NativeFn procedure = &detail::runCommand<Command>;
+
+// The table entry for such a command.
+template <auto Command>
+constexpr NamedFunction defineProcedure(std::string_view name) {
+    return {name, procedure<Command>};
+}
 
 // Called once, by the run-time's first use (Runtime::get); registers every module below.
 void registerRuntimeLibrary();

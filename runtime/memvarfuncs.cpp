@@ -4,6 +4,7 @@
 // their caller (CallerPrivates), so a private made by __MVPRIVATE lives until the caller
 // returns.
 #include "runtime/error.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
@@ -28,10 +29,6 @@ void forEachName(const Value& v, Fn&& fn) {
 template <class Fn>
 void forEachNameArg(Frame& f, Fn&& fn) {
     for (int i = 1; i <= f.count(); ++i) forEachName(f.arg(i), fn);
-}
-
-bool logicalArg(Frame& f, int i, bool byDefault) {
-    return f.arg(i).isLogical() ? f.arg(i).asLogical() : byDefault;
 }
 
 Value mvPublic(Frame& f) {
@@ -81,8 +78,8 @@ Value mvScope(Frame& f) {
 // __MVRELEASE(cMask, lLike = .T.): the caller's privates matching (or not matching) the mask.
 Value mvRelease(Frame& f) {
     CallerPrivates forCaller;
-    std::string mask = f.arg(1).isString() ? f.arg(1).str() : std::string("*");
-    memvars().releaseMatching(mask, logicalArg(f, 2, true));
+    std::string mask = lib::textOr(f, 1, "*");
+    memvars().releaseMatching(mask, lib::boolOr(f, 2, true));
     return Value();
 }
 
@@ -99,8 +96,8 @@ Value mvClear(Frame&) {
 // __MVSAVE(cFile, cMask = all, lLike = .T.): .T. when the file was written.
 Value mvSave(Frame& f) {
     if (!f.arg(1).isString()) return Value::logical(false);
-    std::string mask = f.arg(2).isString() ? f.arg(2).str() : std::string();
-    return Value::logical(saveMemFile(f.arg(1).str(), mask, logicalArg(f, 3, true)));
+    std::string mask = lib::textOr(f, 2);
+    return Value::logical(saveMemFile(f.arg(1).str(), mask, lib::boolOr(f, 3, true)));
 }
 
 // __MVRESTORE(cFile, lAdditive): .T. when the file was read; new names become privates of
@@ -108,24 +105,18 @@ Value mvSave(Frame& f) {
 Value mvRestore(Frame& f) {
     if (!f.arg(1).isString()) return Value::logical(false);
     CallerPrivates forCaller;
-    return Value::logical(restoreMemFile(f.arg(1).str(), logicalArg(f, 2, true)) == MemFileStatus::Ok);
+    return Value::logical(restoreMemFile(f.arg(1).str(), lib::boolOr(f, 2, true)) == MemFileStatus::Ok);
 }
 
 }  // namespace
 
 void registerMemvarFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("__MVPUBLIC", mvPublic);
-    s.defineLibrary("__MVPRIVATE", mvPrivate);
-    s.defineLibrary("__MVGET", mvGet);
-    s.defineLibrary("__MVPUT", mvPut);
-    s.defineLibrary("__MVEXIST", mvExist);
-    s.defineLibrary("__MVSCOPE", mvScope);
-    s.defineLibrary("__MVRELEASE", mvRelease);
-    s.defineLibrary("__MVXRELEASE", mvXRelease);
-    s.defineLibrary("__MVCLEAR", mvClear);
-    s.defineLibrary("__MVSAVE", mvSave);
-    s.defineLibrary("__MVRESTORE", mvRestore);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"__MVPUBLIC", mvPublic}, {"__MVPRIVATE", mvPrivate}, {"__MVGET", mvGet}, {"__MVPUT", mvPut},
+        {"__MVEXIST", mvExist}, {"__MVSCOPE", mvScope}, {"__MVRELEASE", mvRelease}, {"__MVXRELEASE", mvXRelease},
+        {"__MVCLEAR", mvClear}, {"__MVSAVE", mvSave}, {"__MVRESTORE", mvRestore},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 
 #include "runtime/error.h"
 #include "runtime/frame.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace script {
@@ -62,15 +63,12 @@ rt::Value fnSetEndCase(rt::Frame&) { return rt::Value::integer(dotFlow().setEnd(
 }  // namespace
 
 void registerDotFlowFunctions() {
-    auto& s = rt::runtime().symbols;
-    s.defineLibrary("__SETIF", fnSetIf);
-    s.defineLibrary("__SETELSEIF", fnSetElseIf);
-    s.defineLibrary("__SETELSE", fnSetElse);
-    s.defineLibrary("__SETEND", fnSetEnd);
-    s.defineLibrary("__SETDOCASE", fnSetDoCase);
-    s.defineLibrary("__SETCASE", fnSetElseIf);
-    s.defineLibrary("__SETOTHERWISE", fnSetElse);
-    s.defineLibrary("__SETENDCASE", fnSetEndCase);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"__SETIF", fnSetIf}, {"__SETELSEIF", fnSetElseIf}, {"__SETELSE", fnSetElse}, {"__SETEND", fnSetEnd},
+        {"__SETDOCASE", fnSetDoCase}, {"__SETCASE", fnSetElseIf}, {"__SETOTHERWISE", fnSetElse},
+        {"__SETENDCASE", fnSetEndCase},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace script

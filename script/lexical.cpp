@@ -4,6 +4,7 @@
 
 #include "runtime/error.h"
 #include "runtime/frame.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "script/lexer.h"
 #include "script/pp_error.h"
@@ -119,12 +120,12 @@ rt::Value fnDropExtraTrailingWS(rt::Frame& f) {
 }  // namespace
 
 void registerLexicalFunctions() {
-    auto& s = rt::runtime().symbols;
-    s.defineLibrary("NEXTTOKEN", fnNextToken);
-    s.defineLibrary("NEXTIDENTIFIER", fnNextIdentifier);
-    s.defineLibrary("EXTRACTLEADINGWS", fnBlanks<extractLeadingWS>);
-    s.defineLibrary("DROPTRAILINGWS", fnBlanks<dropTrailingWS>);
-    s.defineLibrary("DROPEXTRATRAILINGWS", fnDropExtraTrailingWS);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"NEXTTOKEN", fnNextToken}, {"NEXTIDENTIFIER", fnNextIdentifier},
+        {"EXTRACTLEADINGWS", fnBlanks<extractLeadingWS>}, {"DROPTRAILINGWS", fnBlanks<dropTrailingWS>},
+        {"DROPEXTRATRAILINGWS", fnDropExtraTrailingWS},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace script

@@ -10,6 +10,7 @@
 // - an error ends the compilation; the array must be emptied to start again.
 #include "runtime/error.h"
 #include "runtime/frame.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
 
@@ -99,9 +100,10 @@ Value fnParseLine(Frame& f) {
 }  // namespace
 
 void registerLineCompileFunctions() {
-    auto& s = rt::runtime().symbols;
-    s.defineLibrary("PP_COMPILELINE", fnCompileLine);
-    s.defineLibrary("PARSELINEPCODE", fnParseLine);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"PP_COMPILELINE", fnCompileLine}, {"PARSELINEPCODE", fnParseLine},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace script

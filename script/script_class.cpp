@@ -11,6 +11,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/vm.h"
 #include "runtime/frame.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
 #include "script/pp_error.h"
@@ -136,17 +137,13 @@ Value fnQSelf(Frame&) { return interpreter().self; }
 }  // namespace
 
 void registerScriptClassFunctions() {
-    auto& s = rt::runtime().symbols;
-    s.defineLibrary("__SC_CLASSBEGIN", fnClassBegin);
-    s.defineLibrary("__SC_ADDDATA", fnAddData);
-    s.defineLibrary("__SC_ADDDATALIST", fnAddDataList);
-    s.defineLibrary("__SC_ADDCLASSDATA", fnAddClassData);
-    s.defineLibrary("__SC_ADDCLASSDATALIST", fnAddClassDataList);
-    s.defineLibrary("__SC_ADDMETHOD", fnAddMethod);
-    s.defineLibrary("__SC_ADDINLINE", fnAddInline);
-    s.defineLibrary("__SC_ADDVIRTUAL", fnAddVirtual);
-    s.defineLibrary("__SC_CLASSEND", fnClassEnd);
-    s.defineLibrary("QSELF", fnQSelf);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"__SC_CLASSBEGIN", fnClassBegin}, {"__SC_ADDDATA", fnAddData}, {"__SC_ADDDATALIST", fnAddDataList},
+        {"__SC_ADDCLASSDATA", fnAddClassData}, {"__SC_ADDCLASSDATALIST", fnAddClassDataList},
+        {"__SC_ADDMETHOD", fnAddMethod}, {"__SC_ADDINLINE", fnAddInline}, {"__SC_ADDVIRTUAL", fnAddVirtual},
+        {"__SC_CLASSEND", fnClassEnd}, {"QSELF", fnQSelf},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace script

@@ -4,6 +4,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
+#include "runtime/library.h"
 #include "runtime/program.h"
 #include "runtime/runtime.h"
 #include "script/dot_flow.h"
@@ -275,42 +276,21 @@ void registerScriptFunctions() {
     registerLexicalFunctions();
     registerLineCompileFunctions();
     auto& s = rt::runtime().symbols;
-    s.defineLibrary("PP_RUN", fnRun);
-    s.defineLibrary("PP_EXEC", fnExec);
-    s.defineLibrary("PP_RUNTEXT", fnRunText);
-    s.defineLibrary("PP_RUNARRAY", fnRunArray);
-    s.defineLibrary("PP_EVAL", fnEval);
-    s.defineLibrary("PP_RUNINIT", fnRunInit);
-    s.defineLibrary("PP_INITSTD", fnInitStd);
-    s.defineLibrary("PP_LOADRUN", fnLoadRun);
-    s.defineLibrary("PP_LOADCLASS", fnLoadClass);
-    s.defineLibrary("PP_LOADLX", fnLoadLx);
-    s.defineLibrary("PP_LOADDOT", fnLoadDot);
-    s.defineLibrary("PP_RESETRULES", fnResetRules);
-    s.defineLibrary("PP_DEFAULTERRORBLOCK", fnDefaultErrorBlock);
-    s.defineLibrary("PP_ERRORBLOCK", fnErrorBlock);
-    s.defineLibrary("PP_INTERCEPTRTEBLOCK", fnInterceptBlock);
-    s.defineLibrary("PP_RECOVERYBLOCK", fnRecoveryBlock);
-    s.defineLibrary("PP_QSELF", fnQSelf);
-    s.defineLibrary("PP_MODULENAME", fnModuleName);
-    s.defineLibrary("PP_PROCNAME", fnProcName);
-    s.defineLibrary("PP_PROCLINE", fnProcLine);
-    s.defineLibrary("PP_ERRORMESSAGE", fnErrorMessage);
-    s.defineLibrary("PP_VERSION", fnVersion);
-    s.defineLibrary("PCODEPROLOG", fnProlog);
-    s.defineLibrary("PCODEEPILOG", fnEpilog);
-    s.defineLibrary("PP__RETURN", fnReturn);
-    s.defineLibrary("PP_BREAK", fnBreak);
-    s.defineLibrary("PP_GENDYNPROCEDURES", fnGenDyn);
-    s.defineLibrary("PP_RELEASEDYNPROCEDURES", fnReleaseDyn);
-    s.defineLibrary("SETARRAYPREFIX", fnSetArrayPrefix);
-    s.defineLibrary("GETARRAYPREFIX", fnGetArrayPrefix);
-    s.defineLibrary("PP_PREPROFILE", fnPreproFile);
-    s.defineLibrary("PP_PREPROLINE", fnPreproLine);
-    s.defineLibrary("PP_PREPROTEXT", fnPreproText);
-    s.defineLibrary("PP_MAIN", ppMain);
-    s.defineLibrary("__TEXTSAVE", fnTextSave);
-    s.defineLibrary("__TEXTRESTORE", fnTextRestore);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"PP_RUN", fnRun}, {"PP_EXEC", fnExec}, {"PP_RUNTEXT", fnRunText}, {"PP_RUNARRAY", fnRunArray},
+        {"PP_EVAL", fnEval}, {"PP_RUNINIT", fnRunInit}, {"PP_INITSTD", fnInitStd}, {"PP_LOADRUN", fnLoadRun},
+        {"PP_LOADCLASS", fnLoadClass}, {"PP_LOADLX", fnLoadLx}, {"PP_LOADDOT", fnLoadDot},
+        {"PP_RESETRULES", fnResetRules}, {"PP_DEFAULTERRORBLOCK", fnDefaultErrorBlock}, {"PP_ERRORBLOCK", fnErrorBlock},
+        {"PP_INTERCEPTRTEBLOCK", fnInterceptBlock}, {"PP_RECOVERYBLOCK", fnRecoveryBlock}, {"PP_QSELF", fnQSelf},
+        {"PP_MODULENAME", fnModuleName}, {"PP_PROCNAME", fnProcName}, {"PP_PROCLINE", fnProcLine},
+        {"PP_ERRORMESSAGE", fnErrorMessage}, {"PP_VERSION", fnVersion}, {"PCODEPROLOG", fnProlog},
+        {"PCODEEPILOG", fnEpilog}, {"PP__RETURN", fnReturn}, {"PP_BREAK", fnBreak}, {"PP_GENDYNPROCEDURES", fnGenDyn},
+        {"PP_RELEASEDYNPROCEDURES", fnReleaseDyn}, {"SETARRAYPREFIX", fnSetArrayPrefix},
+        {"GETARRAYPREFIX", fnGetArrayPrefix}, {"PP_PREPROFILE", fnPreproFile}, {"PP_PREPROLINE", fnPreproLine},
+        {"PP_PREPROTEXT", fnPreproText}, {"PP_MAIN", ppMain}, {"__TEXTSAVE", fnTextSave},
+        {"__TEXTRESTORE", fnTextRestore},
+    };
+    rt::defineLibrary(kFunctions);
     registerScriptClassFunctions();
     if (!rt::runtime().classes.find("TINTERPRETER")) {
         registerInterpreterClass();

@@ -10,6 +10,7 @@
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/usertable.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -111,9 +112,10 @@ Value fnSickLeaveDayValue(rt::Frame& f) {
 }  // namespace
 
 void registerSickLeaveFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("CALCULADIASINCAPAC", fnSickLeaveDays);
-    s.defineApplication("VALDIAIBCINCAPAC", fnSickLeaveDayValue);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CALCULADIASINCAPAC", fnSickLeaveDays}, {"VALDIAIBCINCAPAC", fnSickLeaveDayValue},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::novelties

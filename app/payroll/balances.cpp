@@ -11,6 +11,7 @@
 #include "app/payroll/payvars.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/expr/macro.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -130,10 +131,10 @@ Value fnAgregarTa(rt::Frame& f) {
 }  // namespace
 
 void registerBalanceFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ACTUAL", fnActual);
-    s.defineApplication("ACTUALPRM", fnActualPrm);
-    s.defineApplication("AGREGAR_TA", fnAgregarTa);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ACTUAL", fnActual}, {"ACTUALPRM", fnActualPrm}, {"AGREGAR_TA", fnAgregarTa},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -7,6 +7,7 @@
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/sources.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -157,26 +158,13 @@ Value fnConviFec(Frame&) {
 }  // namespace
 
 void registerCalendarFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("PRI_DAY", fnPriDay);
-    s.defineApplication("ULT_DAY", fnUltDay);
-    s.defineApplication("ULTDIA", fnUltDia);
-    s.defineApplication("ESBISIES", fnEsBisies);
-    s.defineApplication("MES", fnMes);
-    s.defineApplication("ANO", fnAno);
-    s.defineApplication("MESSTR", fnMesStr);
-    s.defineApplication("DIASTR", fnDiaStr);
-    s.defineApplication("FEC_HOY", fnFechaEsc);
-    s.defineApplication("FECHAESC", fnFechaEsc);
-    s.defineApplication("MESES", fnMeses);
-    s.defineApplication("MESTRA", fnMesTra);
-    s.defineApplication("ANOS", fnAnos);
-    s.defineApplication("NLUNES", fnNLunes);
-    s.defineApplication("NLUNESM", fnNLunesM);
-    s.defineApplication("FINMES", fnFinMes);
-    s.defineApplication("MOV_YEAR", fnMovYear);
-    s.defineApplication("MOV_MES", fnMovMes);
-    s.defineApplication("CONVIFEC", fnConviFec);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"PRI_DAY", fnPriDay}, {"ULT_DAY", fnUltDay}, {"ULTDIA", fnUltDia}, {"ESBISIES", fnEsBisies}, {"MES", fnMes},
+        {"ANO", fnAno}, {"MESSTR", fnMesStr}, {"DIASTR", fnDiaStr}, {"FEC_HOY", fnFechaEsc}, {"FECHAESC", fnFechaEsc},
+        {"MESES", fnMeses}, {"MESTRA", fnMesTra}, {"ANOS", fnAnos}, {"NLUNES", fnNLunes}, {"NLUNESM", fnNLunesM},
+        {"FINMES", fnFinMes}, {"MOV_YEAR", fnMovYear}, {"MOV_MES", fnMovMes}, {"CONVIFEC", fnConviFec},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

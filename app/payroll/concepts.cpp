@@ -17,6 +17,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/lib/numtext.h"
 #include "runtime/lib/trim.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -553,20 +554,13 @@ void loadConstants() {
 }
 
 void registerConceptFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("PCONCEP", fnPConcep);
-    s.defineApplication("PCONCEP2", fnPConcep2);
-    s.defineApplication("PCONCEP3", fnPConcep3);
-    s.defineApplication("INVOCA_PCONCEP3", fnInvocaPConcep3);
-    s.defineApplication("VALCON", fnValCon);
-    s.defineApplication("VALCON2", fnValCon);
-    s.defineApplication("VALCON3", fnValCon3);
-    s.defineApplication("VALCON888888", fnValCon);
-    s.defineApplication("SUMLOSCONCACT", fnSumLosConcAct);
-    s.defineApplication("SIGCON", fnSigCon);
-    s.defineApplication("REDONDEA", fnRedondea);
-    s.defineApplication("DIFCERO", fnDifCero);
-    s.defineApplication("INICONST", fnIniConst);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"PCONCEP", fnPConcep}, {"PCONCEP2", fnPConcep2}, {"PCONCEP3", fnPConcep3},
+        {"INVOCA_PCONCEP3", fnInvocaPConcep3}, {"VALCON", fnValCon}, {"VALCON2", fnValCon}, {"VALCON3", fnValCon3},
+        {"VALCON888888", fnValCon}, {"SUMLOSCONCACT", fnSumLosConcAct}, {"SIGCON", fnSigCon}, {"REDONDEA", fnRedondea},
+        {"DIFCERO", fnDifCero}, {"INICONST", fnIniConst},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -13,6 +13,7 @@
 #include "app/payroll/posting.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/tableaccess.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/workarea.h"
@@ -266,9 +267,8 @@ Value fnEliCcp(rt::Frame&) { return Value::logical(deleteCurrentConcept()); }
 }  // namespace
 
 void registerConceptStoreFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("RPLCCP", fnRplCcp);
-    s.defineApplication("ELICCP", fnEliCcp);
+    static constexpr rt::NamedFunction kFunctions[] = {{"RPLCCP", fnRplCcp}, {"ELICCP", fnEliCcp}};
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

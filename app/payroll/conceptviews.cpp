@@ -9,7 +9,9 @@
 #include "app/payroll/scriptcompile.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/uiport.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -19,8 +21,7 @@ namespace app::payroll {
 namespace {
 
 using rt::Value;
-
-std::string argText(rt::Frame& f, int i) { return f.arg(i).isString() ? f.arg(i).str() : std::string(); }
+using rt::lib::textOr;
 
 std::string resultText(const Value& v) {
     if (!v.isNumber()) return msgValueText(v);
@@ -30,7 +31,7 @@ std::string resultText(const Value& v) {
 // ADDCONCEPT(action, dialog): "B" asks and deletes. Adding and changing go through the edit
 // dialog, which comes with the screen's windows: nothing happens for them yet.
 Value fnAddConcept(rt::Frame& f) {
-    if (rt::upperName(argText(f, 1)) != "B") return Value::logical(false);
+    if (rt::upperName(textOr(f, 1)) != "B") return Value::logical(false);
     return Value::logical(askAndDeleteConcept());
 }
 
@@ -48,18 +49,18 @@ Value fnMuestraCond(rt::Frame&) {
 // CALCULOVIRTUAL(code, condition, formula): the stored concept computed for the current
 // employee, shown with the texts being edited.
 Value fnCalculoVirtual(rt::Frame& f) {
-    std::string code = argText(f, 1);
+    std::string code = textOr(f, 1);
     Table employees = Table::byAlias("NMCTATRA");
     std::string employee = employees.isOpen() && !employees.eof() ? employees.text("CODTRA") : std::string();
     Value result = rt::runtime().call("PCONCEP", {Value::string(code)});
     std::string text = "Concepto   :  " + rt::lib::rightTrimmed(code) + "\n\nTrabajador :  " + employee +
                        "\n\nResultado  :  " + resultText(result) + "\n\nCondici\xf3n  :  " +
-                       rt::lib::rightTrimmed(argText(f, 2)) + "\n\nF\xf3rmula    :  " + rt::lib::rightTrimmed(argText(f, 3));
+                       rt::lib::rightTrimmed(textOr(f, 2)) + "\n\nF\xf3rmula    :  " + rt::lib::rightTrimmed(textOr(f, 3));
     msgInfo(text, kAttention);
     return Value();
 }
 
-Value fnValidaCodiContab(rt::Frame& f) { return Value::logical(validAccountCode(argText(f, 1))); }
+Value fnValidaCodiContab(rt::Frame& f) { return Value::logical(validAccountCode(textOr(f, 1))); }
 
 }  // namespace
 
@@ -79,11 +80,11 @@ bool validAccountCode(const std::string& code) {
 }
 
 void registerConceptDefinitionFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ADDCONCEPT", fnAddConcept);
-    s.defineApplication("MUESTRACOND", fnMuestraCond);
-    s.defineApplication("CALCULOVIRTUAL", fnCalculoVirtual);
-    s.defineApplication("VALIDACODICONTAB", fnValidaCodiContab);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ADDCONCEPT", fnAddConcept}, {"MUESTRACOND", fnMuestraCond}, {"CALCULOVIRTUAL", fnCalculoVirtual},
+        {"VALIDACODICONTAB", fnValidaCodiContab},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -11,6 +11,7 @@
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
 #include "runtime/lib/datetext.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -115,19 +116,12 @@ Value fnTDayTrbAnt(Frame&) {
 }  // namespace
 
 void registerDayCountFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("DIASCOMERC", fnDiasComerc);
-    s.defineApplication("DIASPRIMA", fnDiasPrima);
-    s.defineApplication("TIEMPO", fnTiempo);
-    s.defineApplication("NTOTTIME", fnNTotTime);
-    s.defineApplication("RESTA12MESES", fnResta12Meses);
-    s.defineApplication("SUMAMESES", fnSumaMeses);
-    s.defineApplication("CALCWKDY", fnCalcWkDy);
-    s.defineApplication("ESDIAF", fnEsDiaF);
-    s.defineApplication("NDIASFER", fnNDiasFer);
-    s.defineApplication("NDIAFERM", fnNDiaFerM);
-    s.defineApplication("DIFTIEMPO", fnDifTiempo);
-    s.defineApplication("TDAYTRBANT", fnTDayTrbAnt);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DIASCOMERC", fnDiasComerc}, {"DIASPRIMA", fnDiasPrima}, {"TIEMPO", fnTiempo}, {"NTOTTIME", fnNTotTime},
+        {"RESTA12MESES", fnResta12Meses}, {"SUMAMESES", fnSumaMeses}, {"CALCWKDY", fnCalcWkDy}, {"ESDIAF", fnEsDiaF},
+        {"NDIASFER", fnNDiasFer}, {"NDIAFERM", fnNDiaFerM}, {"DIFTIEMPO", fnDifTiempo}, {"TDAYTRBANT", fnTDayTrbAnt},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -8,6 +8,7 @@
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/scopedtable.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -112,12 +113,10 @@ Value fnPopo(rt::Frame&) {
 }  // namespace
 
 void registerEmployeeUtilFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("GRUPY", fnGrupy);
-    s.defineApplication("FORMY", fnFormy);
-    s.defineApplication("VALCAMPOS", fnValCampos);
-    s.defineApplication("CHK_CLAVE", fnChkClave);
-    s.defineApplication("POPO", fnPopo);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"GRUPY", fnGrupy}, {"FORMY", fnFormy}, {"VALCAMPOS", fnValCampos}, {"CHK_CLAVE", fnChkClave}, {"POPO", fnPopo},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

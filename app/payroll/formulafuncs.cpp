@@ -15,6 +15,7 @@
 #include "runtime/classes.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -252,18 +253,12 @@ Value fnDisMon2(rt::Frame& f) {
 }  // namespace
 
 void registerFormulaFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("DIV", fnDiv);
-    s.defineApplication("ASIGNA", fnAsigna);
-    s.defineApplication("SUMCON", fnSumCon);
-    s.defineApplication("CUAL_COND", fnCualCond);
-    s.defineApplication("GRUPO", fnGrupo);
-    s.defineApplication("CONTAR", fnContar);
-    s.defineApplication("SUMAR", fnSumar);
-    s.defineApplication("QUITA_COND_EMP", fnQuitaCondEmp);
-    s.defineApplication("CHECALIQUID01", fnChecaLiquid01);
-    s.defineApplication("MONTOESC", fnMontoEsc);
-    s.defineApplication("DISMON2", fnDisMon2);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DIV", fnDiv}, {"ASIGNA", fnAsigna}, {"SUMCON", fnSumCon}, {"CUAL_COND", fnCualCond}, {"GRUPO", fnGrupo},
+        {"CONTAR", fnContar}, {"SUMAR", fnSumar}, {"QUITA_COND_EMP", fnQuitaCondEmp},
+        {"CHECALIQUID01", fnChecaLiquid01}, {"MONTOESC", fnMontoEsc}, {"DISMON2", fnDisMon2},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -14,6 +14,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/trim.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -98,10 +99,8 @@ Value fnCiclo(rt::Frame& f) {
 }  // namespace
 
 void registerFormulaVarFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("MOVER", fnMover);
-    s.defineApplication("ESCOBA", fnEscoba);
-    s.defineApplication("CICLO", fnCiclo);
+    static constexpr rt::NamedFunction kFunctions[] = {{"MOVER", fnMover}, {"ESCOBA", fnEscoba}, {"CICLO", fnCiclo}};
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

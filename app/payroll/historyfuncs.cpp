@@ -12,6 +12,7 @@
 #include "app/payroll/payvars.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/library.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -260,19 +261,12 @@ double sumHistoryField(const std::string& code, std::string_view field, int64_t 
 }
 
 void registerHistoryFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ACUMULAE", fnAcumulaE);
-    s.defineApplication("ACUMULAM", fnAcumulaM);
-    s.defineApplication("ACUMULAU", fnAcumulaU);
-    s.defineApplication("SUMACUM_E", fnSumAcumE);
-    s.defineApplication("SUMACUM_M", fnSumAcumM);
-    s.defineApplication("SUMACUM_U", fnSumAcumU);
-    s.defineApplication("SUMPREVPER", fnSumPrevPer);
-    s.defineApplication("TOTAL", fnTotal);
-    s.defineApplication("ACUMCON", fnAcumCon);
-    s.defineApplication("ASIG_DEDU", fnAsigDedu);
-    s.defineApplication("ASIGNCNS", fnAsignCns);
-    s.defineApplication("DEDUCCNS", fnDeducCns);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ACUMULAE", fnAcumulaE}, {"ACUMULAM", fnAcumulaM}, {"ACUMULAU", fnAcumulaU}, {"SUMACUM_E", fnSumAcumE},
+        {"SUMACUM_M", fnSumAcumM}, {"SUMACUM_U", fnSumAcumU}, {"SUMPREVPER", fnSumPrevPer}, {"TOTAL", fnTotal},
+        {"ACUMCON", fnAcumCon}, {"ASIG_DEDU", fnAsigDedu}, {"ASIGNCNS", fnAsignCns}, {"DEDUCCNS", fnDeducCns},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -13,6 +13,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
+#include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
 
@@ -32,21 +33,6 @@ constexpr const char* kWeekWarning =
     "per\xedodo en que se encuentra actualmente.";
 
 int64_t today() { return rt::runtime().call("DATE").julian(); }
-
-Value fnMod0601(rt::Frame&) {
-    changePayrollDate();
-    return Value();
-}
-
-Value fnNom0606(rt::Frame&) {
-    editGeneralParameters();
-    return Value();
-}
-
-Value fnSetSemana(rt::Frame&) {
-    editWorkingWeek();
-    return Value();
-}
 
 // The company folder chosen, or empty after telling the operator to choose one.
 std::string chosenCompanyFolder() {
@@ -120,12 +106,11 @@ std::string payTypeName(const std::string& letter) {
 }
 
 void registerPayDateFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("MOD0601", fnMod0601);
-    s.defineApplication("NOM0606", fnNom0606);
-    s.defineApplication("SETSEMANA", fnSetSemana);
-    s.defineApplication("DIA", fnDia);
-    s.defineApplication("TRAENOM", fnTraeNom);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        rt::defineProcedure<changePayrollDate>("MOD0601"), rt::defineProcedure<editGeneralParameters>("NOM0606"),
+        rt::defineProcedure<editWorkingWeek>("SETSEMANA"), {"DIA", fnDia}, {"TRAENOM", fnTraeNom},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

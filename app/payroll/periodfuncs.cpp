@@ -7,6 +7,7 @@
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -102,18 +103,13 @@ Value fnActFechBar(Frame&) {
 }  // namespace
 
 void registerPeriodFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("FECHCORTE", fnFechCorte);
-    s.defineApplication("INIPERFECH", fnIniPerFech);
-    s.defineApplication("FINPERFECH", fnFinPerFech);
-    s.defineApplication("PUTINIFIN", fnPutIniFin);
-    s.defineApplication("PERIODVIRT", fnPeriodVirt);
-    s.defineApplication("FULLFECNOM", fnFullFecNom);
-    s.defineApplication("TOTDIASPERIODO", fnTotDiasPeriodo);
-    s.defineApplication("PUTDYSPER", fnPutDysPer);
-    s.defineApplication("QUINCE", fnQuince);
-    s.defineApplication("SUMAQUINCENAS", fnSumaQuincenas);
-    s.defineApplication("ACTFECHBAR", fnActFechBar);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"FECHCORTE", fnFechCorte}, {"INIPERFECH", fnIniPerFech}, {"FINPERFECH", fnFinPerFech},
+        {"PUTINIFIN", fnPutIniFin}, {"PERIODVIRT", fnPeriodVirt}, {"FULLFECNOM", fnFullFecNom},
+        {"TOTDIASPERIODO", fnTotDiasPeriodo}, {"PUTDYSPER", fnPutDysPer}, {"QUINCE", fnQuince},
+        {"SUMAQUINCENAS", fnSumaQuincenas}, {"ACTFECHBAR", fnActFechBar},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -22,6 +22,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/cdx_store.h"
@@ -302,10 +303,6 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
 
 void refuse(const std::string& text) { msgStop(text, kAttention); }
 
-Value fnNom0501(rt::Frame&) {
-    postPayroll();
-    return Value();
-}
 Value fnNom0502(rt::Frame&) { return Value::logical(reversePayroll()); }
 Value fnPeriodo(rt::Frame&) {
     loadLastPeriod();
@@ -548,11 +545,11 @@ void loadLastPeriod() {
 }
 
 void registerPostingFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("NOM0501", fnNom0501);
-    s.defineApplication("NOM0502", fnNom0502);
-    s.defineApplication("PERIODO", fnPeriodo);
-    s.defineApplication("RGONOM", fnRgoNom);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        rt::defineProcedure<postPayroll>("NOM0501"), {"NOM0502", fnNom0502},
+        {"PERIODO", fnPeriodo}, {"RGONOM", fnRgoNom},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

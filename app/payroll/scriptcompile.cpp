@@ -10,6 +10,7 @@
 #include "app/shell/publics.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "script/pcm.h"
@@ -128,9 +129,10 @@ Value fnGeneraAstoContable(rt::Frame&) {
 }  // namespace
 
 void registerScriptCompileFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("COMPILA", fnCompila);
-    s.defineApplication("GENERAASTOCONTABLE", fnGeneraAstoContable);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"COMPILA", fnCompila}, {"GENERAASTOCONTABLE", fnGeneraAstoContable},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

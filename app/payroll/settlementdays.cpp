@@ -17,6 +17,7 @@
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
 #include "runtime/lib/datetext.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -208,14 +209,12 @@ Value fnAjustaMesM10(Frame&) {
 }  // namespace
 
 void registerSettlementDayFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("DIASSUELDOPER", fnDiasSueldoPer);
-    s.defineApplication("DIASTRANSCURR", fnDiasTranscurr);
-    s.defineApplication("TOTDIASSUBTR4SLDO", fnTotDiasSubTr4Sldo);
-    s.defineApplication("TOTDIAS4CESAN", fnTotDias4Cesan);
-    s.defineApplication("TOTDIAS4PRIMA", fnTotDias4Prima);
-    s.defineApplication("TOTDIAS4VACAC", fnTotDias4Vacac);
-    s.defineApplication("AJUSTAMESM10", fnAjustaMesM10);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DIASSUELDOPER", fnDiasSueldoPer}, {"DIASTRANSCURR", fnDiasTranscurr},
+        {"TOTDIASSUBTR4SLDO", fnTotDiasSubTr4Sldo}, {"TOTDIAS4CESAN", fnTotDias4Cesan},
+        {"TOTDIAS4PRIMA", fnTotDias4Prima}, {"TOTDIAS4VACAC", fnTotDias4Vacac}, {"AJUSTAMESM10", fnAjustaMesM10},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

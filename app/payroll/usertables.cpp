@@ -16,6 +16,7 @@
 #include "app/shell/tableaccess.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -196,11 +197,10 @@ Value fnEsTabla(rt::Frame& f) {
 }  // namespace
 
 void registerUserTableFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("TABLA", fnTabla);
-    s.defineApplication("TABLA1", fnTabla1);
-    s.defineApplication("TABLA2", fnTabla2);
-    s.defineApplication("ESTABLA", fnEsTabla);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"TABLA", fnTabla}, {"TABLA1", fnTabla1}, {"TABLA2", fnTabla2}, {"ESTABLA", fnEsTabla},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -21,6 +21,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/expr/macro.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -299,12 +300,11 @@ Value fnCheckVacac(rt::Frame& f) {
 }  // namespace
 
 void registerVacationFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ACTUALVC", fnActualVc);
-    s.defineApplication("ACTUCAMPACVC", fnActuCampAcVc);
-    s.defineApplication("ACCTATRAVC", fnAcctAtraVc);
-    s.defineApplication("NO_VACAC", fnNoVacac);
-    s.defineApplication("CHECKVACAC", fnCheckVacac);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ACTUALVC", fnActualVc}, {"ACTUCAMPACVC", fnActuCampAcVc}, {"ACCTATRAVC", fnAcctAtraVc},
+        {"NO_VACAC", fnNoVacac}, {"CHECKVACAC", fnCheckVacac},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

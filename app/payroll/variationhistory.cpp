@@ -11,6 +11,7 @@
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"
 #include "runtime/error.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -74,9 +75,8 @@ Value fnAcumGru(rt::Frame& f) {
 }  // namespace
 
 void registerVariationHistoryFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("VARIAC", fnVariac);
-    s.defineApplication("ACUMGRU", fnAcumGru);
+    static constexpr rt::NamedFunction kFunctions[] = {{"VARIAC", fnVariac}, {"ACUMGRU", fnAcumGru}};
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -14,6 +14,7 @@
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/usertable.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -99,9 +100,8 @@ Value fnRetFte4Liq2(rt::Frame& f) {
 }  // namespace
 
 void registerWithholdingFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("RETFTE4LIQ1", fnRetFte4Liq1);
-    s.defineApplication("RETFTE4LIQ2", fnRetFte4Liq2);
+    static constexpr rt::NamedFunction kFunctions[] = {{"RETFTE4LIQ1", fnRetFte4Liq1}, {"RETFTE4LIQ2", fnRetFte4Liq2}};
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::payroll

@@ -9,8 +9,10 @@
 #include "app/shell/publics.h"
 #include "app/shell/uiport.h"
 #include "runtime/gc.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -19,12 +21,12 @@ namespace app::reports {
 namespace {
 
 using rt::Value;
+using rt::lib::textOr;
 
 constexpr int64_t kLeastFreeSpace = 10LL * 1024 * 1024;
 
 Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
-std::string textArg(const rt::Frame& f, int n) { return f.arg(n).isString() ? f.arg(n).str() : std::string(); }
 
 std::string bytesText(int64_t n) {
     return call("TRANSFORM", {Value::integer(n), Value::string("999,999,999,999")}).str();
@@ -35,12 +37,12 @@ int64_t freeSpace() { return rt::fileio::freeSpace(rt::paths::resolve(".")); }
 Value fnEjecutar(rt::Frame& f) {
     std::optional<std::string> text;
     if (f.arg(2).isString()) text = f.arg(2).str();
-    runScript(textArg(f, 1), text);
+    runScript(textOr(f, 1), text);
     return Value();
 }
 
 Value fnEstatica(rt::Frame& f) {
-    std::string name = upperName(trimmedName(textArg(f, 1)));
+    std::string name = upperName(trimmedName(textOr(f, 1)));
     auto& store = appState().scriptStatics;
     auto it = store.begin();
     while (it != store.end() && it->first != name) ++it;
@@ -54,12 +56,12 @@ Value fnEstatica(rt::Frame& f) {
 }
 
 Value fnIncluir(rt::Frame& f) {
-    includeFormat(trimmedName(textArg(f, 1)));
+    includeFormat(trimmedName(textOr(f, 1)));
     return Value();
 }
 
 Value fnExtraer(rt::Frame& f) {
-    extractFormat(trimmedName(textArg(f, 1)));
+    extractFormat(trimmedName(textOr(f, 1)));
     return Value();
 }
 
@@ -74,11 +76,6 @@ void vaciar() {
     if (!emptyLibrary()) return;
     int64_t after = freeSpace();
     msgInfo("Espacio consumido=" + bytesText(before >= 0 && after >= 0 ? before - after : 0), kAttention);
-}
-
-Value fnVaciar(rt::Frame&) {
-    vaciar();
-    return Value();
 }
 
 // Option 5 of the dialog: a name picked from the library.
@@ -131,21 +128,15 @@ Value fnSetKeyPruebas(rt::Frame&) {
     return Value();
 }
 
-Value fnNothing(rt::Frame&) { return Value(); }
-
 }  // namespace
 
 void registerScriptRunnerFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("EJECUTAR", fnEjecutar);
-    s.defineApplication("ESTATICA", fnEstatica);
-    s.defineApplication("INCLUIR", fnIncluir);
-    s.defineApplication("EXTRAER", fnExtraer);
-    s.defineApplication("VACIAR", fnVaciar);
-    s.defineApplication("MAKEQVFTE", fnMakeQvFte);
-    s.defineApplication("SETKEYPRUEBAS", fnSetKeyPruebas);
-    s.defineApplication("KEYBOARD", fnNothing);
-    s.defineApplication("__KEYBOARD", fnNothing);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"EJECUTAR", fnEjecutar}, {"ESTATICA", fnEstatica}, {"INCLUIR", fnIncluir}, {"EXTRAER", fnExtraer},
+        rt::defineProcedure<vaciar>("VACIAR"), {"MAKEQVFTE", fnMakeQvFte}, {"SETKEYPRUEBAS", fnSetKeyPruebas},
+        {"KEYBOARD", rt::answerNil}, {"__KEYBOARD", rt::answerNil},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app::reports

@@ -18,6 +18,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -148,14 +149,6 @@ bool authorised() {
 
 // --- functions callable by name ---
 
-Value fnPutDatEmpr(rt::Frame&) {
-    activateCompany();
-    return Value();
-}
-Value fnSelCtl(rt::Frame&) {
-    copyRegisterRow();
-    return Value();
-}
 Value fnSelCompa(rt::Frame&) {
     copyRegisterRow();
     setTablePaths();
@@ -317,14 +310,12 @@ void attachCompanyPayroll(std::unique_ptr<CompanyPayroll> payroll) { appState().
 CompanyPayroll* companyPayroll() { return appState().companyPayroll.get(); }
 
 void registerCompanyFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("PUTDATEMPR", fnPutDatEmpr);
-    s.defineApplication("SELCTL", fnSelCtl);
-    s.defineApplication("SELCOMPA", fnSelCompa);
-    s.defineApplication("SELEEMPR2", fnSeleEmpr2);
-    s.defineApplication("QVESCOGE", fnQvEscoge);
-    s.defineApplication("SELEEMPR", fnSeleEmpr);
-    s.defineApplication("EMPTY_EMPR", fnEmptyEmpr);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        rt::defineProcedure<activateCompany>("PUTDATEMPR"), rt::defineProcedure<copyRegisterRow>("SELCTL"),
+        {"SELCOMPA", fnSelCompa}, {"SELEEMPR2", fnSeleEmpr2}, {"QVESCOGE", fnQvEscoge}, {"SELEEMPR", fnSeleEmpr},
+        {"EMPTY_EMPR", fnEmptyEmpr},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

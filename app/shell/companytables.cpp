@@ -8,6 +8,7 @@
 #include "app/shell/tablebuild.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/classes.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -222,11 +223,10 @@ bool rebuildFromTemplate(const std::string& templ, const std::string& target) {
 }
 
 void registerCompanyTableFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("CRE_ARC", fnCreArc);
-    s.defineApplication("CRE_RES", fnCreRes);
-    s.defineApplication("ININOM", fnIniNom);
-    s.defineApplication("RECO_NOM", fnRecoNom);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CRE_ARC", fnCreArc}, {"CRE_RES", fnCreRes}, {"ININOM", fnIniNom}, {"RECO_NOM", fnRecoNom},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include "app/shell/publics.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -15,17 +17,13 @@ namespace {
 
 using rt::Frame;
 using rt::Value;
+using rt::lib::textOr;
 
 std::string alertLines(std::string_view message) {
     std::string text = oemToAnsiText(message);
     for (char& c : text)
         if (c == ';') c = '\n';
     return text;
-}
-
-// A value given as text, else the default (ALERT's arguments).
-std::string textOr(const Frame& f, int i, const char* fallback) {
-    return f.arg(i).isString() ? f.arg(i).str() : std::string(fallback);
 }
 
 // ALERT's options (its second argument; "&Aceptar" when none) and its default (fourth).
@@ -84,11 +82,6 @@ Value fnMsgBox(Frame& f) {
 
 // --- the wait message's objects: ODLGMSG1 closes it, OSAYMSG1 changes its text ---
 
-Value waitClose(Frame&) {
-    waitMessageClose();
-    return Value();
-}
-
 Value waitSetText(Frame& f) {
     ui::port().waitText(f.arg(1).isString() ? f.arg(1).str() : msgValueText(f.arg(1)));
     return Value();
@@ -96,7 +89,10 @@ Value waitSetText(Frame& f) {
 
 const rt::ClassDef* waitDialogClass() {
     static const rt::ClassDef* c =
-        rt::ClassBuilder("TWaitMessage").method("Close", waitClose).method("End", waitClose).build();
+        rt::ClassBuilder("TWaitMessage")
+            .method("Close", rt::procedure<waitMessageClose>)
+            .method("End", rt::procedure<waitMessageClose>)
+            .build();
     return c;
 }
 
@@ -171,16 +167,12 @@ std::string msgValueText(const Value& value) {
 }
 
 void registerDialogFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ALERT", fnAlert);
-    s.defineApplication("ALERTCOURR", fnAlertCourr);
-    s.defineApplication("DECIS", fnDecis);
-    s.defineApplication("MSGINFO", fnMsgBox<ui::Icon::Info>);
-    s.defineApplication("MSGALERT", fnMsgBox<ui::Icon::Alert>);
-    s.defineApplication("NMSGBOX", fnMsgBox<ui::Icon::Alert>);
-    s.defineApplication("MSGSTOP", fnMsgBox<ui::Icon::Stop>);
-    s.defineApplication("MIMENSAJ", fnMiMensaj);
-    s.defineApplication("DLGMENSAJ", fnMiMensaj);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ALERT", fnAlert}, {"ALERTCOURR", fnAlertCourr}, {"DECIS", fnDecis}, {"MSGINFO", fnMsgBox<ui::Icon::Info>},
+        {"MSGALERT", fnMsgBox<ui::Icon::Alert>}, {"NMSGBOX", fnMsgBox<ui::Icon::Alert>},
+        {"MSGSTOP", fnMsgBox<ui::Icon::Stop>}, {"MIMENSAJ", fnMiMensaj}, {"DLGMENSAJ", fnMiMensaj},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

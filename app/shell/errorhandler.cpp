@@ -10,6 +10,7 @@
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/trace.h"
 
@@ -89,11 +90,6 @@ Value errorDialog(rt::Frame& f) {
     if (choice == ui::ErrorChoice::Omit && info.canDefault) return Value::logical(false);
     if (choice == ui::ErrorChoice::Retry && info.canRetry && appState().messageLoopRunning) return Value::logical(true);
     endProgram();
-}
-
-Value fnErrorSys(rt::Frame&) {
-    installErrorHandler();
-    return Value();
 }
 
 Value fnErrorMessage(rt::Frame& f) { return Value::string(errorMessage(rt::errorInfo(f.arg(1)))); }
@@ -182,12 +178,11 @@ bool writeErrorLog(const std::string& name, const std::string& body) {
 }
 
 void registerErrorHandler() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ERRORSYS", fnErrorSys);
-    s.defineApplication("ERRORDIALOG", errorDialog);
-    s.defineApplication("ERRORMESSAGE", fnErrorMessage);
-    s.defineApplication("_FINAL", fnFinal);
-    s.defineApplication("ERRORLINK", fnErrorLink);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        rt::defineProcedure<installErrorHandler>("ERRORSYS"), {"ERRORDIALOG", errorDialog},
+        {"ERRORMESSAGE", fnErrorMessage}, {"_FINAL", fnFinal}, {"ERRORLINK", fnErrorLink},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -294,9 +295,8 @@ bool restoreHistory() {
 }
 
 void registerHistoryBackupFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("CONTRUNIDAD", fnContrUnidad);
-    s.defineApplication("NOM0504", fnNom0504);
+    static constexpr rt::NamedFunction kFunctions[] = {{"CONTRUNIDAD", fnContrUnidad}, {"NOM0504", fnNom0504}};
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

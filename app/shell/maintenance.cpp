@@ -5,6 +5,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/startup.h"
 #include "runtime/classes.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -127,11 +128,10 @@ bool packCompany(std::vector<std::string>& skipped, const std::function<void(con
 }
 
 void registerMaintenanceFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("PACKNOM", fnPackNom);
-    s.defineApplication("ZAPEAR", fnZapear);
-    s.defineApplication("RASPAR", fnRaspar);
-    s.defineApplication("MAKE_FIN", fnMakeFin);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"PACKNOM", fnPackNom}, {"ZAPEAR", fnZapear}, {"RASPAR", fnRaspar}, {"MAKE_FIN", fnMakeFin},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/heap.h"
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -12,6 +14,7 @@ namespace app {
 namespace {
 
 using rt::Value;
+using rt::lib::textOr;
 
 constexpr int kMeterTotal = 10;
 
@@ -77,10 +80,6 @@ Value newMeter(int total) {
     return m;
 }
 
-std::string textOr(const rt::Frame& f, int i, const char* fallback) {
-    return f.arg(i).isString() ? f.arg(i).str() : std::string(fallback);
-}
-
 // Runs the action with (meter, label, dialog, @lEnd) between the meter's opening and closing.
 Value runWithMeter(const Value& action, const std::string& text, const std::string& title) {
     ui::port().meterOpen(title, text, kMeterTotal);
@@ -132,11 +131,10 @@ Value fnFinMeter3(rt::Frame&) {
 }  // namespace
 
 void registerMeterFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("MSGMETER", fnMsgMeter);
-    s.defineApplication("MSGMETER2", fnMsgMeter2);
-    s.defineApplication("MSGMETER3", fnMsgMeter3);
-    s.defineApplication("FINMETER3", fnFinMeter3);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"MSGMETER", fnMsgMeter}, {"MSGMETER2", fnMsgMeter2}, {"MSGMETER3", fnMsgMeter3}, {"FINMETER3", fnFinMeter3},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -291,13 +292,11 @@ bool clearMonthlyVariations() {
 }
 
 void registerReindexFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("INDEXA", fnIndexa);
-    s.defineApplication("INDEXNOM", fnIndexNom);
-    s.defineApplication("INDEXA_HIS", fnIndexaHis);
-    s.defineApplication("SOLOINDEX", fnSoloIndex);
-    s.defineApplication("NOM0505", fnNom0505);
-    s.defineApplication("NOM0503", fnNom0503);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"INDEXA", fnIndexa}, {"INDEXNOM", fnIndexNom}, {"INDEXA_HIS", fnIndexaHis}, {"SOLOINDEX", fnSoloIndex},
+        {"NOM0505", fnNom0505}, {"NOM0503", fnNom0503},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "runtime/lib/filetable.h"
 #include "runtime/lib/logfile.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -191,11 +192,10 @@ bool semCrash() {
 }
 
 void registerSemaphoreFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("SEMLOCK", fnSemLock);
-    s.defineApplication("SEMUNLOCK", fnSemUnlock);
-    s.defineApplication("SEMSTATUS", fnSemStatus);
-    s.defineApplication("SEMCRASH", fnSemCrash);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"SEMLOCK", fnSemLock}, {"SEMUNLOCK", fnSemUnlock}, {"SEMSTATUS", fnSemStatus}, {"SEMCRASH", fnSemCrash},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
+#include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -89,13 +90,6 @@ Value fnVeruz(rt::Frame& f) {
     // 10.
     setPublic("GESTION", text("NOM"));
     if (!callIfDefined("INICIAL")) std::fprintf(stderr, "%s\n", kProgramTitle);
-    return Value();
-}
-
-// A procedure callable by name that takes no arguments and returns nil.
-template <void (*Body)()>
-Value procedure(rt::Frame&) {
-    Body();
     return Value();
 }
 
@@ -435,12 +429,12 @@ void loadResourceLibrary(const std::string& name) {
 }
 
 void registerStartupFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("VERUZ", fnVeruz);
-    s.defineApplication("PUBLICWIN", procedure<declareWindowGlobals>);
-    s.defineApplication("AMBIENTE", procedure<declareAccessBookkeeping>);
-    s.defineApplication("PUBLICAR", procedure<declareWorkingGlobals>);
-    s.defineApplication("NOMBNOM", procedure<setTablePaths>);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"VERUZ", fnVeruz}, rt::defineProcedure<declareWindowGlobals>("PUBLICWIN"),
+        rt::defineProcedure<declareAccessBookkeeping>("AMBIENTE"),
+        rt::defineProcedure<declareWorkingGlobals>("PUBLICAR"), rt::defineProcedure<setTablePaths>("NOMBNOM"),
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

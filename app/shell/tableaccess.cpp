@@ -9,6 +9,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "runtime/lib/trim.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -124,11 +125,6 @@ Value fnSetIndex(rt::Frame& f) {
 Value fnCerrar(rt::Frame& f) {
     closeTable(f.arg(1).isString() ? f.arg(1).str() : std::string());
     return Value::integer(0);
-}
-
-Value fnRecuInd(rt::Frame&) {
-    restoreIndexes();
-    return Value();
 }
 
 Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && aliasInUse(f.arg(1).str())); }
@@ -361,21 +357,13 @@ bool addRecord(int tries) {
 }
 
 void registerTableAccessFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("ABRIR", fnAbrir);
-    s.defineApplication("SET_INDEX", fnSetIndex);
-    s.defineApplication("CERRAR", fnCerrar);
-    s.defineApplication("RECU_IND", fnRecuInd);
-    s.defineApplication("USADA", fnUsada);
-    s.defineApplication("RESEL", fnResel);
-    s.defineApplication("REGULAAREA", fnRegulaArea);
-    s.defineApplication("REC_LOCK", fnRecLock);
-    s.defineApplication("ADD_REC", fnAddRec);
-    s.defineApplication("PROTEGER", fnProteger);
-    s.defineApplication("DESPROTEGER", fnDesproteger);
-    s.defineApplication("NETERROR", fnNetError);
-    s.defineApplication("PACA", fnPaca);
-    s.defineApplication("AREG", fnAreg);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ABRIR", fnAbrir}, {"SET_INDEX", fnSetIndex}, {"CERRAR", fnCerrar},
+        rt::defineProcedure<restoreIndexes>("RECU_IND"), {"USADA", fnUsada}, {"RESEL", fnResel},
+        {"REGULAAREA", fnRegulaArea}, {"REC_LOCK", fnRecLock}, {"ADD_REC", fnAddRec}, {"PROTEGER", fnProteger},
+        {"DESPROTEGER", fnDesproteger}, {"NETERROR", fnNetError}, {"PACA", fnPaca}, {"AREG", fnAreg},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/shell/scopedtable.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -251,10 +252,10 @@ BuildResult buildTable(const Value& wanted, const std::string& target) {
 }
 
 void registerTableBuildFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("IGUALEST", fnIgualEst);
-    s.defineApplication("CREARDBF", fnCrearDbf);
-    s.defineApplication("CREA_FIC", fnCreaFic);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"IGUALEST", fnIgualEst}, {"CREARDBF", fnCrearDbf}, {"CREA_FIC", fnCreaFic},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

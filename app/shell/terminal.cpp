@@ -8,6 +8,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -66,10 +67,10 @@ std::string terminalFolder(std::string_view id) {
 }
 
 void registerTerminalFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("MIBOOTDIR", fnBootDir);
-    s.defineApplication("BOOTDIR", fnBootDir);
-    s.defineApplication("SETTERMINAL", fnSetTerminal);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"MIBOOTDIR", fnBootDir}, {"BOOTDIR", fnBootDir}, {"SETTERMINAL", fnSetTerminal},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/semaphore.h"
 #include "runtime/lib/trim.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -37,11 +38,6 @@ bool anotherActive() {
 
 Value fnTerminalesEnUso(rt::Frame&) { return Value::logical(otherTerminalsActive()); }
 Value fnVerifUsua(rt::Frame&) { return Value::integer(verifyNoUsers()); }
-Value fnMiExit(rt::Frame&) {
-    markTerminalInactive();
-    return Value();
-}
-
 // FINAL$: the exit procedure: commit and close every table, this terminal inactive, the
 // resource library unloaded.
 Value fnFinal(rt::Frame&) {
@@ -92,11 +88,11 @@ void markTerminalInactive() {
 }
 
 void registerTerminalsFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("TERMINALES_EN_USO", fnTerminalesEnUso);
-    s.defineApplication("VERIFUSUA", fnVerifUsua);
-    s.defineApplication("MIEXIT", fnMiExit);
-    s.defineApplication("FINAL$", fnFinal);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"TERMINALES_EN_USO", fnTerminalesEnUso}, {"VERIFUSUA", fnVerifUsua},
+        rt::defineProcedure<markTerminalInactive>("MIEXIT"), {"FINAL$", fnFinal},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

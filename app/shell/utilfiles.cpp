@@ -9,6 +9,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -90,15 +91,11 @@ bool fileIsNewer(const std::string& newer, const std::string& older) {
 }
 
 void registerUtilityFileFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("NAME", fnName);
-    s.defineApplication("REPNAME", fnRepName);
-    s.defineApplication("QUITAR_CAM", fnQuitarCam);
-    s.defineApplication("QUITAR_EXT", fnQuitarExt);
-    s.defineApplication("CE", fnCe);
-    s.defineApplication("COPIAR", fnCopiar);
-    s.defineApplication("TOCADO", fnTocado);
-    s.defineApplication("R_READ", fnRRead);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"NAME", fnName}, {"REPNAME", fnRepName}, {"QUITAR_CAM", fnQuitarCam}, {"QUITAR_EXT", fnQuitarExt},
+        {"CE", fnCe}, {"COPIAR", fnCopiar}, {"TOCADO", fnTocado}, {"R_READ", fnRRead},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 void registerUtilityFunctions() {

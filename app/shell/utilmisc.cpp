@@ -4,6 +4,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/utilities.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
 
@@ -59,7 +60,6 @@ Value fnChecaExpresion(rt::Frame& f) {
     return Value::logical(true);
 }
 
-Value fnNothing(rt::Frame&) { return Value(); }
 Value fnCurOff(rt::Frame&) { return Value::integer(0); }
 
 Value fnEliEmp(rt::Frame&) { return Value::logical(deleteCurrentRowAndPack()); }
@@ -85,16 +85,12 @@ bool deleteCurrentRowAndPack() {
 }
 
 void registerUtilityMiscFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineApplication("BUFFERKEY", fnBufferKey);
-    s.defineApplication("ISDATA", fnIsData);
-    s.defineApplication("PONDECIM", fnPonDecim);
-    s.defineApplication("CHECKALIAS", fnCheckAlias);
-    s.defineApplication("CHECAEXPRESION", fnChecaExpresion);
-    s.defineApplication("ERRORES", fnNothing);
-    s.defineApplication("OBJETOM", fnNothing);
-    s.defineApplication("CUR_OFF", fnCurOff);
-    s.defineApplication("ELIEMP", fnEliEmp);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"BUFFERKEY", fnBufferKey}, {"ISDATA", fnIsData}, {"PONDECIM", fnPonDecim}, {"CHECKALIAS", fnCheckAlias},
+        {"CHECAEXPRESION", fnChecaExpresion}, {"ERRORES", rt::answerNil}, {"OBJETOM", rt::answerNil},
+        {"CUR_OFF", fnCurOff}, {"ELIEMP", fnEliEmp},
+    };
+    rt::defineApplication(kFunctions);
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // answering through command().
 #include "app/winport/popupdialog.h"
 
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace app::winport {
@@ -63,12 +64,10 @@ int PopupDialog::addWrappedText(const std::string& text, int x, int y, int w, in
     }
     std::wstring wide = win::wideFromAnsi(lines);
     RECT r{0, 0, w, 0};
-    HDC dc = GetDC(handle());
-    HGDIOBJ previous = SelectObject(dc, dialog_->fontHandle());
+    win::gdi::WindowContext dc(handle());
+    win::gdi::Selection font(dc, dialog_->fontHandle());
     // Measured with the breaking rules the static control paints with.
     DrawTextW(dc, wide.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-    SelectObject(dc, previous);
-    ReleaseDC(handle(), dc);
     int h = r.bottom - r.top;
     add("STATIC", lines, SS_LEFT | SS_NOPREFIX, x, y, w, h, id);
     return y + h;

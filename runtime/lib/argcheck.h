@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/error.h"
@@ -41,6 +44,25 @@ bool optionalOf(const Frame& f, int i, Pred ok) {
 inline bool optNumber(const Frame& f, int i) { return optionalOf(f, i, [](const Value& v) { return v.isNumber(); }); }
 inline bool optString(const Frame& f, int i) { return optionalOf(f, i, [](const Value& v) { return v.isString(); }); }
 inline bool optLogical(const Frame& f, int i) { return optionalOf(f, i, [](const Value& v) { return v.isLogical(); }); }
+inline bool optBlock(const Frame& f, int i) { return optionalOf(f, i, [](const Value& v) { return v.isBlock(); }); }
+
+// Argument i as it stands, `fallback` when missing (nil).
+inline Value valueOr(const Frame& f, int i, Value fallback) {
+    const Value& v = f.arg(i);
+    return v.isNil() ? std::move(fallback) : v;
+}
+
+// A text argument, `fallback` when it is missing or not text.
+inline std::string textOr(const Frame& f, int i, std::string_view fallback = {}) {
+    const Value& v = f.arg(i);
+    return v.isString() ? v.str() : std::string(fallback);
+}
+
+// A numeric argument, `fallback` when it is missing or not a number.
+inline double numberOr(const Frame& f, int i, double fallback) {
+    const Value& v = f.arg(i);
+    return v.isNumber() ? v.asDouble() : fallback;
+}
 
 // A numeric argument as an integer, `fallback` when missing.
 inline int64_t intOr(const Frame& f, int i, int64_t fallback) {
@@ -48,6 +70,10 @@ inline int64_t intOr(const Frame& f, int i, int64_t fallback) {
     return v.isNumber() ? v.asInt64() : fallback;
 }
 
+// The arguments as passed (by-reference ones included), to hand on to Super or another receiver.
+inline std::span<const Value> allArgs(const Frame& f) { return {f.slots, static_cast<size_t>(f.count())}; }
+
+// A logical argument, `fallback` when it is missing or not logical.
 inline bool boolOr(const Frame& f, int i, bool fallback) {
     const Value& v = f.arg(i);
     return v.isLogical() ? v.asLogical() : fallback;

@@ -227,19 +227,12 @@ Value fnAsort(Frame& f) {
 namespace rt {
 
 void registerArrayFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("ARRAY", lib::fnArray);
-    s.defineLibrary("AADD", lib::fnAadd);
-    s.defineLibrary("ASIZE", lib::fnAsize);
-    s.defineLibrary("ADEL", lib::fnAdel);
-    s.defineLibrary("AINS", lib::fnAins);
-    s.defineLibrary("ASCAN", lib::fnAscan);
-    s.defineLibrary("AEVAL", lib::fnAeval);
-    s.defineLibrary("ACOPY", lib::fnAcopy);
-    s.defineLibrary("ACLONE", lib::fnAclone);
-    s.defineLibrary("ATAIL", lib::fnAtail);
-    s.defineLibrary("AFILL", lib::fnAfill);
-    s.defineLibrary("ASORT", lib::fnAsort);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ARRAY", lib::fnArray}, {"AADD", lib::fnAadd}, {"ASIZE", lib::fnAsize}, {"ADEL", lib::fnAdel},
+        {"AINS", lib::fnAins}, {"ASCAN", lib::fnAscan}, {"AEVAL", lib::fnAeval}, {"ACOPY", lib::fnAcopy},
+        {"ACLONE", lib::fnAclone}, {"ATAIL", lib::fnAtail}, {"AFILL", lib::fnAfill}, {"ASORT", lib::fnAsort},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -36,13 +36,11 @@ Value fromBinary(Frame& f) {
 }  // namespace
 
 void registerBinaryTextFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("I2BIN", toBinary<2>);
-    s.defineLibrary("W2BIN", toBinary<2>);
-    s.defineLibrary("L2BIN", toBinary<4>);
-    s.defineLibrary("BIN2I", fromBinary<2, true>);
-    s.defineLibrary("BIN2W", fromBinary<2, false>);
-    s.defineLibrary("BIN2L", fromBinary<4, true>);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"I2BIN", toBinary<2>}, {"W2BIN", toBinary<2>}, {"L2BIN", toBinary<4>}, {"BIN2I", fromBinary<2, true>},
+        {"BIN2W", fromBinary<2, false>}, {"BIN2L", fromBinary<4, true>},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace rt::lib {
@@ -76,18 +77,12 @@ Value fnL2Hex(Frame& f) {
 }  // namespace
 
 void registerBitFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("NOR", fold<Op::Or>);
-    s.defineLibrary("NAND", fold<Op::And>);
-    s.defineLibrary("NXOR", fold<Op::Xor>);
-    s.defineLibrary("NNOT", fnNNot);
-    s.defineLibrary("LAND", fnLAnd);
-    s.defineLibrary("NLOWORD", part<Piece::LoWord>);
-    s.defineLibrary("NHIWORD", part<Piece::HiWord>);
-    s.defineLibrary("NLOBYTE", part<Piece::LoByte>);
-    s.defineLibrary("NHIBYTE", part<Piece::HiByte>);
-    s.defineLibrary("I2HEX", fnI2Hex);
-    s.defineLibrary("L2HEX", fnL2Hex);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"NOR", fold<Op::Or>}, {"NAND", fold<Op::And>}, {"NXOR", fold<Op::Xor>}, {"NNOT", fnNNot}, {"LAND", fnLAnd},
+        {"NLOWORD", part<Piece::LoWord>}, {"NHIWORD", part<Piece::HiWord>}, {"NLOBYTE", part<Piece::LoByte>},
+        {"NHIBYTE", part<Piece::HiByte>}, {"I2HEX", fnI2Hex}, {"L2HEX", fnL2Hex},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

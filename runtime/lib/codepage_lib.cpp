@@ -59,13 +59,11 @@ Value fnCharUpper(Frame& f) {
 }  // namespace
 
 void registerCodePageFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("OEMTOANSI", fnOemToAnsi);
-    s.defineLibrary("_MIOEMTOANSI", fnMiOemToAnsi);
-    s.defineLibrary("ANSITOOEM", fnAnsiToOem);
-    s.defineLibrary("ISOEM", fnIsOem);
-    s.defineLibrary("ISANSI", fnIsAnsi);
-    s.defineLibrary("CHARUPPER", fnCharUpper);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"OEMTOANSI", fnOemToAnsi}, {"_MIOEMTOANSI", fnMiOemToAnsi}, {"ANSITOOEM", fnAnsiToOem}, {"ISOEM", fnIsOem},
+        {"ISANSI", fnIsAnsi}, {"CHARUPPER", fnCharUpper},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

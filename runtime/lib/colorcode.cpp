@@ -6,6 +6,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -133,10 +134,10 @@ Value fnNRgbReset(Frame& f) {
 }  // namespace
 
 void registerColorCodeFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("CCLRTOCODE", fnCClrToCode);
-    s.defineLibrary("NRGBADD", fnNRgbAdd);
-    s.defineLibrary("NRGBRESET", fnNRgbReset);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CCLRTOCODE", fnCClrToCode}, {"NRGBADD", fnNRgbAdd}, {"NRGBRESET", fnNRgbReset},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

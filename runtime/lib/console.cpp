@@ -106,19 +106,12 @@ Value fnTone(Frame& f) {
 }  // namespace
 
 void registerOutputFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("QOUT", fnQOut);
-    s.defineLibrary("QQOUT", fnQQOut);
-    s.defineLibrary("DEVOUT", fnDevOut);
-    s.defineLibrary("DEVPOS", fnDevPos);
-    s.defineLibrary("DEVOUTPICT", fnDevOutPict);
-    s.defineLibrary("OUTSTD", writeStandard<1>);
-    s.defineLibrary("OUTERR", writeStandard<2>);
-    s.defineLibrary("PROW", fnPRow);
-    s.defineLibrary("PCOL", fnPCol);
-    s.defineLibrary("SETPRC", fnSetPrc);
-    s.defineLibrary("__EJECT", fnEject);
-    s.defineLibrary("TONE", fnTone);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"QOUT", fnQOut}, {"QQOUT", fnQQOut}, {"DEVOUT", fnDevOut}, {"DEVPOS", fnDevPos}, {"DEVOUTPICT", fnDevOutPict},
+        {"OUTSTD", writeStandard<1>}, {"OUTERR", writeStandard<2>}, {"PROW", fnPRow}, {"PCOL", fnPCol},
+        {"SETPRC", fnSetPrc}, {"__EJECT", fnEject}, {"TONE", fnTone},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

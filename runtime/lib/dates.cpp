@@ -7,6 +7,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -146,21 +147,12 @@ Value fnLastDayOm(Frame& f) {
 }  // namespace
 
 void registerDateFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("DATE", fnDate);
-    s.defineLibrary("CTOD", fnCtod);
-    s.defineLibrary("DTOC", fnDtoc);
-    s.defineLibrary("DTOS", fnDtos);
-    s.defineLibrary("STOD", fnStod);
-    s.defineLibrary("YEAR", fnYear);
-    s.defineLibrary("MONTH", fnMonth);
-    s.defineLibrary("DAY", fnDay);
-    s.defineLibrary("DOW", fnDow);
-    s.defineLibrary("CDOW", fnCdow);
-    s.defineLibrary("CMONTH", fnCmonth);
-    s.defineLibrary("SECONDS", fnSeconds);
-    s.defineLibrary("TIME", fnTime);
-    s.defineLibrary("LASTDAYOM", fnLastDayOm);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DATE", fnDate}, {"CTOD", fnCtod}, {"DTOC", fnDtoc}, {"DTOS", fnDtos}, {"STOD", fnStod}, {"YEAR", fnYear},
+        {"MONTH", fnMonth}, {"DAY", fnDay}, {"DOW", fnDow}, {"CDOW", fnCdow}, {"CMONTH", fnCmonth},
+        {"SECONDS", fnSeconds}, {"TIME", fnTime}, {"LASTDAYOM", fnLastDayOm},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

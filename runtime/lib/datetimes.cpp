@@ -7,6 +7,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -119,14 +120,11 @@ Value fnMinute(Frame& f) { return timePart(f, Unit::Minute); }
 }  // namespace
 
 void registerDateTimeFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("DATETIME", fnDateTime);
-    s.defineLibrary("DTOT", fnDtot);
-    s.defineLibrary("TTOD", fnTtod);
-    s.defineLibrary("TTOC", fnTtoc);
-    s.defineLibrary("CTOT", fnCtot);
-    s.defineLibrary("HOUR", fnHour);
-    s.defineLibrary("MINUTE", fnMinute);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DATETIME", fnDateTime}, {"DTOT", fnDtot}, {"TTOD", fnTtod}, {"TTOC", fnTtoc}, {"CTOT", fnCtot},
+        {"HOUR", fnHour}, {"MINUTE", fnMinute},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

@@ -149,19 +149,13 @@ Value fnGetEnv(Frame& f) {
 }  // namespace
 
 void registerFolderFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("DIRECTORY", fnDirectory);
-    s.defineLibrary("ADIR", fnADir);
-    s.defineLibrary("CURDIR", fnCurDir);
-    s.defineLibrary("DISKNAME", fnDiskName);
-    s.defineLibrary("CURDRIVE", fnDiskName);
-    s.defineLibrary("DISKCHANGE", fnDiskChange);
-    s.defineLibrary("DISKSPACE", fnDiskSpace);
-    s.defineLibrary("MAKEDIR", folderOp<fileio::makeFolder>);
-    s.defineLibrary("DIRREMOVE", folderOp<fileio::removeFolder>);
-    s.defineLibrary("DIRCHANGE", fnDirChange);
-    s.defineLibrary("GETENV", fnGetEnv);
-    s.defineLibrary("GETE", fnGetEnv);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DIRECTORY", fnDirectory}, {"ADIR", fnADir}, {"CURDIR", fnCurDir}, {"DISKNAME", fnDiskName},
+        {"CURDRIVE", fnDiskName}, {"DISKCHANGE", fnDiskChange}, {"DISKSPACE", fnDiskSpace},
+        {"MAKEDIR", folderOp<fileio::makeFolder>}, {"DIRREMOVE", folderOp<fileio::removeFolder>},
+        {"DIRCHANGE", fnDirChange}, {"GETENV", fnGetEnv}, {"GETE", fnGetEnv},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -83,9 +83,8 @@ Value fnTypeFile(Frame& f) {
 }  // namespace
 
 void registerFileCommandFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("__COPYFILE", fnCopyFile);
-    s.defineLibrary("__TYPEFILE", fnTypeFile);
+    static constexpr rt::NamedFunction kFunctions[] = {{"__COPYFILE", fnCopyFile}, {"__TYPEFILE", fnTypeFile}};
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -208,25 +208,15 @@ Value fnLfn2Sfn(Frame& f) {
 }  // namespace
 
 void registerFileNameFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("CFILEDISC", namePart<fileDisc>);
-    s.defineLibrary("CFILEPATH", namePart<filePath>);
-    s.defineLibrary("CFILENOPATH", namePart<fileNoPath>);
-    s.defineLibrary("CFILENAME", namePart<fileNoPath>);
-    s.defineLibrary("CFILEMASK", namePart<fileMask>);
-    s.defineLibrary("CFILENOEXT", namePart<fileNoExt>);
-    s.defineLibrary("CFILEEXT", namePart<fileExt>);
-    s.defineLibrary("CFILESUBDIR", namePart<fileSubDir>);
-    s.defineLibrary("LISDIR", fnLIsDir);
-    s.defineLibrary("FSIZE", fnFSize);
-    s.defineLibrary("FDATE", fnFDate);
-    s.defineLibrary("FTIME", fnFTime);
-    s.defineLibrary("CNEWFILENAME", fnCNewFileName);
-    s.defineLibrary("CTEMPFILE", fnCTempFile);
-    s.defineLibrary("AFINDFILE", fnAFindFile);
-    s.defineLibrary("LMKDIR", fnLMkDir);
-    s.defineLibrary("LCHDIR", fnLChDir);
-    s.defineLibrary("LFN2SFN", fnLfn2Sfn);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CFILEDISC", namePart<fileDisc>}, {"CFILEPATH", namePart<filePath>}, {"CFILENOPATH", namePart<fileNoPath>},
+        {"CFILENAME", namePart<fileNoPath>}, {"CFILEMASK", namePart<fileMask>}, {"CFILENOEXT", namePart<fileNoExt>},
+        {"CFILEEXT", namePart<fileExt>}, {"CFILESUBDIR", namePart<fileSubDir>}, {"LISDIR", fnLIsDir},
+        {"FSIZE", fnFSize}, {"FDATE", fnFDate}, {"FTIME", fnFTime}, {"CNEWFILENAME", fnCNewFileName},
+        {"CTEMPFILE", fnCTempFile}, {"AFINDFILE", fnAFindFile}, {"LMKDIR", fnLMkDir}, {"LCHDIR", fnLChDir},
+        {"LFN2SFN", fnLfn2Sfn},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -264,21 +264,13 @@ Value fnMemoWrit(Frame& f) {
 }  // namespace
 
 void registerFileFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("FOPEN", fnFOpen);
-    s.defineLibrary("FCREATE", fnFCreate);
-    s.defineLibrary("FREAD", fnFRead);
-    s.defineLibrary("FREADSTR", fnFReadStr);
-    s.defineLibrary("LGETTEXTLINE", fnLGetTextLine);
-    s.defineLibrary("FWRITE", fnFWrite);
-    s.defineLibrary("FSEEK", fnFSeek);
-    s.defineLibrary("FCLOSE", fnFClose);
-    s.defineLibrary("FERROR", fnFError);
-    s.defineLibrary("FERASE", fnFErase);
-    s.defineLibrary("FRENAME", fnFRename);
-    s.defineLibrary("FILE", fnFile);
-    s.defineLibrary("MEMOREAD", fnMemoRead);
-    s.defineLibrary("MEMOWRIT", fnMemoWrit);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"FOPEN", fnFOpen}, {"FCREATE", fnFCreate}, {"FREAD", fnFRead}, {"FREADSTR", fnFReadStr},
+        {"LGETTEXTLINE", fnLGetTextLine}, {"FWRITE", fnFWrite}, {"FSEEK", fnFSeek}, {"FCLOSE", fnFClose},
+        {"FERROR", fnFError}, {"FERASE", fnFErase}, {"FRENAME", fnFRename}, {"FILE", fnFile}, {"MEMOREAD", fnMemoRead},
+        {"MEMOWRIT", fnMemoWrit},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -341,9 +341,8 @@ void registerGetClass() {
     addGetEditMethods(b);
     b.build();
 
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("GETNEW", fnGetNew);
-    s.defineLibrary("__GET", fnGetCommand);
+    static constexpr rt::NamedFunction kFunctions[] = {{"GETNEW", fnGetNew}, {"__GET", fnGetCommand}};
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -224,16 +224,12 @@ void registerTIni() {
 }  // namespace
 
 void registerProfileFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("GETPROFINT", getProfInt<0>);
-    s.defineLibrary("GETPROFSTRING", getProfString<0>);
-    s.defineLibrary("WRITEPROFSTRING", writeProfString<0>);
-    s.defineLibrary("GETPVPROFINT", getProfInt<4>);
-    s.defineLibrary("GETPVPROFSTRING", getProfString<4>);
-    s.defineLibrary("WRITEPPROSTRING", writeProfString<4>);
-    s.defineLibrary("DELINISECTION", fnDelIniSection);
-    s.defineLibrary("DELINIENTRY", fnDelIniEntry);
-    s.defineLibrary("GETPVPRFSE", fnGetPvPrfSe);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"GETPROFINT", getProfInt<0>}, {"GETPROFSTRING", getProfString<0>}, {"WRITEPROFSTRING", writeProfString<0>},
+        {"GETPVPROFINT", getProfInt<4>}, {"GETPVPROFSTRING", getProfString<4>}, {"WRITEPPROSTRING", writeProfString<4>},
+        {"DELINISECTION", fnDelIniSection}, {"DELINIENTRY", fnDelIniEntry}, {"GETPVPRFSE", fnGetPvPrfSe},
+    };
+    rt::defineLibrary(kFunctions);
     registerTIni();
 }
 

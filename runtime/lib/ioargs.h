@@ -16,8 +16,8 @@ constexpr int kArgSubCode = lib::kNoClassicSubCode;
 inline Value argumentError(const Frame& f, int subCode = kArgSubCode) { return lib::raiseArgError(f, subCode); }
 
 // An optional argument: missing (nil) or of the wanted kind.
-inline bool optNumber(const Frame& f, int i) { return f.arg(i).isNil() || f.arg(i).isNumber(); }
-inline bool optString(const Frame& f, int i) { return f.arg(i).isNil() || f.arg(i).isString(); }
-inline bool optBlock(const Frame& f, int i) { return f.arg(i).isNil() || f.arg(i).isBlock(); }
+using lib::optBlock;
+using lib::optNumber;
+using lib::optString;
 
 }  // namespace rt::ioargs

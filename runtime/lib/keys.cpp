@@ -94,16 +94,12 @@ Value fnFKMax(Frame&) { return Value::integer(kFunctionKeys); }
 }  // namespace
 
 void registerKeyFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("INKEY", fnInkey);
-    s.defineLibrary("LASTKEY", fnLastKey);
-    s.defineLibrary("NEXTKEY", fnNextKey);
-    s.defineLibrary("KEYBOARD", fnKeyboard);
-    s.defineLibrary("__KEYBOARD", fnKeyboard);
-    s.defineLibrary("SETKEY", fnSetKey);
-    s.defineLibrary("__WAIT", fnWait);
-    s.defineLibrary("FKLABEL", fnFKLabel);
-    s.defineLibrary("FKMAX", fnFKMax);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"INKEY", fnInkey}, {"LASTKEY", fnLastKey}, {"NEXTKEY", fnNextKey}, {"KEYBOARD", fnKeyboard},
+        {"__KEYBOARD", fnKeyboard}, {"SETKEY", fnSetKey}, {"__WAIT", fnWait}, {"FKLABEL", fnFKLabel},
+        {"FKMAX", fnFKMax},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

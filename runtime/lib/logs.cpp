@@ -70,9 +70,8 @@ Value fnLogStack(Frame&) {
 }  // namespace
 
 void registerLogFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("LOGFILE", fnLogFile);
-    s.defineLibrary("LOGSTACK", fnLogStack);
+    static constexpr rt::NamedFunction kFunctions[] = {{"LOGFILE", fnLogFile}, {"LOGSTACK", fnLogStack}};
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

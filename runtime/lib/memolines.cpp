@@ -7,6 +7,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace rt::lib {
@@ -217,14 +218,11 @@ Value fnMemoTran(Frame& f) {
 }  // namespace
 
 void registerMemoLineFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("MEMOLINE", fnMemoLine);
-    s.defineLibrary("MLCOUNT", fnMlCount);
-    s.defineLibrary("MLPOS", fnMlPos);
-    s.defineLibrary("MLCTOPOS", fnMlCtoPos);
-    s.defineLibrary("MPOSTOLC", fnMPosToLc);
-    s.defineLibrary("HARDCR", fnHardCr);
-    s.defineLibrary("MEMOTRAN", fnMemoTran);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"MEMOLINE", fnMemoLine}, {"MLCOUNT", fnMlCount}, {"MLPOS", fnMlPos}, {"MLCTOPOS", fnMlCtoPos},
+        {"MPOSTOLC", fnMPosToLc}, {"HARDCR", fnHardCr}, {"MEMOTRAN", fnMemoTran},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

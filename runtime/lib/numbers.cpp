@@ -9,6 +9,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/numtext.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -156,16 +157,11 @@ Value fnExp(Frame& f) {
 }  // namespace
 
 void registerNumberFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("ROUND", fnRound);
-    s.defineLibrary("INT", fnInt);
-    s.defineLibrary("ABS", fnAbs);
-    s.defineLibrary("MOD", fnMod);
-    s.defineLibrary("MAX", fnMax);
-    s.defineLibrary("MIN", fnMin);
-    s.defineLibrary("SQRT", fnSqrt);
-    s.defineLibrary("LOG", fnLog);
-    s.defineLibrary("EXP", fnExp);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ROUND", fnRound}, {"INT", fnInt}, {"ABS", fnAbs}, {"MOD", fnMod}, {"MAX", fnMax}, {"MIN", fnMin},
+        {"SQRT", fnSqrt}, {"LOG", fnLog}, {"EXP", fnExp},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

@@ -7,6 +7,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/numtext.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -91,10 +92,8 @@ Value fnVal(Frame& f) {
 }  // namespace
 
 void registerNumberTextFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("STR", fnStr);
-    s.defineLibrary("STRZERO", fnStrzero);
-    s.defineLibrary("VAL", fnVal);
+    static constexpr rt::NamedFunction kFunctions[] = {{"STR", fnStr}, {"STRZERO", fnStrzero}, {"VAL", fnVal}};
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

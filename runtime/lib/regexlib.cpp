@@ -159,12 +159,11 @@ void registerRegexFunctions() {
         .data("lCaseSensitive", "Logical", Value::logical(true))
         .data("lMultiline", "Logical", Value::logical(false))
         .build();
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("REGEXCOMP", fnRegexComp);
-    s.defineLibrary("REGEXMATCH", fnRegexMatch);
-    s.defineLibrary("REGEXSEARCH", fnRegexSearch);
-    s.defineLibrary("REGEXREPLACE", fnRegexReplace);
-    s.defineLibrary("REGEXSPLIT", fnRegexSplit);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"REGEXCOMP", fnRegexComp}, {"REGEXMATCH", fnRegexMatch}, {"REGEXSEARCH", fnRegexSearch},
+        {"REGEXREPLACE", fnRegexReplace}, {"REGEXSPLIT", fnRegexSplit},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -73,19 +73,12 @@ Value fnSetMode(Frame& f) {
 }  // namespace
 
 void registerScreenFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("ROW", fnRow);
-    s.defineLibrary("COL", fnCol);
-    s.defineLibrary("MAXROW", fnMaxRow);
-    s.defineLibrary("MAXCOL", fnMaxCol);
-    s.defineLibrary("SETPOS", fnSetPos);
-    s.defineLibrary("DISPOUT", fnDispOut);
-    s.defineLibrary("DISPBEGIN", fnDispBegin);
-    s.defineLibrary("DISPEND", fnDispEnd);
-    s.defineLibrary("DISPCOUNT", fnDispCount);
-    s.defineLibrary("NOSNOW", fnNoSnow);
-    s.defineLibrary("ISCOLOR", fnIsColor);
-    s.defineLibrary("SETMODE", fnSetMode);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ROW", fnRow}, {"COL", fnCol}, {"MAXROW", fnMaxRow}, {"MAXCOL", fnMaxCol}, {"SETPOS", fnSetPos},
+        {"DISPOUT", fnDispOut}, {"DISPBEGIN", fnDispBegin}, {"DISPEND", fnDispEnd}, {"DISPCOUNT", fnDispCount},
+        {"NOSNOW", fnNoSnow}, {"ISCOLOR", fnIsColor}, {"SETMODE", fnSetMode},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -11,6 +11,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/scriptmath.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -188,11 +189,10 @@ Value fnCoord(Frame& f) {
 }  // namespace
 
 void registerChartFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("DETMAXVAL", fnDetMaxVal);
-    s.defineLibrary("RGB2HSL", fnRgbToHsl);
-    s.defineLibrary("HSL2RGB", fnHslToRgb);
-    s.defineLibrary("COORD", fnCoord);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DETMAXVAL", fnDetMaxVal}, {"RGB2HSL", fnRgbToHsl}, {"HSL2RGB", fnHslToRgb}, {"COORD", fnCoord},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

@@ -118,20 +118,12 @@ Value fnSigno(Frame& f) { return withNumber(f, [](double x) { return Value::numb
 }  // namespace
 
 void registerTrigFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("SIN", fnSin);
-    s.defineLibrary("COS", fnCos);
-    s.defineLibrary("TAN", fnTan);
-    s.defineLibrary("ATN", fnAtn);
-    s.defineLibrary("SEC", fnSec);
-    s.defineLibrary("CSC", fnCsc);
-    s.defineLibrary("COT", fnCot);
-    s.defineLibrary("ASIN", fnAsin);
-    s.defineLibrary("ACOS", fnAcos);
-    s.defineLibrary("PI", fnPi);
-    s.defineLibrary("RADTODEG", fnRadToDeg);
-    s.defineLibrary("DEGTORAD", fnDegToRad);
-    s.defineLibrary("SIGNO", fnSigno);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"SIN", fnSin}, {"COS", fnCos}, {"TAN", fnTan}, {"ATN", fnAtn}, {"SEC", fnSec}, {"CSC", fnCsc}, {"COT", fnCot},
+        {"ASIN", fnAsin}, {"ACOS", fnAcos}, {"PI", fnPi}, {"RADTODEG", fnRadToDeg}, {"DEGTORAD", fnDegToRad},
+        {"SIGNO", fnSigno},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

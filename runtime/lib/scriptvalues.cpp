@@ -6,6 +6,7 @@
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/numtext.h"
 #include "runtime/lib/scriptmath.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -63,11 +64,10 @@ Value fnLRetLogical(Frame& f) {
 }  // namespace
 
 void registerScriptValueFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("ASNUMBER", fnAsNumber);
-    s.defineLibrary("ASSTRING", fnAsString);
-    s.defineLibrary("UVALTONUM", fnUValToNum);
-    s.defineLibrary("LRETLOGICAL", fnLRetLogical);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ASNUMBER", fnAsNumber}, {"ASSTRING", fnAsString}, {"UVALTONUM", fnUValToNum}, {"LRETLOGICAL", fnLRetLogical},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

@@ -9,6 +9,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace rt::lib {
@@ -239,15 +240,12 @@ Value fnSetCursor(Frame& f) {
 }  // namespace
 
 void registerSetFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("SET", fnSet);
-    s.defineLibrary("__SETCENTURY", fnSetCentury);
-    s.defineLibrary("SETCANCEL", swapLogical<&Settings::cancel>);
-    s.defineLibrary("READEXIT", swapLogical<&Settings::readExit>);
-    s.defineLibrary("READINSERT", swapLogical<&Settings::insert>);
-    s.defineLibrary("__SETFORMAT", fnSetFormat);
-    s.defineLibrary("SETCOLOR", fnSetColor);
-    s.defineLibrary("SETCURSOR", fnSetCursor);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"SET", fnSet}, {"__SETCENTURY", fnSetCentury}, {"SETCANCEL", swapLogical<&Settings::cancel>},
+        {"READEXIT", swapLogical<&Settings::readExit>}, {"READINSERT", swapLogical<&Settings::insert>},
+        {"__SETFORMAT", fnSetFormat}, {"SETCOLOR", fnSetColor}, {"SETCURSOR", fnSetCursor},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

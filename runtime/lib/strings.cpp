@@ -8,6 +8,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/textlib.h"
 #include "runtime/lib/trim.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -278,36 +279,16 @@ Value fnValtype(Frame& f) { return Value::string(std::string(1, f.arg(1).typeLet
 }  // namespace
 
 void registerStringFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("SUBSTR", fnSubstr);
-    s.defineLibrary("LEFT", fnLeft);
-    s.defineLibrary("RIGHT", fnRight);
-    s.defineLibrary("AT", fnAt);
-    s.defineLibrary("RAT", fnRat);
-    s.defineLibrary("STUFF", fnStuff);
-    s.defineLibrary("STRTRAN", fnStrtran);
-    s.defineLibrary("PADL", fnPadl);
-    s.defineLibrary("PADR", fnPadr);
-    s.defineLibrary("PADC", fnPadc);
-    s.defineLibrary("PAD", fnPadr);
-    s.defineLibrary("RTRIM", fnRtrim);
-    s.defineLibrary("TRIM", fnRtrim);
-    s.defineLibrary("LTRIM", fnLtrim);
-    s.defineLibrary("ALLTRIM", fnAlltrim);
-    s.defineLibrary("UPPER", fnUpper);
-    s.defineLibrary("LOWER", fnLower);
-    s.defineLibrary("REPLICATE", fnReplicate);
-    s.defineLibrary("SPACE", fnSpace);
-    s.defineLibrary("LEN", fnLen);
-    s.defineLibrary("EMPTY", fnEmpty);
-    s.defineLibrary("CHR", fnChr);
-    s.defineLibrary("ASC", fnAsc);
-    s.defineLibrary("ISALPHA", firstCharIs<isAlphaChar>);
-    s.defineLibrary("ISDIGIT", firstCharIs<isDigitChar>);
-    s.defineLibrary("ISUPPER", firstCharIs<isUpperChar>);
-    s.defineLibrary("ISLOWER", firstCharIs<isLowerChar>);
-    s.defineLibrary("VALTYPE", fnValtype);
-    s.defineLibrary("DESCEND", fnDescend);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"SUBSTR", fnSubstr}, {"LEFT", fnLeft}, {"RIGHT", fnRight}, {"AT", fnAt}, {"RAT", fnRat}, {"STUFF", fnStuff},
+        {"STRTRAN", fnStrtran}, {"PADL", fnPadl}, {"PADR", fnPadr}, {"PADC", fnPadc}, {"PAD", fnPadr},
+        {"RTRIM", fnRtrim}, {"TRIM", fnRtrim}, {"LTRIM", fnLtrim}, {"ALLTRIM", fnAlltrim}, {"UPPER", fnUpper},
+        {"LOWER", fnLower}, {"REPLICATE", fnReplicate}, {"SPACE", fnSpace}, {"LEN", fnLen}, {"EMPTY", fnEmpty},
+        {"CHR", fnChr}, {"ASC", fnAsc}, {"ISALPHA", firstCharIs<isAlphaChar>}, {"ISDIGIT", firstCharIs<isDigitChar>},
+        {"ISUPPER", firstCharIs<isUpperChar>}, {"ISLOWER", firstCharIs<isLowerChar>}, {"VALTYPE", fnValtype},
+        {"DESCEND", fnDescend},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

@@ -58,11 +58,10 @@ Value fnRun(Frame& f) {
 }  // namespace
 
 void registerSystemFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("OS", fnOs);
-    s.defineLibrary("VERSION", fnVersion);
-    s.defineLibrary("NETNAME", fnNetName);
-    s.defineLibrary("__RUN", fnRun);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"OS", fnOs}, {"VERSION", fnVersion}, {"NETNAME", fnNetName}, {"__RUN", fnRun},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -87,12 +87,10 @@ Value fnAmPm(Frame& f) {
 }  // namespace
 
 void registerTimeTextFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("SECS", fnSecs);
-    s.defineLibrary("TSTRING", fnTString);
-    s.defineLibrary("DAYS", fnDays);
-    s.defineLibrary("ELAPTIME", fnElapTime);
-    s.defineLibrary("AMPM", fnAmPm);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"SECS", fnSecs}, {"TSTRING", fnTString}, {"DAYS", fnDays}, {"ELAPTIME", fnElapTime}, {"AMPM", fnAmPm},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/textlib.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace rt::lib {
@@ -88,12 +89,11 @@ Value fnStrPtr(Frame& f) {
 }  // namespace
 
 void registerTokenFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("STRTOKEN", fnStrToken);
-    s.defineLibrary("CSTRWORD", fnCStrWord);
-    s.defineLibrary("STRCHAR", fnStrChar);
-    s.defineLibrary("STRCAPFIRST", fnStrCapFirst);
-    s.defineLibrary("STRPTR", fnStrPtr);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"STRTOKEN", fnStrToken}, {"CSTRWORD", fnCStrWord}, {"STRCHAR", fnStrChar}, {"STRCAPFIRST", fnStrCapFirst},
+        {"STRPTR", fnStrPtr},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

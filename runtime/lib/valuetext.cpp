@@ -12,6 +12,7 @@
 #include "runtime/lib/picture.h"
 #include "runtime/lib/textlib.h"
 #include "runtime/lib/trim.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -232,14 +233,12 @@ Value fnWheelScroll(Frame&) { return Value::integer(1); }
 }  // namespace
 
 void registerValueTextFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("CVALTOCHAR", fnCValToChar);
-    s.defineLibrary("CVALTOSTR", fnCValToStr);
-    s.defineLibrary("UCHARTOVAL", fnUCharToVal);
-    s.defineLibrary("UVALBLANK", fnUValBlank);
-    s.defineLibrary("IFNIL", fnIfNil);
-    s.defineLibrary("ISBINARYDATA", fnIsBinaryData);
-    s.defineLibrary("WHEELSCROLL", fnWheelScroll);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CVALTOCHAR", fnCValToChar}, {"CVALTOSTR", fnCValToStr}, {"UCHARTOVAL", fnUCharToVal},
+        {"UVALBLANK", fnUValBlank}, {"IFNIL", fnIfNil}, {"ISBINARYDATA", fnIsBinaryData},
+        {"WHEELSCROLL", fnWheelScroll},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::lib

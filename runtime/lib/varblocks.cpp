@@ -75,10 +75,10 @@ bool fieldExists(const std::string& name, int area) {
 }
 
 void registerVarBlockFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("MEMVARBLOCK", fnMemvarBlock);
-    s.defineLibrary("FIELDBLOCK", fnFieldBlock);
-    s.defineLibrary("FIELDWBLOCK", fnFieldWBlock);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"MEMVARBLOCK", fnMemvarBlock}, {"FIELDBLOCK", fnFieldBlock}, {"FIELDWBLOCK", fnFieldWBlock},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

@@ -21,14 +21,12 @@ Value raiseZipError(const Frame& f, const zip::Error& err) {
     return raiseSubst(std::move(e));
 }
 
-bool optBlock(const Frame& f, int i) { return f.arg(i).isNil() || f.arg(i).isBlock(); }
-
 // ZIPADDFILE(cArchive, cFile, [bProgress], [cEntryName]) -> .T.
 // Adds the file to the archive (created when missing) under its relative path as written,
 // without drive letter and leading separators, or under cEntryName when given. bProgress is
 // evaluated with the bytes of the file done and its size as the work goes on.
 Value fnZipAddFile(Frame& f) {
-    if (!f.arg(1).isString() || !f.arg(2).isString() || !optBlock(f, 3) || !lib::optString(f, 4))
+    if (!f.arg(1).isString() || !f.arg(2).isString() || !lib::optBlock(f, 3) || !lib::optString(f, 4))
         return lib::raiseArgError(f, lib::kNoClassicSubCode);
     Value block = f.arg(3);
     zip::ProgressFn progress;
@@ -64,7 +62,7 @@ Value fnZipList(Frame& f) {
 // Extracts every entry with its path into cFolder; bProgress is evaluated before each entry
 // with its name and its number (1, 2, ...).
 Value fnZipExtractAll(Frame& f) {
-    if (!f.arg(1).isString() || !f.arg(2).isString() || !optBlock(f, 3))
+    if (!f.arg(1).isString() || !f.arg(2).isString() || !lib::optBlock(f, 3))
         return lib::raiseArgError(f, lib::kNoClassicSubCode);
     Value block = f.arg(3);
     zip::EntryFn onEntry;
@@ -79,11 +77,11 @@ Value fnZipExtractAll(Frame& f) {
 }  // namespace
 
 void registerZipFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("ZIPADDFILE", fnZipAddFile);
-    s.defineLibrary("ZIPCOUNT", fnZipCount);
-    s.defineLibrary("ZIPLIST", fnZipList);
-    s.defineLibrary("ZIPEXTRACTALL", fnZipExtractAll);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ZIPADDFILE", fnZipAddFile}, {"ZIPCOUNT", fnZipCount}, {"ZIPLIST", fnZipList},
+        {"ZIPEXTRACTALL", fnZipExtractAll},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt

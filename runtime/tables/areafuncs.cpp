@@ -1,5 +1,6 @@
 // Work areas by name: opening, selecting, closing, position and movement.
 #include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/tableerrors.h"
@@ -188,34 +189,16 @@ Value fnRecSize(Frame&) {
 }  // namespace
 
 void registerAreaFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("DBUSEAREA", fnDbUseArea);
-    s.defineLibrary("DBCLOSEAREA", fnDbCloseArea);
-    s.defineLibrary("DBCLOSEALL", fnDbCloseAll);
-    s.defineLibrary("DBCOMMIT", fnDbCommit);
-    s.defineLibrary("DBCOMMITALL", fnDbCommitAll);
-    s.defineLibrary("DBSELECTAREA", fnDbSelectArea);
-    s.defineLibrary("SELECT", fnSelect);
-    s.defineLibrary("USED", fnUsed);
-    s.defineLibrary("ALIAS", fnAlias);
-    s.defineLibrary("DBF", fnDbf);
-    s.defineLibrary("RDDSETDEFAULT", fnRddSetDefault);
-    s.defineLibrary("RDDNAME", fnRddName);
-    s.defineLibrary("RDDLIST", fnRddList);
-    s.defineLibrary("RECNO", fnRecNo);
-    s.defineLibrary("RECCOUNT", fnRecCount);
-    s.defineLibrary("LASTREC", fnRecCount);
-    s.defineLibrary("BOF", fnBof);
-    s.defineLibrary("EOF", fnEof);
-    s.defineLibrary("FOUND", fnFound);
-    s.defineLibrary("DELETED", fnDeleted);
-    s.defineLibrary("DBGOTO", fnDbGoTo);
-    s.defineLibrary("DBGOTOP", fnDbGoTop);
-    s.defineLibrary("DBGOBOTTOM", fnDbGoBottom);
-    s.defineLibrary("DBSKIP", fnDbSkip);
-    s.defineLibrary("DBSKIPPER", fnDbSkipper);
-    s.defineLibrary("HEADER", fnHeader);
-    s.defineLibrary("RECSIZE", fnRecSize);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DBUSEAREA", fnDbUseArea}, {"DBCLOSEAREA", fnDbCloseArea}, {"DBCLOSEALL", fnDbCloseAll},
+        {"DBCOMMIT", fnDbCommit}, {"DBCOMMITALL", fnDbCommitAll}, {"DBSELECTAREA", fnDbSelectArea},
+        {"SELECT", fnSelect}, {"USED", fnUsed}, {"ALIAS", fnAlias}, {"DBF", fnDbf}, {"RDDSETDEFAULT", fnRddSetDefault},
+        {"RDDNAME", fnRddName}, {"RDDLIST", fnRddList}, {"RECNO", fnRecNo}, {"RECCOUNT", fnRecCount},
+        {"LASTREC", fnRecCount}, {"BOF", fnBof}, {"EOF", fnEof}, {"FOUND", fnFound}, {"DELETED", fnDeleted},
+        {"DBGOTO", fnDbGoTo}, {"DBGOTOP", fnDbGoTop}, {"DBGOBOTTOM", fnDbGoBottom}, {"DBSKIP", fnDbSkip},
+        {"DBSKIPPER", fnDbSkipper}, {"HEADER", fnHeader}, {"RECSIZE", fnRecSize},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::tables

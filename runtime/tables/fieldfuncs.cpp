@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
@@ -151,19 +152,12 @@ Value fnDbCreate(Frame& f) {
 }  // namespace
 
 void registerFieldFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("FIELDGET", fnFieldGet);
-    s.defineLibrary("FIELDPUT", fnFieldPut);
-    s.defineLibrary("FIELDPOS", fnFieldPos);
-    s.defineLibrary("FIELDNAME", fnFieldName);
-    s.defineLibrary("FIELD", fnFieldName);
-    s.defineLibrary("FIELDTYPE", fnFieldType);
-    s.defineLibrary("FIELDLEN", fnFieldLen);
-    s.defineLibrary("FIELDDEC", fnFieldDec);
-    s.defineLibrary("FCOUNT", fnFCount);
-    s.defineLibrary("DBSTRUCT", fnDbStruct);
-    s.defineLibrary("LUPDATE", fnLUpdate);
-    s.defineLibrary("DBCREATE", fnDbCreate);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"FIELDGET", fnFieldGet}, {"FIELDPUT", fnFieldPut}, {"FIELDPOS", fnFieldPos}, {"FIELDNAME", fnFieldName},
+        {"FIELD", fnFieldName}, {"FIELDTYPE", fnFieldType}, {"FIELDLEN", fnFieldLen}, {"FIELDDEC", fnFieldDec},
+        {"FCOUNT", fnFCount}, {"DBSTRUCT", fnDbStruct}, {"LUPDATE", fnLUpdate}, {"DBCREATE", fnDbCreate},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::tables

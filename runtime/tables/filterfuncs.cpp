@@ -2,6 +2,7 @@
 // together with SET DELETED, so a filtered area never shows a row outside it.
 #include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/tablefuncs.h"
 
@@ -75,14 +76,12 @@ Value fnDbRSelect(Frame& f) {
 }  // namespace
 
 void registerFilterFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("DBSETFILTER", fnDbSetFilter);
-    s.defineLibrary("DBCLEARFILTER", fnDbClearFilter);
-    s.defineLibrary("DBFILTER", fnDbFilter);
-    s.defineLibrary("DBSETRELATION", fnDbSetRelation);
-    s.defineLibrary("DBCLEARRELATION", fnDbClearRelation);
-    s.defineLibrary("DBRELATION", fnDbRelation);
-    s.defineLibrary("DBRSELECT", fnDbRSelect);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DBSETFILTER", fnDbSetFilter}, {"DBCLEARFILTER", fnDbClearFilter}, {"DBFILTER", fnDbFilter},
+        {"DBSETRELATION", fnDbSetRelation}, {"DBCLEARRELATION", fnDbClearRelation}, {"DBRELATION", fnDbRelation},
+        {"DBRSELECT", fnDbRSelect},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::tables

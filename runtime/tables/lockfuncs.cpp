@@ -1,5 +1,6 @@
 // Appends, deletion, locks and the exclusive rewrites (pack, zap) by name.
 #include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/tablefuncs.h"
 
@@ -86,21 +87,13 @@ Value fnDbZap(Frame&) {
 }  // namespace
 
 void registerLockFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("DBAPPEND", fnDbAppend);
-    s.defineLibrary("DBDELETE", fnDbDelete);
-    s.defineLibrary("DBRECALL", fnDbRecall);
-    s.defineLibrary("DBRLOCK", fnDbRLock);
-    s.defineLibrary("RLOCK", fnRLock);
-    s.defineLibrary("DBRUNLOCK", fnDbRUnlock);
-    s.defineLibrary("DBRLOCKLIST", fnDbRLockList);
-    s.defineLibrary("FLOCK", fnFLock);
-    s.defineLibrary("DBUNLOCK", fnDbUnlock);
-    s.defineLibrary("DBUNLOCKALL", fnDbUnlockAll);
-    s.defineLibrary("DBPACK", fnDbPack);
-    s.defineLibrary("__DBPACK", fnDbPack);
-    s.defineLibrary("DBZAP", fnDbZap);
-    s.defineLibrary("__DBZAP", fnDbZap);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DBAPPEND", fnDbAppend}, {"DBDELETE", fnDbDelete}, {"DBRECALL", fnDbRecall}, {"DBRLOCK", fnDbRLock},
+        {"RLOCK", fnRLock}, {"DBRUNLOCK", fnDbRUnlock}, {"DBRLOCKLIST", fnDbRLockList}, {"FLOCK", fnFLock},
+        {"DBUNLOCK", fnDbUnlock}, {"DBUNLOCKALL", fnDbUnlockAll}, {"DBPACK", fnDbPack}, {"__DBPACK", fnDbPack},
+        {"DBZAP", fnDbZap}, {"__DBZAP", fnDbZap},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::tables

@@ -16,7 +16,6 @@ constexpr int kRespectFilters = 1, kIgnoreFilters = 2, kRespectScopes = 3;
 
 OrderSet& ordersOf(const char* operation) { return OrderSet::of(requireArea(operation)); }
 
-std::string textArg(const Frame& f, int i) { return f.arg(i).isString() ? f.arg(i).str() : std::string(); }
 
 // An order argument: a number, a tag name (optionally in bag `bagArg`), or nil for the
 // controlling order. -1 when it names no order.
@@ -27,7 +26,7 @@ int orderArg(OrderSet& s, const Frame& f, int i, int bagArg = 0) {
         return n >= 0 && n <= s.count() ? n : -1;
     }
     if (v.isString() && !v.str().empty()) {
-        const int n = s.find(v.str(), bagArg ? textArg(f, bagArg) : std::string());
+        const int n = s.find(v.str(), bagArg ? lib::textOr(f, bagArg) : std::string());
         return n ? n : -1;
     }
     return s.focus();
@@ -144,7 +143,7 @@ Value fnOrdKeyVal(Frame&) {
 Value fnOrdCondSet(Frame& f) {
     OrderConditions& c = ordersOf("ORDCONDSET").conditions();
     c = OrderConditions{};
-    c.forText = textArg(f, 1);
+    c.forText = lib::textOr(f, 1);
     c.descending = lib::boolOr(f, 11, false);
     c.additive = lib::boolOr(f, 13, true);
     c.temporary = lib::boolOr(f, 17, false);
@@ -155,7 +154,7 @@ Value fnOrdCondSet(Frame& f) {
 Value fnOrdCreate(Frame& f) {
     if (!f.arg(3).isString() || f.arg(3).str().empty()) return lib::raiseArgError(f, 1006);
     OrderSet& s = ordersOf("ORDCREATE");
-    s.create(textArg(f, 1), textArg(f, 2), f.arg(3).str(), lib::boolOr(f, 5, false));
+    s.create(lib::textOr(f, 1), lib::textOr(f, 2), f.arg(3).str(), lib::boolOr(f, 5, false));
     return Value();
 }
 
@@ -249,39 +248,19 @@ Value fnAdsSetRelKeyPos(Frame& f) {
 }  // namespace
 
 void registerOrderFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("ORDLISTADD", fnOrdListAdd);
-    s.defineLibrary("DBSETINDEX", fnOrdListAdd);
-    s.defineLibrary("ORDLISTCLEAR", fnOrdListClear);
-    s.defineLibrary("DBCLEARINDEX", fnOrdListClear);
-    s.defineLibrary("ORDSETFOCUS", fnOrdSetFocus);
-    s.defineLibrary("DBSETORDER", fnDbSetOrder);
-    s.defineLibrary("INDEXORD", fnIndexOrd);
-    s.defineLibrary("ORDNUMBER", fnOrdNumber);
-    s.defineLibrary("ORDCOUNT", fnOrdCount);
-    s.defineLibrary("ORDNAME", fnOrdName);
-    s.defineLibrary("ORDKEY", fnOrdKey);
-    s.defineLibrary("ORDFOR", fnOrdFor);
-    s.defineLibrary("ORDBAGNAME", fnOrdBagName);
-    s.defineLibrary("ORDBAGEXT", fnOrdBagExt);
-    s.defineLibrary("INDEXKEY", fnIndexKey);
-    s.defineLibrary("ORDDESCEND", fnOrdDescend);
-    s.defineLibrary("ORDISUNIQUE", fnOrdIsUnique);
-    s.defineLibrary("ORDKEYVAL", fnOrdKeyVal);
-    s.defineLibrary("ORDCONDSET", fnOrdCondSet);
-    s.defineLibrary("ORDCREATE", fnOrdCreate);
-    s.defineLibrary("ORDDESTROY", fnOrdDestroy);
-    s.defineLibrary("DBREINDEX", fnDbReindex);
-    s.defineLibrary("ORDLISTREBUILD", fnDbReindex);
-    s.defineLibrary("DBSEEK", fnDbSeek);
-    s.defineLibrary("ORDSCOPE", fnOrdScope);
-    s.defineLibrary("ORDKEYNO", fnOrdKeyNo);
-    s.defineLibrary("ORDKEYCOUNT", fnOrdKeyCount);
-    s.defineLibrary("ORDKEYGOTO", fnOrdKeyGoTo);
-    s.defineLibrary("ADSKEYNO", fnAdsKeyNo);
-    s.defineLibrary("ADSKEYCOUNT", fnAdsKeyCount);
-    s.defineLibrary("ADSGETRELKEYPOS", fnAdsGetRelKeyPos);
-    s.defineLibrary("ADSSETRELKEYPOS", fnAdsSetRelKeyPos);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ORDLISTADD", fnOrdListAdd}, {"DBSETINDEX", fnOrdListAdd}, {"ORDLISTCLEAR", fnOrdListClear},
+        {"DBCLEARINDEX", fnOrdListClear}, {"ORDSETFOCUS", fnOrdSetFocus}, {"DBSETORDER", fnDbSetOrder},
+        {"INDEXORD", fnIndexOrd}, {"ORDNUMBER", fnOrdNumber}, {"ORDCOUNT", fnOrdCount}, {"ORDNAME", fnOrdName},
+        {"ORDKEY", fnOrdKey}, {"ORDFOR", fnOrdFor}, {"ORDBAGNAME", fnOrdBagName}, {"ORDBAGEXT", fnOrdBagExt},
+        {"INDEXKEY", fnIndexKey}, {"ORDDESCEND", fnOrdDescend}, {"ORDISUNIQUE", fnOrdIsUnique},
+        {"ORDKEYVAL", fnOrdKeyVal}, {"ORDCONDSET", fnOrdCondSet}, {"ORDCREATE", fnOrdCreate},
+        {"ORDDESTROY", fnOrdDestroy}, {"DBREINDEX", fnDbReindex}, {"ORDLISTREBUILD", fnDbReindex}, {"DBSEEK", fnDbSeek},
+        {"ORDSCOPE", fnOrdScope}, {"ORDKEYNO", fnOrdKeyNo}, {"ORDKEYCOUNT", fnOrdKeyCount},
+        {"ORDKEYGOTO", fnOrdKeyGoTo}, {"ADSKEYNO", fnAdsKeyNo}, {"ADSKEYCOUNT", fnAdsKeyCount},
+        {"ADSGETRELKEYPOS", fnAdsGetRelKeyPos}, {"ADSSETRELKEYPOS", fnAdsSetRelKeyPos},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::tables

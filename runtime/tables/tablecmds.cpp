@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "runtime/lib/paths.h"
+#include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -318,15 +319,11 @@ Value fnDbJoin(Frame& f) {
 }  // namespace
 
 void registerCommandFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("DBEVAL", fnDbEval);
-    s.defineLibrary("__DBLOCATE", fnDbLocate);
-    s.defineLibrary("__DBCONTINUE", fnDbContinue);
-    s.defineLibrary("__DBLIST", fnDbList);
-    s.defineLibrary("__DBSORT", fnDbSort);
-    s.defineLibrary("__DBTOTAL", fnDbTotal);
-    s.defineLibrary("__DBUPDATE", fnDbUpdate);
-    s.defineLibrary("__DBJOIN", fnDbJoin);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DBEVAL", fnDbEval}, {"__DBLOCATE", fnDbLocate}, {"__DBCONTINUE", fnDbContinue}, {"__DBLIST", fnDbList},
+        {"__DBSORT", fnDbSort}, {"__DBTOTAL", fnDbTotal}, {"__DBUPDATE", fnDbUpdate}, {"__DBJOIN", fnDbJoin},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::tables

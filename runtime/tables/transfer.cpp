@@ -1,5 +1,6 @@
 // COPY TO and APPEND FROM: rows between tables by field name, and to and from SDF and
 // delimited text files.
+#include "runtime/library.h"
 #include "runtime/tables/transfer.h"
 
 #include <cstdio>
@@ -379,11 +380,10 @@ Value fnDbDelim(Frame& f) {
 }  // namespace
 
 void registerTransferFunctions() {
-    SymbolTable& s = runtime().symbols;
-    s.defineLibrary("__DBCOPY", fnDbCopy);
-    s.defineLibrary("__DBAPP", fnDbApp);
-    s.defineLibrary("__DBSDF", fnDbSdf);
-    s.defineLibrary("__DBDELIM", fnDbDelim);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"__DBCOPY", fnDbCopy}, {"__DBAPP", fnDbApp}, {"__DBSDF", fnDbSdf}, {"__DBDELIM", fnDbDelim},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace rt::tables

@@ -1,4 +1,5 @@
-// DIALOGBOX, DIALOGBOXINDIRECT, CREATEDLG, CREATEDLGINDIRECT and the two dialog procedures.
+// Modal and modeless dialog runs and the two dialog procedures; their functions callable by
+// name are in function/dialogfuncs.cpp.
 //
 // Modal binding stack: each DIALOGBOX* pushes {0, object} and pops it when the system call
 // returns, so the stack follows the nesting exactly. A dialog's first message binds the
@@ -12,13 +13,12 @@
 #include "source/classes/dispatch.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
 
-using rt::Frame;
 using rt::Value;
 
 namespace {
@@ -115,35 +115,6 @@ private:
     void* p_ = nullptr;
 };
 
-Value fnDialogBox(Frame& f) {
-    return Value::integer(dialogBox(toHandle<HINSTANCE>(f.arg(1)), f.arg(2), toHwnd(f.arg(3)), f.arg(4)));
-}
-
-Value fnDialogBoxIndirect(Frame& f) {
-    return Value::integer(dialogBoxIndirect(f.arg(2).str(), toHwnd(f.arg(3)), f.arg(4)));
-}
-
-Value fnCreateDlg(Frame& f) {
-    return handleValue(createDialog(toHandle<HINSTANCE>(f.arg(1)), f.arg(2), toHwnd(f.arg(3)), f.arg(4)));
-}
-
-Value fnCreateDlgIndirect(Frame& f) { return handleValue(createDialogIndirect(f.arg(2).str(), toHwnd(f.arg(3)), f.arg(4))); }
-
-Value fnEndDialog(Frame& f) {
-    return Value::logical(EndDialog(toHwnd(f.arg(1)), static_cast<INT_PTR>(f.arg(2).asInt64() & 0xFFFF)) != 0);
-}
-
-Value fnGetDlgBaseUnits(Frame&) { return Value::integer(GetDialogBaseUnits()); }
-
-Value fnGetDlgItem(Frame& f) { return handleValue(GetDlgItem(toHwnd(f.arg(1)), static_cast<int>(f.arg(2).asInt64() & 0xFFFF))); }
-
-Value fnNextDlgTab(Frame& f) {
-    return handleValue(GetNextDlgTabItem(toHwnd(f.arg(1)), toHwnd(f.arg(2)), f.arg(3).asLogical()));
-}
-
-Value fnSetDialogEsc(Frame& f) { return switchArg(winState().dialogEsc, f, true); }
-Value fnSetCenterOnParent(Frame& f) { return switchArg(winState().centerOnParent, f, true); }
-
 }  // namespace
 
 int dialogBox(HINSTANCE module, const Value& name, HWND owner, const Value& dialog) {
@@ -186,20 +157,6 @@ HWND createDialogIndirect(const std::string& templ, HWND owner, const Value& dia
     winState().pendingModeless = Value();
     winState().rethrowPending();
     return h;
-}
-
-void registerDialogFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("DIALOGBOX", fnDialogBox);
-    s.defineLibrary("DIALOGBOXINDIRECT", fnDialogBoxIndirect);
-    s.defineLibrary("CREATEDLG", fnCreateDlg);
-    s.defineLibrary("CREATEDLGINDIRECT", fnCreateDlgIndirect);
-    s.defineLibrary("ENDDIALOG", fnEndDialog);
-    s.defineLibrary("GETDLGBASEUNITS", fnGetDlgBaseUnits);
-    s.defineLibrary("GETDLGITEM", fnGetDlgItem);
-    s.defineLibrary("NEXTDLGTAB", fnNextDlgTab);
-    s.defineLibrary("SETDIALOGESC", fnSetDialogEsc);
-    s.defineLibrary("SETCENTERONPARENT", fnSetCenterOnParent);
 }
 
 }  // namespace win

@@ -17,6 +17,4 @@ int dialogBoxIndirect(const std::string& templ, HWND owner, const rt::Value& dia
 HWND createDialog(HINSTANCE module, const rt::Value& name, HWND owner, const rt::Value& dialog);
 HWND createDialogIndirect(const std::string& templ, HWND owner, const rt::Value& dialog);
 
-void registerDialogFunctions();
-
 }  // namespace win

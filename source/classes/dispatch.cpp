@@ -5,11 +5,12 @@
 #include <stdexcept>
 
 #include "runtime/error.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
 #include "source/function/liberror.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 
 namespace win {
 
@@ -63,8 +64,6 @@ rt::Value fnRestProc(rt::Frame& f) {
     return rt::Value::handle(static_cast<uint64_t>(old));
 }
 
-rt::Value fnXFreeProc(rt::Frame&) { return rt::Value(); }
-
 }  // namespace
 
 rt::Value guarded(const std::function<rt::Value()>& fn) noexcept {
@@ -106,11 +105,10 @@ LRESULT CALLBACK commonWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 void registerDispatchFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("_LXH", fnLxh);
-    s.defineLibrary("XCHANGEPROC", fnXChangeProc);
-    s.defineLibrary("RESTPROC", fnRestProc);
-    s.defineLibrary("XFREEPROC", fnXFreeProc);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"_LXH", fnLxh}, {"XCHANGEPROC", fnXChangeProc}, {"RESTPROC", fnRestProc}, {"XFREEPROC", rt::answerNil},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -19,6 +19,4 @@ rt::Value guarded(const std::function<rt::Value()>& fn) noexcept;
 // A handler's answer as a message result: a number unchanged, a logical as 1 or 0.
 LRESULT messageResult(const rt::Value& v);
 
-void registerDispatchFunctions();
-
 }  // namespace win

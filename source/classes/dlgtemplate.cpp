@@ -1,9 +1,9 @@
-// CDLG2CHR and CCTRL2CHR: the bytes of an in-memory dialog template.
+// The bytes of an in-memory dialog template (CDLG2CHR and CCTRL2CHR are in
+// function/templatefuncs.cpp).
 #include "source/classes/dlgtemplate.h"
 
 #include <windows.h>
 
-#include "runtime/runtime.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -29,47 +29,15 @@ void padTo4(std::string& out) {
     while (out.size() % 4) out.push_back('\0');
 }
 
-std::string textArg(const rt::Frame& f, int i) { return f.arg(i).isString() ? f.arg(i).str() : std::string(); }
-int intArg(const rt::Frame& f, int i) { return static_cast<int>(f.arg(i).asInt64()); }
-
-// CDLG2CHR(nItems, nTop, nLeft, nBottom, nRight, cTitle, nStyle, nPointSize, cFaceName)
-rt::Value fnCDlg2Chr(rt::Frame& f) {
-    DialogHeader h;
-    h.items = intArg(f, 1);
-    h.top = intArg(f, 2);
-    h.left = intArg(f, 3);
-    h.bottom = intArg(f, 4);
-    h.right = intArg(f, 5);
-    h.title = textArg(f, 6);
-    h.style = f.arg(7).asInt64();
-    h.pointSize = intArg(f, 8);
-    h.faceName = textArg(f, 9);
-    return rt::Value::string(dialogHeaderBytes(h));
-}
-
-// CCTRL2CHR(nTop, nLeft, nBottom, nRight, nId, nStyle, cClass, cCaption)
-rt::Value fnCCtrl2Chr(rt::Frame& f) {
-    ControlRecord c;
-    c.top = intArg(f, 1);
-    c.left = intArg(f, 2);
-    c.bottom = intArg(f, 3);
-    c.right = intArg(f, 4);
-    c.id = intArg(f, 5);
-    c.style = f.arg(6).asInt64();
-    c.className = textArg(f, 7);
-    c.caption = textArg(f, 8);
-    return rt::Value::string(controlRecordBytes(c));
-}
-
 }  // namespace
 
 std::string dialogHeaderBytes(const DialogHeader& h) {
     int64_t style = h.style, exStyle = 0;
-    if (style == 2) {
-        style = static_cast<int64_t>(0x80000002);
-        exStyle = 0x20;
-    } else if (style == 0x10000000) {
-        style = static_cast<int64_t>(0xC0000000);
+    if (style == DS_SYSMODAL) {
+        style = static_cast<int64_t>(WS_POPUP) | DS_SYSMODAL;
+        exStyle = WS_EX_TRANSPARENT;
+    } else if (style == WS_VISIBLE) {
+        style = static_cast<int64_t>(WS_POPUP) | WS_CHILD;
     }
     bool font = !h.faceName.empty();
     // The font fields are read only under DS_SETFONT; without it they would be taken for the
@@ -108,12 +76,6 @@ std::string controlRecordBytes(const ControlRecord& c) {
     put16(out, 0);   // no creation data
     padTo4(out);
     return out;
-}
-
-void registerTemplateFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("CDLG2CHR", fnCDlg2Chr);
-    s.defineLibrary("CCTRL2CHR", fnCCtrl2Chr);
 }
 
 }  // namespace win

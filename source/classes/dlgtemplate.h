@@ -29,6 +29,4 @@ struct ControlRecord {
 std::string dialogHeaderBytes(const DialogHeader& h);
 std::string controlRecordBytes(const ControlRecord& c);
 
-void registerTemplateFunctions();
-
 }  // namespace win

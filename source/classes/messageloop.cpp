@@ -1,4 +1,5 @@
-// WINRUN, SYSREFRESH, the modeless registry and the accelerator table.
+// The message loop, SYSREFRESH's pass and the modeless registry; their functions callable by
+// name are in function/loopfuncs.cpp.
 //
 // Every message taken from the queue goes first to the modeless dialog that last took one,
 // then to each registered modeless dialog in slot order (IsDialogMessage), and only then to
@@ -8,12 +9,8 @@
 
 #include "runtime/runtime.h"
 #include "source/classes/winstate.h"
-#include "source/winapi/handles.h"
 
 namespace win {
-
-using rt::Frame;
-using rt::Value;
 
 namespace {
 
@@ -50,41 +47,6 @@ struct LoopScope {
         winState().appWindow = app;
     }
 };
-
-Value fnWinRun(Frame& f) {
-    runMessageLoop(toHwnd(f.arg(1)));
-    return Value();
-}
-
-Value fnSysRefresh(Frame&) { return Value::logical(sysRefresh()); }
-
-Value fnSetWndApp(Frame& f) {
-    if (!winState().appWindow) winState().appWindow = toHwnd(f.arg(1));
-    return Value();
-}
-
-Value fnGetWndApp(Frame&) { return handleValue(winState().appWindow); }
-Value fnLWRunning(Frame&) { return Value::logical(winState().running); }
-Value fnLastKey(Frame&) { return Value::integer(winState().lastKey); }
-Value fnRegDialog(Frame& f) { return Value::logical(registerDialog(toHwnd(f.arg(1)))); }
-Value fnDeRegDialog(Frame& f) { return Value::logical(deregisterDialog(toHwnd(f.arg(1)))); }
-Value fnCanRegDialog(Frame&) { return Value::logical(canRegisterDialog()); }
-
-// PEEKMESSAGE(@cMsg, hWnd, nMin, nMax, nRemove): the native MSG record goes to cMsg.
-Value fnPeekMessage(Frame& f) {
-    MSG m{};
-    BOOL got = PeekMessageW(&m, toHwnd(f.arg(2)), static_cast<UINT>(f.arg(3).asInt64()), static_cast<UINT>(f.arg(4).asInt64()),
-                            static_cast<UINT>(f.arg(5).asInt64()));
-    f.setRef(1, Value::string(std::string_view(reinterpret_cast<const char*>(&m), sizeof m)));
-    return Value::logical(got != 0);
-}
-
-Value fnWaitMessage(Frame&) { return Value::logical(WaitMessage() != 0); }
-
-Value fnPostQuitMessage(Frame& f) {
-    PostQuitMessage(static_cast<int>(f.arg(1).asInt64()));
-    return Value();
-}
 
 }  // namespace
 
@@ -162,25 +124,6 @@ bool canRegisterDialog() {
     for (HWND h : winState().modeless)
         if (!h) return true;
     return false;
-}
-
-void registerAcceleratorFunctions();
-
-void registerMessageLoopFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("WINRUN", fnWinRun);
-    s.defineLibrary("SYSREFRESH", fnSysRefresh);
-    s.defineLibrary("SETWNDAPP", fnSetWndApp);
-    s.defineLibrary("GETWNDAPP", fnGetWndApp);
-    s.defineLibrary("LWRUNNING", fnLWRunning);
-    s.defineLibrary("_LASTKEY", fnLastKey);
-    s.defineLibrary("REGDIALOG", fnRegDialog);
-    s.defineLibrary("DEREGDIALOG", fnDeRegDialog);
-    s.defineLibrary("CANREGDIALOG", fnCanRegDialog);
-    s.defineLibrary("PEEKMESSAGE", fnPeekMessage);
-    s.defineLibrary("WAITMESSAGE", fnWaitMessage);
-    s.defineLibrary("POSTQUITMESSAGE", fnPostQuitMessage);
-    registerAcceleratorFunctions();
 }
 
 }  // namespace win

@@ -15,6 +15,4 @@ bool registerDialog(HWND hDlg);
 bool deregisterDialog(HWND hDlg);
 bool canRegisterDialog();
 
-void registerMessageLoopFunctions();
-
 }  // namespace win

@@ -1,7 +1,7 @@
 // Data access by name for the window library's methods.
 #include "source/classes/objdata.h"
 
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 
 namespace win {
 

@@ -8,7 +8,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 
 namespace win {
 

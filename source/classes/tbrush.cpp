@@ -11,7 +11,8 @@
 #include "source/classes/objsave.h"
 #include "source/classes/winstate.h"
 #include "source/function/restrack.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -61,10 +62,8 @@ HBITMAP patternBitmap(int n) {
             unsigned char index = c == 'g' ? 8 : c == 's' ? 7 : 15;
             bits[y * 4 + x / 2] |= static_cast<unsigned char>(x % 2 ? index : index << 4);
         }
-    HDC screen = GetDC(nullptr);
-    HBITMAP bmp = CreateDIBitmap(screen, &bi.h, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return bmp;
+    gdi::WindowContext screen(nullptr);
+    return CreateDIBitmap(screen, &bi.h, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
 }
 
 Value fnLxBrushes(Frame& f) {

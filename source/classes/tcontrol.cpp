@@ -1,9 +1,9 @@
 // TControl: binding to a dialog item, the control's message table, colours, focus
 // bookkeeping, deferred validation and the keyboard navigation that follows it.
-#include "source/classes/tcontrol.h"
-
 #include <cstdio>
 
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/messageloop.h"
 #include "source/classes/objdata.h"
@@ -11,7 +11,8 @@
 #include "source/classes/winmsg.h"
 #include "source/classes/winstate.h"
 #include "source/function/liberror.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
+#include "source/wincore.h"
 
 namespace win {
 
@@ -23,7 +24,6 @@ namespace {
 constexpr int64_t kFirstId = 100, kLastId = 30000;
 
 Value num(int64_t n) { return Value::integer(n); }
-std::span<const Value> allArgs(Frame& f) { return std::span<const Value>(f.slots, static_cast<size_t>(f.count())); }
 Value parentOf(const Value& s) { return getData(s, "oWnd"); }
 
 std::string idText(int64_t id) {
@@ -104,7 +104,7 @@ Value mHandleEvent(Frame& f) {
     switch (msg) {
         case WM_HELP: return rt::send(s, "HelpTopic");
         case kMsgClick: return rt::send(s, "Click");
-        case 25: return rt::send(s, "CtlColor", {f.arg(3), w});
+        case kMsgCtlColor16: return rt::send(s, "CtlColor", {f.arg(3), w});
         case WM_KEYUP: return rt::send(s, "KeyUp", {w, f.arg(3)});
         case WM_KILLFOCUS: return rt::send(s, "KillFocus", {w});
         case WM_PAINT: return rt::send(s, "Display");
@@ -199,7 +199,7 @@ Value mKillFocus(Frame& f) {
 
 Value mLostFocus(Frame& f) {
     rt::send(f.self(), "SetMsg");
-    return rt::sendSuper(f.self(), f.methodClass, "LostFocus", allArgs(f));
+    return rt::sendSuper(f.self(), f.methodClass, "LostFocus", rt::lib::allArgs(f));
 }
 
 // LXLostFocus(hNew): the validation that KillFocus deferred.
@@ -269,7 +269,7 @@ Value mKeyChar(Frame& f) {
     Value parent = parentOf(s);
     int64_t key = f.arg(1).asInt64();
     if (key == VK_ESCAPE) {
-        if (parent.isObject()) rt::send(parent, "KeyChar", allArgs(f));
+        if (parent.isObject()) rt::send(parent, "KeyChar", rt::lib::allArgs(f));
         return num(0);
     }
     if (key == VK_TAB) {
@@ -289,7 +289,7 @@ Value mKeyChar(Frame& f) {
         }
         return num(0);
     }
-    return rt::sendSuper(s, f.methodClass, "KeyChar", allArgs(f));
+    return rt::sendSuper(s, f.methodClass, "KeyChar", rt::lib::allArgs(f));
 }
 
 Value mKeyDown(Frame& f) {
@@ -307,10 +307,10 @@ Value mKeyDown(Frame& f) {
     }
     if (f.arg(1).asInt64() == VK_ESCAPE) {
         Value parent = parentOf(s);
-        if (parent.isObject()) rt::send(parent, "KeyDown", allArgs(f));
+        if (parent.isObject()) rt::send(parent, "KeyDown", rt::lib::allArgs(f));
         return num(0);
     }
-    return rt::sendSuper(s, f.methodClass, "KeyDown", allArgs(f));
+    return rt::sendSuper(s, f.methodClass, "KeyDown", rt::lib::allArgs(f));
 }
 
 Value mSetFocus(Frame& f) {
@@ -350,7 +350,7 @@ Value mEnd(Frame& f) {
         }
         if (getData(parent, "oCtlFocus").identical(s)) setData(parent, "oCtlFocus", Value());
     }
-    return rt::sendSuper(s, f.methodClass, "End", allArgs(f));
+    return rt::sendSuper(s, f.methodClass, "End", rt::lib::allArgs(f));
 }
 
 Value mDefault(Frame& f) {
@@ -373,7 +373,7 @@ Value mSetL3D(Frame& f) {
     return Value();
 }
 
-Value nothing(Frame&) { return Value(); }
+constexpr rt::NativeFn nothing = rt::answerNil;
 
 Value fnSetGridSize(Frame& f) {
     if (f.arg(1).isNumber()) winState().gridWidth = static_cast<int>(f.arg(1).asInt64());
@@ -421,9 +421,8 @@ void registerTControl() {
 }
 
 void registerControlFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("SETGRIDSIZE", fnSetGridSize);
-    s.defineLibrary("GETGRIDSIZE", fnGetGridSize);
+    static constexpr rt::NamedFunction kFunctions[] = {{"SETGRIDSIZE", fnSetGridSize}, {"GETGRIDSIZE", fnGetGridSize}};
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

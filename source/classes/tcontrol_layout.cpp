@@ -3,8 +3,8 @@
 
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/handles.h"
 #include "source/winapi/docking.h"
-#include "source/winapi/handles.h"
 
 namespace win {
 

@@ -9,7 +9,8 @@
 #include "source/classes/objdata.h"
 #include "source/classes/winmsg.h"
 #include "source/classes/winstate.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
 
 namespace win {
 
@@ -56,7 +57,7 @@ void drawFrame(HWND h, int dy, int dx, int y, int x, int64_t handle) {
         if (handle == 1 || handle == 2 || handle == 3) r.top = p.y;
         if (handle == 5 || handle == 6 || handle == 7) r.bottom = p.y;
     }
-    HDC dc = GetDC(GetParent(h));
+    gdi::WindowContext dc(GetParent(h));
     int oldRop = SetROP2(dc, R2_XORPEN);
     HBRUSH grey = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     for (int i = 0; i < 2; ++i) {
@@ -64,7 +65,6 @@ void drawFrame(HWND h, int dy, int dx, int y, int x, int64_t handle) {
         InflateRect(&r, -1, -1);
     }
     SetROP2(dc, oldRop);
-    ReleaseDC(GetParent(h), dc);
 }
 
 Value& dots() { return winState().designDots; }

@@ -1,9 +1,9 @@
 // TDialog: data, construction, activation, the dialog's message table and its ending.
-#include "source/classes/tdialog.h"
-
 #include <algorithm>
 #include <iterator>
 
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "source/classes/dialogrun.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/messageloop.h"
@@ -13,22 +13,23 @@
 #include "source/classes/winstate.h"
 #include "source/function/liberror.h"
 #include "source/function/msgbox.h"
+#include "source/handles.h"
 #include "source/winapi/docking.h"
-#include "source/winapi/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
+#include "source/wincore.h"
 
 namespace win {
 
 using rt::Frame;
 using rt::Value;
+using rt::lib::valueOr;
 
 namespace {
 
-constexpr int64_t kDefaultDialogStyle = 0x80 | static_cast<int64_t>(0x80000000) | 0x00C00000 | 0x00080000;
+constexpr int64_t kDefaultDialogStyle = DS_MODALFRAME | static_cast<int64_t>(WS_POPUP) | WS_CAPTION | WS_SYSMENU;
 
 Value num(int64_t n) { return Value::integer(n); }
-Value argOr(Frame& f, int i, Value d) { return f.arg(i).isNil() ? d : f.arg(i); }
 bool isModal(const Value& self) { return getData(self, "lModal").asLogical(); }
 
 bool hasResource(const Value& self) {
@@ -40,8 +41,8 @@ bool hasResource(const Value& self) {
 //     oBrush, oWnd, lPixels, oIcon, oFont, nHelpId, nWidth, nHeight, lTransparent)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    int64_t top = argOr(f, 1, num(0)).asInt64(), left = argOr(f, 2, num(0)).asInt64();
-    int64_t bottom = argOr(f, 3, num(10)).asInt64(), right = argOr(f, 4, num(40)).asInt64();
+    int64_t top = valueOr(f, 1, num(0)).asInt64(), left = valueOr(f, 2, num(0)).asInt64();
+    int64_t bottom = valueOr(f, 3, num(10)).asInt64(), right = valueOr(f, 4, num(40)).asInt64();
     bool pixels = f.arg(14).asLogical();
     int64_t width = f.arg(18).asInt64(), height = f.arg(19).asInt64();
     if (width || height) {
@@ -64,7 +65,7 @@ Value mNew(Frame& f) {
     setData(s, "lVbx", Value::logical(f.arg(8).asLogical()));
     setData(s, "lVisible", Value::logical(false));
     setData(s, "nResult", num(0));
-    setData(s, "nStyle", argOr(f, 9, num(kDefaultDialogStyle)));
+    setData(s, "nStyle", valueOr(f, 9, num(kDefaultDialogStyle)));
     setData(s, "oWnd", f.arg(13));
     setData(s, "oIcon", f.arg(15));
     setData(s, "oFont", f.arg(16));
@@ -72,7 +73,7 @@ Value mNew(Frame& f) {
     setData(s, "nHelpId", f.arg(17));
     setData(s, "lResize16", Value::logical(false));
     setData(s, "lTransparent", Value::logical(f.arg(20).asLogical()));
-    rt::send(s, "SetColor", {argOr(f, 10, num(GetSysColor(COLOR_BTNTEXT))), argOr(f, 11, num(GetSysColor(COLOR_BTNFACE))), f.arg(12)});
+    rt::send(s, "SetColor", {valueOr(f, 10, num(GetSysColor(COLOR_BTNTEXT))), valueOr(f, 11, num(GetSysColor(COLOR_BTNFACE))), f.arg(12)});
     // 16-bit VBX controls do not exist on this platform.
     if (f.arg(8).asLogical()) showAlert("VBX support not available");
     rt::send(s, "Register", {num(CS_VREDRAW | CS_HREDRAW)});
@@ -88,7 +89,7 @@ Value mDefine(Frame& f) {
     setData(s, "nStyle", f.arg(6));
     setData(s, "lVbx", Value::logical(f.arg(7).asLogical()));
     setData(s, "nLastKey", num(0));
-    rt::send(s, "SetColor", {argOr(f, 8, num(GetSysColor(COLOR_BTNTEXT))), argOr(f, 9, num(GetSysColor(COLOR_BTNFACE))), f.arg(10)});
+    rt::send(s, "SetColor", {valueOr(f, 8, num(GetSysColor(COLOR_BTNTEXT))), valueOr(f, 9, num(GetSysColor(COLOR_BTNFACE))), f.arg(10)});
     return s;
 }
 
@@ -383,7 +384,7 @@ Value mKeyDown(Frame& f) {
         if (winState().dialogEsc) rt::send(s, "End");
         return Value();
     }
-    return rt::sendSuper(s, f.methodClass, "KeyDown", std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+    return rt::sendSuper(s, f.methodClass, "KeyDown", rt::lib::allArgs(f));
 }
 
 Value mKeyChar(Frame& f) {
@@ -392,7 +393,7 @@ Value mKeyChar(Frame& f) {
         if (escEnds(s, false) && winState().dialogEsc) rt::send(s, "End");
         return Value();
     }
-    return rt::sendSuper(s, f.methodClass, "KeyChar", std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+    return rt::sendSuper(s, f.methodClass, "KeyChar", rt::lib::allArgs(f));
 }
 
 Value mSysCommand(Frame& f) {
@@ -406,7 +407,7 @@ Value mSysCommand(Frame& f) {
         setData(s, "lHelpIcon", Value::logical(true));
         return Value::logical(false);
     }
-    return rt::sendSuper(s, f.methodClass, "SysCommand", std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+    return rt::sendSuper(s, f.methodClass, "SysCommand", rt::lib::allArgs(f));
 }
 
 // cToChar(hWndOwner): the in-memory template of the dialog and its controls.
@@ -522,7 +523,7 @@ Value mGetHotPos(Frame& f) {
     return num(0);
 }
 
-Value nothing(Frame&) { return Value(); }
+constexpr rt::NativeFn nothing = rt::answerNil;
 
 }  // namespace
 

@@ -1,7 +1,11 @@
-// TDlgItem: TControl with a click block, a window class for in-memory templates and the
-// system's own colours unless colours are given.
-#include "source/classes/tdlgitem.h"
+// TDlgItem: a dialog item whose behaviour comes from its blocks (bAction on a click), the
+// control of any window class that has no control class of its own yet. Built into an
+// in-memory template as a record of its window class (cWinClass), or bound to a template
+// item by id (Redefine). TControl with a click block and the system's own colours unless
+// colours are given.
+#include "source/wincore.h"
 
+#include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 
@@ -11,8 +15,6 @@ using rt::Frame;
 using rt::Value;
 
 namespace {
-
-std::span<const Value> allArgs(Frame& f) { return std::span<const Value>(f.slots, static_cast<size_t>(f.count())); }
 
 // Click(): the controls' bWhen as every control does, then bAction with Self.
 Value mClick(Frame& f) {
@@ -35,7 +37,7 @@ Value mColors(Frame& f) {
     if (getData(s, "nClrText").isNil() && getData(s, "nClrPane").isNil() && !getData(s, "oBrush").isObject() &&
         !getData(s, "lTransparent").asLogical())
         return Value();
-    return rt::sendSuper(s, f.methodClass, "Colors", allArgs(f));
+    return rt::sendSuper(s, f.methodClass, "Colors", rt::lib::allArgs(f));
 }
 
 // Register(): an item's window is of a system class and comes from its dialog, so there is no

@@ -11,7 +11,8 @@
 #include "source/classes/objdata.h"
 #include "source/classes/objsave.h"
 #include "source/classes/winstate.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
 
 namespace win {
 
@@ -57,10 +58,8 @@ Value fontArray(const Value& s) {
 }
 
 int screenDpiY() {
-    HDC dc = GetDC(nullptr);
-    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return dpi;
+    gdi::WindowContext screen(nullptr);
+    return GetDeviceCaps(screen, LOGPIXELSY);
 }
 
 // New(cFaceName, nWidth, nHeight, lFromUser, lBold, nEscapement, nOrientation, nWeight, lItalic,
@@ -147,13 +146,13 @@ Value mEnd(Frame& f) {
 }
 
 Value mActivate(Frame& f) {
-    HGDIOBJ old = SelectObject(toHandle<HDC>(f.arg(1)), toHandle<HFONT>(getData(f.self(), "hFont")));
+    HGDIOBJ old = gdi::selectObject(toHandle<HDC>(f.arg(1)), toHandle<HFONT>(getData(f.self(), "hFont")));
     setData(f.self(), "hFontOld", handleValue(old));
     return Value();
 }
 
 Value mDeActivate(Frame& f) {
-    SelectObject(toHandle<HDC>(f.arg(1)), toHandle<HFONT>(getData(f.self(), "hFontOld")));
+    gdi::selectObject(toHandle<HDC>(f.arg(1)), toHandle<HFONT>(getData(f.self(), "hFontOld")));
     return Value();
 }
 

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 
 namespace win {
 
@@ -79,11 +80,11 @@ Value fnGetTickCount(Frame&) { return num(static_cast<int64_t>(GetTickCount()));
 }  // namespace
 
 void registerTTimer() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("TIMEREVENT", fnTimerEvent);
-    s.defineLibrary("SETTIMER", fnSetTimer);
-    s.defineLibrary("KILLTIMER", fnKillTimer);
-    s.defineLibrary("GETTICKCOUNT", fnGetTickCount);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"TIMEREVENT", fnTimerEvent}, {"SETTIMER", fnSetTimer}, {"KILLTIMER", fnKillTimer},
+        {"GETTICKCOUNT", fnGetTickCount},
+    };
+    rt::defineLibrary(kFunctions);
     rt::ClassBuilder b("TTimer");
     b.data("bAction").data("lActive", "Logical").data("nId", "Numeric").data("nInterval", "Numeric");
     b.data("hWndOwner").data("Cargo");

@@ -2,13 +2,15 @@
 // activation. The message table and the default event methods are in twindow_events.cpp.
 #include "source/classes/twindow.h"
 
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "source/classes/dispatch.h"
 #include "source/classes/messageloop.h"
 #include "source/classes/objdata.h"
 #include "source/classes/windowtable.h"
 #include "source/classes/winstate.h"
 #include "source/function/liberror.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 
@@ -16,10 +18,12 @@ namespace win {
 
 using rt::Frame;
 using rt::Value;
+using rt::lib::boolOr;
+using rt::lib::valueOr;
 
 namespace {
 
-constexpr int64_t kDefaultStyle = 0x00CF0000;   // WS_OVERLAPPEDWINDOW
+constexpr int64_t kDefaultStyle = WS_OVERLAPPEDWINDOW;
 
 const char* const kEventBlocks[] = {
     "bInit", "bMoved", "bLClicked", "bLButtonUp", "bKeyDown", "bPainted", "bMButtonDown", "bMButtonUp",
@@ -41,23 +45,20 @@ void releaseCompanions(const Value& self) {
     }
 }
 
-Value arg(Frame& f, int i, Value fallback) { return f.arg(i).isNil() ? fallback : f.arg(i); }
-bool flagArg(Frame& f, int i, bool fallback) { return f.arg(i).isLogical() ? f.arg(i).asLogical() : fallback; }
-
 // New(nTop, nLeft, nBottom, nRight, cTitle, nStyle, oMenu, oBrush, oIcon, oWnd, lVScroll, lHScroll,
 //     nClrFore, nClrBack, oCursor, cBorder, lSysMenu, lCaption, lMin, lMax, lPixel)
 Value mNew(Frame& f) {
     const Value& self = f.self();
-    int64_t top = arg(f, 1, num(2)).asInt64(), left = arg(f, 2, num(2)).asInt64();
-    int64_t bottom = arg(f, 3, num(20)).asInt64(), right = arg(f, 4, num(70)).asInt64();
-    int64_t style = arg(f, 6, num(0)).asInt64();
-    bool vScroll = flagArg(f, 11, false), hScroll = flagArg(f, 12, false);
+    int64_t top = valueOr(f, 1, num(2)).asInt64(), left = valueOr(f, 2, num(2)).asInt64();
+    int64_t bottom = valueOr(f, 3, num(20)).asInt64(), right = valueOr(f, 4, num(70)).asInt64();
+    int64_t style = valueOr(f, 6, num(0)).asInt64();
+    bool vScroll = boolOr(f, 11, false), hScroll = boolOr(f, 12, false);
     std::string border = f.arg(16).isString() ? f.arg(16).str() : std::string("SINGLE");
-    bool sysMenu = flagArg(f, 17, true), caption = flagArg(f, 18, true), minBox = flagArg(f, 19, true),
-         maxBox = flagArg(f, 20, true), pixel = flagArg(f, 21, false);
+    bool sysMenu = boolOr(f, 17, true), caption = boolOr(f, 18, true), minBox = boolOr(f, 19, true),
+         maxBox = boolOr(f, 20, true), pixel = boolOr(f, 21, false);
     if (style == 0) {
         style = WS_CLIPCHILDREN;
-        if (border == "NONE") style |= static_cast<int64_t>(0x80000000);
+        if (border == "NONE") style |= static_cast<int64_t>(WS_POPUP);
         if (border == "SINGLE") style |= WS_THICKFRAME;
         if (caption) {
             style |= WS_CAPTION;
@@ -87,7 +88,7 @@ Value mNew(Frame& f) {
     setData(self, "lValidating", Value::logical(false));
     rt::send(self, "Register");
     rt::send(self, "Create");
-    rt::send(self, "SetColor", {arg(f, 13, num(GetSysColor(COLOR_WINDOWTEXT))), arg(f, 14, num(GetSysColor(COLOR_WINDOW))), f.arg(8)});
+    rt::send(self, "SetColor", {valueOr(f, 13, num(GetSysColor(COLOR_WINDOWTEXT))), valueOr(f, 14, num(GetSysColor(COLOR_WINDOW))), f.arg(8)});
     if (f.arg(7).isObject() && windowOf(self)) {
         sendIf(f.arg(7), "_oWnd", {self});
         Value hMenu = sendIf(f.arg(7), "hMenu");
@@ -102,7 +103,7 @@ Value mNew(Frame& f) {
 // Register(nClassStyle): the Windows class named after the object's class, once.
 Value mRegister(Frame& f) {
     const Value& self = f.self();
-    int64_t style = arg(f, 1, num(CS_VREDRAW | CS_HREDRAW)).asInt64() | CS_DBLCLKS | CS_GLOBALCLASS;
+    int64_t style = valueOr(f, 1, num(CS_VREDRAW | CS_HREDRAW)).asInt64() | CS_DBLCLKS | CS_GLOBALCLASS;
     if (getData(self, "nClrPane").isNil()) setData(self, "nClrPane", num(GetSysColor(COLOR_WINDOW)));
     if (!getData(self, "oBrush").isObject())
         setData(self, "oBrush", rt::send(rt::runtime().call("TBRUSH"), "New", {Value(), getData(self, "nClrPane")}));
@@ -263,8 +264,10 @@ Value fnWndCreateError(Frame& f) { return windowCreateError(f.arg(1)); }
 Value createDialogErrorFn(Frame& f);   // tdialog.cpp
 
 void registerCreateErrorFunctions() {
-    rt::runtime().symbols.defineLibrary("WNDCREATEERROR", fnWndCreateError);
-    rt::runtime().symbols.defineLibrary("CREATEDLGERROR", createDialogErrorFn);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"WNDCREATEERROR", fnWndCreateError}, {"CREATEDLGERROR", createDialogErrorFn},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 void registerTWindow() {

@@ -7,8 +7,6 @@
 
 namespace win {
 
-// Declares TWindow's data on a builder (subclasses declare theirs after calling this).
-void registerTWindow();
 // TWindow's HandleEvent table and default event methods (twindow_events.cpp).
 void addWindowEventMethods(rt::ClassBuilder& b);
 // TWindow's geometry, colour, font and focus-navigation helpers (twindow_helpers.cpp).

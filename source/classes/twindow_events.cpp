@@ -4,12 +4,13 @@
 #include <shellapi.h>
 #include <dde.h>
 
+#include "runtime/library.h"
 #include "source/classes/messageloop.h"
 #include "source/classes/objdata.h"
 #include "source/classes/twindow.h"
 #include "source/classes/windowtable.h"
 #include "source/classes/winmsg.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -50,7 +51,7 @@ Value windowHandleEvent(const Value& self, int64_t msg, const Value& wv, const V
         case WM_DRAWITEM: return sendMsg(self, "DrawItem", {wv, lv});
         case WM_MEASUREITEM: return sendMsg(self, "MeasureItem", {wv, lv});
         case WM_QUERYDRAGICON: return sendMsg(self, "QueryDragIcon");
-        case 68: return sendMsg(self, "CommNotify", {wv, lv});   // WM_COMMNOTIFY
+        case WM_COMMNOTIFY: return sendMsg(self, "CommNotify", {wv, lv});
         case WM_NOTIFY: return sendMsg(self, "Notify", {wv, lv});
         case WM_HELP: return sendMsg(self, "Help", {wv, lv});
         case WM_NCACTIVATE: return sendMsg(self, "NcActivate", {Value::logical(w != 0)});
@@ -100,7 +101,7 @@ namespace {
 
 const Value& self(Frame& f) { return f.self(); }
 
-Value nothing(Frame&) { return Value(); }
+constexpr rt::NativeFn nothing = rt::answerNil;
 
 // A method that evaluates one block with the method's arguments and returns its result.
 template <const char* Block>

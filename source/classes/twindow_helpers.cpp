@@ -2,9 +2,11 @@
 // controls: the parts of the window that every screen calls and the message methods use.
 #include <cstring>
 
+#include "runtime/library.h"
 #include "source/classes/objdata.h"
 #include "source/classes/twindow.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
 
 namespace win {
 
@@ -58,9 +60,8 @@ Value mPaint(Frame& f) {
         if (!brush.isNil() && brush.asInt64()) {
             FillRect(dc, &r, toHandle<HBRUSH>(brush));
         } else {
-            HBRUSH own = CreateSolidBrush(static_cast<COLORREF>(getData(s, "nClrPane").asInt64()));
+            gdi::Brush own(CreateSolidBrush(static_cast<COLORREF>(getData(s, "nClrPane").asInt64())));
             FillRect(dc, &r, own);
-            DeleteObject(own);
         }
     }
     if (!isBlockData(s, "bPainted")) return num(0);
@@ -138,7 +139,7 @@ Value mSetMsg(Frame& f) {
     return Value();
 }
 
-Value nothing(Frame&) { return Value(); }
+constexpr rt::NativeFn nothing = rt::answerNil;
 
 Value mNWidth(Frame& f) {
     RECT r{};

@@ -15,6 +15,4 @@ int64_t leaveWindow(HWND hWnd);
 // The live object with that handle, nil when none.
 rt::Value objectFromHwnd(HWND hWnd);
 
-void registerWindowTableFunctions();
-
 }  // namespace win

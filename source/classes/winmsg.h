@@ -1,8 +1,11 @@
-// The window library's own message numbers (2048 upward); Windows messages keep theirs.
+// The window library's own message numbers (2048 upward), and the one old system message the
+// 32-bit headers do not name; Windows messages keep their names.
 #pragma once
 
 namespace win {
 
+// WM_CTLCOLOR of the 16-bit system: the 32-bit headers no longer name it.
+constexpr unsigned kMsgCtlColor16 = 0x0019;
 constexpr unsigned kMsgClick = 2048;
 constexpr unsigned kMsgLineUp = 2049;
 constexpr unsigned kMsgLineDown = 2050;

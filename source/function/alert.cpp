@@ -8,10 +8,13 @@
 
 #include "source/function/alert.h"
 
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/function/resources.h"
+#include "source/handles.h"
 #include "source/kit/dialog.h"
-#include "source/winapi/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -31,13 +34,9 @@ constexpr int kTextId = 100, kFirstButtonId = 101;
 constexpr size_t kMaxLine = 254;
 
 struct Measure {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old;
-    explicit Measure(HFONT f) : old(SelectObject(dc, f)) {}
-    ~Measure() {
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
-    }
+    gdi::WindowContext dc{nullptr};
+    gdi::Selection font;
+    explicit Measure(HFONT f) : font(dc, f) {}
     int width(const std::string& ansi) {
         std::wstring w = wideFromAnsi(ansi);
         SIZE s{};
@@ -196,7 +195,7 @@ Value fnAlert(Frame& f) {
         for (const Value& o : a->items) options.push_back(o.isString() ? o.str() : std::string());
     if (options.empty()) options.push_back("&Aceptar");
     std::string title = oemToAnsi(f.arg(3).isString() ? f.arg(3) : Value::string(kDefaultTitle));
-    int64_t def = f.arg(4).isNumber() ? f.arg(4).asInt64() : 1;
+    int64_t def = rt::lib::intOr(f, 4, 1);
     return Value::integer(runAlert({message, options, title, static_cast<int>(def), false}));
 }
 
@@ -210,9 +209,8 @@ Value fnDecis(Frame& f) {
 }  // namespace
 
 void registerAlertFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("ALERT", fnAlert);
-    s.defineLibrary("DECIS", fnDecis);
+    static constexpr rt::NamedFunction kFunctions[] = {{"ALERT", fnAlert}, {"DECIS", fnDecis}};
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

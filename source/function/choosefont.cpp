@@ -3,7 +3,7 @@
 #include <commdlg.h>
 
 #include "runtime/runtime.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

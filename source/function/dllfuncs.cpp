@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/function/dllcall.h"
 #include "source/function/msgbox.h"
-#include "source/winapi/dllcall.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 
 namespace win {
 
@@ -89,10 +90,11 @@ Value declaredCall(Frame& f) {
 
 void registerDllFunctions() {
     rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("GETPROCADD", fnGetProcAdd);
-    s.defineLibrary("LXCALLDLL", fnLxCallDll);
-    s.defineLibrary("LOADLIB32", fnLoadLib32);
-    s.defineLibrary("FREELIB32", fnFreeLib32);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"GETPROCADD", fnGetProcAdd}, {"LXCALLDLL", fnLxCallDll}, {"LOADLIB32", fnLoadLib32},
+        {"FREELIB32", fnFreeLib32},
+    };
+    rt::defineLibrary(kFunctions);
     for (const DllDeclaration& d : declarations()) s.defineLibrary(d.name, declaredCall);
 }
 

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -47,8 +50,6 @@ Value fnDragQueryPoint(Frame& f) {
 }
 
 // The drop handle belongs to the window's DropFiles, which finishes it.
-Value fnDragFinish(Frame&) { return Value(); }
-
 // The long name of the last component of an existing path, "" when it cannot be found.
 std::string longComponent(const std::string& path) {
     WIN32_FIND_DATAW data{};
@@ -60,7 +61,7 @@ std::string longComponent(const std::string& path) {
 
 // SFN2LFN(cPath): every component of an existing path in its long form.
 Value fnSfn2Lfn(Frame& f) {
-    std::string path = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    std::string path = rt::lib::textOr(f, 1);
     std::replace(path.begin(), path.end(), '/', '\\');
     size_t a = path.find_first_not_of(' '), b = path.find_last_not_of(' ');
     path = a == std::string::npos ? std::string() : path.substr(a, b - a + 1);
@@ -83,7 +84,7 @@ Value fnSfn2Lfn(Frame& f) {
 }
 
 UINT driveType(const Frame& f) {
-    std::string root = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    std::string root = rt::lib::textOr(f, 1);
     if (root.empty()) return GetDriveTypeW(nullptr);
     if (root.size() == 2 && root[1] == ':') root += "\\";
     return GetDriveTypeW(wideFromAnsi(root).c_str());
@@ -94,7 +95,7 @@ Value fnIsDiskette(Frame& f) { return Value::logical(driveType(f) == DRIVE_REMOV
 
 // ADRIVES(nType = 0): diskette drives (types 0, 1) and the other drives (types 0, 2).
 Value fnADrives(Frame& f) {
-    int64_t type = f.arg(1).isNumber() ? f.arg(1).asInt64() : 0;
+    int64_t type = rt::lib::intOr(f, 1, 0);
     Value drives = Value::array();
     for (char d = 'A'; d <= 'Z'; ++d) {
         std::string root = std::string(1, d) + ":\\";
@@ -109,14 +110,11 @@ Value fnADrives(Frame& f) {
 
 // Width of a text on the screen (the active window's context, its current font).
 int screenTextWidth(const std::string& text, HDC dc = nullptr, HFONT font = nullptr) {
-    HWND w = dc ? nullptr : GetActiveWindow();
-    HDC use = dc ? dc : GetDC(w);
-    HGDIOBJ old = font ? SelectObject(use, font) : nullptr;
+    gdi::DeviceContext use = dc ? gdi::DeviceContext::borrowed(dc) : gdi::DeviceContext::ofWindow(GetActiveWindow());
+    gdi::Selection chosen(use, font);
     std::wstring t = wideFromAnsi(text);
     SIZE s{};
     GetTextExtentPoint32W(use, t.c_str(), static_cast<int>(t.size()), &s);
-    if (font) SelectObject(use, old);
-    if (!dc) ReleaseDC(w, use);
     return s.cx;
 }
 
@@ -127,7 +125,7 @@ Value fnGetTextWidth(Frame& f) {
 std::string fillOf(const Frame& f) { return f.arg(3).isString() && !f.arg(3).str().empty() ? f.arg(3).str() : std::string(" "); }
 
 Value pad(Frame& f, bool left) {
-    std::string text = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    std::string text = rt::lib::textOr(f, 1);
     std::string fill = fillOf(f);
     int64_t pixels = f.arg(2).asInt64();
     while (screenTextWidth(text) < pixels) text = left ? fill + text : text + fill;
@@ -138,7 +136,7 @@ Value fnXPadR(Frame& f) { return pad(f, false); }
 Value fnXPadL(Frame& f) { return pad(f, true); }
 
 Value fnXPadC(Frame& f) {
-    std::string text = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    std::string text = rt::lib::textOr(f, 1);
     size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     text = a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
     std::string fill = fillOf(f);
@@ -153,19 +151,13 @@ Value fnXPadC(Frame& f) {
 }  // namespace
 
 void registerFileShellFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("DRAGACCEPTFILES", fnDragAcceptFiles);
-    s.defineLibrary("DRAGQUERYFILES", fnDragQueryFiles);
-    s.defineLibrary("DRAGQUERYPOINT", fnDragQueryPoint);
-    s.defineLibrary("DRAGFINISH", fnDragFinish);
-    s.defineLibrary("SFN2LFN", fnSfn2Lfn);
-    s.defineLibrary("ISCDROM", fnIsCdRom);
-    s.defineLibrary("ISDISKETTE", fnIsDiskette);
-    s.defineLibrary("ADRIVES", fnADrives);
-    s.defineLibrary("GETTEXTWIDTH", fnGetTextWidth);
-    s.defineLibrary("XPADR", fnXPadR);
-    s.defineLibrary("XPADL", fnXPadL);
-    s.defineLibrary("XPADC", fnXPadC);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DRAGACCEPTFILES", fnDragAcceptFiles}, {"DRAGQUERYFILES", fnDragQueryFiles},
+        {"DRAGQUERYPOINT", fnDragQueryPoint}, {"DRAGFINISH", rt::answerNil}, {"SFN2LFN", fnSfn2Lfn},
+        {"ISCDROM", fnIsCdRom}, {"ISDISKETTE", fnIsDiskette}, {"ADRIVES", fnADrives}, {"GETTEXTWIDTH", fnGetTextWidth},
+        {"XPADR", fnXPadR}, {"XPADL", fnXPadL}, {"XPADC", fnXPadC},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

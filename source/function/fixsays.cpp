@@ -3,7 +3,8 @@
 #include <windows.h>
 
 #include "runtime/runtime.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
 
 namespace win {
 
@@ -18,44 +19,38 @@ WNDPROC oldProc(HWND h) { return reinterpret_cast<WNDPROC>(GetPropW(h, kOldProcP
 
 // Button highlight on the left and top edges, black on the right and bottom ones.
 void drawRaisedDarkFrame(HDC dc, const RECT& r) {
-    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    HPEN dark = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    gdi::Pen light(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)));
+    gdi::Pen dark(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
     LONG right = r.right - 1, bottom = r.bottom - 1;
-    HGDIOBJ old = SelectObject(dc, light);
+    gdi::Selection pen(dc, light);
     POINT first[] = {{r.left, bottom}, {r.left, r.top}, {right, r.top}};
     Polyline(dc, first, 3);
-    SelectObject(dc, dark);
+    pen.select(dark);
     POINT second[] = {{r.left, bottom}, {right, bottom}, {right, r.top - 1}};
     Polyline(dc, second, 3);
-    SelectObject(dc, old);
-    DeleteObject(light);
-    DeleteObject(dark);
 }
 
 UINT textFormat(LONG_PTR style) {
-    if (style & 1) return DT_CENTER | DT_WORDBREAK;
-    if (style & 2) return DT_RIGHT | DT_WORDBREAK;
-    if (style & (4 | 8)) return DT_LEFT | DT_SINGLELINE;
+    if (style & SS_CENTER) return DT_CENTER | DT_WORDBREAK;
+    if (style & SS_RIGHT) return DT_RIGHT | DT_WORDBREAK;
+    if (style & SS_LEFTNOWORDWRAP) return DT_LEFT | DT_SINGLELINE;
     return DT_LEFT | DT_WORDBREAK;
 }
 
 void paintTransparent(HWND h) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(h, &ps);
+    gdi::PaintContext dc(h);
     wchar_t text[256] = {};
     GetWindowTextW(h, text, 256);
     RECT r{};
     GetClientRect(h, &r);
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    gdi::Selection font(dc, GetStockObject(DEFAULT_GUI_FONT));
     // The parent chooses the text colour, as it does for any static.
-    SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h));
-    if (HFONT own = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0))) SelectObject(dc, own);
+    SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(h));
+    font.select(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
     LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
-    if ((style & 7) == 7) drawRaisedDarkFrame(dc, r);
+    if ((style & SS_BLACKFRAME) == SS_BLACKFRAME) drawRaisedDarkFrame(dc, r);
     else DrawTextW(dc, text, -1, &r, textFormat(style));
-    SelectObject(dc, oldFont);
-    EndPaint(h, &ps);
 }
 
 LRESULT CALLBACK transparentStaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -84,7 +79,7 @@ LRESULT CALLBACK transparentStaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 BOOL CALLBACK fixOne(HWND child, LPARAM) {
     wchar_t cls[16] = {};
     GetClassNameW(child, cls, 16);
-    if (lstrcmpiW(cls, L"Static") != 0 || (GetWindowLongPtrW(child, GWL_STYLE) & 3) == 3 || oldProc(child)) return TRUE;
+    if (lstrcmpiW(cls, L"Static") != 0 || (GetWindowLongPtrW(child, GWL_STYLE) & SS_ICON) == SS_ICON || oldProc(child)) return TRUE;
     LONG_PTR old = GetWindowLongPtrW(child, GWLP_WNDPROC);
     SetPropW(child, kOldProcProp, reinterpret_cast<HANDLE>(old));
     SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&transparentStaticProc));

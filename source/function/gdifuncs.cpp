@@ -2,9 +2,11 @@
 // deletion. Fonts, brushes and bitmaps are registered with the resource tracker.
 #include <windows.h>
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/function/restrack.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -48,15 +50,12 @@ Value fnCreateFont(Frame& f) {
 
 // GETFONTINFO(hFont): {height, average width, bold, face name}, measured on the active window.
 Value fnGetFontInfo(Frame& f) {
-    HWND w = GetActiveWindow();
-    HDC dc = GetDC(w);
-    HGDIOBJ old = SelectObject(dc, toHandle<HFONT>(f.arg(1)));
+    gdi::WindowContext dc(GetActiveWindow());
+    gdi::Selection font(dc, toHandle<HFONT>(f.arg(1)));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     wchar_t face[81] = {};
     GetTextFaceW(dc, 81, face);
-    SelectObject(dc, old);
-    ReleaseDC(w, dc);
     return Value::array({Value::integer(tm.tmHeight), Value::integer(tm.tmAveCharWidth), Value::logical(tm.tmWeight == 700),
                          Value::string(ansiFromWide(face))});
 }
@@ -80,7 +79,7 @@ Value fnDeleteObject(Frame& f) {
     untrackResource(h);
     HGDIOBJ obj = toHandle<HGDIOBJ>(f.arg(1));
     if (!GetObjectType(obj)) return Value::logical(false);
-    return Value::logical(DeleteObject(obj) != 0);
+    return Value::logical(gdi::deleteObject(obj));
 }
 
 Value fnDestroyCursor(Frame& f) {
@@ -94,18 +93,13 @@ Value fnGetStockObject(Frame& f) { return handleValue(GetStockObject(static_cast
 }  // namespace
 
 void registerGdiFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("CREATESOLIDBRUSH", fnCreateSolidBrush);
-    s.defineLibrary("CREATEHATCHBRUSH", fnCreateHatchBrush);
-    s.defineLibrary("CREATEPATTERNBRUSH", fnCreatePatternBrush);
-    s.defineLibrary("CREATEPEN", fnCreatePen);
-    s.defineLibrary("CREATEFONT", fnCreateFont);
-    s.defineLibrary("GETFONTINFO", fnGetFontInfo);
-    s.defineLibrary("SETBRUSHORGEX", fnSetBrushOrgEx);
-    s.defineLibrary("LOADBITMAP", fnLoadBitmap);
-    s.defineLibrary("DELETEOBJECT", fnDeleteObject);
-    s.defineLibrary("DESTROYCURSOR", fnDestroyCursor);
-    s.defineLibrary("GETSTOCKOBJECT", fnGetStockObject);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CREATESOLIDBRUSH", fnCreateSolidBrush}, {"CREATEHATCHBRUSH", fnCreateHatchBrush},
+        {"CREATEPATTERNBRUSH", fnCreatePatternBrush}, {"CREATEPEN", fnCreatePen}, {"CREATEFONT", fnCreateFont},
+        {"GETFONTINFO", fnGetFontInfo}, {"SETBRUSHORGEX", fnSetBrushOrgEx}, {"LOADBITMAP", fnLoadBitmap},
+        {"DELETEOBJECT", fnDeleteObject}, {"DESTROYCURSOR", fnDestroyCursor}, {"GETSTOCKOBJECT", fnGetStockObject},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

@@ -2,6 +2,8 @@
 #include "source/function/liberror.h"
 
 #include "runtime/error.h"
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace win {
@@ -25,7 +27,7 @@ constexpr LibErrorRow kLibErrors[] = {
 };
 
 rt::Value fnLxGenError(rt::Frame& f) {
-    return libraryError(static_cast<int>(f.arg(1).asInt64()), f.arg(2).isString() ? f.arg(2).str() : std::string());
+    return libraryError(static_cast<int>(f.arg(1).asInt64()), rt::lib::textOr(f, 2));
 }
 
 rt::Value fnLowMemError(rt::Frame&) { return raiseLibraryError(4, std::string()); }
@@ -54,9 +56,8 @@ rt::Value handToErrorBlock(const rt::Value& err) {
 rt::Value raiseLibraryError(int n, const std::string& operation) { return handToErrorBlock(libraryError(n, operation)); }
 
 void registerLibraryErrors() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("_LXGENERROR", fnLxGenError);
-    s.defineLibrary("__LOWMEMERROR", fnLowMemError);
+    static constexpr rt::NamedFunction kFunctions[] = {{"_LXGENERROR", fnLxGenError}, {"__LOWMEMERROR", fnLowMemError}};
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

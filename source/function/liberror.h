@@ -17,6 +17,4 @@ rt::Value raiseLibraryError(int n, const std::string& operation);
 // Texts of the library's failures.
 constexpr const char* kNoDialogSlot = "Not possible to create more non-modal Dialogs";
 
-void registerLibraryErrors();
-
 }  // namespace win

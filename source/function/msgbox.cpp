@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/winapi/wintext.h"
 
@@ -97,15 +98,11 @@ int messageBox(const std::string& text, const std::string& title, unsigned style
 void showAlert(const std::string& text) { messageBox(text, "Alert", MB_ICONEXCLAMATION | MB_OK); }
 
 void registerMessageBoxFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("MSGINFO", fnMsgInfo);
-    s.defineLibrary("MSGALERT", fnMsgAlert);
-    s.defineLibrary("NMSGBOX", fnMsgAlert);
-    s.defineLibrary("MSGSTOP", fnMsgStop);
-    s.defineLibrary("MSGYESNO", fnMsgYesNo);
-    s.defineLibrary("MSGABOUT", fnMsgAbout);
-    s.defineLibrary("MESSAGEBEEP", fnMessageBeep);
-    s.defineLibrary("WQOUT", fnWQOut);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"MSGINFO", fnMsgInfo}, {"MSGALERT", fnMsgAlert}, {"NMSGBOX", fnMsgAlert}, {"MSGSTOP", fnMsgStop},
+        {"MSGYESNO", fnMsgYesNo}, {"MSGABOUT", fnMsgAbout}, {"MESSAGEBEEP", fnMessageBeep}, {"WQOUT", fnWQOut},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

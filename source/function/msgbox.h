@@ -14,6 +14,4 @@ int messageBox(const std::string& text, const std::string& title, unsigned style
 // The library's alert box ("Alert", exclamation) for its own failures.
 void showAlert(const std::string& text);
 
-void registerMessageBoxFunctions();
-
 }  // namespace win

@@ -5,9 +5,10 @@
 // of libraries can be cached.
 #include "source/function/resources.h"
 
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/winstate.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 
@@ -28,11 +29,6 @@ Value fnSetResources(Frame& f) {
 }
 
 Value fnGetResources(Frame&) { return handleValue(resourceModule()); }
-
-Value fnFreeResources(Frame&) {
-    freeResourceLibraries();
-    return Value();
-}
 
 Value fnFindResource(Frame& f) {
     std::wstring name = wideFromAnsi(f.arg(2).str());
@@ -96,15 +92,13 @@ void freeResourceLibraries() {
 }
 
 void registerResourceFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("SETRESOURCES", fnSetResources);
-    s.defineLibrary("GETRESOURCES", fnGetResources);
-    s.defineLibrary("FREERESOURCES", fnFreeResources);
-    s.defineLibrary("FINDRESOURCE", fnFindResource);
-    s.defineLibrary("LOADSTRING", fnLoadString);
-    s.defineLibrary("GLOBALADDATOM", fnGlobalAddAtom);
-    s.defineLibrary("GLOBALGETATOMNAME", fnGlobalGetAtomName);
-    s.defineLibrary("GLOBALDELATOM", fnGlobalDelAtom);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"SETRESOURCES", fnSetResources}, {"GETRESOURCES", fnGetResources},
+        rt::defineProcedure<freeResourceLibraries>("FREERESOURCES"), {"FINDRESOURCE", fnFindResource},
+        {"LOADSTRING", fnLoadString}, {"GLOBALADDATOM", fnGlobalAddAtom}, {"GLOBALGETATOMNAME", fnGlobalGetAtomName},
+        {"GLOBALDELATOM", fnGlobalDelAtom},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

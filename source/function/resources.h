@@ -13,6 +13,4 @@ HMODULE resourceModule();
 HMODULE loadResourceLibrary(const std::string& name);
 void freeResourceLibraries();
 
-void registerResourceFunctions();
-
 }  // namespace win

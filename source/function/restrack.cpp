@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/lib/logfile.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 
 namespace win {
@@ -64,8 +65,6 @@ Value fnCheckRes(Frame&) {
     return Value();
 }
 
-Value fnSetResDebug(Frame&) { return Value(); }
-
 }  // namespace
 
 void trackResource(uint64_t handle, const std::string& tag) {
@@ -75,11 +74,11 @@ void trackResource(uint64_t handle, const std::string& tag) {
 void untrackResource(uint64_t handle) { rt::runtime().call("LXDELRESOURCE", {Value::handle(handle)}); }
 
 void registerResourceTracker() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("LXADDRESOURCE", fnLxAddResource);
-    s.defineLibrary("LXDELRESOURCE", fnLxDelResource);
-    s.defineLibrary("CHECKRES", fnCheckRes);
-    s.defineLibrary("SETRESDEBUG", fnSetResDebug);
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"LXADDRESOURCE", fnLxAddResource}, {"LXDELRESOURCE", fnLxDelResource}, {"CHECKRES", fnCheckRes},
+        {"SETRESDEBUG", rt::answerNil},
+    };
+    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

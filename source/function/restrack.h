@@ -11,6 +11,4 @@ namespace win {
 void trackResource(uint64_t handle, const std::string& tag);
 void untrackResource(uint64_t handle);
 
-void registerResourceTracker();
-
 }  // namespace win

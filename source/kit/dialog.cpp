@@ -8,7 +8,7 @@
 #include "source/classes/dialogrun.h"
 #include "source/classes/messageloop.h"
 #include "source/classes/objdata.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win::kit {

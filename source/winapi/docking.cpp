@@ -1,14 +1,10 @@
-// WNDADJTOP, WNDADJBOTTOM, WNDADJLEFT, WNDADJRIGHT, WNDADJCLIENT and SETMINMAX. The offsets
-// of one or two pixels let the docked bars' borders overlap the parent's edges.
+// Docking against the parent's edges. The offsets of one or two pixels let the docked bars'
+// borders overlap the parent's edges.
 #include "source/winapi/docking.h"
 
-#include "runtime/runtime.h"
-#include "source/winapi/handles.h"
+#include <string>
 
 namespace win {
-
-using rt::Frame;
-using rt::Value;
 
 namespace {
 
@@ -35,40 +31,6 @@ std::wstring classOf(HWND h) {
     wchar_t buf[64] = {};
     if (h) GetClassNameW(h, buf, 64);
     return buf;
-}
-
-Value fnTop(Frame& f) {
-    dockTop(toHwnd(f.arg(1)));
-    return Value();
-}
-Value fnBottom(Frame& f) {
-    dockBottom(toHwnd(f.arg(1)));
-    return Value();
-}
-Value fnLeft(Frame& f) {
-    dockLeft(toHwnd(f.arg(1)), toHwnd(f.arg(2)), toHwnd(f.arg(3)));
-    return Value();
-}
-Value fnRight(Frame& f) {
-    dockRight(toHwnd(f.arg(1)), toHwnd(f.arg(2)), toHwnd(f.arg(3)));
-    return Value();
-}
-Value fnClient(Frame& f) {
-    dockClient(toHwnd(f.arg(1)), toHwnd(f.arg(2)), toHwnd(f.arg(3)), toHwnd(f.arg(4)), toHwnd(f.arg(5)), f.arg(6).asLogical(),
-               static_cast<int>(f.arg(7).asInt64()));
-    return Value();
-}
-
-// SETMINMAX(pMinMaxInfo, aInfo): max size, max position, min and max tracking sizes.
-Value fnSetMinMax(Frame& f) {
-    auto* info = reinterpret_cast<MINMAXINFO*>(static_cast<intptr_t>(f.arg(1).asInt64()));
-    const rt::ArrayData* a = f.arg(2).arr();
-    if (!info || !a) return Value::integer(0);
-    LONG* fields[] = {&info->ptMaxSize.x, &info->ptMaxSize.y, &info->ptMaxPosition.x, &info->ptMaxPosition.y,
-                      &info->ptMinTrackSize.x, &info->ptMinTrackSize.y, &info->ptMaxTrackSize.x, &info->ptMaxTrackSize.y};
-    for (size_t i = 0; i < 8 && i < a->size(); ++i)
-        if (a->items[i].isNumber()) *fields[i] = static_cast<LONG>(a->items[i].asInt64());
-    return Value::integer(0);
 }
 
 }  // namespace
@@ -121,16 +83,6 @@ void dockClient(HWND h, HWND top, HWND bottom, HWND left, HWND right, bool mdi, 
         int height = ch - t + (t ? 1 : 0) - b + (!t && !mdi ? 1 : 0) + 3 - (mdi ? 2 : 1);
         MoveWindow(h, l - 1, y, cw - l - r + 2, height, TRUE);
     }
-}
-
-void registerDockingFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("WNDADJTOP", fnTop);
-    s.defineLibrary("WNDADJBOTTOM", fnBottom);
-    s.defineLibrary("WNDADJLEFT", fnLeft);
-    s.defineLibrary("WNDADJRIGHT", fnRight);
-    s.defineLibrary("WNDADJCLIENT", fnClient);
-    s.defineLibrary("SETMINMAX", fnSetMinMax);
 }
 
 }  // namespace win

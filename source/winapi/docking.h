@@ -11,6 +11,4 @@ void dockLeft(HWND h, HWND top, HWND bottom);
 void dockRight(HWND h, HWND top, HWND bottom);
 void dockClient(HWND h, HWND top, HWND bottom, HWND left, HWND right, bool mdi, int bevel);
 
-void registerDockingFunctions();
-
 }  // namespace win

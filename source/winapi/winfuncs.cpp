@@ -1,94 +1,9 @@
-// REGISTERCLASS, CREATEWINDOW, GETERRMSG, GETINSTANCE, GETCLASSINFO, WNDCENTER and friends.
+// The program's instance, the system's error texts and window centring.
 #include "source/winapi/winfuncs.h"
 
-#include "runtime/runtime.h"
-#include "source/winapi/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
-
-namespace {
-
-std::wstring textArg(const rt::Frame& f, int i) { return wideFromAnsi(f.arg(i).isString() ? f.arg(i).str() : std::string()); }
-
-// REGISTERCLASS(cClass, nStyle, nClsExtra, nWndExtra, hInstance, hCursor, hBrush, cMenuName, nWndProc, hIcon)
-rt::Value fnRegisterClass(rt::Frame& f) {
-    std::wstring name = textArg(f, 1), menu = textArg(f, 8);
-    WNDCLASSW wc{};
-    wc.lpszClassName = name.c_str();
-    wc.style = static_cast<UINT>(f.arg(2).asInt64());
-    wc.cbClsExtra = static_cast<int>(f.arg(3).asInt64());
-    wc.cbWndExtra = static_cast<int>(f.arg(4).asInt64());
-    wc.hInstance = f.arg(5).asInt64() ? toHandle<HINSTANCE>(f.arg(5)) : programInstance();
-    wc.hCursor = toHandle<HCURSOR>(f.arg(6));
-    wc.hbrBackground = f.arg(7).asInt64() ? toHandle<HBRUSH>(f.arg(7)) : reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszMenuName = menu.empty() ? nullptr : menu.c_str();
-    wc.lpfnWndProc = f.arg(9).asInt64() ? reinterpret_cast<WNDPROC>(static_cast<uintptr_t>(f.arg(9).asHandle())) : DefWindowProcW;
-    wc.hIcon = toHandle<HICON>(f.arg(10));
-    return rt::Value::logical(RegisterClassW(&wc) != 0);
-}
-
-// CREATEWINDOW(cClass, cTitle, nStyle, nLeft, nTop, nWidth, nHeight, hWndParent, nId, cParam)
-rt::Value fnCreateWindow(rt::Frame& f) {
-    std::wstring cls = textArg(f, 1), title = textArg(f, 2);
-    std::string param = f.arg(10).isString() ? f.arg(10).str() : std::string();
-    void* create = f.count() >= 10 ? static_cast<void*>(param.data()) : nullptr;
-    HWND h = CreateWindowExW(0, cls.c_str(), title.c_str(), static_cast<DWORD>(f.arg(3).asInt64()),
-                             static_cast<int>(f.arg(4).asInt64()), static_cast<int>(f.arg(5).asInt64()),
-                             static_cast<int>(f.arg(6).asInt64()), static_cast<int>(f.arg(7).asInt64()),
-                             toHwnd(f.arg(8)), reinterpret_cast<HMENU>(static_cast<uintptr_t>(f.arg(9).asInt64())),
-                             programInstance(), create);
-    return handleValue(h);
-}
-
-rt::Value fnGetErrMsg(rt::Frame&) { return rt::Value::string(systemErrorText(GetLastError())); }
-
-rt::Value fnGetInstance(rt::Frame&) { return handleValue(programInstance()); }
-
-// GETCLASSINFO(hInstance, cClass): {style, procedure, class extra, window extra, instance,
-// icon, cursor, brush, menu name, class name}; nil when the class is not registered.
-rt::Value fnGetClassInfo(rt::Frame& f) {
-    std::wstring cls = textArg(f, 2);
-    WNDCLASSW wc{};
-    if (!GetClassInfoW(toHandle<HINSTANCE>(f.arg(1)), cls.c_str(), &wc)) return rt::Value();
-    bool menuIsName = wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName);
-    return rt::Value::array({rt::Value::integer(wc.style), handleValue(wc.lpfnWndProc), rt::Value::integer(wc.cbClsExtra),
-                             rt::Value::integer(wc.cbWndExtra), handleValue(wc.hInstance), handleValue(wc.hIcon),
-                             handleValue(wc.hCursor), handleValue(wc.hbrBackground),
-                             rt::Value::string(menuIsName ? ansiFromWide(wc.lpszMenuName) : std::string()), f.arg(2)});
-}
-
-rt::Value fnWndCenter(rt::Frame& f) {
-    centerWindow(toHwnd(f.arg(1)), toHwnd(f.arg(2)));
-    return rt::Value();
-}
-
-rt::Value fnGetActiveWindow(rt::Frame&) { return handleValue(GetActiveWindow()); }
-
-rt::Value fnGetFocus(rt::Frame&) { return handleValue(GetFocus()); }
-
-rt::Value fnSetFocus(rt::Frame& f) { return handleValue(SetFocus(toHwnd(f.arg(1)))); }
-
-rt::Value fnIsWindow(rt::Frame& f) { return rt::Value::logical(IsWindow(toHwnd(f.arg(1))) != 0); }
-
-rt::Value fnGetWindowText(rt::Frame& f) { return rt::Value::string(windowText(toHwnd(f.arg(1)))); }
-
-rt::Value fnSetWindowText(rt::Frame& f) {
-    std::wstring t = textArg(f, 2);
-    return rt::Value::logical(SetWindowTextW(toHwnd(f.arg(1)), t.c_str()) != 0);
-}
-
-rt::Value fnSendMessage(rt::Frame& f) {
-    return rt::Value::integer(SendMessageW(toHwnd(f.arg(1)), static_cast<UINT>(f.arg(2).asInt64()),
-                                           static_cast<WPARAM>(f.arg(3).asHandle()), static_cast<LPARAM>(f.arg(4).asInt64())));
-}
-
-rt::Value fnPostMessage(rt::Frame& f) {
-    return rt::Value::logical(PostMessageW(toHwnd(f.arg(1)), static_cast<UINT>(f.arg(2).asInt64()),
-                                           static_cast<WPARAM>(f.arg(3).asHandle()), static_cast<LPARAM>(f.arg(4).asInt64())) != 0);
-}
-
-}  // namespace
 
 HINSTANCE programInstance() {
     static HINSTANCE own = GetModuleHandleW(nullptr);
@@ -123,24 +38,6 @@ void centerWindow(HWND h, HWND over) {
         y = p.y;
     }
     SetWindowPos(h, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void registerWindowFunctions() {
-    rt::SymbolTable& s = rt::runtime().symbols;
-    s.defineLibrary("REGISTERCLASS", fnRegisterClass);
-    s.defineLibrary("CREATEWINDOW", fnCreateWindow);
-    s.defineLibrary("GETERRMSG", fnGetErrMsg);
-    s.defineLibrary("GETINSTANCE", fnGetInstance);
-    s.defineLibrary("GETCLASSINFO", fnGetClassInfo);
-    s.defineLibrary("WNDCENTER", fnWndCenter);
-    s.defineLibrary("GETACTIVEWINDOW", fnGetActiveWindow);
-    s.defineLibrary("GETFOCUS", fnGetFocus);
-    s.defineLibrary("SETFOCUS", fnSetFocus);
-    s.defineLibrary("ISWINDOW", fnIsWindow);
-    s.defineLibrary("GETWINDOWTEXT", fnGetWindowText);
-    s.defineLibrary("SETWINDOWTEXT", fnSetWindowText);
-    s.defineLibrary("SENDMESSAGE", fnSendMessage);
-    s.defineLibrary("POSTMESSAGE", fnPostMessage);
 }
 
 }  // namespace win

@@ -1,5 +1,4 @@
-// Thin wrappers of window functions callable by name (class registration, creation, system
-// error text, instance, centring).
+// The program's instance, the system's error texts and window centring.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +12,5 @@ HINSTANCE programInstance();
 std::string systemErrorText(DWORD code);
 // Centres the window on another window, or on the screen when `over` is null.
 void centerWindow(HWND h, HWND over);
-
-void registerWindowFunctions();
 
 }  // namespace win

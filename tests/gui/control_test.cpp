@@ -10,7 +10,7 @@
 
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "runtime/runtime.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace guitest {
@@ -121,8 +122,8 @@ int saveScreenshot(HWND h, const std::string& path) {
     GetWindowRect(h, &r);
     int w = r.right - r.left, ht = r.bottom - r.top;
     if (w <= 0 || ht <= 0) return 0;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
+    win::gdi::WindowContext screen(nullptr);
+    win::gdi::DeviceContext mem = win::gdi::DeviceContext::compatibleWith(screen);
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = w;
@@ -130,8 +131,8 @@ int saveScreenshot(HWND h, const std::string& path) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
+    win::gdi::Bitmap bmp(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    win::gdi::Selection drawn(mem, bmp);
     // The window as the display shows it, every child painted first.
     RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
@@ -149,10 +150,6 @@ int saveScreenshot(HWND h, const std::string& path) {
         std::fwrite(bits, 4, static_cast<size_t>(w * ht), out);
         std::fclose(out);
     }
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     return static_cast<int>(colours.size());
 }
 

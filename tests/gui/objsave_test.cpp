@@ -5,7 +5,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/objsave.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 
 namespace {
 

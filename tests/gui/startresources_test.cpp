@@ -9,7 +9,7 @@
 #include "app/winport/windowport.h"
 #include "runtime/error.h"
 #include "runtime/runtime.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "tests/gui/harness.h"
 
 namespace {

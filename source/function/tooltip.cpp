@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "runtime/runtime.h"
-#include "source/winapi/handles.h"
+#include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 

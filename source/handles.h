@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "runtime/frame.h"
 #include "runtime/value.h"
 
 namespace win {
@@ -20,6 +21,14 @@ H toHandle(const rt::Value& v) {
 }
 
 inline HWND toHwnd(const rt::Value& v) { return toHandle<HWND>(v); }
+
+// A function callable by name that runs a command on the window its first argument names and
+// answers NIL.
+template <void (*Command)(HWND)>
+rt::Value windowCommand(rt::Frame& f) {
+    Command(toHwnd(f.arg(1)));
+    return rt::Value();
+}
 
 // 16-bit halves of a message parameter, unsigned and signed.
 inline int64_t loWord(int64_t v) { return v & 0xFFFF; }

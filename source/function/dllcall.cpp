@@ -1,5 +1,5 @@
 // LXCALLDLL's engine over libffi (the x64 calling convention).
-#include "source/winapi/dllcall.h"
+#include "source/function/dllcall.h"
 
 #include <ffi.h>
 

@@ -1,8 +1,0 @@
-// TControl: the base of every control class.
-#pragma once
-
-namespace win {
-
-void registerTControl();
-
-}  // namespace win
