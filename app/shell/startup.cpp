@@ -17,6 +17,7 @@
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/memfile.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -29,7 +30,7 @@ namespace {
 using rt::Value;
 
 constexpr int kAccessAreas = 15;   // work areas the table access layer keeps books for
-constexpr const char* kProgramTitle = "Sistema de N\xf3mina Kestrune 2013";
+constexpr const char* kProgramTitle = rt::uiText<u8"Sistema de Nómina Kestrune 2013">;
 
 Value text(const char* s) { return Value::string(s); }
 Value blanks(size_t n) { return Value::string(std::string(n, ' ')); }
@@ -205,7 +206,7 @@ void declareWorkingGlobals() {
     std::string station = textVar("ESTACION");
     setPublic("MASTER", Value::string(stateFileName(station.empty() ? "Z" : station)));
     // 2. Constants of the text-mode screens, kept for scripts.
-    setPublic("SYSNUM", text("\xab\xab\xab Sistema de N\xf3mina KESTRUNE \xbb\xbb\xbb"));
+    setPublic("SYSNUM", text(rt::uiText<u8"««« Sistema de Nómina KESTRUNE »»»">));
     setPublic("SYS_PROT", text("NOM4"));
     setPublic("D_FECHA", today());
     setPublic("G_MESES", texts({"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto",
@@ -216,16 +217,16 @@ void declareWorkingGlobals() {
                   Key{"INS", 22}, Key{"CT_HOME", 29}, Key{"CT_END", 23}, Key{"CT_PGUP", 31}, Key{"CT_PGDN", 30},
                   Key{"CT_DER", 2}, Key{"CT_IZQ", 26}})
         setPublic(k.name, Value::string(std::string(1, k.code)));
-    setPublic("MEN1", text("Seleccione su opci\xf3n"));
+    setPublic("MEN1", text(rt::uiText<u8"Seleccione su opción">));
     setPublic("MEN2", text("Esc = Salir"));
     setPublic("MEN3", text("Abriendo archivos ..."));
     setPublic("MEN4", text("Por favor espere ..."));
     setPublic("MEN5", text("Procesando ..."));
     setPublic("MEN6", text("Compactando ..."));
     setPublic("MEN7", text("Indexando ..."));
-    setPublic("MEN8", text("\xbf Desea compactar e indexar ficheros ?"));
-    setPublic("MEN9", text("\xbf Desea reprocesar ?"));
-    setPublic("CMEN", text("<Alt>F10 = Cancela selecci\xf3n"));
+    setPublic("MEN8", text(rt::uiText<u8"¿ Desea compactar e indexar ficheros ?">));
+    setPublic("MEN9", text(rt::uiText<u8"¿ Desea reprocesar ?">));
+    setPublic("CMEN", text(rt::uiText<u8"<Alt>F10 = Cancela selección">));
     for (const char* n : {"MENMENUV", "MENMENUH", "MENMENUP", "MENMENUO"}) setPublic(n, text(""));
     for (int width = 8; width <= 16; ++width)   // "99999.99" growing by one integer digit
         setPublic("PIC" + std::to_string(width), Value::string(std::string(static_cast<size_t>(width - 3), '9') + ".99"));
@@ -348,7 +349,7 @@ void loadResourceLibrary(const std::string& name) {
     callIfDefined("FREERESOURCES");
     if (rt::runtime().call("SETRESOURCES", {Value::string(name)}).asInt64() != 0) return;
     alert("No se pudo cargar la biblioteca de recursos " + name +
-              ".;Compruebe que est\xe1 en la carpeta del programa. El programa terminar\xe1.",
+              rt::uiText<u8".;Compruebe que está en la carpeta del programa. El programa terminará.">,
           {kAccept}, kAttention);
     rt::runtime().exitCode = 1;
     throw rt::QuitSignal{};

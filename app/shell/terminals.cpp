@@ -6,6 +6,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/semaphore.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -84,7 +85,7 @@ bool otherTerminalsActive() { return anotherActive(); }
 
 int64_t verifyNoUsers() {
     if (anotherActive()) {
-        alert("Por favor reintente m\xe1s tarde.;En el momento hay Usuarios usando el Sistema.", {kAccept}, kAttention);
+        alert(rt::uiText<u8"Por favor reintente más tarde.;En el momento hay Usuarios usando el Sistema.">, {kAccept}, kAttention);
         return kTerminalsBusy;
     }
     return semLock(5);
