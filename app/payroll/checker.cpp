@@ -13,6 +13,7 @@
 #include "app/shell/dialogs.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -142,7 +143,7 @@ CheckedText checkConceptText(const std::string& text, char kind, const std::stri
         expr = out.converted;
     }
     if (hasLowerCaseReference(expr)) {
-        out.refusal = std::string(kBadExpression) + "\nLas variables de conceptos se escriben en may\xfasculas (CON_...).";
+        out.refusal = std::string(kBadExpression) + rt::uiText<u8"\nLas variables de conceptos se escriben en mayúsculas (CON_...).">;
         return out;
     }
     if (!code.empty()) {

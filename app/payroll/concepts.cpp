@@ -15,6 +15,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/numtext.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -123,14 +124,14 @@ Value evaluatePrepared(PreparedText& t) {
 bool conditionHolds(PreparedText& t) {
     Value v = evaluatePrepared(t);
     while (!v.isLogical())
-        v = rt::raiseNamed(rt::eg::DataType, 1066, "Tipo de expresi\xf3n Incorrecto.", "COND", {Value::string(t.text)});
+        v = rt::raiseNamed(rt::eg::DataType, 1066, rt::uiText<u8"Tipo de expresión Incorrecto.">, "COND", {Value::string(t.text)});
     return v.asLogical();
 }
 
 double formulaValue(PreparedText& t) {
     Value v = evaluatePrepared(t);
     while (!v.isNumber())
-        v = rt::raiseNamed(rt::eg::DataType, 1066, "Tipo de expresi\xf3n Incorrecto.", "FORMULA", {Value::string(t.text)});
+        v = rt::raiseNamed(rt::eg::DataType, 1066, rt::uiText<u8"Tipo de expresión Incorrecto.">, "FORMULA", {Value::string(t.text)});
     return v.asDouble();
 }
 
@@ -479,7 +480,7 @@ std::vector<std::string> conceptList(std::string_view list, std::string_view ope
         std::string item = upperTrimmed(rest.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
         if (!item.empty()) {
             while (!isConceptCode(item))
-                item = upperTrimmed(rt::raiseNamed(rt::eg::Arg, 1067, "C\xf3" "digo de concepto inv\xe1lido en la lista",
+                item = upperTrimmed(rt::raiseNamed(rt::eg::Arg, 1067, rt::uiText<u8"Código de concepto inválido en la lista">,
                                                    operation, {Value::string(rest), Value::string(item)})
                                         .str());
             codes.push_back(item);

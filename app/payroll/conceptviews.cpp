@@ -9,6 +9,7 @@
 #include "app/payroll/scriptcompile.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/uiport.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -42,9 +43,9 @@ Value fnMuestraCond(rt::Frame&) {
     Table concepts = Table::byAlias("NMCONCEP");
     if (!concepts.isOpen() || concepts.eof()) return Value();
     std::string code = concepts.text("CODCON");
-    std::string text = "C\xf3" "digo    :  " + code + "\nNombre    :  " + concepts.text("NOMCON") +
-                       "\nCondici\xf3n :  " + concepts.text("COND") + "\nF\xf3rmula   :  " + concepts.text("FORMULA");
-    ui::port().choose(ui::Choice{"Condici\xf3n  " + code, text, {"Cerrar"}, 1, false});
+    std::string text = rt::uiText<u8"Código    :  "> + code + "\nNombre    :  " + concepts.text("NOMCON") +
+                       rt::uiText<u8"\nCondición :  "> + concepts.text("COND") + rt::uiText<u8"\nFórmula   :  "> + concepts.text("FORMULA");
+    ui::port().choose(ui::Choice{rt::uiText<u8"Condición  "> + code, text, {"Cerrar"}, 1, false});
     return Value();
 }
 
@@ -56,8 +57,8 @@ Value fnCalculoVirtual(rt::Frame& f) {
     std::string employee = employees.isOpen() && !employees.eof() ? employees.text("CODTRA") : std::string();
     Value result = rt::runtime().call("PCONCEP", {Value::string(code)});
     std::string text = "Concepto   :  " + trimmedRight(code) + "\n\nTrabajador :  " + employee +
-                       "\n\nResultado  :  " + resultText(result) + "\n\nCondici\xf3n  :  " +
-                       trimmedRight(argText(f, 2)) + "\n\nF\xf3rmula    :  " + trimmedRight(argText(f, 3));
+                       "\n\nResultado  :  " + resultText(result) + rt::uiText<u8"\n\nCondición  :  "> +
+                       trimmedRight(argText(f, 2)) + rt::uiText<u8"\n\nFórmula    :  "> + trimmedRight(argText(f, 3));
     msgInfo(text, kAttention);
     return Value();
 }
@@ -67,7 +68,7 @@ Value fnValidaCodiContab(rt::Frame& f) { return Value::logical(validAccountCode(
 }  // namespace
 
 bool askAndDeleteConcept() {
-    if (!ui::port().askYesNo("Atenci\xf3n", kAskDeleteConcept, kYes, kNo)) return false;
+    if (!ui::port().askYesNo(rt::uiText<u8"Atención">, kAskDeleteConcept, kYes, kNo)) return false;
     return deleteCurrentConcept();
 }
 
