@@ -56,6 +56,18 @@ std::string errorCallStackText(const Value& err) {
     return text;
 }
 
+// An error of the base subsystem by its codes, with the operation and its operands.
+ErrorInfo namedInfo(int genCode, int subCode, const char* description, std::string_view operation,
+                    std::vector<Value> args) {
+    ErrorInfo e;
+    e.genCode = genCode;
+    e.subCode = subCode;
+    e.description = description;
+    e.operation = std::string(operation);
+    e.args = std::move(args);
+    return e;
+}
+
 }  // namespace
 
 // Without the class engine's ERROR class there is no object: the result is nil and every
@@ -152,12 +164,20 @@ void throwError(const ErrorInfo& info) {
     fatalError(errorText(err));
 }
 
+void appendErrorLog(const std::string& text) {
+    std::ofstream log("error.log", std::ios::app);
+    if (log) log << timestampText() << '\n' << text << '\n' << callStackText() << '\n';
+}
+
 void fatalError(const std::string& text) {
-    {
-        std::ofstream log("error.log", std::ios::app);
-        if (log) log << timestampText() << '\n' << text << '\n' << callStackText() << '\n';
-    }
+    appendErrorLog(text);
     Runtime& r = runtime();
+    if (r.ending) {
+        // Inside the exit handlers: calling exit() again would tear the run-time down twice.
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     if (r.showFatal) {
         // The process ends whatever the hook does.
         try {
@@ -223,13 +243,7 @@ Value noFunctionError(std::string_view name, std::vector<Value> args) {
 
 Value raiseNamed(int genCode, int subCode, const char* description, std::string_view operation,
                  std::vector<Value> args) {
-    ErrorInfo e;
-    e.genCode = genCode;
-    e.subCode = subCode;
-    e.description = description;
-    e.operation = std::string(operation);
-    e.args = std::move(args);
-    return raiseSubst(std::move(e));
+    return raiseSubst(namedInfo(genCode, subCode, description, operation, std::move(args)));
 }
 
 Value raiseNoVariable(std::string_view name) {
@@ -238,6 +252,14 @@ Value raiseNoVariable(std::string_view name) {
 
 Value raiseNoAlias(std::string_view operation, std::vector<Value> args) {
     return raiseNamed(eg::NoAlias, 1002, "Alias does not exist", operation, std::move(args));
+}
+
+ErrorInfo memoryLowInfo(std::string_view operation, std::vector<Value> args) {
+    return namedInfo(eg::Mem, 5300, "Memory low", operation, std::move(args));
+}
+
+Value raiseMemoryLow(std::string_view operation, std::vector<Value> args) {
+    return raiseSubst(memoryLowInfo(operation, std::move(args)));
 }
 
 }  // namespace rt

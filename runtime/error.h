@@ -87,8 +87,11 @@ bool raiseRetryDefault(const Value& err);
 [[noreturn]] void throwError(const ErrorInfo& info);
 
 // Unrecoverable error: appends the text with the call stack to "error.log", shows it and
-// ends the process with exit code 1.
+// ends the process with exit code 1. While the process is already ending (Runtime::ending)
+// nothing is shown and it ends at once: its exit handlers do not run a second time.
 [[noreturn]] void fatalError(const std::string& text);
+// Appends the time, the text and the current call stack to "error.log".
+void appendErrorLog(const std::string& text);
 // Text of an error object as the default handler shows it: "Error BASE/1001  Undefined function: FOO".
 std::string errorText(const Value& err);
 std::string errorText(const ErrorInfo& info);
@@ -107,6 +110,10 @@ Value raiseNamed(int genCode, int subCode, const char* description, std::string_
                  std::vector<Value> args = {});
 Value raiseNoVariable(std::string_view name);
 Value raiseNoAlias(std::string_view operation, std::vector<Value> args = {});
+// "Memory low" (BASE/5300, generic 11): memory for what user data asked was refused. Raised
+// allowing substitution where the failed operation can take a value in place of its result.
+ErrorInfo memoryLowInfo(std::string_view operation, std::vector<Value> args = {});
+Value raiseMemoryLow(std::string_view operation, std::vector<Value> args = {});
 
 // Installs the default error block (what ERRORSYS does unless the application replaces it).
 void installDefaultErrorBlock();

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <string>
 
+#include "runtime/error.h"
 #include "runtime/ops_dispatch.h"
 #include "runtime/runtime.h"
 
@@ -54,6 +56,19 @@ Value step(const Value& a0, int delta, std::string_view op, int subCode) {
     return mismatch(subCode, op, {a});
 }
 
+// A text that + or - joins from `a` and `b`, made by `join`: longer than the run-time's limit
+// it is a string overflow, refused memory is "Memory low"; either error's answer is the result.
+template <class Join>
+Value joinedTexts(std::string_view op, int subCode, const Value& a, const Value& b, Join join) {
+    if (static_cast<int64_t>(a.strLen() + b.strLen()) > runtime().limits.maxTextLength)
+        return opdetail::stringOverflow(subCode, op, a, b);
+    try {
+        return join();
+    } catch (const std::bad_alloc&) {
+    }
+    return raiseMemoryLow(op, {a, b});
+}
+
 }  // namespace
 
 Value opAdd(const Value& a0, const Value& b0) {
@@ -66,7 +81,8 @@ Value opAdd(const Value& a0, const Value& b0) {
             return integerResult(r, dec);
         return Value::number(a.asDouble() + b.asDouble(), dec);
     }
-    if (a.isString() && b.isString()) return Value::string(a.str() + b.str());
+    if (a.isString() && b.isString())
+        return joinedTexts("+", 1209, a, b, [&] { return Value::string(a.str() + b.str()); });
     if (a.isDate() && b.isNumber()) return Value::date(a.julian() + b.asInt64());
     if (a.isNumber() && b.isDate()) return Value::date(b.julian() + a.asInt64());
     if (a.isDateTime() && b.isNumber()) return Value::dateTime(a.millis() + daysAsMillis(b));
@@ -85,16 +101,18 @@ Value opSub(const Value& a0, const Value& b0) {
         return Value::number(a.asDouble() - b.asDouble(), dec);
     }
     if (a.isString() && b.isString()) {
-        // The left side's trailing blanks move to the end of the result.
-        const std::string& left = a.str();
-        size_t last = left.find_last_not_of(' ');
-        size_t keep = last == std::string::npos ? 0 : last + 1;
-        std::string out;
-        out.reserve(left.size() + b.strLen());
-        out.append(left, 0, keep);
-        out += b.str();
-        out.append(left.size() - keep, ' ');
-        return Value::string(std::move(out));
+        return joinedTexts("-", 1210, a, b, [&] {
+            // The left side's trailing blanks move to the end of the result.
+            const std::string& left = a.str();
+            size_t last = left.find_last_not_of(' ');
+            size_t keep = last == std::string::npos ? 0 : last + 1;
+            std::string out;
+            out.reserve(left.size() + b.strLen());
+            out.append(left, 0, keep);
+            out += b.str();
+            out.append(left.size() - keep, ' ');
+            return Value::string(std::move(out));
+        });
     }
     if (a.isDate() && b.isNumber()) return Value::date(a.julian() - b.asInt64());
     if (a.isDate() && b.isDate()) return Value::integer(a.julian() - b.julian());

@@ -63,4 +63,8 @@ Value zeroDivisor(int subCode, std::string_view op, const Value& a, const Value&
     return raiseSubst(std::move(e));
 }
 
+Value stringOverflow(int subCode, std::string_view op, const Value& a, const Value& b) {
+    return raiseNamed(eg::StrOverflow, subCode, "String overflow", op, {a, b});
+}
+
 }  // namespace rt::opdetail

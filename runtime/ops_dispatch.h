@@ -24,4 +24,8 @@ Value methodOrMismatch(std::string_view op, int subCode, const Value& a, const V
 // Zero divisor (generic 5); returns the value the error block substitutes.
 Value zeroDivisor(int subCode, std::string_view op, const Value& a, const Value& b);
 
+// String overflow (generic 3): the result would pass the longest text the run-time builds
+// (Runtime::limits); returns the value the error block substitutes.
+Value stringOverflow(int subCode, std::string_view op, const Value& a, const Value& b);
+
 }  // namespace rt::opdetail

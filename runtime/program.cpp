@@ -3,6 +3,7 @@
 
 #include "runtime/error.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace rt {
 
@@ -34,6 +35,7 @@ int runProgram(std::string_view mainProcedure, std::vector<std::string> args) {
         for (size_t i = 0; i < r.exitProcedures.size(); ++i) callProcedure(std::string(r.exitProcedures[i]));
     } catch (QuitSignal&) {
     }
+    if (!tables::closeAreasAtEnd()) r.exitCode = 1;
     return r.exitCode;
 }
 

@@ -1,6 +1,9 @@
 // The run-time holder: calls, frames and the value stack.
 #include "runtime/runtime.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "runtime/error.h"
 #include "runtime/library.h"
 
@@ -39,6 +42,7 @@ Runtime::Runtime()
 // Variables still holding objects at the end of the process let them go while the classes
 // and the call stack their destructors need are still there (members die in reverse order).
 Runtime::~Runtime() {
+    ending = true;
     memvars.clearAll();
     errorBlock = Value();
 }
@@ -99,7 +103,14 @@ Value Runtime::call(Symbol& s, std::span<const Value> args, const Value& self) {
         FrameGuard g(s.name, args);
         g.frame().symbol = &s;
         g.frame().selfValue = self;
-        return s.native(g.frame());
+        try {
+            return s.native(g.frame());
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
+        }
+        // Memory for what the arguments asked was refused: the function's result is the answer
+        // to the error, raised (the refused memory given back) while its frame still stands.
+        return raiseMemoryLow(s.name, std::vector<Value>(args.begin(), args.end()));
     }
     if (s.proc) {
         Ref<Procedure> keep = s.proc;   // a rebinding during the call must not free the code

@@ -3,6 +3,7 @@
 // state; everything else reaches it through rt::runtime().
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -30,6 +31,14 @@ namespace tables { class AreaRegistry; }
 constexpr int kMaxCallDepth = 1500;          // nested calls before "stack overflow"
 constexpr size_t kValueStackSize = 1 << 18;  // slots for parameters and locals of all frames
 
+// What user data may make the run-time build. Beyond a limit the operation raises an error
+// object ("String overflow" for a text, "Bound error" for an array) before any memory is
+// asked for; a refused allocation below it raises "Memory low" (error.h).
+struct DataLimits {
+    int64_t maxTextLength = int64_t(1) << 30;     // bytes of one text (+, -, REPLICATE, SPACE)
+    int64_t maxArrayElements = int64_t(1) << 22;  // elements of one array (ARRAY, AADD, ASIZE)
+};
+
 class Runtime {
 public:
     static Runtime& get();
@@ -51,6 +60,10 @@ public:
     FieldAccess fieldAccess;                   // the work-area layer's fields, once registered
     expr::TextState texts;                     // compiled expression texts (expr/textcache.h)
     std::shared_ptr<tables::AreaRegistry> workAreas;  // the open tables (tables/workarea.h), made on first use
+    DataLimits limits;
+    // The process is ending (its exit handlers run): an unrecoverable error then ends it at
+    // once instead of running the exit handlers a second time (error.h, fatalError).
+    bool ending = false;
 
     // --- calls (each pushes a named frame) ---
     Value call(Symbol& s, std::span<const Value> args, const Value& self = Value());

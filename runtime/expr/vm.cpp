@@ -6,7 +6,9 @@
 // at the innermost section's recover point with the stack cut back to where it opened.
 #include "runtime/expr/vm.h"
 
+#include <new>
 #include <span>
+#include <stdexcept>
 
 #include "runtime/classes.h"
 #include "runtime/error.h"
@@ -242,9 +244,16 @@ Value execute(Activation& a, const uint8_t* pc, Value* sp) {
     size_t outer = a.recoveries.size();
     for (;;) {
         try {
-            Value r = loop(a, pc, sp);
-            restoreErrorBlocks(a, outer);
-            return r;
+            try {
+                Value r = loop(a, pc, sp);
+                restoreErrorBlocks(a, outer);
+                return r;
+            } catch (const std::bad_alloc&) {
+            } catch (const std::length_error&) {
+            }
+            // An operation of this code was refused memory and cannot go on: its error can only
+            // be left (a BREAK resumes at a recover point here like any other).
+            throwError(memoryLowInfo(a.frame->name));
         } catch (BreakSignal& b) {
             if (a.recoveries.size() <= outer) throw;
             Recovery r = std::move(a.recoveries.back());

@@ -20,8 +20,8 @@ namespace rt::lib {
 namespace {
 
 // Most elements one array, or all the arrays ARRAY() builds together, may hold: beyond it a
-// request is a bound error rather than an attempt to take all memory.
-constexpr int64_t kMaxArrayElements = int64_t(1) << 22;
+// request is a bound error rather than an attempt to take all memory (Runtime::limits).
+int64_t maxArrayElements() { return runtime().limits.maxArrayElements; }
 
 Value boundError(const Frame& f, int subCode) { return raiseSubst(callError(f, eg::Bound, subCode, "Bound error")); }
 
@@ -55,9 +55,9 @@ Value fnArray(Frame& f) {
     for (int i = 1; i <= f.count(); ++i) {
         if (!f.arg(i).isNumber()) return raiseArgError(f, kNoClassicSubCode);
         int64_t n = f.arg(i).asInt64();
-        if (n < 0 || n > kMaxArrayElements) return boundError(f, 1131);
+        if (n < 0 || n > maxArrayElements()) return boundError(f, 1131);
         total = std::max<int64_t>(total, 1) * std::max<int64_t>(n, 1);
-        if (total > kMaxArrayElements) return boundError(f, 1131);
+        if (total > maxArrayElements()) return boundError(f, 1131);
     }
     return buildArray(f, 1);
 }
@@ -66,7 +66,7 @@ Value fnArray(Frame& f) {
 Value fnAadd(Frame& f) {
     ArrayData* a = f.arg(1).arr();
     if (!a) return raiseArgError(f, 1123);
-    if (static_cast<int64_t>(a->size()) >= kMaxArrayElements) return boundError(f, 1131);
+    if (static_cast<int64_t>(a->size()) >= maxArrayElements()) return boundError(f, 1131);
     a->items.push_back(f.arg(2));
     return f.arg(2);
 }
@@ -76,7 +76,7 @@ Value fnAsize(Frame& f) {
     ArrayData* a = f.arg(1).arr();
     if (!a || !f.arg(2).isNumber()) return raiseArgError(f, 2023);
     int64_t n = std::max<int64_t>(f.arg(2).asInt64(), 0);
-    if (n > kMaxArrayElements) return boundError(f, 1131);
+    if (n > maxArrayElements()) return boundError(f, 1131);
     a->items.resize(static_cast<size_t>(n));
     return f.arg(1);
 }

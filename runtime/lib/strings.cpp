@@ -14,8 +14,8 @@ namespace rt::lib {
 
 namespace {
 
-// Longest text REPLICATE and SPACE build before a string-overflow error.
-constexpr int64_t kMaxStringLength = int64_t(1) << 30;
+// Longest text REPLICATE and SPACE build before a string-overflow error (Runtime::limits).
+int64_t maxTextLength() { return runtime().limits.maxTextLength; }
 // DESCEND of a date counts down from this fixed day number: later dates give smaller keys.
 constexpr int64_t kDescendingDateBase = 5231808;
 
@@ -142,7 +142,7 @@ Value pad(Frame& f, PadSide side) {
     int64_t n = f.arg(2).asInt64();
     if (n <= 0) return Value::string("");
     char fill = f.arg(3).str().empty() ? ' ' : f.arg(3).str()[0];
-    size_t width = static_cast<size_t>(std::min(n, kMaxStringLength));
+    size_t width = static_cast<size_t>(std::min(n, maxTextLength()));
     if (text.size() >= width) return Value::string(std::string_view(text).substr(0, width));
     size_t missing = width - text.size();
     size_t before = side == PadSide::Left ? missing : side == PadSide::Right ? 0 : missing / 2;
@@ -197,7 +197,7 @@ Value fnReplicate(Frame& f) {
     const std::string& unit = f.arg(1).str();
     int64_t n = f.arg(2).asInt64();
     if (n <= 0 || unit.empty()) return Value::string("");
-    if (n > kMaxStringLength / static_cast<int64_t>(unit.size())) return stringOverflow(f);
+    if (n > maxTextLength() / static_cast<int64_t>(unit.size())) return stringOverflow(f);
     std::string out;
     out.reserve(unit.size() * static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) out += unit;
@@ -208,7 +208,7 @@ Value fnSpace(Frame& f) {
     if (!f.arg(1).isNumber()) return raiseArgError(f, 1105);
     int64_t n = f.arg(1).asInt64();
     if (n <= 0) return Value::string("");
-    if (n > kMaxStringLength) return stringOverflow(f);
+    if (n > maxTextLength()) return stringOverflow(f);
     return Value::string(std::string(static_cast<size_t>(n), ' '));
 }
 

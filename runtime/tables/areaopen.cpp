@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <exception>
 
+#include "runtime/error.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
@@ -22,12 +24,10 @@ AreaRegistry& makeAreas() {
     if (!r.workAreas) {
         r.workAreas = std::make_shared<AreaRegistry>();
         // Tables are flushed and closed while the rest of the run-time (the call stack that
-        // key and filter blocks need) still stands.
+        // key and filter blocks need) still stands; the exit status is already set by then.
         std::atexit([] {
-            try {
-                if (runtime().workAreas) runtime().workAreas->closeAll();
-            } catch (...) {
-            }
+            runtime().ending = true;
+            closeAreasAtEnd();
         });
     }
     return *r.workAreas;
@@ -43,6 +43,41 @@ AreaRegistry& areas() {
 }
 
 EngineCounters& engineCounters() { return areas().counters; }
+
+bool closeAreasAtEnd() {
+    Runtime& r = runtime();
+    if (!r.workAreas) return true;
+    ErrorBlockScope logging(nativeBlock(
+        [](Frame& f) -> Value {
+            appendErrorLog(errorText(f.arg(1)));
+            throw BreakSignal{f.arg(1)};
+        },
+        "(b)CLOSEATEND"));
+    bool clean = true;
+    const auto attempt = [&](int n) {
+        try {
+            r.workAreas->close(n);
+        } catch (const QuitSignal&) {
+        } catch (const BreakSignal&) {
+            clean = false;   // logged by the block
+        } catch (const std::exception& e) {
+            appendErrorLog(e.what());
+            clean = false;
+        } catch (...) {
+            clean = false;
+        }
+    };
+    for (int n = 1; n <= AreaRegistry::kMaxAreas; ++n) {
+        attempt(n);
+        // A refused change kept the area open, and nobody is left to correct it.
+        if (WorkArea* wa = r.workAreas->area(n)) {
+            wa->dropChanges();
+            attempt(n);
+        }
+    }
+    r.workAreas->select(1);
+    return clean;
+}
 
 namespace {
 

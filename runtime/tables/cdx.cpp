@@ -253,6 +253,18 @@ bool CdxTag::erase(const std::string& key, uint32_t recno) {
     return tree_.erase(key, recno);
 }
 
+bool CdxTag::holds(const std::string& key, uint32_t recno) {
+    CdxStore::Access a(store(), false);
+    const CdxPos p = tree_.lowerBound(key, recno);
+    return !p.atEnd() && tree_.recnoAt(p) == recno && tree_.keyAt(p) == key;
+}
+
+bool CdxTag::holdsKey(const std::string& key) {
+    CdxStore::Access a(store(), false);
+    const CdxPos p = tree_.lowerBound(key, 0);
+    return !p.atEnd() && tree_.keyAt(p) == key;
+}
+
 void CdxTag::insertAll(const std::vector<std::pair<std::string, uint32_t>>& entries) {
     CdxStore::Access a(store(), true);
     for (const auto& [key, recno] : entries) insert(key, recno);

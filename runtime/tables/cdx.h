@@ -58,6 +58,9 @@ public:
     // The error a refused duplicate raises.
     CdxError duplicateError() const;
     bool erase(const std::string& key, uint32_t recno);
+    // Whether the tag has the entry (key, recno); whether it has any entry with the key.
+    bool holds(const std::string& key, uint32_t recno);
+    bool holdsKey(const std::string& key);
     // Adds many entries (sorted or not) in one locked change.
     void insertAll(const std::vector<std::pair<std::string, uint32_t>>& entries);
     uint64_t count();

@@ -66,6 +66,15 @@ bool decodeLeaf(const unsigned char* page, const CdxKeyFormat& fmt, int count, C
         out.setRef(static_cast<size_t>(i), static_cast<uint32_t>(v & recMask), 0);
         prev = k;
     }
+    // Entries ascend by key, then record number; walks rely on it to catch a link that loops.
+    const auto keyLen = static_cast<size_t>(fmt.keyLen);
+    for (size_t i = 1; i < out.size(); ++i) {
+        const int c = std::memcmp(out.keyData(i - 1), out.keyData(i), keyLen);
+        if (c > 0 || (c == 0 && out.recno(i - 1) >= out.recno(i))) {
+            err = "claves fuera de orden en una página hoja";
+            return false;
+        }
+    }
     return true;
 }
 

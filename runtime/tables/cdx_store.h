@@ -34,8 +34,8 @@
 //     its own reads.
 //  7. The count of records indexed (offset 20) goes out with the pages of the write that
 //     noted it, under the same mark. It only rises, except when a tag is built over the
-//     whole table; a count too low only makes the next opener give records their keys again
-//     (an entry already there is not added twice).
+//     whole table; a count too low only makes the next opener (or an appender past it) give
+//     records their keys again (an entry already there is not added twice).
 //  8. While the table's file lock is held by the open that owns this file (setHeld), no other
 //     process can change it: every change follows a record write or an append, which the
 //     file lock refuses them. Accesses then take no index lock and read no header, and the

@@ -95,9 +95,14 @@ CdxPos CdxTree::last() {
 }
 
 // Order across a page boundary: a damaged link that loops back is caught here, because
-// somewhere along a loop the order must go backwards.
+// somewhere along a loop the order must go backwards (each page was checked in order when it
+// was read). A link back to its own page is a loop of one page.
 void CdxTree::checkOrder(const CdxPos& a, const CdxPos& b) {
-    if (a.leaf == b.leaf || a.atEnd() || b.atEnd()) return;
+    if (a.atEnd() || b.atEnd()) return;
+    if (a.leaf == b.leaf) {
+        if (a.index >= b.index) s_.fail("enlace de hojas en bucle");
+        return;
+    }
     orderKey_.assign(keyAt(a));   // reading b's page may drop a's from the cache
     const uint32_t xRecno = recnoAt(a);
     const std::string_view y = keyAt(b);

@@ -269,33 +269,9 @@ void OrderSet::catchUp(Bag& b) {
         loadOrders();
         if (wa_.readOnly()) throw CdxError(bag.path(), kMissed);
         wa_.flush();   // a pending record of this area goes in as any other write
-        std::vector<Order*> mine;
-        for (auto& o : orders_)
-            if (o.bag == &bag) mine.push_back(&o);
-        const RecNo saved = wa_.eof() ? 0 : wa_.recNo();
-        struct Back {
-            WorkArea& wa;
-            RecNo at;
-            ~Back() { try { wa.goTo(at); } catch (...) {} }
-        } back{wa_, saved};
         CdxStore::Access hold(bag.store(), true);
-        const RecNo count = wa_.recCount();
-        back.at = saved ? saved : count + 1;
-        RecNo upTo = count;
-        const bool othersMayLock = wa_.shared() && !wa_.fileLocked();
-        for (RecNo r = indexed + 1; r <= count; ++r) {
-            if (othersMayLock && !wa_.recordLocked(r)) {
-                if (!wa_.table().lockRecord(r)) {   // a live appender's: its keys are on their way
-                    upTo = std::min(upTo, r - 1);
-                    continue;
-                }
-                wa_.table().unlockRecord(r);
-            }
-            wa_.goTo(r);
-            for (Order* o : mine)
-                if (included(*o)) o->tag->insert(keyOf(*o), static_cast<uint32_t>(r));
-        }
-        bag.noteRecords(static_cast<uint32_t>(upTo));
+        const auto count = static_cast<uint32_t>(wa_.recCount());
+        bag.noteRecords(keyRowsNotHeld(bag, bag.recordsIndexed() + 1, count, false));
     } catch (...) {
         try {
             throw;
@@ -313,6 +289,43 @@ void OrderSet::catchUp(Bag& b) {
             raiseIndexError(e);
         }
     }
+}
+
+// Gives rows from..to their keys in the bag's tags (an entry already there is not added
+// twice), each read as stored without moving the area. A row a live appender still holds
+// locked is left to it: its keys are on their way. Returns the count of records the bag may
+// note: `to`, or less, short of the first row left. A row a candidate tag refuses (a blank
+// row whose append never completed, beside another blank one) stops the count there too when
+// `capRefused`, else raises the refusal.
+uint32_t OrderSet::keyRowsNotHeld(CdxBag& bag, uint32_t from, uint32_t to, bool capRefused) {
+    uint32_t upTo = to;
+    const bool othersMayLock = wa_.shared() && !wa_.fileLocked();
+    std::string key;
+    for (uint32_t r = from; r <= to && r != 0; ++r) {
+        if (othersMayLock && !wa_.recordLocked(r)) {
+            if (!wa_.table().lockRecord(r)) {   // a live appender's
+                upTo = std::min(upTo, r - 1);
+                continue;
+            }
+            wa_.table().unlockRecord(r);
+        }
+        wa_.withStoredRecord(r, [&] {
+            for (auto& o : orders_) {
+                if (o.bag != &bag || !o.def.candidate || !included(o)) continue;
+                keyInto(o, key);
+                if (!o.tag->refuses(key, r)) continue;
+                if (!capRefused) throw o.tag->duplicateError();
+                upTo = std::min(upTo, r - 1);
+                return;
+            }
+            for (auto& o : orders_) {
+                if (o.bag != &bag || !included(o)) continue;
+                keyInto(o, key);
+                o.tag->insert(key, r);
+            }
+        });
+    }
+    return upTo;
 }
 
 void OrderSet::loadOrders() {
@@ -530,16 +543,76 @@ CdxCursor& OrderSet::cursor() {
 void OrderSet::syncCursor() {
     CdxCursor& c = cursor();
     if (wa_.eof()) return;
-    if (!c.eof() && c.recno() == static_cast<uint32_t>(wa_.recNo())) return;
-    c.placeAt(keyOf(orders_[static_cast<size_t>(focus_ - 1)]), static_cast<uint32_t>(wa_.recNo()));
+    const auto rec = static_cast<uint32_t>(wa_.recNo());
+    if (!c.eof() && c.recno() == rec) return;
+    Order& o = orders_[static_cast<size_t>(focus_ - 1)];
+    std::string key = keyOf(o);
+    if (!wa_.dirty() && !entryAgrees(o, key, rec)) reportStale(*o.bag);
+    c.placeAt(key, rec);
+}
+
+// Whether the record's entry stands where its computed key says (or the order is not to hold
+// it): moving on from where the key would be is then moving on from the record. A record whose
+// keys may still be on their way (past the bag's count of records indexed) is taken as it is.
+// Before concluding, the record is read again under the index lock: another terminal may have
+// just moved it, and its entry with it; `key` becomes the key read so.
+bool OrderSet::entryAgrees(Order& o, std::string& key, uint32_t rec) {
+    auto agrees = [&](bool include) {
+        if (!include) return true;
+        return o.tag->holds(key, rec) || (o.def.unique && o.tag->holdsKey(key));
+    };
+    if (agrees(included(o))) return true;
+    CdxStore::Access look(o.bag->store(), false);
+    if (rec > o.bag->recordsIndexed()) return true;
+    bool include = false;
+    if (!storedKey(o, rec, key, include)) return true;
+    return agrees(include);
+}
+
+// Record `rec` as stored now (read again, the area not moved): whether the order takes it,
+// and its key. False when there is no such record.
+bool OrderSet::storedKey(Order& o, uint32_t rec, std::string& key, bool& include) {
+    return wa_.withStoredRecord(rec, [&] {
+        include = included(o);
+        keyInto(o, key);
+    });
+}
+
+// Before the cursor jumps elsewhere (a seek, the top or bottom, a key number) from the record
+// the area stands on: the entry it reached that record by must be the record's. A record with
+// a stale entry besides its own would otherwise be left from one and come back to by the other,
+// and a walk that seeks its way along would go round forever. A mismatch is looked at again
+// under the index lock: another terminal may have just changed the record, its entry with it.
+void OrderSet::checkEntryBeforeJump() {
+    if (!cursor_ || cursor_->eof() || wa_.eof() || wa_.dirty()) return;
+    const auto rec = static_cast<uint32_t>(wa_.recNo());
+    Order& o = orders_[static_cast<size_t>(focus_ - 1)];
+    if (cursor_->recno() != rec || &cursor_->tag() != o.tag || o.damaged) return;
+    keyInto(o, jumpKey_);
+    if (jumpKey_ == cursor_->key()) return;
+    CdxStore::Access look(o.bag->store(), false);
+    if (!o.tag->holds(cursor_->key(), rec)) return;
+    bool include = false;
+    if (!storedKey(o, rec, jumpKey_, include) || (include && jumpKey_ == cursor_->key())) return;
+    reportStale(*o.bag);
+}
+
+// The bag disagrees with the table: its orders stay listed, unusable until DBREINDEX, and
+// the error names it.
+void OrderSet::reportStale(CdxBag& bag) {
+    static const char* const kStale = "el índice no coincide con los registros de la tabla; reconstrúyalo con DBREINDEX";
+    for (auto& b : bags_)
+        if (b.file.get() == &bag) b.damage = kStale;
+    loadOrders();
+    throw CdxError(bag.path(), kStale);
 }
 
 RecNo OrderSet::firstRecord(WorkArea&) {
-    CDX_GUARD(return cursor().first() ? cursor().recno() : 0;)
+    CDX_GUARD(checkEntryBeforeJump(); return cursor().first() ? cursor().recno() : 0;)
 }
 
 RecNo OrderSet::lastRecord(WorkArea&) {
-    CDX_GUARD(return cursor().last() ? cursor().recno() : 0;)
+    CDX_GUARD(checkEntryBeforeJump(); return cursor().last() ? cursor().recno() : 0;)
 }
 
 RecNo OrderSet::nextRecord(WorkArea&, int dir) {
@@ -573,6 +646,7 @@ bool OrderSet::seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast
     bool found = false;
     RecNo land = 0;
     CDX_GUARD(
+        checkEntryBeforeJump();
         CdxCursor& c = cursor();
         found = c.seek(want, findLast);
         if (found || (softSeek && !c.eof())) land = c.recno();)
@@ -701,7 +775,7 @@ bool OrderSet::goKeyNo(uint64_t k) {
         return !wa_.eof();
     }
     RecNo land = 0;
-    CDX_GUARD(if (cursor().goKeyNo(k)) land = cursor().recno();)
+    CDX_GUARD(checkEntryBeforeJump(); if (cursor().goKeyNo(k)) land = cursor().recno();)
     wa_.goTo(land ? land : wa_.recCount() + 1);
     return land != 0;
 }
@@ -725,7 +799,7 @@ void OrderSet::setRelPos(double r) {
         return;
     }
     RecNo land = 0;
-    CDX_GUARD(if (cursor().setRelPos(r)) land = cursor().recno();)
+    CDX_GUARD(checkEntryBeforeJump(); if (cursor().setRelPos(r)) land = cursor().recno();)
     wa_.goTo(land ? land : wa_.recCount() + 1);
     if (land && !wa_.visible()) wa_.skip(1);
 }
@@ -752,6 +826,7 @@ void OrderSet::recordChanging(WorkArea& wa) {
 // appended one (its keys and its record count go in one marked write). A key a candidate tag
 // refuses is found while holding, before anything changes: the write is refused whole.
 void OrderSet::recordWriting(WorkArea& wa, bool appended) {
+    refused_ = false;
     for (auto& o : orders_) {
         o.moving = false;
         if (o.damaged) continue;
@@ -809,7 +884,10 @@ void OrderSet::hold(std::vector<CdxStore*>& stores, uint32_t rec) {
                     }
                 }
                 // Raised outside the scope: it ends as a write that changed nothing.
-                if (refusing) throw refusing->duplicateError();
+                if (refusing) {
+                    refused_ = true;
+                    throw refusing->duplicateError();
+                }
             }
         } catch (...) {
             releaseHolds(false);
@@ -879,9 +957,16 @@ void OrderSet::updateKeys(WorkArea& wa, bool appended) {
             if (o.fromOld && o.oldIncluded) o.tag->erase(o.oldKey, rec);
             if (o.newIncluded) o.tag->insert(o.newKey, rec);
         }
+        // Rows between the bag's count and this one whose appender died get their keys now,
+        // so the count never passes a row without them.
         if (appended)
-            for (auto& b : bags_)
-                if (b.damage.empty()) b.file->noteRecords(rec);
+            for (auto& b : bags_) {
+                if (!b.damage.empty()) continue;
+                CdxBag& bag = *b.file;
+                const uint32_t indexed = bag.recordsIndexed();
+                const uint32_t upTo = indexed + 1 >= rec ? rec - 1 : keyRowsNotHeld(bag, indexed + 1, rec - 1, true);
+                bag.noteRecords(upTo + 1 == rec ? rec : upTo);
+            }
         // The controlling order follows the record to its new place.
         if (focus_ > 0 && !orders_[static_cast<size_t>(focus_ - 1)].damaged)
             cursor().placeAt(orders_[static_cast<size_t>(focus_ - 1)].newKey, rec);)

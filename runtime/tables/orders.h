@@ -10,9 +10,15 @@
 // that reports itself damaged, never one with a stale entry. An appended record's bags are
 // marked after its row is written (those with a candidate tag before it), and its keys go to
 // each bag in that marked write with the bag's count of records indexed: a bag opened short of records no live appender
-// holds missed appends, and gives them their keys or reports itself damaged. A key that a
+// holds missed appends, and gives them their keys or reports itself damaged. An append past
+// such rows gives them their keys in its own marked write, and its count stops short of a row
+// a live appender still holds: the count never passes a row without its keys. A key that a
 // candidate tag refuses is found under the bag's write lock before its mark goes on and
 // before the table write: the write is refused and nothing changed.
+//
+// Moving on from a record the cursor is not on starts where the record's computed key says;
+// a record whose entry is not there (the bag disagrees with the table) is the damaged-index
+// error, never a walk that revisits rows.
 //
 // Key numbers and counts come from the index pages (cdx.h), never from reading the table,
 // unless a filter (or SET DELETED) asks which records are visible.
@@ -111,6 +117,7 @@ public:
     void recordChanging(WorkArea& wa) override;
     void recordWriting(WorkArea& wa, bool appended) override;
     void recordWriteFailed(WorkArea& wa) override;
+    bool refusedLastWrite() const override { return refused_; }
     void recordWritten(WorkArea& wa, bool appended) override;
     void tableRewritten(WorkArea& wa) override;
     void flush(WorkArea& wa) override;
@@ -126,6 +133,7 @@ private:
     };
     CdxBag* openBag(const std::string& native, bool create);
     void catchUp(Bag& b);
+    uint32_t keyRowsNotHeld(CdxBag& bag, uint32_t from, uint32_t to, bool capRefused);
     bool hasCandidateTag(const Bag& b) const;
     void loadOrders();
     void compile(Order& o);
@@ -138,6 +146,10 @@ private:
     CdxCursor& cursor();
     Order& usable(int n);   // order n, raising the damage error for a damaged one
     void syncCursor();
+    bool entryAgrees(Order& o, std::string& key, uint32_t rec);
+    bool storedKey(Order& o, uint32_t rec, std::string& key, bool& include);
+    [[noreturn]] void reportStale(CdxBag& bag);
+    void checkEntryBeforeJump();
     bool filtered();
     uint64_t visibleCount(int n, bool respectScope);
     uint64_t visibleNo(int n, bool respectScope);
@@ -154,6 +166,8 @@ private:
     OrderConditions pending_;
     std::vector<CdxStore*> held_;   // bags marked while a record's entries follow its write
     std::vector<CdxStore*> toHold_;   // the bags one write marks, gathered (kept for its capacity)
+    std::string jumpKey_;   // checkEntryBeforeJump's key of the current record (kept for its capacity)
+    bool refused_ = false;   // the last recordWriting met a key a candidate tag refuses
 };
 
 // Opens the table's same-named index bag into its order list when it exists (SET AUTOPEN).

@@ -282,6 +282,15 @@ void TableFile::close() {
     file_.close();
 }
 
+void TableFile::abandon() {
+    pending_.clear();
+    pendingFirst_ = 0;
+    headerDirty_ = false;
+    dropCache();
+    memo_.close();
+    file_.close();
+}
+
 bool TableFile::lockRecord(RecNo n) {
     return lockproto::lock(file_.handle(), lockproto::recordByte(n), 1, lockproto::Mode::Exclusive, lockproto::Wait::No);
 }

@@ -74,6 +74,9 @@ public:
     // Buffered records and the header to the file.
     void flush();
     void close();
+    // Closes the files without writing what is still buffered: after a flush that failed and
+    // was reported, so that closing does not raise it again.
+    void abandon();
 
     // --- locks of this open (lockproto.h) ---
     bool lockRecord(RecNo n);

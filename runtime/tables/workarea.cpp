@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
@@ -194,6 +195,12 @@ void WorkArea::flush() {
     dirty_ = false;
     newRecord_ = false;
     if (hooks_) hooks_->recordWritten(*this, appended);
+}
+
+void WorkArea::dropChanges() {
+    dropPendingMemos();
+    dirty_ = false;
+    newRecord_ = false;
 }
 
 // --- movement ---------------------------------------------------------------------------
@@ -398,23 +405,30 @@ bool WorkArea::requireWritable() {
 
 void WorkArea::retakeKeysBeforeChange() {
     if (!dirty_ || newRecord_ || !hooks_) return;
+    withStoredRecord(recNo_, [this] { hooks_->recordChanging(*this); });
+}
+
+bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
     std::string stored;
-    if (!table_->read(recNo_, stored)) return;
-    // The changes are set aside while the keys are taken and come back whatever happens.
+    if (!table_->read(n, stored)) return false;
+    // The area's own record and changes are set aside meanwhile and come back whatever happens.
     struct SetAside {
         WorkArea& wa;
         std::string buffer;
+        RecNo recNo;
         std::vector<std::optional<std::string>> memos;
         bool memosPending = false;
         void swap() {
             wa.buffer_.swap(buffer);
+            std::swap(wa.recNo_, recNo);
             wa.pendingMemos_.swap(memos);
             std::swap(wa.memosPending_, memosPending);
         }
         ~SetAside() { swap(); }
-    } aside{*this, std::move(stored), std::vector<std::optional<std::string>>(pendingMemos_.size())};
+    } aside{*this, std::move(stored), n, std::vector<std::optional<std::string>>(pendingMemos_.size())};
     aside.swap();
-    hooks_->recordChanging(*this);
+    fn();
+    return true;
 }
 
 void WorkArea::markChanging() {
@@ -621,10 +635,26 @@ void WorkArea::close() {
             wa.table_.reset();
         }
     } release{*this};
-    flush();
-    table_->flush();   // records before the index entries that point at them
-    if (hooks_) hooks_->close(*this);
-    table_->close();
+    // Each step runs whatever the one before did; a step that failed is not tried again (its
+    // error went through the error block already).
+    std::exception_ptr failure;
+    const auto attempt = [&failure](auto&& step) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+            return false;
+        }
+    };
+    attempt([&] { flush(); });
+    dropChanges();
+    // Records before the index entries that point at them.
+    const bool written = attempt([&] { table_->flush(); });
+    if (hooks_) attempt([&] { hooks_->close(*this); });
+    if (written) attempt([&] { table_->close(); });
+    else table_->abandon();
+    if (failure) std::rethrow_exception(failure);
 }
 
 // --- the registry -----------------------------------------------------------------------
@@ -696,8 +726,21 @@ void AreaRegistry::close(int n) {
     auto& slot = areas_[static_cast<size_t>(n)];
     if (!slot) return;
     // A pending record goes to the file while the area still answers by its number: its index
-    // keys are evaluated with the area selected.
-    slot->flush();
+    // keys are evaluated with the area selected. A change the orders refuse keeps the area
+    // open (to be corrected); one that cannot be written otherwise is dropped and the area
+    // closes all the same, its error raised once, at the end.
+    std::exception_ptr failure;
+    try {
+        slot->flush();
+    } catch (...) {
+        if (slot && slot->changeRefused()) throw;
+        failure = std::current_exception();
+        if (slot) slot->dropChanges();   // (the error block may have closed it meanwhile)
+    }
+    if (!slot) {
+        if (failure) std::rethrow_exception(failure);
+        return;
+    }
     std::unique_ptr<WorkArea> gone = std::move(slot);
     aliasKeys_[static_cast<size_t>(n)] = PackedName{};
     // Relations into the closing area end with it.
@@ -711,12 +754,26 @@ void AreaRegistry::close(int n) {
                 for (auto& r : keep) a->addRelation(std::move(r));
             }
         }
-    gone->close();
+    try {
+        gone->close();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void AreaRegistry::closeAll() {
-    for (int n = 1; n <= kMaxAreas; ++n) close(n);
+    // One area's failure does not keep the others open; the first is raised at the end.
+    std::exception_ptr failure;
+    for (int n = 1; n <= kMaxAreas; ++n) {
+        try {
+            close(n);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
     current_ = 1;
+    if (failure) std::rethrow_exception(failure);
 }
 
 void AreaRegistry::commitAll() {

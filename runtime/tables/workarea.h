@@ -79,6 +79,9 @@ public:
     // table write itself fails, recordWriteFailed follows instead of recordWritten.
     virtual void recordWriting(WorkArea& wa, bool appended) { (void)wa; (void)appended; }
     virtual void recordWriteFailed(WorkArea& wa) { (void)wa; }
+    // Whether the last recordWriting refused the record's keys (a key a candidate tag holds
+    // already): nothing changed and the change waits in the buffer to be corrected.
+    virtual bool refusedLastWrite() const { return false; }
     // The current record's buffer was just written to the table (appended: a new record).
     virtual void recordWritten(WorkArea& wa, bool appended) = 0;
     // The table was rewritten whole (pack, zap): every key must be rebuilt.
@@ -155,11 +158,20 @@ public:
     void putDeleted(bool del);
     bool dirty() const { return dirty_; }
     void flush();                 // buffer to the file when dirty
+    // The buffer holds a change the orders refused to write (IndexHooks::refusedLastWrite).
+    bool changeRefused() const { return dirty_ && hooks_ && hooks_->refusedLastWrite(); }
+    // Forgets the current record's unwritten changes after a write that failed (and was
+    // reported): the record stays as stored, an appended one as it was appended.
+    void dropChanges();
     // The order list changed while a stored record holds unwritten changes: the hooks are
     // told again that it is changing (recordChanging), with the record as stored standing in
     // the buffer meanwhile, so that orders attached since take as keys before the change the
     // entries their bags hold. Nothing happens unless a stored record is dirty.
     void retakeKeysBeforeChange();
+    // Runs fn with record n as stored standing in the buffer (and as the current record
+    // number), without moving the area: keys of other records are taken so. False (fn not
+    // run) when there is no record n.
+    bool withStoredRecord(RecNo n, const std::function<void()>& fn);
 
     // Appends a blank record and makes it current, locked (shared tables). False when the
     // append lock was refused and the error block took the default (NETERR set). The record
@@ -208,6 +220,9 @@ public:
     void commit();                // flush buffers of table, memo and orders
     void pack();                  // exclusive only; rewrites through a temporary file
     void zap();                   // exclusive only
+    // Writes what is pending and closes the files. The area is released whatever fails: a
+    // change that cannot be written is dropped, the rest still goes to the files, and the
+    // first failure is raised again at the end (each one reported once).
     void close();
 
     // Memo text of a memo field of the current record.
@@ -281,8 +296,10 @@ public:
     bool open(int n, const OpenOptions& o);
     // Puts an opened area in its place (its number) and selects it.
     WorkArea& place(std::unique_ptr<WorkArea> wa);
+    // Closes area n. A change the orders refuse keeps the area open to be corrected; when
+    // the close fails otherwise the change is dropped and the area is free all the same.
     void close(int n);
-    void closeAll();
+    void closeAll();   // every area, also past one whose close raised (the first is raised again)
     void commitAll();
 
 private:
@@ -296,6 +313,11 @@ private:
 };
 
 AreaRegistry& areas();
+
+// Closes every open area at the end of a run, while the run-time still stands. Nobody is there
+// to answer an error: each is written to "error.log" and the next area is closed all the same.
+// False when any close failed (the process then ends with exit code 1).
+bool closeAreasAtEnd();
 
 // Runs fn with area n current and selects the previous area again afterwards, also when fn
 // throws.

@@ -1,6 +1,9 @@
 // Error objects, the error block protocol, the default handler and the unrecoverable exit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -361,6 +364,21 @@ TEST_F(FatalErrorTest, NoErrorBlockIsFatal) {
         },
         ::testing::ExitedWithCode(1), "");
     EXPECT_NE(rttest::readFile("error.log").find("Called from WORK(0)"), std::string::npos);
+}
+
+// Inside the exit handlers the process ends at once: nothing is shown and no exit handler
+// runs a second time (the run-time is torn down once).
+TEST_F(FatalErrorTest, WhileTheProcessEndsItIsLoggedAndEndsAtOnce) {
+    EXPECT_EXIT(
+        {
+            showOnStderr();
+            std::atexit([] { std::ofstream("handler_ran.txt") << "again"; });
+            runtime().ending = true;
+            fatalError("Broke while ending");
+        },
+        ::testing::ExitedWithCode(1), "Broke while ending");
+    EXPECT_NE(rttest::readFile("error.log").find("Broke while ending\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("handler_ran.txt"));
 }
 
 Value recurseForever(Frame&) { return runtime().call("ERRT_RECURSE"); }

@@ -96,4 +96,15 @@ TEST_F(CorruptionTest, CorpusReplaysWithoutCrashing) {
     EXPECT_GT(files, 5);
 }
 
+// The walks over an order of each corpus table end (as the table fuzz target drives them).
+TEST_F(CorruptionTest, CorpusTablesWalkTheirOrderToAnEnd) {
+    auto corpus = testsupport::sourceDir() / "tests" / "tables" / "corpus";
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::string bytes = readBytes(entry.path());
+        bool walksEnded = true;
+        readTableInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), dir.string(), nullptr, &walksEnded);
+        EXPECT_TRUE(walksEnded) << entry.path();
+    }
+}
+
 }  // namespace

@@ -154,3 +154,102 @@ TEST_F(OrderSharingTest, KilledAppenderLeavesABagThatIsRightOrSaysItIsNot) {
         call("DBCLOSEAREA");
     }
 }
+
+namespace {
+
+class KilledAppenderTest : public OrderSharingTest {
+protected:
+    // KEYS.DBF with 10 rows and the tags SEQ and TAG in keys.cdx.
+    void makeKeyedTable() {
+        makeTable(path("keys.dbf"));
+        ASSERT_TRUE(use("keys.dbf", "K", false));
+        for (int i = 1; i <= 10; ++i) appendRowHere(i);
+        for (const char* key : {"SEQ", "TAG"}) call("ORDCREATE", {text(path("keys.cdx")), text(key), text(key)});
+        call("DBCLOSEAREA");
+    }
+    void appendRowHere(int seq) {
+        do call("DBAPPEND"); while (call("NETERR").asLogical());
+        call("FIELDPUT", {num(1), text("B")});
+        call("FIELDPUT", {num(2), num(seq)});
+        call("DBUNLOCK");
+    }
+    // The next open for writing: every row of the table through every order, or the bag
+    // reporting itself damaged (then rebuilt). True when it was not damaged.
+    bool everyRowInEveryOrder(const std::string& what) {
+        EXPECT_TRUE(use("keys.dbf", "K", false)) << what;
+        const bool rebuilt = addBagOrRebuild(path("keys.cdx"), "keys.cdx");
+        const int64_t rows = call("LASTREC").asInt64();
+        for (const char* order : {"SEQ", "TAG"}) {
+            call("ORDSETFOCUS", {text(order)});
+            EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), rows) << what << " " << order;
+            std::set<int64_t> seen;
+            for (call("DBGOTOP"); !call("EOF").asLogical() && seen.size() <= static_cast<size_t>(rows); call("DBSKIP"))
+                seen.insert(call("RECNO").asInt64());
+            EXPECT_EQ(static_cast<int64_t>(seen.size()), rows) << what << " " << order;
+        }
+        call("DBCLOSEAREA");
+        return !rebuilt;
+    }
+};
+
+}  // namespace
+
+// A terminal killed with its append half done, another appending while it holds its row and
+// after it died: at the next open for writing every row is found through every order, the
+// dead terminal's row included.
+TEST_F(KilledAppenderTest, RowsOfAKilledAppenderAreFoundThroughEveryOrder) {
+    for (const char* point : {"blank", "values", "keyed"}) {
+        for (bool alsoWhileItHolds : {true, false}) {
+            const std::string what = std::string(point) + (alsoWhileItHolds ? ", appends while it holds its row" : "");
+            SCOPED_TRACE(what);
+            makeKeyedTable();
+            ASSERT_TRUE(use("keys.dbf", "K"));
+            call("ORDLISTADD", {text(path("keys.cdx"))});
+            std::filesystem::remove(dir / "ready");
+            WorkerProcess w({"appendhold", path("keys.dbf"), path("keys.cdx"), dir.string(), point});
+            ASSERT_TRUE(w.started());
+            for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "ready"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
+            if (alsoWhileItHolds)
+                for (int i = 1; i <= 3; ++i) appendRowHere(100 + i);
+            w.kill();
+            w.wait();
+            for (int i = 1; i <= 2; ++i) appendRowHere(200 + i);
+            call("DBCLOSEAREA");
+            EXPECT_TRUE(everyRowInEveryOrder(what));
+        }
+    }
+}
+
+// Killed at random moments of its appends while this terminal appends too, and this one
+// appending after it: every row through every order, or the bag says it is damaged.
+TEST_F(KilledAppenderTest, RandomKillsWhileAnotherAppendsLeaveNoRowUnkeyed) {
+    makeKeyedTable();
+    std::mt19937 random(15);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(use("keys.dbf", "K"));
+        call("ORDLISTADD", {text(path("keys.cdx"))});
+        std::filesystem::remove(dir / "ready");
+        WorkerProcess w({"appendloop", path("keys.dbf"), dir.string(), path("keys.cdx")});
+        ASSERT_TRUE(w.started());
+        for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "ready"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
+        for (int i = 1; i <= 20; ++i) appendRowHere(1000 * round + i);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
+        w.kill();
+        w.wait();
+        // Killed while its keys were going in, it left the bag marked: an error naming it.
+        const Value err = errorOf([&] {
+            for (int i = 1; i <= 2; ++i) appendRowHere(1000 * round + 500 + i);
+        });
+        if (!err.isNil()) {
+            EXPECT_EQ(genCode(err), rt::eg::Corruption);
+            EXPECT_NE(fileNameOf(err).find("keys.cdx"), std::string::npos);
+        }
+        call("DBCLOSEAREA");
+        everyRowInEveryOrder("round " + std::to_string(round));
+    }
+}

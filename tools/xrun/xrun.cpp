@@ -5,13 +5,16 @@
 //
 // An error that leaves the script prints one line, after the script's own output:
 //   "Error <subsystem>/<subcode> <description> [<file>-><procedure>(<line>)]"
-// (the description up to its first ";") and the exit code becomes 1.
+// (the description up to its first ";") and the exit code becomes 1. The tables the script
+// left open are closed at the end; a failure to close one goes to "error.log" and the exit
+// code becomes 1 as well.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "runtime/error.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 #include "script/interpreter.h"
 #include "script/pcm.h"
 
@@ -40,6 +43,8 @@ int main(int argc, char** argv) {
             code = 1;
         } catch (const rt::QuitSignal&) {
         }
+        // Key and filter expressions may call the script's procedures: closed while bound.
+        if (!rt::tables::closeAreasAtEnd()) code = 1;
         script::releaseProcedures(in.dynamic, 0);
     }
     std::cout << std::endl;

@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::filesystem::create_directories(dir);
         return dir.string();
     }();
-    tabletest::readTableInput(data, size, folder);
+    bool walksEnded = true;
+    tabletest::readTableInput(data, size, folder, nullptr, &walksEnded);
+    if (!walksEnded) __builtin_trap();   // a walk over an order that would not end
     return 0;
 }

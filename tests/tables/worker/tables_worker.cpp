@@ -10,6 +10,11 @@
 //   tables_worker keyloop <table> <bag> <folder> <base>  sets SEQ of rows 1..10 in turn to
 //                                                base+1, base+2, ... until killed;
 //                                                <folder>/ready after 50
+//   tables_worker appendhold <table> <bag> <folder> <point>  appends one row and stops there,
+//                                                its lock held, until killed (or released):
+//                                                point blank (appended, nothing written),
+//                                                values (fields set, not written) or keyed
+//                                                (written with its keys); <folder>/ready then
 // Exit code 0 on success; 2 on bad arguments; 3 when the table could not be opened.
 #include <chrono>
 #include <cstdio>
@@ -118,6 +123,22 @@ int run(int argc, char** argv) {
             call("DBUNLOCK");
             if (i == 50) touch(folder / "ready");
         }
+    }
+    if (cmd == "appendhold" && argc >= 6) {
+        const std::string point = argv[5];
+        std::filesystem::path folder = argv[4];
+        if (!openTable(table, true)) return 3;
+        call("ORDLISTADD", {Value::string(argv[3])});
+        appendRow();
+        if (point != "blank") {
+            call("FIELDPUT", {Value::integer(1), Value::string("H")});
+            call("FIELDPUT", {Value::integer(2), Value::integer(999999)});
+            call("FIELDPUT", {Value::integer(4), Value::string("held")});
+        }
+        if (point == "keyed") call("DBCOMMIT");
+        touch(folder / "ready");
+        waitFor(folder / "release");
+        return 0;
     }
     return 2;
 }
