@@ -71,7 +71,7 @@ bool decodeLeaf(const unsigned char* page, const CdxKeyFormat& fmt, int count, C
     for (size_t i = 1; i < out.size(); ++i) {
         const int c = std::memcmp(out.keyData(i - 1), out.keyData(i), keyLen);
         if (c > 0 || (c == 0 && out.recno(i - 1) >= out.recno(i))) {
-            err = "claves fuera de orden en una página hoja";
+            err = rt::uiText<u8"claves fuera de orden en una página hoja">;
             return false;
         }
     }

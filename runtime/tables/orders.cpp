@@ -600,7 +600,7 @@ void OrderSet::checkEntryBeforeJump() {
 // The bag disagrees with the table: its orders stay listed, unusable until DBREINDEX, and
 // the error names it.
 void OrderSet::reportStale(CdxBag& bag) {
-    static const char* const kStale = "el índice no coincide con los registros de la tabla; reconstrúyalo con DBREINDEX";
+    static const char* const kStale = rt::uiText<u8"el índice no coincide con los registros de la tabla; reconstrúyalo con DBREINDEX">;
     for (auto& b : bags_)
         if (b.file.get() == &bag) b.damage = kStale;
     loadOrders();
