@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "runtime/error.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "script/lexer.h"
@@ -54,7 +55,7 @@ rt::Value mainArgument(const rt::Value& v) {
     char close = open == '[' ? ']' : open;
     if (s.size() >= 2 && s.back() == close && s.find(close, 1) == s.size() - 1)
         return rt::Value::string(s.substr(1, s.size() - 2));
-    throwPPError(9005, "Parámetro de texto mal formado: debe ser un literal completo", "Exec", {v});
+    throwPPError(9005, rt::uiText<u8"Parámetro de texto mal formado: debe ser un literal completo">, "Exec", {v});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // - an error ends the compilation; the array must be emptied to start again.
 #include "runtime/error.h"
 #include "runtime/frame.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
@@ -31,7 +32,7 @@ StatementCompiler& compilerFor(const Value& procs, const Value& lists, const cha
         in.lineCompiler.setModule(in.moduleName);
         in.lineTarget = procs;
     } else if (in.lineTarget.arr() != procs.arr() || procs.arr()->size() != in.lineCompiler.procedureCount()) {
-        throwPPError(9007, "La lista de procedimientos no es la que se está compilando; vacíela para empezar",
+        throwPPError(9007, rt::uiText<u8"La lista de procedimientos no es la que se está compilando; vacíela para empezar">,
                      operation);
     }
     return in.lineCompiler;

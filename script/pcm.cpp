@@ -12,6 +12,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/expr/opcodes.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
@@ -30,7 +31,7 @@ constexpr char kMagic[4] = {'N', 'P', 'C', 'M'};
 }
 
 [[noreturn]] void damaged(const std::string& file) {
-    moduleError(9011, "Módulo compilado dañado: " + file, file);
+    moduleError(9011, rt::uiText<u8"Módulo compilado dañado: "> + file, file);
 }
 
 // --- writing -------------------------------------------------------------------------------------
@@ -217,7 +218,7 @@ LoadedModule readModule(std::string_view bytes, const std::string& file) {
     Reader head{bytes, 4, file};
     uint16_t version = head.u16();
     if (version != kModuleVersion)
-        moduleError(9012, "Módulo compilado de otra versión (" + std::to_string(version) + "): " + file, file);
+        moduleError(9012, rt::uiText<u8"Módulo compilado de otra versión ("> + std::to_string(version) + "): " + file, file);
     uint32_t length = head.u32();
     if (bytes.size() != 10 + static_cast<size_t>(length) + 4) damaged(file);
     std::string_view payload = bytes.substr(10, length);
@@ -304,7 +305,7 @@ bool compileModuleFile(const std::string& prgFile, std::string& pcmFile, std::st
 
 Value runModuleFile(const std::string& pcmFile, const std::vector<Value>& args) {
     std::ifstream f(pcmFile, std::ios::binary);
-    if (!f) moduleError(9010, "No se puede abrir el módulo compilado: " + pcmFile, pcmFile);
+    if (!f) moduleError(9010, rt::uiText<u8"No se puede abrir el módulo compilado: "> + pcmFile, pcmFile);
     std::stringstream ss;
     ss << f.rdbuf();
     LoadedModule m = readModule(ss.str(), pcmFile);

@@ -8,6 +8,7 @@
 
 #include "runtime/error.h"
 #include "runtime/frame.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
 #include "script/pp_main.h"
@@ -24,14 +25,14 @@ const char* const kUsage[] = {
     "  -H, --HELP    esta ayuda",
     "  -CCH          exporta las reglas como archivo de cabecera y no ejecuta",
     "  -Dnombre      define nombre (se puede repetir)",
-    "  -D:E -D:M -D:P  traza del analizador, de la comparación y de la salida",
-    "  -Iruta;ruta   agrega rutas de inclusión",
+    rt::uiText<u8"  -D:E -D:M -D:P  traza del analizador, de la comparación y de la salida">,
+    rt::uiText<u8"  -Iruta;ruta   agrega rutas de inclusión">,
     "  -P            escribe el texto preprocesado (.pp$) y no ejecuta",
     "  -Q            silencioso",
     "  -R            ejecuta el archivo como script",
-    "  -S            queda en el modo de comandos después de ejecutar",
+    rt::uiText<u8"  -S            queda en el modo de comandos después de ejecutar">,
     "  -FIX          desactiva el comportamiento de compatibilidad",
-    "  -Uarchivo     definiciones estándar desde archivo (-U solo: ninguna)",
+    rt::uiText<u8"  -Uarchivo     definiciones estándar desde archivo (-U solo: ninguna)">,
 };
 
 void console(const std::string& text) { rt::runtime().call("QOUT", {Value::string(text)}); }

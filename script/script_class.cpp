@@ -11,6 +11,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/vm.h"
 #include "runtime/frame.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
@@ -125,7 +126,7 @@ Value fnClassEnd(Frame&) {
             p.builder->build();
         } catch (const std::logic_error& ex) {
             p.builder.reset();
-            throwPPError(9003, std::string("Clase no válida: ") + ex.what(), "Class");
+            throwPPError(9003, std::string(rt::uiText<u8"Clase no válida: ">) + ex.what(), "Class");
         }
     }
     p.builder.reset();

@@ -13,6 +13,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -56,30 +57,30 @@ const std::vector<MenuRow>& menuRows() {
         {"1", "&Seleccionar Empresa", "Cambia la empresa de trabajo", "{|| SELEEMPR() }", "", ""},
         {"1", "&Registro de Empresas", "Alta y cambios de empresas", "{|| NOM0101() }", "V01", "01"},
         {"2", "", "", "", "", ""},
-        {"1", "&Salir", "Termina la sesi\xf3n", "{|| OWIN:End() }", "", ""},
+        {"1", "&Salir", rt::uiText<u8"Termina la sesión">, "{|| OWIN:End() }", "", ""},
         {"3", "", "", "", "", ""},
-        {"0", "&N\xf3mina", "", "", "", ""},
+        {"0", rt::uiText<u8"&Nómina">, "", "", "", ""},
         {"1", "&Trabajadores", "Fichas de trabajadores", "{|| DATOSEMPL() }", "V02", "01"},
-        {"1", "&Conceptos", "Conceptos de n\xf3mina", "{|| NOM0201() }", "V02", "02"},
+        {"1", "&Conceptos", rt::uiText<u8"Conceptos de nómina">, "{|| NOM0201() }", "V02", "02"},
         {"1", "Datos C&onstantes", "Tabla de datos constantes", "{|| NOM0312() }", "V02", "03"},
         {"1", "&Variaciones Mensuales", "Novedades del periodo", "{|| NOM0401() }", "V02", "04"},
         {"2", "", "", "", "", ""},
-        {"1", "&Actualizar N\xf3mina", "Actualiza el periodo de n\xf3mina", "{|| NOM0501() }", "V03", "01"},
-        {"1", "&Reversar Actualizaci\xf3n", "Reversa la \xfaltima actualizaci\xf3n", "{|| NOM0502() }", "V03", "02"},
-        {"1", "Cambio de &Fecha", "Cambia la fecha de n\xf3mina", "{|| MOD0601() }", "V03", "03"},
+        {"1", rt::uiText<u8"&Actualizar Nómina">, rt::uiText<u8"Actualiza el periodo de nómina">, "{|| NOM0501() }", "V03", "01"},
+        {"1", rt::uiText<u8"&Reversar Actualización">, rt::uiText<u8"Reversa la última actualización">, "{|| NOM0502() }", "V03", "02"},
+        {"1", "Cambio de &Fecha", rt::uiText<u8"Cambia la fecha de nómina">, "{|| MOD0601() }", "V03", "03"},
         {"3", "", "", "", "", ""},
         {"0", "&Utilidades", "", "", "", ""},
         {"1", "Automantenimiento &General", "Compacta, reconstruye e indexa", "{|| NOM0505() }", "V04", "01"},
         {"1", "&Reindexar Archivos", "Reindexa los archivos del sistema", "{|| SOLOINDEX() }", "V04", "02"},
         {"1", "&Borrar Novedades", "Borra las variaciones mensuales", "{|| NOM0503() }", "V04", "03"},
         {"2", "", "", "", "", ""},
-        {"1", "Respaldo del &Hist\xf3rico", "Copia del hist\xf3rico a diskettes", "{|| NOM0504(\"1\") }", "V04", "04"},
-        {"1", "Recu&perar Hist\xf3rico", "Recupera el hist\xf3rico de diskettes", "{|| NOM0504(\"2\") }", "V04", "05"},
-        {"1", "&Restaurar General", "Respaldo y restauraci\xf3n de la empresa", "{|| SELEBACRES() }", "V04", "06"},
+        {"1", rt::uiText<u8"Respaldo del &Histórico">, rt::uiText<u8"Copia del histórico a diskettes">, "{|| NOM0504(\"1\") }", "V04", "04"},
+        {"1", rt::uiText<u8"Recu&perar Histórico">, rt::uiText<u8"Recupera el histórico de diskettes">, "{|| NOM0504(\"2\") }", "V04", "05"},
+        {"1", "&Restaurar General", rt::uiText<u8"Respaldo y restauración de la empresa">, "{|| SELEBACRES() }", "V04", "06"},
         {"3", "", "", "", "", ""},
         {"0", "A&yuda", "", "", "", ""},
-        {"1", "&Ayuda", "Manual de operaci\xf3n", "{|| HELPINDEX(\"DarOziDi.chm\", \"HTMLHelp\") }", "", ""},
-        {"1", "Soporte en &L\xednea", "Soporte del fabricante", "{|| CARGASOPORTE() }", "", ""},
+        {"1", "&Ayuda", rt::uiText<u8"Manual de operación">, "{|| HELPINDEX(\"DarOziDi.chm\", \"HTMLHelp\") }", "", ""},
+        {"1", rt::uiText<u8"Soporte en &Línea">, "Soporte del fabricante", "{|| CARGASOPORTE() }", "", ""},
         {"3", "", "", "", "", ""}};
     return rows;
 }
@@ -131,12 +132,12 @@ bool writeRegister(int companies, std::string& error) {
     for (int n = 1; n <= companies; ++n) {
         rtCall("DBAPPEND");
         putField("ID_EMP", str((n < 10 ? "0" : "") + std::to_string(n)));
-        putField("EMPRESA", str("Empresa de Demostraci\xf3n " + std::to_string(n)));
+        putField("EMPRESA", str(rt::uiText<u8"Empresa de Demostración "> + std::to_string(n)));
         putField("FECHA_INI", rtCall("STOD", {str(std::to_string(year) + "0101")}));
         putField("CAMINO", str(companyFolder(n)));
         putField("DIREMP1", str("Calle " + std::to_string(10 + n) + " No. 1-23"));
         putField("TELEFONO", str("601 555 01" + std::to_string(10 + n)));
-        putField("CIUDAD", str("Bogot\xe1"));
+        putField("CIUDAD", str(rt::uiText<u8"Bogotá">));
         putField("PROVINC", str("Cundinamarca"));
         putField("NIT", str("90000000" + std::to_string(n)));
         putField("T_NIT", str("NIT"));

@@ -16,6 +16,7 @@
 #include "runtime/error.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "script/pcm.h"
 
@@ -39,7 +40,7 @@ bool compileScript() {
 }
 
 void moduleRefused(const std::string& why) {
-    msgStop("No se puede cargar el m\xf3" "dulo " + std::string(kModule) + ":\n" + why +
+    msgStop(rt::uiText<u8"No se puede cargar el módulo "> + std::string(kModule) + ":\n" + why +
                 "\nLa base propuesta para la incapacidad es 0.",
             kAttention);
 }
@@ -56,7 +57,7 @@ bool moduleLoads(const std::string& native) {
         script::readModule(bytes, native);
         return true;
     } catch (const rt::BreakSignal& b) {
-        moduleRefused(b.value.isObject() ? rt::errorText(b.value) : std::string("m\xf3" "dulo da\xf1" "ado."));
+        moduleRefused(b.value.isObject() ? rt::errorText(b.value) : std::string(rt::uiText<u8"módulo dañado.">));
         return false;
     }
 }

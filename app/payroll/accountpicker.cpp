@@ -16,6 +16,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -70,13 +71,13 @@ Value pickAccount(const std::string& code) {
     std::string productName =
         rt::upperName(product).find("\\ZAVERERU\\") != std::string::npos ? "Kestrune Contable" : "Kestrune Ostrivane Plus";
     if (link.productFolder.empty() || !fileExists(product + "qvctl.org")) {
-        msgInfo("El programa Kestrune al cual desea integar la contabilizaci\xf3n de su n\xf3mina\n"
-                " no se encuentra instalado es este computador.....",
+        msgInfo(rt::uiText<u8"El programa Kestrune al cual desea integar la contabilización de su nómina\n"
+                " no se encuentra instalado es este computador.....">,
                 kAttention);
         return Value();
     }
     if (link.companyPath.empty() || rt::upperName(link.companyPath).rfind("NO INTEGRAR", 0) == 0) {
-        msgInfo("Edite la Ficha General de la Empresa e indique\na cu\xe1l empresa desea integrar el Asiento contable.",
+        msgInfo(rt::uiText<u8"Edite la Ficha General de la Empresa e indique\na cuál empresa desea integrar el Asiento contable.">,
                 kAttention);
         return Value();
     }
@@ -87,8 +88,8 @@ Value pickAccount(const std::string& code) {
     }
     std::map<std::string, std::string> names = accountNames(folder);
     std::vector<std::string> codes;
-    ui::PickList list{"Seleccione C\xf3" "digo Contable para Integraci\xf3n con " + productName + "...",
-                      {"C\xf3" "digo", "Nombre"}, {}, 0, "Plan contable de:   " + link.companyName};
+    ui::PickList list{rt::uiText<u8"Seleccione Código Contable para Integración con "> + productName + "...",
+                      {rt::uiText<u8"Código">, "Nombre"}, {}, 0, "Plan contable de:   " + link.companyName};
     {
         ScopedTable accounts(folder + "qvmae.dbf", "QVMAE", true, {folder + "qvmaex1.cdx"});
         if (!accounts.open()) {
@@ -106,7 +107,7 @@ Value pickAccount(const std::string& code) {
     if (!wanted.empty()) {
         auto at = std::find(codes.begin(), codes.end(), wanted);
         if (at == codes.end())
-            msgInfo("El C\xf3" "digo registrado anteriormente no existe ahora en el P.U.C.", kAttention);
+            msgInfo(rt::uiText<u8"El Código registrado anteriormente no existe ahora en el P.U.C.">, kAttention);
         else
             list.start = static_cast<int>(at - codes.begin());
     }

@@ -14,6 +14,7 @@
 #include "app/shell/dialogs.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -144,7 +145,7 @@ CheckedText checkConceptText(const std::string& text, char kind, const std::stri
         expr = out.converted;
     }
     if (hasLowerCaseReference(expr)) {
-        out.refusal = std::string(kBadExpression) + "\nLas variables de conceptos se escriben en may\xfasculas (CON_...).";
+        out.refusal = std::string(kBadExpression) + rt::uiText<u8"\nLas variables de conceptos se escriben en mayúsculas (CON_...).">;
         return out;
     }
     if (!code.empty()) {

@@ -6,13 +6,15 @@
 // evaluator would not compute first.
 #pragma once
 
+#include "runtime/lib/uitext.h"
+
 #include <string>
 #include <vector>
 
 namespace app::payroll {
 
-inline constexpr const char* kBadExpression = "Error en la expresi\xf3n.";
-inline constexpr const char* kBadType = "Tipo de expresi\xf3n Incorrecto.";
+inline constexpr const char* kBadExpression = rt::uiText<u8"Error en la expresión.">;
+inline constexpr const char* kBadType = rt::uiText<u8"Tipo de expresión Incorrecto.">;
 
 struct CheckedText {
     std::string refusal;               // empty when the text is valid

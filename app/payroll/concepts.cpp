@@ -17,6 +17,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/lib/numtext.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -120,14 +121,14 @@ Value evaluatePrepared(PreparedText& t) {
 bool conditionHolds(PreparedText& t) {
     Value v = evaluatePrepared(t);
     while (!v.isLogical())
-        v = rt::raiseNamed(rt::eg::DataType, 1066, "Tipo de expresi\xf3n Incorrecto.", "COND", {Value::string(t.text)});
+        v = rt::raiseNamed(rt::eg::DataType, 1066, rt::uiText<u8"Tipo de expresión Incorrecto.">, "COND", {Value::string(t.text)});
     return v.asLogical();
 }
 
 double formulaValue(PreparedText& t) {
     Value v = evaluatePrepared(t);
     while (!v.isNumber())
-        v = rt::raiseNamed(rt::eg::DataType, 1066, "Tipo de expresi\xf3n Incorrecto.", "FORMULA", {Value::string(t.text)});
+        v = rt::raiseNamed(rt::eg::DataType, 1066, rt::uiText<u8"Tipo de expresión Incorrecto.">, "FORMULA", {Value::string(t.text)});
     return v.asDouble();
 }
 
@@ -476,7 +477,7 @@ std::vector<std::string> conceptList(std::string_view list, std::string_view ope
         std::string item = rt::upperName(rest.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
         if (!item.empty()) {
             while (!isConceptCode(item))
-                item = rt::upperName(rt::raiseNamed(rt::eg::Arg, 1067, "C\xf3" "digo de concepto inv\xe1lido en la lista",
+                item = rt::upperName(rt::raiseNamed(rt::eg::Arg, 1067, rt::uiText<u8"Código de concepto inválido en la lista">,
                                                    operation, {Value::string(rest), Value::string(item)})
                                         .str());
             codes.push_back(item);

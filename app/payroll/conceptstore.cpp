@@ -13,6 +13,7 @@
 #include "app/payroll/posting.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/tableaccess.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -54,7 +55,7 @@ bool lockWholeTable(const Table& t) {
             if (tryTableLock(t)) return true;
         }
         if (automatic ||
-            !decis("Las descripciones de conceptos est\xe1n en uso por otro usuario. \xbf Desea reintentar ?"))
+            !decis(rt::uiText<u8"Las descripciones de conceptos están en uso por otro usuario. ¿ Desea reintentar ?">))
             return false;
     }
 }
@@ -95,7 +96,7 @@ void pairRows(const Table& concepts, const Table& descriptions) {
 // The refusal of the entry, empty when it may be stored; `checked` gets the converted formula.
 std::string refusalOf(const ConceptEntry& e, const Table& concepts, int64_t ownRow, CheckedText& checked) {
     std::string code = rt::upperName(e.code);
-    if (code.empty()) return "El c\xf3" "digo del concepto no puede quedar vac\xedo.";
+    if (code.empty()) return rt::uiText<u8"El código del concepto no puede quedar vacío.">;
     {
         int order = concepts.currentOrder();
         int64_t rec = concepts.recNo();
@@ -115,9 +116,9 @@ std::string refusalOf(const ConceptEntry& e, const Table& concepts, int64_t ownR
     std::string formula = checked.converted;
     while (!formula.empty() && formula.back() == ' ') formula.pop_back();
     if (static_cast<int>(cond.size()) > fieldWidth(concepts, "COND"))
-        return std::string(kBadExpression) + "\nLa condici\xf3n no cabe en su campo.";
+        return std::string(kBadExpression) + rt::uiText<u8"\nLa condición no cabe en su campo.">;
     if (static_cast<int>(formula.size()) > fieldWidth(concepts, "FORMULA"))
-        return std::string(kBadExpression) + "\nLa f\xf3rmula convertida no cabe en su campo.";
+        return std::string(kBadExpression) + rt::uiText<u8"\nLa fórmula convertida no cabe en su campo.">;
     checked.converted = formula;
     return {};
 }

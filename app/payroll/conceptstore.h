@@ -18,6 +18,8 @@
 //     description.
 #pragma once
 
+#include "runtime/lib/uitext.h"
+
 #include <string>
 
 namespace app::payroll {
@@ -33,8 +35,8 @@ struct ConceptEntry {
 };
 
 inline constexpr const char* kConceptHasRows =
-    "Este Concepto no puede ser borrado por tener movimientos registrados;en Novedades o en el "
-    "Hist\xf3rico de alg\xfan trabajador.;Elimine primero dichos movimientos";
+    rt::uiText<u8"Este Concepto no puede ser borrado por tener movimientos registrados;en Novedades o en el "
+    "Histórico de algún trabajador.;Elimine primero dichos movimientos">;
 
 // RPLCCP: 'I' adds the concept, 'M' changes the concept current in NMCONCEP (the one of the
 // entry's code when NMCONCEP is not open). False, with the refusal shown, when nothing was

@@ -11,6 +11,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -40,9 +41,9 @@ Value fnMuestraCond(rt::Frame&) {
     Table concepts = Table::byAlias("NMCONCEP");
     if (!concepts.isOpen() || concepts.eof()) return Value();
     std::string code = concepts.text("CODCON");
-    std::string text = "C\xf3" "digo    :  " + code + "\nNombre    :  " + concepts.text("NOMCON") +
-                       "\nCondici\xf3n :  " + concepts.text("COND") + "\nF\xf3rmula   :  " + concepts.text("FORMULA");
-    ui::port().choose(ui::Choice{"Condici\xf3n  " + code, text, {"Cerrar"}, 1, false});
+    std::string text = rt::uiText<u8"Código    :  "> + code + "\nNombre    :  " + concepts.text("NOMCON") +
+                       rt::uiText<u8"\nCondición :  "> + concepts.text("COND") + rt::uiText<u8"\nFórmula   :  "> + concepts.text("FORMULA");
+    ui::port().choose(ui::Choice{rt::uiText<u8"Condición  "> + code, text, {"Cerrar"}, 1, false});
     return Value();
 }
 
@@ -54,8 +55,8 @@ Value fnCalculoVirtual(rt::Frame& f) {
     std::string employee = employees.isOpen() && !employees.eof() ? employees.text("CODTRA") : std::string();
     Value result = rt::runtime().call("PCONCEP", {Value::string(code)});
     std::string text = "Concepto   :  " + rt::lib::rightTrimmed(code) + "\n\nTrabajador :  " + employee +
-                       "\n\nResultado  :  " + resultText(result) + "\n\nCondici\xf3n  :  " +
-                       rt::lib::rightTrimmed(textOr(f, 2)) + "\n\nF\xf3rmula    :  " + rt::lib::rightTrimmed(textOr(f, 3));
+                       "\n\nResultado  :  " + resultText(result) + rt::uiText<u8"\n\nCondición  :  "> +
+                       rt::lib::rightTrimmed(textOr(f, 2)) + rt::uiText<u8"\n\nFórmula    :  "> + rt::lib::rightTrimmed(textOr(f, 3));
     msgInfo(text, kAttention);
     return Value();
 }
@@ -65,7 +66,7 @@ Value fnValidaCodiContab(rt::Frame& f) { return Value::logical(validAccountCode(
 }  // namespace
 
 bool askAndDeleteConcept() {
-    if (!ui::port().askYesNo("Atenci\xf3n", kAskDeleteConcept, kYes, kNo)) return false;
+    if (!ui::port().askYesNo(rt::uiText<u8"Atención">, kAskDeleteConcept, kYes, kNo)) return false;
     return deleteCurrentConcept();
 }
 

@@ -4,12 +4,14 @@
 // the UI port; the screen and its edit dialog come with the windows.
 #pragma once
 
+#include "runtime/lib/uitext.h"
+
 #include <string>
 
 namespace app::payroll {
 
 inline constexpr const char* kAskDeleteConcept = "Seguro desea eliminar este Concepto ?";
-inline constexpr const char* kNotDetailAccount = "C\xf3" "digo inv\xe1lido. Debe ser una cuenta de detalle.";
+inline constexpr const char* kNotDetailAccount = rt::uiText<u8"Código inválido. Debe ser una cuenta de detalle.">;
 
 // ADDCONCEPT's "B": asks, then deletes the current concept; true when it was deleted.
 bool askAndDeleteConcept();

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/payroll/calendar.h"
 #include "app/shell/calendar.h"
+#include "runtime/lib/uitext.h"
 
 namespace app::payroll {
 
@@ -110,9 +112,9 @@ std::string durationWords(int64_t days) {
         if (!out.empty()) out += ", ";
         out += blankPadded(n, 2) + (n == 1 ? one : many);
     };
-    part(years, " a\xf1o", " a\xf1os");
+    part(years, rt::uiText<u8" año">, rt::uiText<u8" años">);
     part(months, " mes", " meses");
-    part(rest, " d\xed" "a", " d\xed" "as");
+    part(rest, rt::uiText<u8" día">, rt::uiText<u8" días">);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/scopedtable.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -54,7 +55,7 @@ Value fnGrupy(rt::Frame& f) {
 Value fnFormy(rt::Frame& f) {
     std::string letter = f.arg(1).isString() ? f.arg(1).str() : std::string();
     if (letter == "C") return Value::string("Cheque  ");
-    if (letter == "D") return Value::string("Dep\xf3sito");
+    if (letter == "D") return Value::string(rt::uiText<u8"Depósito">);
     if (letter == "E") return Value::string("Efectivo");
     return Value::string("        ");
 }
@@ -89,7 +90,7 @@ bool keyIsFree(const Value& key, const std::string& what) {
     int64_t editingRow = editing.isNumber() ? editing.asInt64() : -1;
     if (found && (editingRow == -1 || foundRow != editingRow)) {
         callIfDefined("MSGBEEP");
-        msgAlert(what + " ya existe", "Atenci\xf3n.....!!!");
+        msgAlert(what + " ya existe", rt::uiText<u8"Atención.....!!!">);
         return false;
     }
     return true;

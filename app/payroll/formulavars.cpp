@@ -14,6 +14,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -42,7 +43,7 @@ bool isIdentifier(std::string_view s) {
 std::string variableName(const Value& arg) {
     std::string name = arg.isString() ? rt::lib::trimmed(arg.str()) : std::string();
     if (!isIdentifier(name)) {
-        Value v = rt::raiseNamed(rt::eg::Arg, 1069, "Nombre de variable inv\xe1lido", "MOVER", {arg});
+        Value v = rt::raiseNamed(rt::eg::Arg, 1069, rt::uiText<u8"Nombre de variable inválido">, "MOVER", {arg});
         name = v.isString() ? rt::lib::trimmed(v.str()) : std::string();
         if (!isIdentifier(name)) return {};
     }
@@ -87,7 +88,7 @@ Value fnCiclo(rt::Frame& f) {
         Value holds = valueOf(condition);
         if (!holds.isLogical() || !holds.asLogical()) break;
         if (rounds == kMaxRounds) {
-            rt::raiseNamed(rt::eg::Limit, 1070, "CICLO no termina: la condici\xf3n sigue siendo cierta", "CICLO",
+            rt::raiseNamed(rt::eg::Limit, 1070, rt::uiText<u8"CICLO no termina: la condición sigue siendo cierta">, "CICLO",
                            {condition});
             break;
         }

@@ -13,6 +13,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
@@ -27,10 +28,10 @@ constexpr const char* kRoundingFile = "REDONDO.MEM";
 constexpr const char* kTransportFile = "DescQuin.mem";
 constexpr const char* kWeekFile = "TarvelParm.mem";
 constexpr const char* kWeekWarning =
-    "Este es un proceso que debe ser utilizado s\xf3lo al iniciar su empresa. Sin embargo, si desea cambiar la "
-    "semana laboral, deber\xe1 reeditar las Novedades que tenga pendientes, a\xfan no actualizadas en el "
-    "hist\xf3rico, para que la nueva configuraci\xf3n surta efecto, el cual se reflejar\xe1 a partir del "
-    "per\xedodo en que se encuentra actualmente.";
+    rt::uiText<u8"Este es un proceso que debe ser utilizado sólo al iniciar su empresa. Sin embargo, si desea cambiar la "
+    "semana laboral, deberá reeditar las Novedades que tenga pendientes, aún no actualizadas en el "
+    "histórico, para que la nueva configuración surta efecto, el cual se reflejará a partir del "
+    "período en que se encuentra actualmente.">;
 
 int64_t today() { return rt::runtime().call("DATE").julian(); }
 
@@ -68,7 +69,7 @@ void changePayrollDate() {
 void editGeneralParameters() {
     std::string folder = chosenCompanyFolder();
     if (folder.empty()) return;
-    ui::OptionGroups d{"Par\xe1metros Generales",
+    ui::OptionGroups d{rt::uiText<u8"Parámetros Generales">,
                        {{{"Redondear los valores a unidades", "Valores con dos decimales"}, logicalVar("G_REDONDEO") ? 1 : 2},
                         {{"Subsidio de transporte por mes", "Subsidio de transporte por quincena"},
                          logicalVar("LDESCQUINC") ? 2 : 1}}};
@@ -85,7 +86,7 @@ void editWorkingWeek() {
     std::string folder = chosenCompanyFolder();
     if (folder.empty()) return;
     ui::OptionGroups d{"Semana Laboral",
-                       {{{"Semana de cinco d\xed" "as", "Semana de seis d\xed" "as"}, logicalVar("LWKSABADO") ? 2 : 1}},
+                       {{{rt::uiText<u8"Semana de cinco días">, rt::uiText<u8"Semana de seis días">}, logicalVar("LWKSABADO") ? 2 : 1}},
                        kWeekWarning};
     if (!ui::port().chooseOptions(d)) return;
     Value six = Value::logical(d.groups[0].choice == 2);

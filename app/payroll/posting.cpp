@@ -22,6 +22,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -42,7 +43,7 @@ class CompanyHold {
 public:
     CompanyHold() {
         if (otherTerminalsActive()) {
-            msgStop("Por favor reintente m\xe1s tarde.\nEn el momento hay Usuarios usando el Sistema.", kAttention);
+            msgStop(rt::uiText<u8"Por favor reintente más tarde.\nEn el momento hay Usuarios usando el Sistema.">, kAttention);
             return;
         }
         if (!automaticMode()) {
@@ -52,9 +53,9 @@ public:
         handle_ = semLockUnattended(5);
         if (handle_ < 0) {
             std::string holder = semHolder();
-            msgStop("El Sem\xe1" "foro de la empresa est\xe1 en rojo: " +
+            msgStop(rt::uiText<u8"El Semáforo de la empresa está en rojo: "> +
                         (holder.empty() ? std::string("otro proceso") : "la terminal " + holder) +
-                        " trabaja en ella.\nPor favor reintente m\xe1s tarde.",
+                        rt::uiText<u8" trabaja en ella.\nPor favor reintente más tarde.">,
                     kAttention);
         }
     }
@@ -336,7 +337,7 @@ void postPayroll() {
     CompanyHold hold;
     if (!hold.held()) return;
     if (!repairKeptBags()) {
-        refuse("No se pudieron reconstruir los \xedndices del hist\xf3rico.\nN\xf3mina no actualizada.");
+        refuse(rt::uiText<u8"No se pudieron reconstruir los índices del histórico.\nNómina no actualizada.">);
         return;
     }
     OpenTables tables;
@@ -355,42 +356,42 @@ void postPayroll() {
     }
     char type = payType();
     if (type == 'O') {
-        refuse("La n\xf3mina de tipo Otra no tiene un periodo siguiente definido.\nN\xf3mina no actualizada.");
+        refuse(rt::uiText<u8"La nómina de tipo Otra no tiene un periodo siguiente definido.\nNómina no actualizada.">);
         return;
     }
     std::optional<PostedPeriod> lastPosted = lastPostedPeriod(periods);
     std::optional<Period> last;
     if (lastPosted) last = lastPosted->period;
     if (lastPosted && lastPosted->incomplete) {
-        refuse("La actualizaci\xf3n del periodo " + dateText(last->start) + " al " + dateText(last->end) +
-               " est\xe1 incompleta.\nUd. debe cancelar actualizaci\xf3n antes de actualizar otro periodo.");
+        refuse(rt::uiText<u8"La actualización del periodo "> + dateText(last->start) + " al " + dateText(last->end) +
+               rt::uiText<u8" está incompleta.\nUd. debe cancelar actualización antes de actualizar otro periodo.">);
         return;
     }
     Period p = nextPostingPeriod(type, last, payDate(), dateVar("G_FECHA_INI"));
     publishPeriod(p);
     bool automatic = automaticMode();
-    if (!automatic && !askRange("Rango fechas para Actualizaci\xf3n de N\xf3mina")) return;
+    if (!automatic && !askRange(rt::uiText<u8"Rango fechas para Actualización de Nómina">)) return;
     int64_t lastEnd = last ? last->end : 0;
     if (p.start <= lastEnd) {
         refuse("El comienzo del periodo debe ser mayor a " + dateText(lastEnd));
         return;
     }
     if (alreadyPosted(periods, p)) {
-        refuse("N\xf3mina ya actualizada");
+        refuse(rt::uiText<u8"Nómina ya actualizada">);
         return;
     }
-    if (!automatic && !decis("\xbf Desea actualizar n\xf3mina ?")) return;
+    if (!automatic && !decis(rt::uiText<u8"¿ Desea actualizar nómina ?">)) return;
     if (!openJournal()) {
-        refuse("No se pudo abrir el diario de saldos " + std::string(kJournalFile) + ".\nN\xf3mina no actualizada.");
+        refuse("No se pudo abrir el diario de saldos " + std::string(kJournalFile) + rt::uiText<u8".\nNómina no actualizada.">);
         return;
     }
     tables.keep(kJournalAlias);
 
-    waitMessage(std::string("Procesando ...").substr(0, 11) + " n\xf3mina.\nPor favor espere ...");
+    waitMessage(std::string("Procesando ...").substr(0, 11) + rt::uiText<u8" nómina.\nPor favor espere ...">);
     employees.goTop();
     if (employees.eof()) {
         waitMessageClose();
-        refuse("N\xf3mina no actualizada. No hay trabajadores ingresados en la Empresa");
+        refuse(rt::uiText<u8"Nómina no actualizada. No hay trabajadores ingresados en la Empresa">);
         return;
     }
     if (!periods.append()) {
@@ -425,7 +426,7 @@ void postPayroll() {
     if (!complete) {
         setPublic("G_FECHA", Value::string(payDateBefore));
         callIfDefined("PUTINIFIN");
-        refuse("Actualizaci\xf3n incompleta. Ud. debe cancelar actualizaci\xf3n.");
+        refuse(rt::uiText<u8"Actualización incompleta. Ud. debe cancelar actualización.">);
         waitMessageClose();
         return;
     }
@@ -446,7 +447,7 @@ bool reversePayroll() {
     CompanyHold hold;
     if (!hold.held()) return false;
     if (!repairKeptBags()) {
-        refuse("No se pudieron reconstruir los \xedndices del hist\xf3rico.\nReintente la reversi\xf3n.");
+        refuse(rt::uiText<u8"No se pudieron reconstruir los índices del histórico.\nReintente la reversión.">);
         return false;
     }
     OpenTables tables;
@@ -459,29 +460,29 @@ bool reversePayroll() {
     Table periods = Table::byAlias("NMFECNOM"), history = Table::byAlias("NMHISTRA");
     std::optional<PostedPeriod> last = lastPostedPeriod(periods);
     if (!last) {
-        refuse("No hay N\xf3mina para reversar");
+        refuse(rt::uiText<u8"No hay Nómina para reversar">);
         return false;
     }
     publishPeriod(last->period);
     bool automatic = automaticMode();
-    if (!automatic && !askRange("Rango fechas para reversi\xf3n")) return false;
+    if (!automatic && !askRange(rt::uiText<u8"Rango fechas para reversión">)) return false;
     Period p{dateVar("XDESDE"), dateVar("XHASTA")};
     int64_t periodRow = 0;
     for (periods.goTop(); !periods.eof(); periods.skip())
         if (periods.date("FECHA_DES") == p.start && periods.date("FECHA_HAS") == p.end) periodRow = periods.recNo();
     if (periodRow == 0) {
-        refuse("No hay informaci\xf3n para su selecci\xf3n");
+        refuse(rt::uiText<u8"No hay información para su selección">);
         return false;
     }
-    if (!automatic && !decis("\xbf Desea reversar actualizaci\xf3n ?")) return false;
+    if (!automatic && !decis(rt::uiText<u8"¿ Desea reversar actualización ?">)) return false;
     if (!tables.open("NMCONCEP", "NMCONCEP", "E", {"NMCOCEX1"})) return false;
 
-    waitMessage("Reversando actualizaci\xf3n. \nPor favor espere ...");
+    waitMessage(rt::uiText<u8"Reversando actualización. \nPor favor espere ...">);
     PostingHold holdBalances;   // the employees' balances put back without a lock call each
     holdBalances.hold("NMCTATRA");
     if (!replayJournal(p.start)) {
         waitMessageClose();
-        refuse("No se pudieron restituir todos los saldos del periodo.\nReintente la reversi\xf3n.");
+        refuse(rt::uiText<u8"No se pudieron restituir todos los saldos del periodo.\nReintente la reversión.">);
         return false;
     }
     tables.keep(kJournalAlias);
@@ -509,7 +510,7 @@ bool reversePayroll() {
         if (history.eof() || history.deleted()) continue;
         if (!lockBounded(history)) {
             waitMessageClose();
-            refuse("No se pudieron borrar todos los movimientos del periodo.\nReintente la reversi\xf3n.");
+            refuse(rt::uiText<u8"No se pudieron borrar todos los movimientos del periodo.\nReintente la reversión.">);
             return false;
         }
         history.remove();

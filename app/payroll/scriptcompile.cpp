@@ -10,6 +10,7 @@
 #include "app/shell/publics.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -79,7 +80,7 @@ std::optional<std::string> compileScript(const std::string& file, const std::str
     // An old module left in place would pass for the new one.
     fs::remove(module, ec);
     if (fs::exists(module, ec)) {
-        compileFailed("No se pudo borrar el m\xf3" "dulo anterior " + module.filename().string() + ".");
+        compileFailed(rt::uiText<u8"No se pudo borrar el módulo anterior "> + module.filename().string() + ".");
         return std::nullopt;
     }
     rt::process::ChildOutcome run = rt::process::runChild(compiler, {file, "/n", "/gh"}, limit);
@@ -88,7 +89,7 @@ std::optional<std::string> compileScript(const std::string& file, const std::str
             compileFailed("No se pudo ejecutar el compilador " + compiler + ".");
             return std::nullopt;
         case rt::process::ChildOutcome::Status::Ended:
-            compileFailed("El compilador no termin\xf3 en " + seconds(limit) + " segundos y fue detenido.");
+            compileFailed(rt::uiText<u8"El compilador no terminó en "> + seconds(limit) + " segundos y fue detenido.");
             return std::nullopt;
         case rt::process::ChildOutcome::Status::Exited:
             break;

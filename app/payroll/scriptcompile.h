@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/value.h"
 
 namespace app::payroll {
 
-inline constexpr const char* kCompileFailed = "Error de compilaci\xf3n. Por favor verifique su c\xf3" "digo";
+inline constexpr const char* kCompileFailed = rt::uiText<u8"Error de compilación. Por favor verifique su código">;
 inline constexpr std::chrono::milliseconds kCompileLimit{30000};
 
 // The compiler: "prgc" ("prgc.exe" on Windows) beside the running program when it is there,

@@ -16,6 +16,7 @@
 #include "app/shell/tableaccess.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -40,7 +41,7 @@ UserTable::UserTable(const std::string& nameArg) : name_(rt::upperName(nameArg))
             t_.lockFile();
         }
     } else if (run.active && run.missingReported.insert(name_).second) {
-        msgAlert("La tabla " + name_ + " (" + file + ") no existe o no se puede abrir.\nSus b\xfasquedas dan 0.", kAttention);
+        msgAlert("La tabla " + name_ + " (" + file + rt::uiText<u8") no existe o no se puede abrir.\nSus búsquedas dan 0.">, kAttention);
     }
 }
 

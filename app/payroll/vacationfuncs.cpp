@@ -21,6 +21,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -255,8 +256,8 @@ Value fnActuCampAcVc(rt::Frame& f) { return vacationBalance(f, VacationCall::New
 Value fnAcctAtraVc(rt::Frame& f) {
     int64_t date = dateOf(f.arg(1));
     bool yes = automaticMode() ||
-               alert("Desea actualizar campo FVac_Ant,;\"Fecha Vacaciones Anteriores\" ?", {kNo, "  &S\xed  "},
-                     "Atenci\xf3n") == 2;
+               alert("Desea actualizar campo FVac_Ant,;\"Fecha Vacaciones Anteriores\" ?", {kNo, rt::uiText<u8"  &Sí  ">},
+                     rt::uiText<u8"Atención">) == 2;
     Table employees = Table::byAlias("NMCTATRA");
     if (yes && employees.isOpen() && employees.hasField("FVAC_ANT") &&
         !writeBalance(employees, kEmployeeFile, "FVAC_ANT", Value::date(date)) && logicalVar("G_ACTSAL"))

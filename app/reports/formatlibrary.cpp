@@ -11,6 +11,7 @@
 #include "app/shell/dialogs.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 
 namespace app::reports {
@@ -218,8 +219,8 @@ bool ensureLibraryIndex() {
             buildIndex();
             if (there(kLibraryIndex)) return true;
         }
-        if (!decis("El \xedndice del manejador de formatos no puede crearse:\r\n"
-                   "nmFuente est\xe1 en uso en otra terminal.\r\n\xbf Desea reintentar ?"))
+        if (!decis(rt::uiText<u8"El índice del manejador de formatos no puede crearse:\r\n"
+                   "nmFuente está en uso en otra terminal.\r\n¿ Desea reintentar ?">))
             return false;
     }
 }
@@ -265,7 +266,7 @@ std::vector<LibraryRow> libraryRows() {
 bool includeFormat(const std::string& name, const StepHook& hook) {
     // NOMBRE holds 12 characters: a longer name would be cut and its text never found again.
     if (trimmedName(name).size() > static_cast<size_t>(kNameWidth)) {
-        msgStop("El nombre del formato " + name + " tiene m\xe1s de 12 caracteres", kAttention);
+        msgStop("El nombre del formato " + name + rt::uiText<u8" tiene más de 12 caracteres">, kAttention);
         return false;
     }
     finishPendingRewrite();

@@ -12,6 +12,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -95,9 +96,9 @@ void pickName(ui::FieldAndOptions& d) {
 Value fnMakeQvFte(rt::Frame&) {
     setPublic("_FORM", Value::array({Value::string("EXT")}));
     call("DBCLOSEALL");
-    if (alert("Utilice este proceso con precauci\xf3n y UNICAMENTE\r\nsi est\xe1 familiarizado con la elaboraci\xf3n de "
-              "reportes\r\no procesos de programaci\xf3n\r\n\r\nDesea continuar ?",
-              {kNoWide, kYesWide}, "Precauci\xf3n............") != 2)
+    if (alert(rt::uiText<u8"Utilice este proceso con precaución y UNICAMENTE\r\nsi está familiarizado con la elaboración de "
+              "reportes\r\no procesos de programación\r\n\r\nDesea continuar ?">,
+              {kNoWide, kYesWide}, rt::uiText<u8"Precaución............">) != 2)
         return Value();
     ui::FieldAndOptions d;
     d.title = "Manejador de Formatos";

@@ -18,6 +18,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
@@ -164,7 +165,7 @@ Value fnQvEscoge(rt::Frame&) { return Value::logical(chooseCompany()); }
 Value fnSeleEmpr(rt::Frame&) { return Value::logical(selectCompany()); }
 Value fnEmptyEmpr(rt::Frame& f) {
     if (f.arg(1).isString() && !rt::upperName(f.arg(1).str()).empty()) return Value::logical(true);
-    msgAlert("Debe seleccionar una empresa para continuar", "Atenci\xf3n...!!!");
+    msgAlert("Debe seleccionar una empresa para continuar", rt::uiText<u8"Atención...!!!">);
     return Value::logical(false);
 }
 
@@ -258,7 +259,7 @@ PickResult pickCompany() {
         row = ui::port().pickCompany(list);
         if (row < 0 || row >= static_cast<int>(records.size())) {
             row = -1;
-            msgAlert("Debe seleccionar una empresa para continuar", "Atenci\xf3n...!!!");
+            msgAlert("Debe seleccionar una empresa para continuar", rt::uiText<u8"Atención...!!!">);
         }
     }
     if (row < 0) return PickResult::Abandoned;
@@ -288,8 +289,8 @@ bool chooseCompany() {
         }
         rtCall("DBCLOSEALL");
         if (!semStatus()) {
-            msgAlert("Por favor reintente m\xe1s tarde.\nEl Sistema se encuentra en Mantenimiento.\nSeleccione otra empresa",
-                     "Atenci\xf3n");
+            msgAlert(rt::uiText<u8"Por favor reintente más tarde.\nEl Sistema se encuentra en Mantenimiento.\nSeleccione otra empresa">,
+                     rt::uiText<u8"Atención">);
             forgetCompany();
             continue;
         }

@@ -7,6 +7,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -44,14 +45,14 @@ int defaultOf(const Frame& f, size_t buttons) {
 Value fnAlert(Frame& f) {
     std::vector<std::string> buttons = buttonsOf(f);
     int def = defaultOf(f, buttons.size());
-    return Value::integer(alert(textOr(f, 1, "Di\xe1logo de Alerta"), buttons, textOr(f, 3, kAlertTitle), def));
+    return Value::integer(alert(textOr(f, 1, rt::uiText<u8"Diálogo de Alerta">), buttons, textOr(f, 3, kAlertTitle), def));
 }
 
 // ALERTCOURR: ALERT in a monospaced font, each line trimmed.
 Value fnAlertCourr(Frame& f) {
     std::vector<std::string> buttons = buttonsOf(f);
     int def = defaultOf(f, buttons.size());
-    std::string text = alertLines(textOr(f, 1, "Di\xe1logo de Alerta")), joined;
+    std::string text = alertLines(textOr(f, 1, rt::uiText<u8"Diálogo de Alerta">)), joined;
     for (size_t start = 0;;) {
         size_t end = text.find('\n', start);
         std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);

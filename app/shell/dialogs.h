@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/value.h"
 
 namespace app {
@@ -16,9 +17,9 @@ inline constexpr const char* kNo = "  &No  ";
 inline constexpr const char* kYesWide = "   &Si   ";   // DECIS and the exit question
 inline constexpr const char* kNoWide = "   &No   ";
 inline constexpr const char* kAccept = "&Aceptar";
-inline constexpr const char* kAlertTitle = "Atenci\xf3n...";          // ALERT's default title
-inline constexpr const char* kAttention = "Atenci\xf3n.....";
-inline constexpr const char* kChooseTitle = "Seleccione su opci\xf3n";
+inline constexpr const char* kAlertTitle = rt::uiText<u8"Atención...">;          // ALERT's default title
+inline constexpr const char* kAttention = rt::uiText<u8"Atención.....">;
+inline constexpr const char* kChooseTitle = rt::uiText<u8"Seleccione su opción">;
 
 // ALERT: the lines of `message` are separated by ";"; message and title pass through
 // OEMTOANSI. The 1-based button chosen, 0 when the dialog was closed otherwise.

@@ -10,6 +10,7 @@
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/trace.h"
@@ -138,7 +139,7 @@ bool writeErrorLog(const std::string& name, const std::string& body) {
         std::string folder = errorLogFolder();
         std::string native = rt::paths::resolve(folder);
         if (!rt::fileio::isFolder(native) && rt::fileio::makeFolder(native) != 0) {
-            std::printf("NO se pudo crear %s\r\nse usar\xe1 el directorio %s\r\n", folder.c_str(),
+            std::printf(rt::uiText<u8"NO se pudo crear %s\r\nse usará el directorio %s\r\n">, folder.c_str(),
                         folder.substr(0, folder.size() - 6).c_str());
             folder = folder.substr(0, folder.size() - 6);
         }

@@ -11,6 +11,7 @@
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/process.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -132,9 +133,9 @@ std::string classesSection() {
 
 std::string memorySection() {
     rt::MemoryStats& m = rt::memoryStats();
-    return title("An\xe1lisis de Memoria", '=') + "   Datos est\xe1ticos: " + std::to_string(sizeof(rt::Runtime)) +
-           " bytes" + kEol + "   Memoria din\xe1mica en uso: " + std::to_string(m.inUse) + " bytes" + kEol +
-           "   Memoria din\xe1mica m\xe1xima: " + std::to_string(m.highest) + " bytes" + kEol;
+    return title(rt::uiText<u8"Análisis de Memoria">, '=') + rt::uiText<u8"   Datos estáticos: "> + std::to_string(sizeof(rt::Runtime)) +
+           " bytes" + kEol + rt::uiText<u8"   Memoria dinámica en uso: "> + std::to_string(m.inUse) + " bytes" + kEol +
+           rt::uiText<u8"   Memoria dinámica máxima: "> + std::to_string(m.highest) + " bytes" + kEol;
 }
 
 // A section that fails half-way keeps what it had: the log is written whatever happens.
@@ -152,7 +153,7 @@ std::string guarded(std::string (*section)(int), int arg) {
 std::string errorMessage(const rt::ErrorInfo& e) {
     std::string text;
     if (e.osCode != 0) text = "(DOS Error " + std::to_string(e.osCode) + ") ";
-    else text = e.severity > 1 ? "Error " : "Atenci\xf3n ";
+    else text = e.severity > 1 ? "Error " : rt::uiText<u8"Atención ">;
     text += e.subsystem.empty() ? "???" : e.subsystem;
     text += e.subCode ? "/" + std::to_string(e.subCode) : std::string("/???");
     text += "  " + e.description;
@@ -168,11 +169,11 @@ ErrorReport startReport(const Value& err, int stackFrom) {
     rt::lib::LocalNow now = rt::lib::localNow();
     std::string exe = rt::process::executablePath();
     std::string& a = r.application;
-    a = title("Aplicaci\xf3n:", '=');
+    a = title(rt::uiText<u8"Aplicación:">, '=');
     a += "   Path y nombre: " + exe + kEol;
     a += "   Tam.: " + transform(fileSize(exe), "9,999,999") + " bytes" + kEol;
-    a += "   M\xe1ximo de ficheros abiertos: ( SetHandleCount() ) " + padNum(rt::process::openFileLimit(), 3) + kEol;
-    a += "   Error ocurrido el d\xed" "a: " + rt::dateText(now.julian) + ", a la hora: " +
+    a += rt::uiText<u8"   Máximo de ficheros abiertos: ( SetHandleCount() ) "> + padNum(rt::process::openFileLimit(), 3) + kEol;
+    a += rt::uiText<u8"   Error ocurrido el día: "> + rt::dateText(now.julian) + ", a la hora: " +
          rt::lib::timeText(now.msOfDay, false) + kEol;
     a += "   Nombre del error: " + r.name + kEol;
     if (!info.args.empty()) {

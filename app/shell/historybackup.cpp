@@ -15,6 +15,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -62,10 +63,10 @@ bool askDiskette(int64_t n, int64_t bytes) {
             int64_t free = disketteFreeBytes();
             int64_t need = std::max(kDisketteMinFree, bytesOnDisk(bytes, disketteBlockBytes()));
             if (bytes == 0 || free >= need) return true;
-            if (!decis("Disco no puede ser usado ...\xbf Reintentar ?")) return false;
+            if (!decis(rt::uiText<u8"Disco no puede ser usado ...¿ Reintentar ?">)) return false;
             continue;
         }
-        if (!decis("Disco no puede ser usado ...\xbf Reintentar ?")) return false;
+        if (!decis(rt::uiText<u8"Disco no puede ser usado ...¿ Reintentar ?">)) return false;
     }
 }
 
@@ -88,21 +89,21 @@ void reindexHistoryBags() {
     int step = 0;
     bool ok = reindexHistory(failed, [&](const std::string&) { ui::port().meterSet(++step, 4); });
     ui::port().meterClose();
-    if (!ok) alert("No se pudo reindexar el hist\xf3rico:;est\xe1 en uso.", {kAccept}, kAttention);
+    if (!ok) alert(rt::uiText<u8"No se pudo reindexar el histórico:;está en uso.">, {kAccept}, kAttention);
 }
 
 // Reads the range's rows of every diskette into `staging`; the problem met, "" when none.
 std::string stageDiskettes(const std::string& staging, const Value& structure, int64_t from, int64_t to, int64_t discs,
                            int64_t& staged) {
     ScopedTable stage(staging, "RECUPERA", false);
-    if (!stage.open()) return "No se pudo preparar la recuperaci\xf3n.";
+    if (!stage.open()) return rt::uiText<u8"No se pudo preparar la recuperación.">;
     for (int64_t disc = 1; disc <= discs; ++disc) {
         for (;;) {
-            if (!askDiskette(disc, 0)) return "Recuperaci\xf3n cancelada.";
+            if (!askDiskette(disc, 0)) return rt::uiText<u8"Recuperación cancelada.">;
             if (fileExists(piecePath())) break;
-            if (!decis("Disco no contiene informaci\xf3n de respaldo. \xbf Reintentar ?")) return "Recuperaci\xf3n cancelada.";
+            if (!decis(rt::uiText<u8"Disco no contiene información de respaldo. ¿ Reintentar ?">)) return rt::uiText<u8"Recuperación cancelada.">;
         }
-        waitMessage("Recuperando informaci\xf3n (Disco: " + numberText(disc) + "/" + numberText(discs) + "). " +
+        waitMessage(rt::uiText<u8"Recuperando información (Disco: "> + numberText(disc) + "/" + numberText(discs) + "). " +
                     textVar("MEN4"));
         bool complete = false;
         {
@@ -148,17 +149,17 @@ bool backupHistory() {
     setTablePaths();
     int64_t lastFrom = var("ULTDESDE").julian(), lastTo = var("ULTHASTA").julian();
     if (lastFrom <= 0) {
-        alert("No hay datos en el Hist\xf3rico", {kAccept}, kAttention);
+        alert(rt::uiText<u8"No hay datos en el Histórico">, {kAccept}, kAttention);
         return false;
     }
-    auto range = askRange("Rango fechas para Backup del Hist\xf3rico", lastFrom, lastTo);
+    auto range = askRange(rt::uiText<u8"Rango fechas para Backup del Histórico">, lastFrom, lastTo);
     if (!range) return false;
     auto [from, to] = *range;
     int64_t discs = 0;
     {
         ScopedTable his(textVar("NMHISTRA"), "HISTORIA", false);
         if (!his.open()) {
-            alert("No se pudo abrir el hist\xf3rico en exclusiva:;est\xe1 en uso.", {kAccept}, kAttention);
+            alert(rt::uiText<u8"No se pudo abrir el histórico en exclusiva:;está en uso.">, {kAccept}, kAttention);
             return false;
         }
         bool fromFound = false, toFound = false;
@@ -169,23 +170,23 @@ bool backupHistory() {
             if (inRange(from, to)) ++rows;
         }
         if (!fromFound || !toFound || rows == 0) {
-            alert("No hay informaci\xf3n para su selecci\xf3n", {kAccept}, kAttention);
+            alert(rt::uiText<u8"No hay información para su selección">, {kAccept}, kAttention);
             return false;
         }
         int64_t header = rtCall("HEADER").asInt64(), record = rtCall("RECSIZE").asInt64();
         int64_t perDisc = std::max<int64_t>(1, (appState().disketteBytes - header) / record);
         discs = (rows + perDisc - 1) / perDisc;
-        alert("Ser\xe1n requeridos (" + numberText(discs) + ") disco(s) formateado(s)", {kAccept}, kAttention);
-        if (!decis("\xbf Desea descargar informaci\xf3n del hist\xf3rico de n\xf3mina ?")) return false;
+        alert(rt::uiText<u8"Serán requeridos ("> + numberText(discs) + ") disco(s) formateado(s)", {kAccept}, kAttention);
+        if (!decis(rt::uiText<u8"¿ Desea descargar información del histórico de nómina ?">)) return false;
         Value structure = rtCall("DBSTRUCT");
         his->goTop();
         for (int64_t disc = 1; disc <= discs; ++disc) {
             int64_t take = std::min(perDisc, rows - (disc - 1) * perDisc);
             if (!askDiskette(disc, header + take * record + 1)) {
-                alert("Respaldo del hist\xf3rico incompleto.", {kAccept}, kAttention);
+                alert(rt::uiText<u8"Respaldo del histórico incompleto.">, {kAccept}, kAttention);
                 return false;
             }
-            waitMessage("Descargando informaci\xf3n (Disco: " + numberText(disc) + "/" + numberText(discs) + "). " +
+            waitMessage(rt::uiText<u8"Descargando información (Disco: "> + numberText(disc) + "/" + numberText(discs) + "). " +
                         textVar("MEN4"));
             std::string piece = piecePath();
             if (fileExists(piece)) rtCall("FERASE", {str(piece)});
@@ -234,10 +235,10 @@ bool restoreHistory() {
     }
     respal->goBottom();
     if (respal->eof()) {
-        alert("No hay informaci\xf3n para su selecci\xf3n", {kAccept}, kAttention);
+        alert(rt::uiText<u8"No hay información para su selección">, {kAccept}, kAttention);
         return false;
     }
-    auto range = askRange("Rango fechas del Hist\xf3rico a restaurar", fieldValue("DESDE").julian(),
+    auto range = askRange(rt::uiText<u8"Rango fechas del Histórico a restaurar">, fieldValue("DESDE").julian(),
                           fieldValue("HASTA").julian());
     if (!range) return false;
     auto [from, to] = *range;
@@ -248,10 +249,10 @@ bool restoreHistory() {
             discs = fieldValue("DISCOS").asInt64();
         }
     if (record == 0 || discs <= 0) {
-        alert("No hay informaci\xf3n para su selecci\xf3n", {kAccept}, kAttention);
+        alert(rt::uiText<u8"No hay información para su selección">, {kAccept}, kAttention);
         return false;
     }
-    if (!decis("\xbf Desea recuperar informaci\xf3n del hist\xf3rico de n\xf3mina ?")) return false;
+    if (!decis(rt::uiText<u8"¿ Desea recuperar información del histórico de nómina ?">)) return false;
 
     // Every diskette into a table beside the history first.
     std::string history = textVar("NMHISTRA");
@@ -268,14 +269,14 @@ bool restoreHistory() {
     std::string problem = stageDiskettes(staging, structure, from, to, discs, staged);
     auto abandon = [&](const std::string& why) {
         if (fileExists(staging)) rtCall("FERASE", {str(staging)});
-        alert(why + ";El hist\xf3rico no se ha modificado.", {kAccept}, kAttention);
+        alert(why + rt::uiText<u8";El histórico no se ha modificado.">, {kAccept}, kAttention);
         return false;
     };
     if (!problem.empty()) return abandon(problem);
     // Then the history's rows of the range are replaced.
     {
         ScopedTable his(history, "HISTORIA", false);
-        if (!his.open()) return abandon("No se pudo abrir el hist\xf3rico en exclusiva.");
+        if (!his.open()) return abandon(rt::uiText<u8"No se pudo abrir el histórico en exclusiva.">);
         int64_t kept = 0;
         for (his->goTop(); !his->eof(); his->skip()) {
             if (inRange(from, to)) rtCall("DBDELETE");
@@ -284,7 +285,7 @@ bool restoreHistory() {
         rtCall("__DBPACK");
         rtCall("__DBAPP", {str(staging)});
         if (his->recCount() != kept + staged)
-            alert("El hist\xf3rico recuperado no tiene las filas esperadas.", {kAccept}, kAttention);
+            alert(rt::uiText<u8"El histórico recuperado no tiene las filas esperadas.">, {kAccept}, kAttention);
     }
     rtCall("FERASE", {str(staging)});
     reindexHistoryBags();

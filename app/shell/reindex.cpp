@@ -12,6 +12,7 @@
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -84,7 +85,7 @@ struct Progress {
 
 void reportIndex(bool ok, const std::string& failed) {
     if (ok) alert("Proceso terminado.....", {kAccept}, kAlertTitle);
-    else alert("No se pudo reindexar " + baseName(failed) + ":;el fichero est\xe1 en uso en otra terminal.", {kAccept},
+    else alert("No se pudo reindexar " + baseName(failed) + rt::uiText<u8":;el fichero está en uso en otra terminal.">, {kAccept},
                kAttention);
 }
 
@@ -238,7 +239,7 @@ bool generalMaintenance() {
     if (!selectCompany()) return false;
     int64_t handle = takeCompany();
     if (handle < 0) return false;
-    if (alert("Proceder con Automantenimiento General ?", {"&Continuar", " &Salir  "}, "Atenci\xf3n") != 1) {
+    if (alert("Proceder con Automantenimiento General ?", {"&Continuar", " &Salir  "}, rt::uiText<u8"Atención">) != 1) {
         semUnlock(handle);
         return false;
     }
@@ -267,15 +268,15 @@ bool generalMaintenance() {
 
 bool clearMonthlyVariations() {
     if (otherTerminalsActive()) {
-        alert("Por favor reintente m\xe1s tarde.;En el momento hay Usuarios usando el Sistema.", {kAccept}, kAttention);
+        alert(rt::uiText<u8"Por favor reintente más tarde.;En el momento hay Usuarios usando el Sistema.">, {kAccept}, kAttention);
         return false;
     }
     clearBorrowed();
-    if (!decis("\xbf Desea borrar las novedades de n\xf3mina ?")) return false;
+    if (!decis(rt::uiText<u8"¿ Desea borrar las novedades de nómina ?">)) return false;
     setTablePaths();
     std::string table = textVar("NMTRATRA");
     bool emptied = false;
-    waitMessage("Borrando las novedades de n\xf3mina...");
+    waitMessage(rt::uiText<u8"Borrando las novedades de nómina...">);
     {
         ScopedTable t(table, "NMTRATRA", false);
         if (t.open()) {
@@ -285,7 +286,7 @@ bool clearMonthlyVariations() {
     }
     waitMessageClose();
     if (!emptied) {
-        alert("No se pudo abrir " + baseName(table) + " en exclusiva:;est\xe1 en uso.", {kAccept}, kAttention);
+        alert("No se pudo abrir " + baseName(table) + rt::uiText<u8" en exclusiva:;está en uso.">, {kAccept}, kAttention);
         return false;
     }
     return buildBag(table, textVar("NMTRTRX1"), tagsOfBag(baseName(textVar("NMTRTRX1"))));

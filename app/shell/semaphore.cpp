@@ -12,6 +12,7 @@
 #include "runtime/lib/filetable.h"
 #include "runtime/lib/logfile.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 
@@ -25,7 +26,7 @@ constexpr char kLocked = '%';
 constexpr size_t kHolderSize = 12;   // the terminal key after the mark
 
 const char* const kStaleQuestion =
-    "El Sem\xe1" "foro de la empresa qued\xf3 en rojo por un proceso que ya termin\xf3.;\xbf Desea liberarlo ?";
+    rt::uiText<u8"El Semáforo de la empresa quedó en rojo por un proceso que ya terminó.;¿ Desea liberarlo ?">;
 
 // Opens the semaphore as a locker does: read-write, writing denied to everybody else.
 int openAsLocker(const std::string& native, fio::File& out) {
@@ -80,9 +81,9 @@ bool askFreeStale() { return alert(kStaleQuestion, {kYes, kNo}, kAttention) == 1
 // semaphore is freed, with a line saying whose it was.
 bool freeStaleAndLog(fio::Handle h) {
     std::string holder = holderAfterMark(h);
-    rt::Value line = rt::Value::string("Sem\xe1" "foro de la empresa liberado sin preguntar: lo dej\xf3 en rojo " +
+    rt::Value line = rt::Value::string(rt::uiText<u8"Semáforo de la empresa liberado sin preguntar: lo dejó en rojo "> +
                                        (holder.empty() ? std::string("un proceso") : "la terminal " + holder) +
-                                       " que ya termin\xf3.");
+                                       rt::uiText<u8" que ya terminó.">);
     rt::libfiles::appendLogLine(textVar("G_CAMINO") + kSemaphoreLogFile, std::span<const rt::Value>(&line, 1));
     return true;
 }
@@ -151,7 +152,7 @@ int64_t semLock(int tries) {
         bool busy = false;
         int64_t h = tryRounds(native, tries, askOperator, busy);
         if (!busy) return h;
-        if (alert("El Sem\xe1" "foro est\xe1 en rojo", {"Abandonar", "Seguir"}, "n/bg") == 1) return -1;
+        if (alert(rt::uiText<u8"El Semáforo está en rojo">, {"Abandonar", "Seguir"}, "n/bg") == 1) return -1;
     }
 }
 

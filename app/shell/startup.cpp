@@ -15,6 +15,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/ops.h"
@@ -28,7 +29,7 @@ namespace {
 using rt::Value;
 
 constexpr int kAccessAreas = 15;   // work areas the table access layer keeps books for
-constexpr const char* kProgramTitle = "Sistema de N\xf3mina Kestrune 2013";
+constexpr const char* kProgramTitle = rt::uiText<u8"Sistema de Nómina Kestrune 2013">;
 
 Value text(const char* s) { return Value::string(s); }
 Value blanks(size_t n) { return Value::string(std::string(n, ' ')); }
@@ -151,7 +152,7 @@ constexpr const char* kMonthNames[] = {"Enero", "Febrero", "Marzo",      "Abril"
 constexpr const char* kPrintStyles[] = {"Normal", "Comprimida", "Tipo 1", "Tipo 2", "Tipo 3", "Tipo 4", "Tipo 5"};
 
 constexpr Global kScreenConstants[] = {
-    {"SYSNUM", Global::Text, "\xab\xab\xab Sistema de N\xf3mina KESTRUNE \xbb\xbb\xbb"},
+    {"SYSNUM", Global::Text, rt::uiText<u8"««« Sistema de Nómina KESTRUNE »»»">},
     {"SYS_PROT", Global::Text, "NOM4"},
     {"D_FECHA", Global::Today},
     {"G_MESES", Global::Texts, "", 0, kMonthNames},
@@ -161,16 +162,16 @@ constexpr Global kScreenConstants[] = {
     {"END_", Global::Key, "", 6},       {"DEL", Global::Key, "", 7},       {"INS", Global::Key, "", 22},
     {"CT_HOME", Global::Key, "", 29},   {"CT_END", Global::Key, "", 23},   {"CT_PGUP", Global::Key, "", 31},
     {"CT_PGDN", Global::Key, "", 30},   {"CT_DER", Global::Key, "", 2},    {"CT_IZQ", Global::Key, "", 26},
-    {"MEN1", Global::Text, "Seleccione su opci\xf3n"},
+    {"MEN1", Global::Text, rt::uiText<u8"Seleccione su opción">},
     {"MEN2", Global::Text, "Esc = Salir"},
     {"MEN3", Global::Text, "Abriendo archivos ..."},
     {"MEN4", Global::Text, "Por favor espere ..."},
     {"MEN5", Global::Text, "Procesando ..."},
     {"MEN6", Global::Text, "Compactando ..."},
     {"MEN7", Global::Text, "Indexando ..."},
-    {"MEN8", Global::Text, "\xbf Desea compactar e indexar ficheros ?"},
-    {"MEN9", Global::Text, "\xbf Desea reprocesar ?"},
-    {"CMEN", Global::Text, "<Alt>F10 = Cancela selecci\xf3n"},
+    {"MEN8", Global::Text, rt::uiText<u8"¿ Desea compactar e indexar ficheros ?">},
+    {"MEN9", Global::Text, rt::uiText<u8"¿ Desea reprocesar ?">},
+    {"CMEN", Global::Text, rt::uiText<u8"<Alt>F10 = Cancela selección">},
     {"MENMENUV", Global::Text}, {"MENMENUH", Global::Text}, {"MENMENUP", Global::Text}, {"MENMENUO", Global::Text},
     // "99999.99" growing by one integer digit.
     {"PIC8", Global::Text, "99999.99"},
@@ -422,7 +423,7 @@ void loadResourceLibrary(const std::string& name) {
     callIfDefined("FREERESOURCES");
     if (rt::runtime().call("SETRESOURCES", {Value::string(name)}).asInt64() != 0) return;
     alert("No se pudo cargar la biblioteca de recursos " + name +
-              ".;Compruebe que est\xe1 en la carpeta del programa. El programa terminar\xe1.",
+              rt::uiText<u8".;Compruebe que está en la carpeta del programa. El programa terminará.">,
           {kAccept}, kAttention);
     rt::runtime().exitCode = 1;
     throw rt::QuitSignal{};

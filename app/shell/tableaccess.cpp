@@ -9,6 +9,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -92,7 +93,7 @@ bool inRounds(int tries, Attempt attempt, Failed failed, const std::string& give
             pare(giveUp);
             return false;
         }
-        if (!decis(giveUp + " \xbf Desea reintentar ?")) return false;
+        if (!decis(giveUp + rt::uiText<u8" ¿ Desea reintentar ?">)) return false;
     }
 }
 
@@ -164,7 +165,7 @@ Value fnProteger(rt::Frame& f) {
     }
     const char* lock = wait == 0 ? "RLOCK" : "FLOCK";
     return Value::logical(inRounds(0, [&] { return call(lock).asLogical(); }, [] {},
-                                   wait == 0 ? "Registro no est\xe1 disponible." : "Fichero no disponible."));
+                                   wait == 0 ? rt::uiText<u8"Registro no está disponible."> : "Fichero no disponible."));
 }
 
 Value fnDesproteger(rt::Frame&) {
@@ -270,8 +271,8 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
     if (aliasInUse(alias)) {
         callIfDefined("MSGBEEP");
         callIfDefined("MSGBEEP");
-        alert("Atenci\xf3n..... Alias   << " + alias + " >>   ya est\xe1 en uso.....", {kAccept},
-              "Atenci\xf3n.... Error");
+        alert(rt::uiText<u8"Atención..... Alias   << "> + alias + rt::uiText<u8" >>   ya está en uso.....">, {kAccept},
+              rt::uiText<u8"Atención.... Error">);
         int64_t area = call("SELECT", {str(alias)}).asInt64();
         call("DBSELECTAREA", {Value::integer(area)});
         if (Value* rec = book("ULT_REC", area)) *rec = call("RECNO");
@@ -284,7 +285,7 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
 
     int64_t area = call("SELECT", {Value::integer(0)}).asInt64();
     if (area < 1 || area > kBookkeptAreas) {
-        alert("No hay \xe1reas de trabajo libres para abrir " + baseName(file) + ".", {kAccept}, kAttention);
+        alert(rt::uiText<u8"No hay áreas de trabajo libres para abrir "> + baseName(file) + ".", {kAccept}, kAttention);
         return false;
     }
     for (;;) {
@@ -305,7 +306,7 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
             pause(kOpenPauseMs);
         }
         callIfDefined("TONE", {Value::integer(170), Value::integer(1)});
-        if (!decis("FICHERO " + baseName(file) + " NO ESTA DISPONIBLE. \xbf Desea reintentar ?")) return false;
+        if (!decis("FICHERO " + baseName(file) + rt::uiText<u8" NO ESTA DISPONIBLE. ¿ Desea reintentar ?">)) return false;
     }
 }
 
@@ -342,7 +343,7 @@ void closeTable(const std::string& alias) {
 bool lockRecord(int tries) {
     return inRounds(
         tries, [] { return call("RLOCK").asLogical(); }, [] { alert("Registro bloqueado. por favor espere ..."); },
-        "Registro no est\xe1 disponible.");
+        rt::uiText<u8"Registro no está disponible.">);
 }
 
 bool addRecord(int tries) {

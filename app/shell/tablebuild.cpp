@@ -8,6 +8,7 @@
 #include "app/shell/scopedtable.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -194,7 +195,7 @@ Value fnCrearDbf(rt::Frame& f) {
             }
     }
     if (found && !structure) {
-        alert("La estructura de " + f.arg(1).str() + " en NMBASES.INI no es v\xe1lida.", {kAccept}, kAttention);
+        alert("La estructura de " + f.arg(1).str() + rt::uiText<u8" en NMBASES.INI no es válida.">, {kAccept}, kAttention);
         return Value::array();
     }
     if (!found) {

@@ -8,6 +8,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/semaphore.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 
@@ -56,7 +57,7 @@ bool otherTerminalsActive() { return anotherActive(); }
 
 int64_t verifyNoUsers() {
     if (anotherActive()) {
-        alert("Por favor reintente m\xe1s tarde.;En el momento hay Usuarios usando el Sistema.", {kAccept}, kAttention);
+        alert(rt::uiText<u8"Por favor reintente más tarde.;En el momento hay Usuarios usando el Sistema.">, {kAccept}, kAttention);
         return kTerminalsBusy;
     }
     return semLock(5);

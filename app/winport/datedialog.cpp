@@ -6,6 +6,7 @@
 
 #include "app/shell/calendar.h"
 #include "app/winport/popupdialog.h"
+#include "runtime/lib/uitext.h"
 #include "source/function/msgbox.h"
 
 namespace app::winport {
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kFirstField = 101;   // the fields' ids, one after the other
 constexpr int kWidth = 260, kTop = 16, kRow = 32;
-constexpr const char* kBadDate = "Fecha inv\xe1lida. Escr\xed" "bala como dd-mm-aaaa.";
+constexpr const char* kBadDate = rt::uiText<u8"Fecha inválida. Escríbala como dd-mm-aaaa.">;
 
 class DateWindow : public PopupDialog {
 public:
@@ -59,7 +60,7 @@ private:
             win::kit::Control edit = control(kFirstField + static_cast<int>(i));
             std::optional<int64_t> date = dateFromFieldText(edit.text());
             if (!date) {
-                win::messageBox(kBadDate, "Atenci\xf3n.....", MB_ICONEXCLAMATION | MB_OK);
+                win::messageBox(kBadDate, rt::uiText<u8"Atención.....">, MB_ICONEXCLAMATION | MB_OK);
                 edit.focus();
                 edit.send(EM_SETSEL, 0, -1);
                 return false;

@@ -10,6 +10,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/regex.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 
@@ -31,12 +32,12 @@ Value raiseRegexError(const Frame& f, std::string description, int genCode = eg:
 
 // Matching gave up (PCRE2's backtracking limit): an error, never a quiet "no match".
 Value raiseGaveUp(const Frame& f, const std::string& message) {
-    return raiseRegexError(f, "La expresi\xF3n regular excede los l\xEDmites de b\xFAsqueda: " + message, eg::Limit);
+    return raiseRegexError(f, rt::uiText<u8"La expresión regular excede los límites de búsqueda: "> + message, eg::Limit);
 }
 
 // The pattern's own fault, in the message PCRE2 gives, and the 1-based position it points at.
 Value raiseBadPattern(const Frame& f, const regex::CompileError& error) {
-    return raiseRegexError(f, "Expresi\xF3n regular no v\xE1lida: " + error.message + " (posici\xF3n " +
+    return raiseRegexError(f, rt::uiText<u8"Expresión regular no válida: "> + error.message + rt::uiText<u8" (posición "> +
                                   std::to_string(error.offset + 1) + ")");
 }
 
@@ -128,7 +129,7 @@ Value fnRegexReplace(Frame& f) {
     std::string out, error;
     switch (regex::replace(*re, f.arg(2).str(), f.arg(3).str(), lib::boolOr(f, 4, true), out, error)) {
         case regex::Replaced::Done: break;
-        case regex::Replaced::BadReplacement: return raiseRegexError(f, "Texto de reemplazo no v\xE1lido: " + error);
+        case regex::Replaced::BadReplacement: return raiseRegexError(f, rt::uiText<u8"Texto de reemplazo no válido: "> + error);
         case regex::Replaced::GaveUp: return raiseGaveUp(f, error);
     }
     return Value::string(std::move(out));

@@ -2,6 +2,7 @@
 #include "runtime/lib/zipformat.h"
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/uitext.h"
 
 namespace rt::zip::format {
 
@@ -103,7 +104,7 @@ Error failure(int genCode, std::string description, std::string fileName, int os
 }
 
 Error damaged(const std::string& archive, std::string_view what) {
-    return failure(eg::Corruption, "Archivo ZIP da\xF1" "ado: " + std::string(what), archive);
+    return failure(eg::Corruption, rt::uiText<u8"Archivo ZIP dañado: "> + std::string(what), archive);
 }
 
 Error osFailure(int genCode, const char* action, const std::string& fileName, int osCode) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/lib/zipformat.h"
 #include "runtime/lib/ziptarget.h"
 
@@ -77,7 +78,7 @@ Error readDirectory(fileio::Handle h, const std::string& archive, std::vector<En
     size_t pos = 0;
     for (uint16_t i = 0; i < total; ++i) {
         if (pos + kCentralSize > dir.size() || get32(&dir[pos]) != kCentralSignature)
-            return damaged(archive, "registro del directorio central no v\xE1lido");
+            return damaged(archive, rt::uiText<u8"registro del directorio central no válido">);
         const char* r = &dir[pos];
         size_t nameLength = get16(r + 28), extraLength = get16(r + 30), commentLength = get16(r + 32);
         if (pos + kCentralSize + nameLength + extraLength + commentLength > dir.size())
@@ -166,7 +167,7 @@ public:
         int rc = readAt(h_, e.localOffset, kLocalSize, header);
         if (rc != 0) return readFailure(archive_, rc);
         if (get32(header.data()) != kLocalSignature)
-            return damaged(archive_, "cabecera local no v\xE1lida en " + e.name);
+            return damaged(archive_, rt::uiText<u8"cabecera local no válida en "> + e.name);
         uint64_t dataStart = uint64_t{e.localOffset} + kLocalSize + get16(&header[26]) + get16(&header[28]);
         if (dataStart + e.compressedSize > directoryOffset_)
             return damaged(archive_, "los datos de " + e.name + " salen del archivo");
@@ -183,7 +184,7 @@ public:
         Error err = e.method == kStored ? copyStored(e, temp.file.handle(), target)
                                         : inflateTo(e, temp.file.handle(), target);
         if (err.failed()) return err;
-        if (written_ != e.size) return damaged(archive_, "tama\xF1o incorrecto de " + e.name);
+        if (written_ != e.size) return damaged(archive_, rt::uiText<u8"tamaño incorrecto de "> + e.name);
         if (crc_ != e.crc) return damaged(archive_, "error de CRC en " + e.name);
         if ((rc = temp.file.close()) != 0) return osFailure(eg::Write, "Error de escritura en", target, rc);
         if ((rc = fileio::renameOver(temp.native(), paths::resolve(target))) != 0)
@@ -210,7 +211,7 @@ private:
     }
 
     Error put(fileio::Handle out, const char* data, size_t n, const EntryInfo& e, const std::string& target) {
-        if (written_ + n > e.size) return damaged(archive_, "tama\xF1o incorrecto de " + e.name);
+        if (written_ + n > e.size) return damaged(archive_, rt::uiText<u8"tamaño incorrecto de "> + e.name);
         crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
         size_t put = 0;
         int rc = fileio::writeFile(out, data, n, put);
@@ -249,7 +250,7 @@ private:
             int z = inflate(&zs, Z_NO_FLUSH);
             size_t produced = out_.size() - zs.avail_out;
             if (z != Z_OK && z != Z_STREAM_END && !(z == Z_BUF_ERROR && produced == 0 && zs.avail_in == 0))
-                return damaged(archive_, "datos comprimidos da\xF1" "ados en " + e.name);
+                return damaged(archive_, rt::uiText<u8"datos comprimidos dañados en "> + e.name);
             if (Error err = put(out, out_.data(), produced, e, target); err.failed()) return err;
             if (z == Z_STREAM_END) return Error();
         }
@@ -300,7 +301,7 @@ Error extractAll(const std::string& archive, const std::string& folder, const En
             return failure(eg::Unsupported, "Entrada cifrada no soportada: " + e.name, archive);
         if (!e.isFolder() && e.method != kStored && e.method != kDeflated)
             return failure(eg::Unsupported,
-                           "M\xE9todo de compresi\xF3n " + std::to_string(e.method) + " no soportado: " + e.name,
+                           rt::uiText<u8"Método de compresión "> + std::to_string(e.method) + " no soportado: " + e.name,
                            archive);
     }
     if (Error err = makeFolders(folder, ""); err.failed()) return err;

@@ -9,6 +9,7 @@
 
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/lib/zipformat.h"
 
 namespace rt::zip {
@@ -35,7 +36,7 @@ int writeAt(fileio::Handle h, uint64_t offset, const std::string& bytes) {
 }
 
 Error tooBig(const std::string& archive) {
-    return failure(eg::Unsupported, "El archivo ZIP exceder\xED" "a 4 GB o 65.535 entradas (ZIP64 no soportado): " + archive,
+    return failure(eg::Unsupported, rt::uiText<u8"El archivo ZIP excedería 4 GB o 65.535 entradas (ZIP64 no soportado): "> + archive,
                    archive);
 }
 
@@ -134,7 +135,7 @@ Error Writer::open(const std::string& archive) {
 }
 
 Error Writer::add(const std::string& file, const std::string& entryName, const ProgressFn& progress) {
-    if (!file_.isOpen()) return failure(eg::Arg, "El archivo ZIP no est\xE1 abierto", path_);
+    if (!file_.isOpen()) return failure(eg::Arg, rt::uiText<u8"El archivo ZIP no está abierto">, path_);
     std::string name = entryNameFor(entryName);
     if (name.empty()) return failure(eg::Arg, "Nombre de entrada no permitido en el archivo ZIP: " + entryName, file);
     for (const EntryInfo& e : entries_)

@@ -6,6 +6,7 @@
 
 #include "runtime/error.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/orders.h"
@@ -95,11 +96,11 @@ bool AreaRegistry::open(int n, const OpenOptions& o) {
     Runtime& rt = runtime();
     rt.netErr = false;
     if (n == 0) n = current_;
-    if (n < 1 || n > kMaxAreas) fail(tableError(eg::Limit, sub::BadArea, "Área de trabajo no válida"));
+    if (n < 1 || n > kMaxAreas) fail(tableError(eg::Limit, sub::BadArea, rt::uiText<u8"Área de trabajo no válida">));
     std::string alias = upperName(o.alias.empty() ? baseName(o.path) : o.alias);
     while (!alias.empty() && alias.back() == ' ') alias.pop_back();
     if (!validAlias(alias)) {
-        ErrorInfo e = tableError(eg::BadAlias, sub::DupAlias, "Alias no válido: " + alias, o.path);
+        ErrorInfo e = tableError(eg::BadAlias, sub::DupAlias, rt::uiText<u8"Alias no válido: "> + alias, o.path);
         fail(e);
     }
     close(n);   // USE in a used area closes its table first
@@ -122,7 +123,7 @@ bool AreaRegistry::open(int n, const OpenOptions& o) {
             placed.goTop();
             return true;
         }
-        ErrorInfo e = rc < 0 ? tableError(eg::Corruption, sub::Corrupt, "Fichero dañado (" + why + ")", badFile)
+        ErrorInfo e = rc < 0 ? tableError(eg::Corruption, sub::Corrupt, rt::uiText<u8"Fichero dañado ("> + why + ")", badFile)
                              : tableError(eg::Open, sub::Open, "Error de apertura", appPath);
         e.osCode = rc > 0 ? rc : 0;
         e.operation = "DBUSEAREA";

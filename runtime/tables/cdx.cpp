@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/tables/counters.h"
 
 namespace rt::tables {
@@ -39,11 +40,11 @@ bool startsWith(std::string_view key, std::string_view prefix) {
 
 std::unique_ptr<CdxBag> CdxBag::create(const std::string& path, bool exclusive, CdxLocker* locker) {
     fileio::File f;
-    if (int e = fileio::createFile(path, 0, f)) throw CdxError(path, "no se pudo crear el índice", e);
+    if (int e = fileio::createFile(path, 0, f)) throw CdxError(path, rt::uiText<u8"no se pudo crear el índice">, e);
     auto bag = std::unique_ptr<CdxBag>(new CdxBag(std::make_unique<CdxStore>(path, std::move(f), false, !exclusive)));
     bag->setLocker(locker);
     if (locker && !exclusive) {
-        if (!locker->lock(bag->store_->handle(), true)) throw CdxError(path, "no se pudo bloquear el índice");
+        if (!locker->lock(bag->store_->handle(), true)) throw CdxError(path, rt::uiText<u8"no se pudo bloquear el índice">);
         struct Unlock { CdxLocker* l; fileio::Handle h; ~Unlock() { l->unlock(h); } } unlock{locker, bag->store_->handle()};
         bag->store_->initialize();
         return bag;
@@ -56,7 +57,7 @@ std::unique_ptr<CdxBag> CdxBag::open(const std::string& path, bool readOnly, boo
     fileio::File f;
     const auto access = readOnly ? fileio::Access::Read : fileio::Access::ReadWrite;
     const auto share = exclusive ? fileio::Share::Exclusive : fileio::Share::DenyNone;
-    if (int e = fileio::openFile(path, access, share, f)) throw CdxError(path, "no se pudo abrir el índice", e);
+    if (int e = fileio::openFile(path, access, share, f)) throw CdxError(path, rt::uiText<u8"no se pudo abrir el índice">, e);
     auto bag = std::unique_ptr<CdxBag>(new CdxBag(std::make_unique<CdxStore>(path, std::move(f), readOnly, !exclusive)));
     bag->setLocker(locker);
     bag->tags();   // reads and checks the header and the directory now
@@ -66,7 +67,7 @@ std::unique_ptr<CdxBag> CdxBag::open(const std::string& path, bool readOnly, boo
 std::unique_ptr<CdxBag> CdxBag::salvage(const std::string& path, CdxLocker* locker) {
     fileio::File f;
     if (int e = fileio::openFile(path, fileio::Access::Read, fileio::Share::DenyNone, f))
-        throw CdxError(path, "no se pudo abrir el índice", e);
+        throw CdxError(path, rt::uiText<u8"no se pudo abrir el índice">, e);
     auto bag = std::unique_ptr<CdxBag>(new CdxBag(std::make_unique<CdxStore>(path, std::move(f), true, true)));
     bag->setLocker(locker);
     bag->store_->setSalvage(true);
@@ -99,10 +100,10 @@ void CdxBag::refresh() {
     size_t guard = 0;
     while (!p.atEnd()) {
         const CdxEntry e = dir.entry(p);
-        if (found.count(e.recno) || e.recno % kCdxPage != 0) store_->fail("directorio de etiquetas dañado");
+        if (found.count(e.recno) || e.recno % kCdxPage != 0) store_->fail(rt::uiText<u8"directorio de etiquetas dañado">);
         found[e.recno] = withoutPadding(e.key);
         dir.next(p);
-        if (++guard > 10000) store_->fail("directorio de etiquetas dañado");
+        if (++guard > 10000) store_->fail(rt::uiText<u8"directorio de etiquetas dañado">);
     }
     for (auto it = tags_.begin(); it != tags_.end();) {
         auto f = found.find(it->first);
@@ -140,9 +141,9 @@ CdxTag* CdxBag::find(std::string_view name) {
 CdxTag& CdxBag::addTag(const CdxTagDef& def) {
     CdxStore::Access a(*store_, true);
     refresh();
-    if (def.keyLen < 1 || def.keyLen > kCdxMaxKeyLen) store_->fail("longitud de clave no válida");
+    if (def.keyLen < 1 || def.keyLen > kCdxMaxKeyLen) store_->fail(rt::uiText<u8"longitud de clave no válida">);
     const std::string key = tagKey(def.name);
-    if (withoutPadding(key).empty()) store_->fail("nombre de etiqueta vacío");
+    if (withoutPadding(key).empty()) store_->fail(rt::uiText<u8"nombre de etiqueta vacío">);
     removeTag(def.name);
     CdxTagHeader h;
     h.keyLen = def.keyLen;
@@ -195,7 +196,7 @@ void CdxBag::freeTree(uint32_t root, const CdxKeyFormat& f) {
         auto n = store_->node(p, f);
         if (!n->leaf())
             for (size_t i = 0; i < n->size(); ++i) todo.push_back(n->child(i));
-        if (seen.size() > static_cast<size_t>(store_->fileSize() / kCdxPage)) store_->fail("árbol del índice en bucle");
+        if (seen.size() > static_cast<size_t>(store_->fileSize() / kCdxPage)) store_->fail(rt::uiText<u8"árbol del índice en bucle">);
     }
     for (uint32_t p : seen) store_->freePage(p);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/tables/cdx_bytes.h"
 
 namespace rt::tables {
@@ -19,7 +20,7 @@ constexpr int kLeafRoom = kCdxPage - kLeafHeader;
 bool decodeInterior(const unsigned char* page, const CdxKeyFormat& fmt, int count, CdxNode& out,
                     std::string& err) {
     const int step = fmt.keyLen + 8;
-    if (12 + count * step > kCdxPage) { err = "demasiadas claves en una página interior"; return false; }
+    if (12 + count * step > kCdxPage) { err = rt::uiText<u8"demasiadas claves en una página interior">; return false; }
     out.resize(static_cast<size_t>(count), fmt.keyLen);
     const unsigned char* p = page + 12;
     for (size_t i = 0; i < out.size(); ++i) {
@@ -36,7 +37,7 @@ bool decodeLeaf(const unsigned char* page, const CdxKeyFormat& fmt, int count, C
     if (count == 0) { out.resize(0, fmt.keyLen); return true; }
     if (bytes < 1 || bytes > 8 || recBits > 32 || dupBits > 8 || trailBits > 8 ||
         recBits + dupBits + trailBits > bytes * 8 || count * bytes > kLeafRoom) {
-        err = "página hoja con cabecera inválida";
+        err = rt::uiText<u8"página hoja con cabecera inválida">;
         return false;
     }
     const uint64_t recMask = recBits == 32 ? 0xFFFFFFFFull : (1ull << recBits) - 1;
@@ -54,7 +55,7 @@ bool decodeLeaf(const unsigned char* page, const CdxKeyFormat& fmt, int count, C
         const int trail = static_cast<int>((v >> (recBits + dupBits)) & trailMask);
         const int stored = fmt.keyLen - dup - trail;
         if (stored < 0 || (dup > 0 && prev == nullptr) || textEnd - stored < infoEnd) {
-            err = "clave empaquetada fuera de la página";
+            err = rt::uiText<u8"clave empaquetada fuera de la página">;
             return false;
         }
         textEnd -= stored;
@@ -70,7 +71,7 @@ bool decodeLeaf(const unsigned char* page, const CdxKeyFormat& fmt, int count, C
     for (size_t i = 1; i < out.size(); ++i) {
         const int c = std::memcmp(out.keyData(i - 1), out.keyData(i), keyLen);
         if (c > 0 || (c == 0 && out.recno(i - 1) >= out.recno(i))) {
-            err = "claves fuera de orden en una página hoja";
+            err = rt::uiText<u8"claves fuera de orden en una página hoja">;
             return false;
         }
     }
@@ -84,7 +85,7 @@ bool decodeNode(const unsigned char* page, const CdxKeyFormat& fmt, CdxNode& out
     const int count = le16(page + 2);
     out.left = le32(page + 4);
     out.right = le32(page + 8);
-    if (out.attr > 3) { err = "atributos de página inválidos"; return false; }
+    if (out.attr > 3) { err = rt::uiText<u8"atributos de página inválidos">; return false; }
     return out.leaf() ? decodeLeaf(page, fmt, count, out, err)
                       : decodeInterior(page, fmt, count, out, err);
 }
@@ -93,7 +94,7 @@ bool decodeNode(const unsigned char* page, const CdxKeyFormat& fmt, CdxNode& out
 
 void CdxNode::checkKey(std::string_view key) {
     if (refs_.empty()) keyLen_ = key.size();
-    else if (key.size() != keyLen_) throw std::logic_error("clave de longitud distinta en una página del índice");
+    else if (key.size() != keyLen_) throw std::logic_error(rt::uiText<u8"clave de longitud distinta en una página del índice">);
 }
 
 void CdxNode::insert(size_t at, std::string_view key, uint32_t recno, uint32_t child) {
@@ -103,7 +104,7 @@ void CdxNode::insert(size_t at, std::string_view key, uint32_t recno, uint32_t c
 }
 
 void CdxNode::set(size_t i, std::string_view key, uint32_t recno, uint32_t child) {
-    if (key.size() != keyLen_) throw std::logic_error("clave de longitud distinta en una página del índice");
+    if (key.size() != keyLen_) throw std::logic_error(rt::uiText<u8"clave de longitud distinta en una página del índice">);
     std::memcpy(keyBytes(i), key.data(), keyLen_);
     refs_[i] = {recno, child};
 }
@@ -117,7 +118,7 @@ void CdxNode::erase(size_t at) {
 void CdxNode::moveTail(size_t from, CdxNode& to) {
     if (from >= size()) return;
     if (to.refs_.empty()) to.keyLen_ = keyLen_;
-    else if (to.keyLen_ != keyLen_) throw std::logic_error("clave de longitud distinta en una página del índice");
+    else if (to.keyLen_ != keyLen_) throw std::logic_error(rt::uiText<u8"clave de longitud distinta en una página del índice">);
     const auto k = keys_.begin() + static_cast<std::ptrdiff_t>(from * keyLen_);
     const auto r = refs_.begin() + static_cast<std::ptrdiff_t>(from);
     to.keys_.insert(to.keys_.end(), k, keys_.end());
@@ -129,7 +130,7 @@ void CdxNode::moveTail(size_t from, CdxNode& to) {
 void CdxNode::append(const CdxNode& other) {
     if (other.empty()) return;
     if (refs_.empty()) keyLen_ = other.keyLen_;
-    else if (other.keyLen_ != keyLen_) throw std::logic_error("clave de longitud distinta en una página del índice");
+    else if (other.keyLen_ != keyLen_) throw std::logic_error(rt::uiText<u8"clave de longitud distinta en una página del índice">);
     keys_.insert(keys_.end(), other.keys_.begin(), other.keys_.end());
     refs_.insert(refs_.end(), other.refs_.begin(), other.refs_.end());
 }

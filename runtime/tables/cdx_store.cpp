@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/tables/cdx_bytes.h"
 #include "runtime/tables/rawio.h"
 
@@ -66,12 +67,12 @@ void CdxStore::begin(bool write) {
     }
     if (broken_ && (write || !salvage_)) {   // salvage only reads the tags for a rebuild
         --depth_;
-        throw CdxError(path_, "el índice quedó a medio escribir; reconstrúyalo con DBREINDEX", 0, true);
+        throw CdxError(path_, rt::uiText<u8"el índice quedó a medio escribir; reconstrúyalo con DBREINDEX">, 0, true);
     }
-    if (write && readOnly_) { --depth_; fail("el índice está abierto sólo para lectura"); }
+    if (write && readOnly_) { --depth_; fail(rt::uiText<u8"el índice está abierto sólo para lectura">); }
     // Held (invariant 6): no other process changes the file, and a mark on disk is our own.
     const bool lockIt = shared_ && locker_ && !held_;
-    if (lockIt && !locker_->lock(handle(), write)) { --depth_; fail("no se pudo bloquear el índice"); }
+    if (lockIt && !locker_->lock(handle(), write)) { --depth_; fail(rt::uiText<u8"no se pudo bloquear el índice">); }
     locked_ = lockIt;
     try {
         if ((shared_ && !held_ && !markSet_) || !headerKnown_) readFileHeader();
@@ -117,11 +118,11 @@ void CdxStore::end(bool write, bool failed) {
 void CdxStore::readFileHeader() {
     unsigned char h[24];
     if (rawio::readAt(handle(), 0, reinterpret_cast<char*>(h), sizeof h) != static_cast<int64_t>(sizeof h))
-        fail("el índice está truncado");
+        fail(rt::uiText<u8"el índice está truncado">);
     if (le32(h + 16) != 0 && !salvage_ && !markSet_)
-        throw CdxError(path_, "el índice quedó a medio escribir; reconstrúyalo con DBREINDEX", 0, true);
+        throw CdxError(path_, rt::uiText<u8"el índice quedó a medio escribir; reconstrúyalo con DBREINDEX">, 0, true);
     if (le16(h + 12) != 10 || h[15] != 1)
-        fail("el archivo no es un índice compuesto");
+        fail(rt::uiText<u8"el archivo no es un índice compuesto">);
     const uint32_t counter = le32(h + 8);
     if (!headerKnown_ || counter != counter_) {
         spill();
@@ -139,7 +140,7 @@ void CdxStore::readFileHeader() {
         headerDirty_ = false;
     }
     size_ = rawio::fileSize(handle());
-    if (size_ < 1024) fail("el índice está truncado");
+    if (size_ < 1024) fail(rt::uiText<u8"el índice está truncado">);
     headerKnown_ = true;
 }
 
@@ -147,12 +148,12 @@ int64_t CdxStore::fileSize() { return size_; }
 
 void CdxStore::checkPage(uint32_t page) {
     if (page % kCdxPage != 0 || page < 1024 || int64_t(page) + kCdxPage > size_)
-        fail("referencia a una página inexistente (" + std::to_string(page) + ")");
+        fail(rt::uiText<u8"referencia a una página inexistente ("> + std::to_string(page) + ")");
 }
 
 void CdxStore::writeRaw(uint32_t at, const unsigned char* p, size_t bytes) {
     if (!rawio::writeAt(handle(), at, reinterpret_cast<const char*>(p), bytes))
-        fail("no se pudo escribir el índice");
+        fail(rt::uiText<u8"no se pudo escribir el índice">);
 }
 
 // A batch keeps its pages in memory, but the file is marked as being written from the first
@@ -165,7 +166,7 @@ void CdxStore::markNow() {
     if (markSet_) return;
     unsigned char mark[4];
     putLe32(mark, 1);
-    if (!rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail("no se pudo escribir el índice");
+    if (!rawio::writeAt(handle(), 16, reinterpret_cast<const char*>(mark), 4)) fail(rt::uiText<u8"no se pudo escribir el índice">);
     markSet_ = true;
 }
 
@@ -188,7 +189,7 @@ void CdxStore::spill() {
         CdxPageCache::Entry* e = nodes_.find(at);
         if (!e || !e->changed) continue;
         auto& raw = dirty_[at];
-        if (!encodeNode(*e->node, e->fmt, raw.data())) fail("página desbordada al escribir");
+        if (!encodeNode(*e->node, e->fmt, raw.data())) fail(rt::uiText<u8"página desbordada al escribir">);
         e->changed = false;
     }
     changed_.clear();
@@ -222,7 +223,7 @@ void CdxStore::flushDirty() {
     f[11] = 1;
     putLe32(f + 12, 0);
     putLe32(f + 16, records_);
-    if (!rawio::writeAt(handle(), 4, reinterpret_cast<const char*>(f), sizeof f)) fail("no se pudo escribir el índice");
+    if (!rawio::writeAt(handle(), 4, reinterpret_cast<const char*>(f), sizeof f)) fail(rt::uiText<u8"no se pudo escribir el índice">);
     headerDirty_ = false;
     markSet_ = false;
     size_ = std::max(size_, rawio::fileSize(handle()));
@@ -235,11 +236,11 @@ std::shared_ptr<const CdxNode> CdxStore::node(uint32_t page, const CdxKeyFormat&
     if (auto d = dirty_.find(page); d != dirty_.end()) {
         std::memcpy(raw, d->second.data(), kCdxPage);
     } else if (rawio::readAt(handle(), page, reinterpret_cast<char*>(raw), kCdxPage) != kCdxPage) {
-        fail("el índice está truncado");
+        fail(rt::uiText<u8"el índice está truncado">);
     }
     auto n = std::make_shared<CdxNode>();
     std::string err;
-    if (!decodeNode(raw, fmt, *n, err)) fail("página " + std::to_string(page) + " dañada: " + err);
+    if (!decodeNode(raw, fmt, *n, err)) fail(rt::uiText<u8"página "> + std::to_string(page) + rt::uiText<u8" dañada: "> + err);
     if (nodes_.size() >= cacheLimit_) {
         spill();
         nodes_.clear();
@@ -269,7 +270,7 @@ CdxNode& CdxStore::edit(uint32_t page, const CdxKeyFormat& fmt) {
     auto& n = *const_cast<CdxNode*>(c.node.get());
     // A page read from the file must pack again as our own writer packs it.
     if (n.leaf() && !n.packing.known) n.packing = leafPacking(n, fmt);
-    if (!nodeFits(n, fmt)) fail("página desbordada al escribir");
+    if (!nodeFits(n, fmt)) fail(rt::uiText<u8"página desbordada al escribir">);
     touch();
     markChanged(c, page, fmt);
     return n;
@@ -294,7 +295,7 @@ void CdxStore::keep(uint32_t page, CdxNode&& n, const CdxKeyFormat& fmt) {
 }
 
 void CdxStore::put(uint32_t page, CdxNode n, const CdxKeyFormat& fmt) {
-    if (!tryPut(page, n, fmt)) fail("página desbordada al escribir");
+    if (!tryPut(page, n, fmt)) fail(rt::uiText<u8"página desbordada al escribir">);
 }
 
 bool CdxStore::tryPut(uint32_t page, CdxNode& n, const CdxKeyFormat& fmt) {
@@ -315,10 +316,10 @@ uint32_t CdxStore::allocPage() {
         checkPage(p);
         unsigned char raw[kCdxPage];
         if (auto d = dirty_.find(p); d != dirty_.end()) std::memcpy(raw, d->second.data(), kCdxPage);
-        else if (rawio::readAt(handle(), p, reinterpret_cast<char*>(raw), kCdxPage) != kCdxPage) fail("el índice está truncado");
+        else if (rawio::readAt(handle(), p, reinterpret_cast<char*>(raw), kCdxPage) != kCdxPage) fail(rt::uiText<u8"el índice está truncado">);
         const uint32_t next = le32(raw + 4);
         if (next != kNoPage) checkPage(next);
-        if (next == p) fail("lista de páginas libres dañada");
+        if (next == p) fail(rt::uiText<u8"lista de páginas libres dañada">);
         freeList_ = next;
         return p;
     }
@@ -346,12 +347,12 @@ uint32_t CdxStore::allocHeader() {
 
 const CdxTagHeader& CdxStore::tagHeader(uint32_t at) {
     if (auto it = headers_.find(at); it != headers_.end()) return it->second;
-    if (at % kCdxPage != 0 || int64_t(at) + 2 * kCdxPage > size_) fail("cabecera de etiqueta fuera del índice");
+    if (at % kCdxPage != 0 || int64_t(at) + 2 * kCdxPage > size_) fail(rt::uiText<u8"cabecera de etiqueta fuera del índice">);
     unsigned char raw[2 * kCdxPage];
     for (int half = 0; half < 2; ++half) {
         const uint32_t p = at + uint32_t(half) * kCdxPage;
         if (auto d = dirty_.find(p); d != dirty_.end()) std::memcpy(raw + half * kCdxPage, d->second.data(), kCdxPage);
-        else if (rawio::readAt(handle(), p, reinterpret_cast<char*>(raw + half * kCdxPage), kCdxPage) != kCdxPage) fail("el índice está truncado");
+        else if (rawio::readAt(handle(), p, reinterpret_cast<char*>(raw + half * kCdxPage), kCdxPage) != kCdxPage) fail(rt::uiText<u8"el índice está truncado">);
     }
     CdxTagHeader h;
     h.root = le32(raw);
@@ -363,7 +364,7 @@ const CdxTagHeader& CdxStore::tagHeader(uint32_t at) {
     h.descending = le16(raw + 502) != 0;
     const int forLen = le16(raw + 506), keyLen = le16(raw + 510);
     if (h.keyLen < 1 || h.keyLen > kMaxKeyLen || forLen > kCdxPage || keyLen > kCdxPage || keyLen + forLen > kCdxPage)
-        fail("cabecera de etiqueta dañada");
+        fail(rt::uiText<u8"cabecera de etiqueta dañada">);
     const char* pool = reinterpret_cast<const char*>(raw + 512);
     h.keyExpr.assign(pool, strnlen(pool, static_cast<size_t>(keyLen)));
     h.forExpr.assign(pool + keyLen, strnlen(pool + keyLen, static_cast<size_t>(forLen)));

@@ -1,5 +1,6 @@
 // B+ tree operations of a tag (see cdx_tree.h).
 #include "runtime/tables/cdx_tree.h"
+#include "runtime/lib/uitext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +30,10 @@ bool sameEntry(const CdxNode& n, size_t i, std::string_view key, uint32_t recno)
 template <class Before>
 CdxPos CdxTree::descend(Before before, std::vector<Step>* path) {
     uint32_t page = header().root;
-    if (page == kNoPage) s_.fail("etiqueta sin raíz");
+    if (page == kNoPage) s_.fail(rt::uiText<u8"etiqueta sin raíz">);
     const CdxKeyFormat& f = fmt();
     for (size_t depth = 0;; ++depth) {
-        if (depth > kMaxDepth) s_.fail("árbol del índice demasiado profundo");
+        if (depth > kMaxDepth) s_.fail(rt::uiText<u8"árbol del índice demasiado profundo">);
         const CdxNode& n = s_.peek(page, f);   // read before the next page is
         int lo = 0, hi = static_cast<int>(n.size());
         while (lo < hi) {
@@ -44,7 +45,7 @@ CdxPos CdxTree::descend(Before before, std::vector<Step>* path) {
             if (path) path->push_back({page, idx});
             return normalize({page, idx});
         }
-        if (n.empty()) s_.fail("página interior vacía");
+        if (n.empty()) s_.fail(rt::uiText<u8"página interior vacía">);
         if (idx == static_cast<int>(n.size())) {
             // Past every key: the end, but insertion goes to the last child.
             if (!path) return {};
@@ -59,7 +60,7 @@ CdxPos CdxTree::normalize(CdxPos p) {
     size_t guard = 0;
     while (p.leaf != kNoPage) {
         const CdxNode& n = s_.peek(p.leaf, fmt());
-        if (!n.leaf()) s_.fail("enlace de hojas dañado");
+        if (!n.leaf()) s_.fail(rt::uiText<u8"enlace de hojas dañado">);
         if (p.index < static_cast<int>(n.size())) return p;
         p = {n.right, 0};
         if (++guard > maxSteps()) s_.fail("enlace de hojas en bucle");
@@ -82,11 +83,11 @@ CdxPos CdxTree::first() {
 CdxPos CdxTree::last() {
     uint32_t page = header().root;
     for (size_t depth = 0;; ++depth) {
-        if (depth > kMaxDepth) s_.fail("árbol del índice demasiado profundo");
+        if (depth > kMaxDepth) s_.fail(rt::uiText<u8"árbol del índice demasiado profundo">);
         const CdxNode& n = s_.peek(page, fmt());
         if (n.empty()) {
             if (n.leaf() && n.left == kNoPage) return {};
-            s_.fail("página vacía en el índice");
+            s_.fail(rt::uiText<u8"página vacía en el índice">);
         }
         if (n.leaf()) return {page, static_cast<int>(n.size()) - 1};
         page = n.child(n.size() - 1);
@@ -106,7 +107,7 @@ void CdxTree::checkOrder(const CdxPos& a, const CdxPos& b) {
     const uint32_t xRecno = recnoAt(a);
     const std::string_view y = keyAt(b);
     const int c = std::string_view(orderKey_).compare(y);
-    if (c > 0 || (c == 0 && xRecno >= recnoAt(b))) s_.fail("claves fuera de orden en el índice");
+    if (c > 0 || (c == 0 && xRecno >= recnoAt(b))) s_.fail(rt::uiText<u8"claves fuera de orden en el índice">);
 }
 
 bool CdxTree::next(CdxPos& p) {
@@ -129,7 +130,7 @@ bool CdxTree::prev(CdxPos& p) {
     size_t guard = 0;
     while (page != kNoPage) {
         const CdxNode& n = s_.peek(page, fmt());
-        if (!n.leaf()) s_.fail("enlace de hojas dañado");
+        if (!n.leaf()) s_.fail(rt::uiText<u8"enlace de hojas dañado">);
         if (!n.empty()) {
             const CdxPos to{page, static_cast<int>(n.size()) - 1};
             checkOrder(to, p);
@@ -144,7 +145,7 @@ bool CdxTree::prev(CdxPos& p) {
 
 const CdxNode& CdxTree::leafAt(const CdxPos& p) {
     const CdxNode& n = s_.peek(p.leaf, fmt());
-    if (p.index < 0 || p.index >= static_cast<int>(n.size())) s_.fail("posición fuera de la página");
+    if (p.index < 0 || p.index >= static_cast<int>(n.size())) s_.fail(rt::uiText<u8"posición fuera de la página">);
     return n;
 }
 
@@ -183,7 +184,7 @@ CdxPos CdxTree::nth(uint64_t k) {
 // ---- changes -------------------------------------------------------------------------------
 
 bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
-    if (static_cast<int>(key.size()) != header().keyLen) s_.fail("clave de longitud errónea");
+    if (static_cast<int>(key.size()) != header().keyLen) s_.fail(rt::uiText<u8"clave de longitud errónea">);
     if (uniqueKeys) {
         CdxPos p = lowerBound(key, 0);
         if (!p.atEnd() && keyAt(p) == key) return false;
@@ -330,7 +331,7 @@ void CdxTree::split(std::vector<Step>& path, size_t level, CdxNode& node) {
             fit = static_cast<int>(cut) <= most && static_cast<int>(n - cut) <= most;
         }
         if (fit) break;
-        if (cut == n / 2 || n < 2) s_.fail("no se pudo dividir una página");
+        if (cut == n / 2 || n < 2) s_.fail(rt::uiText<u8"no se pudo dividir una página">);
         cut = n / 2;
     }
     // The node keeps the left half in place; the right half moves to a new page.

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <algorithm>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
 #include "runtime/symbols.h"
 
@@ -177,7 +178,7 @@ bool parseHeader(std::string_view bytes, DbfHeader& out, std::string& why, size_
     out.headerLen = getLE16(p + 8);
     out.recordLen = getLE16(p + 10);
     if ((out.version & 0x07) != 0x03 && out.version != kVersionMemo && (out.version < 0x30 || out.version > 0x32)) {
-        why = "no es una tabla DBF (versión desconocida)";
+        why = rt::uiText<u8"no es una tabla DBF (versión desconocida)">;
         return false;
     }
     if (out.headerLen < kDbfHeaderSize + kDbfFieldSize + 1 || out.recordLen < 2) {
@@ -212,7 +213,7 @@ bool parseHeader(std::string_view bytes, DbfHeader& out, std::string& why, size_
         // Types this engine does not create (other writers' system and binary fields) are
         // read as raw bytes, so such tables still open.
         if (f.type < '0' || f.len == 0 || f.name.empty()) {
-            why = "campo " + std::to_string(out.fields.size() + 1) + " no válido";
+            why = "campo " + std::to_string(out.fields.size() + 1) + rt::uiText<u8" no válido">;
             return false;
         }
         offset += f.len;
@@ -231,7 +232,7 @@ bool parseHeader(std::string_view bytes, DbfHeader& out, std::string& why, size_
 
 bool layoutFields(DbfHeader& h, std::string& why) {
     if (h.fields.empty() || h.fields.size() > static_cast<size_t>(kMaxFields)) {
-        why = "número de campos no válido";
+        why = rt::uiText<u8"número de campos no válido">;
         return false;
     }
     int offset = 1;
@@ -240,7 +241,7 @@ bool layoutFields(DbfHeader& h, std::string& why) {
         f.name = upperName(f.name);
         f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(f.type)));
         if (!validName(f.name)) {
-            why = "nombre de campo no válido: " + f.name;
+            why = rt::uiText<u8"nombre de campo no válido: "> + f.name;
             return false;
         }
         for (size_t j = 0; j < i; ++j)
@@ -249,7 +250,7 @@ bool layoutFields(DbfHeader& h, std::string& why) {
                 return false;
             }
         if (!knownType(f.type)) {
-            why = "tipo de campo no válido: " + f.name;
+            why = rt::uiText<u8"tipo de campo no válido: "> + f.name;
             return false;
         }
         if (int w = fixedWidth(f.type)) f.len = w, f.dec = f.type == 'Y' ? 4 : (f.type == 'B' ? f.dec : 0);
@@ -257,7 +258,7 @@ bool layoutFields(DbfHeader& h, std::string& why) {
         bool numeric = f.type == 'N' || f.type == 'F';
         if (f.len < 1 || (f.type != 'C' && f.len > 255) || f.len > 65000 || f.dec < 0 ||
             (numeric && (f.len > 20 || (f.dec > 0 && f.dec > f.len - 2)))) {
-            why = "ancho de campo no válido: " + f.name;
+            why = rt::uiText<u8"ancho de campo no válido: "> + f.name;
             return false;
         }
         f.offset = offset;

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/lib/paths.h"
@@ -95,14 +96,14 @@ Value fnLUpdate(Frame&) {
 bool structureFromArray(const Value& aStruct, DbfHeader& h, std::string& why) {
     ArrayData* rows = aStruct.deref().arr();
     if (!rows || rows->size() == 0) {
-        why = "la estructura está vacía";
+        why = rt::uiText<u8"la estructura está vacía">;
         return false;
     }
     for (const Value& rowValue : rows->items) {
         ArrayData* row = rowValue.deref().arr();
         if (!row || row->size() < 3 || !row->items[0].isString() || !row->items[1].isString() ||
             row->items[1].str().empty() || !row->items[2].isNumber()) {
-            why = "fila de estructura no válida";
+            why = rt::uiText<u8"fila de estructura no válida">;
             return false;
         }
         FieldDesc fd;
@@ -124,7 +125,7 @@ void createTable(const std::string& appPath, const Value& aStruct) {
     if (structureFromArray(aStruct, h, why)) rc = TableFile::create(paths::resolve(appPath), h, why);
     if (rc == 0) return;
     ErrorInfo e = tableError(eg::Create, sub::Create,
-                             rc < 0 ? "Estructura no válida (" + why + ")" : "Error de creación", appPath);
+                             rc < 0 ? rt::uiText<u8"Estructura no válida ("> + why + ")" : rt::uiText<u8"Error de creación">, appPath);
     e.osCode = rc > 0 ? rc : 0;
     e.operation = "DBCREATE";
     fail(e);

@@ -1,6 +1,7 @@
 // FPT memo files (layout in memofile.h).
 #include "runtime/tables/memofile.h"
 
+#include "runtime/lib/uitext.h"
 #include "runtime/tables/dbfformat.h"
 #include "runtime/tables/lockproto.h"
 #include "runtime/tables/rawio.h"
@@ -59,7 +60,7 @@ std::string MemoFile::read(int64_t block) {
         corrupt(path_, "bloque de memo " + std::to_string(block) + " fuera del fichero");
     int64_t len = getBE32(head + 4);
     if (len > kMaxMemoLength || at + 8 + len > size)
-        corrupt(path_, "memo del bloque " + std::to_string(block) + " más largo que el fichero");
+        corrupt(path_, "memo del bloque " + std::to_string(block) + rt::uiText<u8" más largo que el fichero">);
     std::string text(static_cast<size_t>(len), '\0');
     if (rawio::readAt(file_.handle(), at + 8, text.data(), text.size()) != len) ioFailure(path_, false);
     return text;

@@ -9,6 +9,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/lockproto.h"
 #include "runtime/tables/tableerrors.h"
@@ -55,7 +56,7 @@ std::string fileNameOnly(const std::string& p) {
 
 void raiseIndexError(const CdxError& e) {
     if (e.osCode() != 0) {
-        ErrorInfo info = tableError(eg::Open, sub::Open, "Error de apertura del índice", e.file());
+        ErrorInfo info = tableError(eg::Open, sub::Open, rt::uiText<u8"Error de apertura del índice">, e.file());
         info.osCode = e.osCode();
         fail(info);
     }
@@ -144,7 +145,7 @@ std::string OrderSet::keyBytes(const Order& o, const Value& v, bool prefix) {
             if (v.isLogical()) return cdxkey::logical(v.asLogical());
             break;
     }
-    fail(tableError(eg::DataType, sub::DataType, "El tipo de la clave no coincide con el del índice",
+    fail(tableError(eg::DataType, sub::DataType, rt::uiText<u8"El tipo de la clave no coincide con el del índice">,
                     o.bag ? o.bag->path() : std::string()));
 }
 
@@ -260,7 +261,7 @@ CdxBag* OrderSet::openBag(const std::string& native, bool create) {
 // live appender still holds locked is left to it. A bag that cannot be written (read only),
 // or whose catching up fails, stays listed but unusable until DBREINDEX rebuilds it.
 void OrderSet::catchUp(Bag& b) {
-    static const char* const kMissed = "al índice le faltan registros añadidos; reconstrúyalo con DBREINDEX";
+    static const char* const kMissed = rt::uiText<u8"al índice le faltan registros añadidos; reconstrúyalo con DBREINDEX">;
     CdxBag& bag = *b.file;
     try {
         const RecNo indexed = bag.recordsIndexed();
@@ -444,7 +445,7 @@ void OrderSet::create(const std::string& bagPath, const std::string& tagNameIn, 
         def.type = KeyType::Logical;
         def.keyLen = 1;
     } else {
-        fail(tableError(eg::DataType, sub::DataType, "Tipo de clave no válido: " + keyText, bagPath));
+        fail(tableError(eg::DataType, sub::DataType, rt::uiText<u8"Tipo de clave no válido: "> + keyText, bagPath));
     }
     const std::string app = bagPath.empty() ? withExtension(wa_.appPath(), ".cdx") : bagName(bagPath);
     const std::string native = paths::resolve(newFilePath(app));
@@ -509,7 +510,7 @@ void OrderSet::reindex() {
         }
         if (fileio::renameOver(temp, path) != 0) {
             fileio::eraseFile(temp);
-            fail(tableError(eg::Write, sub::Write, "No se pudo reemplazar el índice", path));
+            fail(tableError(eg::Write, sub::Write, rt::uiText<u8"No se pudo reemplazar el índice">, path));
         }
     }
     for (size_t i = 0; i < plan.size(); ++i) {
@@ -599,7 +600,7 @@ void OrderSet::checkEntryBeforeJump() {
 // The bag disagrees with the table: its orders stay listed, unusable until DBREINDEX, and
 // the error names it.
 void OrderSet::reportStale(CdxBag& bag) {
-    static const char* const kStale = "el índice no coincide con los registros de la tabla; reconstrúyalo con DBREINDEX";
+    static const char* const kStale = rt::uiText<u8"el índice no coincide con los registros de la tabla; reconstrúyalo con DBREINDEX">;
     for (auto& b : bags_)
         if (b.file.get() == &bag) b.damage = kStale;
     loadOrders();

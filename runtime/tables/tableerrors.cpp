@@ -2,6 +2,7 @@
 #include "runtime/tables/tableerrors.h"
 
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/uitext.h"
 
 namespace rt::tables {
 
@@ -18,7 +19,7 @@ ErrorInfo tableError(int genCode, int subCode, std::string description, std::str
 void fail(const ErrorInfo& e) { throwError(e); }
 
 void corrupt(const std::string& file, const std::string& why) {
-    fail(tableError(eg::Corruption, sub::Corrupt, "Fichero dañado (" + why + ")", file));
+    fail(tableError(eg::Corruption, sub::Corrupt, rt::uiText<u8"Fichero dañado ("> + why + ")", file));
 }
 
 void ioFailure(const std::string& file, bool writing) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/tables/counters.h"
 #include "runtime/tables/lockproto.h"
 #include "runtime/tables/rawio.h"
@@ -75,7 +76,7 @@ int TableFile::open(const std::string& native, bool shared, bool readOnly, std::
     int64_t size = rawio::fileSize(t->file_.handle());
     int64_t room = (size - t->header_.headerLen) / t->header_.recordLen;
     if (room < t->header_.recCount) {
-        why = "el fichero es más corto que sus " + std::to_string(t->header_.recCount) + " registros";
+        why = rt::uiText<u8"el fichero es más corto que sus "> + std::to_string(t->header_.recCount) + " registros";
         return -1;
     }
     t->count_ = t->header_.recCount;

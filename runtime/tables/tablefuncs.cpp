@@ -1,6 +1,7 @@
 // Registration of the table functions and the helpers they share (tablefuncs.h).
 #include "runtime/tables/tablefuncs.h"
 
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/tableerrors.h"
@@ -26,7 +27,7 @@ WorkArea* currentArea() { return areas().current(); }
 WorkArea& requireArea(const char* operation) {
     WorkArea* wa = currentArea();
     if (!wa) {
-        ErrorInfo e = tableError(eg::NoTable, sub::NoTable, "Área de trabajo sin tabla abierta");
+        ErrorInfo e = tableError(eg::NoTable, sub::NoTable, rt::uiText<u8"Área de trabajo sin tabla abierta">);
         e.subsystem = "DBCMD";
         e.operation = operation;
         fail(e);

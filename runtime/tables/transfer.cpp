@@ -8,6 +8,7 @@
 
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -223,7 +224,7 @@ std::vector<int> fieldList(WorkArea& wa, const std::vector<std::string>& names) 
 void writeText(const std::string& appPath, const std::string& text) {
     int rc = fileio::replaceFile(paths::resolve(appPath), text);
     if (rc != 0) {
-        ErrorInfo e = tableError(eg::Create, sub::Create, "Error de creación", appPath);
+        ErrorInfo e = tableError(eg::Create, sub::Create, rt::uiText<u8"Error de creación">, appPath);
         e.osCode = rc;
         fail(e);
     }

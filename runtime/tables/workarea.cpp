@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/tableerrors.h"
@@ -395,7 +396,7 @@ void WorkArea::syncRelations() {
 // --- writes -----------------------------------------------------------------------------
 
 bool WorkArea::requireWritable() {
-    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, "Tabla abierta sólo para lectura", appPath_));
+    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, rt::uiText<u8"Tabla abierta sólo para lectura">, appPath_));
     if (eof_) return false;
     if (shared() && !fileLocked_ && recordLocks_.count(recNo_) == 0)
         fail(tableError(eg::Unlocked, sub::Unlocked, "Registro no bloqueado", appPath_));
@@ -445,7 +446,7 @@ std::string WorkArea::memoText(int pos) {
     const FieldDesc& f = fields().at(static_cast<size_t>(pos - 1));
     if (pendingMemos_[static_cast<size_t>(pos - 1)]) return *pendingMemos_[static_cast<size_t>(pos - 1)];
     int64_t block = memoBlock(std::string_view(buffer_).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
-    if (block < 0) corrupt(appPath_, "puntero de memo no válido en el registro " + std::to_string(recNo_));
+    if (block < 0) corrupt(appPath_, rt::uiText<u8"puntero de memo no válido en el registro "> + std::to_string(recNo_));
     if (block == 0) return std::string();
     MemoFile* memo = table_->memo();
     if (!memo) return std::string();
@@ -497,7 +498,7 @@ void WorkArea::putDeleted(bool del) {
 }
 
 bool WorkArea::append(bool releaseOtherLocks) {
-    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, "Tabla abierta sólo para lectura", appPath_));
+    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, rt::uiText<u8"Tabla abierta sólo para lectura">, appPath_));
     flush();
     runtime().netErr = false;
     if (shared() && releaseOtherLocks && !fileLocked_) {
@@ -517,7 +518,7 @@ bool WorkArea::append(bool releaseOtherLocks) {
             syncRelations();
             return true;
         }
-        ErrorInfo e = tableError(eg::AppendLock, sub::AppendLock, "Bloqueo de adición fallido", appPath_);
+        ErrorInfo e = tableError(eg::AppendLock, sub::AppendLock, rt::uiText<u8"Bloqueo de adición fallido">, appPath_);
         e.canRetry = true;
         e.canDefault = true;
         if (!raiseRetryDefault(newError(e))) {
@@ -600,7 +601,7 @@ void WorkArea::requireExclusive(const char* operation) {
 
 void WorkArea::pack() {
     requireExclusive("DBPACK");
-    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, "Tabla abierta sólo para lectura", appPath_));
+    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, rt::uiText<u8"Tabla abierta sólo para lectura">, appPath_));
     flush();
     std::string kept, rec;
     int64_t count = 0;
@@ -618,7 +619,7 @@ void WorkArea::pack() {
 
 void WorkArea::zap() {
     requireExclusive("DBZAP");
-    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, "Tabla abierta sólo para lectura", appPath_));
+    if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, rt::uiText<u8"Tabla abierta sólo para lectura">, appPath_));
     flush();
     table_->rewrite(std::string(), 0, true);
     if (hooks_) hooks_->tableRewritten(*this);
@@ -705,7 +706,7 @@ int AreaRegistry::lowestFree() const {
 
 void AreaRegistry::selectFree() {
     int n = lowestFree();
-    if (n == 0) fail(tableError(eg::Limit, sub::BadArea, "No quedan áreas de trabajo libres"));
+    if (n == 0) fail(tableError(eg::Limit, sub::BadArea, rt::uiText<u8"No quedan áreas de trabajo libres">));
     current_ = n;
 }
 

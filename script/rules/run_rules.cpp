@@ -1,9 +1,11 @@
 // Script statements into the statement compiler's own forms ("PP__IF cond", "PP_PROC name", ...).
 #include "script/rules/rule_texts.h"
 
+#include "runtime/lib/uitext.h"
+
 namespace script::rules {
 
-const char* const kRun = R"CH(
+const char* const kRun = rt::uiText<u8R"CH(
 #xtranslate .<!msg!>( => :<msg>(
 #xtranslate AS <type: ANYTYPE, ARRAY, CHARACTER, CODEBLOCK, DATE, LOGICAL, NUMERIC, OBJECT, STRING, USUAL> =>
 #xtranslate AS CLASS <!cls!> =>
@@ -68,6 +70,6 @@ const char* const kRun = R"CH(
 #ifdef WIN
 #command ALERT( <x> ) => MessageBox( 0, CStr( <x> ), "Intérprete de scripts", 0 )
 #endif
-)CH";
+)CH">;
 
 }  // namespace script::rules

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "source/classes/dialogrun.h"
 #include "source/classes/dlgtemplate.h"
@@ -99,7 +100,7 @@ Value createDialogError(const Value& s) {
     if (hasResource(s)) op += "Resource: " + (res.isString() ? res.str() : std::to_string(res.asInt64()));
     else op += "Title: " + (getData(s, "cCaption").isString() ? getData(s, "cCaption").str() : std::string());
     if (winState().modalStackFull)
-        op += "\r\nDemasiados di\xe1logos modales anidados (m\xe1ximo " + std::to_string(kMaxModalNesting) + ")";
+        op += rt::uiText<u8"\r\nDemasiados diálogos modales anidados (máximo "> + std::to_string(kMaxModalNesting) + ")";
     return raiseLibraryError(3, op);
 }
 

@@ -9,6 +9,7 @@
 #include "source/function/alert.h"
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/function/resources.h"
@@ -25,9 +26,9 @@ using rt::Value;
 namespace {
 
 // Literal texts in code page 850, as the application keeps them.
-constexpr const char* kDefaultMessage = "Di\xa0logo de Alerta";
-constexpr const char* kDefaultTitle = "Atenci\xa2n...";
-constexpr const char* kDecisTitle = "Seleccione su opci\xa2n";
+constexpr const char* kDefaultMessage = rt::oemText<u8"Diálogo de Alerta">;
+constexpr const char* kDefaultTitle = rt::oemText<u8"Atención...">;
+constexpr const char* kDecisTitle = rt::oemText<u8"Seleccione su opción">;
 constexpr const char* kYes = "   &Si   ";
 constexpr const char* kNo = "   &No   ";
 constexpr int kTextId = 100, kFirstButtonId = 101;

@@ -3,6 +3,7 @@
 
 #include "app/payroll/sources.h"
 #include "app/shell/semaphore.h"
+#include "runtime/lib/uitext.h"
 #include "tests/app/demo_fixture.h"
 
 namespace apptest {
@@ -22,7 +23,7 @@ TEST_F(CompanyTest, ActivationTakesThePayrollDateFromTheLastPeriod) {
     ASSERT_TRUE(call("SELEEMPR").asLogical());
 
     EXPECT_EQ(app::textVar("G_CAMINO"), "DEMO1\\");
-    EXPECT_EQ(app::textVar("G_EMPRESA"), "Empresa de Demostraci\xf3n 1");
+    EXPECT_EQ(app::textVar("G_EMPRESA"), rt::uiText<u8"Empresa de Demostración 1">);
     EXPECT_EQ(app::textVar("G_FECHA"), dayText("15-02"));   // the 1st of February's fortnight
     EXPECT_EQ(app::var("ULTDESDE").julian(), day("0116").julian());
     EXPECT_EQ(app::var("ULTHASTA").julian(), day("0131").julian());
@@ -84,7 +85,7 @@ TEST_F(CompanyTest, CompanyInMaintenanceIsRefusedAndThePickRepeated) {
     port().answer(0);   // then no further answer: the operator leaves the pick
     EXPECT_FALSE(app::selectCompany());
     EXPECT_TRUE(shownMessage(
-        "Por favor reintente m\xe1s tarde.\nEl Sistema se encuentra en Mantenimiento.\nSeleccione otra empresa"));
+        rt::uiText<u8"Por favor reintente más tarde.\nEl Sistema se encuentra en Mantenimiento.\nSeleccione otra empresa">));
     EXPECT_FALSE(app::var("ESCOGIO_EMPRESA").asLogical());
     app::semUnlock(lock);
 }

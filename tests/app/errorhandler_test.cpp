@@ -6,6 +6,7 @@
 #include "app/shell/errortext.h"
 #include "app/shell/publics.h"
 #include "runtime/error.h"
+#include "runtime/lib/uitext.h"
 #include "tests/app/app_fixture.h"
 
 namespace apptest {
@@ -20,7 +21,7 @@ ErrorInfo info(int genCode, int osCode = 0, bool canRetry = false, bool canDefau
     e.genCode = genCode;
     e.subCode = 1001;
     e.osCode = osCode;
-    e.description = "Algo fall\xf3";
+    e.description = rt::uiText<u8"Algo falló">;
     e.operation = "PRUEBA";
     e.canRetry = canRetry;
     e.canDefault = canDefault;
@@ -70,15 +71,15 @@ TEST(ErrorName, OneLine) {
     ErrorInfo e = info(rt::eg::Open, 32);
     e.subsystem = "DBFCDX";
     e.fileName = "NMCTATRA.DBF";
-    EXPECT_EQ(app::errorMessage(e), "(DOS Error 32) DBFCDX/1001  Algo fall\xf3: NMCTATRA.DBF");
+    EXPECT_EQ(app::errorMessage(e), rt::uiText<u8"(DOS Error 32) DBFCDX/1001  Algo falló: NMCTATRA.DBF">);
     e = info(rt::eg::Arg);
     e.subsystem = "";
     e.subCode = 0;
     e.severity = rt::es::Warning;
-    EXPECT_EQ(app::errorMessage(e), "Atenci\xf3n ???" "/???  Algo fall\xf3: PRUEBA");
+    EXPECT_EQ(app::errorMessage(e), rt::uiText<u8"Atención ???" "/???  Algo falló: PRUEBA">);
     e.severity = rt::es::Error;
     e.operation = "";
-    EXPECT_EQ(app::errorMessage(e), "Error ???" "/???  Algo fall\xf3");
+    EXPECT_EQ(app::errorMessage(e), rt::uiText<u8"Error ???" "/???  Algo falló">);
 }
 
 TEST_F(ErrorHandlerTest, ZeroDivisorGivesZeroSilently) {
@@ -104,7 +105,7 @@ TEST_F(ErrorHandlerTest, DialogOffersTheWaysOutTheErrorAllows) {
     const app::ui::Shown& s = port().last();
     EXPECT_EQ(s.kind, "error");
     EXPECT_EQ(s.title, "LISTA DE ERRORES PRODUCIDOS POR EL PROGAMA");
-    EXPECT_EQ(s.message, "   Nombre del error: Error BASE/1001  Algo fall\xf3: PRUEBA");
+    EXPECT_EQ(s.message, rt::uiText<u8"   Nombre del error: Error BASE/1001  Algo falló: PRUEBA">);
     EXPECT_EQ(s.buttons, (std::vector<std::string>{"&Imprimir", "&Mas...", "&Salir", "&Omitir"}));
     EXPECT_FALSE(rt::runtime().netErr);
 }
@@ -134,7 +135,7 @@ class FailingDialogPort : public app::ui::ScriptedPort {
 public:
     ErrorChoice errorChoice(const app::ui::ErrorDialog&) override {
         ErrorInfo e = info(rt::eg::Arg, 0, false, true);
-        e.description = "Fallo dentro del di\xe1logo";
+        e.description = rt::uiText<u8"Fallo dentro del diálogo">;
         rt::raiseRetryDefault(rt::newError(e));
         return ErrorChoice::Omit;
     }
@@ -148,7 +149,7 @@ TEST_F(ErrorHandlerTest, ErrorInsideTheDialogEndsWithExitCodeOne) {
         },
         ::testing::ExitedWithCode(1), "");
     std::string log = readFile(folder() / "error.log");
-    EXPECT_NE(log.find("Fallo dentro del di\xe1logo"), std::string::npos) << log;
+    EXPECT_NE(log.find(rt::uiText<u8"Fallo dentro del diálogo">), std::string::npos) << log;
     EXPECT_NE(log.find("Llamado por TRABAJO(12)"), std::string::npos) << log;
 }
 
@@ -162,11 +163,11 @@ TEST_F(ErrorHandlerTest, FullTextHasEverySectionInOrder) {
     app::completeReport(r, 0);
     std::string t = r.fullText();
     size_t at = 0;
-    for (const char* section : {"Aplicaci\xf3n:", "   Path y nombre: ", "   Nombre del error: Error BASE/1001",
+    for (const char* section : {rt::uiText<u8"Aplicación:">, "   Path y nombre: ", "   Nombre del error: Error BASE/1001",
                                 "   Args:", "     [   1] = N   1", "     [   2] = C   x", "Llamadas a funciones",
                                 "   Llamado por TRABAJO(12)", "Sistema", "   CPU tipo: ", "Variables en uso",
                                 "   Programa      Tipo   Valor", "Linked RDDs", "Ficheros en uso", "Clases en uso:",
-                                "TPublic", "An\xe1lisis de Memoria"}) {
+                                "TPublic", rt::uiText<u8"Análisis de Memoria">}) {
         size_t found = t.find(section, at);
         ASSERT_NE(found, std::string::npos) << section << "\n" << t;
         at = found;
@@ -219,7 +220,7 @@ TEST_F(ErrorHandlerTest, DialogErrorsAreLoggedOneRowEach) {
     EXPECT_NE(body.find("   Llamado por TRABAJO(12)"), std::string::npos);
     EXPECT_NE(body.find("Clases en uso:"), std::string::npos);
     call("DBSKIP");
-    std::string second = "Error BASE/1001  Algo fall\xf3: PRUEBA";
+    std::string second = rt::uiText<u8"Error BASE/1001  Algo falló: PRUEBA">;
     EXPECT_EQ(call("FIELDGET", {num(3)}).str(), second + std::string(50 - second.size(), ' '));
     call("DBCLOSEAREA");
     call("DBSELECTAREA", {area});

@@ -7,6 +7,7 @@
 #include "app/shell/reindex.h"
 #include "app/shell/semaphore.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/uitext.h"
 #include "tests/app/child_process.h"
 #include "tests/app/demo_fixture.h"
 
@@ -16,7 +17,7 @@ namespace {
 using rt::Value;
 namespace fs = std::filesystem;
 
-const char* kBusy = "Por favor reintente m\xe1s tarde.\nEn el momento hay Usuarios usando el Sistema.";
+const char* kBusy = rt::uiText<u8"Por favor reintente más tarde.\nEn el momento hay Usuarios usando el Sistema.">;
 
 // Child job "holdshared|<folder>|<table>": another terminal keeps the table open (shared)
 // until the file "release" appears.
@@ -82,7 +83,7 @@ TEST_F(JobsTest, ReindexStopsAtATableInUseElsewhere) {
     std::ofstream(folder() / "release") << "1";
     EXPECT_EQ(holder.wait(), 0);
     EXPECT_FALSE(done);
-    EXPECT_EQ(port().last().message, "No se pudo reindexar NMCONCEP.DBF:\nel fichero est\xe1 en uso en otra terminal.");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"No se pudo reindexar NMCONCEP.DBF:\nel fichero está en uso en otra terminal.">);
 }
 
 TEST_F(JobsTest, GeneralMaintenanceIsRefusedWhileAnotherTerminalWorks) {
@@ -183,7 +184,7 @@ protected:
 
 TEST_F(HistoryBackupTest, BackupSpreadsTheRangeOverDisketsAndKeepsTheHistory) {
     backUp();
-    EXPECT_TRUE(shownMessage("Ser\xe1n requeridos (2) disco(s) formateado(s)"));
+    EXPECT_TRUE(shownMessage(rt::uiText<u8"Serán requeridos (2) disco(s) formateado(s)">));
     EXPECT_EQ(rowsOf("DEMO1\\NMHISTRA.DBF"), 12);
     call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMRESPAL.DBF"), text("R"), Value::logical(true)});
     EXPECT_EQ(call("RECCOUNT").asInt64(), 1);
@@ -212,7 +213,7 @@ TEST_F(HistoryBackupTest, RestoreWithAnEmptyDisketteLeavesTheHistoryAlone) {
     // Range, yes, diskette 1, diskette 2 (empty), no retry.
     drive().answer(1).answer(1).answer(1).answer(1).answer(2);
     EXPECT_FALSE(call("NOM0504", {text("2")}).asLogical());
-    EXPECT_TRUE(shownMessage("Disco no contiene informaci\xf3n de respaldo. \xbf Reintentar ?"));
+    EXPECT_TRUE(shownMessage(rt::uiText<u8"Disco no contiene información de respaldo. ¿ Reintentar ?">));
     EXPECT_EQ(rowsOf("DEMO1\\NMHISTRA.DBF"), 12);
     EXPECT_FALSE(fs::exists(folder() / "DEMO1" / "HISRES_Z.DBF"));
 }

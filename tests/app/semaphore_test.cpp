@@ -6,13 +6,14 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "runtime/lib/uitext.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/child_process.h"
 
 namespace apptest {
 namespace {
 
-const std::string kRed = "El Sem\xe1" "foro est\xe1 en rojo";
+const std::string kRed = rt::uiText<u8"El Semáforo está en rojo">;
 
 // Child jobs, run in the folder of the test that started them: "status", "lock" (SEMLOCK(2),
 // answering "Abandonar") and "crash" (takes the lock and ends without freeing it).
@@ -112,7 +113,7 @@ TEST_F(SemaphoreTest, UnattendedLockFreesALeftLockAndLogsItButNeverTakesAHeldOne
     int64_t h = app::semLockUnattended(2);
     ASSERT_GE(h, 0);
     EXPECT_TRUE(port().shown().empty());
-    EXPECT_NE(readFile(folder() / app::kSemaphoreLogFile).find("lo dej\xf3 en rojo un proceso que ya termin\xf3."),
+    EXPECT_NE(readFile(folder() / app::kSemaphoreLogFile).find(rt::uiText<u8"lo dejó en rojo un proceso que ya terminó.">),
               std::string::npos);
     EXPECT_EQ(app::semLockUnattended(2), -1);   // held by this open: refused, nothing asked
     EXPECT_TRUE(port().shown().empty());

@@ -5,6 +5,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/startup.h"
+#include "runtime/lib/uitext.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/child_process.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using rt::Value;
 
-const std::string kBusy = "FICHERO EMPL NO ESTA DISPONIBLE. \xbf Desea reintentar ?";
+const std::string kBusy = rt::uiText<u8"FICHERO EMPL NO ESTA DISPONIBLE. ¿ Desea reintentar ?">;
 
 class TableAccessTest : public AppTest {
 protected:
@@ -72,8 +73,8 @@ TEST_F(TableAccessTest, BorrowsAnAliasOpenPastAGap) {
     call("DBSELECTAREA", {num(1)});
     EXPECT_TRUE(call("USADA", {text("empl")}).asLogical());
     EXPECT_FALSE(call("ABRIR", {text("EMPL"), text("EMPL.DBF"), text("")}).asLogical());
-    EXPECT_EQ(port().last().message, "Atenci\xf3n..... Alias   << EMPL >>   ya est\xe1 en uso.....");
-    EXPECT_EQ(port().last().title, "Atenci\xf3n.... Error");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"Atención..... Alias   << EMPL >>   ya está en uso.....">);
+    EXPECT_EQ(port().last().title, rt::uiText<u8"Atención.... Error">);
     EXPECT_EQ(call("SELECT").asInt64(), 3);
     EXPECT_EQ(call("RECNO").asInt64(), 1);   // at its first record
     EXPECT_TRUE(book("ABIERTA", 3).asLogical());
@@ -88,7 +89,7 @@ TEST_F(TableAccessTest, BorrowsAnAliasOpenPastAGap) {
 TEST_F(TableAccessTest, RefusesPastTheFifteenthArea) {
     for (int area = 1; area <= 15; ++area) openIn(area, ("E" + std::to_string(area)).c_str());
     EXPECT_FALSE(call("ABRIR", {text("OTRA"), text("EMPL.DBF"), text("")}).asLogical());
-    EXPECT_EQ(port().last().message, "No hay \xe1reas de trabajo libres para abrir EMPL.");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"No hay áreas de trabajo libres para abrir EMPL.">);
     EXPECT_EQ(call("ALIAS", {num(16)}).str(), "");
 }
 
@@ -115,7 +116,7 @@ TEST_F(TableAccessTest, TableHeldExclusivelyIsTriedTwiceThenAsked) {
     ASSERT_EQ(port().shown().size(), 1u);   // no error dialog, just the question
     EXPECT_EQ(port().last().message, kBusy);
     EXPECT_EQ(port().last().buttons, (std::vector<std::string>{app::kYesWide, app::kNoWide}));
-    EXPECT_EQ(port().last().title, "Seleccione su opci\xf3n");
+    EXPECT_EQ(port().last().title, rt::uiText<u8"Seleccione su opción">);
     EXPECT_EQ(call("ALIAS", {num(1)}).str(), "");
 
     auto releasing = std::make_unique<ReleasingPort>();
@@ -186,10 +187,10 @@ TEST_F(TableAccessTest, RecordLockWaitsAreBounded) {
     ASSERT_TRUE(call("ABRIR", {text("EMPL"), text("EMPL.DBF"), text("")}).asLogical());
     EXPECT_FALSE(call("REC_LOCK", {num(2)}).asLogical());
     EXPECT_EQ(shownOf("Registro bloqueado. por favor espere ..."), 2u);
-    EXPECT_EQ(port().last().message, "Registro no est\xe1 disponible.");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"Registro no está disponible.">);
     // "No limit": a round of tries, then the question; "No" ends it.
     EXPECT_FALSE(call("REC_LOCK", {num(0)}).asLogical());
-    EXPECT_EQ(port().last().message, "Registro no est\xe1 disponible. \xbf Desea reintentar ?");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"Registro no está disponible. ¿ Desea reintentar ?">);
     EXPECT_EQ(shownOf("Registro bloqueado. por favor espere ..."), 2u + app::kLockRound);
     call("DBGOTO", {num(2)});
     EXPECT_TRUE(call("REC_LOCK").asLogical());

@@ -3,6 +3,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/tabledefs.h"
+#include "runtime/lib/uitext.h"
 #include "tests/app/app_fixture.h"
 
 namespace apptest {
@@ -113,7 +114,7 @@ TEST_F(TableBuildTest, TemplateStructureComesFromTheStructureTable) {
     EXPECT_TRUE(call("CREA_FIC", {text("nmvNoved.ini"), text("NOVED.TBL")}).asLogical());
     EXPECT_EQ(rows().size(), 3u);
     EXPECT_EQ(call("CREARDBF", {text("NMROTO.INI")}).arr()->size(), 0u);
-    EXPECT_EQ(port().last().message, "La estructura de NMROTO.INI en NMBASES.INI no es v\xe1lida.");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"La estructura de NMROTO.INI en NMBASES.INI no es válida.">);
     EXPECT_FALSE(call("CREA_FIC", {text("NMROTO.INI"), text("OTRA.DBF")}).asLogical());
     EXPECT_FALSE(there("OTRA.DBF"));
 }

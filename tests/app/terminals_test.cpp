@@ -6,6 +6,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/tabledefs.h"
+#include "runtime/lib/uitext.h"
 #include "tests/app/app_fixture.h"
 
 namespace apptest {
@@ -55,8 +56,8 @@ TEST_F(TerminalsTest, OnlyOtherActiveTerminalsCount) {
 TEST_F(TerminalsTest, MaintenanceCheckRefusesWhileOthersWork) {
     addRow("OTRATERM.002", "S");
     EXPECT_EQ(call("VERIFUSUA").asInt64(), app::kTerminalsBusy);
-    EXPECT_EQ(port().last().message, "Por favor reintente m\xe1s tarde.\nEn el momento hay Usuarios usando el Sistema.");
-    EXPECT_EQ(port().last().title, "Atenci\xf3n.....");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"Por favor reintente más tarde.\nEn el momento hay Usuarios usando el Sistema.">);
+    EXPECT_EQ(port().last().title, rt::uiText<u8"Atención.....">);
     EXPECT_FALSE(std::filesystem::exists(folder() / "EMP1" / "QVSemaph"));
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -235,7 +236,7 @@ using rt::Value;
 
 TEST(Control, DesignModeMovesByWholeGridSteps) {
     Value w = rt::send(rt::runtime().call("TWINDOW"), "New", {Value::integer(1), Value::integer(1), Value::integer(20), Value::integer(60),
-                                                              Value::string("Dise\xf1o")});
+                                                              Value::string(rt::uiText<u8"Diseño">)});
     ShowWindow(win::windowOf(w), SW_SHOW);
     Value c = childOf(w, 12, 20);
     win::setData(c, "lDrag", Value::logical(true));

@@ -1,6 +1,7 @@
 // Dialogs: from RORER.DLL and from templates built in memory, modal and modeless, nesting.
 #include <gtest/gtest.h>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -42,7 +43,7 @@ Value redefine(const Value& dlg, int id, std::function<void()> action = nullptr)
 
 Value rorer() { return rt::runtime().call("SETRESOURCES", {text("RORER.DLL")}); }
 
-const std::string kTitle = "Prueba de di\xe1logo";
+const std::string kTitle = rt::uiText<u8"Prueba de diálogo">;
 
 TEST(Dialog, ResourceDialogFromTheResourceLibraryOpensAndEnds) {
     ASSERT_NE(rorer().asInt64(), 0);

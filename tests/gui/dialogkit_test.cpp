@@ -2,6 +2,7 @@
 // C++, a dialog built in memory, a modeless run, and the kit's objects being the script's.
 #include <gtest/gtest.h>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -15,7 +16,7 @@ using rt::Value;
 using namespace guitest;
 namespace kit = win::kit;
 
-const std::string kTitle = "Prueba de di\xe1logo";
+const std::string kTitle = rt::uiText<u8"Prueba de diálogo">;
 constexpr int kName = 101, kOther = 102, kAccept = 400, kCancel = 401;
 
 void useRorer() { ASSERT_NE(rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")}).asInt64(), 0); }

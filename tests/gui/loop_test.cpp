@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/error.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -77,7 +78,7 @@ TEST(Resources, LibrariesAreCachedByNameWithoutRegardToCase) {
     ASSERT_NE(a.asInt64(), 0);
     EXPECT_EQ(a.asInt64(), b.asInt64());
     EXPECT_EQ(call("GETRESOURCES").asInt64(), a.asInt64());
-    EXPECT_EQ(call("LOADSTRING", {a, num(1)}).str(), "Sistema de N\xf3mina");
+    EXPECT_EQ(call("LOADSTRING", {a, num(1)}).str(), rt::uiText<u8"Sistema de Nómina">);
     EXPECT_NE(call("FINDRESOURCE", {a, Value::string("PRUEBA"), num(5)}).asInt64(), 0);
     EXPECT_EQ(call("SETRESOURCES", {Value::string("NOEXISTE.DLL")}).asInt64(), 0);
     EXPECT_EQ(call("GETRESOURCES").asInt64(), win::handleValue(GetModuleHandleW(nullptr)).asInt64());

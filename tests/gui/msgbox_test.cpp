@@ -1,6 +1,7 @@
 // Message boxes and the application's ALERT and DECIS: exact texts, buttons, answers.
 #include <gtest/gtest.h>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "tests/gui/harness.h"
 
@@ -16,13 +17,13 @@ TEST(MsgBox, MsgInfoShowsTheTextsAndAScreenshotHasContent) {
     std::string message;
     int colours = 0;
     GuiScript script;
-    script.waitUntil([&] { return (box = findWindow(L"#32770", "T\xedtulo")) != nullptr; })
+    script.waitUntil([&] { return (box = findWindow(L"#32770", rt::uiText<u8"Título">)) != nullptr; })
         .then([&] {
             message = messageBoxText(box);
             colours = saveScreenshot(box, "msginfo.bmp");
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
-    script.run([&] { rt::runtime().call("MSGINFO", {Value::number(1.5, 1), text("T\xedtulo")}); });
+    script.run([&] { rt::runtime().call("MSGINFO", {Value::number(1.5, 1), text(rt::uiText<u8"Título">)}); });
     EXPECT_EQ(message, "1.500000");
     EXPECT_GT(colours, 4);
 }
@@ -61,7 +62,7 @@ TEST(MsgBox, MsgYesNoAnswersTrueOnlyForYes) {
             PostMessageW(findWindow(L"#32770"), WM_COMMAND, static_cast<WPARAM>(press), 0);
         });
         Value answer;
-        script.run([&] { answer = rt::runtime().call("MSGYESNO", {text("\xbfSeguro?")}); });
+        script.run([&] { answer = rt::runtime().call("MSGYESNO", {text(rt::uiText<u8"¿Seguro?">)}); });
         EXPECT_EQ(answer.asLogical(), press == IDYES);
     }
 }
@@ -71,7 +72,7 @@ TEST(Alert, ShowsItsLinesButtonsAndTitle) {
     std::string shown, first, second;
     int colours = 0;
     GuiScript script;
-    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Atenci\xf3n.....")) != nullptr; })
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Atención.....">)) != nullptr; })
         .then([&] {
             shown = textOf(GetDlgItem(dlg, 100));
             first = textOf(GetDlgItem(dlg, 101));
@@ -81,10 +82,10 @@ TEST(Alert, ShowsItsLinesButtonsAndTitle) {
         });
     Value answer;
     script.run([&] {
-        answer = rt::runtime().call("ALERT", {text("L\xednea uno;L\xednea dos  "), Value::array({text("&Aceptar"), text("&Cancelar")}),
-                                              text("Atenci\xa2n.....")});
+        answer = rt::runtime().call("ALERT", {text(rt::uiText<u8"Línea uno;Línea dos  ">), Value::array({text("&Aceptar"), text("&Cancelar")}),
+                                              text(rt::oemText<u8"Atención.....">)});
     });
-    EXPECT_EQ(shown, "L\xednea uno\r\nL\xednea dos\r\n");
+    EXPECT_EQ(shown, rt::uiText<u8"Línea uno\r\nLínea dos\r\n">);
     EXPECT_EQ(first, "&Aceptar");
     EXPECT_EQ(second, "&Cancelar");
     EXPECT_GT(colours, 4);
@@ -95,7 +96,7 @@ TEST(Alert, DefaultsAndClosingAnswerZero) {
     HWND dlg = nullptr;
     std::string shown, button;
     GuiScript script;
-    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Atenci\xf3n...")) != nullptr; })
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Atención...">)) != nullptr; })
         .then([&] {
             shown = textOf(GetDlgItem(dlg, 100));
             button = textOf(GetDlgItem(dlg, 101));
@@ -103,7 +104,7 @@ TEST(Alert, DefaultsAndClosingAnswerZero) {
         });
     Value answer;
     script.run([&] { answer = rt::runtime().call("ALERT"); });
-    EXPECT_EQ(shown, "Di\xe1logo de Alerta\r\n");
+    EXPECT_EQ(shown, rt::uiText<u8"Diálogo de Alerta\r\n">);
     EXPECT_EQ(button, "&Aceptar");
     EXPECT_EQ(answer.asInt64(), 0);
 }
@@ -117,14 +118,14 @@ TEST(Alert, DecisAnswersSOnlyForSi) {
         HWND dlg = nullptr;
         std::string yes, no;
         GuiScript script;
-        script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Seleccione su opci\xf3n")) != nullptr; }).then([&] {
+        script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Seleccione su opción">)) != nullptr; }).then([&] {
             yes = textOf(GetDlgItem(dlg, 101));
             no = textOf(GetDlgItem(dlg, 102));
             if (c.yes) clickButton(GetDlgItem(dlg, 101));
             else PostMessageW(dlg, WM_CLOSE, 0, 0);
         });
         Value answer;
-        script.run([&] { answer = rt::runtime().call("DECIS", {text("\xa8Seguro?")}); });
+        script.run([&] { answer = rt::runtime().call("DECIS", {text(rt::oemText<u8"¿Seguro?">)}); });
         EXPECT_EQ(answer.str(), c.answer);
         EXPECT_EQ(yes, "   &Si   ");
         EXPECT_EQ(no, "   &No   ");

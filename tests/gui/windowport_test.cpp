@@ -11,6 +11,7 @@
 #include "app/winport/datedialog.h"
 #include "app/winport/progresswindow.h"
 #include "app/winport/windowport.h"
+#include "runtime/lib/uitext.h"
 #include "source/winapi/wintext.h"
 #include "tests/gui/harness.h"
 
@@ -53,7 +54,7 @@ TEST_F(WindowPort, AlertShowsItsTextsFocusesTheDefaultAndAnswersThePressedButton
     std::string shown, first, second;
     bool defaultFocused = false;
     GuiScript script;
-    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Atenci\xf3n.....")) != nullptr; }).then([&] {
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Atención.....">)) != nullptr; }).then([&] {
         shown = textOf(GetDlgItem(dlg, 100));
         first = textOf(GetDlgItem(dlg, 101));
         second = textOf(GetDlgItem(dlg, 102));
@@ -65,7 +66,7 @@ TEST_F(WindowPort, AlertShowsItsTextsFocusesTheDefaultAndAnswersThePressedButton
     // The title in the DOS code page, as the application keeps its literals.
     script.run([&] {
         answer = rt::runtime().call("ALERT", {text("Linea uno;Linea dos"), rt::Value::array({text("&Grabar"), text("&Cancelar")}),
-                                              text("Atenci\xa2n....."), rt::Value::integer(2)});
+                                              text(rt::oemText<u8"Atención.....">), rt::Value::integer(2)});
     });
     EXPECT_EQ(shown, "Linea uno\r\nLinea dos\r\n");
     EXPECT_EQ(first, "&Grabar");
@@ -78,8 +79,8 @@ TEST_F(WindowPort, AlertCourrShowsTrimmedLinesInAMultiLineField) {
     std::wstring cls;
     std::string shown;
     GuiScript script;
-    script.waitUntil([&] { return findWindow(L"#32770", "Atenci\xf3n...") != nullptr; }).then([&] {
-        HWND dlg = findWindow(L"#32770", "Atenci\xf3n...");
+    script.waitUntil([&] { return findWindow(L"#32770", rt::uiText<u8"Atención...">) != nullptr; }).then([&] {
+        HWND dlg = findWindow(L"#32770", rt::uiText<u8"Atención...">);
         cls = classOf(GetDlgItem(dlg, 100));
         shown = textOf(GetDlgItem(dlg, 100));
         clickButton(GetDlgItem(dlg, 101));
@@ -95,8 +96,8 @@ TEST_F(WindowPort, AlertCourrShowsTrimmedLinesInAMultiLineField) {
 TEST_F(WindowPort, DecisClosedAnswersNo) {
     std::string yes;
     GuiScript script;
-    script.waitUntil([&] { return findWindow(L"#32770", "Seleccione su opci\xf3n") != nullptr; }).then([&] {
-        HWND dlg = findWindow(L"#32770", "Seleccione su opci\xf3n");
+    script.waitUntil([&] { return findWindow(L"#32770", rt::uiText<u8"Seleccione su opción">) != nullptr; }).then([&] {
+        HWND dlg = findWindow(L"#32770", rt::uiText<u8"Seleccione su opción">);
         yes = textOf(GetDlgItem(dlg, 101));
         PostMessageW(dlg, WM_CLOSE, 0, 0);
     });
@@ -109,12 +110,12 @@ TEST_F(WindowPort, DecisClosedAnswersNo) {
 TEST_F(WindowPort, InformShowsAMessageBoxWithTheTexts) {
     std::string message;
     GuiScript script;
-    script.waitUntil([&] { return findWindow(L"#32770", "Atenci\xf3n.....") != nullptr; }).then([&] {
-        HWND box = findWindow(L"#32770", "Atenci\xf3n.....");
+    script.waitUntil([&] { return findWindow(L"#32770", rt::uiText<u8"Atención.....">) != nullptr; }).then([&] {
+        HWND box = findWindow(L"#32770", rt::uiText<u8"Atención.....">);
         message = messageBoxText(box);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
-    script.run([&] { app::msgStop("No se pudo abrir la tabla", "Atenci\xf3n....."); });
+    script.run([&] { app::msgStop("No se pudo abrir la tabla", rt::uiText<u8"Atención.....">); });
     EXPECT_EQ(message, "No se pudo abrir la tabla");
 }
 
@@ -162,7 +163,7 @@ TEST_F(WindowPort, ErrorDialogOffersOnlyTheAllowedWaysOut) {
 
 TEST_F(WindowPort, PickRowAnswersTheChosenRowOrMinusOne) {
     for (bool choose : {true, false}) {
-        ui::PickList list{"Seleccione Empleado", {"C\xf3" "digo", "Nombre"}, {{"001", "ANA"}, {"002", "LUIS"}, {"003", "EVA"}}, 1};
+        ui::PickList list{"Seleccione Empleado", {rt::uiText<u8"Código">, "Nombre"}, {{"001", "ANA"}, {"002", "LUIS"}, {"003", "EVA"}}, 1};
         GuiScript script;
         script.waitUntil([&] { return findWindow(L"#32770", list.title) != nullptr; }).then([&] {
             HWND dlg = findWindow(L"#32770", list.title);
@@ -199,7 +200,7 @@ TEST_F(WindowPort, WaitAndMeterShowTheirTextAndProgressUntilClosed) {
 
 // The question dialogs' ids: the date fields from 101, the accept and way-out buttons.
 constexpr int kFrom = 101, kTo = 102, kAccept = 400, kCancel = 401;
-const std::string kBadDate = "Fecha inv\xe1lida. Escr\xed" "bala como dd-mm-aaaa.";
+const std::string kBadDate = rt::uiText<u8"Fecha inválida. Escríbala como dd-mm-aaaa.">;
 
 int64_t day(int d, int m, int y) { return app::dayOf(y, m, d); }
 
@@ -262,7 +263,7 @@ TEST_F(WindowPort, BadDateIsRefusedAndTheDialogStaysOpenUntilCorrected) {
         typeInto(GetDlgItem(dlg, kTo), "");
         clickButton(GetDlgItem(dlg, kAccept));
     });
-    script.waitUntil([&] { return (box = findWindow(L"#32770", "Atenci\xf3n.....")) != nullptr; }).then([&] {
+    script.waitUntil([&] { return (box = findWindow(L"#32770", rt::uiText<u8"Atención.....">)) != nullptr; }).then([&] {
         told = messageBoxText(box);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
@@ -304,7 +305,7 @@ TEST_F(WindowPort, ConfirmedRangeIsReadOnlyWithTheFocusOnAccept) {
         bool fieldsLocked = false, acceptFocused = false;
         std::string toShown;
         GuiScript script;
-        script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Rango fechas para reversi\xf3n")) != nullptr; }).then([&] {
+        script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Rango fechas para reversión">)) != nullptr; }).then([&] {
             HWND from = GetDlgItem(dlg, kFrom), to = GetDlgItem(dlg, kTo);
             fieldsLocked = !IsWindowEnabled(from) && !IsWindowEnabled(to) && (GetWindowLongW(from, GWL_STYLE) & ES_READONLY) &&
                            (GetWindowLongW(to, GWL_STYLE) & ES_READONLY);
@@ -313,7 +314,7 @@ TEST_F(WindowPort, ConfirmedRangeIsReadOnlyWithTheFocusOnAccept) {
             clickButton(GetDlgItem(dlg, press));
         });
         bool accepted = press != kAccept;
-        script.run([&] { accepted = ui::port().confirmDateRange("Rango fechas para reversi\xf3n", day(16, 3, 2026), day(31, 3, 2026)); });
+        script.run([&] { accepted = ui::port().confirmDateRange(rt::uiText<u8"Rango fechas para reversión">, day(16, 3, 2026), day(31, 3, 2026)); });
         EXPECT_TRUE(fieldsLocked);
         EXPECT_TRUE(acceptFocused);
         EXPECT_EQ(toShown, "31-03-2026");
@@ -352,9 +353,9 @@ TEST_F(WindowPort, PayrollDateDialogHasOneButtonAndGivesTheDateAsLeft) {
 
 TEST_F(WindowPort, OptionGroupsShowTheWrappedTextAndAnswerTheChoicesAccepted) {
     std::string warning;
-    for (int i = 0; i < 4; ++i) warning += "Este es un proceso que debe ser utilizado s\xf3lo al iniciar su empresa. ";
+    for (int i = 0; i < 4; ++i) warning += rt::uiText<u8"Este es un proceso que debe ser utilizado sólo al iniciar su empresa. ">;
     for (bool accept : {true, false}) {
-        ui::OptionGroups d{"Par\xe1metros Generales", {{{"Redondear", "Dos decimales"}, 1}, {{"Por mes", "Por quincena"}, 2}},
+        ui::OptionGroups d{rt::uiText<u8"Parámetros Generales">, {{{"Redondear", "Dos decimales"}, 1}, {{"Por mes", "Por quincena"}, 2}},
                            warning};
         d.acceptButton = "&Grabar";
         HWND dlg = nullptr;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/lib/uitext.h"
 #include "tests/payroll/posting_fixture.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(AccountPickerTest, DetailAccountsOfTheLinkedCompany) {
     port().answer(1);   // the second row in code order: 5105
     EXPECT_EQ(pick("1105").str(), "5105");
     EXPECT_EQ(port().last().kind, "pick");
-    EXPECT_EQ(port().last().title, "Seleccione C\xf3" "digo Contable para Integraci\xf3n con Kestrune Ostrivane Plus...");
+    EXPECT_EQ(port().last().title, rt::uiText<u8"Seleccione Código Contable para Integración con Kestrune Ostrivane Plus...">);
     EXPECT_EQ(port().last().message, "Plan contable de:   Contable Uno");
     EXPECT_TRUE(pick("1105").isNil());   // left without a choice
 }
@@ -76,7 +77,7 @@ TEST_F(AccountPickerTest, MessagesWhenTheLinkIsBroken) {
     port().answer(0);
     EXPECT_EQ(pick("9999").str(), "1105");
     EXPECT_EQ(port().shown()[port().shown().size() - 2].message,
-              "El C\xf3" "digo registrado anteriormente no existe ahora en el P.U.C.");
+              rt::uiText<u8"El Código registrado anteriormente no existe ahora en el P.U.C.">);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/payroll/conceptstore.h"
 #include "app/payroll/conceptviews.h"
 #include "app/shell/tableaccess.h"
+#include "runtime/lib/uitext.h"
 #include "tests/payroll/posting_fixture.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST_F(ConceptStoreTest, RefusedEntriesStoreNothing) {
         {"A20", "", "{a}+{b}+{c}+{d}+{e}+{f}", kBadExpression},                // six prompts
         {"A20", "", "CON_A20 + 1", kBadExpression},                            // refers to itself
         {"D01", "", "1", "Concepto ya existe"},                                // code taken
-        {"  ", "", "1", "El c\xf3" "digo del concepto no puede quedar vac\xedo."},
+        {"  ", "", "1", rt::uiText<u8"El código del concepto no puede quedar vacío.">},
     };
     std::vector<std::string> concepts = conceptRows(), descriptions = descriptionRows();
     for (const auto& c : cases) {
@@ -146,8 +147,8 @@ TEST_F(ConceptStoreTest, DeletionMarksBothRowsUnlessTheConceptHasRows) {
     for (const char* used : {"A10", "A11"}) {
         goToConcept(used);
         EXPECT_FALSE(app::payroll::deleteCurrentConcept()) << used;
-        EXPECT_EQ(port().last().message, "Este Concepto no puede ser borrado por tener movimientos registrados\nen "
-                                         "Novedades o en el Hist\xf3rico de alg\xfan trabajador.\nElimine primero dichos movimientos");
+        EXPECT_EQ(port().last().message, rt::uiText<u8"Este Concepto no puede ser borrado por tener movimientos registrados\nen "
+                                         "Novedades o en el Histórico de algún trabajador.\nElimine primero dichos movimientos">);
     }
     goToConcept("D01");
     port().answer(2);   // "No": nothing deleted
@@ -217,11 +218,11 @@ TEST_F(ConceptStoreTest, ViewAndTrialResult) {
     ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
     goToConcept("D01");
     call("MUESTRACOND");
-    EXPECT_EQ(port().last().title, "Condici\xf3n  D01");
+    EXPECT_EQ(port().last().title, rt::uiText<u8"Condición  D01">);
     EXPECT_EQ(port().last().buttons, std::vector<std::string>{"Cerrar"});
     call("CALCULOVIRTUAL", {text("D01"), text(""), text("SUELDO * 0.04")});
-    EXPECT_EQ(port().last().message, "Concepto   :  D01\n\nTrabajador :  E01\n\nResultado  :  -96.00\n\n"
-                                     "Condici\xf3n  :  \n\nF\xf3rmula    :  SUELDO * 0.04");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"Concepto   :  D01\n\nTrabajador :  E01\n\nResultado  :  -96.00\n\n"
+                                     "Condición  :  \n\nFórmula    :  SUELDO * 0.04">);
 }
 
 }  // namespace

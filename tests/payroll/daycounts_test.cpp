@@ -1,6 +1,7 @@
 // Commercial day counts, month steps, working days, time differences and durations in words.
 #include "app/payroll/daycounts.h"
 
+#include "runtime/lib/uitext.h"
 #include "tests/payroll/payroll_fixture.h"
 
 namespace {
@@ -65,9 +66,9 @@ TEST_F(PayrollTest, TiempoFillsTheCallersVariables) {
 }
 
 TEST_F(PayrollTest, NTotTimeInWords) {
-    EXPECT_EQ(callText("NTOTTIME", {rt::Value::integer(400)}), " 1 a\xf1o,  1 mes, 10 d\xed" "as");
-    EXPECT_EQ(callText("NTOTTIME", {rt::Value::integer(360)}), " 1 a\xf1o");
-    EXPECT_EQ(callText("NTOTTIME", {rt::Value::integer(781)}), " 2 a\xf1os,  2 meses,  1 d\xed" "a");
+    EXPECT_EQ(callText("NTOTTIME", {rt::Value::integer(400)}), rt::uiText<u8" 1 año,  1 mes, 10 días">);
+    EXPECT_EQ(callText("NTOTTIME", {rt::Value::integer(360)}), rt::uiText<u8" 1 año">);
+    EXPECT_EQ(callText("NTOTTIME", {rt::Value::integer(781)}), rt::uiText<u8" 2 años,  2 meses,  1 día">);
     EXPECT_EQ(callText("NTOTTIME", {rt::Value::integer(0)}), "");
 }
 

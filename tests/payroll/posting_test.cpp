@@ -4,6 +4,7 @@
 #include "app/shell/semaphore.h"
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
+#include "runtime/lib/uitext.h"
 #include "tests/payroll/posting_fixture.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(PostingFlow, ReversalGivesBackTheCompanyAsItWas) {
     EXPECT_EQ(loanOf("E01"), 120);
     EXPECT_EQ(textVar("G_FECHA"), "15-01-2024");
     call("NOM0502");
-    EXPECT_TRUE(shownText("No hay N\xf3mina para reversar"));
+    EXPECT_TRUE(shownText(rt::uiText<u8"No hay Nómina para reversar">));
 }
 
 TEST_F(PostingFlow, EachPostingReadsTheConceptsAsTheyAreThen) {
@@ -86,7 +87,7 @@ TEST_F(PostingFlow, AnErrorStopMarksThePeriodIncomplete) {
     addConcepts({{"A09", "", "IIF(TRIM(CODTRA)=='E03', (ERROR := 1) * 0 + 7, 0)"}});
     State before = state();
     call("NOM0501");
-    EXPECT_TRUE(shownText("Actualizaci\xf3n incompleta. Ud. debe cancelar actualizaci\xf3n."));
+    EXPECT_TRUE(shownText(rt::uiText<u8"Actualización incompleta. Ud. debe cancelar actualización.">));
     EXPECT_EQ(rowsOf("NMFECNOM.DBF"), std::vector<std::string>{"01-01-2024|15-01-2024|I|"});
     EXPECT_TRUE(amount("E01", "H01"));
     EXPECT_TRUE(amount("E02", "A01"));
@@ -96,7 +97,7 @@ TEST_F(PostingFlow, AnErrorStopMarksThePeriodIncomplete) {
     EXPECT_FALSE(app::logicalVar("G_ACTSAL"));
 
     call("NOM0501");                               // refused until reversed
-    EXPECT_TRUE(shownText("est\xe1 incompleta"));
+    EXPECT_TRUE(shownText(rt::uiText<u8"está incompleta">));
     EXPECT_EQ(rowsOf("NMFECNOM.DBF").size(), 1u);
 
     call("NOM0502");
@@ -133,7 +134,7 @@ TEST_F(PostingFlow, TheDialogAndTheQuestionCanCancel) {
     EXPECT_EQ(rowsOf("NMFECNOM.DBF").size(), 1u);
     bool offered = false;
     for (const auto& s : port().shown())
-        if (s.title == "Rango fechas para Actualizaci\xf3n de N\xf3mina" && s.message.find("01-01-2024") != std::string::npos)
+        if (s.title == rt::uiText<u8"Rango fechas para Actualización de Nómina"> && s.message.find("01-01-2024") != std::string::npos)
             offered = true;
     EXPECT_TRUE(offered);
 }
@@ -254,7 +255,7 @@ TEST_F(PostingTest, AnAutomaticReversalAfterAKilledPostingAsksNothing) {
     EXPECT_EQ(state(), before);
     EXPECT_EQ(questionsSince(shownBefore), "");
     EXPECT_EQ(readFile(folder() / "EMP1" / "QVSemaph")[0], '\0');
-    EXPECT_NE(readFile(folder() / "EMP1" / app::kSemaphoreLogFile).find("la terminal TERM01 que ya termin\xf3"),
+    EXPECT_NE(readFile(folder() / "EMP1" / app::kSemaphoreLogFile).find(rt::uiText<u8"la terminal TERM01 que ya terminó">),
               std::string::npos);
 }
 
@@ -320,8 +321,8 @@ TEST_F(PostingTest, AnAutomaticReversalFailsWhileALiveHolderKeepsTheSemaphore) {
     EXPECT_EQ(questionsSince(shownBefore), "");
     EXPECT_EQ(port().last().kind, "stop");
     EXPECT_EQ(port().last().message,
-              "El Sem\xe1" "foro de la empresa est\xe1 en rojo: la terminal TERM02 trabaja en ella.\n"
-              "Por favor reintente m\xe1s tarde.");
+              rt::uiText<u8"El Semá" "foro de la empresa está en rojo: la terminal TERM02 trabaja en ella.\n"
+              "Por favor reintente más tarde.">);
     app::semUnlock(held);
     EXPECT_TRUE(call("NOM0502").asLogical());
     EXPECT_EQ(state(), empty);

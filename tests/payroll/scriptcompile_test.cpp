@@ -8,6 +8,7 @@
 #include "runtime/lib/process.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/scriptcompile.h"
+#include "runtime/lib/uitext.h"
 #include "script/interpreter.h"
 #include "tests/app/app_fixture.h"
 
@@ -62,7 +63,7 @@ TEST_F(ScriptCompileTest, BadScriptGivesFalseAndTheMessage) {
     write("SCRIPTS/BAD.PCM", "an old module that must not pass for the new one");
     EXPECT_FALSE(apptest::call("COMPILA", {apptest::text("BAD.PRG")}).asLogical());
     EXPECT_EQ(port().last().message, kCompileFailed);
-    EXPECT_EQ(port().last().title, "Atenci\xf3n.....");
+    EXPECT_EQ(port().last().title, rt::uiText<u8"Atención.....">);
     EXPECT_FALSE(fs::exists("SCRIPTS/BAD.PCM"));
     EXPECT_FALSE(fs::exists("SCRIPTS/BAD.PCM.tmp"));
 }

@@ -9,6 +9,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/memfile.h"
 #include "tests/payroll/posting_fixture.h"
 
@@ -82,7 +83,7 @@ TEST_F(Utilities, GeneralParametersAreSavedOnlyWhenAsked) {
         if (!c.choices.empty()) port().pickOptions(c.choices);
         port().answer(c.button);
         call("NOM0606");
-        EXPECT_EQ(port().last().title, "Par\xe1metros Generales");
+        EXPECT_EQ(port().last().title, rt::uiText<u8"Parámetros Generales">);
         EXPECT_EQ(app::logicalVar("G_REDONDEO"), c.roundingAfter);
         EXPECT_EQ(app::logicalVar("LDESCQUINC"), c.transportAfter);
         bool saved = call("FILE", {text("EMP1\\REDONDO.MEM")}).asLogical();
@@ -122,7 +123,7 @@ TEST_F(Utilities, WorkingWeekIsKeptInTheIniAndTheCompanyOnlyWhenAccepted) {
         call("SETSEMANA");
         EXPECT_EQ(port().last().kind, "options");
         EXPECT_NE(port().last().message.find("reeditar las Novedades"), std::string::npos);
-        EXPECT_EQ(port().last().buttons, (std::vector<std::string>{"Semana de cinco d\xed" "as", "Semana de seis d\xed" "as"}));
+        EXPECT_EQ(port().last().buttons, (std::vector<std::string>{rt::uiText<u8"Semana de cinco días">, rt::uiText<u8"Semana de seis días">}));
         EXPECT_EQ(app::logicalVar("LWKSABADO"), c.sixAfter);
         bool saved = call("FILE", {text("EMP1\\TarvelParm.mem")}).asLogical();
         ASSERT_EQ(saved, c.button == 1);
@@ -267,7 +268,7 @@ TEST_F(EmployeeLookups, DepartmentsAndPaymentForms) {
     EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
     EXPECT_EQ(rt::upperName(call("GRUPY", {text("D9")}).str()), "D9");
     const std::pair<const char*, const char*> forms[] = {
-        {"C", "Cheque  "}, {"D", "Dep\xf3sito"}, {"E", "Efectivo"}, {"X", "        "}, {"", "        "}};
+        {"C", "Cheque  "}, {"D", rt::uiText<u8"Depósito">}, {"E", "Efectivo"}, {"X", "        "}, {"", "        "}};
     for (const auto& [letter, word] : forms) EXPECT_EQ(call("FORMY", {text(letter)}).str(), word);
 }
 
@@ -296,16 +297,16 @@ TEST_F(EmployeeLookups, DuplicateCodes) {
     for (const Case& c : cases) {
         app::setPublic("LREG", num(c.editing));
         size_t shown = port().shown().size();
-        EXPECT_EQ(call("CHK_CLAVE", {text(c.key), text("C\xf3" "digo")}).asLogical(), c.free) << c.key << c.editing;
+        EXPECT_EQ(call("CHK_CLAVE", {text(c.key), text(rt::uiText<u8"Código">)}).asLogical(), c.free) << c.key << c.editing;
         EXPECT_EQ(call("RECNO").asInt64(), e02);              // the current row stays
         bool told = port().shown().size() > shown;
         EXPECT_EQ(told, !c.free && std::string(c.key) != "            ");
         if (told) {
-            EXPECT_EQ(port().last().message, "C\xf3" "digo ya existe");
+            EXPECT_EQ(port().last().message, rt::uiText<u8"Código ya existe">);
         }
     }
     rt::runtime().keyboard.setLastKey(5);                      // left upwards: not checked
-    EXPECT_TRUE(call("CHK_CLAVE", {text("E01         "), text("C\xf3" "digo")}).asLogical());
+    EXPECT_TRUE(call("CHK_CLAVE", {text("E01         "), text(rt::uiText<u8"Código">)}).asLogical());
     rt::runtime().keyboard.setLastKey(0);
 }
 

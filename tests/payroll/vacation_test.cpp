@@ -4,6 +4,7 @@
 // stopping the posting cleanly, NO_VACAC and CHECKVACAC.
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
+#include "runtime/lib/uitext.h"
 #include "tests/payroll/posting_fixture.h"
 
 namespace {
@@ -180,9 +181,9 @@ TEST_F(VacationTest, ThePreviousVacationQuestionIsAskedOnlyOfAnOperator) {
     port().answer(1);   // "No"
     EXPECT_EQ(call("ACCTATRAVC", {text("31-12-2023")}).asInt64(), 0);
     ASSERT_EQ(port().shown().size(), shown + 1);
-    EXPECT_EQ(port().last().title, "Atenci\xf3n");
+    EXPECT_EQ(port().last().title, rt::uiText<u8"Atención">);
     EXPECT_EQ(port().last().message, "Desea actualizar campo FVac_Ant,\n\"Fecha Vacaciones Anteriores\" ?");
-    EXPECT_EQ(port().last().buttons, (std::vector<std::string>{"  &No  ", "  &S\xed  "}));
+    EXPECT_EQ(port().last().buttons, (std::vector<std::string>{"  &No  ", rt::uiText<u8"  &Sí  ">}));
     EXPECT_EQ(employeeField("E01", "FVAC_ANT").julian(), dateOf(2022, 1, 1).julian());
     port().answer(2);   // "Sí"
     call("ACCTATRAVC", {newDate});
@@ -211,7 +212,7 @@ TEST_F(VacationTest, ABusyVacationTableAsksTheOperatorAndStopsAnAutomaticPosting
     onEmployee("E01");
     port().answer(2);   // do not retry
     EXPECT_DOUBLE_EQ(call("ACTUALVC", {text("15"), text("DIASACVC")}).asDouble(), 15);
-    EXPECT_EQ(port().last().message, "FICHERO nmvVacac NO ESTA DISPONIBLE. \xbf Desea reintentar ?");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"FICHERO nmvVacac NO ESTA DISPONIBLE. ¿ Desea reintentar ?">);
     app::closeTable("NMCTATRA");
 
     automatic(true);
@@ -220,7 +221,7 @@ TEST_F(VacationTest, ABusyVacationTableAsksTheOperatorAndStopsAnAutomaticPosting
     State before = fullState();
     size_t questions = port().shown().size();
     call("NOM0501");
-    EXPECT_TRUE(shownText("Actualizaci\xf3n incompleta. Ud. debe cancelar actualizaci\xf3n."));
+    EXPECT_TRUE(shownText(rt::uiText<u8"Actualización incompleta. Ud. debe cancelar actualización.">));
     EXPECT_EQ(rowsOf("NMFECNOM.DBF"), std::vector<std::string>{"01-01-2024|15-01-2024|I|"});
     for (size_t i = questions; i < port().shown().size(); ++i) EXPECT_NE(port().shown()[i].kind, "choose");
     EXPECT_DOUBLE_EQ(employeeField("E01", "DIASACVC").asDouble(), 20);
@@ -241,7 +242,7 @@ TEST_F(VacationTest, ALockedEmployeeRowStopsAnAutomaticPostingCleanly) {
                     .asLogical());
     ASSERT_TRUE(call("RLOCK").asLogical());   // another screen holds E01's row
     call("NOM0501");
-    EXPECT_TRUE(shownText("Actualizaci\xf3n incompleta."));
+    EXPECT_TRUE(shownText(rt::uiText<u8"Actualización incompleta.">));
     EXPECT_EQ(rowsOf("NMFECNOM.DBF"), std::vector<std::string>{"01-01-2024|15-01-2024|I|"});
     call("DBSELECTAREA", {num(20)});
     call("DBCLOSEAREA");

@@ -1,5 +1,6 @@
 // The format library's dialog MAKEQVFTE through the UI port, and the start script run by
 // the start-up.
+#include "runtime/lib/uitext.h"
 #include "tests/reports/reports_fixture.h"
 
 #include <deque>
@@ -65,7 +66,7 @@ TEST_F(FormatDialogTest, OptionsRunTheLibraryOperationsAndThePickFillsTheField) 
     EXPECT_EQ(dialog().seen[0].cancelButton, "&Salir");
     EXPECT_EQ(app::var("NX").asInt64(), 9);              // run from the library
     EXPECT_EQ(scriptText("UNO.RPU"), "NX := 9");            // extracted again
-    EXPECT_EQ(dialog().shown()[0].title, "Precauci\xf3n............");
+    EXPECT_EQ(dialog().shown()[0].title, rt::uiText<u8"Precaución............">);
     EXPECT_EQ(dialog().shown()[1].kind, "pick");
 }
 

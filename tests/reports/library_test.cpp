@@ -1,6 +1,7 @@
 // The format library: INCLUIR and EXTRAER give back the same text, a replaced text keeps its
 // place, an interrupted rewrite loses nothing, VACIAR writes every text out, and the missing
 // index waits a bounded time for a library held elsewhere.
+#include "runtime/lib/uitext.h"
 #include "tests/reports/reports_fixture.h"
 
 #include <fstream>
@@ -16,7 +17,7 @@ using apptest::waitForFile;
 
 const std::vector<std::pair<std::string, std::string>> kTexts = {
     {"UNO.RPU", "nA := 1\r\nnA + 1\r\n"},
-    {"DOS.RPO", "// dos\r\n\"d\xf3s\"\r\n\r\n\r\n\r\nfin"},
+    {"DOS.RPO", rt::uiText<u8"// dos\r\n\"dós\"\r\n\r\n\r\n\r\nfin">},
     {"TRES.RPU", "x"},
 };
 
@@ -79,7 +80,7 @@ TEST_F(LibraryTest, MissingSourceOrFormatIsSaid) {
     EXPECT_FALSE(scriptThere("NADA.RPU"));
     script("NOMBRELARGO.RPU", "x");   // 15 characters: NOMBRE would cut it
     call("INCLUIR", {text("NOMBRELARGO.RPU")});
-    EXPECT_EQ(port().last().message, "El nombre del formato NOMBRELARGO.RPU tiene m\xe1s de 12 caracteres");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"El nombre del formato NOMBRELARGO.RPU tiene más de 12 caracteres">);
     EXPECT_TRUE(scriptThere("NOMBRELARGO.RPU"));
     EXPECT_TRUE(app::reports::libraryRows().empty());
 }
@@ -132,7 +133,7 @@ TEST_F(LibraryTest, EmptyingWritesEveryTextOutAndLeavesAnEmptyLibrary) {
     port().answer(1);   // the closing message
     call("VACIAR");
     EXPECT_EQ(scriptText("UNO.RPU"), "nA := 1\r\nnA + 1 ");             // line end gone, odd length padded
-    EXPECT_EQ(scriptText("DOS.RPO"), "// dos\r\n\"d\xf3s\"\r\n\r\n\r\nfin");  // four line ends: three left
+    EXPECT_EQ(scriptText("DOS.RPO"), rt::uiText<u8"// dos\r\n\"dós\"\r\n\r\n\r\nfin">);  // four line ends: three left
     EXPECT_EQ(scriptText("TRES.RPU"), "x ");
     EXPECT_TRUE(app::reports::libraryRows().empty());
     EXPECT_EQ(std::filesystem::file_size(folder() / "nmFuente.dbt"), 0u);
@@ -207,7 +208,7 @@ TEST_F(LibraryTest, MissingIndexWaitsBoundedlyThenAsks) {
         auto previous = app::ui::installPort(std::move(p));
         run("uno.rpu");
         ASSERT_EQ(shown.shown().size(), 1u);
-        EXPECT_NE(shown.shown()[0].message.find("\xbf Desea reintentar ?"), std::string::npos);
+        EXPECT_NE(shown.shown()[0].message.find(rt::uiText<u8"¿ Desea reintentar ?">), std::string::npos);
         EXPECT_EQ(app::var("NX").asInt64(), answer == 1 ? 5 : 0);
         EXPECT_EQ(std::filesystem::exists(folder() / "nmFuente.cdx"), answer == 1);
         app::ui::installPort(std::move(previous));

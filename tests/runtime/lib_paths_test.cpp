@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "tests/runtime/lib_files_support.h"
 
 namespace {
@@ -98,10 +99,10 @@ TEST_F(PathsTest, ExactSpellingWinsOverCaseVariants) {
 
 TEST_F(PathsTest, AnsiNamesMeetUtf8NamesOnDisk) {
     // "Nómina.txt" in code page 1252, written by the program; read back upper-cased.
-    EXPECT_TRUE(call("MEMOWRIT", {text("N\xF3mina.txt"), text("pago"), Value::logical(false)}).asLogical());
+    EXPECT_TRUE(call("MEMOWRIT", {text(rt::uiText<u8"Nómina.txt">), text("pago"), Value::logical(false)}).asLogical());
     EXPECT_TRUE(std::filesystem::exists(u8"N\u00f3mina.txt"));
-    EXPECT_EQ(call("MEMOREAD", {text("N\xD3MINA.TXT")}).str(), "pago");
-    EXPECT_EQ(rowNames(call("DIRECTORY", {text("N*.txt")})), std::vector<std::string>{"N\xF3mina.txt"});
+    EXPECT_EQ(call("MEMOREAD", {text(rt::uiText<u8"NÓMINA.TXT">)}).str(), "pago");
+    EXPECT_EQ(rowNames(call("DIRECTORY", {text("N*.txt")})), std::vector<std::string>{rt::uiText<u8"Nómina.txt">});
 }
 #endif
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/lib/regex.h"
+#include "runtime/lib/uitext.h"
 #include "tests/runtime/lib_io_helpers.h"
 #include "tests/runtime/runtime_state.h"
 
@@ -32,7 +33,7 @@ TEST(Regex, TableOfCases) {
         {"REGEXMATCH", {text("\\d+"), text("12a")}, ".F."},            // must cover the whole text
         {"REGEXMATCH", {text("a|ab"), text("ab")}, ".T."},              // backtracks to the longer branch
         {"REGEXMATCH", {text(""), text("")}, ".T."},
-        {"REGEXMATCH", {text("ni\xF1o"), text("ni\xF1o")}, ".T."},     // code page 1252 bytes as they are
+        {"REGEXMATCH", {text(rt::uiText<u8"niño">), text(rt::uiText<u8"niño">)}, ".T."},     // code page 1252 bytes as they are
         {"REGEXSEARCH", {text("(\\w+)@(\\w+)\\.com"), text("mail: ana@corp.com now")},
          "{\"ana@corp.com\", \"ana\", \"corp\"}"},
         {"REGEXSEARCH", {text("x(y)?z"), text("axz")}, "{\"xz\", \"\"}"},   // unset group reads ""
@@ -51,11 +52,11 @@ TEST(Regex, TableOfCases) {
         {"REGEXSPLIT", {text("x*"), text("axxb")}, "{\"a\", \"b\"}"},
         {"REGEXSPLIT", {text(","), text("")}, "{\"\"}"},
         // Accented letters are letters, and offsets count the program's bytes.
-        {"REGEXSEARCH", {text("\\w+"), text("  A\xF1o nuevo")}, "{\"A\xF1o\"}"},
-        {"REGEXSEARCH", {text("\\w"), text("\xE1\xE9"), num(2)}, "{\"\xE9\"}"},
-        {"REGEXREPLACE", {text("(\\w+) (\\w+)"), text("Jos\xE9 Pe\xF1" "a"), text("$2, $1")}, "\"Pe\xF1" "a, Jos\xE9\""},
-        {"REGEXSPLIT", {text("\xF1"), text("a\xF1" "b\xF1" "c")}, "{\"a\", \"b\", \"c\"}"},
-        {"REGEXMATCH", {text("(?i)pe\xF1" "a"), text("PE\xD1" "A")}, ".T."},
+        {"REGEXSEARCH", {text("\\w+"), text(rt::uiText<u8"  Año nuevo">)}, rt::uiText<u8"{\"Año\"}">},
+        {"REGEXSEARCH", {text("\\w"), text(rt::uiText<u8"áé">), num(2)}, rt::uiText<u8"{\"é\"}">},
+        {"REGEXREPLACE", {text("(\\w+) (\\w+)"), text(rt::uiText<u8"José Peña">), text("$2, $1")}, rt::uiText<u8"\"Peña, José\"">},
+        {"REGEXSPLIT", {text(rt::uiText<u8"ñ">), text(rt::uiText<u8"añbñc">)}, "{\"a\", \"b\", \"c\"}"},
+        {"REGEXMATCH", {text(rt::uiText<u8"(?i)peña">), text(rt::uiText<u8"PEÑA">)}, ".T."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.function) + " " + show(c.args[0]) + " " + show(c.args[1]));
@@ -68,7 +69,7 @@ TEST(Regex, SearchReportsThePosition) {
     Value r = callFn("REGEXSEARCH", {text("b+"), text("aabbb"), Value(), Value::byRef(&pos)});
     EXPECT_EQ(show(r), "{\"bbb\"}");
     EXPECT_EQ(pos.value.asInt64(), 3);
-    callFn("REGEXSEARCH", {text("d"), text("\xF1\xF1" "d"), Value(), Value::byRef(&pos)});
+    callFn("REGEXSEARCH", {text("d"), text(rt::uiText<u8"ññd">), Value(), Value::byRef(&pos)});
     EXPECT_EQ(pos.value.asInt64(), 3);
     callFn("REGEXSEARCH", {text("z"), text("aabbb"), num(1), Value::byRef(&pos)});
     EXPECT_EQ(pos.value.asInt64(), 0);
@@ -81,7 +82,7 @@ TEST(Regex, CompiledPatternCarriesItsOptions) {
     ASSERT_TRUE(caseless.isObject());
     EXPECT_FALSE(callFn("REGEXMATCH", {plain, text("ABC")}).asLogical());
     EXPECT_TRUE(callFn("REGEXMATCH", {caseless, text("ABC")}).asLogical());
-    EXPECT_TRUE(callFn("REGEXMATCH", {callFn("REGEXCOMP", {text("a\xF1o"), logical(false)}), text("A\xD1O")}).asLogical());
+    EXPECT_TRUE(callFn("REGEXMATCH", {callFn("REGEXCOMP", {text(rt::uiText<u8"año">), logical(false)}), text(rt::uiText<u8"AÑO">)}).asLogical());
     EXPECT_EQ(show(callFn("REGEXSEARCH", {lines, text("a\nb\nc")})), "{\"b\"}");
     EXPECT_EQ(show(callFn("REGEXSEARCH", {text("^b$"), text("a\nb\nc")})), "{}");
     EXPECT_EQ(show(callFn("REGEXSPLIT", {callFn("REGEXCOMP", {text("X"), logical(false)}), text("1x2X3")})),
@@ -102,15 +103,15 @@ TEST(Regex, BadPatternRaisesArgumentErrorWithTheLibraryMessage) {
         EXPECT_EQ(capture.last(rt::ErrField::GenCode).asInt64(), rt::eg::Arg);
         EXPECT_EQ(capture.last(rt::ErrField::Operation).str(), fn);
         const std::string& d = capture.last(rt::ErrField::Description).str();
-        EXPECT_EQ(d.rfind("Expresi\xF3n regular no v\xE1lida: ", 0), 0u) << d;
+        EXPECT_EQ(d.rfind(rt::uiText<u8"Expresión regular no válida: ">, 0), 0u) << d;
         EXPECT_NE(d.find("missing closing parenthesis"), std::string::npos) << d;
-        EXPECT_NE(d.find("(posici\xF3n 5)"), std::string::npos) << d;
+        EXPECT_NE(d.find(rt::uiText<u8"(posición 5)">), std::string::npos) << d;
         EXPECT_EQ(r.str(), "substitute");
     }
     rt::testing::ErrorCapture capture;
-    callFn("REGEXMATCH", {text("\xF1\xF1(x"), text("")});
+    callFn("REGEXMATCH", {text(rt::uiText<u8"ññ(x">), text("")});
     ASSERT_EQ(capture.errors.size(), 1u);
-    EXPECT_NE(capture.last(rt::ErrField::Description).str().find("(posici\xF3n 5)"), std::string::npos);
+    EXPECT_NE(capture.last(rt::ErrField::Description).str().find(rt::uiText<u8"(posición 5)">), std::string::npos);
 }
 
 TEST(Regex, BadReplacementAndWrongArgumentsAreArgumentErrors) {
@@ -118,7 +119,7 @@ TEST(Regex, BadReplacementAndWrongArgumentsAreArgumentErrors) {
         rt::testing::ErrorCapture capture(text("substitute"));
         EXPECT_EQ(callFn("REGEXREPLACE", {text("a"), text("a"), text("$7")}).str(), "substitute");
         ASSERT_EQ(capture.errors.size(), 1u);
-        EXPECT_EQ(capture.last(rt::ErrField::Description).str().rfind("Texto de reemplazo no v\xE1lido: ", 0), 0u);
+        EXPECT_EQ(capture.last(rt::ErrField::Description).str().rfind(rt::uiText<u8"Texto de reemplazo no válido: ">, 0), 0u);
     }
     const std::vector<Case> wrong = {
         {"REGEXMATCH", {num(1), text("a")}, ""},

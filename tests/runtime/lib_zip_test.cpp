@@ -13,6 +13,7 @@
 
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/lib/zip.h"
 #include "runtime/lib/zipformat.h"
 #include "tests/runtime/error_capture.h"
@@ -188,7 +189,7 @@ TEST_F(ZipTest, RoundTripByNameKeepsPathsAndReportsProgress) {
     std::string table;
     for (int i = 0; i < 5000; ++i) table += "EMPLEADO " + std::to_string(i % 97) + " SUELDO 1500.00\r\n";
     const std::string noise = incompressible(200000);
-    const std::string accented = "N\xD3MINA A\xD1O.TXT";
+    const std::string accented = rt::uiText<u8"NÓMINA AÑO.TXT">;
     folder("EMPRESA1");
     folder("EMPRESA1\\SUB");
     put("EMPRESA1\\NMCTATRA.DBF", table);

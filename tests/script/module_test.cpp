@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/lib/uitext.h"
 #include "script/pcm.h"
 #include "script_run_support.h"
 #include "tests/support/scratch_dir.h"
@@ -71,18 +72,18 @@ TEST_P(DamagedModules, AreRefusedWithAClearError) {
 }
 
 const Damage kDamages[] = {
-    {"truncated", [](std::string& b) { b.resize(b.size() / 2); }, "Error PP/9011 Módulo compilado dañado"},
-    {"flipped byte", [](std::string& b) { b[b.size() / 2] ^= 0x40; }, "Error PP/9011 Módulo compilado dañado"},
-    {"not a module", [](std::string& b) { b = "PROCEDURE Main"; }, "Error PP/9011 Módulo compilado dañado"},
-    {"empty", [](std::string& b) { b.clear(); }, "Error PP/9011 Módulo compilado dañado"},
-    {"other version", [](std::string& b) { b[4] = 9; }, "Error PP/9012 Módulo compilado de otra versión (9)"},
+    {"truncated", [](std::string& b) { b.resize(b.size() / 2); }, rt::uiText<u8"Error PP/9011 Módulo compilado dañado">},
+    {"flipped byte", [](std::string& b) { b[b.size() / 2] ^= 0x40; }, rt::uiText<u8"Error PP/9011 Módulo compilado dañado">},
+    {"not a module", [](std::string& b) { b = "PROCEDURE Main"; }, rt::uiText<u8"Error PP/9011 Módulo compilado dañado">},
+    {"empty", [](std::string& b) { b.clear(); }, rt::uiText<u8"Error PP/9011 Módulo compilado dañado">},
+    {"other version", [](std::string& b) { b[4] = 9; }, rt::uiText<u8"Error PP/9012 Módulo compilado de otra versión (9)">},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pcm, DamagedModules, ::testing::ValuesIn(kDamages));
 
 TEST(Modules, MissingModuleIsAnOpenError) {
     std::string out = scripttest::runCapturingModule("no_such_module.PCM");
-    EXPECT_NE(out.find("Error PP/9010 No se puede abrir el módulo compilado"), std::string::npos) << out;
+    EXPECT_NE(out.find(rt::uiText<u8"Error PP/9010 No se puede abrir el módulo compilado">), std::string::npos) << out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
 #include "script_run_support.h"
@@ -39,8 +40,8 @@ const ParamCase kParams[] = {
     {{Value::string("a\" + Chr(65) + \""), Value::string("it's")}, "\nC a\" + Chr(65) + \" C it's"},
     {{Value::string("x\"), QOut(\"injected")}, "\nC x\"), QOut(\"injected U NIL"},
     // A quote-led text that is not one complete literal is refused.
-    {{Value::string("\"abc\" + \"def\"")}, "\nError PP/9005 Parámetro de texto mal formado: debe ser un literal completo [->PP_RUNTEXT(0)]\n"},
-    {{Value::string("'open")}, "\nError PP/9005 Parámetro de texto mal formado: debe ser un literal completo [->PP_RUNTEXT(0)]\n"},
+    {{Value::string("\"abc\" + \"def\"")}, rt::uiText<u8"\nError PP/9005 Parámetro de texto mal formado: debe ser un literal completo [->PP_RUNTEXT(0)]\n">},
+    {{Value::string("'open")}, rt::uiText<u8"\nError PP/9005 Parámetro de texto mal formado: debe ser un literal completo [->PP_RUNTEXT(0)]\n">},
 };
 
 INSTANTIATE_TEST_SUITE_P(Exec, MainParameters, ::testing::ValuesIn(kParams));

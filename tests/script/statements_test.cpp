@@ -1,6 +1,7 @@
 // Script text through the standard and statement sets: what the statement compiler receives.
 #include <gtest/gtest.h>
 
+#include "runtime/lib/uitext.h"
 #include "script/preprocessor.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST(StatementsWithWin, AlertBecomesAMessageBox) {
     Preprocessor pp;
     pp.define("WIN");
     pp.loadRun();
-    EXPECT_EQ(pp.processLine("ALERT( 'hola' )", 1), "MessageBox( 0, CStr( 'hola' ), \"Intérprete de scripts\", 0 )");
+    EXPECT_EQ(pp.processLine("ALERT( 'hola' )", 1), rt::uiText<u8"MessageBox( 0, CStr( 'hola' ), \"Intérprete de scripts\", 0 )">);
 }
 
 TEST(StatementsWithClasses, ClassDeclarationBecomesCalls) {
