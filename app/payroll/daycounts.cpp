@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/payroll/calendar.h"
 #include "app/shell/calendar.h"
 #include "runtime/lib/uitext.h"
 
