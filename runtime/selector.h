@@ -31,10 +31,14 @@ public:
     Value operator()(const Value& receiver, std::initializer_list<Value> args = {}) const {
         return send(receiver, std::span<const Value>(args.begin(), args.size()));
     }
+    Value operator()(const Value& receiver, std::span<const Value> args) const { return send(receiver, args); }
     // True when the receiver is a value whose class answers the message.
     bool answeredBy(const Value& receiver) const;
     // The send when the receiver is an object that answers the message; nil otherwise.
     Value sendIf(const Value& receiver, std::initializer_list<Value> args = {}) const;
+    // Super: the method of the first parent of `from` (the class of the running method) that
+    // answers the message, as rt::sendSuper.
+    Value sendSuper(const Value& self, const ClassDef* from, std::span<const Value> args) const;
     const std::string& name() const { return upper_; }
 
 private:
@@ -42,6 +46,8 @@ private:
     std::string upper_;
     mutable const ClassDef* cachedClass_ = nullptr;
     mutable const Method* cachedMethod_ = nullptr;
+    mutable const ClassDef* cachedFrom_ = nullptr;
+    mutable const Method* cachedSuper_ = nullptr;
 };
 
 }  // namespace rt
