@@ -9,11 +9,9 @@
 #include "runtime/runtime.h"
 #include "source/classes/winstate.h"
 #include "source/winapi/handles.h"
+#include "source/classes/prelude.h"
 
 namespace win {
-
-using rt::Frame;
-using rt::Value;
 
 namespace {
 

@@ -6,11 +6,9 @@
 #include "source/winapi/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
+#include "source/classes/prelude.h"
 
 namespace win {
-
-using rt::Frame;
-using rt::Value;
 
 namespace {
 

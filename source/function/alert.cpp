@@ -172,10 +172,10 @@ std::string alertTemplate(const AlertLayout& L, const std::vector<std::string>& 
 // The buttons: a click stores the option's number in the dialog's Cargo and ends it.
 Value btnClick(Frame& f) {
     const Value& s = f.self();
-    Value dlg = getData(s, "oWnd");
-    int64_t option = getData(s, "nId").asInt64() - kFirstButtonId + 1;
-    setData(dlg, "Cargo", Value::integer(option));
-    return rt::send(dlg, "End", {Value::integer(option)});
+    Value dlg = getData(s, WindowData::oWnd);
+    int64_t option = getData(s, WindowData::nId).asInt64() - kFirstButtonId + 1;
+    setData(dlg, WindowData::Cargo, Value::integer(option));
+    return sel::End(dlg, {Value::integer(option)});
 }
 
 const rt::ClassDef* alertButtonClass() {
@@ -198,12 +198,12 @@ int runAlert(const AlertRequest& r) {
     Font font(r.monospaced ? L"COURIER NEW" : L"MS Sans Serif");
     AlertLayout L = layoutAlert(r, font.get());
     Value dlg = rt::runtime().call("TDIALOG");
-    rt::send(dlg, "New", {Value(), Value(), Value(), Value(), Value::string(title)});
-    setData(dlg, "cResData", Value::string(alertTemplate(L, options)));
+    sel::New(dlg, {Value(), Value(), Value(), Value(), Value::string(title)});
+    setData(dlg, DialogData::cResData, Value::string(alertTemplate(L, options)));
     std::vector<Value> buttons;
     for (size_t i = 0; i < options.size(); ++i) {
         Value b = rt::newObject(alertButtonClass());
-        rt::send(b, "Redefine", {Value::integer(kFirstButtonId + static_cast<int64_t>(i)), dlg});
+        sel::Redefine(b, {Value::integer(kFirstButtonId + static_cast<int64_t>(i)), dlg});
         buttons.push_back(b);
     }
     HICON fileIcon = nullptr;   // an icon read from a file belongs to this call
@@ -235,8 +235,8 @@ int runAlert(const AlertRequest& r) {
             SetFocus(windowOf(buttons[static_cast<size_t>(defaultOption - 1)]));
         return Value::logical(false);
     });
-    rt::send(dlg, "Activate", {Value(), Value(), Value(), Value(), Value(), Value::logical(true), init});
-    Value chosen = getData(dlg, "Cargo");
+    sel::Activate(dlg, {Value(), Value(), Value(), Value(), Value(), Value::logical(true), init});
+    Value chosen = getData(dlg, WindowData::Cargo);
     return chosen.isNumber() ? static_cast<int>(chosen.asInt64()) : 0;
 }
 
