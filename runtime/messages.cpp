@@ -172,6 +172,20 @@ Value Selector::send(const Value& receiver, std::span<const Value> args) const {
     return raiseMessageNotFound(self, upper_, args);
 }
 
+Value Selector::sendSuper(const Value& self, const ClassDef* from, std::span<const Value> args) const {
+    if (from != cachedFrom_) {
+        cachedSuper_ = nullptr;
+        if (from) {
+            for (const ClassDef* p : from->parents)
+                if ((cachedSuper_ = p->find(upper_))) break;
+        }
+        cachedFrom_ = from;
+    }
+    const Value& s = self.deref();
+    if (cachedSuper_) return invoke(s, *cachedSuper_, upper_, args);
+    return raiseMessageNotFound(s, upper_, args);
+}
+
 bool Selector::answeredBy(const Value& receiver) const {
     const ClassDef* c = classOf(receiver.deref());
     return c && methodFor(c) != nullptr;

@@ -162,6 +162,17 @@ TEST(Selector, SendsAsByNameAcrossClasses) {
     EXPECT_TRUE(who.sendIf(newObject(unrelatedClass())).isNil());
 }
 
+TEST(Selector, SuperStartsAtTheParentsOfTheMethodsClass) {
+    static const Selector who("Who"), missing("Missing");
+    Value obj = newObject(scriptClass());
+    EXPECT_EQ(who.sendSuper(obj, childClass(), {}).str(), "base");
+    EXPECT_EQ(who.sendSuper(obj, scriptClass(), {}).str(), "child");
+    EXPECT_EQ(who.sendSuper(obj, childClass(), {}).str(), "base");
+    ErrorCapture capture(Value::string("substituted"));
+    EXPECT_EQ(missing.sendSuper(obj, childClass(), {}).str(), "substituted");
+    EXPECT_EQ(capture.last(ErrField::Operation).str(), "TSLOTSCRIPT:MISSING");
+}
+
 TEST(Selector, UnknownMessageRaisesAsASendWould) {
     static const Selector who("Who");
     ErrorCapture capture(Value::string("substituted"));
