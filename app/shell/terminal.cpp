@@ -1,5 +1,4 @@
 // The terminal's identity.
-#include "app/shell/selectors.h"
 #include "app/shell/terminal.h"
 
 #ifdef _WIN32
@@ -8,6 +7,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/error.h"
 #include "runtime/lib/fileio.h"

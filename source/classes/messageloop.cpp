@@ -7,9 +7,9 @@
 #include "source/classes/messageloop.h"
 
 #include "runtime/runtime.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/winapi/handles.h"
-#include "source/classes/prelude.h"
 
 namespace win {
 

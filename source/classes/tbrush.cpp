@@ -7,8 +7,8 @@
 
 #include "runtime/lib/logfile.h"
 #include "runtime/runtime.h"
-#include "source/classes/prelude.h"
 #include "source/classes/objsave.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/function/restrack.h"
 #include "source/winapi/handles.h"

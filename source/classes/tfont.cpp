@@ -8,8 +8,8 @@
 
 #include "runtime/lib/logfile.h"
 #include "runtime/runtime.h"
-#include "source/classes/prelude.h"
 #include "source/classes/objsave.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/winapi/handles.h"
 

@@ -3,10 +3,10 @@
 #include <commctrl.h>
 
 #include "runtime/runtime.h"
+#include "source/classes/prelude.h"
 #include "source/winapi/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
-#include "source/classes/prelude.h"
 
 namespace win {
 
