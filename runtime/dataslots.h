@@ -21,6 +21,7 @@
 #include <iterator>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "runtime/classes.h"
 #include "runtime/value.h"
@@ -41,6 +42,10 @@ struct DataSpec {
     DataInit init;
 };
 
+// An enum made by RT_DATA_LIST (the overloads that take one leave names to the by-name calls).
+template <class E>
+concept DataEnum = std::is_enum_v<E>;
+
 // The enum's description, found through the function RT_DATA_LIST defines beside the enum.
 template <class E>
 using DataListOf = decltype(dataListOf(E{}));
@@ -48,9 +53,9 @@ using DataListOf = decltype(dataListOf(E{}));
 template <class E>
 inline constexpr int dataEnd = DataListOf<E>::first + static_cast<int>(std::size(DataListOf<E>::specs));
 
-template <class E>
+template <DataEnum E>
 constexpr int slotOf(E e) { return DataListOf<E>::first + static_cast<int>(e); }
-template <class E>
+template <DataEnum E>
 constexpr std::string_view nameOf(E e) { return DataListOf<E>::specs[static_cast<size_t>(e)].name; }
 
 // The object's cell for the data NAME expected at SLOT. nullptr for a value that is no object
@@ -62,11 +67,11 @@ Value* dataCell(const Value& obj, int slot, std::string_view name, bool forWrite
 // BASE/1004 and answers what the error block substitutes.
 Value readDataAt(const Value& obj, int slot, std::string_view name);
 
-template <class E>
+template <DataEnum E>
 Value readData(const Value& obj, E e) {
     return readDataAt(obj, slotOf(e), nameOf(e));
 }
-template <class E>
+template <DataEnum E>
 void writeData(const Value& obj, E e, Value v) {
     if (Value* cell = dataCell(obj, slotOf(e), nameOf(e), true)) *cell = std::move(v);
 }

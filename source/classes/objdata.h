@@ -5,7 +5,6 @@
 
 #include <initializer_list>
 #include <string_view>
-#include <type_traits>
 
 #include <windows.h>
 
@@ -19,16 +18,15 @@ namespace win {
 
 // The data of a class list, e.g. getData(self, WindowData::hWnd). Nil (and no write) for a
 // value that is no object; an object whose class lacks the data raises the error a send would.
-template <class E>
-    requires std::is_enum_v<E>
+template <rt::DataEnum E>
 rt::Value getData(const rt::Value& obj, E e) { return rt::readData(obj, e); }
-template <class E>
-    requires std::is_enum_v<E>
+template <rt::DataEnum E>
 void setData(const rt::Value& obj, E e, rt::Value v) { rt::writeData(obj, e, std::move(v)); }
 // The data's cell, for in-place changes; nullptr for a value that is no object.
-template <class E>
-    requires std::is_enum_v<E>
-rt::Value* dataCell(const rt::Value& obj, E e) { return rt::dataCell(obj, rt::slotOf(e), rt::nameOf(e), true); }
+template <rt::DataEnum E>
+rt::Value* dataCell(const rt::Value& obj, E e) {
+    return rt::dataCell(obj, rt::slotOf(e), rt::nameOf(e), true);
+}
 
 // Data named at run time (the save formats' property lists): nil, or no write, when the object
 // has no such data. The library's own code names its data by slot.
@@ -37,13 +35,11 @@ void setData(const rt::Value& obj, std::string_view name, rt::Value v);
 
 // Evaluates the data when it holds a block; nil otherwise.
 rt::Value evalBlock(const rt::Value& block, std::initializer_list<rt::Value> args);
-template <class E>
-    requires std::is_enum_v<E>
+template <rt::DataEnum E>
 rt::Value evalIfBlock(const rt::Value& obj, E e, std::initializer_list<rt::Value> args = {}) {
     return evalBlock(getData(obj, e), args);
 }
-template <class E>
-    requires std::is_enum_v<E>
+template <rt::DataEnum E>
 bool isBlockData(const rt::Value& obj, E e) { return getData(obj, e).deref().isBlock(); }
 
 // Sends a message when the receiver is an object that answers it; nil otherwise.

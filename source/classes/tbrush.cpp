@@ -118,7 +118,8 @@ Value mNew(Frame& f) {
         for (BrushData n : {BrushData::cStyle, BrushData::nRGBColor, BrushData::cBmpFile, BrushData::cBmpRes})
             same = same && sameValue(getData(other, n), getData(s, n));
         if (!same) continue;
-        if (getData(other, BrushData::hBitmap).asInt64() && getData(other, BrushData::cBmpFile).isNil() && getData(other, BrushData::cBmpRes).isNil()) {
+        if (getData(other, BrushData::hBitmap).asInt64() && getData(other, BrushData::cBmpFile).isNil() &&
+            getData(other, BrushData::cBmpRes).isNil()) {
             while (getData(other, BrushData::nCount).asInt64() > 0) sel::End(other);
             break;
         }
@@ -126,7 +127,8 @@ Value mNew(Frame& f) {
         return other;
     }
     Value style = f.arg(1), colour = f.arg(2);
-    std::string file = getData(s, BrushData::cBmpFile).isString() ? getData(s, BrushData::cBmpFile).str() : std::string();
+    std::string file =
+        getData(s, BrushData::cBmpFile).isString() ? getData(s, BrushData::cBmpFile).str() : std::string();
     auto stock = [&](int object) {
         setData(s, BrushData::hBrush, handleValue(GetStockObject(object)));
         setData(s, BrushData::lSystem, Value::logical(true));
@@ -168,7 +170,8 @@ Value mEnd(Frame& f) {
     std::vector<Value>& shared = winState().brushes;
     auto it = std::find_if(shared.begin(), shared.end(), [&](const Value& o) { return o.identical(s); });
     if (it != shared.end()) shared.erase(it);
-    if (h.asInt64() && !getData(s, BrushData::lSystem).asLogical() && !rt::runtime().call("DELETEOBJECT", {h}).asLogical()) {
+    if (h.asInt64() && !getData(s, BrushData::lSystem).asLogical() &&
+        !rt::runtime().call("DELETEOBJECT", {h}).asLogical()) {
         Value line[] = {Value::string("DeleteObject( ::hBrush ) failed from TBrush:End()"), h};
         rt::libfiles::appendLogLine("resources.txt", line);
     }
@@ -182,7 +185,8 @@ Value mEnd(Frame& f) {
 Value mCGenPrg(Frame& f) {
     const Value& s = f.self();
     std::string out = "DEFINE BRUSH " + (f.arg(1).isString() ? f.arg(1).str() : std::string("oBrush"));
-    Value style = getData(s, BrushData::cStyle), colour = getData(s, BrushData::nRGBColor), file = getData(s, BrushData::cBmpFile), res = getData(s, BrushData::cBmpRes);
+    Value style = getData(s, BrushData::cStyle), colour = getData(s, BrushData::nRGBColor),
+          file = getData(s, BrushData::cBmpFile), res = getData(s, BrushData::cBmpRes);
     if (style.isString() && !style.str().empty()) out += " STYLE '" + style.str() + "'";
     if (colour.asInt64()) out += " COLOR " + rt::runtime().call("CCLRTOCODE", {colour}).str();
     if (file.isString() && !file.str().empty()) out += " FILE '" + file.str() + "'";
@@ -193,7 +197,8 @@ Value mCGenPrg(Frame& f) {
 // Resized(nWidth, nHeight, nMode): a new brush over a resized copy of the pattern bitmap; the
 // new brush owns the copy and the receiver keeps its own.
 Value mResized(Frame& f) {
-    Value copy = rt::runtime().call("RESIZEBITMAP", {getData(f.self(), BrushData::hBitmap), f.arg(1), f.arg(2), f.arg(3)});
+    Value copy =
+        rt::runtime().call("RESIZEBITMAP", {getData(f.self(), BrushData::hBitmap), f.arg(1), f.arg(2), f.arg(3)});
     return sel::New(rt::runtime().call("TBRUSH"), {Value(), Value(), Value(), Value(), copy});
 }
 
@@ -234,8 +239,12 @@ Value rectNew(Frame& f) {
     return f.self();
 }
 
-Value rectWidth(Frame& f) { return num(getData(f.self(), RectData::nRight).asInt64() - getData(f.self(), RectData::nLeft).asInt64() + 1); }
-Value rectHeight(Frame& f) { return num(getData(f.self(), RectData::nBottom).asInt64() - getData(f.self(), RectData::nTop).asInt64() + 1); }
+Value rectWidth(Frame& f) {
+    return num(getData(f.self(), RectData::nRight).asInt64() - getData(f.self(), RectData::nLeft).asInt64() + 1);
+}
+Value rectHeight(Frame& f) {
+    return num(getData(f.self(), RectData::nBottom).asInt64() - getData(f.self(), RectData::nTop).asInt64() + 1);
+}
 
 }  // namespace
 

@@ -109,8 +109,7 @@ Value mHandleEvent(Frame& f) {
         case kMsgChange: return sel::Change(s);
         case kMsgColors: return sel::Colors(s, {w});
         case kMsgLostFocus: return sel::LXLostFocus(s, {w});
-        case WM_SYSCOMMAND:
-            return sel::SysCommand(s, {w, num(signedWord(loWord(l))), num(signedWord(hiWord(l)))});
+        case WM_SYSCOMMAND: return sel::SysCommand(s, {w, num(signedWord(loWord(l))), num(signedWord(hiWord(l)))});
         case WM_SYSCHAR: return sel::SysChar(s, {w, f.arg(3)});
         case WM_SYSKEYDOWN: return sel::SysKeyDown(s, {w, f.arg(3)});
         case WM_LBUTTONDOWN: return sel::LButtonDown(s, {num(signedWord(hiWord(l))), num(signedWord(loWord(l))), w});
@@ -129,7 +128,8 @@ Value mColors(Frame& f) {
     SetBkColor(dc, static_cast<COLORREF>(getData(s, WindowData::nClrPane).asInt64()));
     if (getData(s, ControlData::lTransparent).asLogical()) SetBkMode(dc, TRANSPARENT);
     if (!getData(s, WindowData::oBrush).isObject())
-        setData(s, WindowData::oBrush, sel::New(rt::runtime().call("TBRUSH"), {Value(), getData(s, WindowData::nClrPane)}));
+        setData(s, WindowData::oBrush,
+                sel::New(rt::runtime().call("TBRUSH"), {Value(), getData(s, WindowData::nClrPane)}));
     return sendIf(getData(s, WindowData::oBrush), sel::hBrush);
 }
 
@@ -271,7 +271,8 @@ Value mKeyChar(Frame& f) {
         return num(0);
     }
     if (key == VK_TAB) {
-        if (parent.isObject()) (GetKeyState(VK_SHIFT) < 0 ? sel::GoPrevCtrl : sel::GoNextCtrl)(parent, {getData(s, WindowData::hWnd)});
+        if (parent.isObject())
+            (GetKeyState(VK_SHIFT) < 0 ? sel::GoPrevCtrl : sel::GoNextCtrl)(parent, {getData(s, WindowData::hWnd)});
         return num(0);
     }
     if (key == VK_RETURN) {

@@ -125,8 +125,8 @@ Value mAdjRight(Frame& f) {
 Value mAdjClient(Frame& f) {
     int bevel = static_cast<int>(getData(f.self(), ControlData::nClientBevel).asInt64());
     return docked(f, [bevel](const Value& p, HWND h) {
-        dockClient(h, topNeighbour(p), bottomNeighbour(p), hwndOf(getData(p, WindowData::oLeft)), hwndOf(getData(p, WindowData::oRight)),
-                   rt::className(p) == "TMDIFRAME", bevel);
+        dockClient(h, topNeighbour(p), bottomNeighbour(p), hwndOf(getData(p, WindowData::oLeft)),
+                   hwndOf(getData(p, WindowData::oRight)), rt::className(p) == "TMDIFRAME", bevel);
     });
 }
 

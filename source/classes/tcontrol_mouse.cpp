@@ -96,7 +96,8 @@ Value mMouseMove(Frame& f) {
     WinState& st = winState();
     if (designMode(s) && getData(s, ControlData::lCaptured).asLogical()) {
         int r = snap(row, st.gridHeight), c = snap(col, st.gridWidth);
-        int lastRow = static_cast<int>(getData(s, ControlData::nLastRow).asInt64()), lastCol = static_cast<int>(getData(s, ControlData::nLastCol).asInt64());
+        int lastRow = static_cast<int>(getData(s, ControlData::nLastRow).asInt64()),
+            lastCol = static_cast<int>(getData(s, ControlData::nLastCol).asInt64());
         if (r != lastRow || c != lastCol) {
             int64_t handle = getData(s, ControlData::nMResize).asInt64();
             drawFrame(h, lastRow - st.designRow, lastCol - st.designCol, lastRow, lastCol, handle);
@@ -109,7 +110,7 @@ Value mMouseMove(Frame& f) {
     bool leftDown = (f.arg(3).asInt64() & MK_LBUTTON) != 0;
     if (getData(s, WindowData::oDragCursor).isObject() && leftDown && getData(s, ControlData::lMouseDown).asLogical()) {
         bool beyond = std::llabs(row - getData(s, ControlData::nLastRow).asInt64()) > kDragThreshold ||
-                   std::llabs(col - getData(s, ControlData::nLastCol).asInt64()) > kDragThreshold;
+                      std::llabs(col - getData(s, ControlData::nLastCol).asInt64()) > kDragThreshold;
         if (!st.dragging && beyond) {
             st.dragging = true;
             sel::DragBegin(s, {num(row), num(col), f.arg(3)});
@@ -136,7 +137,8 @@ void finishDesignDrag(const Value& s, int64_t row, int64_t col) {
     HWND h = windowOf(s);
     int r = snap(row, st.gridHeight), c = snap(col, st.gridWidth);
     int64_t handle = getData(s, ControlData::nMResize).asInt64();
-    int lastRow = static_cast<int>(getData(s, ControlData::nLastRow).asInt64()), lastCol = static_cast<int>(getData(s, ControlData::nLastCol).asInt64());
+    int lastRow = static_cast<int>(getData(s, ControlData::nLastRow).asInt64()),
+        lastCol = static_cast<int>(getData(s, ControlData::nLastCol).asInt64());
     drawFrame(h, lastRow - st.designRow, lastCol - st.designCol, lastRow, lastCol, handle);
     ReleaseCapture();
     setData(s, ControlData::lCaptured, Value::logical(false));

@@ -68,7 +68,8 @@ Value mNew(Frame& f) {
     setData(s, WindowData::nHelpId, f.arg(17));
     setData(s, DialogData::lResize16, Value::logical(false));
     setData(s, DialogData::lTransparent, Value::logical(f.arg(20).asLogical()));
-    sel::SetColor(s, {argOr(f, 10, num(GetSysColor(COLOR_BTNTEXT))), argOr(f, 11, num(GetSysColor(COLOR_BTNFACE))), f.arg(12)});
+    sel::SetColor(
+        s, {argOr(f, 10, num(GetSysColor(COLOR_BTNTEXT))), argOr(f, 11, num(GetSysColor(COLOR_BTNFACE))), f.arg(12)});
     // 16-bit VBX controls do not exist on this platform.
     if (f.arg(8).asLogical()) showAlert("VBX support not available");
     sel::Register(s, {num(CS_VREDRAW | CS_HREDRAW)});
@@ -84,7 +85,8 @@ Value mDefine(Frame& f) {
     setData(s, WindowData::nStyle, f.arg(6));
     setData(s, WindowData::lVbx, Value::logical(f.arg(7).asLogical()));
     setData(s, WindowData::nLastKey, num(0));
-    sel::SetColor(s, {argOr(f, 8, num(GetSysColor(COLOR_BTNTEXT))), argOr(f, 9, num(GetSysColor(COLOR_BTNFACE))), f.arg(10)});
+    sel::SetColor(
+        s, {argOr(f, 8, num(GetSysColor(COLOR_BTNTEXT))), argOr(f, 9, num(GetSysColor(COLOR_BTNFACE))), f.arg(10)});
     return s;
 }
 
@@ -92,7 +94,9 @@ Value createDialogError(const Value& s) {
     std::string op = "\r\n" + std::string(22, ' ');
     Value res = getData(s, DialogData::cResName);
     if (hasResource(s)) op += "Resource: " + (res.isString() ? res.str() : std::to_string(res.asInt64()));
-    else op += "Title: " + (getData(s, WindowData::cCaption).isString() ? getData(s, WindowData::cCaption).str() : std::string());
+    else
+        op += "Title: " +
+              (getData(s, WindowData::cCaption).isString() ? getData(s, WindowData::cCaption).str() : std::string());
     if (winState().modalStackFull)
         op += "\r\nDemasiados di\xe1logos modales anidados (m\xe1ximo " + std::to_string(kMaxModalNesting) + ")";
     return raiseLibraryError(3, op);
@@ -137,8 +141,8 @@ Value mActivate(Frame& f) {
             r = dialogBox(module, getData(s, DialogData::cResName), owner, s);
         } else {
             Value ready = getData(s, DialogData::cResData);
-            std::string templ = ready.isString() && !ready.str().empty() ? ready.str()
-                                                                         : sel::cToChar(s, {handleValue(owner)}).str();
+            std::string templ =
+                ready.isString() && !ready.str().empty() ? ready.str() : sel::cToChar(s, {handleValue(owner)}).str();
             r = dialogBoxIndirect(templ, owner, s);
         }
         setData(s, WindowData::nResult, num(r));
@@ -220,9 +224,11 @@ Value mInitiate(Frame& f) {
         HWND over = nullptr;
         if (winState().centerOnParent) over = parent.isObject() ? windowOf(parent) : winState().appWindow;
         centerWindow(h, over);
-    } else if (!hasResource(s) && !(getData(s, DialogData::cResData).isString() && !getData(s, DialogData::cResData).str().empty())) {
-        SetWindowPos(h, nullptr, static_cast<int>(getData(s, WindowData::nLeft).asInt64()), static_cast<int>(getData(s, WindowData::nTop).asInt64()),
-                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (!hasResource(s) &&
+               !(getData(s, DialogData::cResData).isString() && !getData(s, DialogData::cResData).str().empty())) {
+        SetWindowPos(h, nullptr, static_cast<int>(getData(s, WindowData::nLeft).asInt64()),
+                     static_cast<int>(getData(s, WindowData::nTop).asInt64()), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Value caption = getData(s, WindowData::cCaption);
     if (caption.isString()) SetWindowTextW(h, wideFromAnsi(caption.str()).c_str());
@@ -312,7 +318,8 @@ Value mEnd(Frame& f) {
     if (!isModal(s)) {
         PostMessageW(h, WM_CLOSE, static_cast<WPARAM>(result), 0);
     } else {
-        if (isBlockData(s, WindowData::bValid) && !evalIfBlock(s, WindowData::bValid, {s}).asLogical()) return Value::logical(false);
+        if (isBlockData(s, WindowData::bValid) && !evalIfBlock(s, WindowData::bValid, {s}).asLogical())
+            return Value::logical(false);
         setData(s, WindowData::nResult, num(result));
         EndDialog(h, static_cast<INT_PTR>(result & 0xFFFF));
     }
@@ -323,7 +330,8 @@ Value mEnd(Frame& f) {
 Value mClose(Frame& f) {
     const Value& s = f.self();
     if (isModal(s)) return Value();
-    if (isBlockData(s, WindowData::bValid) && !evalIfBlock(s, WindowData::bValid, {s}).asLogical()) return Value::logical(false);
+    if (isBlockData(s, WindowData::bValid) && !evalIfBlock(s, WindowData::bValid, {s}).asLogical())
+        return Value::logical(false);
     setData(s, WindowData::nResult, f.arg(1));
     setData(s, WindowData::lVisible, Value::logical(false));
     DestroyWindow(windowOf(s));

@@ -18,11 +18,11 @@ namespace win {
 namespace {
 
 // The attributes compared between fonts, in the font array's order where they belong to it.
-constexpr FontData kCompared[] = {FontData::nInpHeight,    FontData::nInpWidth,      FontData::nEscapement,
-                                  FontData::nOrientation,  FontData::nWeight,        FontData::lItalic,
-                                  FontData::lUnderline,    FontData::lBold,          FontData::lStrikeOut,
-                                  FontData::nCharSet,      FontData::nOutPrecision,  FontData::nClipPrecision,
-                                  FontData::nQuality,      FontData::nPitchFamily};
+constexpr FontData kCompared[] = {FontData::nInpHeight,   FontData::nInpWidth,     FontData::nEscapement,
+                                  FontData::nOrientation, FontData::nWeight,       FontData::lItalic,
+                                  FontData::lUnderline,   FontData::lBold,         FontData::lStrikeOut,
+                                  FontData::nCharSet,     FontData::nOutPrecision, FontData::nClipPrecision,
+                                  FontData::nQuality,     FontData::nPitchFamily};
 
 struct StockFont {
     const char* name;
@@ -46,9 +46,11 @@ bool sameAttributes(const Value& a, const Value& b) {
 Value fontArray(const Value& s) {
     std::vector<Value> a;
     using enum FontData;
-    for (FontData n : {nInpHeight, nInpWidth, nEscapement, nOrientation, nWeight}) a.push_back(num(getData(s, n).asInt64()));
+    for (FontData n : {nInpHeight, nInpWidth, nEscapement, nOrientation, nWeight})
+        a.push_back(num(getData(s, n).asInt64()));
     for (FontData n : {lItalic, lUnderline, lStrikeOut}) a.push_back(flag(getData(s, n).asLogical()));
-    for (FontData n : {nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchFamily}) a.push_back(num(getData(s, n).asInt64()));
+    for (FontData n : {nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchFamily})
+        a.push_back(num(getData(s, n).asInt64()));
     a.push_back(getData(s, FontData::cFaceName));
     return Value::array(a);
 }
@@ -126,17 +128,19 @@ Value mNew(Frame& f) {
 
 Value mEnd(Frame& f) {
     const Value& s = f.self();
-    if (!getData(s, FontData::nCount).isNil()) setData(s, FontData::nCount, num(getData(s, FontData::nCount).asInt64() - 1));
+    if (!getData(s, FontData::nCount).isNil())
+        setData(s, FontData::nCount, num(getData(s, FontData::nCount).asInt64() - 1));
     if (getData(s, FontData::nCount).asInt64() >= 1) return Value();
     Value h = getData(s, FontData::hFont);
     if (h.asInt64() && getData(s, FontData::lDestroy).asLogical()) {
         if (!rt::runtime().call("DELETEOBJECT", {h}).asLogical()) {
-            Value line[] = {Value::string("DeleteObject( ::hFont ) failed from TFont:End()"), h, getData(s, FontData::nCount),
-                            getData(s, FontData::lDestroy)};
+            Value line[] = {Value::string("DeleteObject( ::hFont ) failed from TFont:End()"), h,
+                            getData(s, FontData::nCount), getData(s, FontData::lDestroy)};
             rt::libfiles::appendLogLine("resources.txt", line);
             return Value();
         }
-        std::erase_if(winState().fonts, [&](const Value& o) { return getData(o, FontData::hFont).asInt64() == h.asInt64(); });
+        std::erase_if(winState().fonts,
+                      [&](const Value& o) { return getData(o, FontData::hFont).asInt64() == h.asInt64(); });
     }
     setData(s, FontData::hFont, num(0));
     setData(s, FontData::nCount, num(0));
@@ -180,11 +184,15 @@ Value mSetNWidth(Frame& f) {
 // Modify(nHeight, lBold, lItalic, lUnderline, lStrikeOut, nEscapement): a font like the receiver.
 Value modified(const Value& s, Value height, Value bold, Value italic, Value underline, Value strike, Value escapement) {
     auto orSelf = [&](const Value& v, FontData name) { return v.isNil() ? getData(s, name) : v; };
-    std::vector<Value> args = {getData(s, FontData::cFaceName), num(0), orSelf(height, FontData::nInpHeight), flag(false),
-                               orSelf(bold, FontData::lBold), orSelf(escapement, FontData::nEscapement), getData(s, FontData::nOrientation), num(0),
-                               orSelf(italic, FontData::lItalic), orSelf(underline, FontData::lUnderline), orSelf(strike, FontData::lStrikeOut),
-                               getData(s, FontData::nCharSet), getData(s, FontData::nOutPrecision), getData(s, FontData::nClipPrecision),
-                               getData(s, FontData::nQuality), Value(), getData(s, FontData::nPitchFamily)};
+    std::vector<Value> args = {getData(s, FontData::cFaceName),      num(0),
+                               orSelf(height, FontData::nInpHeight), flag(false),
+                               orSelf(bold, FontData::lBold),        orSelf(escapement, FontData::nEscapement),
+                               getData(s, FontData::nOrientation),   num(0),
+                               orSelf(italic, FontData::lItalic),    orSelf(underline, FontData::lUnderline),
+                               orSelf(strike, FontData::lStrikeOut), getData(s, FontData::nCharSet),
+                               getData(s, FontData::nOutPrecision),  getData(s, FontData::nClipPrecision),
+                               getData(s, FontData::nQuality),       Value(),
+                               getData(s, FontData::nPitchFamily)};
     return sel::New(rt::runtime().call("TFONT"), std::span<const Value>(args));
 }
 
@@ -197,7 +205,8 @@ Value mStrikeOut(Frame& f) { return modified(f.self(), Value(), Value(), Value()
 Value mEscapement(Frame& f) { return modified(f.self(), Value(), Value(), Value(), Value(), Value(), f.arg(1)); }
 Value mRotate(Frame& f) {
     int64_t delta = f.arg(1).isNumber() ? f.arg(1).asInt64() : 900;
-    return modified(f.self(), Value(), Value(), Value(), Value(), Value(), num(getData(f.self(), FontData::nEscapement).asInt64() + delta));
+    return modified(f.self(), Value(), Value(), Value(), Value(), Value(),
+                    num(getData(f.self(), FontData::nEscapement).asInt64() + delta));
 }
 
 // Choose(@nRGB): the font dialog from the receiver; the chosen font, or the receiver.
@@ -238,26 +247,36 @@ Value mCGenPrg(Frame& f) {
     std::string face = getData(s, FontData::cFaceName).str();
     auto n = [&](FontData d) { return getData(s, d).asInt64(); };
     auto l = [&](FontData d) { return getData(s, d).asLogical(); };
-    bool plain = !n(FontData::nOrientation) && !l(FontData::lStrikeOut) && !n(FontData::nCharSet) && !n(FontData::nOutPrecision) && !n(FontData::nClipPrecision) &&
-                 !n(FontData::nQuality);
+    bool plain = !n(FontData::nOrientation) && !l(FontData::lStrikeOut) && !n(FontData::nCharSet) &&
+                 !n(FontData::nOutPrecision) && !n(FontData::nClipPrecision) && !n(FontData::nQuality);
     if (plain) {
-        std::string out = "DEFINE FONT " + name + " NAME '" + face + "' " + " SIZE " + std::to_string(n(FontData::nInpWidth)) + "," +
-                          std::to_string(n(FontData::nInpHeight));
+        std::string out = "DEFINE FONT " + name + " NAME '" + face + "' " + " SIZE " +
+                          std::to_string(n(FontData::nInpWidth)) + "," + std::to_string(n(FontData::nInpHeight));
         if (l(FontData::lBold)) out += " BOLD";
         if (l(FontData::lItalic)) out += " ITALIC";
         if (l(FontData::lUnderline)) out += " UNDERLINE";
         if (n(FontData::nPitchFamily)) out += " PITCHFAMILY " + std::to_string(n(FontData::nPitchFamily));
-        if (n(FontData::nWeight) && !(l(FontData::lBold) && n(FontData::nWeight) == 700)) out += " WEIGHT " + std::to_string(n(FontData::nWeight));
+        if (n(FontData::nWeight) && !(l(FontData::lBold) && n(FontData::nWeight) == 700))
+            out += " WEIGHT " + std::to_string(n(FontData::nWeight));
         if (n(FontData::nEscapement)) out += " ESCAPEMENT " + std::to_string(n(FontData::nEscapement));
         return Value::string(out);
     }
-    std::vector<std::string> args = {numberText(sel::nWidth(s)), numberText(sel::nHeight(s)), ".f.",
-                                     logicalText(getData(s, FontData::lBold)), std::to_string(n(FontData::nEscapement)),
-                                     std::to_string(n(FontData::nOrientation)), std::to_string(n(FontData::nWeight)),
-                                     logicalText(getData(s, FontData::lItalic)), logicalText(getData(s, FontData::lUnderline)),
-                                     logicalText(getData(s, FontData::lStrikeOut)), std::to_string(n(FontData::nCharSet)),
-                                     std::to_string(n(FontData::nOutPrecision)), std::to_string(n(FontData::nClipPrecision)),
-                                     std::to_string(n(FontData::nQuality)), "", std::to_string(n(FontData::nPitchFamily))};
+    std::vector<std::string> args = {numberText(sel::nWidth(s)),
+                                     numberText(sel::nHeight(s)),
+                                     ".f.",
+                                     logicalText(getData(s, FontData::lBold)),
+                                     std::to_string(n(FontData::nEscapement)),
+                                     std::to_string(n(FontData::nOrientation)),
+                                     std::to_string(n(FontData::nWeight)),
+                                     logicalText(getData(s, FontData::lItalic)),
+                                     logicalText(getData(s, FontData::lUnderline)),
+                                     logicalText(getData(s, FontData::lStrikeOut)),
+                                     std::to_string(n(FontData::nCharSet)),
+                                     std::to_string(n(FontData::nOutPrecision)),
+                                     std::to_string(n(FontData::nClipPrecision)),
+                                     std::to_string(n(FontData::nQuality)),
+                                     "",
+                                     std::to_string(n(FontData::nPitchFamily))};
     std::string out = name + " := TFont():New( '" + face + "'";
     for (const std::string& a : args) out += ", " + a;
     return Value::string(out + " )");

@@ -84,8 +84,10 @@ Value mAddMember(Frame& f) {
     if (isPointerCode(code)) buf.resize((buf.size() + 7) / 8 * 8, '\0');
     size_t offset = buf.size();
     buf.resize(offset + size, '\0');
-    getData(s, StructData::aMembers).arr()->items.push_back(
-        Value::array({Value::string(rt::upperName(f.arg(1).str())), num(code), num(static_cast<int64_t>(size)), num(static_cast<int64_t>(offset))}));
+    getData(s, StructData::aMembers)
+        .arr()
+        ->items.push_back(Value::array({Value::string(rt::upperName(f.arg(1).str())), num(code),
+                                        num(static_cast<int64_t>(size)), num(static_cast<int64_t>(offset))}));
     return Value();
 }
 

@@ -18,16 +18,19 @@ Value mNew(Frame& f) {
     WinState& st = winState();
     setData(s, TimerData::nId, num(++st.timerCounter));
     setData(s, TimerData::nInterval, f.arg(1).isNumber() ? f.arg(1) : num(18));
-    setData(s, TimerData::bAction, f.arg(2).deref().isBlock() ? f.arg(2) : rt::nativeBlock([](Frame&) { return Value(); }));
+    setData(s, TimerData::bAction,
+            f.arg(2).deref().isBlock() ? f.arg(2) : rt::nativeBlock([](Frame&) { return Value(); }));
     setData(s, TimerData::lActive, Value::logical(false));
-    setData(s, TimerData::hWndOwner, f.arg(3).isObject() ? getData(f.arg(3), WindowData::hWnd) : handleValue(GetActiveWindow()));
+    setData(s, TimerData::hWndOwner,
+            f.arg(3).isObject() ? getData(f.arg(3), WindowData::hWnd) : handleValue(GetActiveWindow()));
     st.timers.push_back(s);
     return s;
 }
 
 Value mActivate(Frame& f) {
     const Value& s = f.self();
-    Value args[] = {getData(s, TimerData::hWndOwner), getData(s, TimerData::nId), getData(s, TimerData::nInterval), num(0)};
+    Value args[] = {getData(s, TimerData::hWndOwner), getData(s, TimerData::nId), getData(s, TimerData::nInterval),
+                    num(0)};
     setData(s, TimerData::nId, rt::runtime().call("SETTIMER", args));
     setData(s, TimerData::lActive, Value::logical(true));
     return Value();

@@ -20,8 +20,8 @@ constexpr int64_t kDefaultStyle = 0x00CF0000;   // WS_OVERLAPPEDWINDOW
 
 // Ends the graphics objects the window holds (each holder ends once what it was given).
 void releaseCompanions(const Value& self) {
-    for (WindowData c : {WindowData::oBrush, WindowData::oCursor, WindowData::oDragCursor, WindowData::oIcon,
-                         WindowData::oFont}) {
+    for (WindowData c :
+         {WindowData::oBrush, WindowData::oCursor, WindowData::oDragCursor, WindowData::oIcon, WindowData::oFont}) {
         sendIf(getData(self, c), sel::End);
         setData(self, c, Value());
     }
@@ -73,7 +73,8 @@ Value mNew(Frame& f) {
     setData(self, WindowData::lValidating, Value::logical(false));
     sel::Register(self);
     sel::Create(self);
-    sel::SetColor(self, {arg(f, 13, num(GetSysColor(COLOR_WINDOWTEXT))), arg(f, 14, num(GetSysColor(COLOR_WINDOW))), f.arg(8)});
+    sel::SetColor(
+        self, {arg(f, 13, num(GetSysColor(COLOR_WINDOWTEXT))), arg(f, 14, num(GetSysColor(COLOR_WINDOW))), f.arg(8)});
     if (f.arg(7).isObject() && windowOf(self)) {
         sendIf(f.arg(7), sel::assign_oWnd, {self});
         Value hMenu = sendIf(f.arg(7), sel::hMenu);
@@ -89,9 +90,11 @@ Value mNew(Frame& f) {
 Value mRegister(Frame& f) {
     const Value& self = f.self();
     int64_t style = arg(f, 1, num(CS_VREDRAW | CS_HREDRAW)).asInt64() | CS_DBLCLKS | CS_GLOBALCLASS;
-    if (getData(self, WindowData::nClrPane).isNil()) setData(self, WindowData::nClrPane, num(GetSysColor(COLOR_WINDOW)));
+    if (getData(self, WindowData::nClrPane).isNil())
+        setData(self, WindowData::nClrPane, num(GetSysColor(COLOR_WINDOW)));
     if (!getData(self, WindowData::oBrush).isObject())
-        setData(self, WindowData::oBrush, sel::New(rt::runtime().call("TBRUSH"), {Value(), getData(self, WindowData::nClrPane)}));
+        setData(self, WindowData::oBrush,
+                sel::New(rt::runtime().call("TBRUSH"), {Value(), getData(self, WindowData::nClrPane)}));
     std::wstring cls = wideFromAnsi(rt::className(self));
     WNDCLASSW existing{};
     if (GetClassInfoW(programInstance(), cls.c_str(), &existing)) return Value::logical(true);
@@ -112,7 +115,8 @@ Value mCreate(Frame& f) {
     orDefault(WindowData::cCaption, Value::string(""));
     int64_t style = orDefault(WindowData::nStyle, num(kDefaultStyle)).asInt64();
     int64_t top = orDefault(WindowData::nTop, num(0)).asInt64(), left = orDefault(WindowData::nLeft, num(0)).asInt64();
-    int64_t bottom = orDefault(WindowData::nBottom, num(10)).asInt64(), right = orDefault(WindowData::nRight, num(10)).asInt64();
+    int64_t bottom = orDefault(WindowData::nBottom, num(10)).asInt64(),
+            right = orDefault(WindowData::nRight, num(10)).asInt64();
     orDefault(WindowData::nId, num(0));
     Value parent = getData(self, WindowData::oWnd);
     HWND hParent = parent.isObject() ? windowOf(parent) : nullptr;
@@ -123,8 +127,15 @@ Value mCreate(Frame& f) {
         height = bottom;
     }
     std::string cls = f.arg(1).isString() ? f.arg(1).str() : rt::className(self);
-    Value args[] = {Value::string(cls), getData(self, WindowData::cCaption), num(style), num(left), num(top), num(width), num(height),
-                    handleValue(hParent), getData(self, WindowData::nId)};
+    Value args[] = {Value::string(cls),
+                    getData(self, WindowData::cCaption),
+                    num(style),
+                    num(left),
+                    num(top),
+                    num(width),
+                    num(height),
+                    handleValue(hParent),
+                    getData(self, WindowData::nId)};
     Value h = rt::runtime().call("CREATEWINDOW", args);
     setData(self, WindowData::hWnd, h);
     if (h.asInt64() == 0) {

@@ -70,7 +70,7 @@ Value windowHandleEvent(const Value& self, int64_t msg, const Value& wv, const V
         case WM_MBUTTONUP: return sel::MButtonUp(self, {HI, LO, wv});
         case WM_MOUSEWHEEL:
             return sel::MouseWheel(self, {num(loWord(w)), num(signedWord(hiWord(w))), num(signedWord(loWord(l))),
-                                                num(signedWord(hiWord(l)))});
+                                          num(signedWord(hiWord(l)))});
         case WM_DROPFILES: return sel::DropFiles(self, {wv});
         case WM_QUERYNEWPALETTE: return sel::QueryNewPalette(self);
         case WM_PALETTECHANGED: return sel::PaletteChanged(self, {wv});
@@ -135,7 +135,8 @@ Value mMButtonUp(Frame& f) {
 }
 
 Value mLButtonUp(Frame& f) {
-    if (isBlockData(self(f), WindowData::OnClick)) return evalIfBlock(self(f), WindowData::OnClick, {f.arg(1), f.arg(2), f.arg(3)});
+    if (isBlockData(self(f), WindowData::OnClick))
+        return evalIfBlock(self(f), WindowData::OnClick, {f.arg(1), f.arg(2), f.arg(3)});
     return evalIfBlock(self(f), WindowData::bLButtonUp, {f.arg(1), f.arg(2), f.arg(3), self(f)});
 }
 
@@ -238,7 +239,8 @@ Value mKeyDown(Frame& f) {
     if (action.deref().isBlock()) return runSetKey(action, s);
     if (key == VK_F1) return num(0);
     evalIfBlock(s, WindowData::OnKeyDown, {s, f.arg(1), f.arg(2)});
-    if (isBlockData(s, WindowData::bKeyDown) && rt::className(s) != "TGET") return evalIfBlock(s, WindowData::bKeyDown, {f.arg(1), f.arg(2)});
+    if (isBlockData(s, WindowData::bKeyDown) && rt::className(s) != "TGET")
+        return evalIfBlock(s, WindowData::bKeyDown, {f.arg(1), f.arg(2)});
     if (parent.isObject() && GetParent(windowOf(s)) == windowOf(parent)) sel::KeyDown(parent, {f.arg(1), f.arg(2)});
     return Value();
 }
@@ -434,17 +436,25 @@ void addWindowEventMethods(rt::ClassBuilder& b) {
     b.method("RButtonDown", mRButtonDown).method("RButtonUp", mRButtonUp);
     b.method("MButtonDown", mMButtonDown).method("MButtonUp", mMButtonUp);
     b.method("MouseWheel", blockWithArgs<WindowData::bMouseWheel>).method("NcMouseMove", mNcMouseMove);
-    b.method("DropFiles", mDropFiles).method("DropOver", mDropOver).method("CommNotify", blockWithArgs<WindowData::bCommNotify>);
+    b.method("DropFiles", mDropFiles)
+        .method("DropOver", mDropOver)
+        .method("CommNotify", blockWithArgs<WindowData::bCommNotify>);
     b.method("AsyncSelect", blockWithArgs<WindowData::bSocket>).method("TaskBar", blockWithArgs<WindowData::bTaskBar>);
     b.method("DdeInitiate", mDdeInitiate).method("DdeExecute", mDdeExecute).method("DdeAck", mDdeAck);
     b.method("DdeTerminate", mDdeTerminate).method("PaletteChanged", nothing).method("QueryNewPalette", mQueryNewPalette);
     b.method("Help", nothing).method("HelpF1", nothing).method("GetDlgCode", nothing).method("NcPaint", nothing);
     b.method("Inspect", nothing).method("VbxFireEvent", nothing);
-    b.method("Copy", blockWithSelf<WindowData::bCopy>).method("Delete", blockWithSelf<WindowData::bDelete>).method("Find", blockWithSelf<WindowData::bFind>);
+    b.method("Copy", blockWithSelf<WindowData::bCopy>)
+        .method("Delete", blockWithSelf<WindowData::bDelete>)
+        .method("Find", blockWithSelf<WindowData::bFind>);
     b.method("FindNext", blockWithSelf<WindowData::bFindNext>).method("Paste", blockWithSelf<WindowData::bPaste>);
     b.method("ReDo", blockWithSelf<WindowData::bReDo>).method("Replace", blockWithSelf<WindowData::bReplace>);
-    b.method("SelectAll", blockWithSelf<WindowData::bSelectAll>).method("UnDo", blockWithSelf<WindowData::bUnDo>).method("Cut", mCut);
-    b.method("Properties", blockWithSelf<WindowData::bProperties>).method("Zip", blockWithArgs<WindowData::bZip>).method("UnZip", blockWithArgs<WindowData::bUnZip>);
+    b.method("SelectAll", blockWithSelf<WindowData::bSelectAll>)
+        .method("UnDo", blockWithSelf<WindowData::bUnDo>)
+        .method("Cut", mCut);
+    b.method("Properties", blockWithSelf<WindowData::bProperties>)
+        .method("Zip", blockWithArgs<WindowData::bZip>)
+        .method("UnZip", blockWithArgs<WindowData::bUnZip>);
 }
 
 }  // namespace win
