@@ -52,7 +52,7 @@ ClassBuilder& ClassBuilder::data(std::string_view name, std::string_view typeNam
 }
 
 ClassBuilder& ClassBuilder::dataList(std::string_view listClass, int first, const DataSpec* specs, size_t count) {
-    for (size_t i = 0; i < count; ++i) data(specs[i].name, specs[i].typeName, specs[i].init.value());
+    for (size_t i = 0; i < count; ++i) data(specs[i].name, specs[i].kind.typeName, specs[i].kind.init.value());
     listChecks_.push_back(ListCheck{std::string(listClass), first, specs, count});
     return *this;
 }

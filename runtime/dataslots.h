@@ -1,7 +1,7 @@
 // Data of a class written in C++, reached from C++ by slot number instead of by name.
 //
-// Such a class declares its instance data once, in a list macro of X(name, type, default)
-// entries. RT_DATA_LIST turns the list into an enum of the data (E::name) and a description that
+// Such a class declares its instance data once, in a list macro of X(name, kind) entries, the
+// kind one of the rt::data constants below (its declared type and default). RT_DATA_LIST turns the list into an enum of the data (E::name) and a description that
 // ClassBuilder::dataList declares in registration order; build() then confirms that every entry
 // sits at the slot its enum gives, so the numbers are fixed and checked when the class is
 // registered. A class lays out its first parent's data first (classbuilder.cpp), so a slot keeps
@@ -11,7 +11,7 @@
 // raises the error a send of that data would raise (BASE/1004 read, BASE/1005 write), naming the
 // class and the data.
 //
-//   #define TPOINT_DATA(X) X(nRow, "Numeric", rt::kZero) X(cLabel, "", rt::kNil)
+//   #define TPOINT_DATA(X) X(nRow, zero) X(cLabel, any)
 //   RT_DATA_LIST(PointData, "TPoint", 0, TPOINT_DATA)    // a subclass starts at rt::dataEnd<PointData>
 //   rt::ClassBuilder("TPoint").dataList<PointData>().build();
 //   rt::readData(obj, PointData::nRow);
@@ -36,10 +36,20 @@ struct DataInit {
 };
 inline constexpr DataInit kNil{}, kTrue{DataInit::True}, kFalse{DataInit::False}, kZero{DataInit::Number, 0};
 
-struct DataSpec {
-    std::string_view name;
+// A declared type ("Logical" and "Numeric" refuse other values) and a default.
+struct DataKind {
     std::string_view typeName;
     DataInit init;
+};
+namespace data {
+inline constexpr DataKind any{"", kNil}, logical{"Logical", kNil}, logicalTrue{"Logical", kTrue},
+    logicalFalse{"Logical", kFalse}, numeric{"Numeric", kNil}, zero{"Numeric", kZero}, character{"Character", kNil},
+    array{"Array", kNil};
+}  // namespace data
+
+struct DataSpec {
+    std::string_view name;
+    DataKind kind;
 };
 
 // An enum made by RT_DATA_LIST (the overloads that take one leave names to the by-name calls).
@@ -82,8 +92,8 @@ int slotIn(const ClassDef* c, std::string_view name);
 
 }  // namespace rt
 
-#define RT_DATA_ENUM_(name, type, init) name,
-#define RT_DATA_SPEC_(name, type, init) ::rt::DataSpec{#name, type, init},
+#define RT_DATA_ENUM_(name, kind) name,
+#define RT_DATA_SPEC_(name, kind) ::rt::DataSpec{#name, ::rt::data::kind},
 
 // enum class E with one enumerator per entry of LIST, in order, and its description: the class
 // that declares the data and the slot of the first entry.

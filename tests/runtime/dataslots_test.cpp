@@ -17,9 +17,9 @@ namespace {
 
 using testing::ErrorCapture;
 
-#define TSLOTBASE_DATA(X) X(nRow, "Numeric", rt::kZero) X(lOn, "Logical", rt::kTrue) X(cLabel, "", rt::kNil)
+#define TSLOTBASE_DATA(X) X(nRow, zero) X(lOn, logicalTrue) X(cLabel, any)
 RT_DATA_LIST(BaseData, "TSlotBase", 0, TSLOTBASE_DATA)
-#define TSLOTCHILD_DATA(X) X(nExtra, "Numeric", rt::kZero) X(oPeer, "", rt::kNil)
+#define TSLOTCHILD_DATA(X) X(nExtra, zero) X(oPeer, any)
 RT_DATA_LIST(ChildData, "TSlotChild", rt::dataEnd<BaseData>, TSLOTCHILD_DATA)
 
 Value childWho(Frame&) { return Value::string("child"); }
@@ -110,7 +110,7 @@ TEST(DataSlots, UndeclaredDataRaisesNamingClassAndData) {
 }
 
 // Lists that do not match the class they are given to fail when the class is registered.
-#define TSLOTWRONG_DATA(X) X(nRow, "", rt::kNil)
+#define TSLOTWRONG_DATA(X) X(nRow, any)
 RT_DATA_LIST(WrongFirstData, "TSlotWrongFirst", rt::dataEnd<BaseData>, TSLOTWRONG_DATA)  // nRow is inherited at 0
 RT_DATA_LIST(WrongClassData, "TSlotSomethingElse", 3, TSLOTWRONG_DATA)
 
