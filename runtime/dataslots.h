@@ -1,15 +1,15 @@
 // Data of a class written in C++, reached from C++ by slot number instead of by name.
 //
 // Such a class declares its instance data once, in a list macro of X(name, kind) entries, the
-// kind one of the rt::data constants below (its declared type and default). RT_DATA_LIST turns the list into an enum of the data (E::name) and a description that
-// ClassBuilder::dataList declares in registration order; build() then confirms that every entry
-// sits at the slot its enum gives, so the numbers are fixed and checked when the class is
-// registered. A class lays out its first parent's data first (classbuilder.cpp), so a slot keeps
-// its number in every subclass reached through first parents, the classes of scripts included.
-// An object whose class laid the data elsewhere (a second parent, or a script class that only
-// shares the name) is served by name, as a send would be; an object without the data at all
-// raises the error a send of that data would raise (BASE/1004 read, BASE/1005 write), naming the
-// class and the data.
+// kind one of the rt::data constants below (its declared type and default). RT_DATA_LIST turns
+// the list into an enum of the data (E::name) and a description that ClassBuilder::dataList
+// declares in registration order; build() then confirms that every entry sits at the slot its
+// enum gives, so the numbers are fixed and checked when the class is registered. A class lays
+// out its first parent's data first (classbuilder.cpp), so a slot keeps its number in every
+// subclass reached through first parents, the classes of scripts included. An object whose
+// class laid the data elsewhere (a second parent, or a script class that only shares the name)
+// is served by name, as a send would be; an object without the data at all raises the error a
+// send of that data would raise (BASE/1004 read, BASE/1005 write), naming the class and the data.
 //
 //   #define TPOINT_DATA(X) X(nRow, zero) X(cLabel, any)
 //   RT_DATA_LIST(PointData, "TPoint", 0, TPOINT_DATA)    // a subclass starts at rt::dataEnd<PointData>
