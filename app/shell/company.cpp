@@ -13,6 +13,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
 #include "app/shell/terminals.h"
@@ -150,7 +151,7 @@ bool authorised() {
     rtCall("DBGOTOP");
     if (rtCall("EOF").asLogical()) return true;
     Value bag = getVar("OPSWUS");
-    std::string key = bag.isObject() ? upperTrim(rt::send(bag, "xg_Clave").isString() ? rt::send(bag, "xg_Clave").str() : "")
+    std::string key = bag.isObject() ? upperTrim(sel::xg_Clave(bag).isString() ? sel::xg_Clave(bag).str() : "")
                                      : std::string();
     std::string folder = upperTrim(textVar("XG_CAMINO"));
     for (; !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -56,8 +57,8 @@ std::string executablePath() {
 }
 
 rt::Value newBag(std::initializer_list<std::pair<const char*, rt::Value>> entries) {
-    rt::Value bag = rt::send(rt::runtime().call("TPUBLIC"), "New");
-    for (const auto& [name, value] : entries) rt::send(bag, "Add", {rt::Value::string(name), value});
+    rt::Value bag = sel::New(rt::runtime().call("TPUBLIC"));
+    for (const auto& [name, value] : entries) sel::Add(bag, {rt::Value::string(name), value});
     return bag;
 }
 

@@ -7,13 +7,11 @@
 #include "source/classes/messageloop.h"
 
 #include "runtime/runtime.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/winapi/handles.h"
 
 namespace win {
-
-using rt::Frame;
-using rt::Value;
 
 namespace {
 
