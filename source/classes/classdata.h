@@ -38,6 +38,11 @@ RT_DATA_LIST(WindowData, "TWindow", 0, TWINDOW_DATA)
     X(nClientBevel, numeric) X(lTransparent, logicalFalse)
 RT_DATA_LIST(ControlData, "TControl", rt::dataEnd<WindowData>, TCONTROL_DATA)
 
+// TDlgItem (after TControl's data)
+#define TDLGITEM_DATA(X) \
+    X(bAction, any) X(cWinClass, any)
+RT_DATA_LIST(DlgItemData, "TDlgItem", rt::dataEnd<ControlData>, TDLGITEM_DATA)
+
 // TDialog (after TWindow's data)
 #define TDIALOG_DATA(X) \
     X(cResName, any) X(cResData, any) X(hResources, any) X(lCentered, logical) X(lModal, logical) \
