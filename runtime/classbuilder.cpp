@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "runtime/classes.h"
+#include "runtime/dataslots.h"
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -48,6 +49,27 @@ ClassBuilder::ClassBuilder(std::string_view name, std::initializer_list<std::str
 ClassBuilder& ClassBuilder::data(std::string_view name, std::string_view typeName, Value init) {
     def_->data.push_back(DataDecl{std::string(name), std::string(typeName), std::move(init), nullptr});
     return *this;
+}
+
+ClassBuilder& ClassBuilder::dataList(std::string_view listClass, int first, const DataSpec* specs, size_t count) {
+    for (size_t i = 0; i < count; ++i) data(specs[i].name, specs[i].kind.typeName, specs[i].kind.init.value());
+    listChecks_.push_back(ListCheck{std::string(listClass), first, specs, count});
+    return *this;
+}
+
+// A list belongs to one class, and its enum numbers are the slots the layout gave its data.
+void ClassBuilder::checkLists(const ClassDef& c) const {
+    for (const ListCheck& l : listChecks_) {
+        if (upperName(l.listClass) != c.upper)
+            throw std::logic_error("class " + c.upper + ": data list of class " + upperName(l.listClass));
+        for (size_t i = 0; i < l.count; ++i) {
+            int at = slotIn(&c, l.specs[i].name);
+            if (at != l.first + static_cast<int>(i))
+                throw std::logic_error("class " + c.upper + ": data " + upperName(l.specs[i].name) + " sits at slot " +
+                                       std::to_string(at) + ", its list says " +
+                                       std::to_string(l.first + static_cast<int>(i)));
+        }
+    }
 }
 
 ClassBuilder& ClassBuilder::classData(std::string_view name, std::string_view typeName, Value init) {
@@ -156,6 +178,7 @@ ClassDef* ClassBuilder::build() {
         addMessage(*c, std::move(m));
     }
 
+    checkLists(*c);
     ClassDef* reg = rt.classes.add(std::move(c));
     rt.symbols.defineLibrary(reg->upper, classFunction);
     Symbol& sym = rt.symbols.intern(reg->upper);

@@ -22,6 +22,8 @@
 
 namespace rt {
 
+struct DataSpec;   // runtime/dataslots.h
+
 enum class MethodKind { Data, ClassData, Native, Block, Virtual };
 
 struct Method {
@@ -80,6 +82,14 @@ class ClassBuilder {
 public:
     ClassBuilder(std::string_view name, std::initializer_list<std::string_view> parents = {"TObject"});
     ClassBuilder& data(std::string_view name, std::string_view typeName = "", Value init = Value());
+    // Declares the data of a list made with RT_DATA_LIST (runtime/dataslots.h); build() checks
+    // that each sits at the slot the list gives it.
+    template <class E>
+    ClassBuilder& dataList() {
+        using L = decltype(dataListOf(E{}));
+        return dataList(L::className, L::first, L::specs, sizeof(L::specs) / sizeof(L::specs[0]));
+    }
+    ClassBuilder& dataList(std::string_view listClass, int first, const DataSpec* specs, size_t count);
     ClassBuilder& classData(std::string_view name, std::string_view typeName = "", Value init = Value());
     ClassBuilder& method(std::string_view name, NativeFn fn);
     ClassBuilder& method(std::string_view name, Value block);
@@ -92,6 +102,14 @@ public:
 private:
     std::unique_ptr<ClassDef> def_;
     std::vector<std::string> parentNames_;
+    struct ListCheck {
+        std::string listClass;
+        int first;
+        const DataSpec* specs;
+        size_t count;
+    };
+    std::vector<ListCheck> listChecks_;
+    void checkLists(const ClassDef& c) const;
 };
 
 class ClassRegistry {

@@ -5,6 +5,7 @@
 #include "runtime/classes.h"
 #include "runtime/error.h"
 #include "runtime/runtime.h"
+#include "runtime/selector.h"
 
 namespace rt {
 
@@ -148,6 +149,51 @@ Value sendSuper(const Value& self, const ClassDef* from, std::string_view msg, s
 bool answers(const Value& receiver, std::string_view msg) {
     const ClassDef* c = classOf(receiver.deref());
     return c && c->find(upperName(msg)) != nullptr;
+}
+
+// --- selectors ---
+
+Selector::Selector(std::string_view message) : upper_(upperName(message)) {}
+
+const Method* Selector::methodFor(const ClassDef* c) const {
+    if (c != cachedClass_) {
+        cachedMethod_ = c ? c->find(upper_) : nullptr;
+        cachedClass_ = c;
+    }
+    return cachedMethod_;
+}
+
+Value Selector::send(const Value& receiver, std::span<const Value> args) const {
+    const Value& self = receiver.deref();
+    if (const ClassDef* c = classOf(self)) {
+        if (const Method* m = methodFor(c)) return invoke(self, *m, upper_, args);
+        if (c->onError) return runNative(c->onError, self, c, c->upper + ":" + upper_, upper_, args);
+    }
+    return raiseMessageNotFound(self, upper_, args);
+}
+
+Value Selector::sendSuper(const Value& self, const ClassDef* from, std::span<const Value> args) const {
+    if (from != cachedFrom_) {
+        cachedSuper_ = nullptr;
+        if (from) {
+            for (const ClassDef* p : from->parents)
+                if ((cachedSuper_ = p->find(upper_))) break;
+        }
+        cachedFrom_ = from;
+    }
+    const Value& s = self.deref();
+    if (cachedSuper_) return invoke(s, *cachedSuper_, upper_, args);
+    return raiseMessageNotFound(s, upper_, args);
+}
+
+bool Selector::answeredBy(const Value& receiver) const {
+    const ClassDef* c = classOf(receiver.deref());
+    return c && methodFor(c) != nullptr;
+}
+
+Value Selector::sendIf(const Value& receiver, std::initializer_list<Value> args) const {
+    if (!receiver.deref().isObject() || !answeredBy(receiver)) return Value();
+    return (*this)(receiver, args);
 }
 
 }  // namespace rt

@@ -11,6 +11,7 @@
 #include "app/payroll/payvars.h"
 #include "app/payroll/remembered.h"
 #include "app/shell/publics.h"
+#include "app/shell/selectors.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/classes.h"
 #include "runtime/error.h"
@@ -173,7 +174,7 @@ Value fnChecaLiquid01(rt::Frame&) {
         if (!held.openedHere()) settlements.goTo(rec);
     }
     Value bag = var("OALIQ");
-    if (bag.isObject()) rt::send(bag, "_dFechLiq", {Value::date(settled > 0 ? settled : dayOf(9999, 12, 31))});
+    if (bag.isObject()) sel::assign_dFechLiq(bag, {Value::date(settled > 0 ? settled : dayOf(9999, 12, 31))});
     return Value::logical(settled > 0);
 }
 

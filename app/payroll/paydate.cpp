@@ -9,6 +9,7 @@
 #include "app/payroll/periods.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/selectors.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/paths.h"
@@ -92,7 +93,7 @@ void editWorkingWeek() {
     Value six = Value::logical(d.groups[0].choice == 2);
     setPublic("LWKSABADO", six);
     Value ini = var("OINI");
-    if (ini.isObject()) rt::send(ini, "Set", {Value::string("main"), Value::string("WkSabado"), six});
+    if (ini.isObject()) sel::Set(ini, {Value::string("main"), Value::string("WkSabado"), six});
     rt::saveMemFile(rt::paths::resolve(folder + kWeekFile), "LWKSABADO");
 }
 

@@ -15,6 +15,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
+#include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/tabledefs.h"
 #include "app/shell/tableaccess.h"
@@ -330,7 +331,7 @@ Value fnRgoNom(rt::Frame& f) {
 
 bool automaticMode() {
     Value bag = var("OAP1");
-    return bag.isObject() && rt::send(bag, "lActuAutom").asLogical();
+    return bag.isObject() && sel::lActuAutom(bag).asLogical();
 }
 
 void postPayroll() {

@@ -6,6 +6,7 @@
 #include "app/reports/formatlibrary.h"
 #include "app/reports/scriptname.h"
 #include "app/shell/publics.h"
+#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/fileio.h"
@@ -27,7 +28,7 @@ void setRunningLine(int64_t n) {
         setPublic("OAPEJEC", newBag({{"nLinEjec", Value::integer(n)}}));
         return;
     }
-    rt::send(bag, "_NLINEJEC", {Value::integer(n)});
+    sel::assign_NLINEJEC(bag, {Value::integer(n)});
 }
 
 bool outputOn() {

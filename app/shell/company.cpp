@@ -11,6 +11,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
 #include "app/shell/terminals.h"
@@ -134,7 +135,7 @@ bool authorised() {
     t->goTop();
     if (t->eof()) return true;
     Value bag = var("OPSWUS");
-    std::string key = bag.isObject() ? rt::upperName(rt::send(bag, "xg_Clave").isString() ? rt::send(bag, "xg_Clave").str() : "")
+    std::string key = bag.isObject() ? rt::upperName(sel::xg_Clave(bag).isString() ? sel::xg_Clave(bag).str() : "")
                                      : std::string();
     std::string folder = rt::upperName(textVar("XG_CAMINO"));
     for (; !t->eof(); t->skip()) {

@@ -4,6 +4,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/selectors.h"
 #include "app/shell/startup.h"
 #include "app/shell/tablebuild.h"
 #include "app/shell/tabledefs.h"
@@ -46,11 +47,11 @@ struct Progress {
     Value meter, label;
     int step = 0;
     void start(int total) {
-        if (meter.isObject()) rt::send(meter, "SetTotal", {Value::integer(total)});
+        if (meter.isObject()) sel::SetTotal(meter, {Value::integer(total)});
     }
     void next(const std::string& file) {
-        if (label.isObject()) rt::send(label, "SetText", {str("Procesando " + file)});
-        if (meter.isObject()) rt::send(meter, "Set", {Value::integer(++step)});
+        if (label.isObject()) sel::SetText(label, {str("Procesando " + file)});
+        if (meter.isObject()) sel::Set(meter, {Value::integer(++step)});
     }
 };
 

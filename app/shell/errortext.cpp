@@ -6,6 +6,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/heap.h"
 #include "runtime/lib/datetext.h"
@@ -188,7 +189,7 @@ ErrorReport startReport(const Value& err, int stackFrom) {
     // The calls, from the failing code outwards; a script line when the runner is running one.
     int64_t scriptLine = 0;
     Value runner = var("OAPEJEC");
-    if (runner.isObject()) scriptLine = rt::send(runner, "nLinEjec").asInt64();
+    if (runner.isObject()) scriptLine = sel::nLinEjec(runner).asInt64();
     rt::Runtime& rtm = rt::runtime();
     for (int level = stackFrom, n = 2; n <= kLastCallLevel; ++level, ++n) {
         rt::Frame* fr = rtm.frameAt(level);

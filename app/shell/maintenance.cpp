@@ -3,6 +3,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/selectors.h"
 #include "app/shell/startup.h"
 #include "runtime/classes.h"
 #include "runtime/library.h"
@@ -40,10 +41,10 @@ Value fnPackNom(rt::Frame& f) {
     Value meter = f.arg(1), label = f.arg(2);
     int step = 0;
     auto progress = [&](const std::string& file) {
-        if (label.isObject()) rt::send(label, "SetText", {str("Compactando " + baseOf(file))});
-        if (meter.isObject()) rt::send(meter, "Set", {Value::integer(++step)});
+        if (label.isObject()) sel::SetText(label, {str("Compactando " + baseOf(file))});
+        if (meter.isObject()) sel::Set(meter, {Value::integer(++step)});
     };
-    if (meter.isObject()) rt::send(meter, "SetTotal", {Value::integer(21)});
+    if (meter.isObject()) sel::SetTotal(meter, {Value::integer(21)});
     std::vector<std::string> skipped;
     bool ok = packCompany(skipped, progress);
     std::string message = "Proceso terminado.....";

@@ -2,6 +2,7 @@
 #include "app/shell/meters.h"
 
 #include "app/shell/publics.h"
+#include "app/shell/selectors.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/heap.h"
@@ -22,15 +23,15 @@ constexpr int kMeterTotal = 10;
 
 Value meterSet(rt::Frame& f) {
     Value self = f.self();
-    int total = static_cast<int>(rt::send(self, "nTotal").asInt64());
+    int total = static_cast<int>(sel::nTotal(self).asInt64());
     int done = static_cast<int>(f.arg(1).asInt64());
-    rt::send(self, "_nActual", {Value::integer(done)});
+    sel::assign_nActual(self, {Value::integer(done)});
     ui::port().meterSet(done, total);
     return Value();
 }
 
 Value meterSetTotal(rt::Frame& f) {
-    rt::send(f.self(), "_nTotal", {Value::integer(f.arg(1).asInt64())});
+    sel::assign_nTotal(f.self(), {Value::integer(f.arg(1).asInt64())});
     return Value();
 }
 
@@ -76,7 +77,7 @@ const rt::ClassDef* dialogClass() {
 
 Value newMeter(int total) {
     Value m = rt::newObject(meterClass());
-    rt::send(m, "_nTotal", {Value::integer(total)});
+    sel::assign_nTotal(m, {Value::integer(total)});
     return m;
 }
 
@@ -110,7 +111,7 @@ Value fnMsgMeter2(rt::Frame& f) {
 // without one the meter is returned to the caller.
 Value fnMsgMeter3(rt::Frame& f) {
     Value ap1 = var("OAP1");
-    if (ap1.isObject()) rt::send(ap1, "_lEndGauge", {Value::logical(false)});
+    if (ap1.isObject()) sel::assign_lEndGauge(ap1, {Value::logical(false)});
     ui::port().meterOpen("Por favor espere.....", "Procesando.....", 0);
     Value meter = newMeter(0);
     setPublic("ODLGEXT", rt::newObject(dialogClass()));
@@ -122,7 +123,7 @@ Value fnMsgMeter3(rt::Frame& f) {
 
 Value fnFinMeter3(rt::Frame&) {
     Value ap1 = var("OAP1");
-    if (ap1.isObject()) rt::send(ap1, "_lEndGauge", {Value::logical(true)});
+    if (ap1.isObject()) sel::assign_lEndGauge(ap1, {Value::logical(true)});
     ui::port().meterClose();
     ui::port().refreshBars();
     return Value();

@@ -1,6 +1,7 @@
 // Public variables, functions by name and files from C++.
 #include "app/shell/publics.h"
 
+#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -99,8 +100,8 @@ bool fileExists(const std::string& appPath) {
 }
 
 rt::Value newBag(std::initializer_list<std::pair<const char*, rt::Value>> entries) {
-    rt::Value bag = rt::send(rt::runtime().call("TPUBLIC"), "New");
-    for (const auto& [name, value] : entries) rt::send(bag, "Add", {rt::Value::string(name), value});
+    rt::Value bag = sel::New(rt::runtime().call("TPUBLIC"));
+    for (const auto& [name, value] : entries) sel::Add(bag, {rt::Value::string(name), value});
     return bag;
 }
 

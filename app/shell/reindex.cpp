@@ -7,6 +7,7 @@
 #include "app/shell/maintenance.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
 #include "app/shell/terminals.h"
@@ -75,11 +76,11 @@ struct Progress {
     Value meter, label;
     int step = 0;
     void start(int total) {
-        if (meter.isObject()) rt::send(meter, "SetTotal", {Value::integer(total)});
+        if (meter.isObject()) sel::SetTotal(meter, {Value::integer(total)});
     }
     void next(const std::string& text) {
-        if (label.isObject()) rt::send(label, "SetText", {str(text)});
-        if (meter.isObject()) rt::send(meter, "Set", {Value::integer(++step)});
+        if (label.isObject()) sel::SetText(label, {str(text)});
+        if (meter.isObject()) sel::Set(meter, {Value::integer(++step)});
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/error.h"
 #include "runtime/lib/fileio.h"
@@ -20,9 +21,9 @@ constexpr const char* kIniName = "Tarvel.INI";
 
 // OINI := TIni():New(file); the key "Ksr" of section "main".
 std::string readTerminalId(const std::string& file) {
-    rt::Value ini = rt::send(rt::runtime().call("TINI"), "New", {rt::Value::string(file)});
+    rt::Value ini = sel::New(rt::runtime().call("TINI"), {rt::Value::string(file)});
     setPublic("OINI", ini);
-    rt::Value id = rt::send(ini, "Get", {rt::Value::string("main"), rt::Value::string("Ksr"), rt::Value::string(" ")});
+    rt::Value id = sel::Get(ini, {rt::Value::string("main"), rt::Value::string("Ksr"), rt::Value::string(" ")});
     return id.isString() ? id.str() : std::string();
 }
 
@@ -57,7 +58,7 @@ void readWorkingWeek() {
     rt::Value current = var("LWKSABADO");
     if (!current.isLogical()) current = rt::Value::logical(false);
     if (!ini.isObject()) return;
-    rt::Value week = rt::send(ini, "Get", {rt::Value::string("main"), rt::Value::string("WkSabado"), current});
+    rt::Value week = sel::Get(ini, {rt::Value::string("main"), rt::Value::string("WkSabado"), current});
     setPublic("LWKSABADO", week.isLogical() ? week : current);
 }
 

@@ -11,7 +11,7 @@
 
 #include "runtime/runtime.h"
 #include "source/classes/dispatch.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/winfuncs.h"
@@ -45,9 +45,9 @@ INT_PTR dialogAnswer(const Value& r, bool numbersAsIs) {
 }
 
 Value sendHandleEvent(const Value& obj, HWND hDlg, UINT msg, WPARAM w, LPARAM l) {
-    if (!obj.isObject() || !rt::answers(obj, "HandleEvent")) return Value::logical(false);
+    if (!obj.isObject() || !sel::HandleEvent.answeredBy(obj)) return Value::logical(false);
     Value lv = msg == WM_INITDIALOG ? handleValue(hDlg) : Value::integer(l);
-    return guarded([&] { return rt::send(obj, "HandleEvent", {Value::integer(msg), Value::handle(w), lv}); });
+    return guarded([&] { return sel::HandleEvent(obj, {Value::integer(msg), Value::handle(w), lv}); });
 }
 
 INT_PTR CALLBACK modalProc(HWND hDlg, UINT msg, WPARAM w, LPARAM l) {

@@ -7,7 +7,7 @@
 #include "runtime/error.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/function/liberror.h"
 #include "source/handles.h"
@@ -47,8 +47,8 @@ rt::Value fnLxh(rt::Frame& f) {
     if (slot < 1 || static_cast<size_t>(slot) > table.size()) return rt::Value();
     rt::Value obj = table[static_cast<size_t>(slot - 1)];
     if (!obj.isObject()) return rt::Value();
-    rt::Value result = rt::send(obj, "HandleEvent", {f.arg(2), f.arg(3), f.arg(4)});
-    return rt::Value::array({result, getData(obj, "nOldProc")});
+    rt::Value result = sel::HandleEvent(obj, {f.arg(2), f.arg(3), f.arg(4)});
+    return rt::Value::array({result, getData(obj, WindowData::nOldProc)});
 }
 
 // XCHANGEPROC(hWnd, nSlot): the slot into the user data, our procedure in; the old one out.

@@ -8,6 +8,7 @@
 #include "source/classes/messageloop.h"
 
 #include "runtime/runtime.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 
 namespace win {

@@ -6,11 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 
 namespace win {
-
-using rt::Value;
 
 namespace {
 
@@ -43,9 +41,9 @@ std::string valueText(const Value& v) { return rt::runtime().call("CVALTOCHAR", 
 
 // The properties (name, value) that differ from a fresh default instance of the object's class.
 std::vector<std::pair<std::string, Value>> changedProperties(const Value& obj) {
-    Value fresh = rt::send(rt::runtime().call(rt::className(obj)), "New");
+    Value fresh = sel::New(rt::runtime().call(rt::className(obj)));
     std::vector<std::pair<std::string, Value>> out;
-    Value names = rt::send(obj, "aProperties");
+    Value names = sel::aProperties(obj);
     if (const rt::ArrayData* a = names.deref().arr()) {
         for (const Value& n : a->items) {
             if (!n.isString()) continue;
@@ -53,7 +51,7 @@ std::vector<std::pair<std::string, Value>> changedProperties(const Value& obj) {
             if (!v.isNil() && !sameValue(v, getData(fresh, n.str()))) out.emplace_back(n.str(), v);
         }
     }
-    sendIf(fresh, "End");
+    sendIf(fresh, sel::End);
     return out;
 }
 

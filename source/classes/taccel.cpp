@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 
 namespace win {
-
-using rt::Frame;
-using rt::Value;
 
 namespace {
 
@@ -51,13 +48,13 @@ Value fnSetAccTable(Frame& f) {
 }
 
 Value mNew(Frame& f) {
-    setData(f.self(), "aItems", Value::array());
+    setData(f.self(), AccTableData::aItems, Value::array());
     return f.self();
 }
 
 // The entry {nVirtKey, nFlags, nId} with the same key and flags, or nullptr.
 Value* findEntry(const Value& self, int64_t key, int64_t flags) {
-    rt::ArrayData* a = getData(self, "aItems").arr();
+    rt::ArrayData* a = getData(self, AccTableData::aItems).arr();
     if (!a) return nullptr;
     for (Value& e : a->items)
         if (rt::ArrayData* p = e.arr(); p && p->size() >= 3 && p->items[0].asInt64() == key && p->items[1].asInt64() == flags)
@@ -67,15 +64,15 @@ Value* findEntry(const Value& self, int64_t key, int64_t flags) {
 
 Value mAdd(Frame& f) {
     const Value& self = f.self();
-    if (!getData(self, "aItems").isArray()) setData(self, "aItems", Value::array());
+    if (!getData(self, AccTableData::aItems).isArray()) setData(self, AccTableData::aItems, Value::array());
     Value entry = Value::array({f.arg(1), f.arg(2), f.arg(3)});
     if (Value* e = findEntry(self, f.arg(1).asInt64(), f.arg(2).asInt64())) *e = entry;
-    else getData(self, "aItems").arr()->items.push_back(entry);
+    else getData(self, AccTableData::aItems).arr()->items.push_back(entry);
     return Value();
 }
 
 Value mDel(Frame& f) {
-    rt::ArrayData* a = getData(f.self(), "aItems").arr();
+    rt::ArrayData* a = getData(f.self(), AccTableData::aItems).arr();
     if (!a) return Value();
     std::erase_if(a->items, [&](const Value& e) {
         const rt::ArrayData* p = e.arr();
@@ -86,17 +83,17 @@ Value mDel(Frame& f) {
 
 // Destroys the loop's table when it is the one this object built.
 void dropOwnTable(const Value& self) {
-    HACCEL own = toHandle<HACCEL>(getData(self, "nHandle"));
+    HACCEL own = toHandle<HACCEL>(getData(self, AccTableData::nHandle));
     if (own && winState().accelTable == own) replaceLoopTable(nullptr);
 }
 
 Value mActivate(Frame& f) {
     const Value& self = f.self();
     dropOwnTable(self);
-    const rt::ArrayData* items = getData(self, "aItems").arr();
+    const rt::ArrayData* items = getData(self, AccTableData::aItems).arr();
     HACCEL t = items ? buildTable(*items) : nullptr;
     replaceLoopTable(t);
-    setData(self, "nHandle", handleValue(t));
+    setData(self, AccTableData::nHandle, handleValue(t));
     return Value();
 }
 
@@ -107,7 +104,7 @@ Value mDeActivate(Frame& f) {
 
 Value mEnd(Frame& f) {
     dropOwnTable(f.self());
-    setData(f.self(), "nHandle", Value());
+    setData(f.self(), AccTableData::nHandle, Value());
     return Value();
 }
 
@@ -116,7 +113,7 @@ Value mEnd(Frame& f) {
 void registerAcceleratorFunctions() {
     rt::runtime().symbols.defineLibrary("SETACCTABLE", fnSetAccTable);
     rt::ClassBuilder b("TAccTable");
-    b.data("nHandle").data("aItems", "Array");
+    b.dataList<AccTableData>();
     b.method("New", mNew).method("Add", mAdd).method("Del", mDel).method("Activate", mActivate);
     b.method("DeActivate", mDeActivate).method("End", mEnd);
     b.build();

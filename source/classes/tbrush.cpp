@@ -7,8 +7,8 @@
 
 #include "runtime/lib/logfile.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
 #include "source/classes/objsave.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/function/restrack.h"
 #include "source/handles.h"
@@ -17,12 +17,7 @@
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
-
 namespace {
-
-Value num(int64_t n) { return Value::integer(n); }
 
 // Rows of the patterns, top to bottom: g grey, s silver, w white.
 constexpr std::array<std::array<const char*, 8>, 4> kPatterns = {{
@@ -94,8 +89,8 @@ bool fileExists(const std::string& name) {
 }
 
 void makePattern(const Value& s, HBITMAP bmp) {
-    setData(s, "hBitmap", handleValue(bmp));
-    if (bmp) setData(s, "hBrush", rt::runtime().call("CREATEPATTERNBRUSH", {handleValue(bmp)}));
+    setData(s, BrushData::hBitmap, handleValue(bmp));
+    if (bmp) setData(s, BrushData::hBrush, rt::runtime().call("CREATEPATTERNBRUSH", {handleValue(bmp)}));
 }
 
 HBITMAP readBmpFile(const std::string& name) {
@@ -107,46 +102,49 @@ HBITMAP readBmpFile(const std::string& name) {
 // New(cStyle, nRGBColor, cBmpFile, cBmpRes, hBitmap)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    setData(s, "hBrush", num(0));
-    setData(s, "hBitmap", num(0));
-    setData(s, "cStyle", f.arg(1));
-    setData(s, "nRGBColor", f.arg(2));
-    setData(s, "cBmpFile", f.arg(3));
-    setData(s, "cBmpRes", f.arg(4));
-    setData(s, "lSystem", Value::logical(false));
+    setData(s, BrushData::hBrush, num(0));
+    setData(s, BrushData::hBitmap, num(0));
+    setData(s, BrushData::cStyle, f.arg(1));
+    setData(s, BrushData::nRGBColor, f.arg(2));
+    setData(s, BrushData::cBmpFile, f.arg(3));
+    setData(s, BrushData::cBmpRes, f.arg(4));
+    setData(s, BrushData::lSystem, Value::logical(false));
     int64_t hBitmap = f.arg(5).asInt64();
-    if (hBitmap) setData(s, "cBmpFile", Value::string(std::to_string(hBitmap)));
+    if (hBitmap) setData(s, BrushData::cBmpFile, Value::string(std::to_string(hBitmap)));
     std::vector<Value>& shared = winState().brushes;
     for (const Value& other : std::vector<Value>(shared)) {
         bool same = true;
-        for (const char* n : {"cStyle", "nRGBColor", "cBmpFile", "cBmpRes"}) same = same && sameValue(getData(other, n), getData(s, n));
+        for (BrushData n : {BrushData::cStyle, BrushData::nRGBColor, BrushData::cBmpFile, BrushData::cBmpRes})
+            same = same && sameValue(getData(other, n), getData(s, n));
         if (!same) continue;
-        if (getData(other, "hBitmap").asInt64() && getData(other, "cBmpFile").isNil() && getData(other, "cBmpRes").isNil()) {
-            while (getData(other, "nCount").asInt64() > 0) rt::send(other, "End");
+        if (getData(other, BrushData::hBitmap).asInt64() && getData(other, BrushData::cBmpFile).isNil() &&
+            getData(other, BrushData::cBmpRes).isNil()) {
+            while (getData(other, BrushData::nCount).asInt64() > 0) sel::End(other);
             break;
         }
-        setData(other, "nCount", num(getData(other, "nCount").asInt64() + 1));
+        setData(other, BrushData::nCount, num(getData(other, BrushData::nCount).asInt64() + 1));
         return other;
     }
     Value style = f.arg(1), colour = f.arg(2);
-    std::string file = getData(s, "cBmpFile").isString() ? getData(s, "cBmpFile").str() : std::string();
+    std::string file =
+        getData(s, BrushData::cBmpFile).isString() ? getData(s, BrushData::cBmpFile).str() : std::string();
     auto stock = [&](int object) {
-        setData(s, "hBrush", handleValue(GetStockObject(object)));
-        setData(s, "lSystem", Value::logical(true));
+        setData(s, BrushData::hBrush, handleValue(GetStockObject(object)));
+        setData(s, BrushData::lSystem, Value::logical(true));
     };
     if (!style.isString() && colour.isNumber()) {
         const StockColour* found = nullptr;
         for (const StockColour& c : kStockColours)
             if (c.rgb == colour.asInt64()) found = &c;
         if (found) stock(found->object);
-        else setData(s, "hBrush", rt::runtime().call("CREATESOLIDBRUSH", {colour}));
+        else setData(s, BrushData::hBrush, rt::runtime().call("CREATESOLIDBRUSH", {colour}));
     } else if (style.isString()) {
         if (rt::upperName(style.str()) == "NULL") {
             stock(NULL_BRUSH);
         } else if (int p = nameIndex(style.str(), kPatternNames, 4)) {
             makePattern(s, toHandle<HBITMAP>(rt::runtime().call("LXBRUSHES", {num(p)})));
         } else if (int h = nameIndex(style.str(), kHatchNames, 6)) {
-            setData(s, "hBrush", rt::runtime().call("CREATEHATCHBRUSH", {num(h - 1), num(colour.asInt64())}));
+            setData(s, BrushData::hBrush, rt::runtime().call("CREATEHATCHBRUSH", {num(h - 1), num(colour.asInt64())}));
         } else if (fileExists(file)) {
             makePattern(s, readBmpFile(file));
         }
@@ -157,27 +155,28 @@ Value mNew(Frame& f) {
     } else if (f.arg(4).isString()) {
         makePattern(s, toHandle<HBITMAP>(rt::runtime().call("LOADBITMAP", {rt::runtime().call("GETRESOURCES"), f.arg(4)})));
     }
-    setData(s, "nCount", num(1));
+    setData(s, BrushData::nCount, num(1));
     shared.push_back(s);
     return s;
 }
 
 Value mEnd(Frame& f) {
     const Value& s = f.self();
-    int64_t count = getData(s, "nCount").isNil() ? 1 : getData(s, "nCount").asInt64();
-    setData(s, "nCount", num(--count));
+    int64_t count = getData(s, BrushData::nCount).isNil() ? 1 : getData(s, BrushData::nCount).asInt64();
+    setData(s, BrushData::nCount, num(--count));
     if (count >= 1) return Value();
-    Value h = getData(s, "hBrush");
+    Value h = getData(s, BrushData::hBrush);
     std::vector<Value>& shared = winState().brushes;
     auto it = std::find_if(shared.begin(), shared.end(), [&](const Value& o) { return o.identical(s); });
     if (it != shared.end()) shared.erase(it);
-    if (h.asInt64() && !getData(s, "lSystem").asLogical() && !rt::runtime().call("DELETEOBJECT", {h}).asLogical()) {
+    if (h.asInt64() && !getData(s, BrushData::lSystem).asLogical() &&
+        !rt::runtime().call("DELETEOBJECT", {h}).asLogical()) {
         Value line[] = {Value::string("DeleteObject( ::hBrush ) failed from TBrush:End()"), h};
         rt::libfiles::appendLogLine("resources.txt", line);
     }
-    if (Value bmp = getData(s, "hBitmap"); bmp.asInt64()) rt::runtime().call("DELETEOBJECT", {bmp});
-    setData(s, "hBrush", num(0));
-    setData(s, "hBitmap", num(0));
+    if (Value bmp = getData(s, BrushData::hBitmap); bmp.asInt64()) rt::runtime().call("DELETEOBJECT", {bmp});
+    setData(s, BrushData::hBrush, num(0));
+    setData(s, BrushData::hBitmap, num(0));
     return Value();
 }
 
@@ -185,7 +184,8 @@ Value mEnd(Frame& f) {
 Value mCGenPrg(Frame& f) {
     const Value& s = f.self();
     std::string out = "DEFINE BRUSH " + (f.arg(1).isString() ? f.arg(1).str() : std::string("oBrush"));
-    Value style = getData(s, "cStyle"), colour = getData(s, "nRGBColor"), file = getData(s, "cBmpFile"), res = getData(s, "cBmpRes");
+    Value style = getData(s, BrushData::cStyle), colour = getData(s, BrushData::nRGBColor),
+          file = getData(s, BrushData::cBmpFile), res = getData(s, BrushData::cBmpRes);
     if (style.isString() && !style.str().empty()) out += " STYLE '" + style.str() + "'";
     if (colour.asInt64()) out += " COLOR " + rt::runtime().call("CCLRTOCODE", {colour}).str();
     if (file.isString() && !file.str().empty()) out += " FILE '" + file.str() + "'";
@@ -196,8 +196,9 @@ Value mCGenPrg(Frame& f) {
 // Resized(nWidth, nHeight, nMode): a new brush over a resized copy of the pattern bitmap; the
 // new brush owns the copy and the receiver keeps its own.
 Value mResized(Frame& f) {
-    Value copy = rt::runtime().call("RESIZEBITMAP", {getData(f.self(), "hBitmap"), f.arg(1), f.arg(2), f.arg(3)});
-    return rt::send(rt::runtime().call("TBRUSH"), "New", {Value(), Value(), Value(), Value(), copy});
+    Value copy =
+        rt::runtime().call("RESIZEBITMAP", {getData(f.self(), BrushData::hBitmap), f.arg(1), f.arg(2), f.arg(3)});
+    return sel::New(rt::runtime().call("TBRUSH"), {Value(), Value(), Value(), Value(), copy});
 }
 
 Value mSave(Frame& f) { return Value::string(saveObject(f.self())); }
@@ -214,31 +215,35 @@ Value penNew(Frame& f) {
     const Value& s = f.self();
     Value style = f.arg(1).isNumber() ? f.arg(1) : num(0), width = f.arg(2).isNumber() ? f.arg(2) : num(1),
           colour = f.arg(3).isNumber() ? f.arg(3) : num(0);
-    setData(s, "hPen", rt::runtime().call("CREATEPEN", {style, width, colour}));
-    setData(s, "nStyle", style);
-    setData(s, "nWidth", width);
-    setData(s, "nColor", colour);
+    setData(s, PenData::hPen, rt::runtime().call("CREATEPEN", {style, width, colour}));
+    setData(s, PenData::nStyle, style);
+    setData(s, PenData::nWidth, width);
+    setData(s, PenData::nColor, colour);
     if (f.arg(4).isObject()) {
-        HDC dc = toHandle<HDC>(getData(f.arg(4), "hDC"));
-        setData(s, "nWidth", num(width.asInt64() * GetDeviceCaps(dc, LOGPIXELSY) / 72));
-        setData(s, "oDevice", f.arg(4));
+        HDC dc = toHandle<HDC>(getData(f.arg(4), WindowData::hDC));
+        setData(s, PenData::nWidth, num(width.asInt64() * GetDeviceCaps(dc, LOGPIXELSY) / 72));
+        setData(s, PenData::oDevice, f.arg(4));
     }
     return s;
 }
 
 Value penEnd(Frame& f) {
-    rt::runtime().call("DELETEOBJECT", {getData(f.self(), "hPen")});
-    setData(f.self(), "hPen", num(0));
+    rt::runtime().call("DELETEOBJECT", {getData(f.self(), PenData::hPen)});
+    setData(f.self(), PenData::hPen, num(0));
     return Value();
 }
 
 Value rectNew(Frame& f) {
-    setRectData(f.self(), f.arg(1).asInt64(), f.arg(2).asInt64(), f.arg(3).asInt64(), f.arg(4).asInt64());
+    setRectData<RectData>(f.self(), f.arg(1).asInt64(), f.arg(2).asInt64(), f.arg(3).asInt64(), f.arg(4).asInt64());
     return f.self();
 }
 
-Value rectWidth(Frame& f) { return num(getData(f.self(), "nRight").asInt64() - getData(f.self(), "nLeft").asInt64() + 1); }
-Value rectHeight(Frame& f) { return num(getData(f.self(), "nBottom").asInt64() - getData(f.self(), "nTop").asInt64() + 1); }
+Value rectWidth(Frame& f) {
+    return num(getData(f.self(), RectData::nRight).asInt64() - getData(f.self(), RectData::nLeft).asInt64() + 1);
+}
+Value rectHeight(Frame& f) {
+    return num(getData(f.self(), RectData::nBottom).asInt64() - getData(f.self(), RectData::nTop).asInt64() + 1);
+}
 
 }  // namespace
 
@@ -246,8 +251,7 @@ void registerTBrush() {
     rt::runtime().symbols.defineLibrary("LXBRUSHES", fnLxBrushes);
     {
         rt::ClassBuilder b("TBrush");
-        b.data("hBrush").data("hBitmap").data("nBmpFormat", "Numeric", num(0)).data("nCount", "Numeric").data("cStyle");
-        b.data("nRGBColor").data("cBmpFile").data("cBmpRes").data("lSystem", "Logical").data("Cargo");
+        b.dataList<BrushData>();
         std::vector<Value> props;
         for (const char* p : {"cStyle", "cBmpFile", "cBmpRes", "nRGBColor", "lSystem"}) props.push_back(Value::string(p));
         b.classData("aProperties", "Array", Value::array(props));
@@ -257,13 +261,13 @@ void registerTBrush() {
     }
     {
         rt::ClassBuilder b("TPen");
-        b.data("hPen").data("nStyle", "Numeric").data("nWidth", "Numeric").data("nColor", "Numeric").data("oDevice");
+        b.dataList<PenData>();
         b.method("New", penNew).method("End", penEnd).method("Release", penEnd);
         b.build();
     }
     {
         rt::ClassBuilder b("TRect");
-        b.data("nTop", "Numeric").data("nLeft", "Numeric").data("nBottom", "Numeric").data("nRight", "Numeric");
+        b.dataList<RectData>();
         b.method("New", rectNew).method("nWidth", rectWidth).method("nHeight", rectHeight);
         b.build();
     }

@@ -6,7 +6,7 @@
 #include "runtime/library.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/messageloop.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/twindow.h"
 #include "source/classes/winmsg.h"
 #include "source/classes/winstate.h"
@@ -16,15 +16,11 @@
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
-
 namespace {
 
 constexpr int64_t kFirstId = 100, kLastId = 30000;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value parentOf(const Value& s) { return getData(s, "oWnd"); }
+Value parentOf(const Value& s) { return getData(s, WindowData::oWnd); }
 
 std::string idText(int64_t id) {
     char buf[16];
@@ -35,31 +31,34 @@ std::string idText(int64_t id) {
 // Redefine(nId, oWnd)
 Value mRedefine(Frame& f) {
     const Value& s = f.self();
-    setData(s, "nId", f.arg(1));
-    setData(s, "oWnd", f.arg(2));
-    setData(s, "lValidating", Value::logical(false));
-    rt::send(s, "Register");
-    if (f.arg(2).isObject()) rt::send(f.arg(2), "DefControl", {s});
+    setData(s, WindowData::nId, f.arg(1));
+    setData(s, WindowData::oWnd, f.arg(2));
+    setData(s, WindowData::lValidating, Value::logical(false));
+    sel::Register(s);
+    if (f.arg(2).isObject()) sel::DefControl(f.arg(2), {s});
     return s;
 }
 
 // Initiate(hDlg): binds the control to its item of the dialog.
 Value mInitiate(Frame& f) {
     const Value& s = f.self();
-    if (getData(s, "lActive").isNil()) setData(s, "lActive", Value::logical(true));
+    if (getData(s, WindowData::lActive).isNil()) setData(s, WindowData::lActive, Value::logical(true));
     // lTransparent is kept: a transparent dialog marks its controls just before initiating them.
-    for (const char* n : {"lDrag", "lCaptured", "lFocused", "lCancel"}) setData(s, n, Value::logical(false));
-    int64_t id = getData(s, "nId").asInt64();
+    setData(s, ControlData::lDrag, Value::logical(false));
+    setData(s, ControlData::lCaptured, Value::logical(false));
+    setData(s, WindowData::lFocused, Value::logical(false));
+    setData(s, WindowData::lCancel, Value::logical(false));
+    int64_t id = getData(s, WindowData::nId).asInt64();
     HWND h = GetDlgItem(toHwnd(f.arg(1)), static_cast<int>(id & 0xFFFF));
     if (!h) {
         raiseLibraryError(1, idText(id));
         return Value();
     }
-    setData(s, "hWnd", handleValue(h));
-    EnableWindow(h, getData(s, "lActive").asLogical());
-    rt::send(s, "Link");
-    if (getData(s, "oFont").isObject()) rt::send(s, "SetFont", {getData(s, "oFont")});
-    else rt::send(s, "GetFont");
+    setData(s, WindowData::hWnd, handleValue(h));
+    EnableWindow(h, getData(s, WindowData::lActive).asLogical());
+    sel::Link(s);
+    if (getData(s, WindowData::oFont).isObject()) sel::SetFont(s, {getData(s, WindowData::oFont)});
+    else sel::GetFont(s);
     return Value();
 }
 
@@ -79,20 +78,20 @@ Value mGetNewId(Frame& f) {
 // cToChar(cClass): this control's record in an in-memory template.
 Value mCToChar(Frame& f) {
     const Value& s = f.self();
-    if (getData(s, "cCaption").isNil()) setData(s, "cCaption", Value::string(""));
-    if (getData(s, "nId").isNil()) setData(s, "nId", rt::send(s, "GetNewId"));
-    if (getData(s, "nStyle").isNil()) setData(s, "nStyle", num(WS_CHILD | WS_VISIBLE | WS_TABSTOP));
+    if (getData(s, WindowData::cCaption).isNil()) setData(s, WindowData::cCaption, Value::string(""));
+    if (getData(s, WindowData::nId).isNil()) setData(s, WindowData::nId, sel::GetNewId(s));
+    if (getData(s, WindowData::nStyle).isNil()) setData(s, WindowData::nStyle, num(WS_CHILD | WS_VISIBLE | WS_TABSTOP));
     LONG units = GetDialogBaseUnits();
     int bw = LOWORD(units), bh = HIWORD(units);
     ControlRecord c;
-    c.top = static_cast<int>(16 * getData(s, "nTop").asInt64() / bh);
-    c.left = static_cast<int>(8 * getData(s, "nLeft").asInt64() / bw);
-    c.bottom = static_cast<int>(16 * getData(s, "nBottom").asInt64() / bh);
-    c.right = static_cast<int>(8 * getData(s, "nRight").asInt64() / bw);
-    c.id = static_cast<int>(getData(s, "nId").asInt64());
-    c.style = getData(s, "nStyle").asInt64();
+    c.top = static_cast<int>(16 * getData(s, WindowData::nTop).asInt64() / bh);
+    c.left = static_cast<int>(8 * getData(s, WindowData::nLeft).asInt64() / bw);
+    c.bottom = static_cast<int>(16 * getData(s, WindowData::nBottom).asInt64() / bh);
+    c.right = static_cast<int>(8 * getData(s, WindowData::nRight).asInt64() / bw);
+    c.id = static_cast<int>(getData(s, WindowData::nId).asInt64());
+    c.style = getData(s, WindowData::nStyle).asInt64();
     c.className = f.arg(1).isString() ? f.arg(1).str() : rt::className(s);
-    c.caption = getData(s, "cCaption").str();
+    c.caption = getData(s, WindowData::cCaption).str();
     return Value::string(controlRecordBytes(c));
 }
 
@@ -102,21 +101,20 @@ Value mHandleEvent(Frame& f) {
     const Value& w = f.arg(2);
     int64_t l = f.arg(3).asInt64();
     switch (msg) {
-        case WM_HELP: return rt::send(s, "HelpTopic");
-        case kMsgClick: return rt::send(s, "Click");
-        case kMsgCtlColor16: return rt::send(s, "CtlColor", {f.arg(3), w});
-        case WM_KEYUP: return rt::send(s, "KeyUp", {w, f.arg(3)});
-        case WM_KILLFOCUS: return rt::send(s, "KillFocus", {w});
-        case WM_PAINT: return rt::send(s, "Display");
-        case kMsgChange: return rt::send(s, "Change");
-        case kMsgColors: return rt::send(s, "Colors", {w});
-        case kMsgLostFocus: return rt::send(s, "LXLostFocus", {w});
-        case WM_SYSCOMMAND:
-            return rt::send(s, "SysCommand", {w, num(signedWord(loWord(l))), num(signedWord(hiWord(l)))});
-        case WM_SYSCHAR: return rt::send(s, "SysChar", {w, f.arg(3)});
-        case WM_SYSKEYDOWN: return rt::send(s, "SysKeyDown", {w, f.arg(3)});
-        case WM_LBUTTONDOWN: return rt::send(s, "LButtonDown", {num(signedWord(hiWord(l))), num(signedWord(loWord(l))), w});
-        case WM_LBUTTONUP: return rt::send(s, "LButtonUp", {num(signedWord(hiWord(l))), num(signedWord(loWord(l))), w});
+        case WM_HELP: return sel::HelpTopic(s);
+        case kMsgClick: return sel::Click(s);
+        case kMsgCtlColor16: return sel::CtlColor(s, {f.arg(3), w});
+        case WM_KEYUP: return sel::KeyUp(s, {w, f.arg(3)});
+        case WM_KILLFOCUS: return sel::KillFocus(s, {w});
+        case WM_PAINT: return sel::Display(s);
+        case kMsgChange: return sel::Change(s);
+        case kMsgColors: return sel::Colors(s, {w});
+        case kMsgLostFocus: return sel::LXLostFocus(s, {w});
+        case WM_SYSCOMMAND: return sel::SysCommand(s, {w, num(signedWord(loWord(l))), num(signedWord(hiWord(l)))});
+        case WM_SYSCHAR: return sel::SysChar(s, {w, f.arg(3)});
+        case WM_SYSKEYDOWN: return sel::SysKeyDown(s, {w, f.arg(3)});
+        case WM_LBUTTONDOWN: return sel::LButtonDown(s, {num(signedWord(hiWord(l))), num(signedWord(loWord(l))), w});
+        case WM_LBUTTONUP: return sel::LButtonUp(s, {num(signedWord(hiWord(l))), num(signedWord(loWord(l))), w});
         default: return windowHandleEvent(s, msg, w, f.arg(3));
     }
 }
@@ -125,21 +123,22 @@ Value mHandleEvent(Frame& f) {
 Value mColors(Frame& f) {
     const Value& s = f.self();
     HDC dc = toHandle<HDC>(f.arg(1));
-    if (getData(s, "nClrText").isNil()) setData(s, "nClrText", num(GetTextColor(dc)));
-    if (getData(s, "nClrPane").isNil()) setData(s, "nClrPane", num(GetBkColor(dc)));
-    SetTextColor(dc, static_cast<COLORREF>(getData(s, "nClrText").asInt64()));
-    SetBkColor(dc, static_cast<COLORREF>(getData(s, "nClrPane").asInt64()));
-    if (getData(s, "lTransparent").asLogical()) SetBkMode(dc, TRANSPARENT);
-    if (!getData(s, "oBrush").isObject())
-        setData(s, "oBrush", rt::send(rt::runtime().call("TBRUSH"), "New", {Value(), getData(s, "nClrPane")}));
-    return sendIf(getData(s, "oBrush"), "hBrush");
+    if (getData(s, WindowData::nClrText).isNil()) setData(s, WindowData::nClrText, num(GetTextColor(dc)));
+    if (getData(s, WindowData::nClrPane).isNil()) setData(s, WindowData::nClrPane, num(GetBkColor(dc)));
+    SetTextColor(dc, static_cast<COLORREF>(getData(s, WindowData::nClrText).asInt64()));
+    SetBkColor(dc, static_cast<COLORREF>(getData(s, WindowData::nClrPane).asInt64()));
+    if (getData(s, ControlData::lTransparent).asLogical()) SetBkMode(dc, TRANSPARENT);
+    if (!getData(s, WindowData::oBrush).isObject())
+        setData(s, WindowData::oBrush,
+                sel::New(rt::runtime().call("TBRUSH"), {Value(), getData(s, WindowData::nClrPane)}));
+    return sendIf(getData(s, WindowData::oBrush), sel::hBrush);
 }
 
 Value mEraseBkGnd(Frame& f) {
     const Value& s = f.self();
-    if (isBlockData(s, "bEraseBkGnd")) return evalIfBlock(s, "bEraseBkGnd", {f.arg(1)});
-    Value brush = sendIf(getData(s, "oBrush"), "hBrush");
-    if (brush.asInt64() && !getData(s, "lTransparent").asLogical()) {
+    if (isBlockData(s, WindowData::bEraseBkGnd)) return evalIfBlock(s, WindowData::bEraseBkGnd, {f.arg(1)});
+    Value brush = sendIf(getData(s, WindowData::oBrush), sel::hBrush);
+    if (brush.asInt64() && !getData(s, ControlData::lTransparent).asLogical()) {
         RECT r{};
         GetClientRect(windowOf(s), &r);
         FillRect(toHandle<HDC>(f.arg(1)), &r, toHandle<HBRUSH>(brush));
@@ -150,16 +149,16 @@ Value mEraseBkGnd(Frame& f) {
 
 Value mGotFocus(Frame& f) {
     const Value& s = f.self();
-    setData(s, "lFocused", Value::logical(true));
+    setData(s, WindowData::lFocused, Value::logical(true));
     Value parent = parentOf(s);
     if (parent.isObject()) {
-        setData(parent, "nResult", s);
-        setData(parent, "oCtlFocus", s);
-        setData(parent, "hCtlFocus", getData(s, "hWnd"));
+        setData(parent, WindowData::nResult, s);
+        setData(parent, WindowData::oCtlFocus, s);
+        setData(parent, WindowData::hCtlFocus, getData(s, WindowData::hWnd));
     }
-    rt::send(s, "SetMsg", {getData(s, "cMsg")});
-    if (getData(s, "lDrag").asLogical()) rt::send(s, "ShowDots");
-    return evalIfBlock(s, "bGotFocus", {s, f.arg(1)});
+    sel::SetMsg(s, {getData(s, WindowData::cMsg)});
+    if (getData(s, ControlData::lDrag).asLogical()) sel::ShowDots(s);
+    return evalIfBlock(s, WindowData::bGotFocus, {s, f.arg(1)});
 }
 
 bool sharesAncestor(HWND a, HWND b) {
@@ -171,7 +170,7 @@ bool isCancelButton(const Value& obj) {
     if (!obj.isObject()) return false;
     std::string cls = rt::className(obj);
     for (const char* b : kButtons)
-        if (cls == b) return getData(obj, "lCancel").asLogical();
+        if (cls == b) return getData(obj, WindowData::lCancel).asLogical();
     return false;
 }
 
@@ -180,52 +179,52 @@ Value mKillFocus(Frame& f) {
     HWND me = windowOf(s), next = toHwnd(f.arg(1));
     Value parent = parentOf(s);
     bool nextIsWindow = next && IsWindow(next);
-    if (nextIsWindow && isBlockData(s, "bValid") && sharesAncestor(me, next) && parent.isObject()) {
+    if (nextIsWindow && isBlockData(s, WindowData::bValid) && sharesAncestor(me, next) && parent.isObject()) {
         Value target = rt::runtime().call("OWNDFROMHWND", {f.arg(1)});
-        int64_t key = getData(parent, "nLastKey").asInt64();
+        int64_t key = getData(parent, WindowData::nLastKey).asInt64();
         if (isCancelButton(target) && key != 9 && key != 13 && key != 40 && key != 38) {
-            setData(parent, "lValidating", Value::logical(true));
-            setData(parent, "nLastKey", num(0));
-            rt::send(s, "ForWhen");
-            setData(parent, "lValidating", Value::logical(false));
-            return rt::send(s, "LostFocus", {f.arg(1)});
+            setData(parent, WindowData::lValidating, Value::logical(true));
+            setData(parent, WindowData::nLastKey, num(0));
+            sel::ForWhen(s);
+            setData(parent, WindowData::lValidating, Value::logical(false));
+            return sel::LostFocus(s, {f.arg(1)});
         }
     }
-    if (nextIsWindow && parent.isObject() && !getData(parent, "lValidating").asLogical() &&
+    if (nextIsWindow && parent.isObject() && !getData(parent, WindowData::lValidating).asLogical() &&
         IsWindowVisible(windowOf(parent)) && sharesAncestor(me, next))
         PostMessageW(me, kMsgLostFocus, reinterpret_cast<WPARAM>(next), 0);
-    return rt::send(s, "LostFocus", {f.arg(1)});
+    return sel::LostFocus(s, {f.arg(1)});
 }
 
 Value mLostFocus(Frame& f) {
-    rt::send(f.self(), "SetMsg");
-    return rt::sendSuper(f.self(), f.methodClass, "LostFocus", rt::lib::allArgs(f));
+    sel::SetMsg(f.self());
+    return sel::LostFocus.sendSuper(f.self(), f.methodClass, allArgs(f));
 }
 
 // LXLostFocus(hNew): the validation that KillFocus deferred.
 Value mLXLostFocus(Frame& f) {
     const Value& s = f.self();
     Value parent = parentOf(s);
-    if (!parent.isObject() || getData(parent, "lValidating").asLogical()) return Value();
-    setData(parent, "lValidating", Value::logical(true));
+    if (!parent.isObject() || getData(parent, WindowData::lValidating).asLogical()) return Value();
+    setData(parent, WindowData::lValidating, Value::logical(true));
     Value other = rt::runtime().call("OWNDFROMHWND", {handleValue(GetParent(toHwnd(f.arg(1))))});
     bool otherMarked = false;
     if (other.isObject() && !other.identical(parent)) {
-        if (getData(other, "lValidating").asLogical()) {
-            setData(parent, "lValidating", Value::logical(false));
+        if (getData(other, WindowData::lValidating).asLogical()) {
+            setData(parent, WindowData::lValidating, Value::logical(false));
             return Value();
         }
-        setData(other, "lValidating", Value::logical(true));
+        setData(other, WindowData::lValidating, Value::logical(true));
         otherMarked = true;
     }
-    if (!rt::send(s, "lValid").asLogical()) {
+    if (!sel::lValid(s).asLogical()) {
         SetFocus(windowOf(s));
     } else {
         std::string cls = rt::className(s);
-        if (cls != "TFOLDER" && cls != "TPAGES") rt::send(s, "ForWhen");
+        if (cls != "TFOLDER" && cls != "TPAGES") sel::ForWhen(s);
     }
-    setData(parent, "lValidating", Value::logical(false));
-    if (otherMarked) setData(other, "lValidating", Value::logical(false));
+    setData(parent, WindowData::lValidating, Value::logical(false));
+    if (otherMarked) setData(other, WindowData::lValidating, Value::logical(false));
     return Value();
 }
 
@@ -233,21 +232,21 @@ Value mForWhen(Frame& f) {
     const Value& s = f.self();
     Value parent = parentOf(s);
     if (!parent.isObject()) return Value();
-    rt::send(parent, "AEvalWhen");
-    setData(s, "lCaptured", Value::logical(false));
-    int64_t key = getData(parent, "nLastKey").asInt64();
-    Value jump = getData(s, "oJump");
+    sel::AEvalWhen(parent);
+    setData(s, ControlData::lCaptured, Value::logical(false));
+    int64_t key = getData(parent, WindowData::nLastKey).asInt64();
+    Value jump = getData(s, ControlData::oJump);
     if (jump.isObject()) {
         SetFocus(windowOf(jump));
-        setData(s, "oJump", Value());
+        setData(s, ControlData::oJump, Value());
     } else if (key == VK_UP || (key == VK_TAB && GetKeyState(VK_SHIFT) < 0)) {
-        rt::send(parent, "GoPrevCtrl", {getData(s, "hWnd")});
+        sel::GoPrevCtrl(parent, {getData(s, WindowData::hWnd)});
     } else if (key == VK_DOWN || key == VK_RETURN || key == VK_TAB) {
-        rt::send(parent, "GoNextCtrl", {getData(s, "hWnd")});
+        sel::GoNextCtrl(parent, {getData(s, WindowData::hWnd)});
     } else if (!GetFocus()) {
         SetFocus(windowOf(s));
     }
-    setData(parent, "nLastKey", num(0));
+    setData(parent, WindowData::nLastKey, num(0));
     return Value();
 }
 
@@ -255,13 +254,13 @@ Value mGetDlgCode(Frame& f) {
     const Value& s = f.self();
     Value parent = parentOf(s);
     int64_t key = f.arg(1).asInt64();
-    if (parent.isObject() && !getData(parent, "lValidating").asLogical() &&
+    if (parent.isObject() && !getData(parent, WindowData::lValidating).asLogical() &&
         (key == VK_RETURN || key == VK_TAB || key == VK_DOWN || key == VK_UP))
-        setData(parent, "nLastKey", num(key));
+        setData(parent, WindowData::nLastKey, num(key));
     Value grand = parent.isObject() ? parentOf(parent) : Value();
     std::string gcls = grand.isObject() ? rt::className(grand) : std::string();
     if (gcls == "TFOLDER" || gcls == "TPAGES") return num(DLGC_WANTALLKEYS);
-    return getData(s, "nDlgCode");
+    return getData(s, ControlData::nDlgCode);
 }
 
 Value mKeyChar(Frame& f) {
@@ -269,11 +268,12 @@ Value mKeyChar(Frame& f) {
     Value parent = parentOf(s);
     int64_t key = f.arg(1).asInt64();
     if (key == VK_ESCAPE) {
-        if (parent.isObject()) rt::send(parent, "KeyChar", rt::lib::allArgs(f));
+        if (parent.isObject()) sel::KeyChar(parent, allArgs(f));
         return num(0);
     }
     if (key == VK_TAB) {
-        if (parent.isObject()) rt::send(parent, GetKeyState(VK_SHIFT) < 0 ? "GoPrevCtrl" : "GoNextCtrl", {getData(s, "hWnd")});
+        if (parent.isObject())
+            (GetKeyState(VK_SHIFT) < 0 ? sel::GoPrevCtrl : sel::GoNextCtrl)(parent, {getData(s, WindowData::hWnd)});
         return num(0);
     }
     if (key == VK_RETURN) {
@@ -285,38 +285,39 @@ Value mKeyChar(Frame& f) {
             SendMessageW(button, WM_KEYDOWN, VK_RETURN, 0);
         } else if (HWND one = dlg ? GetDlgItem(dlg, 1) : nullptr) {
             Value obj = rt::runtime().call("OWNDFROMHWND", {handleValue(one)});
-            if (rt::className(obj) == "TBTNBMP") evalIfBlock(obj, "bAction");
+            // The bitmap button's action block, read as a message: that class is not one of ours.
+            if (rt::className(obj) == "TBTNBMP") evalBlock(sel::bAction.sendIf(obj), {});
         }
         return num(0);
     }
-    return rt::sendSuper(s, f.methodClass, "KeyChar", rt::lib::allArgs(f));
+    return sel::KeyChar.sendSuper(s, f.methodClass, allArgs(f));
 }
 
 Value mKeyDown(Frame& f) {
     const Value& s = f.self();
-    if (getData(s, "lDrag").asLogical() && f.arg(1).asInt64() != VK_ESCAPE) {
+    if (getData(s, ControlData::lDrag).asLogical() && f.arg(1).asInt64() != VK_ESCAPE) {
         // Design mode: Delete removes the control after asking; no key goes further.
         if (f.arg(1).asInt64() == VK_DELETE &&
             rt::runtime().call("MSGYESNO", {Value::string("Delete this control ?")}).asLogical()) {
             Value parent = parentOf(s);
-            rt::send(s, "End");
-            rt::ArrayData* left = parent.isObject() ? getData(parent, "aControls").arr() : nullptr;
-            if (!left || left->size() == 0) rt::send(s, "HideDots");
+            sel::End(s);
+            rt::ArrayData* left = parent.isObject() ? getData(parent, WindowData::aControls).arr() : nullptr;
+            if (!left || left->size() == 0) sel::HideDots(s);
         }
         return Value();
     }
     if (f.arg(1).asInt64() == VK_ESCAPE) {
         Value parent = parentOf(s);
-        if (parent.isObject()) rt::send(parent, "KeyDown", rt::lib::allArgs(f));
+        if (parent.isObject()) sel::KeyDown(parent, allArgs(f));
         return num(0);
     }
-    return rt::sendSuper(s, f.methodClass, "KeyDown", rt::lib::allArgs(f));
+    return sel::KeyDown.sendSuper(s, f.methodClass, allArgs(f));
 }
 
 Value mSetFocus(Frame& f) {
     const Value& s = f.self();
     HWND me = windowOf(s);
-    if (rt::send(s, "lWhen").asLogical()) {
+    if (sel::lWhen(s).asLogical()) {
         SetFocus(me);
     } else {
         HWND next = GetWindow(me, GW_HWNDNEXT);
@@ -328,7 +329,7 @@ Value mSetFocus(Frame& f) {
 
 Value mClick(Frame& f) {
     Value parent = parentOf(f.self());
-    if (parent.isObject()) rt::send(parent, "AEvalWhen");
+    if (parent.isObject()) sel::AEvalWhen(parent);
     return Value();
 }
 
@@ -337,43 +338,41 @@ Value mChangeFocus(Frame& f) {
     return Value();
 }
 
-Value mVarPut(Frame& f) { return evalIfBlock(f.self(), "bSetGet", {f.arg(1)}); }
-Value mVarGet(Frame& f) { return evalIfBlock(f.self(), "bSetGet"); }
+Value mVarPut(Frame& f) { return evalIfBlock(f.self(), ControlData::bSetGet, {f.arg(1)}); }
+Value mVarGet(Frame& f) { return evalIfBlock(f.self(), ControlData::bSetGet); }
 
 Value mEnd(Frame& f) {
     const Value& s = f.self();
     Value parent = parentOf(s);
     if (parent.isObject()) {
-        if (rt::ArrayData* a = getData(parent, "aControls").arr()) {
+        if (rt::ArrayData* a = getData(parent, WindowData::aControls).arr()) {
             HWND me = windowOf(s);
             std::erase_if(a->items, [&](const Value& c) { return c.isObject() && windowOf(c) == me; });
         }
-        if (getData(parent, "oCtlFocus").identical(s)) setData(parent, "oCtlFocus", Value());
+        if (getData(parent, WindowData::oCtlFocus).identical(s)) setData(parent, WindowData::oCtlFocus, Value());
     }
-    return rt::sendSuper(s, f.methodClass, "End", rt::lib::allArgs(f));
+    return sel::End.sendSuper(s, f.methodClass, allArgs(f));
 }
 
 Value mDefault(Frame& f) {
-    setData(f.self(), "lDrag", Value::logical(false));
-    setData(f.self(), "lCaptured", Value::logical(false));
+    setData(f.self(), ControlData::lDrag, Value::logical(false));
+    setData(f.self(), ControlData::lCaptured, Value::logical(false));
     return Value();
 }
 
 Value mHelpTopic(Frame& f) {
-    Value id = getData(f.self(), "nHelpId");
+    Value id = getData(f.self(), WindowData::nHelpId);
     if (id.isNil()) return Value();
     if (id.isString()) rt::runtime().call("HELPTOPIC", {id});
-    else rt::runtime().call("HELPPOPUP", {id, getData(f.self(), "hWnd")});
+    else rt::runtime().call("HELPPOPUP", {id, getData(f.self(), WindowData::hWnd)});
     return num(0);
 }
 
-Value mL3D(Frame& f) { return getData(f.self(), "l3DLook"); }
+Value mL3D(Frame& f) { return getData(f.self(), ControlData::l3DLook); }
 Value mSetL3D(Frame& f) {
-    setData(f.self(), "l3DLook", Value::logical(f.arg(1).asLogical()));
+    setData(f.self(), ControlData::l3DLook, Value::logical(f.arg(1).asLogical()));
     return Value();
 }
-
-constexpr rt::NativeFn nothing = rt::answerNil;
 
 Value fnSetGridSize(Frame& f) {
     if (f.arg(1).isNumber()) winState().gridWidth = static_cast<int>(f.arg(1).asInt64());
@@ -391,12 +390,7 @@ void addControlMouseMethods(rt::ClassBuilder& b);    // tcontrol_mouse.cpp
 
 void registerTControl() {
     rt::ClassBuilder b("TControl", {"TWindow"});
-    b.data("bSetGet").data("bChange").data("bDragBegin");
-    for (const char* n : {"lCaptured", "lDrag", "lMouseDown", "lUpdate"}) b.data(n, "Logical");
-    b.data("l3DLook", "Logical", Value::logical(false));
-    b.data("nLastRow", "Numeric").data("nLastCol", "Numeric").data("nMResize", "Numeric").data("nDlgCode");
-    b.data("oJump").data("l97Look", "Logical").data("bSysKeyDown").data("nClientBevel", "Numeric");
-    b.data("lTransparent", "Logical", Value::logical(false));
+    b.dataList<ControlData>();
     b.classData("nInitID", "Numeric", num(kFirstId)).classData("nPoint").classData("aDots");
     std::vector<Value> props;
     for (const char* p : {"cTitle", "cVarName", "l3D", "nClrText", "nClrPane", "nAlign", "nTop", "nLeft", "nWidth", "nHeight",

@@ -4,17 +4,12 @@
 #include <cctype>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
-
 namespace {
-
-Value num(int64_t n) { return Value::integer(n); }
 
 // True when the text has "&" followed by the character (compared in upper case).
 bool hasHotKey(const std::string& text, int64_t ch) {
@@ -26,13 +21,13 @@ bool hasHotKey(const std::string& text, int64_t ch) {
 std::string captionOf(const Value& c) {
     HWND h = windowOf(c);
     if (h) return windowText(h);
-    Value caption = getData(c, "cCaption");
+    Value caption = getData(c, WindowData::cCaption);
     return caption.isString() ? caption.str() : std::string();
 }
 
 Value focusAndClick(const Value& c) {
     SetFocus(windowOf(c));
-    rt::send(c, "Click");
+    sel::Click(c);
     return num(0);
 }
 
@@ -43,9 +38,9 @@ std::vector<Value> itemsOf(const Value& v) {
 
 // SysChar(nChar, nFlags): in an MDI child, the first control whose text has the hot key.
 Value mSysChar(Frame& f) {
-    Value parent = getData(f.self(), "oWnd");
+    Value parent = getData(f.self(), WindowData::oWnd);
     if (!parent.isObject() || rt::className(parent) != "TMDICHILD") return Value();
-    for (const Value& c : itemsOf(getData(parent, "aControls")))
+    for (const Value& c : itemsOf(getData(parent, WindowData::aControls)))
         if (hasHotKey(captionOf(c), f.arg(1).asInt64())) return focusAndClick(c);
     return Value();
 }
@@ -53,11 +48,11 @@ Value mSysChar(Frame& f) {
 // SysKeyDown(nKey, nFlags): bSysKeyDown, then the parent's bar buttons and bitmap buttons.
 Value mSysKeyDown(Frame& f) {
     const Value& s = f.self();
-    evalIfBlock(s, "bSysKeyDown", {f.arg(1), f.arg(2), s});
-    Value parent = getData(s, "oWnd");
-    if (!parent.isObject() || getData(parent, "oMenu").isObject()) return Value();
-    std::vector<Value> candidates = itemsOf(sendIf(getData(parent, "oBar"), "aControls"));
-    for (const Value& c : itemsOf(getData(parent, "aControls"))) candidates.push_back(c);
+    evalIfBlock(s, ControlData::bSysKeyDown, {f.arg(1), f.arg(2), s});
+    Value parent = getData(s, WindowData::oWnd);
+    if (!parent.isObject() || getData(parent, WindowData::oMenu).isObject()) return Value();
+    std::vector<Value> candidates = itemsOf(sendIf(getData(parent, WindowData::oBar), sel::aControls));
+    for (const Value& c : itemsOf(getData(parent, WindowData::aControls))) candidates.push_back(c);
     for (const Value& c : candidates) {
         std::string cls = rt::className(c);
         if ((cls == "TBTNBMP" || cls == "TRBTN") && hasHotKey(captionOf(c), f.arg(1).asInt64())) return focusAndClick(c);

@@ -3,20 +3,17 @@
 
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/handles.h"
 #include "source/winapi/docking.h"
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
-
 namespace {
 
-Value num(int64_t n) { return Value::integer(n); }
-
 // The docking slots of the parent, by docking value 2 to 6.
-const char* const kDockSlots[] = {"oTop", "oLeft", "oBottom", "oRight", "oClient"};
+constexpr WindowData kDockSlots[] = {WindowData::oTop, WindowData::oLeft, WindowData::oBottom, WindowData::oRight,
+                                     WindowData::oClient};
 
 RECT rectInParent(HWND h) {
     RECT r{};
@@ -27,12 +24,12 @@ RECT rectInParent(HWND h) {
 
 Value mNTop(Frame& f) {
     HWND h = windowOf(f.self());
-    return h ? num(rectInParent(h).top) : getData(f.self(), "nTop");
+    return h ? num(rectInParent(h).top) : getData(f.self(), WindowData::nTop);
 }
 
 Value mNLeft(Frame& f) {
     HWND h = windowOf(f.self());
-    return h ? num(rectInParent(h).left) : getData(f.self(), "nLeft");
+    return h ? num(rectInParent(h).left) : getData(f.self(), WindowData::nLeft);
 }
 
 Value mSetNTop(Frame& f) {
@@ -42,7 +39,7 @@ Value mSetNTop(Frame& f) {
         RECT r = rectInParent(h);
         SetWindowPos(h, nullptr, r.left, static_cast<int>(n), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    setData(s, "nTop", num(n));
+    setData(s, WindowData::nTop, num(n));
     return f.arg(1);
 }
 
@@ -53,7 +50,7 @@ Value mSetNLeft(Frame& f) {
         RECT r = rectInParent(h);
         SetWindowPos(h, nullptr, static_cast<int>(n), r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    setData(s, "nLeft", num(n));
+    setData(s, WindowData::nLeft, num(n));
     return f.arg(1);
 }
 
@@ -65,8 +62,8 @@ Value resize(Frame& f, bool width) {
         SetWindowPos(h, nullptr, 0, 0, width ? static_cast<int>(n) : r.right - r.left, width ? r.bottom - r.top : static_cast<int>(n),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (width) setData(s, "nRight", num(getData(s, "nLeft").asInt64() + n - 1));
-    else setData(s, "nBottom", num(getData(s, "nTop").asInt64() + n - 1));
+    if (width) setData(s, WindowData::nRight, num(getData(s, WindowData::nLeft).asInt64() + n - 1));
+    else setData(s, WindowData::nBottom, num(getData(s, WindowData::nTop).asInt64() + n - 1));
     return f.arg(1);
 }
 
@@ -74,7 +71,7 @@ Value mSetNWidth(Frame& f) { return resize(f, true); }
 Value mSetNHeight(Frame& f) { return resize(f, false); }
 
 Value mNAlign(Frame& f) {
-    Value parent = getData(f.self(), "oWnd");
+    Value parent = getData(f.self(), WindowData::oWnd);
     if (!parent.isObject()) return num(0);
     for (int i = 0; i < 5; ++i)
         if (getData(parent, kDockSlots[i]).identical(f.self())) return num(i + 2);
@@ -83,13 +80,13 @@ Value mNAlign(Frame& f) {
 
 Value mSetNAlign(Frame& f) {
     const Value& s = f.self();
-    Value parent = getData(s, "oWnd");
+    Value parent = getData(s, WindowData::oWnd);
     if (!parent.isObject()) return Value();
     int64_t n = f.arg(1).asInt64();
     for (int i = 0; i < 5; ++i)
         if (getData(parent, kDockSlots[i]).identical(s) && i + 2 != n) setData(parent, kDockSlots[i], Value());
     if (n >= 2 && n <= 6) setData(parent, kDockSlots[n - 2], s);
-    rt::send(parent, "ReSize");
+    sel::ReSize(parent);
     return f.arg(1);
 }
 
@@ -97,19 +94,19 @@ HWND hwndOf(const Value& o) { return o.isObject() ? windowOf(o) : nullptr; }
 
 // The neighbours a side or client control docks between.
 HWND topNeighbour(const Value& parent) {
-    Value bar = getData(parent, "oBar");
-    return hwndOf(bar.isObject() ? bar : getData(parent, "oTop"));
+    Value bar = getData(parent, WindowData::oBar);
+    return hwndOf(bar.isObject() ? bar : getData(parent, WindowData::oTop));
 }
 
 HWND bottomNeighbour(const Value& parent) {
-    Value bar = getData(parent, "oMsgBar");
-    return hwndOf(bar.isObject() ? bar : getData(parent, "oBottom"));
+    Value bar = getData(parent, WindowData::oMsgBar);
+    return hwndOf(bar.isObject() ? bar : getData(parent, WindowData::oBottom));
 }
 
 // Docks, then keeps the data's rectangle in step with the window.
 template <class Dock>
 Value docked(Frame& f, Dock dock) {
-    Value parent = getData(f.self(), "oWnd");
+    Value parent = getData(f.self(), WindowData::oWnd);
     HWND h = windowOf(f.self());
     if (!parent.isObject() || !h) return Value();
     dock(parent, h);
@@ -127,10 +124,10 @@ Value mAdjRight(Frame& f) {
     return docked(f, [](const Value& p, HWND h) { dockRight(h, topNeighbour(p), bottomNeighbour(p)); });
 }
 Value mAdjClient(Frame& f) {
-    int bevel = static_cast<int>(getData(f.self(), "nClientBevel").asInt64());
+    int bevel = static_cast<int>(getData(f.self(), ControlData::nClientBevel).asInt64());
     return docked(f, [bevel](const Value& p, HWND h) {
-        dockClient(h, topNeighbour(p), bottomNeighbour(p), hwndOf(getData(p, "oLeft")), hwndOf(getData(p, "oRight")),
-                   rt::className(p) == "TMDIFRAME", bevel);
+        dockClient(h, topNeighbour(p), bottomNeighbour(p), hwndOf(getData(p, WindowData::oLeft)),
+                   hwndOf(getData(p, WindowData::oRight)), rt::className(p) == "TMDIFRAME", bevel);
     });
 }
 

@@ -6,7 +6,7 @@
 
 #include "runtime/runtime.h"
 #include "source/classes/messageloop.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winmsg.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -14,12 +14,8 @@
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
-
 namespace {
 
-Value num(int64_t n) { return Value::integer(n); }
 constexpr int kDragThreshold = 5;
 constexpr int kDotCount = 8;
 
@@ -34,7 +30,7 @@ int snap(int64_t v, int step) {
     return static_cast<int>(v >= 0 ? v / s * s : -((-v + s - 1) / s) * s);
 }
 
-bool designMode(const Value& s) { return getData(s, "lDrag").asLogical(); }
+bool designMode(const Value& s) { return getData(s, ControlData::lDrag).asLogical(); }
 
 RECT rectInParent(HWND h) {
     RECT r{};
@@ -75,22 +71,22 @@ Value mLButtonDown(Frame& f) {
     int64_t row = signedPos(f.arg(1)), col = signedPos(f.arg(2));
     if (designMode(s)) {
         WinState& st = winState();
-        rt::send(s, "HideDots");
+        sel::HideDots(s);
         SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
         st.designRow = snap(row, st.gridHeight);
         st.designCol = snap(col, st.gridWidth);
-        setData(s, "nLastRow", num(st.designRow));
-        setData(s, "nLastCol", num(st.designCol));
-        drawFrame(h, 0, 0, st.designRow, st.designCol, getData(s, "nMResize").asInt64());
+        setData(s, ControlData::nLastRow, num(st.designRow));
+        setData(s, ControlData::nLastCol, num(st.designCol));
+        drawFrame(h, 0, 0, st.designRow, st.designCol, getData(s, ControlData::nMResize).asInt64());
         SetCapture(h);
-        setData(s, "lCaptured", Value::logical(true));
+        setData(s, ControlData::lCaptured, Value::logical(true));
         return num(0);
     }
-    setData(s, "lMouseDown", Value::logical(true));
-    setData(s, "nLastRow", num(row));
-    setData(s, "nLastCol", num(col));
-    std::span<const Value> args(f.slots, static_cast<size_t>(f.count()));
-    return rt::sendSuper(s, f.methodClass, "LButtonDown", args);
+    setData(s, ControlData::lMouseDown, Value::logical(true));
+    setData(s, ControlData::nLastRow, num(row));
+    setData(s, ControlData::nLastCol, num(col));
+    std::span<const Value> args = allArgs(f);
+    return sel::LButtonDown.sendSuper(s, f.methodClass, args);
 }
 
 Value mMouseMove(Frame& f) {
@@ -98,40 +94,41 @@ Value mMouseMove(Frame& f) {
     HWND h = windowOf(s);
     int64_t row = signedPos(f.arg(1)), col = signedPos(f.arg(2));
     WinState& st = winState();
-    if (designMode(s) && getData(s, "lCaptured").asLogical()) {
+    if (designMode(s) && getData(s, ControlData::lCaptured).asLogical()) {
         int r = snap(row, st.gridHeight), c = snap(col, st.gridWidth);
-        int lastRow = static_cast<int>(getData(s, "nLastRow").asInt64()), lastCol = static_cast<int>(getData(s, "nLastCol").asInt64());
+        int lastRow = static_cast<int>(getData(s, ControlData::nLastRow).asInt64()),
+            lastCol = static_cast<int>(getData(s, ControlData::nLastCol).asInt64());
         if (r != lastRow || c != lastCol) {
-            int64_t handle = getData(s, "nMResize").asInt64();
+            int64_t handle = getData(s, ControlData::nMResize).asInt64();
             drawFrame(h, lastRow - st.designRow, lastCol - st.designCol, lastRow, lastCol, handle);
             drawFrame(h, r - st.designRow, c - st.designCol, r, c, handle);
-            setData(s, "nLastRow", num(r));
-            setData(s, "nLastCol", num(c));
+            setData(s, ControlData::nLastRow, num(r));
+            setData(s, ControlData::nLastCol, num(c));
         }
         return num(0);
     }
     bool leftDown = (f.arg(3).asInt64() & MK_LBUTTON) != 0;
-    if (getData(s, "oDragCursor").isObject() && leftDown && getData(s, "lMouseDown").asLogical()) {
-        bool beyond = std::llabs(row - getData(s, "nLastRow").asInt64()) > kDragThreshold ||
-                   std::llabs(col - getData(s, "nLastCol").asInt64()) > kDragThreshold;
+    if (getData(s, WindowData::oDragCursor).isObject() && leftDown && getData(s, ControlData::lMouseDown).asLogical()) {
+        bool beyond = std::llabs(row - getData(s, ControlData::nLastRow).asInt64()) > kDragThreshold ||
+                      std::llabs(col - getData(s, ControlData::nLastCol).asInt64()) > kDragThreshold;
         if (!st.dragging && beyond) {
             st.dragging = true;
-            rt::send(s, "DragBegin", {num(row), num(col), f.arg(3)});
+            sel::DragBegin(s, {num(row), num(col), f.arg(3)});
         }
         if (st.dragging) {
-            evalIfBlock(s, "bMMoved", {num(row), num(col), f.arg(3), Value::logical(true)});
+            evalIfBlock(s, WindowData::bMMoved, {num(row), num(col), f.arg(3), Value::logical(true)});
             POINT p{static_cast<LONG>(col), static_cast<LONG>(row)};
             ClientToScreen(h, &p);
             HWND under = WindowFromPoint(p);
             Value target = rt::runtime().call("OWNDFROMHWND", {handleValue(under)});
-            bool accepts = under == h || isBlockData(target, "bDropOver");
-            Value cursor = sendIf(getData(s, "oDragCursor"), "hCursor");
+            bool accepts = under == h || isBlockData(target, WindowData::bDropOver);
+            Value cursor = sendIf(getData(s, WindowData::oDragCursor), sel::hCursor);
             SetCursor(accepts && cursor.asInt64() ? toHandle<HCURSOR>(cursor) : LoadCursorW(nullptr, IDC_NO));
             return num(0);
         }
     }
-    std::span<const Value> args(f.slots, static_cast<size_t>(f.count()));
-    return rt::sendSuper(s, f.methodClass, "MouseMove", args);
+    std::span<const Value> args = allArgs(f);
+    return sel::MouseMove.sendSuper(s, f.methodClass, args);
 }
 
 // A design drag ends: the control moves by the snapped distance or resizes by its handle.
@@ -139,11 +136,12 @@ void finishDesignDrag(const Value& s, int64_t row, int64_t col) {
     WinState& st = winState();
     HWND h = windowOf(s);
     int r = snap(row, st.gridHeight), c = snap(col, st.gridWidth);
-    int64_t handle = getData(s, "nMResize").asInt64();
-    int lastRow = static_cast<int>(getData(s, "nLastRow").asInt64()), lastCol = static_cast<int>(getData(s, "nLastCol").asInt64());
+    int64_t handle = getData(s, ControlData::nMResize).asInt64();
+    int lastRow = static_cast<int>(getData(s, ControlData::nLastRow).asInt64()),
+        lastCol = static_cast<int>(getData(s, ControlData::nLastCol).asInt64());
     drawFrame(h, lastRow - st.designRow, lastCol - st.designCol, lastRow, lastCol, handle);
     ReleaseCapture();
-    setData(s, "lCaptured", Value::logical(false));
+    setData(s, ControlData::lCaptured, Value::logical(false));
     RECT rc = rectInParent(h);
     if (handle == 0) {
         OffsetRect(&rc, c - st.designCol, r - st.designRow);
@@ -154,13 +152,13 @@ void finishDesignDrag(const Value& s, int64_t row, int64_t col) {
         if (handle == 3 || handle == 4 || handle == 5) rc.right = p.x;
         if (handle == 1 || handle == 2 || handle == 3) rc.top = p.y;
         if (handle == 5 || handle == 6 || handle == 7) rc.bottom = p.y;
-        setData(s, "nMResize", num(0));
+        setData(s, ControlData::nMResize, num(0));
     }
     MoveWindow(h, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
     setRectData(s, rc.top, rc.left, rc.bottom - 1, rc.right - 1);
-    Value parent = getData(s, "oWnd");
-    if (parent.isObject() && rt::send(s, "nAlign").asInt64() > 1) rt::send(parent, "ReSize");
-    rt::send(s, "ShowDots");
+    Value parent = getData(s, WindowData::oWnd);
+    if (parent.isObject() && sel::nAlign(s).asInt64() > 1) sel::ReSize(parent);
+    sel::ShowDots(s);
     SetFocus(h);
 }
 
@@ -168,8 +166,8 @@ Value mLButtonUp(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
     int64_t row = signedPos(f.arg(1)), col = signedPos(f.arg(2));
-    setData(s, "lMouseDown", Value::logical(false));
-    if (designMode(s) && getData(s, "lCaptured").asLogical()) {
+    setData(s, ControlData::lMouseDown, Value::logical(false));
+    if (designMode(s) && getData(s, ControlData::lCaptured).asLogical()) {
         finishDesignDrag(s, row, col);
         return num(0);
     }
@@ -177,7 +175,7 @@ Value mLButtonUp(Frame& f) {
     if (st.dragging) {
         st.dragging = false;
         ReleaseCapture();
-        setData(s, "lCaptured", Value::logical(false));
+        setData(s, ControlData::lCaptured, Value::logical(false));
         POINT p{static_cast<LONG>(col), static_cast<LONG>(row)};
         ClientToScreen(h, &p);
         HWND under = WindowFromPoint(p);
@@ -185,52 +183,52 @@ Value mLButtonUp(Frame& f) {
                      static_cast<LPARAM>(MAKELONG(static_cast<WORD>(row), static_cast<WORD>(col))));
         return num(0);
     }
-    std::span<const Value> args(f.slots, static_cast<size_t>(f.count()));
-    return rt::sendSuper(s, f.methodClass, "LButtonUp", args);
+    std::span<const Value> args = allArgs(f);
+    return sel::LButtonUp.sendSuper(s, f.methodClass, args);
 }
 
 Value mLDblClick(Frame& f) {
     const Value& s = f.self();
     if (!designMode(s)) {
-        std::span<const Value> args(f.slots, static_cast<size_t>(f.count()));
-        return rt::sendSuper(s, f.methodClass, "LDblClick", args);
+        std::span<const Value> args = allArgs(f);
+        return sel::LDblClick.sendSuper(s, f.methodClass, args);
     }
-    evalIfBlock(s, "bLDblClick", {f.arg(1), f.arg(2), f.arg(3), s});
-    if (getData(s, "lCaptured").asLogical()) finishDesignDrag(s, signedPos(f.arg(1)), signedPos(f.arg(2)));
+    evalIfBlock(s, WindowData::bLDblClick, {f.arg(1), f.arg(2), f.arg(3), s});
+    if (getData(s, ControlData::lCaptured).asLogical()) finishDesignDrag(s, signedPos(f.arg(1)), signedPos(f.arg(2)));
     return num(0);
 }
 
 Value mDragBegin(Frame& f) {
     const Value& s = f.self();
-    if (!getData(s, "lCaptured").asLogical()) {
+    if (!getData(s, ControlData::lCaptured).asLogical()) {
         SetCapture(windowOf(s));
-        setData(s, "lCaptured", Value::logical(true));
+        setData(s, ControlData::lCaptured, Value::logical(true));
     }
-    evalIfBlock(s, "bDragBegin", {f.arg(1), f.arg(2), f.arg(3), s});
+    evalIfBlock(s, ControlData::bDragBegin, {f.arg(1), f.arg(2), f.arg(3), s});
     return Value();
 }
 
 // MResize(nHandle): a handle was pressed; the focused control resizes from that edge.
 Value mMResize(Frame& f) {
     const Value& s = f.self();
-    rt::send(s, "HideDots");
-    setData(s, "nMResize", f.arg(1));
+    sel::HideDots(s);
+    setData(s, ControlData::nMResize, f.arg(1));
     POINT p{};
     GetCursorPos(&p);
     ScreenToClient(windowOf(s), &p);
     WinState& st = winState();
     st.designRow = snap(p.y, st.gridHeight);
     st.designCol = snap(p.x, st.gridWidth);
-    setData(s, "nLastRow", num(st.designRow));
-    setData(s, "nLastCol", num(st.designCol));
+    setData(s, ControlData::nLastRow, num(st.designRow));
+    setData(s, ControlData::nLastCol, num(st.designCol));
     SetCapture(windowOf(s));
-    setData(s, "lCaptured", Value::logical(true));
+    setData(s, ControlData::lCaptured, Value::logical(true));
     return Value();
 }
 
 Value dotPress(int n) {
     Value focused = rt::runtime().call("OWNDFROMHWND", {handleValue(GetFocus())});
-    if (focused.isObject() && rt::answers(focused, "MResize")) rt::send(focused, "MResize", {num(n)});
+    if (focused.isObject() && sel::MResize.answeredBy(focused)) sel::MResize(focused, {num(n)});
     return num(0);
 }
 
@@ -268,13 +266,13 @@ Value mCheckDots(Frame& f) {
         b.method("LButtonDown", kDotPress[i]);
         const rt::ClassDef* cls = b.build();
         Value dot = rt::newObject(cls);
-        setData(dot, "oWnd", getData(s, "oWnd"));
-        setData(dot, "nStyle", num(WS_CHILD | WS_CLIPSIBLINGS));
-        setData(dot, "nClrPane", num(0));
-        setData(dot, "nRight", num(4));
-        setData(dot, "nBottom", num(4));
-        rt::send(dot, "Register");
-        rt::send(dot, "Create");
+        setData(dot, WindowData::oWnd, getData(s, WindowData::oWnd));
+        setData(dot, WindowData::nStyle, num(WS_CHILD | WS_CLIPSIBLINGS));
+        setData(dot, WindowData::nClrPane, num(0));
+        setData(dot, WindowData::nRight, num(4));
+        setData(dot, WindowData::nBottom, num(4));
+        sel::Register(dot);
+        sel::Create(dot);
         SetClassLongPtrW(windowOf(dot), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, kCursors[i])));
         SetClassLongPtrW(windowOf(dot), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(GetStockObject(BLACK_BRUSH)));
         list.arr()->items.push_back(dot);
@@ -285,7 +283,7 @@ Value mCheckDots(Frame& f) {
 
 Value mShowDots(Frame& f) {
     const Value& s = f.self();
-    rt::send(s, "CheckDots");
+    sel::CheckDots(s);
     rt::ArrayData* a = dots().arr();
     if (!a) return Value();
     HWND parent = GetParent(windowOf(s));

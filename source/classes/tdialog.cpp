@@ -8,7 +8,7 @@
 #include "source/classes/dialogrun.h"
 #include "source/classes/dlgtemplate.h"
 #include "source/classes/messageloop.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/twindow.h"
 #include "source/classes/winmsg.h"
 #include "source/classes/winstate.h"
@@ -22,19 +22,16 @@
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
 using rt::lib::valueOr;
 
 namespace {
 
 constexpr int64_t kDefaultDialogStyle = DS_MODALFRAME | static_cast<int64_t>(WS_POPUP) | WS_CAPTION | WS_SYSMENU;
 
-Value num(int64_t n) { return Value::integer(n); }
-bool isModal(const Value& self) { return getData(self, "lModal").asLogical(); }
+bool isModal(const Value& self) { return getData(self, DialogData::lModal).asLogical(); }
 
 bool hasResource(const Value& self) {
-    Value r = getData(self, "cResName");
+    Value r = getData(self, DialogData::cResName);
     return (r.isString() && !r.str().empty()) || (r.isNumber() && r.asInt64() != 0);
 }
 
@@ -58,47 +55,51 @@ Value mNew(Frame& f) {
         right = static_cast<int64_t>(right * 7.9);
     }
     setRectData(s, top, left, bottom, right);
-    setData(s, "aControls", Value::array());
-    setData(s, "cResName", f.arg(6));
-    setData(s, "cCaption", f.arg(5));
-    setData(s, "hResources", f.arg(7).isNil() ? rt::runtime().call("GETRESOURCES") : f.arg(7));
-    setData(s, "lModify", Value::logical(true));
-    setData(s, "lVbx", Value::logical(f.arg(8).asLogical()));
-    setData(s, "lVisible", Value::logical(false));
-    setData(s, "nResult", num(0));
-    setData(s, "nStyle", valueOr(f, 9, num(kDefaultDialogStyle)));
-    setData(s, "oWnd", f.arg(13));
-    setData(s, "oIcon", f.arg(15));
-    setData(s, "oFont", f.arg(16));
-    setData(s, "nLastKey", num(0));
-    setData(s, "nHelpId", f.arg(17));
-    setData(s, "lResize16", Value::logical(false));
-    setData(s, "lTransparent", Value::logical(f.arg(20).asLogical()));
-    rt::send(s, "SetColor", {valueOr(f, 10, num(GetSysColor(COLOR_BTNTEXT))), valueOr(f, 11, num(GetSysColor(COLOR_BTNFACE))), f.arg(12)});
+    setData(s, WindowData::aControls, Value::array());
+    setData(s, DialogData::cResName, f.arg(6));
+    setData(s, WindowData::cCaption, f.arg(5));
+    setData(s, DialogData::hResources, f.arg(7).isNil() ? rt::runtime().call("GETRESOURCES") : f.arg(7));
+    setData(s, DialogData::lModify, Value::logical(true));
+    setData(s, WindowData::lVbx, Value::logical(f.arg(8).asLogical()));
+    setData(s, WindowData::lVisible, Value::logical(false));
+    setData(s, WindowData::nResult, num(0));
+    setData(s, WindowData::nStyle, valueOr(f, 9, num(kDefaultDialogStyle)));
+    setData(s, WindowData::oWnd, f.arg(13));
+    setData(s, WindowData::oIcon, f.arg(15));
+    setData(s, WindowData::oFont, f.arg(16));
+    setData(s, WindowData::nLastKey, num(0));
+    setData(s, WindowData::nHelpId, f.arg(17));
+    setData(s, DialogData::lResize16, Value::logical(false));
+    setData(s, DialogData::lTransparent, Value::logical(f.arg(20).asLogical()));
+    sel::SetColor(
+        s, {valueOr(f, 10, num(GetSysColor(COLOR_BTNTEXT))), valueOr(f, 11, num(GetSysColor(COLOR_BTNFACE))), f.arg(12)});
     // 16-bit VBX controls do not exist on this platform.
     if (f.arg(8).asLogical()) showAlert("VBX support not available");
-    rt::send(s, "Register", {num(CS_VREDRAW | CS_HREDRAW)});
+    sel::Register(s, {num(CS_VREDRAW | CS_HREDRAW)});
     winState().defaultWindow = s;
     return s;
 }
 
 Value mDefine(Frame& f) {
     const Value& s = f.self();
-    setData(s, "hWnd", num(0));
+    setData(s, WindowData::hWnd, num(0));
     setRectData(s, f.arg(1).asInt64(), f.arg(2).asInt64(), f.arg(3).asInt64(), f.arg(4).asInt64());
-    setData(s, "cCaption", f.arg(5));
-    setData(s, "nStyle", f.arg(6));
-    setData(s, "lVbx", Value::logical(f.arg(7).asLogical()));
-    setData(s, "nLastKey", num(0));
-    rt::send(s, "SetColor", {valueOr(f, 8, num(GetSysColor(COLOR_BTNTEXT))), valueOr(f, 9, num(GetSysColor(COLOR_BTNFACE))), f.arg(10)});
+    setData(s, WindowData::cCaption, f.arg(5));
+    setData(s, WindowData::nStyle, f.arg(6));
+    setData(s, WindowData::lVbx, Value::logical(f.arg(7).asLogical()));
+    setData(s, WindowData::nLastKey, num(0));
+    sel::SetColor(
+        s, {valueOr(f, 8, num(GetSysColor(COLOR_BTNTEXT))), valueOr(f, 9, num(GetSysColor(COLOR_BTNFACE))), f.arg(10)});
     return s;
 }
 
 Value createDialogError(const Value& s) {
     std::string op = "\r\n" + std::string(22, ' ');
-    Value res = getData(s, "cResName");
+    Value res = getData(s, DialogData::cResName);
     if (hasResource(s)) op += "Resource: " + (res.isString() ? res.str() : std::to_string(res.asInt64()));
-    else op += "Title: " + (getData(s, "cCaption").isString() ? getData(s, "cCaption").str() : std::string());
+    else
+        op += "Title: " +
+              (getData(s, WindowData::cCaption).isString() ? getData(s, WindowData::cCaption).str() : std::string());
     if (winState().modalStackFull)
         op += rt::uiText<u8"\r\nDemasiados diálogos modales anidados (máximo "> + std::to_string(kMaxModalNesting) + ")";
     return raiseLibraryError(3, op);
@@ -108,59 +109,59 @@ Value createDialogError(const Value& s) {
 Value mActivate(Frame& f) {
     const Value& s = f.self();
     WinState& st = winState();
-    setData(s, "nLastKey", num(0));
+    setData(s, WindowData::nLastKey, num(0));
     ++st.activateNesting;
     struct Nesting {
         ~Nesting() { --winState().activateNesting; }
     } nesting;
-    Value parent = getData(s, "oWnd");
+    Value parent = getData(s, WindowData::oWnd);
     HWND owner = parent.isObject() ? windowOf(parent)
                  : (st.activateNesting > 1 || st.running) ? GetActiveWindow() : st.appWindow;
     // The application window may be gone (its loop ended): a dead owner would fail the dialog.
     if (owner && !IsWindow(owner)) owner = nullptr;
-    setData(s, "lCentered", Value::logical(f.arg(4).asLogical()));
-    setData(s, "lModal", Value::logical(f.arg(6).isLogical() ? f.arg(6).asLogical() : true));
-    setData(s, "bLClicked", f.arg(1));
-    setData(s, "bRClicked", f.arg(8));
-    setData(s, "bWhen", f.arg(9));
-    setData(s, "bValid", f.arg(5));
-    setData(s, "bInit", f.arg(7));
-    setData(s, "bPainted", f.arg(3));
-    setData(s, "bMoved", f.arg(2));
-    setData(s, "lResize16", Value::logical(f.arg(10).asLogical()));
-    setData(s, "nResult", Value());
-    setData(s, "lValidating", Value::logical(false));
-    setData(s, "lVisible", Value::logical(true));
-    if (isBlockData(s, "bWhen") && !evalIfBlock(s, "bWhen", {s}).asLogical()) {
-        setData(s, "nResult", num(2));
-        setData(s, "lVisible", Value::logical(false));
+    setData(s, DialogData::lCentered, Value::logical(f.arg(4).asLogical()));
+    setData(s, DialogData::lModal, Value::logical(f.arg(6).isLogical() ? f.arg(6).asLogical() : true));
+    setData(s, WindowData::bLClicked, f.arg(1));
+    setData(s, WindowData::bRClicked, f.arg(8));
+    setData(s, WindowData::bWhen, f.arg(9));
+    setData(s, WindowData::bValid, f.arg(5));
+    setData(s, WindowData::bInit, f.arg(7));
+    setData(s, WindowData::bPainted, f.arg(3));
+    setData(s, WindowData::bMoved, f.arg(2));
+    setData(s, DialogData::lResize16, Value::logical(f.arg(10).asLogical()));
+    setData(s, WindowData::nResult, Value());
+    setData(s, WindowData::lValidating, Value::logical(false));
+    setData(s, WindowData::lVisible, Value::logical(true));
+    if (isBlockData(s, WindowData::bWhen) && !evalIfBlock(s, WindowData::bWhen, {s}).asLogical()) {
+        setData(s, WindowData::nResult, num(2));
+        setData(s, WindowData::lVisible, Value::logical(false));
         return Value();
     }
-    HINSTANCE module = toHandle<HINSTANCE>(getData(s, "hResources"));
+    HINSTANCE module = toHandle<HINSTANCE>(getData(s, DialogData::hResources));
     if (isModal(s)) {
         int r;
         if (hasResource(s)) {
-            r = dialogBox(module, getData(s, "cResName"), owner, s);
+            r = dialogBox(module, getData(s, DialogData::cResName), owner, s);
         } else {
-            Value ready = getData(s, "cResData");
-            std::string templ = ready.isString() && !ready.str().empty() ? ready.str()
-                                                                         : rt::send(s, "cToChar", {handleValue(owner)}).str();
+            Value ready = getData(s, DialogData::cResData);
+            std::string templ =
+                ready.isString() && !ready.str().empty() ? ready.str() : sel::cToChar(s, {handleValue(owner)}).str();
             r = dialogBoxIndirect(templ, owner, s);
         }
-        setData(s, "nResult", num(r));
+        setData(s, WindowData::nResult, num(r));
         if (r == 65535) createDialogError(s);
-        setData(s, "lVisible", Value::logical(false));
+        setData(s, WindowData::lVisible, Value::logical(false));
         return Value();
     }
-    rt::ArrayData* controls = getData(s, "aControls").arr();
+    rt::ArrayData* controls = getData(s, WindowData::aControls).arr();
     bool withControls = controls && controls->size() > 0;
     if (withControls && !canRegisterDialog()) {
         showAlert(kNoDialogSlot);
         return Value();
     }
-    HWND h = hasResource(s) ? createDialog(module, getData(s, "cResName"), owner, s)
-                            : createDialogIndirect(rt::send(s, "cToChar", {handleValue(owner)}).str(), owner, s);
-    setData(s, "hWnd", handleValue(h));
+    HWND h = hasResource(s) ? createDialog(module, getData(s, DialogData::cResName), owner, s)
+                            : createDialogIndirect(sel::cToChar(s, {handleValue(owner)}).str(), owner, s);
+    setData(s, WindowData::hWnd, handleValue(h));
     if (!h) return createDialogError(s);
     if (withControls && !registerDialog(h)) {
         SendMessageW(h, WM_CLOSE, 0, 0);
@@ -196,12 +197,12 @@ void makeControlsTransparent(const Value& s, const Value& hDlg) {
     rt::runtime().call("FIXSAYS", {hDlg});
     static constexpr const char* kOpaque[] = {"TGET",     "TMULTIGET", "TBTNBMP",  "TCOMBOBOX", "TWBROWSE",
                                               "TCBROWSE", "TXBROWSE",  "TLISTBOX", "TDBCOMBO"};
-    rt::ArrayData* a = getData(s, "aControls").arr();
+    rt::ArrayData* a = getData(s, WindowData::aControls).arr();
     if (!a) return;
     for (const Value& c : a->items) {
         std::string cls = rt::upperName(rt::className(c));
         bool opaque = std::any_of(std::begin(kOpaque), std::end(kOpaque), [&](const char* n) { return cls == n; });
-        if (!opaque && !rt::isKindOf(c, "TXBROWSE")) setData(c, "lTransparent", Value::logical(true));
+        if (!opaque && !rt::isKindOf(c, "TXBROWSE")) setData(c, DialogData::lTransparent, Value::logical(true));
     }
 }
 
@@ -209,57 +210,59 @@ void makeControlsTransparent(const Value& s, const Value& hDlg) {
 Value mInitiate(Frame& f) {
     const Value& s = f.self();
     HWND h = toHwnd(f.arg(2));
-    setData(s, "hWnd", f.arg(2));
-    if (!isModal(s)) rt::send(s, "Link");
+    setData(s, WindowData::hWnd, f.arg(2));
+    if (!isModal(s)) sel::Link(s);
     // 16-bit VBX controls do not exist on this platform: their initialisation always fails.
-    if (getData(s, "lVbx").asLogical()) showAlert("Error on VBX's initialization");
-    if (getData(s, "oFont").isObject()) rt::send(s, "SetFont", {getData(s, "oFont")});
-    else rt::send(s, "GetFont");
-    if (getData(s, "lTransparent").asLogical()) makeControlsTransparent(s, f.arg(2));
-    if (rt::ArrayData* a = getData(s, "aControls").arr()) {
+    if (getData(s, WindowData::lVbx).asLogical()) showAlert("Error on VBX's initialization");
+    if (getData(s, WindowData::oFont).isObject()) sel::SetFont(s, {getData(s, WindowData::oFont)});
+    else sel::GetFont(s);
+    if (getData(s, DialogData::lTransparent).asLogical()) makeControlsTransparent(s, f.arg(2));
+    if (rt::ArrayData* a = getData(s, WindowData::aControls).arr()) {
         std::vector<Value> controls = a->items;
-        for (const Value& c : controls) rt::send(c, "Initiate", {f.arg(2)});
+        for (const Value& c : controls) sel::Initiate(c, {f.arg(2)});
     }
-    if (getData(s, "lResize16").asLogical() && hasResource(s)) widenResourceDialog(h);
-    if (getData(s, "lCentered").asLogical()) {
-        Value parent = getData(s, "oWnd");
+    if (getData(s, DialogData::lResize16).asLogical() && hasResource(s)) widenResourceDialog(h);
+    if (getData(s, DialogData::lCentered).asLogical()) {
+        Value parent = getData(s, WindowData::oWnd);
         HWND over = nullptr;
         if (winState().centerOnParent) over = parent.isObject() ? windowOf(parent) : winState().appWindow;
         centerWindow(h, over);
-    } else if (!hasResource(s) && !(getData(s, "cResData").isString() && !getData(s, "cResData").str().empty())) {
-        SetWindowPos(h, nullptr, static_cast<int>(getData(s, "nLeft").asInt64()), static_cast<int>(getData(s, "nTop").asInt64()),
-                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (!hasResource(s) &&
+               !(getData(s, DialogData::cResData).isString() && !getData(s, DialogData::cResData).str().empty())) {
+        SetWindowPos(h, nullptr, static_cast<int>(getData(s, WindowData::nLeft).asInt64()),
+                     static_cast<int>(getData(s, WindowData::nTop).asInt64()), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    Value caption = getData(s, "cCaption");
+    Value caption = getData(s, WindowData::cCaption);
     if (caption.isString()) SetWindowTextW(h, wideFromAnsi(caption.str()).c_str());
-    if (hasResource(s)) setData(s, "nStyle", num(GetWindowLongPtrW(h, GWL_STYLE)));
-    if (Value icon = sendIf(getData(s, "oIcon"), "hIcon"); icon.asInt64())
+    if (hasResource(s)) setData(s, WindowData::nStyle, num(GetWindowLongPtrW(h, GWL_STYLE)));
+    if (Value icon = sendIf(getData(s, WindowData::oIcon), sel::hIcon); icon.asInt64())
         SendMessageW(h, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(icon.asInt64()));
-    Value init = evalIfBlock(s, "bInit", {s});
+    Value init = evalIfBlock(s, WindowData::bInit, {s});
     bool result = !(init.isLogical() && !init.asLogical());
-    rt::send(s, "Help95");
+    sel::Help95(s);
     return Value::logical(result);
 }
 
 Value mHelp95(Frame& f) {
     const Value& s = f.self();
-    if (getData(s, "lHelpIcon").isNil()) setData(s, "lHelpIcon", Value::logical(false));
-    if (getData(s, "lHelpIcon").asLogical()) {
+    if (getData(s, DialogData::lHelpIcon).isNil()) setData(s, DialogData::lHelpIcon, Value::logical(false));
+    if (getData(s, DialogData::lHelpIcon).asLogical()) {
         HWND h = windowOf(s);
         SetWindowLongPtrW(h, GWL_EXSTYLE, GetWindowLongPtrW(h, GWL_EXSTYLE) | WS_EX_CONTEXTHELP);
     }
-    rt::send(s, "AEvalWhen");
+    sel::AEvalWhen(s);
     return Value();
 }
 
 Value mHandleEvent(Frame& f) {
     const Value& s = f.self();
     int64_t msg = f.arg(1).asInt64();
-    if (msg == WM_INITDIALOG) return rt::send(s, "Initiate", {f.arg(2), f.arg(3)});
-    if (msg == WM_PAINT) return rt::send(s, "Display");
-    if (msg == WM_PRINTCLIENT) return rt::send(s, "PrintClient");
-    if (msg == WM_LBUTTONDOWN && getData(s, "lHelpIcon").asLogical()) {
-        rt::send(s, "Help");
+    if (msg == WM_INITDIALOG) return sel::Initiate(s, {f.arg(2), f.arg(3)});
+    if (msg == WM_PAINT) return sel::Display(s);
+    if (msg == WM_PRINTCLIENT) return sel::PrintClient(s);
+    if (msg == WM_LBUTTONDOWN && getData(s, DialogData::lHelpIcon).asLogical()) {
+        sel::Help(s);
         return Value();
     }
     return windowHandleEvent(s, msg, f.arg(2), f.arg(3));
@@ -267,9 +270,9 @@ Value mHandleEvent(Frame& f) {
 
 // The control object of this dialog with that id, nil when none.
 Value controlById(const Value& s, int64_t id) {
-    if (rt::ArrayData* a = getData(s, "aControls").arr())
+    if (rt::ArrayData* a = getData(s, WindowData::aControls).arr())
         for (const Value& c : a->items)
-            if (getData(c, "nId").asInt64() == id) return c;
+            if (getData(c, WindowData::nId).asInt64() == id) return c;
     return Value();
 }
 
@@ -278,19 +281,19 @@ Value mCommand(Frame& f) {
     int64_t w = static_cast<int64_t>(f.arg(1).asHandle());
     int64_t code = hiWord(w), id = loWord(w);
     HWND ctl = toHwnd(f.arg(2));
-    Value popup = getData(s, "oPopup"), menu = getData(s, "oMenu");
-    if (popup.isObject()) return rt::send(popup, "Command", {num(id)});
-    if (!ctl && menu.isObject() && code == 0 && id != 2) return rt::send(menu, "Command", {num(id)});
+    Value popup = getData(s, WindowData::oPopup), menu = getData(s, WindowData::oMenu);
+    if (popup.isObject()) return sel::Command(popup, {num(id)});
+    if (!ctl && menu.isObject() && code == 0 && id != 2) return sel::Command(menu, {num(id)});
     if (id == 0) return Value();
     if (code == 0 && ctl && id != 2) {
-        Value focused = getData(s, "nResult");
+        Value focused = getData(s, WindowData::nResult);
         Value sender = controlById(s, id);
         if (focused.isObject() && windowOf(focused) != ctl) {
-            bool cancel = sender.isObject() && getData(sender, "lCancel").asLogical();
-            if (!cancel && !rt::send(focused, "lValid").asLogical()) return Value();
+            bool cancel = sender.isObject() && getData(sender, WindowData::lCancel).asLogical();
+            if (!cancel && !sel::lValid(focused).asLogical()) return Value();
         }
         if (sender.isObject()) SendMessageW(windowOf(sender), kMsgClick, 0, 0);
-        else if (id == 1) rt::send(s, "End", {num(1)});
+        else if (id == 1) sel::End(s, {num(1)});
         return Value();
     }
     if (code == 0) {
@@ -302,7 +305,7 @@ Value mCommand(Frame& f) {
         } else if (sender.isObject()) {
             SendMessageW(windowOf(sender), kMsgClick, 0, 0);
         } else {
-            rt::send(s, "End", {num(2)});
+            sel::End(s, {num(2)});
         }
         return Value();
     }
@@ -318,8 +321,9 @@ Value mEnd(Frame& f) {
     if (!isModal(s)) {
         PostMessageW(h, WM_CLOSE, static_cast<WPARAM>(result), 0);
     } else {
-        if (isBlockData(s, "bValid") && !evalIfBlock(s, "bValid", {s}).asLogical()) return Value::logical(false);
-        setData(s, "nResult", num(result));
+        if (isBlockData(s, WindowData::bValid) && !evalIfBlock(s, WindowData::bValid, {s}).asLogical())
+            return Value::logical(false);
+        setData(s, WindowData::nResult, num(result));
         EndDialog(h, static_cast<INT_PTR>(result & 0xFFFF));
     }
     sysRefresh();
@@ -329,27 +333,28 @@ Value mEnd(Frame& f) {
 Value mClose(Frame& f) {
     const Value& s = f.self();
     if (isModal(s)) return Value();
-    if (isBlockData(s, "bValid") && !evalIfBlock(s, "bValid", {s}).asLogical()) return Value::logical(false);
-    setData(s, "nResult", f.arg(1));
-    setData(s, "lVisible", Value::logical(false));
+    if (isBlockData(s, WindowData::bValid) && !evalIfBlock(s, WindowData::bValid, {s}).asLogical())
+        return Value::logical(false);
+    setData(s, WindowData::nResult, f.arg(1));
+    setData(s, WindowData::lVisible, Value::logical(false));
     DestroyWindow(windowOf(s));
     return Value::logical(true);
 }
 
 Value mDestroy(Frame& f) {
     const Value& s = f.self();
-    rt::sendSuper(s, f.methodClass, "Destroy", {});
+    sel::Destroy.sendSuper(s, f.methodClass, {});
     return isModal(s) ? Value() : Value::logical(true);
 }
 
 Value mDisplay(Frame& f) {
     const Value& s = f.self();
-    rt::send(s, "BeginPaint");
-    rt::send(s, "Paint");
-    rt::send(s, "EndPaint");
-    Value start = getData(s, "bStart");
+    sel::BeginPaint(s);
+    sel::Paint(s);
+    sel::EndPaint(s);
+    Value start = getData(s, DialogData::bStart);
     if (start.deref().isBlock()) {
-        setData(s, "bStart", Value());
+        setData(s, DialogData::bStart, Value());
         rt::runtime().evalBlock(start, {Value()});
     }
     return Value::logical(false);
@@ -357,14 +362,14 @@ Value mDisplay(Frame& f) {
 
 Value mPaint(Frame& f) {
     const Value& s = f.self();
-    if (!isBlockData(s, "bPainted")) return Value();
-    return evalIfBlock(s, "bPainted", {getData(s, "hDC"), getData(s, "cPS"), s});
+    if (!isBlockData(s, WindowData::bPainted)) return Value();
+    return evalIfBlock(s, WindowData::bPainted, {getData(s, WindowData::hDC), getData(s, WindowData::cPS), s});
 }
 
 Value mEraseBkGnd(Frame& f) {
     const Value& s = f.self();
-    if (isBlockData(s, "bEraseBkGnd")) return evalIfBlock(s, "bEraseBkGnd", {f.arg(1)});
-    Value brush = sendIf(getData(s, "oBrush"), "hBrush");
+    if (isBlockData(s, WindowData::bEraseBkGnd)) return evalIfBlock(s, WindowData::bEraseBkGnd, {f.arg(1)});
+    Value brush = sendIf(getData(s, WindowData::oBrush), sel::hBrush);
     if (!brush.asInt64()) return Value();
     RECT r{};
     GetClientRect(windowOf(s), &r);
@@ -373,7 +378,7 @@ Value mEraseBkGnd(Frame& f) {
 }
 
 bool escEnds(const Value& s, bool withoutParent) {
-    Value parent = getData(s, "oWnd");
+    Value parent = getData(s, WindowData::oWnd);
     if (!parent.isObject()) return withoutParent;
     std::string cls = rt::className(parent);
     return cls == "TMDICHILD" || cls == "TMDIFRAME" || rt::isKindOf(parent, "TDIALOG");
@@ -382,19 +387,19 @@ bool escEnds(const Value& s, bool withoutParent) {
 Value mKeyDown(Frame& f) {
     const Value& s = f.self();
     if (f.arg(1).asInt64() == VK_ESCAPE && escEnds(s, true)) {
-        if (winState().dialogEsc) rt::send(s, "End");
+        if (winState().dialogEsc) sel::End(s);
         return Value();
     }
-    return rt::sendSuper(s, f.methodClass, "KeyDown", rt::lib::allArgs(f));
+    return sel::KeyDown.sendSuper(s, f.methodClass, allArgs(f));
 }
 
 Value mKeyChar(Frame& f) {
     const Value& s = f.self();
     if (f.arg(1).asInt64() == VK_ESCAPE) {
-        if (escEnds(s, false) && winState().dialogEsc) rt::send(s, "End");
+        if (escEnds(s, false) && winState().dialogEsc) sel::End(s);
         return Value();
     }
-    return rt::sendSuper(s, f.methodClass, "KeyChar", rt::lib::allArgs(f));
+    return sel::KeyChar.sendSuper(s, f.methodClass, allArgs(f));
 }
 
 Value mSysCommand(Frame& f) {
@@ -405,10 +410,10 @@ Value mSysCommand(Frame& f) {
         return Value::logical(false);
     }
     if (cmd == SC_CONTEXTHELP) {
-        setData(s, "lHelpIcon", Value::logical(true));
+        setData(s, DialogData::lHelpIcon, Value::logical(true));
         return Value::logical(false);
     }
-    return rt::sendSuper(s, f.methodClass, "SysCommand", rt::lib::allArgs(f));
+    return sel::SysCommand.sendSuper(s, f.methodClass, allArgs(f));
 }
 
 // cToChar(hWndOwner): the in-memory template of the dialog and its controls.
@@ -418,37 +423,37 @@ Value mCToChar(Frame& f) {
     if (HWND o = toHwnd(f.arg(1))) GetWindowRect(o, &owner);
     LONG units = GetDialogBaseUnits();
     int bw = LOWORD(units), bh = HIWORD(units);
-    auto dx = [&](const char* n) { return static_cast<int>(4 * (getData(s, n).asInt64() - owner.left) / bw); };
-    auto dy = [&](const char* n) { return static_cast<int>(8 * (getData(s, n).asInt64() - owner.top) / bh); };
-    rt::ArrayData* a = getData(s, "aControls").arr();
+    auto dx = [&](WindowData n) { return static_cast<int>(4 * (getData(s, n).asInt64() - owner.left) / bw); };
+    auto dy = [&](WindowData n) { return static_cast<int>(8 * (getData(s, n).asInt64() - owner.top) / bh); };
+    rt::ArrayData* a = getData(s, WindowData::aControls).arr();
     std::vector<Value> controls = a ? a->items : std::vector<Value>();
     DialogHeader h;
     h.items = static_cast<int>(controls.size());
-    h.top = dy("nTop");
-    h.left = dx("nLeft");
-    h.bottom = dy("nBottom");
-    h.right = dx("nRight");
-    Value caption = getData(s, "cCaption");
+    h.top = dy(WindowData::nTop);
+    h.left = dx(WindowData::nLeft);
+    h.bottom = dy(WindowData::nBottom);
+    h.right = dx(WindowData::nRight);
+    Value caption = getData(s, WindowData::cCaption);
     h.title = caption.isString() ? caption.str() : std::string();
-    h.style = getData(s, "nStyle").asInt64();
+    h.style = getData(s, WindowData::nStyle).asInt64();
     std::string out = dialogHeaderBytes(h);
-    for (const Value& c : controls) out += rt::send(c, "cToChar").str();
+    for (const Value& c : controls) out += sel::cToChar(c).str();
     return Value::string(std::move(out));
 }
 
 Value mDefControl(Frame& f) {
     const Value& s = f.self();
     const Value& ctl = f.arg(1);
-    if (getData(ctl, "nId").isNil()) setData(ctl, "nId", rt::send(ctl, "GetNewId"));
-    int64_t id = getData(ctl, "nId").asInt64();
+    if (getData(ctl, WindowData::nId).isNil()) setData(ctl, WindowData::nId, sel::GetNewId(ctl));
+    int64_t id = getData(ctl, WindowData::nId).asInt64();
     if (controlById(s, id).isObject()) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%6lld", static_cast<long long>(id));
         return raiseLibraryError(2, std::string("No: ") + buf);
     }
-    if (!getData(s, "aControls").isArray()) setData(s, "aControls", Value::array());
-    getData(s, "aControls").arr()->items.push_back(ctl);
-    setData(ctl, "hWnd", num(0));
+    if (!getData(s, WindowData::aControls).isArray()) setData(s, WindowData::aControls, Value::array());
+    getData(s, WindowData::aControls).arr()->items.push_back(ctl);
+    setData(ctl, WindowData::hWnd, num(0));
     return Value();
 }
 
@@ -457,8 +462,8 @@ Value mGetItem(Frame& f) { return handleValue(GetDlgItem(windowOf(f.self()), sta
 Value mSetFont(Frame& f) {
     const Value& s = f.self();
     Value font0[] = {f.arg(1)};
-    rt::sendSuper(s, f.methodClass, "SetFont", font0);
-    Value font = sendIf(f.arg(1), "hFont");
+    sel::SetFont.sendSuper(s, f.methodClass, font0);
+    Value font = sendIf(f.arg(1), sel::hFont);
     if (font.asInt64())
         for (HWND c = GetWindow(windowOf(s), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
             SendMessageW(c, WM_SETFONT, static_cast<WPARAM>(font.asHandle()), TRUE);
@@ -466,36 +471,36 @@ Value mSetFont(Frame& f) {
 }
 
 Value mGotFocus(Frame& f) {
-    setData(f.self(), "lFocused", Value::logical(true));
-    return evalIfBlock(f.self(), "bGotFocus");
+    setData(f.self(), WindowData::lFocused, Value::logical(true));
+    return evalIfBlock(f.self(), WindowData::bGotFocus);
 }
 
 Value mLostFocus(Frame& f) {
-    setData(f.self(), "lFocused", Value::logical(false));
-    return evalIfBlock(f.self(), "bLostFocus");
+    setData(f.self(), WindowData::lFocused, Value::logical(false));
+    return evalIfBlock(f.self(), WindowData::bLostFocus);
 }
 
-Value mNCActivate(Frame& f) { return evalIfBlock(f.self(), "bNcActivate", {f.arg(1), f.self()}); }
+Value mNCActivate(Frame& f) { return evalIfBlock(f.self(), DialogData::bNcActivate, {f.arg(1), f.self()}); }
 Value mPrintClient(Frame&) { return num(1); }
-Value mQueryEndSession(Frame& f) { return Value::logical(!rt::send(f.self(), "End").asLogical()); }
+Value mQueryEndSession(Frame& f) { return Value::logical(!sel::End(f.self()).asLogical()); }
 Value mChangeFocus(Frame& f) {
     PostMessageW(windowOf(f.self()), kMsgChangeFocus, 0, 0);
     return Value();
 }
 Value mSetControl(Frame& f) {
-    setData(f.self(), "oClient", f.arg(1));
-    return rt::send(f.self(), "ReSize");
+    setData(f.self(), WindowData::oClient, f.arg(1));
+    return sel::ReSize(f.self());
 }
 
 Value mMouseMove(Frame& f) {
     const Value& s = f.self();
-    if (!getData(s, "lHelpIcon").asLogical()) {
-        Value cursor = sendIf(getData(s, "oCursor"), "hCursor");
+    if (!getData(s, DialogData::lHelpIcon).asLogical()) {
+        Value cursor = sendIf(getData(s, WindowData::oCursor), sel::hCursor);
         SetCursor(cursor.asInt64() ? toHandle<HCURSOR>(cursor) : LoadCursorW(nullptr, IDC_ARROW));
     }
-    rt::send(s, "SetMsg", {getData(s, "cMsg")});
-    rt::send(s, "CheckToolTip");
-    if (isBlockData(s, "bMMoved")) return evalIfBlock(s, "bMMoved", {f.arg(1), f.arg(2), f.arg(3)});
+    sel::SetMsg(s, {getData(s, WindowData::cMsg)});
+    sel::CheckToolTip(s);
+    if (isBlockData(s, WindowData::bMMoved)) return evalIfBlock(s, WindowData::bMMoved, {f.arg(1), f.arg(2), f.arg(3)});
     return Value::logical(false);
 }
 
@@ -524,8 +529,6 @@ Value mGetHotPos(Frame& f) {
     return num(0);
 }
 
-constexpr rt::NativeFn nothing = rt::answerNil;
-
 }  // namespace
 
 Value createDialogErrorFn(Frame& f) { return createDialogError(f.arg(1)); }
@@ -533,9 +536,7 @@ Value createDialogErrorFn(Frame& f) { return createDialogError(f.arg(1)); }
 void registerTDialog() {
     rt::ClassBuilder b("TDialog", {"TWindow"});
     b.classData("lRegistered", "Logical");
-    b.data("cResName").data("cResData").data("hResources").data("lCentered", "Logical").data("lModal", "Logical");
-    b.data("lModify", "Logical").data("bStart").data("lHelpIcon").data("lResize16", "Logical");
-    b.data("lTransparent", "Logical").data("bNcActivate");
+    b.dataList<DialogData>();
     b.method("New", mNew).method("Define", mDefine).method("Activate", mActivate).method("AdjTop", nothing);
     b.method("ChangeFocus", mChangeFocus).method("Close", mClose).method("Command", mCommand);
     b.method("cToChar", mCToChar).method("DefControl", mDefControl).method("Destroy", mDestroy);

@@ -8,36 +8,34 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 
 namespace win {
-
-using rt::Frame;
-using rt::Value;
 
 namespace {
 
 // Click(): the controls' bWhen as every control does, then bAction with Self.
 Value mClick(Frame& f) {
     const Value& s = f.self();
-    rt::sendSuper(s, f.methodClass, "Click", {});
-    return evalIfBlock(s, "bAction", {s});
+    sel::Click.sendSuper(s, f.methodClass, {});
+    return evalIfBlock(s, DlgItemData::bAction, {s});
 }
 
 // cToChar(): the record of the item's window class ("STATIC" when none was given).
 Value mCToChar(Frame& f) {
-    Value cls = getData(f.self(), "cWinClass");
+    Value cls = getData(f.self(), DlgItemData::cWinClass);
     Value args[] = {cls.isString() && !cls.str().empty() ? cls : Value::string("STATIC")};
-    return rt::sendSuper(f.self(), f.methodClass, "cToChar", args);
+    return sel::cToChar.sendSuper(f.self(), f.methodClass, args);
 }
 
 // Colors(hDC): an item given no colours, brush nor transparency leaves the answer to the
 // system, so it paints as the dialog's own items do.
 Value mColors(Frame& f) {
     const Value& s = f.self();
-    if (getData(s, "nClrText").isNil() && getData(s, "nClrPane").isNil() && !getData(s, "oBrush").isObject() &&
-        !getData(s, "lTransparent").asLogical())
+    if (getData(s, WindowData::nClrText).isNil() && getData(s, WindowData::nClrPane).isNil() &&
+        !getData(s, WindowData::oBrush).isObject() && !getData(s, ControlData::lTransparent).asLogical())
         return Value();
-    return rt::sendSuper(s, f.methodClass, "Colors", rt::lib::allArgs(f));
+    return sel::Colors.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
 }
 
 // Register(): an item's window is of a system class and comes from its dialog, so there is no
@@ -48,7 +46,7 @@ Value mRegister(Frame&) { return Value::logical(true); }
 
 void registerTDlgItem() {
     rt::ClassBuilder b("TDlgItem", {"TControl"});
-    b.data("bAction").data("cWinClass");
+    b.dataList<DlgItemData>();
     b.method("Click", mClick).method("cToChar", mCToChar).method("Colors", mColors).method("Register", mRegister);
     b.build();
 }

@@ -8,26 +8,22 @@
 
 #include "runtime/lib/logfile.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
 #include "source/classes/objsave.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
-
 namespace {
 
-Value num(int64_t n) { return Value::integer(n); }
-Value flag(bool b) { return Value::logical(b); }
-
 // The attributes compared between fonts, in the font array's order where they belong to it.
-const char* const kCompared[] = {"nInpHeight", "nInpWidth",  "nEscapement", "nOrientation",   "nWeight",
-                                 "lItalic",    "lUnderline", "lBold",       "lStrikeOut",     "nCharSet",
-                                 "nOutPrecision", "nClipPrecision", "nQuality", "nPitchFamily"};
+constexpr FontData kCompared[] = {FontData::nInpHeight,   FontData::nInpWidth,     FontData::nEscapement,
+                                  FontData::nOrientation, FontData::nWeight,       FontData::lItalic,
+                                  FontData::lUnderline,   FontData::lBold,         FontData::lStrikeOut,
+                                  FontData::nCharSet,     FontData::nOutPrecision, FontData::nClipPrecision,
+                                  FontData::nQuality,     FontData::nPitchFamily};
 
 struct StockFont {
     const char* name;
@@ -37,7 +33,7 @@ constexpr StockFont kStockFonts[] = {{"OEM_FIXED_FONT", 10}, {"ANSI_FIXED_FONT",
                                      {"SYSTEM_FONT", 13},    {"DEVICE_DEFAULT_FONT", 14}, {"SYSTEM_FIXED_FONT", 16}};
 
 bool sameAttributes(const Value& a, const Value& b) {
-    for (const char* n : kCompared) {
+    for (FontData n : kCompared) {
         Value x = getData(a, n), y = getData(b, n);
         if (x.isLogical() || y.isLogical()) {
             if (x.asLogical() != y.asLogical()) return false;
@@ -45,15 +41,18 @@ bool sameAttributes(const Value& a, const Value& b) {
             return false;
         }
     }
-    return getData(a, "cFaceName").str() == getData(b, "cFaceName").str();
+    return getData(a, FontData::cFaceName).str() == getData(b, FontData::cFaceName).str();
 }
 
 Value fontArray(const Value& s) {
     std::vector<Value> a;
-    for (const char* n : {"nInpHeight", "nInpWidth", "nEscapement", "nOrientation", "nWeight"}) a.push_back(num(getData(s, n).asInt64()));
-    for (const char* n : {"lItalic", "lUnderline", "lStrikeOut"}) a.push_back(flag(getData(s, n).asLogical()));
-    for (const char* n : {"nCharSet", "nOutPrecision", "nClipPrecision", "nQuality", "nPitchFamily"}) a.push_back(num(getData(s, n).asInt64()));
-    a.push_back(getData(s, "cFaceName"));
+    using enum FontData;
+    for (FontData n : {nInpHeight, nInpWidth, nEscapement, nOrientation, nWeight})
+        a.push_back(num(getData(s, n).asInt64()));
+    for (FontData n : {lItalic, lUnderline, lStrikeOut}) a.push_back(flag(getData(s, n).asLogical()));
+    for (FontData n : {nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchFamily})
+        a.push_back(num(getData(s, n).asInt64()));
+    a.push_back(getData(s, FontData::cFaceName));
     return Value::array(a);
 }
 
@@ -76,118 +75,124 @@ Value mNew(Frame& f) {
     bool bold = f.arg(5).asLogical();
     if (bold) weight |= 700;
     if (Value dev = f.arg(16); dev.isObject()) {
-        HDC dc = toHandle<HDC>(getData(dev, "hDC"));
+        HDC dc = toHandle<HDC>(getData(dev, WindowData::hDC));
         if (dc) height = static_cast<int64_t>(GetDeviceCaps(dc, LOGPIXELSY) / 72.0 * static_cast<double>(height));
     }
-    setData(s, "cFaceName", Value::string(face));
-    setData(s, "nInpWidth", num(f.arg(2).asInt64()));
-    setData(s, "nInpHeight", num(height));
-    setData(s, "lBold", flag(bold));
-    setData(s, "nEscapement", num(f.arg(6).asInt64()));
-    setData(s, "nOrientation", num(f.arg(7).asInt64()));
-    setData(s, "nWeight", num(weight));
-    setData(s, "lItalic", flag(f.arg(9).asLogical()));
-    setData(s, "lUnderline", flag(f.arg(10).asLogical()));
-    setData(s, "lStrikeOut", flag(f.arg(11).asLogical()));
-    setData(s, "nCharSet", num(f.arg(12).asInt64()));
-    setData(s, "nOutPrecision", num(f.arg(13).asInt64()));
-    setData(s, "nClipPrecision", num(f.arg(14).asInt64()));
-    setData(s, "nQuality", num(f.arg(15).asInt64()));
-    setData(s, "nPitchFamily", num(f.arg(17).asInt64()));
-    setData(s, "hFontOld", num(0));
-    if (getData(s, "nCount").isNil()) setData(s, "nCount", num(0));
-    if (getData(s, "lDestroy").isNil()) setData(s, "lDestroy", flag(true));
+    setData(s, FontData::cFaceName, Value::string(face));
+    setData(s, FontData::nInpWidth, num(f.arg(2).asInt64()));
+    setData(s, FontData::nInpHeight, num(height));
+    setData(s, FontData::lBold, flag(bold));
+    setData(s, FontData::nEscapement, num(f.arg(6).asInt64()));
+    setData(s, FontData::nOrientation, num(f.arg(7).asInt64()));
+    setData(s, FontData::nWeight, num(weight));
+    setData(s, FontData::lItalic, flag(f.arg(9).asLogical()));
+    setData(s, FontData::lUnderline, flag(f.arg(10).asLogical()));
+    setData(s, FontData::lStrikeOut, flag(f.arg(11).asLogical()));
+    setData(s, FontData::nCharSet, num(f.arg(12).asInt64()));
+    setData(s, FontData::nOutPrecision, num(f.arg(13).asInt64()));
+    setData(s, FontData::nClipPrecision, num(f.arg(14).asInt64()));
+    setData(s, FontData::nQuality, num(f.arg(15).asInt64()));
+    setData(s, FontData::nPitchFamily, num(f.arg(17).asInt64()));
+    setData(s, FontData::hFontOld, num(0));
+    if (getData(s, FontData::nCount).isNil()) setData(s, FontData::nCount, num(0));
+    if (getData(s, FontData::lDestroy).isNil()) setData(s, FontData::lDestroy, flag(true));
     std::vector<Value>& shared = winState().fonts;
     for (const Value& other : shared)
         if (sameAttributes(other, s)) {
-            setData(other, "nCount", num(getData(other, "nCount").asInt64() + 1));
-            setData(other, "lNew", flag(false));
+            setData(other, FontData::nCount, num(getData(other, FontData::nCount).asInt64() + 1));
+            setData(other, FontData::lNew, flag(false));
             return other;
         }
     for (const StockFont& stock : kStockFonts)
         if (rt::upperName(face) == stock.name) {
             HGDIOBJ h = GetStockObject(stock.object);
-            setData(s, "hFont", handleValue(h));
+            setData(s, FontData::hFont, handleValue(h));
             Value info = rt::runtime().call("GETFONTINFO", {handleValue(h)});
             if (rt::ArrayData* a = info.arr(); a && a->size() >= 3) {
-                setData(s, "nInpHeight", a->items[0]);
-                setData(s, "nInpWidth", a->items[1]);
-                setData(s, "lBold", a->items[2]);
+                setData(s, FontData::nInpHeight, a->items[0]);
+                setData(s, FontData::nInpWidth, a->items[1]);
+                setData(s, FontData::lBold, a->items[2]);
             }
-            setData(s, "lDestroy", flag(false));
-            setData(s, "nCount", num(getData(s, "nCount").asInt64() + 1));
-            setData(s, "lNew", flag(true));
+            setData(s, FontData::lDestroy, flag(false));
+            setData(s, FontData::nCount, num(getData(s, FontData::nCount).asInt64() + 1));
+            setData(s, FontData::lNew, flag(true));
             return s;
         }
-    setData(s, "hFont", rt::runtime().call("CREATEFONT", {fontArray(s)}));
-    setData(s, "nCount", num(getData(s, "nCount").asInt64() + 1));
-    setData(s, "lNew", flag(true));
+    setData(s, FontData::hFont, rt::runtime().call("CREATEFONT", {fontArray(s)}));
+    setData(s, FontData::nCount, num(getData(s, FontData::nCount).asInt64() + 1));
+    setData(s, FontData::lNew, flag(true));
     shared.push_back(s);
     return s;
 }
 
 Value mEnd(Frame& f) {
     const Value& s = f.self();
-    if (!getData(s, "nCount").isNil()) setData(s, "nCount", num(getData(s, "nCount").asInt64() - 1));
-    if (getData(s, "nCount").asInt64() >= 1) return Value();
-    Value h = getData(s, "hFont");
-    if (h.asInt64() && getData(s, "lDestroy").asLogical()) {
+    if (!getData(s, FontData::nCount).isNil())
+        setData(s, FontData::nCount, num(getData(s, FontData::nCount).asInt64() - 1));
+    if (getData(s, FontData::nCount).asInt64() >= 1) return Value();
+    Value h = getData(s, FontData::hFont);
+    if (h.asInt64() && getData(s, FontData::lDestroy).asLogical()) {
         if (!rt::runtime().call("DELETEOBJECT", {h}).asLogical()) {
-            Value line[] = {Value::string("DeleteObject( ::hFont ) failed from TFont:End()"), h, getData(s, "nCount"),
-                            getData(s, "lDestroy")};
+            Value line[] = {Value::string("DeleteObject( ::hFont ) failed from TFont:End()"), h,
+                            getData(s, FontData::nCount), getData(s, FontData::lDestroy)};
             rt::libfiles::appendLogLine("resources.txt", line);
             return Value();
         }
-        std::erase_if(winState().fonts, [&](const Value& o) { return getData(o, "hFont").asInt64() == h.asInt64(); });
+        std::erase_if(winState().fonts,
+                      [&](const Value& o) { return getData(o, FontData::hFont).asInt64() == h.asInt64(); });
     }
-    setData(s, "hFont", num(0));
-    setData(s, "nCount", num(0));
+    setData(s, FontData::hFont, num(0));
+    setData(s, FontData::nCount, num(0));
     return Value();
 }
 
 Value mActivate(Frame& f) {
-    HGDIOBJ old = gdi::selectObject(toHandle<HDC>(f.arg(1)), toHandle<HFONT>(getData(f.self(), "hFont")));
-    setData(f.self(), "hFontOld", handleValue(old));
+    HGDIOBJ old = gdi::selectObject(toHandle<HDC>(f.arg(1)), toHandle<HFONT>(getData(f.self(), FontData::hFont)));
+    setData(f.self(), FontData::hFontOld, handleValue(old));
     return Value();
 }
 
 Value mDeActivate(Frame& f) {
-    gdi::selectObject(toHandle<HDC>(f.arg(1)), toHandle<HFONT>(getData(f.self(), "hFontOld")));
+    gdi::selectObject(toHandle<HDC>(f.arg(1)), toHandle<HFONT>(getData(f.self(), FontData::hFontOld)));
     return Value();
 }
 
 Value mNSize(Frame& f) {
-    double size = -static_cast<double>(getData(f.self(), "nInpHeight").asInt64()) * 72.0 / screenDpiY();
+    double size = -static_cast<double>(getData(f.self(), FontData::nInpHeight).asInt64()) * 72.0 / screenDpiY();
     double frac = size - std::floor(size);
     if (frac == 0.25) size -= 0.25;
     else if (frac != 0) size += 0.25;
     return Value::number(size, 2);
 }
 
-Value mNHeight(Frame& f) { return num(std::llabs(getData(f.self(), "nInpHeight").asInt64())); }
+Value mNHeight(Frame& f) { return num(std::llabs(getData(f.self(), FontData::nInpHeight).asInt64())); }
 Value mSetNHeight(Frame& f) {
-    setData(f.self(), "nInpHeight", f.arg(1));
+    setData(f.self(), FontData::nInpHeight, f.arg(1));
     return f.arg(1);
 }
 Value mNWidth(Frame& f) {
-    int64_t w = getData(f.self(), "nInpWidth").asInt64();
+    int64_t w = getData(f.self(), FontData::nInpWidth).asInt64();
     if (w) return num(w);
-    return Value::number(0.44 * static_cast<double>(std::llabs(getData(f.self(), "nInpHeight").asInt64())), 2);
+    return Value::number(0.44 * static_cast<double>(std::llabs(getData(f.self(), FontData::nInpHeight).asInt64())), 2);
 }
 Value mSetNWidth(Frame& f) {
-    setData(f.self(), "nInpWidth", f.arg(1));
+    setData(f.self(), FontData::nInpWidth, f.arg(1));
     return f.arg(1);
 }
 
 // Modify(nHeight, lBold, lItalic, lUnderline, lStrikeOut, nEscapement): a font like the receiver.
 Value modified(const Value& s, Value height, Value bold, Value italic, Value underline, Value strike, Value escapement) {
-    auto orSelf = [&](const Value& v, const char* name) { return v.isNil() ? getData(s, name) : v; };
-    std::vector<Value> args = {getData(s, "cFaceName"), num(0), orSelf(height, "nInpHeight"), flag(false),
-                               orSelf(bold, "lBold"), orSelf(escapement, "nEscapement"), getData(s, "nOrientation"), num(0),
-                               orSelf(italic, "lItalic"), orSelf(underline, "lUnderline"), orSelf(strike, "lStrikeOut"),
-                               getData(s, "nCharSet"), getData(s, "nOutPrecision"), getData(s, "nClipPrecision"),
-                               getData(s, "nQuality"), Value(), getData(s, "nPitchFamily")};
-    return rt::send(rt::runtime().call("TFONT"), "New", std::span<const Value>(args));
+    auto orSelf = [&](const Value& v, FontData name) { return v.isNil() ? getData(s, name) : v; };
+    std::vector<Value> args = {getData(s, FontData::cFaceName),      num(0),
+                               orSelf(height, FontData::nInpHeight), flag(false),
+                               orSelf(bold, FontData::lBold),        orSelf(escapement, FontData::nEscapement),
+                               getData(s, FontData::nOrientation),   num(0),
+                               orSelf(italic, FontData::lItalic),    orSelf(underline, FontData::lUnderline),
+                               orSelf(strike, FontData::lStrikeOut), getData(s, FontData::nCharSet),
+                               getData(s, FontData::nOutPrecision),  getData(s, FontData::nClipPrecision),
+                               getData(s, FontData::nQuality),       Value(),
+                               getData(s, FontData::nPitchFamily)};
+    return sel::New(rt::runtime().call("TFONT"), std::span<const Value>(args));
 }
 
 Value mModify(Frame& f) { return modified(f.self(), f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5), f.arg(6)); }
@@ -199,7 +204,8 @@ Value mStrikeOut(Frame& f) { return modified(f.self(), Value(), Value(), Value()
 Value mEscapement(Frame& f) { return modified(f.self(), Value(), Value(), Value(), Value(), Value(), f.arg(1)); }
 Value mRotate(Frame& f) {
     int64_t delta = f.arg(1).isNumber() ? f.arg(1).asInt64() : 900;
-    return modified(f.self(), Value(), Value(), Value(), Value(), Value(), num(getData(f.self(), "nEscapement").asInt64() + delta));
+    return modified(f.self(), Value(), Value(), Value(), Value(), Value(),
+                    num(getData(f.self(), FontData::nEscapement).asInt64() + delta));
 }
 
 // Choose(@nRGB): the font dialog from the receiver; the chosen font, or the receiver.
@@ -212,11 +218,11 @@ Value mChoose(Frame& f) {
     if (f.count() >= 1) f.setRef(1, colour.value);
     rt::ArrayData* a = chosen.arr();
     if (!a || a->size() < 14 || !a->items[13].isString() || a->items[13].str().empty()) return s;
-    rt::send(s, "End");
+    sel::End(s);
     const std::vector<Value>& v = a->items;
     std::vector<Value> newArgs = {v[13], Value(), v[0], Value::logical(false), Value::logical(v[4].asInt64() != 400),
                                   v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], Value(), v[12]};
-    return rt::send(rt::runtime().call("TFONT"), "New", std::span<const Value>(newArgs));
+    return sel::New(rt::runtime().call("TFONT"), std::span<const Value>(newArgs));
 }
 
 Value mIsLike(Frame& f) {
@@ -237,29 +243,39 @@ std::string logicalText(const Value& v) { return v.asLogical() ? ".t." : ".f."; 
 Value mCGenPrg(Frame& f) {
     const Value& s = f.self();
     std::string name = f.arg(1).isString() ? f.arg(1).str() : std::string("oFont");
-    std::string face = getData(s, "cFaceName").str();
-    auto n = [&](const char* d) { return getData(s, d).asInt64(); };
-    auto l = [&](const char* d) { return getData(s, d).asLogical(); };
-    bool plain = !n("nOrientation") && !l("lStrikeOut") && !n("nCharSet") && !n("nOutPrecision") && !n("nClipPrecision") &&
-                 !n("nQuality");
+    std::string face = getData(s, FontData::cFaceName).str();
+    auto n = [&](FontData d) { return getData(s, d).asInt64(); };
+    auto l = [&](FontData d) { return getData(s, d).asLogical(); };
+    bool plain = !n(FontData::nOrientation) && !l(FontData::lStrikeOut) && !n(FontData::nCharSet) &&
+                 !n(FontData::nOutPrecision) && !n(FontData::nClipPrecision) && !n(FontData::nQuality);
     if (plain) {
-        std::string out = "DEFINE FONT " + name + " NAME '" + face + "' " + " SIZE " + std::to_string(n("nInpWidth")) + "," +
-                          std::to_string(n("nInpHeight"));
-        if (l("lBold")) out += " BOLD";
-        if (l("lItalic")) out += " ITALIC";
-        if (l("lUnderline")) out += " UNDERLINE";
-        if (n("nPitchFamily")) out += " PITCHFAMILY " + std::to_string(n("nPitchFamily"));
-        if (n("nWeight") && !(l("lBold") && n("nWeight") == 700)) out += " WEIGHT " + std::to_string(n("nWeight"));
-        if (n("nEscapement")) out += " ESCAPEMENT " + std::to_string(n("nEscapement"));
+        std::string out = "DEFINE FONT " + name + " NAME '" + face + "' " + " SIZE " +
+                          std::to_string(n(FontData::nInpWidth)) + "," + std::to_string(n(FontData::nInpHeight));
+        if (l(FontData::lBold)) out += " BOLD";
+        if (l(FontData::lItalic)) out += " ITALIC";
+        if (l(FontData::lUnderline)) out += " UNDERLINE";
+        if (n(FontData::nPitchFamily)) out += " PITCHFAMILY " + std::to_string(n(FontData::nPitchFamily));
+        if (n(FontData::nWeight) && !(l(FontData::lBold) && n(FontData::nWeight) == 700))
+            out += " WEIGHT " + std::to_string(n(FontData::nWeight));
+        if (n(FontData::nEscapement)) out += " ESCAPEMENT " + std::to_string(n(FontData::nEscapement));
         return Value::string(out);
     }
-    std::vector<std::string> args = {numberText(rt::send(s, "nWidth")), numberText(rt::send(s, "nHeight")), ".f.",
-                                     logicalText(getData(s, "lBold")), std::to_string(n("nEscapement")),
-                                     std::to_string(n("nOrientation")), std::to_string(n("nWeight")),
-                                     logicalText(getData(s, "lItalic")), logicalText(getData(s, "lUnderline")),
-                                     logicalText(getData(s, "lStrikeOut")), std::to_string(n("nCharSet")),
-                                     std::to_string(n("nOutPrecision")), std::to_string(n("nClipPrecision")),
-                                     std::to_string(n("nQuality")), "", std::to_string(n("nPitchFamily"))};
+    std::vector<std::string> args = {numberText(sel::nWidth(s)),
+                                     numberText(sel::nHeight(s)),
+                                     ".f.",
+                                     logicalText(getData(s, FontData::lBold)),
+                                     std::to_string(n(FontData::nEscapement)),
+                                     std::to_string(n(FontData::nOrientation)),
+                                     std::to_string(n(FontData::nWeight)),
+                                     logicalText(getData(s, FontData::lItalic)),
+                                     logicalText(getData(s, FontData::lUnderline)),
+                                     logicalText(getData(s, FontData::lStrikeOut)),
+                                     std::to_string(n(FontData::nCharSet)),
+                                     std::to_string(n(FontData::nOutPrecision)),
+                                     std::to_string(n(FontData::nClipPrecision)),
+                                     std::to_string(n(FontData::nQuality)),
+                                     "",
+                                     std::to_string(n(FontData::nPitchFamily))};
     std::string out = name + " := TFont():New( '" + face + "'";
     for (const std::string& a : args) out += ", " + a;
     return Value::string(out + " )");
@@ -278,12 +294,7 @@ Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oFont
 
 void registerTFont() {
     rt::ClassBuilder b("TFont");
-    b.data("cFaceName", "Character").data("hFont").data("hFontOld");
-    for (const char* n : {"lBold", "lItalic", "lUnderline", "lStrikeOut"}) b.data(n, "Logical");
-    for (const char* n : {"nInpHeight", "nInpWidth", "nEscapement", "nOrientation", "nWeight", "nCharSet", "nOutPrecision",
-                          "nClipPrecision", "nQuality", "nPitchFamily", "nCount"})
-        b.data(n, "Numeric");
-    b.data("lDestroy", "Logical").data("lNew", "Logical");
+    b.dataList<FontData>();
     std::vector<Value> props;
     for (const char* p : {"cFaceName", "lBold", "lItalic", "lUnderline", "lStrikeOut", "nOrientation", "nWeight", "nCharSet"})
         props.push_back(Value::string(p));

@@ -8,20 +8,15 @@
 #include <cstring>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/function/msgbox.h"
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
-
 namespace {
 
 constexpr const char* kNoConversion = "Member type conversion not implemented yet!";
-
-Value num(int64_t n) { return Value::integer(n); }
 
 bool isPointerCode(int code) { return code == 9 || code == 13; }
 
@@ -41,7 +36,7 @@ struct Member {
 };
 
 bool memberAt(const Value& s, int64_t index, Member& m) {
-    rt::ArrayData* a = getData(s, "aMembers").arr();
+    rt::ArrayData* a = getData(s, StructData::aMembers).arr();
     if (!a || index < 1 || static_cast<size_t>(index) > a->size()) return false;
     rt::ArrayData* e = a->items[static_cast<size_t>(index - 1)].arr();
     if (!e || e->size() < 4) return false;
@@ -52,7 +47,7 @@ bool memberAt(const Value& s, int64_t index, Member& m) {
 }
 
 int64_t memberIndex(const Value& s, const std::string& upperName) {
-    rt::ArrayData* a = getData(s, "aMembers").arr();
+    rt::ArrayData* a = getData(s, StructData::aMembers).arr();
     if (!a) return 0;
     for (size_t i = 0; i < a->size(); ++i)
         if (rt::ArrayData* e = a->items[i].arr(); e && e->size() >= 1 && e->items[0].str() == upperName) return static_cast<int64_t>(i) + 1;
@@ -60,22 +55,22 @@ int64_t memberIndex(const Value& s, const std::string& upperName) {
 }
 
 void writeBytes(const Value& s, const Member& m, const void* bytes, size_t n) {
-    Value* buf = dataSlot(s, "cBuffer");
+    Value* buf = dataCell(s, StructData::cBuffer);
     std::string& b = buf->mutableStr();
     std::memcpy(b.data() + m.offset, bytes, std::min(n, m.size));
 }
 
 int64_t readInt(const Value& s, const Member& m, size_t n) {
-    const std::string& b = getData(s, "cBuffer").str();
+    const std::string& b = getData(s, StructData::cBuffer).str();
     int64_t v = 0;
     std::memcpy(&v, b.data() + m.offset, std::min(n, m.size));
     return v;
 }
 
 Value mNew(Frame& f) {
-    setData(f.self(), "cBuffer", Value::string(""));
-    setData(f.self(), "aMembers", Value::array());
-    setData(f.self(), "aKeep", Value::array());
+    setData(f.self(), StructData::cBuffer, Value::string(""));
+    setData(f.self(), StructData::aMembers, Value::array());
+    setData(f.self(), StructData::aKeep, Value::array());
     return f.self();
 }
 
@@ -85,12 +80,14 @@ Value mAddMember(Frame& f) {
     int code = static_cast<int>(f.arg(2).asInt64());
     size_t size = f.arg(3).isNumber() && !isPointerCode(code) ? static_cast<size_t>(f.arg(3).asInt64())
                                                                : static_cast<size_t>(defaultSize(code));
-    std::string& buf = dataSlot(s, "cBuffer")->mutableStr();
+    std::string& buf = dataCell(s, StructData::cBuffer)->mutableStr();
     if (isPointerCode(code)) buf.resize((buf.size() + 7) / 8 * 8, '\0');
     size_t offset = buf.size();
     buf.resize(offset + size, '\0');
-    getData(s, "aMembers").arr()->items.push_back(
-        Value::array({Value::string(rt::upperName(f.arg(1).str())), num(code), num(static_cast<int64_t>(size)), num(static_cast<int64_t>(offset))}));
+    getData(s, StructData::aMembers)
+        .arr()
+        ->items.push_back(Value::array({Value::string(rt::upperName(f.arg(1).str())), num(code),
+                                        num(static_cast<int64_t>(size)), num(static_cast<int64_t>(offset))}));
     return Value();
 }
 
@@ -119,7 +116,7 @@ Value setMember(const Value& s, int64_t index, const Value& raw) {
             if (v.isString()) {
                 // The structure keeps its own copy of the text, so the address stays valid.
                 Value copy = Value::string(v.str());
-                getData(s, "aKeep").arr()->items.push_back(copy);
+                getData(s, StructData::aKeep).arr()->items.push_back(copy);
                 n = static_cast<int64_t>(reinterpret_cast<uintptr_t>(copy.str().c_str()));
             }
             writeBytes(s, m, &n, 8);
@@ -158,7 +155,7 @@ Value getMember(const Value& s, int64_t index) {
         case 3: return num(static_cast<int16_t>(readInt(s, m, 2)));
         case 5: return Value::logical(static_cast<int16_t>(readInt(s, m, 2)) == 1);
         case 8: {
-            std::string text = getData(s, "cBuffer").str().substr(m.offset, m.size);
+            std::string text = getData(s, StructData::cBuffer).str().substr(m.offset, m.size);
             size_t end = text.find_last_not_of(' ');
             text.resize(end == std::string::npos ? 0 : end + 1);
             size_t start = text.find_first_not_of(' ');
@@ -172,13 +169,13 @@ Value getMember(const Value& s, int64_t index) {
 
 Value mSetMember(Frame& f) { return setMember(f.self(), f.arg(1).asInt64(), f.arg(2)); }
 Value mGetMember(Frame& f) { return getMember(f.self(), f.arg(1).asInt64()); }
-Value mSizeOf(Frame& f) { return num(static_cast<int64_t>(getData(f.self(), "cBuffer").strLen())); }
+Value mSizeOf(Frame& f) { return num(static_cast<int64_t>(getData(f.self(), StructData::cBuffer).strLen())); }
 
 Value onUnknown(Frame& f) {
     std::string msg = rt::upperName(f.message);
     bool assign = !msg.empty() && msg[0] == '_';
     int64_t index = memberIndex(f.self(), assign ? msg.substr(1) : msg);
-    std::span<const Value> args(f.slots, static_cast<size_t>(f.count()));
+    std::span<const Value> args = allArgs(f);
     if (!index) return rt::raiseMessageNotFound(f.self(), msg, args);
     return assign ? setMember(f.self(), index, f.arg(1)) : getMember(f.self(), index);
 }
@@ -192,7 +189,7 @@ Value fnThisStruct(Frame& f) {
 
 void registerTStruct() {
     rt::ClassBuilder b("TStruct");
-    b.data("cBuffer", "Character").data("aMembers", "Array").data("aKeep", "Array");
+    b.dataList<StructData>();
     b.method("New", mNew).method("AddMember", mAddMember).method("SetMember", mSetMember);
     b.method("GetMember", mGetMember).method("SizeOf", mSizeOf);
     b.onError(onUnknown);

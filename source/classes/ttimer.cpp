@@ -5,50 +5,48 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
-
 namespace {
-
-Value num(int64_t n) { return Value::integer(n); }
 
 // New(nInterval = 18, bAction, oWnd)
 Value mNew(Frame& f) {
     const Value& s = f.self();
     WinState& st = winState();
-    setData(s, "nId", num(++st.timerCounter));
-    setData(s, "nInterval", f.arg(1).isNumber() ? f.arg(1) : num(18));
-    setData(s, "bAction", f.arg(2).deref().isBlock() ? f.arg(2) : rt::nativeBlock([](Frame&) { return Value(); }));
-    setData(s, "lActive", Value::logical(false));
-    setData(s, "hWndOwner", f.arg(3).isObject() ? getData(f.arg(3), "hWnd") : handleValue(GetActiveWindow()));
+    setData(s, TimerData::nId, num(++st.timerCounter));
+    setData(s, TimerData::nInterval, f.arg(1).isNumber() ? f.arg(1) : num(18));
+    setData(s, TimerData::bAction,
+            f.arg(2).deref().isBlock() ? f.arg(2) : rt::nativeBlock([](Frame&) { return Value(); }));
+    setData(s, TimerData::lActive, Value::logical(false));
+    setData(s, TimerData::hWndOwner,
+            f.arg(3).isObject() ? getData(f.arg(3), WindowData::hWnd) : handleValue(GetActiveWindow()));
     st.timers.push_back(s);
     return s;
 }
 
 Value mActivate(Frame& f) {
     const Value& s = f.self();
-    Value args[] = {getData(s, "hWndOwner"), getData(s, "nId"), getData(s, "nInterval"), num(0)};
-    setData(s, "nId", rt::runtime().call("SETTIMER", args));
-    setData(s, "lActive", Value::logical(true));
+    Value args[] = {getData(s, TimerData::hWndOwner), getData(s, TimerData::nId), getData(s, TimerData::nInterval),
+                    num(0)};
+    setData(s, TimerData::nId, rt::runtime().call("SETTIMER", args));
+    setData(s, TimerData::lActive, Value::logical(true));
     return Value();
 }
 
 Value mDeActivate(Frame& f) {
     const Value& s = f.self();
-    setData(s, "lActive", Value::logical(false));
-    rt::runtime().call("KILLTIMER", {getData(s, "hWndOwner"), getData(s, "nId")});
+    setData(s, TimerData::lActive, Value::logical(false));
+    rt::runtime().call("KILLTIMER", {getData(s, TimerData::hWndOwner), getData(s, TimerData::nId)});
     return Value();
 }
 
 Value mEnd(Frame& f) {
     const Value& s = f.self();
-    rt::send(s, "DeActivate");
+    sel::DeActivate(s);
     std::erase_if(winState().timers, [&](const Value& t) { return t.identical(s); });
     return Value();
 }
@@ -58,8 +56,8 @@ Value fnTimerEvent(Frame& f) {
     int64_t id = f.arg(1).asInt64();
     std::vector<Value> timers = winState().timers;
     for (const Value& t : timers)
-        if (getData(t, "nId").asInt64() == id) {
-            if (getData(t, "lActive").asLogical()) rt::runtime().evalBlock(getData(t, "bAction"));
+        if (getData(t, TimerData::nId).asInt64() == id) {
+            if (getData(t, TimerData::lActive).asLogical()) rt::runtime().evalBlock(getData(t, TimerData::bAction));
             break;
         }
     return num(0);
@@ -86,8 +84,7 @@ void registerTTimer() {
     };
     rt::defineLibrary(kFunctions);
     rt::ClassBuilder b("TTimer");
-    b.data("bAction").data("lActive", "Logical").data("nId", "Numeric").data("nInterval", "Numeric");
-    b.data("hWndOwner").data("Cargo");
+    b.dataList<TimerData>();
     b.method("New", mNew).method("Activate", mActivate).method("DeActivate", mDeActivate).method("End", mEnd);
     b.build();
 }

@@ -6,7 +6,7 @@
 #include "runtime/library.h"
 #include "source/classes/dispatch.h"
 #include "source/classes/messageloop.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/windowtable.h"
 #include "source/classes/winstate.h"
 #include "source/function/liberror.h"
@@ -16,8 +16,6 @@
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
 using rt::lib::boolOr;
 using rt::lib::valueOr;
 
@@ -25,22 +23,11 @@ namespace {
 
 constexpr int64_t kDefaultStyle = WS_OVERLAPPEDWINDOW;
 
-const char* const kEventBlocks[] = {
-    "bInit", "bMoved", "bLClicked", "bLButtonUp", "bKeyDown", "bPainted", "bMButtonDown", "bMButtonUp",
-    "bRClicked", "bRButtonUp", "bMouseWheel", "bResized", "bLDblClick", "bWhen", "bValid", "bKeyChar",
-    "bMMoved", "bGotFocus", "bLostFocus", "bDropFiles", "bDdeInit", "bDdeExecute", "bCommNotify",
-    "bMenuSelect", "bZip", "bUnZip", "bDropOver"};
-const char* const kEditBlocks[] = {"bCopy",   "bCut",      "bFind",      "bPaste",   "bPrint",   "bUnDo",
-                                   "bReDo",   "bDelete",   "bSelectAll", "bFindNext", "bReplace", "bProperties"};
-const char* const kCompanions[] = {"oBar",  "oBrush",   "oCursor", "oFont",   "oIcon",      "oMenu",      "oSysMenu",
-                                   "oPopup", "oMsgBar", "oWnd",    "oVScroll", "oHScroll", "oDragCursor", "oCtlFocus"};
-
-Value num(int64_t n) { return Value::integer(n); }
-
 // Ends the graphics objects the window holds (each holder ends once what it was given).
 void releaseCompanions(const Value& self) {
-    for (const char* c : {"oBrush", "oCursor", "oDragCursor", "oIcon", "oFont"}) {
-        sendIf(getData(self, c), "End");
+    for (WindowData c :
+         {WindowData::oBrush, WindowData::oCursor, WindowData::oDragCursor, WindowData::oIcon, WindowData::oFont}) {
+        sendIf(getData(self, c), sel::End);
         setData(self, c, Value());
     }
 }
@@ -76,26 +63,27 @@ Value mNew(Frame& f) {
         right *= 8;
     }
     setRectData(self, top, left, bottom, right);
-    setData(self, "nStyle", num(style));
-    setData(self, "cCaption", f.arg(5));
-    setData(self, "oCursor", f.arg(15));
-    setData(self, "oMenu", f.arg(7));
-    setData(self, "oWnd", f.arg(10));
-    setData(self, "oIcon", f.arg(9));
-    setData(self, "lVisible", Value::logical(true));
-    setData(self, "aControls", Value::array());
-    setData(self, "nLastKey", num(0));
-    setData(self, "lValidating", Value::logical(false));
-    rt::send(self, "Register");
-    rt::send(self, "Create");
-    rt::send(self, "SetColor", {valueOr(f, 13, num(GetSysColor(COLOR_WINDOWTEXT))), valueOr(f, 14, num(GetSysColor(COLOR_WINDOW))), f.arg(8)});
+    setData(self, WindowData::nStyle, num(style));
+    setData(self, WindowData::cCaption, f.arg(5));
+    setData(self, WindowData::oCursor, f.arg(15));
+    setData(self, WindowData::oMenu, f.arg(7));
+    setData(self, WindowData::oWnd, f.arg(10));
+    setData(self, WindowData::oIcon, f.arg(9));
+    setData(self, WindowData::lVisible, Value::logical(true));
+    setData(self, WindowData::aControls, Value::array());
+    setData(self, WindowData::nLastKey, num(0));
+    setData(self, WindowData::lValidating, Value::logical(false));
+    sel::Register(self);
+    sel::Create(self);
+    sel::SetColor(
+        self, {valueOr(f, 13, num(GetSysColor(COLOR_WINDOWTEXT))), valueOr(f, 14, num(GetSysColor(COLOR_WINDOW))), f.arg(8)});
     if (f.arg(7).isObject() && windowOf(self)) {
-        sendIf(f.arg(7), "_oWnd", {self});
-        Value hMenu = sendIf(f.arg(7), "hMenu");
+        sendIf(f.arg(7), sel::assign_oWnd, {self});
+        Value hMenu = sendIf(f.arg(7), sel::hMenu);
         if (hMenu.asInt64()) SetMenu(windowOf(self), toHandle<HMENU>(hMenu));
-        sendIf(sendIf(f.arg(7), "oAccTable"), "Activate");
+        sendIf(sendIf(f.arg(7), sel::oAccTable), sel::Activate);
     }
-    rt::send(self, "GetFont");
+    sel::GetFont(self);
     winState().defaultWindow = self;
     return self;
 }
@@ -104,14 +92,16 @@ Value mNew(Frame& f) {
 Value mRegister(Frame& f) {
     const Value& self = f.self();
     int64_t style = valueOr(f, 1, num(CS_VREDRAW | CS_HREDRAW)).asInt64() | CS_DBLCLKS | CS_GLOBALCLASS;
-    if (getData(self, "nClrPane").isNil()) setData(self, "nClrPane", num(GetSysColor(COLOR_WINDOW)));
-    if (!getData(self, "oBrush").isObject())
-        setData(self, "oBrush", rt::send(rt::runtime().call("TBRUSH"), "New", {Value(), getData(self, "nClrPane")}));
+    if (getData(self, WindowData::nClrPane).isNil())
+        setData(self, WindowData::nClrPane, num(GetSysColor(COLOR_WINDOW)));
+    if (!getData(self, WindowData::oBrush).isObject())
+        setData(self, WindowData::oBrush,
+                sel::New(rt::runtime().call("TBRUSH"), {Value(), getData(self, WindowData::nClrPane)}));
     std::wstring cls = wideFromAnsi(rt::className(self));
     WNDCLASSW existing{};
     if (GetClassInfoW(programInstance(), cls.c_str(), &existing)) return Value::logical(true);
-    Value brush = sendIf(getData(self, "oBrush"), "hBrush");
-    Value icon = sendIf(getData(self, "oIcon"), "hIcon");
+    Value brush = sendIf(getData(self, WindowData::oBrush), sel::hBrush);
+    Value icon = sendIf(getData(self, WindowData::oIcon), sel::hIcon);
     Value args[] = {Value::string(rt::className(self)), num(style), num(0), num(0), handleValue(programInstance()),
                     num(0), brush.isNil() ? num(0) : brush, Value::string(""), num(0), icon.isNil() ? num(0) : icon};
     return rt::runtime().call("REGISTERCLASS", args);
@@ -120,16 +110,17 @@ Value mRegister(Frame& f) {
 // Create(cClassName): the window from the object's data, then Link().
 Value mCreate(Frame& f) {
     const Value& self = f.self();
-    auto orDefault = [&](const char* name, Value d) {
+    auto orDefault = [&](WindowData name, Value d) {
         if (getData(self, name).isNil()) setData(self, name, d);
         return getData(self, name);
     };
-    orDefault("cCaption", Value::string(""));
-    int64_t style = orDefault("nStyle", num(kDefaultStyle)).asInt64();
-    int64_t top = orDefault("nTop", num(0)).asInt64(), left = orDefault("nLeft", num(0)).asInt64();
-    int64_t bottom = orDefault("nBottom", num(10)).asInt64(), right = orDefault("nRight", num(10)).asInt64();
-    orDefault("nId", num(0));
-    Value parent = getData(self, "oWnd");
+    orDefault(WindowData::cCaption, Value::string(""));
+    int64_t style = orDefault(WindowData::nStyle, num(kDefaultStyle)).asInt64();
+    int64_t top = orDefault(WindowData::nTop, num(0)).asInt64(), left = orDefault(WindowData::nLeft, num(0)).asInt64();
+    int64_t bottom = orDefault(WindowData::nBottom, num(10)).asInt64(),
+            right = orDefault(WindowData::nRight, num(10)).asInt64();
+    orDefault(WindowData::nId, num(0));
+    Value parent = getData(self, WindowData::oWnd);
     HWND hParent = parent.isObject() ? windowOf(parent) : nullptr;
     if (parent.isObject()) style |= WS_CHILD;
     int64_t width = right - left + 1, height = bottom - top + 1;
@@ -138,16 +129,23 @@ Value mCreate(Frame& f) {
         height = bottom;
     }
     std::string cls = f.arg(1).isString() ? f.arg(1).str() : rt::className(self);
-    Value args[] = {Value::string(cls), getData(self, "cCaption"), num(style), num(left), num(top), num(width), num(height),
-                    handleValue(hParent), getData(self, "nId")};
+    Value args[] = {Value::string(cls),
+                    getData(self, WindowData::cCaption),
+                    num(style),
+                    num(left),
+                    num(top),
+                    num(width),
+                    num(height),
+                    handleValue(hParent),
+                    getData(self, WindowData::nId)};
     Value h = rt::runtime().call("CREATEWINDOW", args);
-    setData(self, "hWnd", h);
+    setData(self, WindowData::hWnd, h);
     if (h.asInt64() == 0) {
         // No window will be destroyed: what the object holds for it is released now.
         releaseCompanions(self);
         return windowCreateError(self);
     }
-    rt::send(self, "Link");
+    sel::Link(self);
     return Value();
 }
 
@@ -158,17 +156,17 @@ Value mLink(Frame& f) {
     if (!h) return Value();
     int64_t slot = enterWindow(self);
     if (!(f.arg(1).isLogical() && !f.arg(1).asLogical()))
-        setData(self, "nOldProc", rt::runtime().call("XCHANGEPROC", {handleValue(h), num(slot)}));
+        setData(self, WindowData::nOldProc, rt::runtime().call("XCHANGEPROC", {handleValue(h), num(slot)}));
     return Value();
 }
 
 Value mUnLink(Frame& f) {
     const Value& self = f.self();
     HWND h = windowOf(self);
-    Value old = getData(self, "nOldProc");
+    Value old = getData(self, WindowData::nOldProc);
     if (!old.isNil() && h) {
         rt::runtime().call("RESTPROC", {handleValue(h), old});
-        setData(self, "nOldProc", Value());
+        setData(self, WindowData::nOldProc, Value());
     }
     leaveWindow(h);
     return Value();
@@ -179,21 +177,21 @@ Value mDestroy(Frame& f) {
     HWND h = windowOf(self);
     if (!h) return Value();
     releaseCompanions(self);
-    sendIf(getData(self, "oMenu"), "Destroy");
-    sendIf(getData(self, "oSysMenu"), "End");
-    sendIf(getData(self, "oVScroll"), "Destroy");
-    sendIf(getData(self, "oHScroll"), "Destroy");
-    rt::send(self, "UnLink");
+    sendIf(getData(self, WindowData::oMenu), sel::Destroy);
+    sendIf(getData(self, WindowData::oSysMenu), sel::End);
+    sendIf(getData(self, WindowData::oVScroll), sel::Destroy);
+    sendIf(getData(self, WindowData::oHScroll), sel::Destroy);
+    sel::UnLink(self);
     WinState& st = winState();
     if (h == st.appWindow) PostQuitMessage(0);
     deregisterDialog(h);
     if (st.defaultWindow.isObject() && st.defaultWindow.identical(self)) st.defaultWindow = Value();
-    setData(self, "hWnd", num(0));
+    setData(self, WindowData::hWnd, num(0));
     return Value();
 }
 
 Value mEnd(Frame& f) {
-    bool valid = rt::send(f.self(), "lValid").asLogical();
+    bool valid = sel::lValid(f.self()).asLogical();
     if (valid) PostMessageW(windowOf(f.self()), WM_CLOSE, 0, 0);
     return Value::logical(valid);
 }
@@ -208,32 +206,33 @@ Value mActivate(Frame& f) {
     if (f.arg(1).isString())
         for (int i = 0; i < 4; ++i)
             if (rt::upperName(f.arg(1).str()) == kShows[i]) show = i == 3 ? SW_SHOWMAXIMIZED : i;
-    setData(self, "nResult", Value());
-    setData(self, "lValidating", Value::logical(false));
-    if (!f.arg(17).isNil()) setData(self, "bValid", f.arg(17));
+    setData(self, WindowData::nResult, Value());
+    setData(self, WindowData::lValidating, Value::logical(false));
+    if (!f.arg(17).isNil()) setData(self, WindowData::bValid, f.arg(17));
     if (!f.arg(18).isNil()) {
-        setData(self, "bDropFiles", f.arg(18));
+        setData(self, WindowData::bDropFiles, f.arg(18));
         DragAcceptFiles(h, TRUE);
     }
-    if (!f.arg(6).isNil()) setData(self, "bPainted", f.arg(6));
-    if (!f.arg(2).isNil()) setData(self, "bLClicked", f.arg(2));
-    if (!f.arg(3).isNil()) setData(self, "bRClicked", f.arg(3));
-    const char* const vBlocks[] = {"bGoUp", "bGoDown", "bPageUp", "bPageDown"};
+    if (!f.arg(6).isNil()) setData(self, WindowData::bPainted, f.arg(6));
+    if (!f.arg(2).isNil()) setData(self, WindowData::bLClicked, f.arg(2));
+    if (!f.arg(3).isNil()) setData(self, WindowData::bRClicked, f.arg(3));
+    const rt::Selector* const setBlock[] = {&sel::assign_bGoUp, &sel::assign_bGoDown, &sel::assign_bPageUp,
+                                            &sel::assign_bPageDown};
     for (int i = 0; i < 4; ++i) {
-        if (!f.arg(9 + i).isNil()) sendIf(getData(self, "oVScroll"), std::string("_") + vBlocks[i], {f.arg(9 + i)});
-        if (!f.arg(13 + i).isNil()) sendIf(getData(self, "oHScroll"), std::string("_") + vBlocks[i], {f.arg(13 + i)});
+        if (!f.arg(9 + i).isNil()) sendIf(getData(self, WindowData::oVScroll), *setBlock[i], {f.arg(9 + i)});
+        if (!f.arg(13 + i).isNil()) sendIf(getData(self, WindowData::oHScroll), *setBlock[i], {f.arg(13 + i)});
     }
-    rt::send(self, "AEvalWhen");
+    sel::AEvalWhen(self);
     ShowWindow(h, show);
     UpdateWindow(h);
-    setData(self, "lVisible", Value::logical(true));
+    setData(self, WindowData::lVisible, Value::logical(true));
     WinState& st = winState();
     if (!st.running && !st.appWindow) st.appWindow = h;
-    evalIfBlock(self, "bInit", {self});
-    rt::send(self, "ReSize");
-    if (!getData(self, "oWnd").isObject() && !st.running) {
+    evalIfBlock(self, WindowData::bInit, {self});
+    sel::ReSize(self);
+    if (!getData(self, WindowData::oWnd).isObject() && !st.running) {
         runMessageLoop(h);
-        setData(self, "lVisible", Value::logical(false));
+        setData(self, WindowData::lVisible, Value::logical(false));
     }
     return Value();
 }
@@ -241,19 +240,19 @@ Value mActivate(Frame& f) {
 Value mHandleEvent(Frame& f) { return windowHandleEvent(f.self(), f.arg(1).asInt64(), f.arg(2), f.arg(3)); }
 
 Value mLWhen(Frame& f) {
-    if (!isBlockData(f.self(), "bWhen")) return Value::logical(true);
-    return Value::logical(evalIfBlock(f.self(), "bWhen").asLogical());
+    if (!isBlockData(f.self(), WindowData::bWhen)) return Value::logical(true);
+    return Value::logical(evalIfBlock(f.self(), WindowData::bWhen).asLogical());
 }
 
 Value mLValid(Frame& f) {
-    if (!isBlockData(f.self(), "bValid")) return Value::logical(true);
-    return Value::logical(evalIfBlock(f.self(), "bValid", {f.self()}).asLogical());
+    if (!isBlockData(f.self(), WindowData::bValid)) return Value::logical(true);
+    return Value::logical(evalIfBlock(f.self(), WindowData::bValid, {f.self()}).asLogical());
 }
 
 }  // namespace
 
 Value windowCreateError(const Value& self) {
-    Value caption = getData(self, "cCaption");
+    Value caption = getData(self, WindowData::cCaption);
     std::string op = "\r\nClass: " + rt::className(self) + "\r\nCaption: " +
                      (caption.isString() ? caption.str() : std::string()) + "\r\nSystem Error: " +
                      systemErrorText(GetLastError());
@@ -272,24 +271,7 @@ void registerCreateErrorFunctions() {
 
 void registerTWindow() {
     rt::ClassBuilder b("TWindow");
-    b.data("hWnd").data("nOldProc");
-    for (const char* n : kEventBlocks) b.data(n);
-    for (const char* n : kEditBlocks) b.data(n);
-    b.data("cCaption").data("cPS").data("cVarName").data("nPaintCount").data("cMsg").data("cToolTip");
-    b.data("Cargo").data("hDC").data("nId");
-    b.data("lActive", "Logical", Value::logical(true));
-    for (const char* n : {"lCancel", "lFocused", "lVisible", "lDesign", "lVbx", "lValidating"}) b.data(n, "Logical");
-    b.data("lBalloon");
-    for (const char* n : {"nTop", "nLeft", "nBottom", "nRight"}) b.data(n, "Numeric", num(0));
-    for (const char* n : {"nStyle", "nExStyle", "nChrHeight", "nChrWidth", "nLastKey"}) b.data(n, "Numeric");
-    b.data("nClrPane").data("nClrText").data("bClrGrad");
-    b.data("nResult").data("nHelpId").data("hCtlFocus");
-    b.data("aControls").data("aMinMaxInfo");
-    for (const char* n : kCompanions) b.data(n);
-    for (const char* n : {"oTop", "oLeft", "oBottom", "oRight", "oClient"}) b.data(n);
-    b.data("bSocket").data("bTaskBar").data("bEraseBkGnd");
-    for (const char* n : {"OnClick", "OnMouseMove", "OnKeyDown", "OnMove", "OnPaint", "OnResize"}) b.data(n);
-    b.data("nPosition");
+    b.dataList<WindowData>();
     b.classData("lRegistered", "Logical").classData("oMItemSelect").classData("nToolTip", "Numeric", num(900));
     std::vector<Value> props;
     for (const char* p : {"cTitle", "cVarName", "nClrText", "nClrPane", "bClrGrad", "nTop", "nLeft", "nWidth", "nHeight",

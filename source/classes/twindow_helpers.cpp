@@ -4,40 +4,36 @@
 
 #include "runtime/library.h"
 #include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/twindow.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
 namespace win {
 
-using rt::Frame;
-using rt::Value;
-
 namespace {
-
-Value num(int64_t n) { return Value::integer(n); }
 
 Value mBeginPaint(Frame& f) {
     const Value& s = f.self();
-    setData(s, "nPaintCount", num(getData(s, "nPaintCount").asInt64() + 1));
+    setData(s, WindowData::nPaintCount, num(getData(s, WindowData::nPaintCount).asInt64() + 1));
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(windowOf(s), &ps);
-    setData(s, "hDC", handleValue(dc));
-    setData(s, "cPS", Value::string(std::string_view(reinterpret_cast<const char*>(&ps), sizeof ps)));
+    setData(s, WindowData::hDC, handleValue(dc));
+    setData(s, WindowData::cPS, Value::string(std::string_view(reinterpret_cast<const char*>(&ps), sizeof ps)));
     return handleValue(dc);
 }
 
 Value mEndPaint(Frame& f) {
     const Value& s = f.self();
-    setData(s, "nPaintCount", num(getData(s, "nPaintCount").asInt64() - 1));
-    Value ps = getData(s, "cPS");
+    setData(s, WindowData::nPaintCount, num(getData(s, WindowData::nPaintCount).asInt64() - 1));
+    Value ps = getData(s, WindowData::cPS);
     if (ps.isString() && ps.strLen() == sizeof(PAINTSTRUCT)) {
         PAINTSTRUCT p{};
         std::memcpy(&p, ps.str().data(), sizeof p);
         EndPaint(windowOf(s), &p);
     }
-    setData(s, "cPS", Value());
-    setData(s, "hDC", Value());
+    setData(s, WindowData::cPS, Value());
+    setData(s, WindowData::hDC, Value());
     return num(0);
 }
 
@@ -45,27 +41,27 @@ Value mEndPaint(Frame& f) {
 Value mPaint(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
-    HDC dc = toHandle<HDC>(getData(s, "hDC"));
+    HDC dc = toHandle<HDC>(getData(s, WindowData::hDC));
     if (IsIconic(h)) {
-        Value icon = sendIf(getData(s, "oIcon"), "hIcon");
+        Value icon = sendIf(getData(s, WindowData::oIcon), sel::hIcon);
         DrawIcon(dc, 0, 0, icon.isNil() ? LoadIconW(nullptr, IDI_APPLICATION) : toHandle<HICON>(icon));
         return num(0);
     }
-    if (isBlockData(s, "bEraseBkGnd")) {
-        evalIfBlock(s, "bEraseBkGnd", {handleValue(dc)});
+    if (isBlockData(s, WindowData::bEraseBkGnd)) {
+        evalIfBlock(s, WindowData::bEraseBkGnd, {handleValue(dc)});
     } else {
         RECT r{};
         GetClientRect(h, &r);
-        Value brush = sendIf(getData(s, "oBrush"), "hBrush");
+        Value brush = sendIf(getData(s, WindowData::oBrush), sel::hBrush);
         if (!brush.isNil() && brush.asInt64()) {
             FillRect(dc, &r, toHandle<HBRUSH>(brush));
         } else {
-            gdi::Brush own(CreateSolidBrush(static_cast<COLORREF>(getData(s, "nClrPane").asInt64())));
+            gdi::Brush own(CreateSolidBrush(static_cast<COLORREF>(getData(s, WindowData::nClrPane).asInt64())));
             FillRect(dc, &r, own);
         }
     }
-    if (!isBlockData(s, "bPainted")) return num(0);
-    return evalIfBlock(s, "bPainted", {handleValue(dc), getData(s, "cPS"), s});
+    if (!isBlockData(s, WindowData::bPainted)) return num(0);
+    return evalIfBlock(s, WindowData::bPainted, {handleValue(dc), getData(s, WindowData::cPS), s});
 }
 
 // CoorsUpdate: the rectangle from the window, in the parent's client coordinates, inclusive.
@@ -84,16 +80,16 @@ Value mCoorsUpdate(Frame& f) {
 // SetColor(nClrText, nClrPane, oBrush)
 Value mSetColor(Frame& f) {
     const Value& s = f.self();
-    if (f.arg(1).isNumber()) setData(s, "nClrText", f.arg(1));
-    if (f.arg(2).isNumber()) setData(s, "nClrPane", f.arg(2));
-    if (f.arg(3).isObject()) setData(s, "oBrush", f.arg(3));
+    if (f.arg(1).isNumber()) setData(s, WindowData::nClrText, f.arg(1));
+    if (f.arg(2).isNumber()) setData(s, WindowData::nClrPane, f.arg(2));
+    if (f.arg(3).isObject()) setData(s, WindowData::oBrush, f.arg(3));
     return Value();
 }
 
 // GetFont: the window's font object, else the system's dialog font handle set on the window.
 Value mGetFont(Frame& f) {
     const Value& s = f.self();
-    Value font = getData(s, "oFont");
+    Value font = getData(s, WindowData::oFont);
     if (font.isObject()) return font;
     if (HWND h = windowOf(s)) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     return Value();
@@ -102,8 +98,8 @@ Value mGetFont(Frame& f) {
 Value mSetFont(Frame& f) {
     const Value& s = f.self();
     if (f.arg(1).isObject()) {
-        setData(s, "oFont", f.arg(1));
-        Value h = sendIf(f.arg(1), "hFont");
+        setData(s, WindowData::oFont, f.arg(1));
+        Value h = sendIf(f.arg(1), sel::hFont);
         if (!h.isNil()) SendMessageW(windowOf(s), WM_SETFONT, static_cast<WPARAM>(h.asHandle()), TRUE);
     }
     return Value();
@@ -111,12 +107,12 @@ Value mSetFont(Frame& f) {
 
 // AEvalWhen: every control is enabled or disabled by its bWhen.
 Value mAEvalWhen(Frame& f) {
-    rt::ArrayData* a = getData(f.self(), "aControls").arr();
+    rt::ArrayData* a = getData(f.self(), WindowData::aControls).arr();
     if (!a) return Value();
     std::vector<Value> controls = a->items;
     for (const Value& c : controls) {
-        if (!isBlockData(c, "bWhen")) continue;
-        bool on = evalIfBlock(c, "bWhen").asLogical();
+        if (!isBlockData(c, WindowData::bWhen)) continue;
+        bool on = evalIfBlock(c, WindowData::bWhen).asLogical();
         if (HWND h = windowOf(c)) EnableWindow(h, on);
     }
     return Value();
@@ -134,12 +130,10 @@ Value mGoPrevCtrl(Frame& f) { return focusStep(f, true); }
 
 // SetMsg(cText): the message bar of the window (or of its parent chain) shows the text.
 Value mSetMsg(Frame& f) {
-    for (Value w = f.self(); w.isObject(); w = getData(w, "oWnd"))
-        if (Value bar = getData(w, "oMsgBar"); bar.isObject()) return sendIf(bar, "SetMsg", {f.arg(1)});
+    for (Value w = f.self(); w.isObject(); w = getData(w, WindowData::oWnd))
+        if (Value bar = getData(w, WindowData::oMsgBar); bar.isObject()) return sendIf(bar, sel::SetMsg, {f.arg(1)});
     return Value();
 }
-
-constexpr rt::NativeFn nothing = rt::answerNil;
 
 Value mNWidth(Frame& f) {
     RECT r{};

@@ -3,7 +3,7 @@
 #include "source/classes/windowtable.h"
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 

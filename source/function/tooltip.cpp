@@ -3,14 +3,12 @@
 #include <commctrl.h>
 
 #include "runtime/runtime.h"
+#include "source/classes/prelude.h"
 #include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
-
-using rt::Frame;
-using rt::Value;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The dialog kit over TDialog and its control objects.
 #include "source/kit/dialog.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "runtime/dataslots.h"
 #include "runtime/runtime.h"
 #include "source/classes/dialogrun.h"
 #include "source/classes/messageloop.h"
@@ -16,12 +18,23 @@ namespace win::kit {
 using rt::Frame;
 using rt::Value;
 
+// A datum of a class list, kept as its slot and name so blocks of several lists share a log.
+struct DataRef {
+    int slot;
+    std::string_view name;
+
+    template <rt::DataEnum E>
+    DataRef(E e) : slot(rt::slotOf(e)), name(rt::nameOf(e)) {}
+    // The object's cell for it; nullptr for a value that is no object.
+    Value* cell(const Value& object) const { return rt::dataCell(object, slot, name, true); }
+};
+
 // Every block the kit stored in an object's data: taken back when the dialog goes, so a
 // callable that holds the dialog's controls does not keep them alive through their own data.
 struct BlockLog {
     struct Entry {
         Value object;
-        const char* name;
+        DataRef data;
         Value block;
     };
     std::vector<Entry> entries;
@@ -29,10 +42,10 @@ struct BlockLog {
     // mark, so the kit sets it again when the dialog starts.
     std::vector<Value> cancels;
 
-    void add(const Value& object, const char* name, const Value& block) { entries.push_back({object, name, block}); }
+    void add(const Value& object, const DataRef& data, const Value& block) { entries.push_back({object, data, block}); }
     void release() {
         for (const Entry& e : entries)
-            if (getData(e.object, e.name).identical(e.block)) setData(e.object, e.name, Value());
+            if (Value* cell = e.data.cell(e.object); cell && cell->identical(e.block)) *cell = Value();
         entries.clear();
         cancels.clear();
     }
@@ -84,7 +97,7 @@ Value newDialog(const Value& title, const Value& resource, const Value& style, i
     args[13] = Value::logical(true);
     args[17] = num(width);
     args[18] = num(height);
-    return rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+    return sel::New(rt::runtime().call("TDIALOG"), std::span<const Value>(args));
 }
 
 Value voidBlock(std::function<void()> fn) {
@@ -100,7 +113,7 @@ Value voidBlock(std::function<void()> fn) {
 
 Control::Control(Value object) : obj_(std::move(object)) {}
 
-int Control::id() const { return static_cast<int>(getData(obj_, "nId").asInt64()); }
+int Control::id() const { return static_cast<int>(getData(obj_, WindowData::nId).asInt64()); }
 HWND Control::handle() const { return windowOf(obj_); }
 std::string Control::text() const { return windowText(handle()); }
 void Control::setText(const std::string& text) const { SetWindowTextW(handle(), wideFromAnsi(text).c_str()); }
@@ -108,33 +121,35 @@ void Control::enable(bool on) const { EnableWindow(handle(), on); }
 void Control::focus() const { SetFocus(handle()); }
 LRESULT Control::send(UINT msg, WPARAM w, LPARAM l) const { return SendMessageW(handle(), msg, w, l); }
 
-void Control::setBlock(const char* name, Value block) const {
-    setData(obj_, name, block);
-    if (std::shared_ptr<BlockLog> log = log_.lock()) log->add(obj_, name, block);
+void Control::setBlock(const DataRef& data, Value block) const {
+    Value* cell = data.cell(obj_);
+    if (!cell) return;
+    *cell = block;
+    if (std::shared_ptr<BlockLog> log = log_.lock()) log->add(obj_, data, block);
 }
 
 const Control& Control::onAction(std::function<void()> fn) const {
-    setBlock("bAction", voidBlock(std::move(fn)));
+    setBlock(DlgItemData::bAction, voidBlock(std::move(fn)));
     return *this;
 }
 
 const Control& Control::valid(std::function<bool()> fn) const {
-    setBlock("bValid", boolBlock(std::move(fn)));
+    setBlock(WindowData::bValid, boolBlock(std::move(fn)));
     return *this;
 }
 
 const Control& Control::when(std::function<bool()> fn) const {
-    setBlock("bWhen", boolBlock(std::move(fn)));
+    setBlock(WindowData::bWhen, boolBlock(std::move(fn)));
     return *this;
 }
 
 const Control& Control::onDoubleClick(std::function<void()> fn) const {
-    setBlock("bLDblClick", voidBlock(std::move(fn)));
+    setBlock(WindowData::bLDblClick, voidBlock(std::move(fn)));
     return *this;
 }
 
 const Control& Control::cancel(bool on) const {
-    setData(obj_, "lCancel", Value::logical(on));
+    setData(obj_, WindowData::lCancel, Value::logical(on));
     if (std::shared_ptr<BlockLog> log = log_.lock()) {
         std::erase_if(log->cancels, [&](const Value& c) { return c.identical(obj_); });
         if (on) log->cancels.push_back(obj_);
@@ -143,8 +158,8 @@ const Control& Control::cancel(bool on) const {
 }
 
 const Control& Control::colors(COLORREF text, COLORREF pane) const {
-    setData(obj_, "nClrText", num(text));
-    setData(obj_, "nClrPane", num(pane));
+    setData(obj_, WindowData::nClrText, num(text));
+    setData(obj_, WindowData::nClrPane, num(pane));
     return *this;
 }
 
@@ -157,12 +172,12 @@ Dialog& Dialog::operator=(Dialog&&) noexcept = default;
 Dialog::~Dialog() {
     if (!state_) return;
     HWND h = handle();
-    if (h && IsWindow(h) && !getData(obj_, "lModal").asLogical()) DestroyWindow(h);
+    if (h && IsWindow(h) && !getData(obj_, DialogData::lModal).asLogical()) DestroyWindow(h);
     // A dialog destroyed has ended its brush and font; one that never had a window has not.
-    for (const char* companion : {"oBrush", "oFont"}) {
+    for (WindowData companion : {WindowData::oBrush, WindowData::oFont}) {
         Value held = getData(obj_, companion);
         if (!held.isObject() || !(state_->made || held.identical(state_->font))) continue;
-        rt::send(held, "End");
+        sel::End(held);
         setData(obj_, companion, Value());
     }
     state_->blocks->release();
@@ -193,22 +208,22 @@ Dialog Dialog::over(Value dialog) { return Dialog(std::move(dialog)); }
 
 Control Dialog::item(int id) {
     Value c = newItem();
-    rt::send(c, "Redefine", {num(id), obj_});
+    sel::Redefine(c, {num(id), obj_});
     // Redefined while the dialog runs: bound to its item at once.
-    if (HWND h = handle()) rt::send(c, "Initiate", {handleValue(h)});
+    if (HWND h = handle()) sel::Initiate(c, {handleValue(h)});
     return Control(c, state_->blocks);
 }
 
 Control Dialog::add(const std::string& windowClass, const std::string& text, DWORD style, PixelRect at, int id) {
     Value c = newItem();
-    setData(c, "cWinClass", Value::string(windowClass));
-    setData(c, "cCaption", Value::string(text));
-    setData(c, "nStyle", num(WS_CHILD | WS_VISIBLE | style));
+    setData(c, DlgItemData::cWinClass, Value::string(windowClass));
+    setData(c, WindowData::cCaption, Value::string(text));
+    setData(c, WindowData::nStyle, num(WS_CHILD | WS_VISIBLE | style));
     HWND dlg = handle();
     if (!dlg) {
         // Declared: the dialog builds its record into the template (a control without an id
         // gets one) and the kit places it when the dialog starts.
-        rt::send(c, "Redefine", {id ? num(id) : Value(), obj_});
+        sel::Redefine(c, {id ? num(id) : Value(), obj_});
         setRectData(c, at.y, at.x, at.y + at.h, at.x + at.w);
         state_->declared.emplace_back(c, at);
         return Control(c, state_->blocks);
@@ -223,22 +238,22 @@ Control Dialog::add(const std::string& windowClass, const std::string& text, DWO
     if (HFONT font = fontHandle()) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // Made inside a live dialog, as a control class's New does: linked at once and listed
     // with the dialog's controls.
-    setData(c, "nId", num(id));
-    setData(c, "oWnd", obj_);
-    setData(c, "hWnd", handleValue(h));
+    setData(c, WindowData::nId, num(id));
+    setData(c, WindowData::oWnd, obj_);
+    setData(c, WindowData::hWnd, handleValue(h));
     setRectData(c, at.y, at.x, at.y + at.h, at.x + at.w);
-    rt::send(c, "Link");
-    if (!getData(obj_, "aControls").isArray()) setData(obj_, "aControls", Value::array());
-    getData(obj_, "aControls").arr()->items.push_back(c);
+    sel::Link(c);
+    if (!getData(obj_, WindowData::aControls).isArray()) setData(obj_, WindowData::aControls, Value::array());
+    getData(obj_, WindowData::aControls).arr()->items.push_back(c);
     return Control(c, state_->blocks);
 }
 
 Control Dialog::adopt(Value control) { return Control(std::move(control), state_->blocks); }
 
 Control Dialog::control(int id) const {
-    if (rt::ArrayData* a = getData(obj_, "aControls").arr())
+    if (rt::ArrayData* a = getData(obj_, WindowData::aControls).arr())
         for (const Value& c : a->items)
-            if (getData(c, "nId").asInt64() == id) return Control(c, state_->blocks);
+            if (getData(c, WindowData::nId).asInt64() == id) return Control(c, state_->blocks);
     return Control();
 }
 
@@ -261,14 +276,14 @@ Dialog& Dialog::font(const std::string& face, int pixelHeight) {
     args[2] = num(-pixelHeight);
     args[7] = num(FW_NORMAL);
     args[11] = num(DEFAULT_CHARSET);
-    Value font = rt::send(rt::runtime().call("TFONT"), "New", std::span<const Value>(args));
-    sendIf(getData(obj_, "oFont"), "End");
-    setData(obj_, "oFont", font);
+    Value font = sel::New(rt::runtime().call("TFONT"), std::span<const Value>(args));
+    sendIf(getData(obj_, WindowData::oFont), sel::End);
+    setData(obj_, WindowData::oFont, font);
     state_->font = font;
     return *this;
 }
 
-HFONT Dialog::fontHandle() const { return toHandle<HFONT>(sendIf(getData(obj_, "oFont"), "hFont")); }
+HFONT Dialog::fontHandle() const { return toHandle<HFONT>(sendIf(getData(obj_, WindowData::oFont), sel::hFont)); }
 
 // bInit: the dialog's font and the kit's placements first, then the caller's initialisation.
 Value Dialog::initBlock() {
@@ -276,11 +291,11 @@ Value Dialog::initBlock() {
     return rt::nativeBlock([st](Frame& f) {
         HWND h = windowOf(f.arg(1));
         // Binding its item gave each redefined control the default font: the dialog's again.
-        if (HFONT font = toHandle<HFONT>(sendIf(getData(f.arg(1), "oFont"), "hFont")))
+        if (HFONT font = toHandle<HFONT>(sendIf(getData(f.arg(1), WindowData::oFont), sel::hFont)))
             for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
                 SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         for (const auto& [control, at] : st->declared) MoveWindow(windowOf(control), at.x, at.y, at.w, at.h, FALSE);
-        for (const Value& c : st->blocks->cancels) setData(c, "lCancel", Value::logical(true));
+        for (const Value& c : st->blocks->cancels) setData(c, WindowData::lCancel, Value::logical(true));
         if (st->inMemory && st->clientWidth > 0) centreOnWorkArea(h, st->clientWidth, st->clientHeight);
         return Value::logical(st->init ? st->init() : true);
     });
@@ -289,57 +304,57 @@ Value Dialog::initBlock() {
 void Dialog::prepareRun() {
     if (state_->valid) {
         Value v = boolBlock(state_->valid);
-        setData(obj_, "bValid", v);
-        state_->blocks->add(obj_, "bValid", v);
+        setData(obj_, WindowData::bValid, v);
+        state_->blocks->add(obj_, WindowData::bValid, v);
     }
     Value init = initBlock();
-    setData(obj_, "bInit", init);
-    state_->blocks->add(obj_, "bInit", init);
+    setData(obj_, WindowData::bInit, init);
+    state_->blocks->add(obj_, WindowData::bInit, init);
 }
 
 int Dialog::runModal() {
     prepareRun();
     // Activate(bLClicked, bMoved, bPainted, lCentered, bValid, lModal, bInit)
-    rt::send(obj_, "Activate", {Value(), Value(), Value(), Value::logical(false), getData(obj_, "bValid"), Value::logical(true),
-                                getData(obj_, "bInit")});
-    return static_cast<int>(getData(obj_, "nResult").asInt64());
+    sel::Activate(obj_, {Value(), Value(), Value(), Value::logical(false), getData(obj_, WindowData::bValid),
+                         Value::logical(true), getData(obj_, WindowData::bInit)});
+    return static_cast<int>(getData(obj_, WindowData::nResult).asInt64());
 }
 
 void Dialog::openModeless() {
     prepareRun();
-    rt::send(obj_, "Activate", {Value(), Value(), Value(), Value::logical(false), getData(obj_, "bValid"), Value::logical(false),
-                                getData(obj_, "bInit")});
+    sel::Activate(obj_, {Value(), Value(), Value(), Value::logical(false), getData(obj_, WindowData::bValid),
+                         Value::logical(false), getData(obj_, WindowData::bInit)});
 }
 
 // Activate's modeless steps, shown without activation: the window never takes the focus
 // from the one the operator works in.
 void Dialog::openQuiet() {
     prepareRun();
-    setData(obj_, "lModal", Value::logical(false));
-    setData(obj_, "nLastKey", num(0));
-    setData(obj_, "nResult", Value());
-    setData(obj_, "lValidating", Value::logical(false));
-    setData(obj_, "lVisible", Value::logical(true));
+    setData(obj_, DialogData::lModal, Value::logical(false));
+    setData(obj_, WindowData::nLastKey, num(0));
+    setData(obj_, WindowData::nResult, Value());
+    setData(obj_, WindowData::lValidating, Value::logical(false));
+    setData(obj_, WindowData::lVisible, Value::logical(true));
     HWND owner = GetActiveWindow();
-    std::string templ = rt::send(obj_, "cToChar", {handleValue(owner)}).str();
+    std::string templ = sel::cToChar(obj_, {handleValue(owner)}).str();
     HWND h = createDialogIndirect(templ, owner, obj_);
-    setData(obj_, "hWnd", handleValue(h));
+    setData(obj_, WindowData::hWnd, handleValue(h));
     if (!h) {
-        setData(obj_, "lVisible", Value::logical(false));
+        setData(obj_, WindowData::lVisible, Value::logical(false));
         rt::runtime().call("CREATEDLGERROR", {obj_});
         return;
     }
-    rt::ArrayData* controls = getData(obj_, "aControls").arr();
+    rt::ArrayData* controls = getData(obj_, WindowData::aControls).arr();
     if (controls && controls->size() > 0) registerDialog(h);
     ShowWindow(h, SW_SHOWNA);
 }
 
-bool Dialog::end(int code) { return rt::send(obj_, "End", {num(code)}).asLogical(); }
+bool Dialog::end(int code) { return sel::End(obj_, {num(code)}).asLogical(); }
 
 void Dialog::close() {
     HWND h = handle();
-    if (!h || !IsWindow(h) || getData(obj_, "lModal").asLogical()) return;
-    setData(obj_, "lVisible", Value::logical(false));
+    if (!h || !IsWindow(h) || getData(obj_, DialogData::lModal).asLogical()) return;
+    setData(obj_, WindowData::lVisible, Value::logical(false));
     DestroyWindow(h);
 }
 

@@ -28,6 +28,7 @@ struct PixelRect {
 
 class Dialog;
 struct BlockLog;
+struct DataRef;
 
 // A control object of a kit dialog (or any control object the caller hands in).
 class Control {
@@ -61,7 +62,7 @@ public:
 private:
     friend class Dialog;
     Control(rt::Value object, std::weak_ptr<BlockLog> log) : obj_(std::move(object)), log_(std::move(log)) {}
-    void setBlock(const char* name, rt::Value block) const;
+    void setBlock(const DataRef& data, rt::Value block) const;
 
     rt::Value obj_;
     std::weak_ptr<BlockLog> log_;   // the dialog's record of the blocks given through the kit

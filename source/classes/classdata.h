@@ -1,0 +1,93 @@
+// The instance data of the window library's classes: one list per class in declaration order,
+// each entry X(name, kind) with a kind of rt::data (runtime/dataslots.h). A list feeds the class's
+// registration (ClassBuilder::dataList) and the enum through which C++ reads and writes the data
+// (getData / setData in objdata.h); the slots are fixed and checked when the class registers. A
+// subclass's list starts where its parent's ends. Add data here, never by name in a class file.
+#pragma once
+
+#include "runtime/dataslots.h"
+
+namespace win {
+
+// TWindow
+#define TWINDOW_DATA(X) \
+    X(hWnd, any) X(nOldProc, any) X(bInit, any) X(bMoved, any) X(bLClicked, any) X(bLButtonUp, any) X(bKeyDown, any) \
+    X(bPainted, any) X(bMButtonDown, any) X(bMButtonUp, any) X(bRClicked, any) X(bRButtonUp, any) \
+    X(bMouseWheel, any) X(bResized, any) X(bLDblClick, any) X(bWhen, any) X(bValid, any) X(bKeyChar, any) \
+    X(bMMoved, any) X(bGotFocus, any) X(bLostFocus, any) X(bDropFiles, any) X(bDdeInit, any) X(bDdeExecute, any) \
+    X(bCommNotify, any) X(bMenuSelect, any) X(bZip, any) X(bUnZip, any) X(bDropOver, any) X(bCopy, any) X(bCut, any) \
+    X(bFind, any) X(bPaste, any) X(bPrint, any) X(bUnDo, any) X(bReDo, any) X(bDelete, any) X(bSelectAll, any) \
+    X(bFindNext, any) X(bReplace, any) X(bProperties, any) X(cCaption, any) X(cPS, any) X(cVarName, any) \
+    X(nPaintCount, any) X(cMsg, any) X(cToolTip, any) X(Cargo, any) X(hDC, any) X(nId, any) X(lActive, logicalTrue) \
+    X(lCancel, logical) X(lFocused, logical) X(lVisible, logical) X(lDesign, logical) X(lVbx, logical) \
+    X(lValidating, logical) X(lBalloon, any) X(nTop, zero) X(nLeft, zero) X(nBottom, zero) X(nRight, zero) \
+    X(nStyle, numeric) X(nExStyle, numeric) X(nChrHeight, numeric) X(nChrWidth, numeric) X(nLastKey, numeric) \
+    X(nClrPane, any) X(nClrText, any) X(bClrGrad, any) X(nResult, any) X(nHelpId, any) X(hCtlFocus, any) \
+    X(aControls, any) X(aMinMaxInfo, any) X(oBar, any) X(oBrush, any) X(oCursor, any) X(oFont, any) X(oIcon, any) \
+    X(oMenu, any) X(oSysMenu, any) X(oPopup, any) X(oMsgBar, any) X(oWnd, any) X(oVScroll, any) X(oHScroll, any) \
+    X(oDragCursor, any) X(oCtlFocus, any) X(oTop, any) X(oLeft, any) X(oBottom, any) X(oRight, any) X(oClient, any) \
+    X(bSocket, any) X(bTaskBar, any) X(bEraseBkGnd, any) X(OnClick, any) X(OnMouseMove, any) X(OnKeyDown, any) \
+    X(OnMove, any) X(OnPaint, any) X(OnResize, any) X(nPosition, any)
+RT_DATA_LIST(WindowData, "TWindow", 0, TWINDOW_DATA)
+
+// TControl (after TWindow's data)
+#define TCONTROL_DATA(X) \
+    X(bSetGet, any) X(bChange, any) X(bDragBegin, any) X(lCaptured, logical) X(lDrag, logical) \
+    X(lMouseDown, logical) X(lUpdate, logical) X(l3DLook, logicalFalse) X(nLastRow, numeric) X(nLastCol, numeric) \
+    X(nMResize, numeric) X(nDlgCode, any) X(oJump, any) X(l97Look, logical) X(bSysKeyDown, any) \
+    X(nClientBevel, numeric) X(lTransparent, logicalFalse)
+RT_DATA_LIST(ControlData, "TControl", rt::dataEnd<WindowData>, TCONTROL_DATA)
+
+// TDlgItem (after TControl's data)
+#define TDLGITEM_DATA(X) \
+    X(bAction, any) X(cWinClass, any)
+RT_DATA_LIST(DlgItemData, "TDlgItem", rt::dataEnd<ControlData>, TDLGITEM_DATA)
+
+// TDialog (after TWindow's data)
+#define TDIALOG_DATA(X) \
+    X(cResName, any) X(cResData, any) X(hResources, any) X(lCentered, logical) X(lModal, logical) \
+    X(lModify, logical) X(bStart, any) X(lHelpIcon, any) X(lResize16, logical) X(lTransparent, logical) \
+    X(bNcActivate, any)
+RT_DATA_LIST(DialogData, "TDialog", rt::dataEnd<WindowData>, TDIALOG_DATA)
+
+// TBrush
+#define TBRUSH_DATA(X) \
+    X(hBrush, any) X(hBitmap, any) X(nBmpFormat, zero) X(nCount, numeric) X(cStyle, any) X(nRGBColor, any) \
+    X(cBmpFile, any) X(cBmpRes, any) X(lSystem, logical) X(Cargo, any)
+RT_DATA_LIST(BrushData, "TBrush", 0, TBRUSH_DATA)
+
+// TPen
+#define TPEN_DATA(X) \
+    X(hPen, any) X(nStyle, numeric) X(nWidth, numeric) X(nColor, numeric) X(oDevice, any)
+RT_DATA_LIST(PenData, "TPen", 0, TPEN_DATA)
+
+// TRect
+#define TRECT_DATA(X) \
+    X(nTop, numeric) X(nLeft, numeric) X(nBottom, numeric) X(nRight, numeric)
+RT_DATA_LIST(RectData, "TRect", 0, TRECT_DATA)
+
+// TFont
+#define TFONT_DATA(X) \
+    X(cFaceName, character) X(hFont, any) X(hFontOld, any) X(lBold, logical) X(lItalic, logical) \
+    X(lUnderline, logical) X(lStrikeOut, logical) X(nInpHeight, numeric) X(nInpWidth, numeric) \
+    X(nEscapement, numeric) X(nOrientation, numeric) X(nWeight, numeric) X(nCharSet, numeric) \
+    X(nOutPrecision, numeric) X(nClipPrecision, numeric) X(nQuality, numeric) X(nPitchFamily, numeric) \
+    X(nCount, numeric) X(lDestroy, logical) X(lNew, logical)
+RT_DATA_LIST(FontData, "TFont", 0, TFONT_DATA)
+
+// TTimer
+#define TTIMER_DATA(X) \
+    X(bAction, any) X(lActive, logical) X(nId, numeric) X(nInterval, numeric) X(hWndOwner, any) X(Cargo, any)
+RT_DATA_LIST(TimerData, "TTimer", 0, TTIMER_DATA)
+
+// TAccTable
+#define TACCTABLE_DATA(X) \
+    X(nHandle, any) X(aItems, array)
+RT_DATA_LIST(AccTableData, "TAccTable", 0, TACCTABLE_DATA)
+
+// TStruct
+#define TSTRUCT_DATA(X) \
+    X(cBuffer, character) X(aMembers, array) X(aKeep, array)
+RT_DATA_LIST(StructData, "TStruct", 0, TSTRUCT_DATA)
+
+}  // namespace win

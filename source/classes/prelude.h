@@ -1,0 +1,25 @@
+// What every class file of the window library starts from: the run-time's names, the data
+// slots and selectors of the classes (objdata.h), and the small value helpers the methods share.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+inline Value num(int64_t n) { return Value::integer(n); }
+inline Value flag(bool b) { return Value::logical(b); }
+// The method's arguments as they came.
+using rt::lib::allArgs;
+// A method without behaviour: answers nil.
+inline constexpr rt::NativeFn nothing = rt::answerNil;
+
+}  // namespace win
