@@ -33,7 +33,11 @@ for t in "${trees[@]}"; do
               -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" ;;
     win64)  configure_win64 ;;
   esac
-  build_tree "$t"
+  case $t in
+    # The sanitizer tree builds only the programs its tests run (no benches, no demo generator).
+    asan) build_tree "$t" --target test_programs ;;
+    *)    build_tree "$t" ;;
+  esac
   log "built $t ($((SECONDS - t0)) s)"
 done
 

@@ -6,14 +6,18 @@
 #include <fstream>
 #include <iterator>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -22,6 +26,7 @@ extern char** environ;
 #include <gtest/gtest.h>
 
 #include "runtime/lib/process.h"
+#include "tests/support/file_wait.h"
 
 namespace apptest {
 
@@ -29,6 +34,34 @@ namespace {
 
 constexpr const char* kJobVar = "APP_TEST_CHILD";
 constexpr const char* kReportFile = "child_report.txt";
+
+#ifndef _WIN32
+// A descriptor that becomes readable when the process ends, so its end is waited for without
+// polling; not valid on kernels that have none.
+class ProcessDescriptor {
+public:
+    explicit ProcessDescriptor(pid_t pid) : fd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
+    ~ProcessDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ProcessDescriptor(const ProcessDescriptor&) = delete;
+    ProcessDescriptor& operator=(const ProcessDescriptor&) = delete;
+    bool valid() const { return fd_ >= 0; }
+    // True when the process ended within the time.
+    bool waitEnd(int seconds) const {
+        pollfd p{fd_, POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            int ready = ::poll(&p, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+            if (ready >= 0 || errno != EINTR) return ready == 1;
+        }
+    }
+
+private:
+    int fd_;
+};
+#endif
 
 void setEnv(const char* name, const std::string& value) {
 #ifdef _WIN32
@@ -103,6 +136,12 @@ int RunningChild::wait(int seconds) {
     return static_cast<int>(code);
 #else
     pid_t pid = static_cast<pid_t>(handle_);
+    if (ProcessDescriptor process(pid); process.valid()) {
+        int status = 0;
+        if (!process.waitEnd(seconds) || waitpid(pid, &status, 0) != pid) return -1;
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     for (int i = 0; i < seconds * 100; ++i) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -128,11 +167,16 @@ RunningChild::~RunningChild() {
 }
 
 bool waitForFile(const std::string& path, int seconds) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        if (std::filesystem::exists(path)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return testsupport::waitForFile(path, std::chrono::seconds(seconds));
+}
+
+void announceFile(const std::string& path, const std::string& bytes) {
+    std::string part = path + ".part";
+    {
+        std::ofstream f(part, std::ios::binary);
+        f << bytes;
     }
-    return false;
+    std::filesystem::rename(part, path);
 }
 
 }  // namespace apptest

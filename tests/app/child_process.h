@@ -29,6 +29,10 @@ private:
 // Waits (bounded) until a file exists; false when it did not appear.
 bool waitForFile(const std::string& path, int seconds = 60);
 
+// Writes a file whole under another name first and renames it into place, so a process
+// waiting for it to appear never reads it half-written.
+void announceFile(const std::string& path, const std::string& bytes);
+
 // In the child: the job it was started for ("" in the parent).
 std::string childJob();
 // In the child: writes the report and ends the process at once.

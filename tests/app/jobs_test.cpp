@@ -31,7 +31,7 @@ struct SharedHolderChild {
                           .call("DBUSEAREA", {Value::logical(true), Value(), text(job.substr(bar + 1)), text("H"),
                                               Value::logical(true)})
                           .asLogical();
-        std::ofstream("ready") << (opened ? "1" : "0");
+        announceFile("ready", opened ? "1" : "0");
         waitForFile("release");
         childReport("done");
     }

@@ -139,13 +139,9 @@ struct HolderChild {
                           .call("DBUSEAREA", {Value::logical(true), Value(), text("EMPL.DBF"), text("H"),
                                               Value::logical(false)})
                           .asLogical();
-        writeBytes("ready", opened ? "1" : "0");
+        announceFile("ready", opened ? "1" : "0");
         waitForFile("release");
         childReport("done");
-    }
-    static void writeBytes(const char* name, const std::string& bytes) {
-        std::ofstream f(name, std::ios::binary);
-        f << bytes;
     }
 } holderChild;
 

@@ -169,7 +169,7 @@ struct HolderChild {
                           .call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text("nmFuente.dbf"), text("H"),
                                               rt::Value::logical(false)})
                           .asLogical();
-        std::ofstream("ready") << (opened ? "1" : "0");
+        apptest::announceFile("ready", opened ? "1" : "0");
         waitForFile("release");
         apptest::childReport("done");
     }

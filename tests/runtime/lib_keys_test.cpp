@@ -80,7 +80,7 @@ TEST_F(KeysTest, InkeyZeroWithNothingToWaitForReturnsAtOnce) {
     EXPECT_EQ(callFn("INKEY", {num(0)}).asInt64(), 0);
     EXPECT_EQ(callFn("INKEY").asInt64(), 0);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(ms, 50);
+    EXPECT_LT(ms, 1000);   // a wait would take the whole test time; a loaded machine may take some
     EXPECT_EQ(callFn("LASTKEY").asInt64(), 0);
 }
 

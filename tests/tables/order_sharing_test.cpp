@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "tests/support/file_wait.h"
 #include "tests/tables/table_fixture.h"
 #include "tests/tables/worker_process.h"
 
@@ -30,8 +31,7 @@ protected:
         std::filesystem::remove(dir / "ready");
         WorkerProcess w(args);
         ASSERT_TRUE(w.started());
-        for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "ready"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testsupport::waitForFile(dir / "ready", std::chrono::seconds(30));
         ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
         std::this_thread::sleep_for(after);
         w.kill();

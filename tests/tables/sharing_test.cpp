@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "tests/support/file_wait.h"
 #include "tests/tables/table_fixture.h"
 #include "tests/tables/worker_process.h"
 
@@ -37,8 +38,7 @@ protected:
     // Starts a worker that holds the table and waits until it does.
     std::unique_ptr<WorkerProcess> holder(const std::string& how) {
         auto w = std::make_unique<WorkerProcess>(std::vector<std::string>{"hold", table(), how, dir.string()});
-        for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "ready"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testsupport::waitForFile(dir / "ready", std::chrono::seconds(30));
         EXPECT_TRUE(std::filesystem::exists(dir / "ready")) << "the worker never held the table";
         return w;
     }
@@ -163,8 +163,7 @@ TEST_F(SharingTest, KilledInTheMiddleOfAppendsLeavesATableThatOpens) {
     {
         WorkerProcess w({"appendloop", table(), dir.string()});
         ASSERT_TRUE(w.started());
-        for (int i = 0; i < 3000 && !std::filesystem::exists(dir / "ready"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testsupport::waitForFile(dir / "ready", std::chrono::seconds(30));
         ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         w.kill();

@@ -26,6 +26,7 @@
 
 #include "runtime/error.h"
 #include "runtime/runtime.h"
+#include "tests/support/file_wait.h"
 
 using rt::Value;
 
@@ -53,9 +54,7 @@ void appendRow() {
 
 void touch(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
 
-void waitFor(const std::filesystem::path& p) {
-    for (int i = 0; i < 6000 && !std::filesystem::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
+void waitFor(const std::filesystem::path& p) { testsupport::waitForFile(p, std::chrono::seconds(60)); }
 
 int run(int argc, char** argv) {
     if (argc < 4) return 2;
