@@ -56,8 +56,9 @@ Value windowHandleEvent(const Value& self, int64_t msg, const Value& wv, const V
         case WM_HSCROLL: return sel::HScroll(self, {wv, lv});
         case WM_VSCROLL: return sel::VScroll(self, {wv, lv});
         case WM_INITMENUPOPUP: return sel::InitMenuPopup(self, {wv, LO, Value::logical(hiWord(l) != 0)});
-        case WM_MENUSELECT: return sel::MenuSelect(self, {num(loWord(w)), HI, lv});
-        case WM_MENUCHAR: return sel::MenuChar(self, {num(loWord(w)), HI, lv});
+        // The item flags travel in the high word of wParam (lParam is the menu handle).
+        case WM_MENUSELECT: return sel::MenuSelect(self, {num(loWord(w)), num(hiWord(w)), lv});
+        case WM_MENUCHAR: return sel::MenuChar(self, {num(loWord(w)), num(hiWord(w)), lv});
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORSTATIC: return sel::CtlColor(self, {lv, wv});

@@ -37,6 +37,8 @@ const Case kCases[] = {
     {WM_COMMAND, MAKEWPARAM(501, 0), 0, "Command{501, 0}"},
     {WM_INITMENUPOPUP, 99, MAKELPARAM(3, 1), "InitMenuPopup{99, 3, .T.}"},
     {WM_CTLCOLORSTATIC, 11, 22, "CtlColor{22, 11}"},
+    {WM_MENUSELECT, MAKEWPARAM(20001, MF_POPUP), 0x1234, "MenuSelect{20001, 16, 4660}"},
+    {WM_MENUCHAR, MAKEWPARAM('S', MF_POPUP), 0x1234, "MenuChar{83, 16, 4660}"},
     {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 30), "LButtonDown{30, 40, 1}"},
     {WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-120)), MAKELPARAM(100, static_cast<WORD>(-5)),
      "MouseWheel{4, -120, 100, -5}"},
