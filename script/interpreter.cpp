@@ -148,7 +148,7 @@ rt::Value procedureEntry(const CompiledProc& p) {
     std::vector<rt::Value> declared, open;
     for (const auto& g : p.declared) declared.push_back(textArray(g));
     for (const OpenStructure& o : p.open)
-        open.push_back(rt::Value::array(std::vector<rt::Value>{rt::Value::string(std::string(1, o.kind)),
+        open.push_back(rt::Value::array(std::vector<rt::Value>{rt::Value::string(std::string(1, structureLetter(o.kind))),
                                                                rt::Value::integer(o.line)}));
     return rt::Value::array(std::vector<rt::Value>{
         rt::Value::string(p.name), rt::Value::string(p.code), rt::Value::array(std::move(open)),

@@ -23,9 +23,15 @@ enum DeclGroup { kLocalParams, kParams, kLocals, kStatics, kPrivates, kPublics, 
 
 enum class ProcKind { Plain, FileStatic, Init, Exit };
 
-// A control structure still open: its kind (I C S W F E B T O) and the line that opened it.
+// The control structures a procedure can have open.
+enum class StructureKind { If, DoCase, Switch, While, For, ForEach, Sequence, Try, WithObject };
+
+// The letter a procedure entry keeps for a structure kind (I C S W F E B T O).
+char structureLetter(StructureKind kind);
+
+// A control structure still open and the line that opened it.
 struct OpenStructure {
-    char kind;
+    StructureKind kind;
     int line;
 };
 
@@ -67,7 +73,7 @@ public:
 
 private:
     struct Open {
-        char kind;                    // I C S W F E B T O
+        StructureKind kind;
         int line;
         long pending = -1;            // conditional jump waiting for the next branch
         bool defaultSeen = false;     // ELSE / OTHERWISE / DEFAULT
@@ -96,12 +102,67 @@ private:
     static void saveStatics(ProcState& p);
 
     void declare(ProcState& p, DeclGroup group, std::string_view list, int lineNo);
-    void control(ProcState& p, std::string_view word, std::string_view rest, int lineNo);
     void plain(ProcState& p, std::string_view stmt);
-    void leaveTo(ProcState& p, size_t target, bool isExit, int lineNo);
-    void land(ProcState& p, size_t at);
-    void jumpBack(ProcState& p, size_t target);
-    void storeTo(ProcState& p, const std::string& var);
+
+    // A control statement: the structure's state, the text after the leading word, the line.
+    using ControlStatement = void (StatementCompiler::*)(ProcState& p, std::string_view rest, int lineNo);
+    // One statement form of the preprocessed text, known by its leading word.
+    struct StatementWord {
+        std::string_view text;
+        enum Form { Procedure, Declaration, Control } form;
+        ProcKind procKind;            // Procedure
+        DeclGroup group;              // Declaration
+        ControlStatement compile;     // Control
+        bool caseHandler;             // may come before the first CASE of DO CASE / SWITCH
+    };
+    // The form `stmt` starts with, or null for a plain statement.
+    static const StatementWord* statementWord(std::string_view stmt);
+
+    void ifStatement(ProcState& p, std::string_view rest, int lineNo);
+    void elseIfStatement(ProcState& p, std::string_view rest, int lineNo);
+    void elseStatement(ProcState& p, std::string_view rest, int lineNo);
+    void endIfStatement(ProcState& p, std::string_view rest, int lineNo);
+    void doCaseStatement(ProcState& p, std::string_view rest, int lineNo);
+    void switchStatement(ProcState& p, std::string_view rest, int lineNo);
+    void caseStatement(ProcState& p, std::string_view rest, int lineNo);
+    void otherwiseStatement(ProcState& p, std::string_view rest, int lineNo);
+    void defaultStatement(ProcState& p, std::string_view rest, int lineNo);
+    void endCaseStatement(ProcState& p, std::string_view rest, int lineNo);
+    void whileStatement(ProcState& p, std::string_view rest, int lineNo);
+    void endDoStatement(ProcState& p, std::string_view rest, int lineNo);
+    void forStatement(ProcState& p, std::string_view rest, int lineNo);
+    void forEachStatement(ProcState& p, std::string_view rest, int lineNo);
+    void nextStatement(ProcState& p, std::string_view rest, int lineNo);
+    void loopStatement(ProcState& p, std::string_view rest, int lineNo);
+    void exitStatement(ProcState& p, std::string_view rest, int lineNo);
+    void beginStatement(ProcState& p, std::string_view rest, int lineNo);
+    void tryStatement(ProcState& p, std::string_view rest, int lineNo);
+    void recoverStatement(ProcState& p, std::string_view rest, int lineNo);
+    void catchStatement(ProcState& p, std::string_view rest, int lineNo);
+    void finallyStatement(ProcState& p, std::string_view rest, int lineNo);
+    void withObjectStatement(ProcState& p, std::string_view rest, int lineNo);
+    void endStatement(ProcState& p, std::string_view rest, int lineNo);
+    void returnStatement(ProcState& p, std::string_view rest, int lineNo);
+
+    // Shared by the statements above.
+    void elseBranch(ProcState& p, std::string_view rest, int lineNo, bool isElse);
+    void defaultBranch(ProcState& p, int lineNo, bool isDefault);
+    void leaveLoop(ProcState& p, int lineNo, bool isExit);
+    void openGuarded(ProcState& p, int lineNo, bool isTry);
+    void handlerStart(ProcState& p, std::string_view rest, bool isCatch);
+    static Open* innermost(ProcState& p);
+    static Open& openStructure(ProcState& p, StructureKind kind, int lineNo);
+    static void closeIf(ProcState& p);
+    static void closeCase(ProcState& p);
+    static void closeWhile(ProcState& p);
+    static void closeFor(ProcState& p);
+    static void closeSequence(ProcState& p);
+    static void closeWith(ProcState& p);
+    static void leaveTo(ProcState& p, size_t target, bool isExit);
+    static void land(ProcState& p, size_t at);
+    static void landAll(ProcState& p, std::vector<size_t>& jumps);
+    static void jumpBack(ProcState& p, size_t target);
+    static void storeTo(ProcState& p, const std::string& var);
 
     std::vector<ProcState> procs_;
     std::string module_;
