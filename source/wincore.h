@@ -36,5 +36,9 @@ void registerCreateErrorFunctions();   // classes/twindow.cpp: the creation erro
 void registerFileShellFunctions();     // function/fileshell.cpp: drives, dropped files, text widths
 void registerChooseFont();             // function/choosefont.cpp: CHOOSEFONT
 void registerFixSays();                // function/fixsays.cpp: FIXSAYS
+void registerRegistryFunctions();      // function/registryfuncs.cpp: REGOPENKEYEX, ..., SETTASKMANAGER
+void registerTReg32();                 // classes/treg32.cpp
+void registerSerialFunctions();        // function/serialfuncs.cpp: INIT_PORT, INCHR, OUTCHR, ...
+void registerOleFunctions();           // function/olefuncs.cpp: OLEGETPROPERTY, OLESETPROPERTY, OLEINVOKE
 
 }  // namespace win

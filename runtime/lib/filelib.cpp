@@ -12,6 +12,7 @@ void registerFileLibrary() {
     registerLogFunctions();
     registerProfileFunctions();
     registerCodePageFunctions();
+    registerFileObjects();
 }
 
 }  // namespace rt

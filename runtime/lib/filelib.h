@@ -10,5 +10,6 @@ void registerFileNameFunctions();  // filenames.cpp: CFILEPATH, LISDIR, CTEMPFIL
 void registerLogFunctions();       // logs.cpp: LOGFILE, LOGSTACK
 void registerProfileFunctions();   // ini.cpp: GETPVPROFSTRING, WRITEPPROSTRING, TIni, ...
 void registerCodePageFunctions();  // codepage_lib.cpp: OEMTOANSI, ANSITOOEM, ISOEM, ...
+void registerFileObjects();        // tfile.cpp, ttxtfile.cpp: the classes TFile and TTxtFile
 
 }  // namespace rt

@@ -90,4 +90,9 @@ RT_DATA_LIST(AccTableData, "TAccTable", 0, TACCTABLE_DATA)
     X(cBuffer, character) X(aMembers, array) X(aKeep, array)
 RT_DATA_LIST(StructData, "TStruct", 0, TSTRUCT_DATA)
 
+// TReg32
+#define TREG32_DATA(X) \
+    X(cRegKey, any) X(nKey, any) X(nHandle, zero) X(nError, zero) X(lError, logicalFalse)
+RT_DATA_LIST(Reg32Data, "TReg32", 0, TREG32_DATA)
+
 }  // namespace win

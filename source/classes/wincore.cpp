@@ -38,6 +38,10 @@ void registerWindowLibrary() {
         registerFileShellFunctions,
         registerChooseFont,
         registerFixSays,
+        registerRegistryFunctions,
+        registerTReg32,
+        registerSerialFunctions,
+        registerOleFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
