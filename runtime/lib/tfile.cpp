@@ -170,7 +170,7 @@ bool seek(const Value& self, const std::string& text, bool backwards, int nCase)
     fileio::Handle h;
     if (text.empty() || !nativeOf(self, h)) return false;
     const int64_t len = static_cast<int64_t>(text.size());
-    int64_t start = position(self), total = std::max(length(self), measure(self));
+    int64_t start = position(self), total = length(self);
     int64_t block = std::max(blockSize(self), len);
     int64_t step = block - len + 1;   // blocks overlap by the text's length less one
     if (!backwards) {

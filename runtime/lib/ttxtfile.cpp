@@ -85,6 +85,7 @@ bool rewind(const Value& self) {
 }
 
 bool skipLines(const Value& self, int64_t n) {
+    if (n == 0) settle(self, data(self, T::nOffset), data(self, T::nLine));   // back onto the line
     for (; n > 0; --n)
         if (!advance(self)) return false;
     for (; n < 0; ++n)

@@ -51,7 +51,7 @@ TEST_F(FileObjectTest, ReadsAndWritesBytesWordsAndStrings) {
     EXPECT_TRUE(ask(f, "lBoF").asLogical());
     EXPECT_EQ(askInt(f, "nGetByte"), 1);
     EXPECT_EQ(askInt(f, "nGetWord"), 0x7FFF);
-    EXPECT_EQ(askInt(f, "nGetWord"), 'x' * 256 - 128 - 65536 + 65536);   // 0x7880
+    EXPECT_EQ(askInt(f, "nGetWord"), 0x7880);
     EXPECT_EQ(ask(f, "cGetStr", {num(10)}).str(), "yz");
     EXPECT_EQ(askInt(f, "nGetByte"), -1);
     EXPECT_TRUE(ask(f, "lEoF").asLogical());
@@ -94,7 +94,7 @@ TEST_F(FileObjectTest, CountsDelimitersAcrossBlockBorders) {
         ask(f, "_nBufferLen", {num(c.block)});
         ask(f, "GoTo", {num(3)});
         EXPECT_EQ(askInt(f, "Count", {text(c.delim)}), c.expected) << c.block << " " << c.content.size();
-        EXPECT_EQ(askInt(f, "nRecNo"), std::min<int64_t>(3, static_cast<int64_t>(c.content.size())));
+        EXPECT_EQ(askInt(f, "nRecNo"), 3);   // where it was
         ask(f, "End");
     }
 }
@@ -183,13 +183,19 @@ TEST_F(FileObjectTest, AFailedRewriteKeepsTheOriginal) {
 
     // A copy that cannot be made at all: the object still serves the file as it was.
     std::filesystem::create_directory("k.#$#");
-    Value f = make("TTXTFILE", "k.txt");
+    Value f = make("TFILE", "k.txt");
     ask(f, "GoTo", {num(1)});
     EXPECT_FALSE(ask(f, "DelBytes", {num(10)}).asLogical());
-    EXPECT_FALSE(ask(f, "RepLine", {text("x")}).asLogical());
+    EXPECT_FALSE(ask(f, "InsBytes", {num(10)}).asLogical());
+    EXPECT_EQ(askInt(f, "nRecNo"), 1);
     ask(f, "GoTo", {num(2500)});
     EXPECT_EQ(ask(f, "cGetStr", {num(1)}).str(), "b");
     ask(f, "End");
+    Value t = make("TTXTFILE", "k.txt");
+    EXPECT_FALSE(ask(t, "RepLine", {text("x")}).asLogical());
+    EXPECT_FALSE(ask(t, "DelLine").asLogical());
+    EXPECT_EQ(askInt(t, "RecCount"), 1);
+    ask(t, "End");
     EXPECT_EQ(readBytes("k.txt"), content);
 }
 
