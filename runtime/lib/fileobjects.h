@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "runtime/classes.h"
 #include "runtime/dataslots.h"
 #include "runtime/lib/filesplice.h"
 #include "runtime/value.h"
@@ -52,6 +54,13 @@ bool seek(const Value& self, const std::string& text, bool backwards, int nCase 
 // Rewrites the file with the edit (filesplice.h) and leaves the position at `resume`; false,
 // with the file and the position as they were, when the rewrite fails.
 bool splice(const Value& self, const fileio::Splice& edit, int64_t resume);
+
+struct NamedMethod {
+    const char* name;
+    NativeFn fn;
+};
+// Adds the methods and builds the class.
+void registerFileClass(ClassBuilder& b, std::span<const NamedMethod> methods);
 
 void registerTFile();
 void registerTTxtFile();

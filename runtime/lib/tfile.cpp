@@ -318,12 +318,7 @@ Value mInsBytes(Frame& f) {
     return Value::logical(splice(f.self(), {at, 0, std::string(static_cast<size_t>(n), ' ')}, at));
 }
 
-struct MethodEntry {
-    const char* name;
-    NativeFn fn;
-};
-
-constexpr MethodEntry kMethods[] = {
+constexpr NamedMethod kMethods[] = {
     {"New", mNew},         {"Create", mCreate},     {"Open", mOpen},       {"Close", mClose},
     {"End", mClose},       {"Skip", mSkip},         {"GoTo", mGoTo},       {"GoTop", mGoTop},
     {"GoBottom", mGoBottom}, {"lEoF", mEoF},        {"lBoF", mBoF},        {"nGetByte", mGetByte},
@@ -335,11 +330,11 @@ constexpr MethodEntry kMethods[] = {
 
 }  // namespace
 
-void registerTFile() {
-    ClassBuilder b("TFile");
-    b.dataList<FileData>();
-    for (const MethodEntry& m : kMethods) b.method(m.name, m.fn);
+void registerFileClass(ClassBuilder& b, std::span<const NamedMethod> methods) {
+    for (const NamedMethod& m : methods) b.method(m.name, m.fn);
     b.build();
 }
+
+void registerTFile() { registerFileClass(ClassBuilder("TFile").dataList<FileData>(), kMethods); }
 
 }  // namespace rt::fileobj

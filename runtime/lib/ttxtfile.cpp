@@ -268,12 +268,7 @@ Value mSetValue(Frame& f) {
     return Value();
 }
 
-struct MethodEntry {
-    const char* name;
-    NativeFn fn;
-};
-
-constexpr MethodEntry kMethods[] = {
+constexpr NamedMethod kMethods[] = {
     {"New", mNew},         {"Add", mAdd},           {"AppendLn", mAdd},     {"Advance", mAdvance},
     {"DelLine", mDelLine}, {"GetValue", mGetValue}, {"GoTo", mGoTo},        {"GoTop", mGoTop},
     {"GoBottom", mGoBottom}, {"InsLine", mInsLine}, {"LastRec", mLines},    {"RecCount", mLines},
@@ -284,12 +279,7 @@ constexpr MethodEntry kMethods[] = {
 
 }  // namespace
 
-void registerTTxtFile() {
-    ClassBuilder b("TTxtFile", {"TFile"});
-    b.dataList<TxtFileData>();
-    for (const MethodEntry& m : kMethods) b.method(m.name, m.fn);
-    b.build();
-}
+void registerTTxtFile() { registerFileClass(ClassBuilder("TTxtFile", {"TFile"}).dataList<TxtFileData>(), kMethods); }
 
 }  // namespace rt::fileobj
 
