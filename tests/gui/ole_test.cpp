@@ -1,6 +1,7 @@
 // Automation shortcuts over IDispatch, against the system's file system object.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "runtime/runtime.h"
