@@ -32,6 +32,14 @@ BYTE stopBitsCode(int stopBits) {
     return stopBits == 1 ? ONESTOPBIT : stopBits == 2 ? TWOSTOPBITS : ONE5STOPBITS;
 }
 
+// The first setting (in the order of their refusal numbers) that `wanted` changes.
+int firstChanged(const DCB& now, const DCB& wanted) {
+    if (now.BaudRate != wanted.BaudRate) return kBaud;
+    if (now.Parity != wanted.Parity || now.fParity != wanted.fParity) return kParity;
+    if (now.ByteSize != wanted.ByteSize) return kDataBits;
+    return now.StopBits != wanted.StopBits ? kStopBits : kBaud;
+}
+
 }  // namespace
 
 void putSetting(DCB& dcb, const SerialSettings& s, int which) {
@@ -71,11 +79,9 @@ bool SerialPort::open() {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     bool ok = GetCommState(handle_, &dcb) || fail(kCannotOpen);
-    // Each setting on its own, so a refusal names the setting.
-    for (int which = kBaud; ok && which <= kLastSetting; ++which) {
-        putSetting(dcb, settings_, which);
-        ok = SetCommState(handle_, &dcb) || fail(which);
-    }
+    // All four in one call: some devices refuse a step between two valid states.
+    DCB wanted = withSettings(dcb, settings_);
+    ok = ok && (SetCommState(handle_, &wanted) || fail(firstChanged(dcb, wanted)));
     COMMTIMEOUTS t{kReadInterval, kPerByte, kTotalConstant, kPerByte, kTotalConstant};
     ok = ok && ((SetupComm(handle_, kInQueue, kOutQueue) && SetCommTimeouts(handle_, &t)) || fail(kBuffers));
     if (!ok) {

@@ -22,7 +22,8 @@ struct SerialSettings {
 };
 
 // One of the port's settings put into the device's own: 1 baud rate, 2 parity, 3 data bits,
-// 4 stop bits (the numbers of their refusals); withSettings puts in all four.
+// 4 stop bits (the numbers of their refusals); withSettings puts in all four, which opening
+// applies in one call.
 void putSetting(DCB& dcb, const SerialSettings& s, int which);
 DCB withSettings(DCB dcb, const SerialSettings& s);
 

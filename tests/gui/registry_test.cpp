@@ -91,7 +91,7 @@ TEST_F(Registry, LongValuesAreRefusedWithTheirSize) {
     rt::Cell key(num(0)), type(num(0)), data(text("sin tocar")), size(num(0));
     ASSERT_EQ(call("REGCREATEKEY", {num(kCurrentUser), text(kOwnKey), Value::byRef(&key)}).asInt64(), 0);
     std::string longText(3000, 'x');
-    EXPECT_EQ(call("REGSETVALUEEX", {key.value, text("Largo"), num(REG_SZ), text(longText), num(3000)}).asInt64(), 0);
+    EXPECT_EQ(call("REGSETVALUEEX", {key.value, text("Largo"), num(REG_BINARY), text(longText), num(3000)}).asInt64(), 0);
     EXPECT_EQ(call("REGSETVALUEEX", {key.value, text("Corto"), num(REG_BINARY), text("ab"), num(100)}).asInt64(), 0);
     EXPECT_EQ(call("REGQUERYVALUEEX", {key.value, text("Largo"), Value::byRef(&type), Value::byRef(&data),
                                        Value::byRef(&size)}).asInt64(), ERROR_MORE_DATA);

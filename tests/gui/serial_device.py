@@ -4,7 +4,7 @@
 A pseudo-terminal is linked as the wine prefix's COM5. The marks in FOLDER tell the test where
 we are: "ready" once the port can be opened; "received" holds the first 4 bytes the program
 wrote and the baud rate it set; "sent" once "abc" is written back. The link goes when the test
-writes "done", or after 30 s whatever happens.
+writes "done" or removes FOLDER, or after 30 s whatever happens.
 """
 import os
 import select
@@ -43,7 +43,8 @@ def main():
         mark(folder, "received", "%s %d" % (got[:4].decode("latin-1"), speed))
         os.write(master, b"abc")
         mark(folder, "sent")
-        while not os.path.exists(os.path.join(folder, "done")) and time.monotonic() < deadline:
+        while (os.path.isdir(folder) and not os.path.exists(os.path.join(folder, "done"))
+               and time.monotonic() < deadline):
             time.sleep(0.05)
     finally:
         os.remove(link)

@@ -43,7 +43,7 @@ std::string hostPath(const std::filesystem::path& p) {
 // Starts the device; wine runs host programs without a handle to wait on, so the marks in
 // the folder say how far it got.
 bool startDevice(const std::string& folder) {
-    std::string script = (testsupport::sourceDir() / "tests/gui/serial_device.py").string();
+    std::string script = testsupport::sourceDir().string() + "/tests/gui/serial_device.py";
     std::wstring cmd = L"Z:\\usr\\bin\\python3 " + std::wstring(script.begin(), script.end()) + L" " +
                        std::wstring(folder.begin(), folder.end());
     STARTUPINFOW si{};
