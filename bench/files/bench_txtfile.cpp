@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
     int lines = argc > 2 ? std::stoi(argv[2]) : 10000;
     std::string a = (folder / "bench_txtfile_a.txt").string(), b = (folder / "bench_txtfile_b.txt").string();
+    rt::runtime();   // the run-time's start-up is no part of either figure
     writeSample(a, lines);
     writeSample(b, lines);
     Times mine = ours(a), theirs = plain(b);
