@@ -37,6 +37,8 @@ void moveTo(const Value& self, int64_t pos);
 int64_t length(const Value& self);
 // The file's size, read from the file (the end), which also becomes nLen.
 int64_t measure(const Value& self);
+// Up to n bytes from `from`; the position is left after them.
+std::string readAt(const Value& self, int64_t from, int64_t n);
 // Up to n bytes from the position; the position moves past them.
 std::string read(const Value& self, int64_t n);
 // Writes at the position (nLen follows when the file grows); the bytes written.

@@ -116,6 +116,11 @@ int64_t measure(const Value& self) {
     return end;
 }
 
+std::string readAt(const Value& self, int64_t from, int64_t n) {
+    moveTo(self, from);
+    return read(self, n);
+}
+
 std::string read(const Value& self, int64_t n) {
     fileio::Handle h;
     if (n <= 0 || !nativeOf(self, h)) return std::string();

@@ -29,63 +29,102 @@ const std::string kSectionStart = "[";
 int64_t data(const Value& self, T e) { return readData(self, e).asInt64(); }
 void setData(const Value& self, T e, int64_t n) { writeData(self, e, Value::integer(n)); }
 
-// ReadLine: the line from the position (without CR LF), the position kept.
-std::string readLine(const Value& self) {
-    int64_t at = position(self), max = data(self, T::nMaxLineLength);
-    std::string bytes = read(self, max > 0 ? max : kMaxLineLength);
-    moveTo(self, at);
+int64_t lineMax(const Value& self) {
+    int64_t max = data(self, T::nMaxLineLength);
+    return max > 0 ? max : kMaxLineLength;
+}
+
+// The line that starts at `offset` (without CR LF, at most nMaxLineLength bytes); the
+// position is left anywhere.
+std::string lineAt(const Value& self, int64_t offset) {
+    std::string bytes = readAt(self, offset, lineMax(self));
     bytes.resize(std::min(bytes.size(), bytes.find(kCrLf)));
-    writeData(self, T::cLine, Value::string(bytes));
     return bytes;
+}
+
+// ReadLine: the line from the position, the position kept.
+std::string readLine(const Value& self) {
+    int64_t at = position(self);
+    std::string line = lineAt(self, at);
+    moveTo(self, at);
+    writeData(self, T::cLine, Value::string(line));
+    return line;
 }
 
 // Makes the line starting at `offset` the current one, numbered `line`.
 void settle(const Value& self, int64_t offset, int64_t line) {
+    writeData(self, T::cLine, Value::string(lineAt(self, offset)));
     moveTo(self, offset);
     setData(self, T::nOffset, offset);
     setData(self, T::nLine, std::max<int64_t>(line, 1));
-    readLine(self);
+}
+
+// Line breaks found block by block (the blocks overlap by a byte, so a CR LF across a border
+// is seen); both leave the position anywhere. The start of the first CR LF at or after `from`,
+// and of the last one that ends at or before `end`; -1 when there is none.
+int64_t crLfAfter(const Value& self, int64_t from) {
+    for (int64_t at = from, total = length(self); at < total; at += kBlockSize - 1) {
+        std::string bytes = readAt(self, at, kBlockSize);
+        if (size_t p = bytes.find(kCrLf); p != std::string::npos) return at + static_cast<int64_t>(p);
+        if (static_cast<int64_t>(bytes.size()) < kBlockSize) break;
+    }
+    return -1;
+}
+
+int64_t crLfBefore(const Value& self, int64_t end) {
+    for (int64_t stop = end; stop >= 2; stop -= kBlockSize - 1) {
+        int64_t from = std::max<int64_t>(stop - kBlockSize, 0);
+        std::string bytes = readAt(self, from, stop - from);
+        if (size_t p = bytes.rfind(kCrLf); p != std::string::npos) return from + static_cast<int64_t>(p);
+        if (from == 0) break;
+    }
+    return -1;
 }
 
 // The first byte after the line that starts at `offset`: its CR LF, or the end of the file.
 int64_t lineEnd(const Value& self, int64_t offset) {
-    int64_t back = position(self), end = length(self);
-    moveTo(self, offset);
-    if (seek(self, kCrLf, false)) end = position(self);
-    moveTo(self, back);
-    return end;
+    int64_t at = crLfAfter(self, offset);
+    return at < 0 ? length(self) : at;
 }
 
-// The start of the line before the one starting at `offset` (> 0).
-int64_t previousLineStart(const Value& self, int64_t offset) {
-    moveTo(self, offset - static_cast<int64_t>(kCrLf.size()));
-    return seek(self, kCrLf, true) ? position(self) + static_cast<int64_t>(kCrLf.size()) : 0;
+// The start of the line that ends at `end` (its CR LF starts there, or the file ends).
+int64_t lineStartBefore(const Value& self, int64_t end) {
+    int64_t at = crLfBefore(self, end);
+    return at < 0 ? 0 : at + static_cast<int64_t>(kCrLf.size());
 }
 
 int64_t lineCount(const Value& self) { return length(self) == 0 ? 0 : count(self, kCrLf) + 1; }
 
 bool advance(const Value& self) {
-    if (position(self) >= length(self)) return false;
-    if (!seek(self, kCrLf, false)) {
-        moveTo(self, length(self));
+    int64_t at = position(self), total = length(self);
+    if (at >= total) return false;
+    int64_t end = crLfAfter(self, at);
+    if (end < 0) {
+        moveTo(self, total);
         return false;
     }
-    settle(self, position(self) + static_cast<int64_t>(kCrLf.size()), data(self, T::nLine) + 1);
+    settle(self, end + static_cast<int64_t>(kCrLf.size()), data(self, T::nLine) + 1);
     return true;
 }
 
 bool rewind(const Value& self) {
-    if (!seek(self, kCrLf, true)) {
+    int64_t end = crLfBefore(self, position(self));
+    if (end < 0) {
         settle(self, 0, 1);
         return false;
     }
-    int64_t start = seek(self, kCrLf, true) ? position(self) + static_cast<int64_t>(kCrLf.size()) : 0;
-    settle(self, start, data(self, T::nLine) - 1);
+    settle(self, lineStartBefore(self, end), data(self, T::nLine) - 1);
     return true;
 }
 
+// After a failed rewrite: back on the current line; false.
+bool stayOnLine(const Value& self) {
+    settle(self, data(self, T::nOffset), data(self, T::nLine));
+    return false;
+}
+
 bool skipLines(const Value& self, int64_t n) {
-    if (n == 0) settle(self, data(self, T::nOffset), data(self, T::nLine));   // back onto the line
+    if (n == 0) return !stayOnLine(self);   // back onto the line
     for (; n > 0; --n)
         if (!advance(self)) return false;
     for (; n < 0; ++n)
@@ -96,18 +135,18 @@ bool skipLines(const Value& self, int64_t n) {
 void goTop(const Value& self) { settle(self, 0, 1); }
 
 // The last line: after the last CR LF.
-void goBottom(const Value& self) {
-    moveTo(self, length(self));
-    int64_t start = seek(self, kCrLf, true) ? position(self) + static_cast<int64_t>(kCrLf.size()) : 0;
-    settle(self, start, data(self, T::nTLines));
-}
+void goBottom(const Value& self) { settle(self, lineStartBefore(self, length(self)), data(self, T::nTLines)); }
 
 void addLine(const Value& self, const std::string& line) {
     bool any = length(self) > 0 || data(self, T::nTLines) > 0;
     int64_t start = length(self) + (any ? static_cast<int64_t>(kCrLf.size()) : 0);
     append(self, any ? kCrLf + line : line);
     setData(self, T::nTLines, data(self, T::nTLines) + 1);
-    settle(self, start, data(self, T::nTLines));
+    // The new last line is current; its text is known.
+    writeData(self, T::cLine, Value::string(line.substr(0, static_cast<size_t>(lineMax(self)))));
+    moveTo(self, start);
+    setData(self, T::nOffset, start);
+    setData(self, T::nLine, data(self, T::nTLines));
 }
 
 // The current line gives way to `line` (one rewrite); its number stays.
@@ -117,7 +156,7 @@ bool replaceLine(const Value& self, const std::string& line) {
         addLine(self, line);
         return true;
     }
-    if (!splice(self, {at, lineEnd(self, at) - at, line}, at)) return false;
+    if (!splice(self, {at, lineEnd(self, at) - at, line}, at)) return stayOnLine(self);
     settle(self, at, data(self, T::nLine));
     return true;
 }
@@ -129,7 +168,7 @@ bool insertLine(const Value& self, const std::string& line) {
         return true;
     }
     int64_t at = data(self, T::nOffset);
-    if (!splice(self, {at, 0, line + kCrLf}, at)) return false;
+    if (!splice(self, {at, 0, line + kCrLf}, at)) return stayOnLine(self);
     setData(self, T::nTLines, data(self, T::nTLines) + 1);
     settle(self, at, data(self, T::nLine));
     return true;
@@ -145,8 +184,8 @@ bool deleteLine(const Value& self) {
     fileio::Splice cut{at, end - at, {}};
     if (!last) cut.remove += static_cast<int64_t>(kCrLf.size());
     else if (at > 0) cut = {at - static_cast<int64_t>(kCrLf.size()), end - at + static_cast<int64_t>(kCrLf.size()), {}};
-    int64_t resume = last && at > 0 ? previousLineStart(self, at) : at;
-    if (!splice(self, cut, resume)) return false;
+    int64_t resume = last && at > 0 ? lineStartBefore(self, at - static_cast<int64_t>(kCrLf.size())) : at;
+    if (!splice(self, cut, resume)) return stayOnLine(self);
     setData(self, T::nTLines, lines - 1);
     settle(self, resume, last ? line - 1 : line);
     return true;
