@@ -128,4 +128,20 @@ TEST_F(Registry, AKeyWeMayOnlyReadOpensForReadingAndRefusesWrites) {
     EXPECT_EQ(win::registry::openKeyCount(), openBefore);
 }
 
+TEST_F(Registry, TaskManagerSwitchWritesTheUsersPolicy) {
+    const wchar_t* policy = L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+    auto stored = [&] {
+        DWORD value = 99, size = sizeof value;
+        RegGetValueW(HKEY_CURRENT_USER, policy, L"DisableTaskMgr", RRF_RT_REG_DWORD, nullptr, &value, &size);
+        return value;
+    };
+    int openBefore = win::registry::openKeyCount();
+    call("SETTASKMANAGER", {Value::logical(false)});
+    EXPECT_EQ(stored(), 1u);
+    call("SETTASKMANAGER", {Value::logical(true)});
+    EXPECT_EQ(stored(), 0u);
+    EXPECT_EQ(win::registry::openKeyCount(), openBefore);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, policy, L"DisableTaskMgr");
+}
+
 }  // namespace
