@@ -102,8 +102,8 @@ TEST(SerialPort, SettingsBecomeTheSystemsCodes) {
     const Case cases[] = {
         {0, 1, NOPARITY, false, ONESTOPBIT},
         {1, 2, ODDPARITY, true, TWOSTOPBITS},
-        {2, 3, MARKPARITY, true, ONE5STOPBITS},   // the Part's 2 is mark
-        {3, 1, EVENPARITY, true, ONESTOPBIT},     // and 3 even
+        {2, 3, MARKPARITY, true, ONE5STOPBITS},   // our 2 is the system's mark (3)
+        {3, 1, EVENPARITY, true, ONESTOPBIT},     // and our 3 its even (2)
     };
     for (const Case& c : cases) {
         DCB dcb{};
