@@ -36,5 +36,8 @@ void registerCreateErrorFunctions();   // classes/twindow.cpp: the creation erro
 void registerFileShellFunctions();     // function/fileshell.cpp: drives, dropped files, text widths
 void registerChooseFont();             // function/choosefont.cpp: CHOOSEFONT
 void registerFixSays();                // function/fixsays.cpp: FIXSAYS
+void registerSaveFunctions();          // function/savefuncs.cpp: ASAVE, AREAD, OREAD, ATOTEXT
+void registerDBufferEnd();             // function/dbufferend.cpp: DBUFFEREND
+void registerCpuName();                // function/cpuname.cpp: GETCPU
 
 }  // namespace win

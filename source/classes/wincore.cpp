@@ -38,6 +38,9 @@ void registerWindowLibrary() {
         registerFileShellFunctions,
         registerChooseFont,
         registerFixSays,
+        registerSaveFunctions,
+        registerDBufferEnd,
+        registerCpuName,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
