@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
@@ -180,6 +181,25 @@ TEST(WindowSave, ANestedFontIsWrittenInsideTheWindowsText) {
         << block;
     EXPECT_NE(block.find("\r\n   ENDOBJECT\r\n"), std::string::npos) << block;
     rt::send(arial, "End");
+    close(w);
+}
+
+TEST(WindowSave, GeneratedProgramRecreatesTheWindow) {
+    Value w = newSaveWindow({num(1), num(1), num(10), num(40), text("Hola")});
+    std::string prg = rt::send(w, "cGenPrg").str();
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = prg.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(prg.substr(at, end - at));
+    std::string rule = "//" + std::string(76, '-') + "//";
+    std::vector<std::string> expected = {"#include \"Lumtrax.ch\"", "static oWnd", rule, "function Main()",
+                                         "   local oBrush", "(the brush's own line)",
+                                         "   DEFINE WINDOW oWnd TITLE \"Hola\" ;", "      FROM   1,   1 TO  10,  40 ;",
+                                         "      BRUSH oBrush", "   ACTIVATE WINDOW oWnd", "return nil", rule};
+    ASSERT_EQ(lines.size(), expected.size()) << prg;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i != 5) EXPECT_EQ(lines[i], expected[i]);
+    EXPECT_EQ(lines[5].rfind("DEFINE BRUSH oBrush", 0), 0u) << lines[5];
+    EXPECT_TRUE(prg.ends_with(rule + "\r\n"));
     close(w);
 }
 
