@@ -11,6 +11,7 @@
 #include "runtime/lib/uitext.h"
 #include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
+#include "source/handles.h"
 
 namespace win {
 
@@ -82,7 +83,7 @@ Fresh freshInstance(const Value& obj) {
 
 // A fresh window goes at once (End would only post it a close); the default window stays.
 void endFresh(Fresh& f) {
-    if (HWND h = windowOf(f.obj)) DestroyWindow(h);
+    if (HWND h = toHwnd(getData(f.obj, "hWnd"))) DestroyWindow(h);
     else sendIf(f.obj, sel::End);
     winState().defaultWindow = f.defaultWindow;
 }

@@ -28,7 +28,8 @@ HWND holderWindow() { return windowOf(winState().toolTipHolder); }
 Value mShowToolTip(Frame& f) {
     const Value& s = f.self();
     WinState& st = winState();
-    if (st.toolTipHolder.isObject()) return Value();
+    if (st.toolTipHolder.isObject() && IsWindow(holderWindow())) return Value();   // one tip at a time
+    st.toolTipHolder = Value();   // a tip that went with its owner window
     Value tip = getData(s, WindowData::cToolTip);
     if (tip.deref().isBlock()) tip = rt::runtime().evalBlock(tip, {});
     const rt::ArrayData* parts = tip.deref().arr();
@@ -141,7 +142,7 @@ void endToolTip() {
     WinState& st = winState();
     Value holder = st.toolTipHolder;
     st.toolTipHolder = Value();
-    if (HWND h = windowOf(holder)) DestroyWindow(h);
+    if (HWND h = windowOf(holder); h && IsWindow(h)) DestroyWindow(h);
 }
 
 void addWindowToolTipMethods(rt::ClassBuilder& b) {

@@ -74,10 +74,10 @@ TEST(WindowDraw, SayAndBoxOnTheScreen) {
     GuiScript script;
     script.waitUntil([&] { return IsWindowVisible(win::windowOf(w)) != 0; }).then([&] {
         HWND h = win::windowOf(w);
-        colours = saveScreenshot(h, "say_box.bmp");
         ClientToScreen(h, &origin);
         corner = screenPixel(origin.x + 20, origin.y + 60);
         inside = screenPixel(origin.x + 21, origin.y + 61);
+        colours = saveScreenshot(h, "say_box.bmp");
         rt::send(w, "End");
     });
     script.run([&] { rt::send(w, "Activate"); });

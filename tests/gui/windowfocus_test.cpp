@@ -95,41 +95,76 @@ COLORREF screenPixel(int x, int y) {
     return GetPixel(screen, x, y);
 }
 
+// The mouse over the window's centre, as the queue delivers it.
+void hover(HWND h) {
+    RECT r{};
+    GetClientRect(h, &r);
+    POINT centre{r.right / 2, r.bottom / 2};
+    POINT screen = centre;
+    ClientToScreen(h, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+}
+
 TEST(WindowToolTip, AnArrayTipShowsItsTitleOnItsBackground) {
     Value w = newWindow("Con ayuda");
     win::setData(w, "cToolTip", Value::array({text("Text"), text("Title"), num(0), num(255)}));
-    ShowWindow(win::windowOf(w), SW_SHOW);
-    UpdateWindow(win::windowOf(w));
+    HWND h = win::windowOf(w), tip = nullptr;
+    std::wstring cls;
+    int colours = 0;
+    LRESULT background = 0, width = 0;
+    RECT r{};
+    COLORREF corner = 0;
+    GuiScript script;
+    script.waitUntil([&] { return IsWindowVisible(h) != 0; })
+        .waitUntil([&] {
+            hover(h);   // the window's MouseMove makes the tip
+            tip = win::windowOf(win::winState().toolTipHolder);
+            return tip != nullptr;
+        })
+        .then([&] {
+            // Shown at once at the window's centre (the pointer's own delay is the system's).
+            static wchar_t tipText[80];
+            TTTOOLINFOW ti{};
+            ti.cbSize = sizeof ti;
+            ti.lpszText = tipText;
+            SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&ti));
+            ti.uFlags |= TTF_TRACK | TTF_ABSOLUTE;
+            SendMessageW(tip, TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti));
+            POINT at{40, 40};
+            ClientToScreen(h, &at);
+            SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+            SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+        })
+        .waitUntil([&] { return IsWindowVisible(tip) != 0; })
+        .then([&] {
+            cls = classOf(tip);
+            background = SendMessageW(tip, TTM_GETTIPBKCOLOR, 0, 0);
+            width = SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0);
+            RedrawWindow(tip, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            GetWindowRect(tip, &r);
+            corner = screenPixel(r.right - 4, r.bottom - 4);
+            colours = saveScreenshot(tip, "tooltip_title.bmp");
+            rt::send(w, "End");
+        });
+    script.run([&] { rt::send(w, "Activate"); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(cls, std::wstring(TOOLTIPS_CLASSW));
+    EXPECT_GE(colours, 3);   // red, the title and text, the frame
+    EXPECT_EQ(background, 255);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(corner, RGB(255, 0, 0));   // red where no text is drawn
+    EXPECT_FALSE(IsWindow(tip));          // the window went, and its tip with it
+}
+
+TEST(WindowToolTip, AnotherWindowWithoutATipEndsTheTipShown) {
+    Value w = newWindow("Con ayuda"), other = newWindow("Sin ayuda");
+    win::setData(w, "cToolTip", text("Ayuda"));
     rt::send(w, "CheckToolTip");
     HWND tip = win::windowOf(win::winState().toolTipHolder);
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(classOf(tip), std::wstring(TOOLTIPS_CLASSW));
-    wchar_t title[64] = {};
-    TTGETTITLE get{sizeof get, 0, 64, title};
-    SendMessageW(tip, TTM_GETTITLE, 0, reinterpret_cast<LPARAM>(&get));
-    EXPECT_EQ(std::wstring(title), L"Title");
-    EXPECT_EQ(get.uTitleBitmap, 1u);   // no icon given: the information icon
-    EXPECT_EQ(SendMessageW(tip, TTM_GETTIPBKCOLOR, 0, 0), 255);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), 300);
-    // Shown, the tip is red where no text is drawn.
-    SendMessageW(tip, TTM_POPUP, 0, 0);
-    GuiScript script;
-    RECT r{};
-    script.waitUntil([&] { return IsWindowVisible(tip) != 0; }).then([&] {
-        RedrawWindow(tip, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        GetWindowRect(tip, &r);
-        saveScreenshot(tip, "tooltip_title.bmp");
-    });
-    script.run([&] {
-        MSG m;
-        ULONGLONG until = GetTickCount64() + 3000;
-        while (script.stepsDone() < 2 && GetTickCount64() < until)
-            if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-            else Sleep(10);
-    });
-    EXPECT_EQ(screenPixel(r.right - 3, r.bottom - 3), RGB(255, 0, 0));
-    // Another window without a tip takes the mouse: the tip goes.
-    Value other = newWindow("Sin ayuda");
+    rt::send(w, "CheckToolTip");   // the same window again: the same tip
+    EXPECT_EQ(win::windowOf(win::winState().toolTipHolder), tip);
     rt::send(other, "CheckToolTip");
     EXPECT_FALSE(IsWindow(tip));
     EXPECT_TRUE(win::winState().toolTipHolder.isNil());

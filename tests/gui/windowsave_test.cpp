@@ -197,7 +197,9 @@ TEST(WindowSave, GeneratedProgramRecreatesTheWindow) {
                                          "      BRUSH oBrush", "   ACTIVATE WINDOW oWnd", "return nil", rule};
     ASSERT_EQ(lines.size(), expected.size()) << prg;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (i != 5) EXPECT_EQ(lines[i], expected[i]);
+        if (i != 5) {
+            EXPECT_EQ(lines[i], expected[i]);
+        }
     EXPECT_EQ(lines[5].rfind("DEFINE BRUSH oBrush", 0), 0u) << lines[5];
     EXPECT_TRUE(prg.ends_with(rule + "\r\n"));
     close(w);
