@@ -40,5 +40,8 @@ void registerRegistryFunctions();      // function/registryfuncs.cpp: REGOPENKEY
 void registerTReg32();                 // classes/treg32.cpp
 void registerSerialFunctions();        // function/serialfuncs.cpp: INIT_PORT, INCHR, OUTCHR, ...
 void registerOleFunctions();           // function/olefuncs.cpp: OLEGETPROPERTY, OLESETPROPERTY, OLEINVOKE
+void registerSaveFunctions();          // function/savefuncs.cpp: ASAVE, AREAD, OREAD, ATOTEXT
+void registerDBufferEnd();             // function/dbufferend.cpp: DBUFFEREND
+void registerCpuName();                // function/cpuname.cpp: GETCPU
 
 }  // namespace win

@@ -37,6 +37,11 @@ rt::Value switchArg(bool& flag, const rt::Frame& f, bool onlyAlone) {
     return rt::Value::logical(old);
 }
 
+rt::Value callIfDefined(const char* name, std::initializer_list<rt::Value> args) {
+    rt::Symbol* sym = rt::runtime().symbols.find(name);
+    return sym && sym->defined() ? rt::runtime().call(name, args) : rt::Value();
+}
+
 HWND windowOf(const rt::Value& obj) { return toHwnd(getData(obj, WindowData::hWnd)); }
 
 }  // namespace win

@@ -60,6 +60,9 @@ void setRectData(const rt::Value& obj, int64_t top, int64_t left, int64_t bottom
     setData(obj, E::nRight, rt::Value::integer(right));
 }
 
+// Calls a function by name when it is defined (one the application may give); nil otherwise.
+rt::Value callIfDefined(const char* name, std::initializer_list<rt::Value> args);
+
 // Handle kept in hWnd (0 when missing).
 HWND windowOf(const rt::Value& obj);
 

@@ -201,14 +201,14 @@ Value mResized(Frame& f) {
     return sel::New(rt::runtime().call("TBRUSH"), {Value(), Value(), Value(), Value(), copy});
 }
 
-Value mSave(Frame& f) { return Value::string(saveObject(f.self())); }
+Value mSave(Frame& f) { return savedOrRefused(saveObject(f.self()), "TBRUSH:SAVE"); }
 
 Value mLoad(Frame& f) {
     if (f.arg(1).isString()) loadObject(f.self(), f.arg(1).str());
     return f.self();
 }
 
-Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oBrush", static_cast<int>(f.arg(1).asInt64()))); }
+Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oBrush", static_cast<int>(f.arg(1).asInt64()), true)); }
 
 // TPen: New(nStyle = 0, nWidth = 1, nColor = 0, oDevice); not shared.
 Value penNew(Frame& f) {

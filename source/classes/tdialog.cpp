@@ -529,6 +529,12 @@ Value mGetHotPos(Frame& f) {
     return num(0);
 }
 
+// AdjTop: docks the dialog at its parent's top edge.
+Value mAdjTop(Frame& f) {
+    dockTop(windowOf(f.self()));
+    return Value();
+}
+
 }  // namespace
 
 Value createDialogErrorFn(Frame& f) { return createDialogError(f.arg(1)); }
@@ -537,7 +543,7 @@ void registerTDialog() {
     rt::ClassBuilder b("TDialog", {"TWindow"});
     b.classData("lRegistered", "Logical");
     b.dataList<DialogData>();
-    b.method("New", mNew).method("Define", mDefine).method("Activate", mActivate).method("AdjTop", nothing);
+    b.method("New", mNew).method("Define", mDefine).method("Activate", mActivate).method("AdjTop", mAdjTop);
     b.method("ChangeFocus", mChangeFocus).method("Close", mClose).method("Command", mCommand);
     b.method("cToChar", mCToChar).method("DefControl", mDefControl).method("Destroy", mDestroy);
     b.method("Display", mDisplay).method("End", mEnd).method("EraseBkGnd", mEraseBkGnd).method("GetHotPos", mGetHotPos);

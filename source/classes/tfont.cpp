@@ -281,14 +281,14 @@ Value mCGenPrg(Frame& f) {
     return Value::string(out + " )");
 }
 
-Value mSave(Frame& f) { return Value::string(saveObject(f.self())); }
+Value mSave(Frame& f) { return savedOrRefused(saveObject(f.self()), "TFONT:SAVE"); }
 
 Value mLoad(Frame& f) {
     if (f.arg(1).isString()) loadObject(f.self(), f.arg(1).str());
     return f.self();
 }
 
-Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oFont", static_cast<int>(f.arg(1).asInt64()))); }
+Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oFont", static_cast<int>(f.arg(1).asInt64()), true)); }
 
 }  // namespace
 

@@ -291,6 +291,10 @@ void registerTWindow() {
     b.method("HandleEvent", mHandleEvent).method("lWhen", mLWhen).method("lValid", mLValid);
     addWindowEventMethods(b);
     addWindowHelperMethods(b);
+    addWindowDrawMethods(b);
+    addWindowGeometryMethods(b);
+    addWindowToolTipMethods(b);
+    addWindowSaveMethods(b);
     b.build();
 }
 

@@ -9,8 +9,19 @@ namespace win {
 
 // TWindow's HandleEvent table and default event methods (twindow_events.cpp).
 void addWindowEventMethods(rt::ClassBuilder& b);
-// TWindow's geometry, colour, font and focus-navigation helpers (twindow_helpers.cpp).
+// TWindow's colours, fonts, texts, menus, controls and focus navigation (twindow_helpers.cpp).
 void addWindowHelperMethods(rt::ClassBuilder& b);
+// TWindow's device context and drawing (twindow_draw.cpp).
+void addWindowDrawMethods(rt::ClassBuilder& b);
+// TWindow's position, size and show state (twindow_geometry.cpp).
+void addWindowGeometryMethods(rt::ClassBuilder& b);
+// TWindow's tool tips and help (twindow_tooltip.cpp).
+void addWindowToolTipMethods(rt::ClassBuilder& b);
+// TWindow's save formats (twindow_save.cpp).
+void addWindowSaveMethods(rt::ClassBuilder& b);
+
+// Ends the tool tip shown, if any (the mouse left, the focus went, a menu opened).
+void endToolTip();
 
 // TWindow's HandleEvent for a subclass that falls back to it.
 rt::Value windowHandleEvent(const rt::Value& self, int64_t msg, const rt::Value& wParam, const rt::Value& lParam);

@@ -177,6 +177,7 @@ Value mGotFocus(Frame& f) {
 Value mLostFocus(Frame& f) {
     const Value& s = self(f);
     setData(s, WindowData::lFocused, Value::logical(false));
+    endToolTip();
     if (!isBlockData(s, WindowData::bLostFocus)) return Value();
     return evalIfBlock(s, WindowData::bLostFocus, {s, f.arg(1)});
 }
@@ -409,11 +410,6 @@ Value mDdeExecute(Frame& f) {
 }
 
 // DdeAck and DdeTerminate go to the DDE client functions when they are there.
-Value callIfDefined(const char* name, std::initializer_list<Value> args) {
-    rt::Symbol* sym = rt::runtime().symbols.find(name);
-    return sym && sym->defined() ? rt::runtime().call(name, args) : Value();
-}
-
 Value mDdeAck(Frame& f) { return callIfDefined("DDEACK", {f.arg(1), f.arg(2)}); }
 Value mDdeTerminate(Frame& f) { return callIfDefined("DDETERMINATE", {f.arg(1)}); }
 
@@ -431,7 +427,7 @@ void addWindowEventMethods(rt::ClassBuilder& b) {
     b.method("NcActivate", mNcActivate).method("KeyDown", mKeyDown).method("KeyChar", mKeyChar);
     b.method("Command", mCommand).method("SysCommand", mSysCommand).method("Timer", mTimer);
     b.method("HScroll", mHScroll).method("VScroll", mVScroll);
-    b.method("InitMenuPopup", nothing).method("MenuSelect", nothing).method("MenuChar", nothing);
+    b.method("InitMenuPopup", nothing).method("MenuChar", nothing);
     b.method("DrawItem", nothing).method("MeasureItem", nothing).method("CtlColor", mCtlColor);
     b.method("MouseMove", mMouseMove).method("LButtonDown", blockWithArgsSelf<WindowData::bLClicked, 3>);
     b.method("LButtonUp", mLButtonUp).method("LDblClick", blockWithArgsSelf<WindowData::bLDblClick, 3>);
@@ -444,7 +440,7 @@ void addWindowEventMethods(rt::ClassBuilder& b) {
     b.method("AsyncSelect", blockWithArgs<WindowData::bSocket>).method("TaskBar", blockWithArgs<WindowData::bTaskBar>);
     b.method("DdeInitiate", mDdeInitiate).method("DdeExecute", mDdeExecute).method("DdeAck", mDdeAck);
     b.method("DdeTerminate", mDdeTerminate).method("PaletteChanged", nothing).method("QueryNewPalette", mQueryNewPalette);
-    b.method("Help", nothing).method("HelpF1", nothing).method("GetDlgCode", nothing).method("NcPaint", nothing);
+    b.method("GetDlgCode", nothing).method("NcPaint", nothing);
     b.method("Inspect", nothing).method("VbxFireEvent", nothing);
     b.method("Copy", blockWithSelf<WindowData::bCopy>)
         .method("Delete", blockWithSelf<WindowData::bDelete>)

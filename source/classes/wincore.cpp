@@ -42,6 +42,9 @@ void registerWindowLibrary() {
         registerTReg32,
         registerSerialFunctions,
         registerOleFunctions,
+        registerSaveFunctions,
+        registerDBufferEnd,
+        registerCpuName,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

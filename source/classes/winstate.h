@@ -8,9 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "runtime/value.h"
+#include "source/winapi/gdi.h"
 
 namespace win {
 
@@ -69,6 +72,14 @@ struct WinState {
     HMODULE resourceModule = nullptr;
     std::vector<ATOM> resourceAtoms;
     std::vector<HMODULE> resourceModules;
+
+    // Tool tips: the holder (a window object over the tool-tip control shown), the window whose
+    // tip is current and its parent, and the guard against re-entering help.
+    rt::Value toolTipHolder, toolTipWindow;
+    HWND toolTipParent = nullptr;
+    bool inHelp = false;
+    // The device contexts that windows took with GetDC and keep until their last ReleaseDC.
+    std::map<HWND, std::unique_ptr<gdi::DeviceContext>> heldContexts;
 
     // A BREAK or QUIT raised inside a window procedure waits here until the loop that
     // dispatched the message is back in C++ code that may unwind.

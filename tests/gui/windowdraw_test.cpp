@@ -1,0 +1,167 @@
+// Drawing on a window (its context, Say, Box, its image as a file) and the window core's small
+// functions (DBUFFEREND, GETCPU, a dialog docked at the top).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/classes/winstate.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+Value num(int64_t n) { return Value::integer(n); }
+Value text(const char* s) { return Value::string(s); }
+
+Value newWindow(const char* title) {
+    return rt::send(rt::runtime().call("TWINDOW"), "New", {num(1), num(1), num(14), num(50), text(title)});
+}
+
+COLORREF screenPixel(int x, int y) {
+    win::gdi::WindowContext screen(nullptr);
+    return GetPixel(screen, x, y);
+}
+
+// Stand-ins for the drawing functions of the graphics library, when it is not linked in.
+void defineIfMissing(const char* name, rt::NativeFn fn) {
+    rt::Symbol* s = rt::runtime().symbols.find(name);
+    if (!s || !s->defined()) rt::runtime().symbols.defineLibrary(name, fn);
+}
+
+Value standInSay(rt::Frame& f) {
+    HDC dc = win::toHandle<HDC>(f.arg(2));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SetTextColor(dc, static_cast<COLORREF>(f.arg(6).asInt64()));
+    SetBkColor(dc, static_cast<COLORREF>(f.arg(7).asInt64()));
+    std::wstring s(f.arg(5).str().begin(), f.arg(5).str().end());
+    TextOutW(dc, static_cast<int>(f.arg(4).asInt64() * tm.tmAveCharWidth), static_cast<int>(f.arg(3).asInt64() * tm.tmHeight),
+             s.c_str(), static_cast<int>(s.size()));
+    return Value();
+}
+
+Value standInBox(rt::Frame& f) {
+    HDC dc = win::toHandle<HDC>(f.arg(1));
+    RECT r{static_cast<LONG>(f.arg(3).asInt64()), static_cast<LONG>(f.arg(2).asInt64()),
+           static_cast<LONG>(f.arg(5).asInt64()) + 1, static_cast<LONG>(f.arg(4).asInt64()) + 1};
+    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return Value();
+}
+
+TEST(WindowDraw, SayAndBoxOnTheScreen) {
+    defineIfMissing("WSAY", standInSay);
+    defineIfMissing("WNDBOX", standInBox);
+    Value w = newWindow("Dibujo");
+    rt::send(w, "SetColor", {num(0), num(RGB(255, 255, 255))});
+    win::setData(w, "bPainted", rt::nativeBlock([&](rt::Frame&) {
+        rt::send(w, "Say", {num(1), num(2), text("Hola mundo"), num(RGB(0, 0, 160))});
+        rt::send(w, "Box", {num(60), num(20), num(120), num(200)});
+        return Value();
+    }));
+    int colours = 0;
+    POINT origin{0, 0};
+    COLORREF corner = 0, inside = 0;
+    GuiScript script;
+    script.waitUntil([&] { return IsWindowVisible(win::windowOf(w)) != 0; }).then([&] {
+        HWND h = win::windowOf(w);
+        ClientToScreen(h, &origin);
+        corner = screenPixel(origin.x + 20, origin.y + 60);
+        inside = screenPixel(origin.x + 21, origin.y + 61);
+        colours = saveScreenshot(h, "say_box.bmp");
+        rt::send(w, "End");
+    });
+    script.run([&] { rt::send(w, "Activate"); });
+    EXPECT_GE(colours, 3);   // the pane, the black frame and the blue text at least
+    EXPECT_EQ(corner, RGB(0, 0, 0));
+    EXPECT_EQ(inside, RGB(255, 255, 255));
+    EXPECT_EQ(win::getData(w, "nPaintCount").asInt64(), 0);   // every context given back
+}
+
+// A packed DIB stand-in: any movable block (the writer below only answers).
+Value standInDib(rt::Frame&) { return win::handleValue(GlobalAlloc(GMEM_MOVEABLE, 64)); }
+
+TEST(WindowDraw, SaveToBmpAnswersTheWriteNotAnOldFile) {
+    defineIfMissing("DIBFROMBITMAP", standInDib);
+    static bool writeWorks = true;
+    static std::string written;
+    rt::Binding saved = rt::runtime().symbols.bindNative("DIBWRITE", [](rt::Frame& f) {
+        written = f.arg(1).str();
+        return Value::logical(writeWorks);
+    });
+    std::FILE* old = std::fopen("old_window.bmp", "wb");
+    ASSERT_NE(old, nullptr);
+    std::fclose(old);
+    Value w = newWindow("Imagen");
+    ShowWindow(win::windowOf(w), SW_SHOW);
+    writeWorks = false;
+    EXPECT_FALSE(rt::send(w, "SaveToBmp", {text("old_window.bmp")}).asLogical());
+    EXPECT_EQ(written, "old_window.bmp");
+    writeWorks = true;
+    EXPECT_TRUE(rt::send(w, "SaveToBmp", {text("old_window.bmp")}).asLogical());
+    rt::runtime().symbols.restore("DIBWRITE", saved);
+    std::remove("old_window.bmp");
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(WindowDraw, GetDCIsTakenOnceAndGivenBackAtTheLastRelease) {
+    Value w = newWindow("Contexto");
+    Value first = rt::send(w, "GetDC"), second = rt::send(w, "GetDC");
+    EXPECT_NE(first.asInt64(), 0);
+    EXPECT_EQ(first.asInt64(), second.asInt64());
+    rt::send(w, "ReleaseDC");
+    EXPECT_EQ(win::getData(w, "hDC").asInt64(), first.asInt64());
+    rt::send(w, "ReleaseDC");
+    EXPECT_TRUE(win::getData(w, "hDC").isNil());
+    EXPECT_TRUE(win::winState().heldContexts.empty());
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(WindowCore, DBufferEndHandsTheContextToTheEndOfBuffering) {
+    static Value ended;
+    rt::Binding saved = rt::runtime().symbols.bindNative("LXDISPEND", [](rt::Frame& f) {
+        ended = f.arg(1);
+        return num(77);
+    });
+    Value disp = Value::array({num(1), num(2), num(3), num(4), num(5)});
+    EXPECT_EQ(rt::runtime().call("DBUFFEREND", {num(99), disp}).asInt64(), 77);
+    rt::runtime().symbols.restore("LXDISPEND", saved);
+    ASSERT_TRUE(ended.isArray());
+    EXPECT_TRUE(ended.identical(disp));
+    EXPECT_EQ(disp.arr()->items[2].asInt64(), 99);
+}
+
+TEST(WindowCore, GetCpuReadsTheProcessorNameWithoutItsZeros) {
+    std::string cpu = rt::runtime().call("GETCPU").str();
+    EXPECT_FALSE(cpu.empty());
+    EXPECT_EQ(cpu.find('\0'), std::string::npos);
+}
+
+TEST(WindowCore, ADialogDocksAtItsParentsTop) {
+    Value w = newWindow("Marco");
+    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 30, 40, 100, 25, win::windowOf(w), nullptr,
+                                 nullptr, nullptr);
+    Value dlg = rt::runtime().call("TDIALOG");
+    win::setData(dlg, "hWnd", win::handleValue(child));
+    rt::send(dlg, "AdjTop");
+    RECT client{}, placed{};
+    GetClientRect(win::windowOf(w), &client);
+    GetWindowRect(child, &placed);
+    MapWindowPoints(HWND_DESKTOP, win::windowOf(w), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, -1);
+    EXPECT_EQ(placed.top, -1);
+    EXPECT_EQ(placed.right - placed.left, client.right + 2);
+    EXPECT_EQ(placed.bottom - placed.top, 25);
+    DestroyWindow(win::windowOf(w));
+}
+
+}  // namespace
