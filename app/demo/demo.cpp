@@ -32,7 +32,7 @@ constexpr const char* kOptionalTables[][2] = {
     {"nmvCesan.ini", "NMVCESAN.TBL"}, {"nmHisLiq.ini", "NMHISLIQ.DBF"}, {"nmPrestm.ini", "NMPRESTM.DBF"}};
 
 bool createTable(const tables::TableDef& t, std::string& error) {
-    rtCall("DBCREATE", {str(t.file), tables::structureOf(t)});
+    Table::create(t.file, tables::structureOf(t));
     if (!fileExists(t.file)) {
         error = "no se pudo crear " + t.file;
         return false;
@@ -103,7 +103,7 @@ bool writeMenu(std::string& error) {
             } else if (std::string(r.type) == "1") {
                 ++item;
             }
-            rtCall("DBAPPEND");
+            Table::current().appendAlone();
             putField("POSITION", Value::integer(position));
             putField("TYPE", str(r.type));
             putField("TEXT", str(r.text));
@@ -130,7 +130,7 @@ bool writeRegister(int companies, std::string& error) {
     }
     int64_t year = rtCall("YEAR", {rtCall("DATE")}).asInt64();
     for (int n = 1; n <= companies; ++n) {
-        rtCall("DBAPPEND");
+        Table::current().appendAlone();
         putField("ID_EMP", str((n < 10 ? "0" : "") + std::to_string(n)));
         putField("EMPRESA", str(rt::uiText<u8"Empresa de Demostración "> + std::to_string(n)));
         putField("FECHA_INI", rtCall("STOD", {str(std::to_string(year) + "0101")}));
@@ -249,7 +249,7 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
     ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeMenu(error) &&
          writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error);
     for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);
-    rtCall("DBCLOSEALL");
+    Table::closeAll();
     fs::current_path(previous, ec);
     return ok;
 }

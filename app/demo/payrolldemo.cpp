@@ -155,7 +155,7 @@ bool fillTable(const std::string& folder, const char* file, std::string& error, 
         ScopedTable t(folder + file, "DEMOFILL", false);
         if (!t.open()) return fail(error, "abrir " + folder + file);
         fill();
-        rtCall("DBCOMMIT");
+        t->commit();
     }
     return indexOf(file, folder, error);
 }
@@ -211,7 +211,7 @@ DemoEmployee employeeFor(int i) {
 void writeEmployee(int i, int year) {
     Dice d(static_cast<uint32_t>(i) + 7777u);
     DemoEmployee e = employeeFor(i);
-    rtCall("DBAPPEND");
+    Table::current().appendAlone();
     putField("CODTRA", str(e.code));
     putField("APELLIDO", str(kSurnames[d.below(12)]));
     putField("APELLIDO2", str(kSurnames[d.below(12)]));
@@ -259,7 +259,7 @@ char companyPayType(const std::string& companyAppFolder) {
     if (!reg.open()) return type;
     std::string folder = companyAppFolder;
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
+    for (reg->goTop(); !reg->eof(); reg->skip())
         if (fieldText("CAMINO") == folder && !fieldText("TIPO_NOM").empty()) type = fieldText("TIPO_NOM")[0];
     return type;
 }
@@ -275,7 +275,7 @@ std::vector<Cut> firstPeriods(char type, int year) {
 }
 
 void writeVariation(const std::string& employee, const char* conceptCode, const Cut& cut, double v1, double v2 = 0) {
-    rtCall("DBAPPEND");
+    Table::current().appendAlone();
     putField("CODTRA", str(employee));
     putField("CODCON", str(conceptCode));
     putField("CORTE", cut.to);
@@ -288,7 +288,7 @@ void writeVariation(const std::string& employee, const char* conceptCode, const 
 bool writeConcepts(const std::string& folder, std::string& error) {
     if (!fillTable(folder, "NMCONCEP.DBF", error, [] {
             for (const DemoConcept& c : demoConcepts()) {
-                rtCall("DBAPPEND");
+                Table::current().appendAlone();
                 putField("CODCON", str(c.code));
                 putField("NOMCON", str(c.name));
                 putField("COND", str(c.cond));
@@ -307,7 +307,7 @@ bool writeConcepts(const std::string& folder, std::string& error) {
                 for (size_t at = typed.find(var); at != std::string::npos; at = typed.find(var, at + 1))
                     typed.replace(at, var.size(), std::string("{") + c.prompts[n] + "}");
             }
-            rtCall("DBAPPEND");
+            Table::current().appendAlone();
             putField("CODCON", str(c.code));
             putField("NOMCON", str(c.name));
             putField("CALC", str(typed));
@@ -320,7 +320,7 @@ bool writeConcepts(const std::string& folder, std::string& error) {
 bool writeConstants(const std::string& folder, std::string& error) {
     return fillTable(folder, "NMCONSTA.DBF", error, [] {
         for (const Constant& c : demoConstants()) {
-            rtCall("DBAPPEND");
+            Table::current().appendAlone();
             putField("CONST", str(c.name));
             putField("DETALLE", str(c.detail));
             putField("TIPO", str(c.type));
@@ -332,7 +332,7 @@ bool writeConstants(const std::string& folder, std::string& error) {
 // The user table RETFT: its catalogue row, its fields and its data file NMVRETFT.TBL.
 bool writeWithholdingTable(const std::string& folder, std::string& error) {
     if (!fillTable(folder, "NMHTABLA.DBF", error, [] {
-            rtCall("DBAPPEND");
+            Table::current().appendAlone();
             putField("CODTABLA", str("RETFT"));
             putField("DESCRIP", str("TABLA DE RETENCION EN LA FUENTE (UVT)"));
             putField("FILENAME", str("NMVRETFT"));
@@ -340,7 +340,7 @@ bool writeWithholdingTable(const std::string& folder, std::string& error) {
         return false;
     if (!fillTable(folder, "NMRTABLA.DBF", error, [] {
             for (const char* field : {"DESDE", "PORC"}) {
-                rtCall("DBAPPEND");
+                Table::current().appendAlone();
                 putField("CODTABLA", str("RETFT"));
                 putField("CAMPO", str(field));
                 putField("TIPO", str("N"));
@@ -349,12 +349,12 @@ bool writeWithholdingTable(const std::string& folder, std::string& error) {
         }))
         return false;
     std::string file = folder + "NMVRETFT.TBL";
-    rtCall("DBCREATE", {str(file), Value::array({Value::array({str("DESDE"), str("N"), Value::integer(10), Value::integer(2)}),
-                                                 Value::array({str("PORC"), str("N"), Value::integer(10), Value::integer(2)})})});
+    Table::create(file, Value::array({Value::array({str("DESDE"), str("N"), Value::integer(10), Value::integer(2)}),
+                                      Value::array({str("PORC"), str("N"), Value::integer(10), Value::integer(2)})}));
     ScopedTable t(file, "DEMOTBL", false);
     if (!t.open()) return fail(error, "crear " + file);
     for (const auto& b : kBrackets) {
-        rtCall("DBAPPEND");
+        Table::current().appendAlone();
         putField("DESDE", num(b[0]));
         putField("PORC", num(b[1]));
     }
@@ -404,7 +404,7 @@ bool addPayrollData(const std::string& companyAppFolder, int employees, std::str
             DemoEmployee e = employeeFor(i);
             if (!e.loan) continue;
             double amount = 1000000.0 + 250000.0 * (i % 9);
-            rtCall("DBAPPEND");
+            Table::current().appendAlone();
             putField("CODTRA", str(e.code));
             putField("FECHCORTE", cuts[0].to);
             putField("FECH_PRM", day(year - 1, 12, 1));

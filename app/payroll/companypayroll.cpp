@@ -42,20 +42,17 @@ public:
         {
             ScopedTable t(file, "nmFecNom_", true);
             if (!t.open()) return false;
-            structure = rtCall("DBSTRUCT");
+            structure = t->structure();
         }
-        if (rtCall("SELECT", {str("nmFecNom")}).asInt64() > 0) {
-            rtCall("DBSELECTAREA", {str("nmFecNom")});
-            rtCall("DBCLOSEAREA");
-        }
+        Table::byAlias("nmFecNom").close();
         std::string copy = textVar("G_CAMINO") + "FECNOM_" + textVar("ESTACION") + ".DBF";
         if (fileExists(copy)) rtCall("FERASE", {str(copy)});
-        rtCall("DBCREATE", {str(copy), structure});
-        if (!rtCall("DBUSEAREA", {Value::logical(true), Value(), str(copy), str("nmFecNom"), Value::logical(false)})
-                 .asLogical())
-            return false;
+        Table::create(copy, structure);
+        if (!Table::open(copy, "nmFecNom", false, Table::OpenIn::FreeArea)) return false;
+        // APPEND FROM by name: the command's own function matches the fields by name and
+        // converts their values.
         rtCall("__DBAPP", {str(file)});
-        rtCall("DBAPPEND");
+        Table::current().appendAlone();
         putField("FECHA_DES", Value::date(next.start));
         putField("FECHA_HAS", Value::date(next.end));
         Table::current().goTop();

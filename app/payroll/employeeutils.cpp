@@ -60,12 +60,13 @@ Value fnFormy(rt::Frame& f) {
     return Value::string("        ");
 }
 
-// VALCAMPOS(any, n) -> field n + 40 of the current employee row as text.
+// VALCAMPOS(any, n) -> field n + 40 of the current employee row (of the current area's row
+// while NMCTATRA is not open) as text.
 Value fnValCampos(rt::Frame& f) {
-    Table employees = Table::byAlias("NMCTATRA");
-    AreaKeeper keep;
-    if (employees.isOpen()) employees.select();
-    Value v = call("FIELDGET", {Value::integer(f.arg(2).asInt64() + kExtraFieldOffset)});
+    Table row = Table::byAlias("NMCTATRA");
+    if (!row.isOpen()) row = Table::current();
+    const int64_t n = f.arg(2).asInt64() + kExtraFieldOffset;
+    Value v = row.isOpen() && n >= 1 && n <= row.fieldCount() ? row.getAt(static_cast<int>(n)) : Value();
     if (v.isString()) return v;
     if (v.isNumber()) return call("STR", {v});
     if (v.isDate()) return call("DTOC", {v});

@@ -120,18 +120,14 @@ bool openBounded(const std::string& alias, const std::string& file, const std::s
                  const std::vector<std::string>& indexFiles) {
     if (!automaticMode()) return openTable(alias, file, mode, indexFiles);
     if (aliasInUse(alias)) return false;
-    rt::Runtime& r = rt::runtime();
     bool shared = mode.empty() || (mode[0] != 'E' && mode[0] != 'e');
     for (int i = 0; i < kOpenTries; ++i) {
         if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kOpenPauseMs));
-        int64_t area = r.call("SELECT", {Value::integer(0)}).asInt64();
-        if (area < 1 || area > kBookkeptAreas) return false;
-        r.call("DBSELECTAREA", {Value::integer(area)});
-        r.call("NETERR", {Value::logical(false)});
-        if (r.call("DBUSEAREA", {Value::logical(false), Value(), Value::string(file), Value::string(alias),
-                                 Value::logical(shared)})
-                .asLogical())
-            return setIndex(indexFiles);
+        Table slot = Table::firstFree();
+        if (slot.area() < 1 || slot.area() > kBookkeptAreas) return false;
+        slot.select();
+        rt::runtime().netErr = false;
+        if (Table::open(file, alias, shared, Table::OpenIn::CurrentArea)) return setIndex(indexFiles);
     }
     return false;
 }
@@ -202,12 +198,10 @@ bool openJournal() {
     const tables::TableDef* def = tables::findTable(kJournalFile);
     if (!def) return false;
     AreaKeeper keep;
-    rt::Runtime& r = rt::runtime();
     if (!fileExists(file)) {
-        r.call("DBCREATE", {Value::string(file), tables::structureOf(*def)});
+        Table::create(file, tables::structureOf(*def));
         if (!openTable(kJournalAlias, file, "E", {})) return false;
-        for (const tables::Tag& tag : def->tags)
-            r.call("ORDCREATE", {Value::string(companyFile(tag.bag)), Value::string(tag.name), Value::string(tag.key)});
+        for (const tables::Tag& tag : def->tags) Table::current().createOrder(companyFile(tag.bag), tag.name, tag.key);
         closeOpenedTable(kJournalAlias);
     }
     std::vector<std::string> bags;

@@ -54,7 +54,7 @@ bool replaceDictionary(const std::string& file, const Value& structure, const st
     std::string temp = temporaryName(file);
     std::string nativeTemp = rt::paths::resolve(temp);
     rt::fileio::eraseFile(nativeTemp);
-    rtCall("DBCREATE", {Value::string(temp), structure});
+    Table::create(temp, structure);
     {
         ScopedTable out(temp, "NMQRYNEW", false);
         if (!out.open()) {
@@ -62,7 +62,7 @@ bool replaceDictionary(const std::string& file, const Value& structure, const st
             return false;
         }
         for (const DictionaryRow& r : rows) {
-            rtCall("DBAPPEND");
+            out->appendAlone();
             if (!r.name.isNil()) putField("FIELD_NAME", r.name);
             if (!r.type.isNil()) putField("FIELD_TYPE", r.type);
             if (!r.length.isNil()) putField("FIELD_LEN", r.length);
@@ -71,7 +71,7 @@ bool replaceDictionary(const std::string& file, const Value& structure, const st
             putField("APODO", Value::string(r.alias));
             putField("ABREV", Value::string(r.kind));
         }
-        rtCall("DBCOMMIT");
+        out->commit();
     }
     if (rt::fileio::renameOver(nativeTemp, rt::paths::resolve(file)) != rt::fileio::err::None) {
         rt::fileio::eraseFile(nativeTemp);
@@ -96,13 +96,13 @@ bool rebuildQueryDictionary() {
         ScopedTable dictionary(dictionaryFile, "NMQRY1", false);
         if (structure.open() && dictionary.open()) {
             dictionary.select();
-            Value layout = rtCall("DBSTRUCT");
+            Value layout = dictionary->structure();
             dictionary.close();   // renamed over below: no handle may stay open on it
             structure.select();
             done = replaceDictionary(dictionaryFile, layout, dictionaryRows());
         }
     }
-    rtCall("DBCLOSEALL");
+    Table::closeAll();
     return done;
 }
 

@@ -51,7 +51,10 @@ UserTable::~UserTable() {
 
 std::string UserTable::keyField(const rt::Value& named) const {
     std::string f = named.isString() ? rt::upperName(named.str()) : std::string();
-    if (f.empty()) return rt::runtime().call("FIELDNAME", {rt::Value::integer(1)}).str();
+    if (f.empty()) {
+        Table current = Table::current();
+        return current.isOpen() ? current.fieldName(1) : std::string();
+    }
     requireField(f);
     return f;
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/table.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
@@ -24,7 +25,6 @@ namespace fio = rt::fileio;
 constexpr const char* kNotUpdated =
     "No se pudo actualizar el manejador de formatos.";
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 Value str(const std::string& s) { return Value::string(s); }
 
 std::string native(const std::string& appPath) { return rt::paths::resolve(appPath); }
@@ -37,15 +37,13 @@ void erase(const std::string& appPath) {
 // current before is current again afterwards.
 class OpenTable {
 public:
-    OpenTable(const std::string& table, const char* alias, bool shared) : previous_(call("SELECT")) {
-        open_ = call("DBUSEAREA", {Value::logical(true), Value(), str(table), str(alias), Value::logical(shared),
-                                   Value::logical(false)})
-                    .asLogical();
+    OpenTable(const std::string& table, const char* alias, bool shared) : previous_(Table::current()) {
+        open_ = Table::open(table, alias, shared, Table::OpenIn::FreeArea);
         if (open_) {
-            area_ = call("SELECT");
-            call("DBSETORDER", {Value::integer(0)});   // record order, whatever index opened with it
+            table_ = Table::current();
+            table_.order(0);   // record order, whatever index opened with it
         } else {
-            call("DBSELECTAREA", {previous_});
+            previous_.select();
         }
     }
     ~OpenTable() {
@@ -58,16 +56,16 @@ public:
     OpenTable& operator=(const OpenTable&) = delete;
 
     bool ok() const { return open_; }
+    const Table& table() const { return table_; }
     void close() {
         if (!open_) return;
         open_ = false;
-        call("DBSELECTAREA", {area_});
-        call("DBCLOSEAREA");
-        call("DBSELECTAREA", {previous_});
+        table_.close();
+        previous_.select();
     }
 
 private:
-    Value previous_, area_;
+    Table previous_, table_;
     bool open_ = false;
 };
 
@@ -78,17 +76,16 @@ Value structure() {
     return Value::array({field("NOMBRE", "C", kNameWidth), field("BEGIN", "N", 10), field("LENGTH", "N", 10)});
 }
 
-// The rows of the current area, in record order.
-std::vector<LibraryRow> rowsOfArea() {
+// The rows of the table, in record order.
+std::vector<LibraryRow> rowsOf(const Table& t) {
     std::vector<LibraryRow> rows;
-    Value nombre = call("FIELDPOS", {str("NOMBRE")}), begin = call("FIELDPOS", {str("BEGIN")}),
-          length = call("FIELDPOS", {str("LENGTH")});
-    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
+    const int nombre = t.fieldIndex("NOMBRE"), begin = t.fieldIndex("BEGIN"), length = t.fieldIndex("LENGTH");
+    for (t.goTop(); !t.eof(); t.skip()) {
         LibraryRow r;
-        Value n = call("FIELDGET", {nombre});
+        Value n = t.getAt(nombre);
         r.name = n.isString() ? trimmedName(n.str()) : std::string();
-        r.begin = call("FIELDGET", {begin}).asInt64();
-        r.length = call("FIELDGET", {length}).asInt64();
+        r.begin = t.getAt(begin).asInt64();
+        r.length = t.getAt(length).asInt64();
         rows.push_back(std::move(r));
     }
     return rows;
@@ -152,18 +149,18 @@ bool writeNewText(const std::vector<std::string>& texts, std::vector<LibraryRow>
 // The new table with the given structure and rows.
 bool writeNewTable(const Value& aStruct, const std::vector<LibraryRow>& rows) {
     erase(kNewTable);
-    call("DBCREATE", {str(kNewTable), aStruct});
+    Table::create(kNewTable, aStruct);
     OpenTable t(kNewTable, "FORMATO", false);
     if (!t.ok()) return false;
-    Value nombre = call("FIELDPOS", {str("NOMBRE")}), begin = call("FIELDPOS", {str("BEGIN")}),
-          length = call("FIELDPOS", {str("LENGTH")});
+    const Table& out = t.table();
+    const int nombre = out.fieldIndex("NOMBRE"), begin = out.fieldIndex("BEGIN"), length = out.fieldIndex("LENGTH");
     for (const LibraryRow& r : rows) {
-        call("DBAPPEND");
-        call("FIELDPUT", {nombre, str(r.name)});
-        call("FIELDPUT", {begin, Value::integer(r.begin)});
-        call("FIELDPUT", {length, Value::integer(r.length)});
+        out.appendAlone();
+        out.putAt(nombre, str(r.name));
+        out.putAt(begin, Value::integer(r.begin));
+        out.putAt(length, Value::integer(r.length));
     }
-    call("DBCOMMIT");
+    out.commit();
     t.close();
     return true;
 }
@@ -185,7 +182,7 @@ bool swapIn(const StepHook& hook) {
 
 void buildIndex() {
     OpenTable t(kLibraryTable, "FUENTE", false);
-    if (t.ok()) call("ORDCREATE", {str(kLibraryIndex), str("NOMBRE"), str("NOMBRE")});
+    if (t.ok()) t.table().createOrder(kLibraryIndex, "NOMBRE", "NOMBRE");
 }
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -199,7 +196,7 @@ void ensureFolder(const std::string& appPath) {
 
 void createLibrary() {
     erase(kLibraryIndex);
-    call("DBCREATE", {str(kLibraryTable), structure()});
+    Table::create(kLibraryTable, structure());
     fio::File f;
     fio::createFile(native(kLibraryText), 0, f);
 }
@@ -239,15 +236,14 @@ std::optional<std::string> libraryText(const std::string& key) {
         std::string wanted = upperName(key);
         std::vector<LibraryRow> rows;
         if (there(kLibraryIndex)) {
-            call("ORDLISTADD", {str(kLibraryIndex)});
-            call("DBSETORDER", {Value::integer(1)});
+            const Table& lib = t.table();
+            lib.addOrders(kLibraryIndex);
+            lib.order(1);
             std::string padded = wanted.size() < kNameWidth ? wanted + std::string(kNameWidth - wanted.size(), ' ') : wanted;
-            if (!call("DBSEEK", {str(padded)}).asLogical()) return std::string();
-            Value begin = call("FIELDGET", {call("FIELDPOS", {str("BEGIN")})});
-            Value length = call("FIELDGET", {call("FIELDPOS", {str("LENGTH")})});
-            rows.push_back({wanted, begin.asInt64(), length.asInt64()});
+            if (!lib.seek(str(padded))) return std::string();
+            rows.push_back({wanted, lib.get("BEGIN").asInt64(), lib.get("LENGTH").asInt64()});
         } else {
-            for (const LibraryRow& r : rowsOfArea())
+            for (const LibraryRow& r : rowsOf(t.table()))
                 if (upperName(r.name) == wanted) rows.push_back(r);
         }
         if (rows.empty()) return std::string();
@@ -260,7 +256,7 @@ std::vector<LibraryRow> libraryRows() {
     finishPendingRewrite();
     if (!there(kLibraryTable)) return {};
     OpenTable t(kLibraryTable, "NMFUENTE", true);
-    return t.ok() ? rowsOfArea() : std::vector<LibraryRow>();
+    return t.ok() ? rowsOf(t.table()) : std::vector<LibraryRow>();
 }
 
 bool includeFormat(const std::string& name, const StepHook& hook) {
@@ -280,8 +276,8 @@ bool includeFormat(const std::string& name, const StepHook& hook) {
         msgInfo("El formato " + name + " no existe", kAttention);
         return false;
     }
-    Value aStruct = call("DBSTRUCT");
-    std::vector<LibraryRow> rows = rowsOfArea();
+    Value aStruct = lib.table().structure();
+    std::vector<LibraryRow> rows = rowsOf(lib.table());
     std::string wanted = upperName(name);
     std::vector<std::string> texts;
     bool found = false;
@@ -313,7 +309,7 @@ bool includeFormat(const std::string& name, const StepHook& hook) {
     buildIndex();
     step(hook, "source");
     erase(source);
-    call("DBCLOSEALL");
+    Table::closeAll();
     return true;
 }
 
@@ -325,7 +321,7 @@ bool extractFormat(const std::string& name) {
     if (there(kLibraryTable)) {
         OpenTable lib(kLibraryTable, "ARCHIVO", true);
         if (lib.ok())
-            for (const LibraryRow& r : rowsOfArea())
+            for (const LibraryRow& r : rowsOf(lib.table()))
                 if (upperName(r.name) == wanted) {
                     row = r;
                     break;
@@ -342,7 +338,7 @@ bool extractFormat(const std::string& name) {
         ensureFolder(kScriptFolder);
         done = fio::replaceFile(native(std::string(kScriptFolder) + "\\" + name), text) == 0;
     }
-    call("DBCLOSEALL");
+    Table::closeAll();
     return done;
 }
 
@@ -371,8 +367,8 @@ bool emptyLibrary(const StepHook& hook) {
     if (!there(kLibraryTable)) return false;
     OpenTable lib(kLibraryTable, "FUENTE", false);
     if (!lib.ok()) return false;
-    Value aStruct = call("DBSTRUCT");
-    std::vector<LibraryRow> rows = rowsOfArea();
+    Value aStruct = lib.table().structure();
+    std::vector<LibraryRow> rows = rowsOf(lib.table());
     {
         fio::File old = openText();
         ensureFolder("prueba");

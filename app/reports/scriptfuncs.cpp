@@ -7,6 +7,7 @@
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/table.h"
 #include "app/shell/uiport.h"
 #include "runtime/gc.h"
 #include "runtime/lib/argcheck.h"
@@ -95,7 +96,7 @@ void pickName(ui::FieldAndOptions& d) {
 
 Value fnMakeQvFte(rt::Frame&) {
     setPublic("_FORM", Value::array({Value::string("EXT")}));
-    call("DBCLOSEALL");
+    Table::closeAll();
     if (alert(rt::uiText<u8"Utilice este proceso con precaución y UNICAMENTE\r\nsi está familiarizado con la elaboración de "
               "reportes\r\no procesos de programación\r\n\r\nDesea continuar ?">,
               {kNoWide, kYesWide}, rt::uiText<u8"Precaución............">) != 2)
@@ -117,7 +118,7 @@ Value fnMakeQvFte(rt::Frame&) {
             case 5: pickName(d); break;
             default: break;
         }
-        if (!call("ALIAS").str().empty()) call("DBCLOSEAREA");
+        Table::current().close();
     }
     return Value();
 }

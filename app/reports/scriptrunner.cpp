@@ -6,6 +6,7 @@
 #include "app/reports/formatlibrary.h"
 #include "app/reports/scriptname.h"
 #include "app/shell/publics.h"
+#include "app/shell/table.h"
 #include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
@@ -45,7 +46,9 @@ void showResult(const Value& rep) {
         std::vector<Value> items = rep.arr()->items;
         for (const Value& v : items) call("QOUT", {v.deref()});
     } else if (rep.isBlock()) {
-        if (!call("ALIAS").str().empty()) call("DBEVAL", {rep});
+        // DBEVAL by name: the script's block over the area the script left current, as its own
+        // DBEVAL would run it.
+        if (Table::current().isOpen()) call("DBEVAL", {rep});
     } else if (!rep.isNil() && !rep.isLogical() && outputOn()) {
         call("QOUT", {rep});
     }
@@ -81,7 +84,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
     m.declarePrivate("A_P");
     setRunningLine(0);
     ScriptName s = scriptName(name);
-    m.assign("A_P", call("SELECT"));
+    m.assign("A_P", Value::integer(Table::current().area()));
     if (s.key.empty()) return;
 
     std::vector<std::string> lines;
@@ -96,6 +99,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
             rt::fileio::readWhole(file, body);
         } else {
             body = text ? *text : libraryText(s.key).value_or(std::string());
+            // Back to the area A_P names by name: the script may have set it to an alias.
             call("DBSELECTAREA", {m.get("A_P")});
         }
         if (body.empty()) return;
@@ -118,6 +122,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
         Value exit = m.get("_EXIT");
         if (exit.isLogical() && exit.asLogical()) break;
     }
+    // Back to the area A_P names, by name: the script may have set it to an alias.
     call("DBSELECTAREA", {m.get("A_P")});
 }
 

@@ -83,38 +83,33 @@ bool markTerminalActive() {
             break;
         }
     if (!found && !self.empty()) {
-        rtCall("DBAPPEND");
+        t->appendAlone();
         putField("TERMINAL", str(terminalKey()));
         found = true;
     }
-    if (found && !self.empty() && rtCall("RLOCK").asLogical()) {
+    if (found && !self.empty() && t->lockAlone()) {
         putField("ACTIVO", str("S"));
-        rtCall("DBUNLOCK");
+        t->unlockAll();
     }
     setPublic("LSELEEMPRE", Value::logical(true));
-    rtCall("DBCOMMIT");
+    t->commit();
     return true;
 }
 
 // The old company's row of this terminal goes inactive; false when its NMUSERS cannot be opened.
 bool leaveCompany(const std::string& oldFolder) {
     std::string users = oldFolder + "NMUSERS.DBF";
-    if (rtCall("SELECT", {str("usr")}).asInt64() > 0) {
-        Value previous = rtCall("SELECT");
-        rtCall("DBSELECTAREA", {str("usr")});
-        rtCall("DBCLOSEAREA");
-        rtCall("DBSELECTAREA", {previous});
-    }
+    Table::byAlias("usr").close();
     ScopedTable t(users, "Usr", true);
     if (!t.open()) return false;
     std::string self = rt::upperName(terminalKey());
     if (self.empty()) return true;
     for (t->goTop(); !t->eof(); t->skip()) {
         if (rt::upperName(fieldText("TERMINAL")) != self) continue;
-        if (rtCall("RLOCK").asLogical()) {
+        if (t->lockAlone()) {
             putField("ACTIVO", str("N"));
-            rtCall("DBUNLOCK");
-            rtCall("DBCOMMIT");
+            t->unlockAll();
+            t->commit();
         }
         break;
     }
@@ -288,7 +283,7 @@ bool chooseCompany() {
             forgetCompany();
             continue;
         }
-        rtCall("DBCLOSEALL");
+        Table::closeAll();
         if (!semStatus()) {
             msgAlert(rt::uiText<u8"Por favor reintente más tarde.\nEl Sistema se encuentra en Mantenimiento.\nSeleccione otra empresa">,
                      rt::uiText<u8"Atención">);

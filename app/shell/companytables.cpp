@@ -6,6 +6,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
 #include "app/shell/startup.h"
+#include "app/shell/table.h"
 #include "app/shell/tablebuild.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/classes.h"
@@ -24,7 +25,7 @@ Value str(const std::string& s) { return Value::string(s); }
 
 Value structureOfFile(const std::string& file) {
     ScopedTable t(file, "ORIGEN1", true);
-    return t.open() ? call("DBSTRUCT") : Value();
+    return t.open() ? t->structure() : Value();
 }
 
 // The structure NMESTTRA's rows describe (the employee table's).
@@ -128,9 +129,9 @@ Value fnCreRes(rt::Frame& f) {
 
 Value fnIniNom(rt::Frame& f) {
     Progress p{f.arg(1), f.arg(2)};
-    int64_t previous = call("SELECT").asInt64();
+    Table previous = Table::current();
     bool ok = createCompany(p);
-    call("DBSELECTAREA", {Value::integer(previous)});
+    previous.select();
     alert(ok ? "Proceso terminado....." : "No se pudieron crear los ficheros de la empresa.", {kAccept}, kAlertTitle);
     return Value::logical(ok);
 }
@@ -138,7 +139,7 @@ Value fnIniNom(rt::Frame& f) {
 Value fnRecoNom(rt::Frame& f) {
     Progress p{f.arg(1), f.arg(2)};
     bool ok = rebuildCompany(p);
-    call("DBCLOSEALL");
+    Table::closeAll();
     alert(ok ? "Proceso terminado....." : "No se pudieron reconstruir todos los ficheros de la empresa.", {kAccept},
           kAlertTitle);
     return Value::logical(ok);
@@ -161,14 +162,14 @@ bool writeTemplates(const std::string& folder) {
     using namespace tables;
     for (const TableDef& t : allTables()) {
         if (t.templ.empty()) continue;
-        call("DBCREATE", {str(folder + t.templ), structureOf(t)});
+        Table::create(folder + t.templ, structureOf(t));
         if (!fileExists(folder + t.templ)) return false;
     }
     {
         ScopedTable esttra(folder + "NMESTTRA.INI", "ESTTRA", false);
         if (!esttra.open()) return false;
         for (const Field& f : findTable("NMCTATRA.DBF")->fields) {
-            call("DBAPPEND");
+            esttra->appendAlone();
             putField("FIELD_NAME", str(f.name));
             putField("FIELD_TYPE", str(std::string(1, f.type)));
             putField("FIELD_LEN", Value::integer(f.len));
@@ -177,12 +178,12 @@ bool writeTemplates(const std::string& folder) {
         }
     }
     const TableDef* bases = findTable("NMBASES.INI");
-    call("DBCREATE", {str(folder + bases->file), structureOf(*bases)});
+    Table::create(folder + bases->file, structureOf(*bases));
     ScopedTable nmbases(folder + bases->file, "NMBASES", false);
     if (!nmbases.open()) return false;
     for (const TableDef& t : allTables()) {
         if (!t.optional) continue;
-        call("DBAPPEND");
+        nmbases->appendAlone();
         putField("NOMBRE", str(rt::upperName(t.templ)));
         putField("ESTRUCTURA", str(structureText(structureOf(t))));
     }
@@ -195,11 +196,13 @@ bool createFromTemplate(const std::string& templ, const std::string& target, boo
         alert("Falta la plantilla " + templ + ".", {kAccept}, kAttention);
         return false;
     }
-    call("DBCREATE", {str(target), structure});
+    Table::create(target, structure);
     if (!fileExists(target)) return false;
     if (!withRows) return true;
     ScopedTable t(target, "DESTINO", false);
     if (!t.open()) return false;
+    // APPEND FROM by name: the command's own function matches the fields by name and converts
+    // their values.
     call("__DBAPP", {str(templ)});
     return true;
 }

@@ -5,6 +5,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/errortext.h"
 #include "app/shell/publics.h"
+#include "app/shell/table.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/datetext.h"
@@ -37,9 +38,9 @@ public:
 
 // _FINAL: commit and close every table, area 1, no format procedure, free memory.
 void finalCleanup() {
-    callIfDefined("DBCOMMITALL");
-    callIfDefined("DBCLOSEALL");
-    callIfDefined("DBSELECTAREA", {Value::integer(1)});
+    Table::commitAll();
+    Table::closeAll();
+    Table(1).select();
     rt::runtime().settings.formatBlock = Value();
     rt::runtime().call("MEMORY", {Value::integer(-1)});
 }
@@ -131,9 +132,7 @@ std::string errorLogFolder() {
 }
 
 bool writeErrorLog(const std::string& name, const std::string& body) {
-    // Every step goes through the table engine by name; any failure (engine missing
-    // included) leaves through the break block and the row is simply not written.
-    if (!isDefined("DBCREATE") || !isDefined("DBUSEAREA") || !isDefined("DBAPPEND")) return false;
+    // Any failure leaves through the break block and the row is simply not written.
     rt::ErrorBlockScope scope(rt::breakBlock());
     try {
         std::string folder = errorLogFolder();
@@ -146,32 +145,32 @@ bool writeErrorLog(const std::string& name, const std::string& body) {
         std::string table = folder + "\\Error.Dbf";
         std::string bag = folder + "\\Error.cdx";
         rt::Runtime& r = rt::runtime();
-        Value previousArea = r.call("SELECT");
+        Table previous = Table::current();
         if (!r.call("FILE", {text(table)}).asLogical()) {
             Value fields = Value::array({Value::array({text("FECHA"), text("D"), Value::integer(8), Value::integer(0)}),
                                          Value::array({text("HORA"), text("C"), Value::integer(8), Value::integer(0)}),
                                          Value::array({text("ERROR"), text("C"), Value::integer(50), Value::integer(0)}),
                                          Value::array({text("TEXTO"), text("M"), Value::integer(10), Value::integer(0)})});
-            r.call("DBCREATE", {text(table), fields});
+            Table::create(table, fields);
         }
-        bool indexed = isDefined("ORDCREATE") && isDefined("ORDLISTADD");
-        if (indexed && !r.call("FILE", {text(bag)}).asLogical()) {
-            r.call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("Error"), Value::logical(false)});
-            r.call("ORDCREATE", {text(bag), text("Err_DDHH"), text("( DtoS( Fecha ) + Hora )")});
-            r.call("DBCLOSEAREA");
+        if (!r.call("FILE", {text(bag)}).asLogical()) {
+            Table::open(table, "Error", false, Table::OpenIn::FreeArea);
+            Table::current().createOrder(bag, "Err_DDHH", "( DtoS( Fecha ) + Hora )");
+            Table::current().close();
         }
-        r.call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("Error"), Value::logical(true)});
-        if (indexed) r.call("ORDLISTADD", {text(bag)});
-        r.call("DBAPPEND");
+        Table::open(table, "Error", true, Table::OpenIn::FreeArea);
+        Table log = Table::current();
+        log.addOrders(bag);
+        log.appendAlone();
         rt::lib::LocalNow now = rt::lib::localNow();
         std::string shortName = name.substr(0, 50);
-        r.call("FIELDPUT", {Value::integer(1), Value::date(now.julian)});
-        r.call("FIELDPUT", {Value::integer(2), text(rt::lib::timeText(now.msOfDay, false))});
-        r.call("FIELDPUT", {Value::integer(3), text(shortName)});
-        r.call("FIELDPUT", {Value::integer(4), text(body)});
-        r.call("DBUNLOCK");
-        r.call("DBCLOSEAREA");
-        r.call("DBSELECTAREA", {previousArea});
+        log.putAt(1, Value::date(now.julian));
+        log.putAt(2, text(rt::lib::timeText(now.msOfDay, false)));
+        log.putAt(3, text(shortName));
+        log.putAt(4, text(body));
+        log.unlockAll();
+        log.close();
+        previous.select();
         return true;
     } catch (rt::BreakSignal&) {
         return false;

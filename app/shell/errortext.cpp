@@ -7,6 +7,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/selectors.h"
+#include "app/shell/table.h"
 #include "runtime/classes.h"
 #include "runtime/heap.h"
 #include "runtime/lib/datetext.h"
@@ -15,6 +16,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -87,41 +89,37 @@ std::string driversSection() {
     return t;
 }
 
-// The work areas, through the table engine's functions callable by name.
+// The work areas.
 std::string areasSection() {
     std::string t = title("Ficheros en uso", '=');
-    if (!isDefined("ALIAS") || !isDefined("DBSELECTAREA")) return t;
-    int64_t current = callArg("SELECT").asInt64();
+    const int current = Table::current().area();
     for (int area = 1; area <= 255; ++area) {
-        std::string alias = callArg("ALIAS", {Value::integer(area)}).str();
+        const Table a(area);
+        std::string alias = a.alias();
         if (alias.empty()) continue;
-        callArg("DBSELECTAREA", {Value::integer(area)});
         std::string padded = alias;
         padded.resize(std::max<size_t>(padded.size(), 15), ' ');
         t += padNum(area, 3) + ": " + (area == current ? "=> " : "   ") + padded + std::string(20, ' ') +
-             "RddName: " + charText(callArg("RDDNAME")) + kEol;
-        t += std::string("     RecNo    RecCount    BOF   EOF") + kEol + "     " +
-             transform(callArg("RECNO").asInt64(), "99999") + "    " + transform(callArg("RECCOUNT").asInt64(), "99999") +
-             "      " + charText(callArg("BOF")) + "   " + charText(callArg("EOF")) + kEol;
+             "RddName: " + charText(Value::string(rt::tables::WorkArea::kDriverName)) + kEol;
+        t += std::string("     RecNo    RecCount    BOF   EOF") + kEol + "     " + transform(a.recNo(), "99999") +
+             "    " + transform(a.recCount(), "99999") + "      " + charText(Value::logical(a.bof())) + "   " +
+             charText(Value::logical(a.eof())) + kEol;
         t += "     Indices in uso" + std::string(23, ' ') + "TagName" + kEol;
-        int64_t order = callArg("INDEXORD").asInt64();
+        int order = a.currentOrder();
         for (int i = 1; i <= 15; ++i) {
-            std::string key = callArg("ORDKEY", {Value::integer(i)}).str();
+            std::string key = a.orderKey(i);
             if (key.empty()) continue;
             key.resize(std::max<size_t>(key.size(), 35), ' ');
-            t += std::string(8, ' ') + (i == order ? "=> " : "   ") + key +
-                 callArg("ORDNAME", {Value::integer(i)}).str() + kEol;
+            t += std::string(8, ' ') + (i == order ? "=> " : "   ") + key + a.orderName(i) + kEol;
         }
         t += std::string("     Relaciones en uso") + kEol;
         for (int i = 1; i <= 8; ++i) {
-            std::string rel = callArg("DBRELATION", {Value::integer(i)}).str();
+            std::string rel = a.relation(i);
             if (rel.empty()) continue;
-            int64_t child = callArg("DBRSELECT", {Value::integer(i)}).asInt64();
-            t += std::string(8, ' ') + std::to_string(i) + ": TO " + rel + " INTO " +
-                 callArg("ALIAS", {Value::integer(child)}).str() + kEol;
+            t += std::string(8, ' ') + std::to_string(i) + ": TO " + rel + " INTO " + Table(a.relationChild(i)).alias() +
+                 kEol;
         }
     }
-    callArg("DBSELECTAREA", {Value::integer(current)});
     return t;
 }
 

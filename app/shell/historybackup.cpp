@@ -45,8 +45,8 @@ std::vector<Value> readRow() {
     return row;
 }
 void appendRow(const std::vector<Value>& row) {
-    rtCall("DBAPPEND");
     Table t = Table::current();
+    t.appendAlone();
     for (size_t i = 0; i < row.size(); ++i) t.putAt(static_cast<int>(i + 1), row[i]);
 }
 
@@ -108,7 +108,7 @@ std::string stageDiskettes(const std::string& staging, const Value& structure, i
         bool complete = false;
         {
             ScopedTable piece(piecePath(), "RESPALDO", true);
-            if (piece.open() && sameStructure(rtCall("DBSTRUCT"), structure)) {
+            if (piece.open() && sameStructure(piece->structure(), structure)) {
                 for (piece->goTop(); !piece->eof(); piece->skip()) {
                     if (!inRange(from, to)) continue;
                     std::vector<Value> row = readRow();
@@ -173,12 +173,12 @@ bool backupHistory() {
             alert(rt::uiText<u8"No hay información para su selección">, {kAccept}, kAttention);
             return false;
         }
-        int64_t header = rtCall("HEADER").asInt64(), record = rtCall("RECSIZE").asInt64();
+        int64_t header = his->headerLength(), record = his->recordLength();
         int64_t perDisc = std::max<int64_t>(1, (appState().disketteBytes - header) / record);
         discs = (rows + perDisc - 1) / perDisc;
         alert(rt::uiText<u8"Serán requeridos ("> + numberText(discs) + ") disco(s) formateado(s)", {kAccept}, kAttention);
         if (!decis(rt::uiText<u8"¿ Desea descargar información del histórico de nómina ?">)) return false;
-        Value structure = rtCall("DBSTRUCT");
+        Value structure = his->structure();
         his->goTop();
         for (int64_t disc = 1; disc <= discs; ++disc) {
             int64_t take = std::min(perDisc, rows - (disc - 1) * perDisc);
@@ -190,7 +190,7 @@ bool backupHistory() {
                         textVar("MEN4"));
             std::string piece = piecePath();
             if (fileExists(piece)) rtCall("FERASE", {str(piece)});
-            rtCall("DBCREATE", {str(piece), structure});
+            Table::create(piece, structure);
             ScopedTable out(piece, "RESPALDO", false);
             int64_t written = 0;
             his.select();
@@ -218,7 +218,7 @@ bool backupHistory() {
     reindexHistoryBags();
     ScopedTable respal(textVar("NMRESPAL"), "RESPAL", false);
     if (respal.open()) {
-        rtCall("DBAPPEND");
+        respal->appendAlone();
         putField("DESDE", Value::date(from));
         putField("HASTA", Value::date(to));
         putField("DISCOS", Value::integer(discs));
@@ -261,10 +261,10 @@ bool restoreHistory() {
     {
         ScopedTable his(history, "HISTORIA", true);
         if (!his.open()) return false;
-        structure = rtCall("DBSTRUCT");
+        structure = his->structure();
     }
     if (fileExists(staging)) rtCall("FERASE", {str(staging)});
-    rtCall("DBCREATE", {str(staging), structure});
+    Table::create(staging, structure);
     int64_t staged = 0;
     std::string problem = stageDiskettes(staging, structure, from, to, discs, staged);
     auto abandon = [&](const std::string& why) {
@@ -279,10 +279,12 @@ bool restoreHistory() {
         if (!his.open()) return abandon(rt::uiText<u8"No se pudo abrir el histórico en exclusiva.">);
         int64_t kept = 0;
         for (his->goTop(); !his->eof(); his->skip()) {
-            if (inRange(from, to)) rtCall("DBDELETE");
+            if (inRange(from, to)) his->remove();
             else ++kept;
         }
-        rtCall("__DBPACK");
+        his->pack();
+        // APPEND FROM by name: the command's own function matches the fields by name and
+        // converts their values.
         rtCall("__DBAPP", {str(staging)});
         if (his->recCount() != kept + staged)
             alert(rt::uiText<u8"El histórico recuperado no tiene las filas esperadas.">, {kAccept}, kAttention);
@@ -291,7 +293,7 @@ bool restoreHistory() {
     reindexHistoryBags();
     respal.select();
     respal->goTo(record);
-    rtCall("DBDELETE");
+    respal->remove();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/selectors.h"
 #include "app/shell/startup.h"
+#include "app/shell/table.h"
 #include "runtime/classes.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -18,18 +19,16 @@ using rt::Value;
 Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 Value str(const std::string& s) { return Value::string(s); }
 
-// Opens a table exclusively in a new area; 0 when it cannot be (somebody else has it).
-int64_t openAlone(const std::string& file, const std::string& alias) {
-    if (!fileExists(file)) return 0;
-    if (!call("DBUSEAREA", {Value::logical(true), Value(), str(file), str(alias), Value::logical(false)}).asLogical())
-        return 0;
-    return call("SELECT").asInt64();
+// Opens a table exclusively in a new area; unopened when it cannot be (somebody else has it).
+Table openAlone(const std::string& file, const std::string& alias) {
+    if (!fileExists(file) || !Table::open(file, alias, false, Table::OpenIn::FreeArea)) return Table();
+    return Table::current();
 }
 
-void packAndClose(int64_t area) {
-    call("DBSELECTAREA", {Value::integer(area)});
-    call("__DBPACK");
-    call("DBCLOSEAREA");
+void packAndClose(const Table& t) {
+    t.select();
+    t.pack();
+    t.close();
 }
 
 std::string baseOf(const std::string& file) {
@@ -59,14 +58,14 @@ Value fnPackNom(rt::Frame& f) {
 // ZAPEAR(file): empties a table it can open alone; nothing otherwise.
 Value fnZapear(rt::Frame& f) {
     if (!f.arg(1).isString()) return Value::logical(false);
-    int64_t previous = call("SELECT").asInt64();
-    int64_t area = openAlone(f.arg(1).str(), "ZAPO");
-    if (area > 0) {
-        call("__DBZAP");
-        call("DBCLOSEAREA");
+    Table previous = Table::current();
+    Table t = openAlone(f.arg(1).str(), "ZAPO");
+    if (t.isOpen()) {
+        t.zap();
+        t.close();
     }
-    call("DBSELECTAREA", {Value::integer(previous)});
-    return Value::logical(area > 0);
+    previous.select();
+    return Value::logical(t.area() > 0);
 }
 
 // RASPAR(mask): deletes the company folder's files matching the mask.
@@ -93,7 +92,7 @@ Value fnMakeFin(rt::Frame&) {
 
 bool packCompany(std::vector<std::string>& skipped, const std::function<void(const std::string&)>& onTable) {
     setTablePaths();
-    int64_t previous = call("SELECT").asInt64();
+    Table previous = Table::current();
     std::string company = textVar("G_CAMINO");
     std::vector<std::string> files;
     for (const char* v : {"NMCTATRA", "NMGRUTRA", "NMTRATRA", "NMCAMTRA", "NMESTTRA", "NMCTAEXP", "NMFECNOM",
@@ -104,27 +103,24 @@ bool packCompany(std::vector<std::string>& skipped, const std::function<void(con
     for (const std::string& file : files) {
         if (!fileExists(file)) continue;   // optional tables a company may not have
         if (onTable) onTable(file);
-        int64_t area = openAlone(file, "EL_ALIAS");
-        if (area > 0) packAndClose(area);
+        Table t = openAlone(file, "EL_ALIAS");
+        if (t.isOpen()) packAndClose(t);
         else skipped.push_back(file);
     }
     // Concepts and their descriptions are paired by record number.
     std::string concepts = textVar("NMCONCEP"), descriptions = textVar("NMDESCRI");
     if (onTable) onTable(concepts);
-    int64_t a = openAlone(concepts, "EL_CONCEP");
-    int64_t b = a > 0 ? openAlone(descriptions, "EL_DESCRI") : 0;
-    if (a > 0 && b > 0) {
+    Table a = openAlone(concepts, "EL_CONCEP");
+    Table b = a.isOpen() ? openAlone(descriptions, "EL_DESCRI") : Table();
+    if (a.isOpen() && b.isOpen()) {
         packAndClose(a);
         packAndClose(b);
     } else {
-        if (a > 0) {
-            call("DBSELECTAREA", {Value::integer(a)});
-            call("DBCLOSEAREA");
-        }
+        a.close();
         if (fileExists(concepts)) skipped.push_back(concepts);
         if (fileExists(descriptions)) skipped.push_back(descriptions);
     }
-    call("DBSELECTAREA", {Value::integer(previous)});
+    previous.select();
     return skipped.empty();
 }
 

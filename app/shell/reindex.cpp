@@ -154,10 +154,7 @@ bool buildBag(const std::string& table, const std::string& bag, const std::vecto
     ScopedTable t(table, "EL_FILE", false);
     if (!t.open()) return false;
     if (fileExists(bag)) rtCall("FERASE", {str(bag)});
-    for (const tables::Tag& tag : tags) {
-        rtCall("ORDCONDSET", {str(tag.forExpr)});
-        rtCall("ORDCREATE", {str(bag), str(tag.name), str(tag.key), Value(), Value::logical(tag.unique)});
-    }
+    for (const tables::Tag& tag : tags) t->createOrder(bag, tag.name, tag.key, tag.forExpr, tag.unique);
     return fileExists(bag);
 }
 
@@ -220,7 +217,7 @@ bool reindexJob() {
     if (handle < 0) return false;
     bool ok = false;
     if (alert("Seguro desea reindexar ?", {kYes, kNo}, "Proceso de reindexado") == 1) {
-        rtCall("DBCLOSEALL");
+        Table::closeAll();
         std::string failed;
         {
             StageMeter meter("Reindexando archivos. Por favor espere.....", 2);
@@ -244,7 +241,7 @@ bool generalMaintenance() {
         semUnlock(handle);
         return false;
     }
-    rtCall("DBCLOSEALL");
+    Table::closeAll();
     bool ok;
     {
         StageMeter meter("Procesando Automantenimiento. Por favor espere.....", 4);
@@ -281,7 +278,7 @@ bool clearMonthlyVariations() {
     {
         ScopedTable t(table, "NMTRATRA", false);
         if (t.open()) {
-            rtCall("__DBZAP");
+            t->zap();
             emptied = true;
         }
     }

@@ -15,13 +15,11 @@ ScopedTable::ScopedTable(const std::string& file, const char* alias, bool shared
                          const std::vector<std::string>& indexFiles)
     : previous_(Table::current().area()) {
     if (!fileExists(file)) return;
-    open_ = rtCall("DBUSEAREA", {Value::logical(true), Value(), Value::string(file), Value::string(alias),
-                                 Value::logical(shared)})
-                .asLogical();
+    open_ = Table::open(file, alias, shared, Table::OpenIn::FreeArea);
     if (!open_) return;
     table_ = Table::current();
     for (const std::string& bag : indexFiles)
-        if (fileExists(bag)) rtCall("ORDLISTADD", {Value::string(bag)});
+        if (fileExists(bag)) table_.addOrders(bag);
     if (!indexFiles.empty()) table_.order(1);
 }
 
@@ -37,7 +35,7 @@ void ScopedTable::select() const {
 void ScopedTable::close() {
     if (!open_) return;
     select();
-    rtCall("DBCLOSEAREA");
+    table_.close();
     open_ = false;
 }
 

@@ -8,6 +8,7 @@
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/table.h"
 #include "app/shell/terminal.h"
 #include "runtime/classes.h"
 #include "runtime/error.h"
@@ -62,8 +63,8 @@ Value fnVeruz(rt::Frame& f) {
     m.declarePrivate("CPROGRAM", argument);
     m.declarePrivate("ESTACION", argument);
     m.declarePrivate("CMSGADS", text(""));
-    callIfDefined("DBCOMMITALL");
-    callIfDefined("DBCLOSEALL");
+    Table::commitAll();
+    Table::closeAll();
     // 2-3.
     applyStartSettings();
     setPublic("OAPEJEC", newBag({{"nLinEjec", num(0)}}));

@@ -8,6 +8,8 @@
 #include "runtime/runtime.h"
 #include "runtime/tables/orders.h"
 #include "runtime/tables/tablefile.h"
+#include "runtime/tables/tablefuncs.h"
+#include "runtime/tables/tablepath.h"
 #include "runtime/tables/workarea.h"
 
 namespace app {
@@ -19,9 +21,47 @@ Table Table::byAlias(std::string_view alias) { return Table(tb::areas().aliasAre
 
 Table Table::current() { return Table(tb::areas().currentNumber()); }
 
+Table Table::firstFree() { return Table(tb::areas().lowestFree()); }
+
+bool Table::open(const std::string& file, const std::string& alias, bool shared, OpenIn where) {
+    tb::OpenOptions o;
+    o.path = file;
+    while (!o.path.empty() && o.path.back() == ' ') o.path.pop_back();
+    o.alias = alias;
+    o.shared = shared;
+    tb::AreaRegistry& r = tb::areas();
+    if (where == OpenIn::FreeArea) r.selectFree();
+    return r.open(0, o);
+}
+
+void Table::create(const std::string& file, const Value& structure) {
+    tb::createTable(tb::newFilePath(tb::withTableExtension(file)), structure);
+}
+
+void Table::commitAll() { tb::areas().commitAll(); }
+void Table::closeAll() { tb::areas().closeAll(); }
+
 bool Table::isOpen() const { return area_ > 0 && tb::areas().area(area_) != nullptr; }
 
 void Table::select() const { tb::areas().select(area_); }
+
+std::string Table::alias() const {
+    const tb::WorkArea* w = area_ > 0 ? tb::areas().area(area_) : nullptr;
+    return w ? w->alias() : std::string();
+}
+
+void Table::close() const {
+    if (!isOpen()) return;
+    tb::inArea(area_, [this] { tb::areas().close(area_); });
+}
+
+Value Table::structure() const {
+    std::vector<Value> rows;
+    for (const tb::FieldDesc& f : wa().fields())
+        rows.push_back(Value::array({Value::string(f.name), Value::string(std::string(1, f.type)), Value::integer(f.len),
+                                     Value::integer(f.dec)}));
+    return Value::array(std::move(rows));
+}
 
 tb::WorkArea& Table::wa() const {
     tb::WorkArea* w = tb::areas().area(area_);
@@ -97,14 +137,57 @@ void Table::putAt(int pos, const Value& v) const {
 Value Table::getAt(int pos) const { return pos > 0 ? wa().getField(pos) : Value(); }
 
 int Table::fieldCount() const { return static_cast<int>(wa().fields().size()); }
+int64_t Table::headerLength() const { return wa().table().header().headerLen; }
+int64_t Table::recordLength() const { return wa().table().recordLen(); }
 
 std::string Table::fieldName(int pos) const {
     const auto& fields = wa().fields();
     return pos > 0 && static_cast<size_t>(pos) <= fields.size() ? fields[static_cast<size_t>(pos - 1)].name : std::string();
 }
 
+void Table::clearOrders() const { tb::OrderSet::of(wa()).clear(); }
+void Table::addOrders(const std::string& bag) const { tb::OrderSet::of(wa()).addBag(bag); }
+void Table::createOrder(const std::string& bag, const std::string& tag, const std::string& key) const {
+    tb::OrderSet::of(wa()).create(bag, tag, key, false);
+}
+void Table::createOrder(const std::string& bag, const std::string& tag, const std::string& key,
+                        const std::string& forExpr, bool unique) const {
+    tb::OrderSet& orders = tb::OrderSet::of(wa());
+    orders.conditions() = tb::OrderConditions{};
+    orders.conditions().forText = forExpr;
+    orders.create(bag, tag, key, unique);
+}
 void Table::order(int n) const { tb::OrderSet::of(wa()).setFocus(n); }
 int Table::currentOrder() const { return tb::OrderSet::of(wa()).focus(); }
+
+std::string Table::orderKey(int n) const {
+    const tb::Order* o = tb::OrderSet::of(wa()).order(n);
+    return o ? o->def.keyExpr : std::string();
+}
+
+std::string Table::orderName(int n) const {
+    const tb::Order* o = tb::OrderSet::of(wa()).order(n);
+    return o ? o->def.name : std::string();
+}
+
+namespace {
+
+const tb::WorkArea::Relation* relationAt(tb::WorkArea& w, int n) {
+    const auto& all = w.relations();
+    return n >= 1 && static_cast<size_t>(n) <= all.size() ? &all[static_cast<size_t>(n - 1)] : nullptr;
+}
+
+}  // namespace
+
+std::string Table::relation(int n) const {
+    const tb::WorkArea::Relation* r = relationAt(wa(), n);
+    return r ? r->text : std::string();
+}
+
+int Table::relationChild(int n) const {
+    const tb::WorkArea::Relation* r = relationAt(wa(), n);
+    return r ? r->child : 0;
+}
 
 bool Table::seek(const Value& key, bool soft) const { return tb::OrderSet::of(wa()).seekKey(key, soft, false); }
 
@@ -119,6 +202,15 @@ int64_t Table::recCount() const { return wa().recCount(); }
 bool Table::deleted() const { return wa().deleted(); }
 
 bool Table::append() const { return wa().append(false); }
+bool Table::appendAlone() const { return wa().append(true); }
+bool Table::lockAlone() const {
+    tb::WorkArea& w = wa();
+    if (w.fileLocked()) w.unlockAll();
+    return w.lockRecord(w.recNo(), true);
+}
+void Table::unlockAll() const { wa().unlockAll(); }
+void Table::pack() const { wa().pack(); }
+void Table::zap() const { wa().zap(); }
 bool Table::lock() const {
     tb::WorkArea& w = wa();
     return w.lockRecord(w.recNo(), false);

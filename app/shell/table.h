@@ -1,8 +1,8 @@
 // The application's one C++ view of a table open in a work area, over the run-time's table
-// engine: fields by name (or by a position resolved once, for loops), orders, seeks, movement,
-// appends and deletions, each on its own area whatever area is current. Locks on shared
-// tables are taken by the caller (or come with the append). ScopedTable (scopedtable.h) opens
-// one for the life of an object.
+// engine: opening, creating and closing tables, fields by name (or by a position resolved
+// once, for loops), orders, seeks, movement, appends and deletions, each on its own area
+// whatever area is current. Locks on shared tables are taken by the caller (or come with the
+// append). ScopedTable (scopedtable.h) opens one for the life of an object.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +26,31 @@ public:
     static Table byAlias(std::string_view alias);
     // The current area.
     static Table current();
+    // The lowest free area (area() 0 when all are in use); nothing is selected.
+    static Table firstFree();
+
+    // Where open() puts a table: the current area, or the lowest free one.
+    enum class OpenIn { CurrentArea, FreeArea };
+    // Opens `file` (trailing blanks dropped) under `alias` (empty: the file's name), shared or
+    // exclusive, and selects its area. The open's errors go through the error block; false
+    // when it took the default (NETERR then tells a table somebody else holds).
+    static bool open(const std::string& file, const std::string& alias, bool shared, OpenIn where);
+    // Creates `file` (".DBF" added when it has none; a bare name goes to the default folder)
+    // from `structure`, {{name, type, len, dec}, ...}; raises the create error naming it.
+    static void create(const std::string& file, const rt::Value& structure);
+    // Every area's buffers to the files.
+    static void commitAll();
+    // Every area closed, also past one whose close failed (the first failure raised again).
+    static void closeAll();
 
     bool isOpen() const;
     int area() const { return area_; }
     void select() const;
+    std::string alias() const;                      // "" when not open
+    // Closes the table (nothing when it is not open). Its area is selected while its pending
+    // record is written (the keys are evaluated there); the current area stays what it was.
+    void close() const;
+    rt::Value structure() const;                    // {{name, type, len, dec}, ...}
 
     rt::Value get(std::string_view field) const;   // nil when there is no such field
     std::string text(std::string_view field) const;  // trimmed on the right
@@ -43,10 +64,28 @@ public:
     void putAt(int pos, const rt::Value& v) const;
     rt::Value getAt(int pos) const;                 // nil when pos is 0
     int fieldCount() const;
+    int64_t headerLength() const;                   // bytes before the first record
+    int64_t recordLength() const;                   // bytes of a record, its deletion flag included
     std::string fieldName(int pos) const;           // "" when there is no such field
 
+    void clearOrders() const;                       // the order list emptied, pending writes first
+    void addOrders(const std::string& bag) const;   // the orders of an index file added
+    // A tag `tag` keyed by `key` (an expression) made in index file `bag`; it takes the focus
+    // and the table goes to its top.
+    void createOrder(const std::string& bag, const std::string& tag, const std::string& key) const;
+    // The same with a FOR condition ("" for none) and unique keys, in place of the conditions
+    // left pending for the next order.
+    void createOrder(const std::string& bag, const std::string& tag, const std::string& key, const std::string& forExpr,
+                     bool unique) const;
     void order(int n) const;                        // focus on the n-th order (0: natural)
     int currentOrder() const;
+    // The n-th order's key expression and tag name ("" when there is no such order).
+    std::string orderKey(int n) const;
+    std::string orderName(int n) const;
+    // The n-th relation out of this area: its expression ("" when there is none) and the
+    // area it moves (0 when none).
+    std::string relation(int n) const;
+    int relationChild(int n) const;
     bool seek(const rt::Value& key, bool soft = false) const;
     void goTop() const;
     void goBottom() const;
@@ -61,7 +100,17 @@ public:
     bool append() const;          // a blank record appended and locked
     bool lock() const;            // the current record, others kept
     void unlock() const;          // every record lock of the area (a file lock stays)
+    // A script's lone-record protocol: an append that first gives up the area's other record
+    // locks (a file lock stays), and a record lock that gives up every other lock of the area,
+    // the file lock too. False with NETERR set when the append lock is refused (after the
+    // error block's default); false when the record is held by somebody else.
+    bool appendAlone() const;
+    bool lockAlone() const;
+    // Every lock of the area, the file lock included (the buffers written first).
+    void unlockAll() const;
     void remove() const;          // marks the current record deleted
+    void pack() const;            // drops the deleted records (exclusive tables only)
+    void zap() const;             // drops every record (exclusive tables only)
     void commit() const;          // buffers to the files
     // The table's records (not its index pages) to the file: the current record and the
     // buffered appends, with the record count.

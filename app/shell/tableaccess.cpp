@@ -1,5 +1,5 @@
 // ABRIR, CERRAR, SET_INDEX, RECU_IND, USADA, RESEL, REGULAAREA, REC_LOCK, ADD_REC, PROTEGER,
-// DESPROTEGER, NETERROR, PACA and AREG, over the table engine's functions callable by name.
+// DESPROTEGER, NETERROR, PACA and AREG, over the application's tables (table.h).
 #include "app/shell/tableaccess.h"
 
 #include <cctype>
@@ -8,6 +8,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/table.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -34,9 +35,10 @@ Value* book(const char* array, int64_t area) {
     return &a->items[static_cast<size_t>(area - 1)];
 }
 
-int64_t currentArea() { return call("SELECT").asInt64(); }
+int64_t currentArea() { return Table::current().area(); }
 
-bool netErr() { return call("NETERR").asLogical(); }
+bool netErr() { return rt::runtime().netErr; }
+void clearNetErr() { rt::runtime().netErr = false; }
 
 // The file name without folder and extension (the retry question names the table by it).
 std::string baseName(const std::string& file) {
@@ -74,7 +76,7 @@ void restoreIndexes() {
         }
     }
     setIndex(files);
-    if (Value* rec = book("ULT_REC", area); rec && rec->isNumber()) call("DBGOTO", {*rec});
+    if (Value* rec = book("ULT_REC", area); rec && rec->isNumber()) Table::current().goTo(rec->asInt64());
 }
 
 // Tries `attempt` in rounds; a limited count ends with `giveUp`, "no limit" (0) asks whether
@@ -116,7 +118,7 @@ Value fnAbrir(rt::Frame& f) {
 Value fnSetIndex(rt::Frame& f) {
     int count = static_cast<int>(f.arg(1).asInt64());
     if (count < 1 || count > 6) {
-        callIfDefined("ORDLISTCLEAR");
+        if (Table t = Table::current(); t.isOpen()) t.clearOrders();
         setFError(0);
         return Value::logical(true);
     }
@@ -130,7 +132,8 @@ Value fnCerrar(rt::Frame& f) {
 
 Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && aliasInUse(f.arg(1).str())); }
 
-// RESEL: back to the area named by the caller's ULT_ALIAS.
+// RESEL: back to the area named by the caller's ULT_ALIAS. Selected by name: the script's
+// alias, with the letters A..K for areas and the missing-alias error the script expects.
 Value fnResel(rt::Frame&) {
     Value a = var("ULT_ALIAS");
     if (a.isString() && !rt::lib::trimmed(a.str()).empty()) call("DBSELECTAREA", {str(rt::lib::trimmed(a.str()))});
@@ -139,12 +142,7 @@ Value fnResel(rt::Frame&) {
 
 Value fnRegulaArea(rt::Frame& f) {
     if (!f.arg(1).isString()) return Value();
-    int64_t area = call("SELECT", {f.arg(1)}).asInt64();
-    if (area <= 0) return Value();
-    int64_t previous = currentArea();
-    call("DBSELECTAREA", {Value::integer(area)});
-    call("DBCLOSEAREA");
-    if (previous != area) call("DBSELECTAREA", {Value::integer(previous)});
+    Table::byAlias(f.arg(1).str()).close();
     return Value();
 }
 
@@ -155,21 +153,21 @@ Value fnAddRec(rt::Frame& f) { return Value::logical(addRecord(f.arg(1).isNumber
 // PROTEGER(wait): 0 record lock, 1 file lock, both asked again after each round; 2 or more
 // one file lock.
 Value fnProteger(rt::Frame& f) {
-    if (call("ALIAS").str().empty()) return Value::logical(true);
+    Table t = Table::current();
+    if (t.alias().empty()) return Value::logical(true);
     int64_t wait = f.arg(1).asInt64();
     if (wait >= 2) {
-        bool locked = call("FLOCK").asLogical();
+        bool locked = t.lockFile();
         Value neter = var("NETER");
         setPublic("NETER", Value::logical(false));
         return Value::logical(locked && !(neter.isLogical() && neter.asLogical()));
     }
-    const char* lock = wait == 0 ? "RLOCK" : "FLOCK";
-    return Value::logical(inRounds(0, [&] { return call(lock).asLogical(); }, [] {},
+    return Value::logical(inRounds(0, [&] { return wait == 0 ? t.lockAlone() : t.lockFile(); }, [] {},
                                    wait == 0 ? rt::uiText<u8"Registro no está disponible."> : "Fichero no disponible."));
 }
 
 Value fnDesproteger(rt::Frame&) {
-    call("DBUNLOCK");
+    if (Table t = Table::current(); t.isOpen()) t.unlockAll();
     return Value();
 }
 
@@ -182,12 +180,12 @@ Value fnNetError(rt::Frame&) {
 // PACA: packs a table it can open exclusively; leaves it alone otherwise.
 Value fnPaca(rt::Frame& f) {
     if (!f.arg(1).isString()) return Value::integer(0);
-    int64_t previous = currentArea();
-    if (call("DBUSEAREA", {Value::logical(true), Value(), f.arg(1), str("EL_ALIAS"), Value::logical(false)}).asLogical()) {
-        call("__DBPACK");
+    Table previous = Table::current();
+    if (Table::open(f.arg(1).str(), "EL_ALIAS", false, Table::OpenIn::FreeArea)) {
+        Table::current().pack();
         closeTable(std::string());
     }
-    call("DBSELECTAREA", {Value::integer(previous)});
+    previous.select();
     return Value::integer(0);
 }
 
@@ -201,21 +199,22 @@ struct Candidate {
     bool used = false;
 };
 
-std::vector<Candidate> structureOfArea() {
+std::vector<Candidate> structureOf(const Table& t) {
     std::vector<Candidate> out;
-    Value st = call("DBSTRUCT");
-    if (rt::ArrayData* rows = st.arr())
-        for (const Value& row : rows->items)
-            if (rt::ArrayData* r = row.deref().arr(); r && r->size() >= 2)
-                out.push_back({r->items[0].deref().str(), r->items[1].deref().str()});
+    Value st = t.structure();
+    for (const Value& row : st.arr()->items) {
+        const rt::ArrayData& r = *row.arr();
+        out.push_back({r.items[0].str(), r.items[1].str()});
+    }
     return out;
 }
 
 Value fnAreg(rt::Frame& f) {
     const Value& source = f.arg(1);
     if (!source.isArray() && !source.isString()) return Value();
-    if (call("ALIAS").str().empty()) return Value();
-    std::vector<Candidate> fields = structureOfArea(), candidates = fields;
+    Table here = Table::current();
+    if (here.alias().empty()) return Value();
+    std::vector<Candidate> fields = structureOf(here), candidates = fields;
     std::vector<Value> values;
     bool byName = false;
     if (rt::ArrayData* a = source.arr()) {
@@ -227,16 +226,13 @@ Value fnAreg(rt::Frame& f) {
             if (found) values.push_back(v);
         }
     } else {
-        int64_t other = call("SELECT", {source}).asInt64();
-        if (other <= 0) return Value();
-        int64_t here = currentArea();
-        call("DBSELECTAREA", {Value::integer(other)});
-        candidates = structureOfArea();
-        for (size_t i = 1; i <= candidates.size(); ++i) values.push_back(call("FIELDGET", {Value::integer(static_cast<int64_t>(i))}));
-        call("DBSELECTAREA", {Value::integer(here)});
+        Table other = Table::byAlias(source.str());
+        if (!other.isOpen()) return Value();
+        candidates = structureOf(other);
+        for (int i = 1; i <= static_cast<int>(candidates.size()); ++i) values.push_back(other.getAt(i));
         byName = true;
     }
-    if (!f.has(2)) call("DBAPPEND");
+    if (!f.has(2)) here.appendAlone();
     call("PROTEGER", {Value::integer(0)});
     for (const Value& v : values) {
         std::string letter(1, v.typeLetter());
@@ -244,12 +240,12 @@ Value fnAreg(rt::Frame& f) {
             Candidate& c = candidates[i];
             if (c.used || c.type != letter) continue;
             c.used = true;
-            int64_t pos = byName ? call("FIELDPOS", {str(c.name)}).asInt64() : static_cast<int64_t>(i + 1);
-            if (pos > 0) call("FIELDPUT", {Value::integer(pos), v});
+            int pos = byName ? here.fieldIndex(c.name) : static_cast<int>(i + 1);
+            here.putAt(pos, v);
             break;
         }
     }
-    call("DBUNLOCK");
+    here.unlockAll();
     return Value();
 }
 
@@ -258,7 +254,7 @@ Value fnAreg(rt::Frame& f) {
 bool aliasInUse(const std::string& alias) {
     std::string wanted = rt::upperName(rt::lib::trimmed(alias));
     for (int area = 1; area <= kBookkeptAreas; ++area)
-        if (rt::upperName(call("ALIAS", {Value::integer(area)}).str()) == wanted && !wanted.empty()) return true;
+        if (rt::upperName(Table(area).alias()) == wanted && !wanted.empty()) return true;
     return false;
 }
 
@@ -273,31 +269,30 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
         callIfDefined("MSGBEEP");
         alert(rt::uiText<u8"Atención..... Alias   << "> + alias + rt::uiText<u8" >>   ya está en uso.....">, {kAccept},
               rt::uiText<u8"Atención.... Error">);
-        int64_t area = call("SELECT", {str(alias)}).asInt64();
-        call("DBSELECTAREA", {Value::integer(area)});
-        if (Value* rec = book("ULT_REC", area)) *rec = call("RECNO");
+        Table lent = Table::byAlias(alias);
+        lent.select();
+        int64_t area = lent.area();
+        if (Value* rec = book("ULT_REC", area)) *rec = Value::integer(lent.recNo());
         if (Value* saved = book("ULT_IND", area))
             if (Value* indexes = book("INDICES", area)) *saved = *indexes;
         if (Value* borrowed = book("ABIERTA", area)) *borrowed = Value::logical(true);
-        call("DBGOTOP");
+        lent.goTop();
         return false;
     }
 
-    int64_t area = call("SELECT", {Value::integer(0)}).asInt64();
-    if (area < 1 || area > kBookkeptAreas) {
+    Table slot = Table::firstFree();
+    if (slot.area() < 1 || slot.area() > kBookkeptAreas) {
         alert(rt::uiText<u8"No hay áreas de trabajo libres para abrir "> + baseName(file) + ".", {kAccept}, kAttention);
         return false;
     }
     for (;;) {
         for (int attempt = 0; attempt < kOpenTries; ++attempt) {
             setFError(0);
-            call("NETERR", {Value::logical(false)});
-            call("DBSELECTAREA", {Value::integer(area)});
-            bool opened = call("DBUSEAREA", {Value::logical(false), Value(), str(file), str(alias),
-                                             Value::logical(!exclusive)})
-                              .asLogical();
+            clearNetErr();
+            slot.select();
+            bool opened = Table::open(file, alias, !exclusive, Table::OpenIn::CurrentArea);
             if (var("F_ERROR").asInt64() != 0) {
-                if (opened) call("DBCLOSEAREA");
+                if (opened) Table::current().close();
                 return false;
             }
             if (opened) return setIndex(indexFiles);
@@ -312,10 +307,11 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
 
 bool setIndex(const std::vector<std::string>& indexFiles) {
     setFError(0);
-    callIfDefined("ORDLISTCLEAR");
+    Table t = Table::current();
+    if (t.isOpen()) t.clearOrders();
     std::string list;
     for (size_t i = 0; i < indexFiles.size() && i < 6; ++i) {
-        callIfDefined("ORDLISTADD", {str(indexFiles[i])});
+        t.addOrders(indexFiles[i]);
         list += (list.empty() ? "" : " ") + rt::lib::trimmed(indexFiles[i]);
     }
     if (!indexFiles.empty())
@@ -325,9 +321,9 @@ bool setIndex(const std::vector<std::string>& indexFiles) {
 
 void closeTable(const std::string& alias) {
     if (!rt::lib::trimmed(alias).empty()) {
-        int64_t area = call("SELECT", {str(rt::lib::trimmed(alias))}).asInt64();
-        if (area <= 0) return;
-        call("DBSELECTAREA", {Value::integer(area)});
+        Table named = Table::byAlias(rt::lib::trimmed(alias));
+        if (!named.isOpen()) return;
+        named.select();
     }
     int64_t area = currentArea();
     Value* borrowed = book("ABIERTA", area);
@@ -337,10 +333,12 @@ void closeTable(const std::string& alias) {
     }
     if (Value* indexes = book("INDICES", area)) *indexes = str(" ");
     if (borrowed) *borrowed = Value::logical(false);
-    call("DBCLOSEAREA");
+    Table::current().close();
 }
 
 bool lockRecord(int tries) {
+    // RLOCK by name: the operator's record locks all pass through it, so a script may stand in
+    // for it (the way a posting is cut short at its n-th lock).
     return inRounds(
         tries, [] { return call("RLOCK").asLogical(); }, [] { alert("Registro bloqueado. por favor espere ..."); },
         rt::uiText<u8"Registro no está disponible.">);
@@ -350,8 +348,8 @@ bool addRecord(int tries) {
     return inRounds(
         tries,
         [] {
-            call("NETERR", {Value::logical(false)});
-            call("DBAPPEND");
+            clearNetErr();
+            Table::current().appendAlone();
             return !netErr();
         },
         [] {}, "NO PUEDE INCLUIR REGISTRO");

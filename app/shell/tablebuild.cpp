@@ -6,6 +6,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/table.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
@@ -53,12 +54,11 @@ bool rename(const std::string& from, const std::string& to) {
 
 // The structure and row count of a table opened exclusively; false when it cannot be.
 bool readTable(const std::string& target, Value& structure, int64_t& rows) {
-    if (!call("DBUSEAREA", {Value::logical(true), Value(), str(target), str("EL_FILE"), Value::logical(false)})
-             .asLogical())
-        return false;
-    structure = call("DBSTRUCT");
-    rows = call("RECCOUNT").asInt64();
-    call("DBCLOSEAREA");
+    if (!Table::open(target, "EL_FILE", false, Table::OpenIn::FreeArea)) return false;
+    Table t = Table::current();
+    structure = t.structure();
+    rows = t.recCount();
+    t.close();
     return true;
 }
 
@@ -141,12 +141,15 @@ BuildResult upgrade(const Value& wanted, const std::string& target, const std::s
     std::string temp = folder + "TEMPORAL.DBF", tempMemo = folder + "TEMPORAL.fpt";
     // A TEMPORAL left by an earlier run is only ever a partial copy: the table is intact.
     if (!removeIfThere(temp) || !removeIfThere(tempMemo)) return BuildResult::Failed;
-    call("DBCREATE", {str(temp), wanted});
+    Table::create(temp, wanted);
     bool copied = false;
-    if (call("DBUSEAREA", {Value::logical(true), Value(), str(temp), str("TEMPORAL"), Value::logical(false)}).asLogical()) {
+    if (Table::open(temp, "TEMPORAL", false, Table::OpenIn::FreeArea)) {
+        Table copy = Table::current();
+        // APPEND FROM by name: the command's own function matches the fields by name and
+        // converts their values.
         call("__DBAPP", {str(target)});
-        copied = call("RECCOUNT").asInt64() == rows;
-        call("DBCLOSEAREA");
+        copied = copy.recCount() == rows;
+        copy.close();
     }
     auto dropCopy = [&] {
         removeIfThere(temp);
@@ -235,11 +238,11 @@ std::optional<Value> parseStructureText(std::string_view text) { return Structur
 BuildResult buildTable(const Value& wanted, const std::string& target) {
     std::string folder, stem;
     splitTable(target, folder, stem);
-    int64_t previous = call("SELECT").asInt64();
+    Table previous = Table::current();
     recoverSwap(folder, stem, target);
     BuildResult result;
     if (!exists(target)) {
-        call("DBCREATE", {str(target), wanted});
+        Table::create(target, wanted);
         result = exists(target) ? BuildResult::Created : BuildResult::Failed;
     } else {
         Value current;
@@ -248,7 +251,7 @@ BuildResult buildTable(const Value& wanted, const std::string& target) {
         else if (sameStructure(current, wanted)) result = BuildResult::Unchanged;
         else result = upgrade(wanted, target, folder, stem, rows);
     }
-    call("DBSELECTAREA", {Value::integer(previous)});
+    previous.select();
     return result;
 }
 

@@ -18,8 +18,6 @@ namespace {
 
 using rt::Value;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-
 std::string usersFile() { return textVar("G_CAMINO") + "NMUSERS.DBF"; }
 
 std::string textOf(const Table& t, const char* field) {
@@ -42,8 +40,8 @@ Value fnVerifUsua(rt::Frame&) { return Value::integer(verifyNoUsers()); }
 // FINAL$: the exit procedure: commit and close every table, this terminal inactive, the
 // resource library unloaded.
 Value fnFinal(rt::Frame&) {
-    callIfDefined("DBCOMMITALL");
-    callIfDefined("DBCLOSEALL");
+    Table::commitAll();
+    Table::closeAll();
     markTerminalInactive();
     callIfDefined("FREERESOURCES");
     return Value();
@@ -80,9 +78,9 @@ void markTerminalInactive() {
     if (!users.isOpen()) return;
     for (users.goTop(); !users.eof(); users.skip()) {
         if (rt::lib::rightTrimmed(textOf(users, "TERMINAL")) != self) continue;
-        if (call("RLOCK").asLogical()) {
+        if (users.lockAlone()) {
             users.put("ACTIVO", Value::string("N"));
-            call("DBUNLOCK");
+            users.unlockAll();
         }
         break;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/table.h"
 #include "app/shell/utilities.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -73,14 +74,15 @@ bool deleteCurrentRowAndPack() {
     rt::tables::WorkArea* wa = rt::tables::areas().current();
     if (!wa || wa->eof()) return false;
     bool shared = wa->shared();
-    if (shared && !call("DBRLOCK").asLogical()) return false;
-    call("DBDELETE");
-    call("DBCOMMIT");
+    Table t = Table::current();
+    if (shared && !t.lock()) return false;
+    t.remove();
+    t.commit();
     if (shared) {
-        call("DBRUNLOCK");
+        t.unlockAll();
         return true;
     }
-    call("__DBPACK");
+    t.pack();
     return true;
 }
 
