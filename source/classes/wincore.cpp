@@ -38,6 +38,17 @@ void registerWindowLibrary() {
         registerFileShellFunctions,
         registerChooseFont,
         registerFixSays,
+        registerColourFunctions,
+        registerShapeFunctions,
+        registerRectFunctions,
+        registerTextFunctions,
+        registerGradientFunctions,
+        registerThemeFunctions,
+        registerBitmapDrawFunctions,
+        registerMenuPaintFunctions,
+        registerBarPaintFunctions,
+        registerTabFunctions,
+        registerCellPaintFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
