@@ -1,6 +1,7 @@
 // Bitmap drawing read back from DIB sections: masks, transparency, grey, alpha and resizing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -93,6 +94,19 @@ TEST(BitmapDraw, AlphaBlendingOfPremultipliedPixels) {
     Canvas alpha(4, 4, RGB(255, 255, 255));
     EXPECT_TRUE(call("DRAWALPHA", {alpha.dcValue(), bmpValue(red), num(0), num(0)}).asLogical());
     EXPECT_EQ(alpha.at(0, 0), RGB(255, 127, 127));
+}
+
+// In the run with the blending library switched off nothing is blended and DRAWALPHA says so.
+TEST(WithoutLibraries, DrawAlphaIsFalseWithoutTheBlendingLibrary) {
+    const char* o = std::getenv("WINEDLLOVERRIDES");
+    if (!o || std::string(o).find("msimg32") == std::string::npos) GTEST_SKIP() << "runs with msimg32 switched off";
+    RGBQUAD* bits = nullptr;
+    win::gdi::Bitmap red(win::bitmaps::newSection(4, 4, &bits));
+    for (int i = 0; i < 16; ++i) bits[i] = RGBQUAD{0, 0, 128, 128};
+    Canvas canvas(4, 4, RGB(255, 255, 255));
+    EXPECT_FALSE(call("DRAWALPHA", {canvas.dcValue(), bmpValue(red), num(0), num(0)}).asLogical());
+    call("ABPAINT", {canvas.dcValue(), num(0), num(0), bmpValue(red)});
+    EXPECT_EQ(canvas.at(1, 1), RGB(255, 255, 255));
 }
 
 std::string readAll(const char* path) {

@@ -17,7 +17,7 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-bool uxthemeOff();
+bool libraryOff(const char* name);
 
 template <class T>
 Value pointerValue(T* p) {
@@ -78,8 +78,8 @@ TEST(MessageBar, TheDefaultTextOnThePaneInARaisedFrameAndItsItems) {
     EXPECT_EQ(item.at(1, 1), RGB(192, 192, 192));
 }
 
-TEST(UnthemedBar, TheGripAndTheGripperInButtonColours) {
-    if (!uxthemeOff()) GTEST_SKIP() << "runs with uxtheme switched off";
+TEST(WithoutLibraries, TheGripAndTheGripperInButtonColours) {
+    if (!libraryOff("uxtheme")) GTEST_SKIP() << "runs with the visual-styles library switched off";
     PlainWindow w(200, 24);
     Canvas canvas(200, 24, RGB(0, 255, 0));
     call("MSGPAINT3L", {w.value(), num(RGB(1, 2, 3)), canvas.dcValue()});
@@ -281,10 +281,10 @@ TEST(Tabs, TheFunctionsOnARealTabControl) {
 }
 
 // Under the system's theme the header cell paints; with the visual-styles library switched off
-// (a run of its own with uxtheme in WINEDLLOVERRIDES) nothing is themed and nothing drawn.
-bool uxthemeOff() {
+// (a run of its own with it in WINEDLLOVERRIDES) nothing is themed and nothing drawn.
+bool libraryOff(const char* name) {
     const char* o = std::getenv("WINEDLLOVERRIDES");
-    return o && std::string(o).find("uxtheme") != std::string::npos;
+    return o && std::string(o).find(name) != std::string::npos;
 }
 
 int changedPixels(const Canvas& c, int w, int h, COLORREF fill) {
@@ -300,7 +300,7 @@ void drawHeader(const Canvas& canvas, HWND w) {
 }
 
 TEST(ThemedHeader, PaintsUnderTheSystemsTheme) {
-    if (uxthemeOff()) GTEST_SKIP() << "visual styles switched off in this run";
+    if (libraryOff("uxtheme")) GTEST_SKIP() << "visual styles switched off in this run";
     EXPECT_TRUE(call("ISAPPTHEMED").asLogical());
     EXPECT_TRUE(call("ISTHEMEACTIVE").asLogical());
     PlainWindow w(80, 20);
@@ -309,8 +309,8 @@ TEST(ThemedHeader, PaintsUnderTheSystemsTheme) {
     EXPECT_GT(changedPixels(canvas, 80, 20, RGB(0, 255, 0)), 100);
 }
 
-TEST(UnthemedHeader, NothingWithTheVisualStylesLibraryOff) {
-    if (!uxthemeOff()) GTEST_SKIP() << "runs with uxtheme switched off";
+TEST(WithoutLibraries, NoThemedHeaderCell) {
+    if (!libraryOff("uxtheme")) GTEST_SKIP() << "runs with the visual-styles library switched off";
     EXPECT_FALSE(call("ISAPPTHEMED").asLogical());
     EXPECT_FALSE(call("ISTHEMEACTIVE").asLogical());
     PlainWindow w(80, 20);
