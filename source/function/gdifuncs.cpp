@@ -97,6 +97,10 @@ Value fnDestroyCursor(Frame& f) {
 
 Value fnGetStockObject(Frame& f) { return handleValue(GetStockObject(static_cast<int>(f.arg(1).asInt64()))); }
 
+// WOWHANDLE16(nHandle, nType): handles are whole 64-bit numbers here; there is no 16-bit
+// form to make, so the handle comes back unchanged.
+Value fnWowHandle16(Frame& f) { return handleValue(toHandle<HANDLE>(f.arg(1))); }
+
 Value fnIsGdiObject(Frame& f) { return Value::logical(GetObjectType(toHandle<HGDIOBJ>(f.arg(1))) != 0); }
 
 Value fnGetDC(Frame& f) { return handleValue(gdi::getDC(toHwnd(f.arg(1)))); }
@@ -182,7 +186,7 @@ void registerGdiFunctions() {
         {"CREATECOMPATIBLEDC", fnCreateCompatibleDC}, {"DELETEDC", fnDeleteDC}, {"SAVEDC", fnSaveDC},
         {"RESTOREDC", fnRestoreDC}, {"SETWINDOWEXT", fnSetWindowExt}, {"SETVIEWPORTEXT", fnSetViewportExt},
         {"SETVIEWORG", fnSetViewOrg}, {"GETDEVICECAPS", fnGetDeviceCaps}, {"LXDISPBEGIN", fnDispBegin},
-        {"LXDISPEND", fnDispEnd},
+        {"LXDISPEND", fnDispEnd}, {"WOWHANDLE16", fnWowHandle16},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -107,6 +108,22 @@ TEST(WithoutLibraries, DrawAlphaIsFalseWithoutTheBlendingLibrary) {
     EXPECT_FALSE(call("DRAWALPHA", {canvas.dcValue(), bmpValue(red), num(0), num(0)}).asLogical());
     call("ABPAINT", {canvas.dcValue(), num(0), num(0), bmpValue(red)});
     EXPECT_EQ(canvas.at(1, 1), RGB(255, 255, 255));
+}
+
+TEST(BitmapDraw, OnlyThirtyTwoBitBitmapsCarryAlpha) {
+    RGBQUAD* bits = nullptr;
+    win::gdi::Bitmap opaque(win::bitmaps::newSection(4, 4, &bits));
+    EXPECT_FALSE(call("HASALPHA", {bmpValue(opaque)}).asLogical());
+    bits[5].rgbReserved = 9;
+    EXPECT_TRUE(call("HASALPHA", {bmpValue(opaque)}).asLogical());
+    // A 24-bit picture whose every fourth byte is not 0 is still opaque.
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, 4, -4, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* p = nullptr;
+    win::gdi::Bitmap rgb(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0));
+    memset(p, 0x7F, 48);
+    EXPECT_FALSE(call("HASALPHA", {bmpValue(rgb)}).asLogical());
+    EXPECT_EQ(call("WOWHANDLE16", {num(0x123456789AB)}).asInt64(), 0x123456789AB);
 }
 
 std::string readAll(const char* path) {

@@ -94,6 +94,43 @@ TEST(WithoutLibraries, TheGripAndTheGripperInButtonColours) {
     EXPECT_EQ(bar.at(9, 10), GetSysColor(COLOR_BTNSHADOW));
 }
 
+// A 300 x 200 parent with a 40 x 30 child bar docked by mode, a message bar of 20 below.
+TEST(Bars, DockedToEachEdgeLeavingRoomForTheMessageBar) {
+    PlainWindow parent(300, 200);
+    HWND bar = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 5, 5, 40, 30, parent.get(), nullptr, nullptr, nullptr);
+    struct Case {
+        int mode;
+        RECT expected;  // left, top, right, bottom in the parent
+    } cases[] = {
+        {1, {0, 0, 300, 30}}, {2, {0, 0, 40, 180}}, {3, {260, 0, 300, 180}}, {4, {0, 150, 300, 180}},
+    };
+    for (const Case& c : cases) {
+        SetWindowPos(bar, nullptr, 5, 5, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+        call("BARADJUST", {win::handleValue(bar), num(c.mode), Value::logical(true), num(20)});
+        RECT r{};
+        GetWindowRect(bar, &r);
+        MapWindowPoints(HWND_DESKTOP, parent.get(), reinterpret_cast<POINT*>(&r), 2);
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+    }
+}
+
+TEST(Themed, AGroupBoxGetsTheWhiteBrushOtherControlsTheNullOne) {
+    PlainWindow parent(200, 100);
+    HWND group = CreateWindowExW(0, L"BUTTON", L"Grupo", WS_CHILD | BS_GROUPBOX, 0, 0, 100, 50, parent.get(), nullptr, nullptr, nullptr);
+    HWND label = CreateWindowExW(0, L"STATIC", L"Texto", WS_CHILD, 0, 60, 100, 20, parent.get(), nullptr, nullptr, nullptr);
+    Canvas canvas(10, 10);
+    SetBkMode(canvas.dc(), OPAQUE);
+    EXPECT_EQ(call("DRAWTHEMED", {win::handleValue(group), canvas.dcValue()}).asInt64(),
+              static_cast<int64_t>(reinterpret_cast<uintptr_t>(GetStockObject(WHITE_BRUSH))));
+    EXPECT_EQ(call("DRAWTHEMED", {win::handleValue(label), canvas.dcValue()}).asInt64(),
+              static_cast<int64_t>(reinterpret_cast<uintptr_t>(GetStockObject(NULL_BRUSH))));
+    EXPECT_EQ(GetBkMode(canvas.dc()), TRANSPARENT);
+}
+
 int rowHeight(HDC dc) {
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
