@@ -45,6 +45,17 @@ void registerWindowLibrary() {
         registerSaveFunctions,
         registerDBufferEnd,
         registerCpuName,
+        registerColourFunctions,
+        registerShapeFunctions,
+        registerRectFunctions,
+        registerTextFunctions,
+        registerGradientFunctions,
+        registerThemeFunctions,
+        registerBitmapDrawFunctions,
+        registerMenuPaintFunctions,
+        registerBarPaintFunctions,
+        registerTabFunctions,
+        registerCellPaintFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -5,6 +5,7 @@
 #include "runtime/runtime.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/paint.h"
 
 namespace win {
 
@@ -16,19 +17,6 @@ namespace {
 constexpr wchar_t kOldProcProp[] = L"__LXTRANS";
 
 WNDPROC oldProc(HWND h) { return reinterpret_cast<WNDPROC>(GetPropW(h, kOldProcProp)); }
-
-// Button highlight on the left and top edges, black on the right and bottom ones.
-void drawRaisedDarkFrame(HDC dc, const RECT& r) {
-    gdi::Pen light(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)));
-    gdi::Pen dark(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
-    LONG right = r.right - 1, bottom = r.bottom - 1;
-    gdi::Selection pen(dc, light);
-    POINT first[] = {{r.left, bottom}, {r.left, r.top}, {right, r.top}};
-    Polyline(dc, first, 3);
-    pen.select(dark);
-    POINT second[] = {{r.left, bottom}, {right, bottom}, {right, r.top - 1}};
-    Polyline(dc, second, 3);
-}
 
 UINT textFormat(LONG_PTR style) {
     if (style & SS_CENTER) return DT_CENTER | DT_WORDBREAK;
@@ -49,7 +37,7 @@ void paintTransparent(HWND h) {
     SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(h));
     font.select(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
     LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
-    if ((style & SS_BLACKFRAME) == SS_BLACKFRAME) drawRaisedDarkFrame(dc, r);
+    if ((style & SS_BLACKFRAME) == SS_BLACKFRAME) paint::frame3D(dc, r.left, r.top, r.right - 1, r.bottom - 1, paint::Look::RaisedDark);
     else DrawTextW(dc, text, -1, &r, textFormat(style));
 }
 

@@ -1,9 +1,16 @@
 // GDI wrappers callable by name: fonts, brushes, pens, bitmaps from resources and their
-// deletion. Fonts, brushes and bitmaps are registered with the resource tracker.
+// deletion, device contexts and double buffering. Fonts, brushes and bitmaps are registered
+// with the resource tracker.
 #include <windows.h>
 
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/function/gdiargs.h"
 #include "source/function/restrack.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -90,6 +97,83 @@ Value fnDestroyCursor(Frame& f) {
 
 Value fnGetStockObject(Frame& f) { return handleValue(GetStockObject(static_cast<int>(f.arg(1).asInt64()))); }
 
+// WOWHANDLE16(nHandle, nType): handles are whole 64-bit numbers here; there is no 16-bit
+// form to make, so the handle comes back unchanged.
+Value fnWowHandle16(Frame& f) { return handleValue(toHandle<HANDLE>(f.arg(1))); }
+
+Value fnIsGdiObject(Frame& f) { return Value::logical(GetObjectType(toHandle<HGDIOBJ>(f.arg(1))) != 0); }
+
+Value fnGetDC(Frame& f) { return handleValue(gdi::getDC(toHwnd(f.arg(1)))); }
+Value fnReleaseDC(Frame& f) { return Value::logical(gdi::releaseDC(toHwnd(f.arg(1)), args::dcArg(f, 2))); }
+
+// CREATEDC(cDriver, cDevice, cOutput, cDevMode): the fourth text holds the DEVMODE's bytes; one
+// shorter than the sizes its header states would make the system read past it, so it is refused.
+Value fnCreateDC(Frame& f) {
+    auto text = [&](int i) { return rt::lib::textOr(f, i); };
+    std::string driver = text(1), device = text(2), output = text(3), devMode = text(4);
+    std::vector<DEVMODEA> block;
+    const DEVMODEA* dm = nullptr;
+    if (f.arg(4).isString()) {
+        constexpr size_t kHeader = offsetof(DEVMODEA, dmDriverExtra) + sizeof(WORD);
+        if (devMode.size() < kHeader) return Value::integer(0);
+        block.resize(devMode.size() / sizeof(DEVMODEA) + 1);
+        memcpy(block.data(), devMode.data(), devMode.size());
+        if (devMode.size() < static_cast<size_t>(block[0].dmSize) + block[0].dmDriverExtra) return Value::integer(0);
+        dm = block.data();
+    }
+    auto orNull = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+    return handleValue(CreateDCA(orNull(driver), orNull(device), orNull(output), dm));
+}
+
+Value fnCreateCompatibleDC(Frame& f) { return handleValue(CreateCompatibleDC(args::dcArg(f, 1))); }
+Value fnDeleteDC(Frame& f) { return Value::logical(DeleteDC(args::dcArg(f, 1)) != 0); }
+Value fnSaveDC(Frame& f) { return Value::integer(SaveDC(args::dcArg(f, 1))); }
+Value fnRestoreDC(Frame& f) { return Value::logical(RestoreDC(args::dcArg(f, 1), -1) != 0); }
+
+Value fnSetWindowExt(Frame& f) {
+    SIZE old{};
+    SetWindowExtEx(args::dcArg(f, 1), args::intArg(f, 2), args::intArg(f, 3), &old);
+    return args::pairArray(old.cx, old.cy);
+}
+Value fnSetViewportExt(Frame& f) {
+    SIZE old{};
+    SetViewportExtEx(args::dcArg(f, 1), args::intArg(f, 2), args::intArg(f, 3), &old);
+    return args::pairArray(old.cx, old.cy);
+}
+Value fnSetViewOrg(Frame& f) {
+    POINT old{};
+    SetViewportOrgEx(args::dcArg(f, 1), args::intArg(f, 2), args::intArg(f, 3), &old);
+    return args::pairArray(old.x, old.y);
+}
+Value fnGetDeviceCaps(Frame& f) { return Value::integer(GetDeviceCaps(args::dcArg(f, 1), args::intArg(f, 2))); }
+
+// LXDISPBEGIN(hWnd, hDC): painting goes to a memory copy of the client area until LXDISPEND.
+Value fnDispBegin(Frame& f) {
+    HWND w = toHwnd(f.arg(1));
+    HDC dc = args::dcArg(f, 2);
+    RECT r{};
+    GetClientRect(w, &r);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, r.right, r.bottom);
+    HGDIOBJ old = gdi::selectObject(mem, bmp);
+    return Value::array({f.arg(1), f.arg(2), handleValue(mem), handleValue(bmp), handleValue(old)});
+}
+
+// LXDISPEND(aDisp): the memory copy onto the window's context, everything made by begin freed.
+Value fnDispEnd(Frame& f) {
+    const rt::ArrayData* a = f.arg(1).arr();
+    if (!a || a->size() < 5) return Value();
+    HWND w = toHwnd(a->items[0]);
+    HDC dc = toHandle<HDC>(a->items[1]), mem = toHandle<HDC>(a->items[2]);
+    RECT r{};
+    GetClientRect(w, &r);
+    BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
+    gdi::selectObject(mem, toHandle<HGDIOBJ>(a->items[4]));
+    gdi::deleteObject(toHandle<HGDIOBJ>(a->items[3]));
+    DeleteDC(mem);
+    return a->items[1];
+}
+
 }  // namespace
 
 void registerGdiFunctions() {
@@ -98,6 +182,11 @@ void registerGdiFunctions() {
         {"CREATEPATTERNBRUSH", fnCreatePatternBrush}, {"CREATEPEN", fnCreatePen}, {"CREATEFONT", fnCreateFont},
         {"GETFONTINFO", fnGetFontInfo}, {"SETBRUSHORGEX", fnSetBrushOrgEx}, {"LOADBITMAP", fnLoadBitmap},
         {"DELETEOBJECT", fnDeleteObject}, {"DESTROYCURSOR", fnDestroyCursor}, {"GETSTOCKOBJECT", fnGetStockObject},
+        {"ISGDIOBJECT", fnIsGdiObject}, {"GETDC", fnGetDC}, {"RELEASEDC", fnReleaseDC}, {"CREATEDC", fnCreateDC},
+        {"CREATECOMPATIBLEDC", fnCreateCompatibleDC}, {"DELETEDC", fnDeleteDC}, {"SAVEDC", fnSaveDC},
+        {"RESTOREDC", fnRestoreDC}, {"SETWINDOWEXT", fnSetWindowExt}, {"SETVIEWPORTEXT", fnSetViewportExt},
+        {"SETVIEWORG", fnSetViewOrg}, {"GETDEVICECAPS", fnGetDeviceCaps}, {"LXDISPBEGIN", fnDispBegin},
+        {"LXDISPEND", fnDispEnd}, {"WOWHANDLE16", fnWowHandle16},
     };
     rt::defineLibrary(kFunctions);
 }

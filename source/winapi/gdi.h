@@ -5,7 +5,7 @@
 //   gdi::Selection font(dc, hfont);              // selected, the previous one back at exit
 //   gdi::Object<HPEN> pen(CreatePen(...));       // owned: deleted at exit
 //
-// The few calls by name that hand a handle over to a script (DELETEOBJECT, TFont:Activate)
+// The few calls by name that hand a handle over to a script (DELETEOBJECT, GETDC, TFont:Activate)
 // use deleteObject and selectObject below, so every GDI call of the library passes here.
 #pragma once
 
@@ -35,12 +35,16 @@ inline LiveCounts liveCounts() {
 // The raw calls, for the wrappers callable by name whose handle outlives any C++ scope.
 inline bool deleteObject(HGDIOBJ h) { return DeleteObject(h) != 0; }
 inline HGDIOBJ selectObject(HDC dc, HGDIOBJ h) { return SelectObject(dc, h); }
+inline HDC getDC(HWND w) { return GetDC(w); }
+inline bool releaseDC(HWND w, HDC dc) { return ReleaseDC(w, dc) != 0; }
 
 // A device context: a window's (GetDC, released), a memory one (CreateCompatibleDC, deleted)
 // or borrowed from a caller or a paint (left as it is).
 class DeviceContext {
 public:
     static DeviceContext ofWindow(HWND w) { return DeviceContext(GetDC(w), w, Kind::Window); }
+    // The whole window's, caption and frame included (GetWindowDC).
+    static DeviceContext ofWholeWindow(HWND w) { return DeviceContext(GetWindowDC(w), w, Kind::Window); }
     static DeviceContext compatibleWith(HDC dc) { return DeviceContext(CreateCompatibleDC(dc), nullptr, Kind::Memory); }
     static DeviceContext borrowed(HDC dc) { return DeviceContext(dc, nullptr, Kind::Borrowed); }
 

@@ -1,0 +1,211 @@
+// Bitmap drawing callable by name: plain, stretched, masked, grey, transparent and
+// alpha-blended copies, resizing, and a window's pixels as a bitmap. Positions are signed:
+// a picture may start left of or above the target.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
+#include "source/function/gdiargs.h"
+#include "source/function/gdifuncs.h"
+#include "source/function/restrack.h"
+#include "source/winapi/bitmapdraw.h"
+#include "source/wincore.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+using rt::lib::boolOr;
+using namespace args;
+
+namespace {
+
+HBITMAP bitmapArg(const Frame& f, int i) { return toHandle<HBITMAP>(f.arg(i)); }
+
+// DRAWBITMAP(hDC, hBitmap, nRow, nCol, nWidth, nHeight, nRop)
+Value fnDrawBitmap(Frame& f) {
+    DWORD rop = intArg(f, 7) ? static_cast<DWORD>(f.arg(7).asInt64()) : SRCCOPY;
+    bitmaps::blt(dcArg(f, 1), bitmapArg(f, 2), intArg(f, 4), intArg(f, 3), intArg(f, 5), intArg(f, 6), rop);
+    return Value();
+}
+
+// DRAWMASKED(hDC, hBitmap, nRow, nCol)
+Value fnDrawMasked(Frame& f) {
+    bitmaps::drawMasked(dcArg(f, 1), bitmapArg(f, 2), intArg(f, 4), intArg(f, 3));
+    return Value();
+}
+
+Value fnDrawGray(Frame& f) {
+    bitmaps::drawGray(dcArg(f, 1), bitmapArg(f, 2), intArg(f, 4), intArg(f, 3));
+    return Value();
+}
+
+// TRANSBMP(hBitmap, nBmpWidth, nBmpHeight, nClrTransparent, hDC, nX, nY, nWidth, nHeight)
+Value fnTransBmp(Frame& f) {
+    bitmaps::drawTransparent(dcArg(f, 5), bitmapArg(f, 1), SIZE{intArg(f, 2), intArg(f, 3)}, colourArg(f, 4), intArg(f, 6),
+                             intArg(f, 7), intArg(f, 8), intArg(f, 9));
+    return Value();
+}
+
+// PALBMPDRAW(hDC, nRow, nCol, hBitmap, hPalette, nWidth, nHeight, nRop, lTransparent, nClrBack):
+// at natural size the transparent colour is recoloured in the bitmap itself, for good.
+Value fnPalBmpDraw(Frame& f) {
+    HDC dc = dcArg(f, 1);
+    HBITMAP bmp = bitmapArg(f, 4);
+    if (!dc || !bmp) return Value();
+    HPALETTE palette = toHandle<HPALETTE>(f.arg(5));
+    const int x = intArg(f, 3), y = intArg(f, 2), width = intArg(f, 6), height = intArg(f, 7);
+    SIZE size = bitmaps::sizeOf(bmp);
+    HPALETTE oldPalette = palette ? SelectPalette(dc, palette, TRUE) : nullptr;
+    if (palette) RealizePalette(dc);
+    gdi::DeviceContext mem = gdi::DeviceContext::compatibleWith(dc);
+    gdi::Selection sel(mem, bmp);
+    if (!width || !height || (width == size.cx && height == size.cy)) {
+        const DWORD rop = intArg(f, 8) ? static_cast<DWORD>(f.arg(8).asInt64()) : SRCCOPY;
+        COLORREF key = GetPixel(mem, 0, 0), back = colourArg(f, 10);
+        if (boolOr(f, 9, false) && back != key) bitmaps::recolour(mem, RECT{0, 0, size.cx, size.cy}, key, back);
+        BitBlt(dc, x, y, size.cx, size.cy, mem, 0, 0, rop);
+    } else {
+        int mode = SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, x, y, width, height, mem, 0, 0, size.cx, size.cy, SRCCOPY);
+        SetStretchBltMode(dc, mode);
+    }
+    if (oldPalette) SelectPalette(dc, oldPalette, TRUE);
+    return Value();
+}
+
+// ABPAINT(hDC, nX, nY, hBitmap, nAlpha): constant alpha 220 unless given.
+Value fnABPaint(Frame& f) {
+    const int alpha = intArg(f, 5) ? intArg(f, 5) : 220;
+    bitmaps::alphaBlend(dcArg(f, 1), intArg(f, 2), intArg(f, 3), bitmapArg(f, 4), static_cast<BYTE>(alpha));
+    return Value();
+}
+
+// DRAWALPHA(hDC, hBitmap, nRow, nCol): false when nothing could be blended.
+Value fnDrawAlpha(Frame& f) {
+    return Value::logical(bitmaps::alphaBlend(dcArg(f, 1), intArg(f, 4), intArg(f, 3), bitmapArg(f, 2), 255));
+}
+
+// RESIZEBMP(hBitmap, nWidth, nHeight, lHalftone)
+Value fnResizeBmp(Frame& f) {
+    return handleValue(bitmaps::stretched(bitmapArg(f, 1), intArg(f, 2), intArg(f, 3), boolOr(f, 4, false)));
+}
+
+Value resizedImage(HBITMAP bmp, int width, int height, int hScale, int vScale) {
+    Value out = handleValue(bitmaps::nearestResized(bmp, width, height, hScale, vScale));
+    trackResource(out.asHandle(), "BMP -> ResizeImg");
+    return out;
+}
+
+// A box width x height with scales in percent of the source, rounded up by one.
+Value resizedTo(HBITMAP bmp, int width, int height) {
+    SIZE s = bitmaps::sizeOf(bmp);
+    if (s.cx <= 0 || s.cy <= 0) return Value::integer(0);
+    return resizedImage(bmp, width, height, static_cast<int>(static_cast<double>(width) / s.cx * 100 + 1),
+                        static_cast<int>(static_cast<double>(height) / s.cy * 100 + 1));
+}
+
+// RESIZEIMG(hBitmap, nWidth, nHeight), or RESIZEIMG(hBitmap, nPercent)
+Value fnResizeImg(Frame& f) {
+    HBITMAP bmp = bitmapArg(f, 1);
+    const int width = intArg(f, 2);
+    if (width < 0 || intArg(f, 3) < 0) return Value::integer(0);
+    if (f.arg(3).isNumber()) return resizedTo(bmp, width, intArg(f, 3));
+    SIZE s = bitmaps::sizeOf(bmp);
+    return resizedImage(bmp, static_cast<int>(width * s.cx * 0.01), static_cast<int>(width * s.cy * 0.01), width, width);
+}
+
+// RESIZEBITMAP(hBitmap, nWidth, nHeight, nMode): 0 the bitmap's size, 1 the box, 2 covering
+// the box, 3 inside the box (2 and 3 keep the aspect ratio).
+Value fnResizeBitmap(Frame& f) {
+    HBITMAP bmp = bitmapArg(f, 1);
+    SIZE s = bitmaps::sizeOf(bmp);
+    if (s.cx <= 0 || s.cy <= 0) return Value::integer(0);
+    int width = intArg(f, 2), height = intArg(f, 3);
+    const int mode = !width && !height ? 0 : f.arg(4).isNumber() ? intArg(f, 4) : 1;
+    const double byWidth = static_cast<double>(width) / s.cx, byHeight = static_cast<double>(height) / s.cy;
+    if (mode == 0) {
+        width = s.cx;
+        height = s.cy;
+    } else if (mode != 1) {
+        if ((mode == 3 && byWidth < byHeight) || (mode == 2 && byWidth > byHeight)) height = s.cy * width / s.cx;
+        else width = s.cx * height / s.cy;
+    }
+    return resizedTo(bmp, width, height);
+}
+
+Value fnCreateCompatibleBitmap(Frame& f) {
+    return handleValue(CreateCompatibleBitmap(dcArg(f, 1), intArg(f, 2), intArg(f, 3)));
+}
+
+// BTNDISABLE(hWnd, hDC): the embossed disabled look over the client area deflated by one.
+Value fnBtnDisable(Frame& f) {
+    RECT c{};
+    GetClientRect(toHwnd(f.arg(1)), &c);
+    InflateRect(&c, -1, -1);
+    bitmaps::embossDisabled(dcArg(f, 2), c);
+    return Value();
+}
+
+// WNDPRINT(hWnd, hDC, nX, nY, nZoom): the client area into hDC, scaled by nZoom.
+Value fnWndPrint(Frame& f) {
+    HWND w = toHwnd(f.arg(1));
+    RECT c{};
+    GetClientRect(w, &c);
+    const int zoom = intArg(f, 5) ? intArg(f, 5) : 1;
+    gdi::WindowContext from(w);
+    StretchBlt(dcArg(f, 2), intArg(f, 3), intArg(f, 4), c.right * zoom, c.bottom * zoom, from, 0, 0, c.right, c.bottom, SRCCOPY);
+    return Value();
+}
+
+// WNDBITMAP(hWnd): the whole window, frame included.
+Value fnWndBitmap(Frame& f) {
+    HWND w = toHwnd(f.arg(1));
+    RECT r{};
+    if (!GetWindowRect(w, &r)) return Value::integer(0);
+    gdi::DeviceContext from = gdi::DeviceContext::ofWholeWindow(w);
+    HBITMAP bmp = CreateCompatibleBitmap(from, r.right - r.left, r.bottom - r.top);
+    if (!bmp) return Value::integer(0);
+    gdi::DeviceContext mem = gdi::DeviceContext::compatibleWith(from);
+    gdi::Selection sel(mem, bmp);
+    BitBlt(mem, 0, 0, r.right - r.left, r.bottom - r.top, from, 0, 0, SRCCOPY);
+    return handleValue(bmp);
+}
+
+// HASALPHA(hBitmap, hPalette): only a 32-bit bitmap carries alpha; true when any pixel's
+// alpha byte is not 0. False on a screen of fewer than 32 bits per pixel.
+Value fnHasAlpha(Frame& f) {
+    HBITMAP bmp = bitmapArg(f, 1);
+    BITMAP bm{};
+    if (!bmp || !GetObjectW(bmp, sizeof bm, &bm) || bm.bmBitsPixel * bm.bmPlanes != 32) return Value::logical(false);
+    {
+        gdi::WindowContext screen(nullptr);
+        if (GetDeviceCaps(screen, BITSPIXEL) < 32) return Value::logical(false);
+    }
+    for (const RGBQUAD& p : bitmaps::pixels(bmp, SIZE{bm.bmWidth, bm.bmHeight}))
+        if (p.rgbReserved) return Value::logical(true);
+    return Value::logical(false);
+}
+
+Value fnParentImage(Frame& f) {
+    HWND w = toHwnd(f.arg(1));
+    bitmaps::copyBehind(w, GetParent(w), dcArg(f, 2));
+    return Value();
+}
+
+}  // namespace
+
+void registerBitmapDrawFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"DRAWBITMAP", fnDrawBitmap}, {"DRAWMASKED", fnDrawMasked}, {"DRAWGRAY", fnDrawGray}, {"TRANSBMP", fnTransBmp},
+        {"PALBMPDRAW", fnPalBmpDraw}, {"ABPAINT", fnABPaint}, {"DRAWALPHA", fnDrawAlpha}, {"RESIZEBMP", fnResizeBmp},
+        {"RESIZEIMG", fnResizeImg}, {"RESIZEBITMAP", fnResizeBitmap}, {"CREATECOMPATIBLEBITMAP", fnCreateCompatibleBitmap},
+        {"BTNDISABLE", fnBtnDisable}, {"WNDPRINT", fnWndPrint}, {"WNDBITMAP", fnWndBitmap}, {"PARENTIMAGE", fnParentImage},
+        {"HASALPHA", fnHasAlpha},
+    };
+    rt::defineLibrary(kFunctions);
+}
+
+}  // namespace win

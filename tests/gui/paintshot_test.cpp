@@ -1,0 +1,83 @@
+// A window painting the 2007 menu items, a gradient band, a browse cell and a masked picture
+// in its bPainted block, captured from the screen and sampled.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "source/classes/objdata.h"
+#include "tests/gui/canvas.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+// Pixel (x, y) of a bottom-up 32-bit BMP file as saveScreenshot writes it.
+COLORREF bmpPixel(const std::vector<char>& file, int x, int y) {
+    const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(file.data() + sizeof(BITMAPFILEHEADER));
+    const size_t at = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) +
+                      (static_cast<size_t>(info->biHeight - 1 - y) * info->biWidth + x) * 4;
+    const auto* p = reinterpret_cast<const unsigned char*>(file.data() + at);
+    return RGB(p[2], p[1], p[0]);
+}
+
+TEST(PaintShot, MenuItemsGradientAndPictureOnTheScreen) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 101, L"Abrir");
+    win::gdi::Bitmap pic(makePicture(16, 16, [](int x, int y) { return x < 4 && y < 4 ? RGB(255, 0, 255) : RGB(0, 128, 0); }));
+    Value painted = rt::nativeBlock([&](rt::Frame& f) {
+        HDC dc = win::toHandle<HDC>(f.arg(1));
+        call("GRADIENT", {f.arg(1), rectValue(0, 0, 30, 300), num(RGB(255, 0, 0)), num(RGB(0, 0, 255))});
+        for (UINT state : {static_cast<UINT>(ODS_SELECTED), static_cast<UINT>(ODS_GRAYED)}) {
+            DRAWITEMSTRUCT d{};
+            d.CtlType = ODT_MENU;
+            d.itemID = 101;
+            d.itemAction = ODA_DRAWENTIRE;
+            d.itemState = state;
+            d.hwndItem = reinterpret_cast<HWND>(menu);
+            d.hDC = dc;
+            const int top = state == ODS_SELECTED ? 40 : 62;
+            d.rcItem = RECT{10, top, 190, top + 22};
+            call("MENUDRAW2007", {Value::handle(reinterpret_cast<uintptr_t>(&d)), Value::string("Abrir\tCtrl+A"), num(0),
+                                  win::handleValue(pic.get()), num(0)});
+        }
+        call("DRAWMASKED", {f.arg(1), win::handleValue(pic.get()), num(100), num(220)});
+        return Value();
+    });
+    Value w = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(20), num(60), Value::string("Pintura")});
+    HWND h = win::toHwnd(win::getData(w, "hWnd"));
+    std::vector<char> file;
+    POINT client{0, 0};
+    GuiScript script;
+    script.waitUntil([&] { return IsWindowVisible(h) != 0; })
+        .then([&] {
+            RECT r{};
+            GetWindowRect(h, &r);
+            ClientToScreen(h, &client);
+            client.x -= r.left;
+            client.y -= r.top;
+            saveScreenshot(h, "paint2007.bmp");
+            std::ifstream in("paint2007.bmp", std::ios::binary);
+            file.assign(std::istreambuf_iterator<char>(in), {});
+            rt::send(w, "End");
+        });
+    script.run([&] { rt::send(w, "Activate", {Value(), Value(), Value(), Value(), Value(), painted}); });
+    DestroyMenu(menu);
+    ASSERT_GT(file.size(), 1000u);
+    auto at = [&](int x, int y) { return bmpPixel(file, client.x + x, client.y + y); };
+    EXPECT_EQ(at(150, 0), RGB(255, 0, 0));
+    EXPECT_EQ(at(150, 30), RGB(8, 0, 246));
+    EXPECT_EQ(at(10, 50), RGB(221, 207, 155));
+    EXPECT_EQ(at(100, 40), RGB(221, 207, 155));
+    EXPECT_EQ(GetRValue(at(180, 55)), 255);
+    EXPECT_LT(GetBValue(at(180, 55)), 200);
+    EXPECT_EQ(at(32, 81), RGB(233, 238, 238));
+    EXPECT_EQ(at(34, 70), RGB(197, 197, 197));
+    EXPECT_EQ(at(18, 50), RGB(0, 128, 0));
+    EXPECT_EQ(at(230, 110), RGB(0, 128, 0));
+}
+
+}  // namespace
