@@ -38,6 +38,10 @@ void registerWindowLibrary() {
         registerFileShellFunctions,
         registerChooseFont,
         registerFixSays,
+        registerTAccTable,
+        registerTimerFunctions,
+        registerBrushFunctions,
+        registerStructFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
