@@ -40,5 +40,9 @@ void registerTAccTable();              // classes/taccel.cpp
 void registerTimerFunctions();         // function/timerfuncs.cpp: TIMEREVENT, SETTIMER, KILLTIMER, GETTICKCOUNT
 void registerBrushFunctions();         // function/brushfuncs.cpp: LXBRUSHES
 void registerStructFunctions();        // function/structfuncs.cpp: THISSTRUCT
+void registerDisplayInfoFunctions();   // function/sysdisplay.cpp: LARGEFONTS, ..., CWINVERSION, ISWINXP, ..., GETSYSFONT
+void registerSystemTaskFunctions();    // function/systasks.cpp: GETTASKS, NEXTMEM, WNETGETUSER, GETCPUSPEED
+void registerTrayIconFunctions();      // function/trayicon.cpp: TASKADDICON, TASKCHANGEICON, TASKDELICON
+void registerMessageRecordFunctions(); // function/msgrecords.cpp: GETNMHDRCODE, GETNMHDRHWNDFROM, HELPCTRLHWND, GETHELPTOPIC
 
 }  // namespace win

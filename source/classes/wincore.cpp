@@ -42,6 +42,10 @@ void registerWindowLibrary() {
         registerTimerFunctions,
         registerBrushFunctions,
         registerStructFunctions,
+        registerDisplayInfoFunctions,
+        registerSystemTaskFunctions,
+        registerTrayIconFunctions,
+        registerMessageRecordFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
