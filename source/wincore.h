@@ -44,5 +44,9 @@ void registerDisplayInfoFunctions();   // function/sysdisplay.cpp: LARGEFONTS, .
 void registerSystemTaskFunctions();    // function/systasks.cpp: GETTASKS, NEXTMEM, WNETGETUSER, GETCPUSPEED
 void registerTrayIconFunctions();      // function/trayicon.cpp: TASKADDICON, TASKCHANGEICON, TASKDELICON
 void registerMessageRecordFunctions(); // function/msgrecords.cpp: GETNMHDRCODE, GETNMHDRHWNDFROM, HELPCTRLHWND, GETHELPTOPIC
+void registerCtl3dFunctions();         // function/ctl3d.cpp: CTL3DLOOK
+void registerDatePickFunctions();      // function/datepick.cpp: INITCOMMON, SETDATEPICK, GETDATEPICK
+void registerSystemClockFunctions();   // function/sysclock.cpp: SETDATE, SETTIME
+void registerWaitRunFunctions();       // function/waitrun.cpp: WAITRUN
 
 }  // namespace win

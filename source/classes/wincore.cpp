@@ -46,6 +46,10 @@ void registerWindowLibrary() {
         registerSystemTaskFunctions,
         registerTrayIconFunctions,
         registerMessageRecordFunctions,
+        registerCtl3dFunctions,
+        registerDatePickFunctions,
+        registerSystemClockFunctions,
+        registerWaitRunFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
