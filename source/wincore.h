@@ -11,9 +11,9 @@ void registerLibraryErrors();          // function/liberror.cpp: the library's e
 void registerWindowFunctions();        // function/windowfuncs.cpp: REGISTERCLASS, CREATEWINDOW, WNDCENTER, ...
 void registerDockingFunctions();       // function/dockfuncs.cpp: WNDADJTOP, ..., SETMINMAX
 void registerWindowTableFunctions();   // function/windowtablefuncs.cpp: OWNDFROMHWND, WNDMAIN, switches, ...
-void registerDispatchFunctions();      // classes/dispatch.cpp: the message-to-method table
+void registerDispatchFunctions();      // function/dispatchfuncs.cpp: _LXH, XCHANGEPROC, RESTPROC
 void registerMessageLoopFunctions();   // function/loopfuncs.cpp: WINRUN, SYSREFRESH, PEEKMESSAGE, ...
-void registerAcceleratorFunctions();   // classes/taccel.cpp: the accelerator tables
+void registerAcceleratorFunctions();   // function/accelfuncs.cpp: SETACCTABLE
 void registerTemplateFunctions();      // function/templatefuncs.cpp: CDLG2CHR, CCTRL2CHR
 void registerDialogFunctions();        // function/dialogfuncs.cpp: DIALOGBOX, CREATEDLG, ENDDIALOG, ...
 void registerResourceFunctions();      // function/resources.cpp: SETRESOURCES, LOADSTRING, atoms, ...
@@ -22,17 +22,17 @@ void registerAlertFunctions();         // function/alert.cpp: ALERT, DECIS
 void registerDllFunctions();           // function/dllfuncs.cpp: GETPROCADD, LXCALLDLL, DLL declarations
 void registerResourceTracker();        // function/restrack.cpp: LXADDRESOURCE, CHECKRES, ...
 void registerGdiFunctions();           // function/gdifuncs.cpp: CREATEFONT, DELETEOBJECT, ...
-void registerControlFunctions();       // classes/tcontrol.cpp: the controls' functions callable by name
+void registerControlFunctions();       // function/controlfuncs.cpp: SETGRIDSIZE, GETGRIDSIZE
 void registerTWindow();                // classes/twindow.cpp
 void registerTDialog();                // classes/tdialog.cpp
 void registerTControl();               // classes/tcontrol.cpp
 void registerTDlgItem();               // classes/tdlgitem.cpp
 void registerTTimer();                 // classes/ttimer.cpp
 void registerTFont();                  // classes/tfont.cpp
-void registerTBrush();                 // classes/tbrush.cpp: TBrush, TPen, TRect, LXBRUSHES
+void registerTBrush();                 // classes/tbrush.cpp: TBrush, TPen, TRect
 void registerTStruct();                // classes/tstruct.cpp
 void registerToolTipFunctions();       // function/tooltip.cpp: CREATETOOLTIP
-void registerCreateErrorFunctions();   // classes/twindow.cpp: the creation errors of windows and dialogs
+void registerCreateErrorFunctions();   // function/createerrors.cpp: WNDCREATEERROR, CREATEDLGERROR
 void registerFileShellFunctions();     // function/fileshell.cpp: drives, dropped files, text widths
 void registerChooseFont();             // function/choosefont.cpp: CHOOSEFONT
 void registerFixSays();                // function/fixsays.cpp: FIXSAYS
@@ -54,5 +54,17 @@ void registerMenuPaintFunctions();     // function/menupaint.cpp: MITEMS2007, ME
 void registerBarPaintFunctions();      // function/barpaint.cpp: MSGPAINT, METERPAINT, BARADJUST, ...
 void registerTabFunctions();           // function/tabfuncs.cpp: TABCTRLADD, TABSETITEM, ...
 void registerCellPaintFunctions();     // function/cellpaint.cpp: LBXDRAWITEM, TCDRAWCELL, ...
+void registerTAccTable();              // classes/taccel.cpp
+void registerTimerFunctions();         // function/timerfuncs.cpp: TIMEREVENT, SETTIMER, KILLTIMER, GETTICKCOUNT
+void registerBrushFunctions();         // function/brushfuncs.cpp: LXBRUSHES
+void registerStructFunctions();        // function/structfuncs.cpp: THISSTRUCT
+void registerDisplayInfoFunctions();   // function/sysdisplay.cpp: LARGEFONTS, ..., CWINVERSION, ISWINXP, ..., GETSYSFONT
+void registerSystemTaskFunctions();    // function/systasks.cpp: GETTASKS, NEXTMEM, WNETGETUSER, GETCPUSPEED
+void registerTrayIconFunctions();      // function/trayicon.cpp: TASKADDICON, TASKCHANGEICON, TASKDELICON
+void registerMessageRecordFunctions(); // function/msgrecords.cpp: GETNMHDRCODE, GETNMHDRHWNDFROM, HELPCTRLHWND, GETHELPTOPIC
+void registerCtl3dFunctions();         // function/ctl3d.cpp: CTL3DLOOK
+void registerDatePickFunctions();      // function/datepick.cpp: INITCOMMON, SETDATEPICK, GETDATEPICK
+void registerSystemClockFunctions();   // function/sysclock.cpp: SETDATE, SETTIME
+void registerWaitRunFunctions();       // function/waitrun.cpp: WAITRUN
 
 }  // namespace win

@@ -1,7 +1,8 @@
 // The operating system as the application needs it beyond files: starting an outside program
-// and waiting for it within a bound, the running program's path, the claim that keeps one
-// instance of the program, and what the machine tells about itself. One implementation per
-// platform: process_posix.cpp (posix_spawn) and process_win.cpp (CreateProcess, no console).
+// and waiting for it within a bound (at once, or later through a Child), the running program's
+// path, the claim that keeps one instance of the program, and what the machine tells about
+// itself. One implementation per platform: process_posix.cpp (posix_spawn) and process_win.cpp
+// (CreateProcess, no console).
 #pragma once
 
 #include <chrono>
@@ -23,12 +24,46 @@ struct ChildOutcome {
     bool succeeded() const { return status == Status::Exited && exitCode == 0; }
 };
 
+// How a child is started beyond its program and arguments.
+struct ChildOptions {
+    std::string outputFile;          // "": the child writes where this process does; else its
+                                     // standard output and error both go to this file, emptied first
+    uint64_t addressSpaceLimit = 0;  // POSIX only: the most bytes the child may map (0: no limit)
+};
+
+// A child started without waiting for it. A program named without a folder is looked for on
+// the PATH (on Windows also beside the running program and in the current folder, as the
+// system searches). A child still running when its Child goes is ended, so none outlives the
+// caller by accident.
+class Child {
+public:
+    Child(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options = {});
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return handle_ != 0; }
+    // Waits at most `limit` for its end; a child that outlives the bound is ended (Status::Ended).
+    // Once it has ended, later calls answer the same outcome at once.
+    ChildOutcome wait(std::chrono::milliseconds limit);
+    // Ends it at once, as the task manager would; wait() then answers its outcome.
+    void end();
+    // Lets it run on by itself, neither waited for nor ended (for a host program that wine
+    // cannot wait for); wait() then answers NotStarted.
+    void detach();
+
+private:
+    uint64_t handle_ = 0;   // the process handle on Windows, the process id elsewhere
+    bool reaped_ = false;
+    ChildOutcome outcome_;
+};
+
 // Runs `program` with `args` in the current folder and waits at most `limit` for it to exit;
-// a program that outlives the bound is ended, so no caller waits forever on a hung child. A
-// program named without a folder is looked for on the PATH (on Windows also beside the
-// running program and in the current folder, as the system searches).
-ChildOutcome runChild(const std::string& program, const std::vector<std::string>& args,
-                      std::chrono::milliseconds limit);
+// a program that outlives the bound is ended, so no caller waits forever on a hung child.
+inline ChildOutcome runChild(const std::string& program, const std::vector<std::string>& args,
+                             std::chrono::milliseconds limit, const ChildOptions& options = {}) {
+    return Child(program, args, options).wait(limit);
+}
 
 // The running program's full path ("" when the system does not tell).
 std::string executablePath();

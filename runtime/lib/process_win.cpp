@@ -32,40 +32,77 @@ std::string quoted(const std::string& arg) {
     return out;
 }
 
-struct Handle {
-    HANDLE h = nullptr;
-    ~Handle() {
-        if (h) CloseHandle(h);
-    }
-};
+// The file a child's standard output and error go to: inheritable, so the child writes it.
+HANDLE openOutput(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// How long a child ended by its Child's going is waited for at most.
+constexpr DWORD kEndWaitMs = 10000;
 
 }  // namespace
 
-ChildOutcome runChild(const std::string& program, const std::vector<std::string>& args,
-                      std::chrono::milliseconds limit) {
-    ChildOutcome out;
+Child::Child(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options) {
     std::string command = quoted(program);
     for (const std::string& a : args) command += " " + quoted(a);
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_HIDE;
+    HANDLE output = INVALID_HANDLE_VALUE;
+    if (!options.outputFile.empty()) {
+        output = openOutput(options.outputFile);
+        if (output == INVALID_HANDLE_VALUE) return;
+        si.dwFlags |= STARTF_USESTDHANDLES;
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        si.hStdOutput = si.hStdError = output;
+    }
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        return out;
-    Handle process{pi.hProcess}, thread{pi.hThread};
-    DWORD waited = WaitForSingleObject(process.h, static_cast<DWORD>(limit.count()));
-    if (waited != WAIT_OBJECT_0) {
-        TerminateProcess(process.h, 1);
-        WaitForSingleObject(process.h, INFINITE);
-        out.status = ChildOutcome::Status::Ended;
-        return out;
+    const BOOL inherit = output != INVALID_HANDLE_VALUE;
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, inherit, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        handle_ = reinterpret_cast<uint64_t>(pi.hProcess);
+    }
+    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+}
+
+Child::~Child() {
+    if (!started()) return;
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    if (!reaped_) {
+        TerminateProcess(h, 1);
+        WaitForSingleObject(h, kEndWaitMs);
+    }
+    CloseHandle(h);
+}
+
+ChildOutcome Child::wait(std::chrono::milliseconds limit) {
+    if (!started() || reaped_) return outcome_;
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    reaped_ = true;
+    if (WaitForSingleObject(h, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
+        TerminateProcess(h, 1);
+        WaitForSingleObject(h, kEndWaitMs);
+        outcome_.status = ChildOutcome::Status::Ended;
+        return outcome_;
     }
     DWORD code = 0;
-    GetExitCodeProcess(process.h, &code);
-    out.status = ChildOutcome::Status::Exited;
-    out.exitCode = static_cast<int>(code);
-    return out;
+    GetExitCodeProcess(h, &code);
+    outcome_.status = ChildOutcome::Status::Exited;
+    outcome_.exitCode = static_cast<int>(code);
+    return outcome_;
+}
+
+void Child::detach() {
+    if (started()) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = 0;
+}
+
+// Exit code 9, as a killed process shows on POSIX systems (signal 9).
+void Child::end() {
+    if (started() && !reaped_) TerminateProcess(reinterpret_cast<HANDLE>(handle_), 9);
 }
 
 std::string executablePath() {

@@ -1,5 +1,6 @@
 // Every message of a linked window passes here: the window procedure reads the object's slot
-// from the window's user data and calls _LXH, which sends HandleEvent to the object.
+// from the window's user data and calls _LXH (function/dispatchfuncs.cpp), which sends
+// HandleEvent to the object.
 #include "source/classes/dispatch.h"
 
 #include <stdexcept>
@@ -40,30 +41,6 @@ void reportCppError(const char* what) {
     }
 }
 
-// _LXH(nUnused, nMsg, nWParam, nLParam, nSlot) -> {result, nOldProc} or nil.
-rt::Value fnLxh(rt::Frame& f) {
-    int64_t slot = f.arg(5).asInt64();
-    std::vector<rt::Value>& table = winState().windows;
-    if (slot < 1 || static_cast<size_t>(slot) > table.size()) return rt::Value();
-    rt::Value obj = table[static_cast<size_t>(slot - 1)];
-    if (!obj.isObject()) return rt::Value();
-    rt::Value result = sel::HandleEvent(obj, {f.arg(2), f.arg(3), f.arg(4)});
-    return rt::Value::array({result, getData(obj, WindowData::nOldProc)});
-}
-
-// XCHANGEPROC(hWnd, nSlot): the slot into the user data, our procedure in; the old one out.
-rt::Value fnXChangeProc(rt::Frame& f) {
-    HWND h = toHwnd(f.arg(1));
-    SetWindowLongPtrW(h, GWLP_USERDATA, static_cast<LONG_PTR>(f.arg(2).asInt64()));
-    LONG_PTR old = SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&commonWindowProc));
-    return rt::Value::handle(static_cast<uint64_t>(old));
-}
-
-rt::Value fnRestProc(rt::Frame& f) {
-    LONG_PTR old = SetWindowLongPtrW(toHwnd(f.arg(1)), GWLP_WNDPROC, static_cast<LONG_PTR>(f.arg(2).asInt64()));
-    return rt::Value::handle(static_cast<uint64_t>(old));
-}
-
 }  // namespace
 
 rt::Value guarded(const std::function<rt::Value()>& fn) noexcept {
@@ -102,13 +79,6 @@ LRESULT CALLBACK commonWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
         return CallWindowProcW(reinterpret_cast<WNDPROC>(static_cast<uintptr_t>(a->items[1].deref().asHandle())), hWnd,
                                msg, wParam, lParam);
     return DefWindowProcW(hWnd, msg, wParam, lParam);
-}
-
-void registerDispatchFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"_LXH", fnLxh}, {"XCHANGEPROC", fnXChangeProc}, {"RESTPROC", fnRestProc}, {"XFREEPROC", rt::answerNil},
-    };
-    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

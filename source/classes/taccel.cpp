@@ -1,26 +1,25 @@
-// The loop's keyboard accelerator table: SETACCTABLE and the object TAccTable.
-// A table that is replaced is destroyed at once: the loop holds only one and nothing else
-// translates with the old one.
+// The loop's keyboard accelerator table and the object TAccTable (SETACCTABLE in
+// function/accelfuncs.cpp). A table that is replaced is destroyed at once: the loop holds
+// only one and nothing else translates with the old one.
 #include <windows.h>
 
 #include <vector>
 
 #include "runtime/runtime.h"
 #include "source/classes/prelude.h"
+#include "source/classes/taccel.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 
 namespace win {
 
-namespace {
-
-void replaceLoopTable(HACCEL table) {
+void replaceLoopAccelTable(HACCEL table) {
     WinState& st = winState();
     if (st.accelTable && st.accelTable != table) DestroyAcceleratorTable(st.accelTable);
     st.accelTable = table;
 }
 
-HACCEL buildTable(const rt::ArrayData& items) {
+HACCEL buildAccelTable(const rt::ArrayData& items) {
     std::vector<ACCEL> recs;
     for (const Value& e : items.items) {
         const rt::ArrayData* a = e.arr();
@@ -35,17 +34,7 @@ HACCEL buildTable(const rt::ArrayData& items) {
     return CreateAcceleratorTableW(recs.data(), static_cast<int>(recs.size()));
 }
 
-Value fnSetAccTable(Frame& f) {
-    if (f.count() == 0) {
-        replaceLoopTable(nullptr);
-        return Value();
-    }
-    const rt::ArrayData* items = f.arg(1).arr();
-    if (!items) return Value();
-    HACCEL t = buildTable(*items);
-    replaceLoopTable(t);
-    return handleValue(t);
-}
+namespace {
 
 Value mNew(Frame& f) {
     setData(f.self(), AccTableData::aItems, Value::array());
@@ -84,15 +73,15 @@ Value mDel(Frame& f) {
 // Destroys the loop's table when it is the one this object built.
 void dropOwnTable(const Value& self) {
     HACCEL own = toHandle<HACCEL>(getData(self, AccTableData::nHandle));
-    if (own && winState().accelTable == own) replaceLoopTable(nullptr);
+    if (own && winState().accelTable == own) replaceLoopAccelTable(nullptr);
 }
 
 Value mActivate(Frame& f) {
     const Value& self = f.self();
     dropOwnTable(self);
     const rt::ArrayData* items = getData(self, AccTableData::aItems).arr();
-    HACCEL t = items ? buildTable(*items) : nullptr;
-    replaceLoopTable(t);
+    HACCEL t = items ? buildAccelTable(*items) : nullptr;
+    replaceLoopAccelTable(t);
     setData(self, AccTableData::nHandle, handleValue(t));
     return Value();
 }
@@ -110,8 +99,7 @@ Value mEnd(Frame& f) {
 
 }  // namespace
 
-void registerAcceleratorFunctions() {
-    rt::runtime().symbols.defineLibrary("SETACCTABLE", fnSetAccTable);
+void registerTAccTable() {
     rt::ClassBuilder b("TAccTable");
     b.dataList<AccTableData>();
     b.method("New", mNew).method("Add", mAdd).method("Del", mDel).method("Activate", mActivate);

@@ -1,5 +1,5 @@
-// TBrush: a GDI brush shared among its holders (solid, stock, hatched or pattern), and
-// LXBRUSHES, the library's four built-in 8 x 8 patterns.
+// TBrush: a GDI brush shared among its holders (solid, stock, hatched or one of the library's
+// four built-in 8 x 8 patterns, made by LXBRUSHES).
 #include <windows.h>
 
 #include <algorithm>
@@ -19,13 +19,6 @@ namespace win {
 
 namespace {
 
-// Rows of the patterns, top to bottom: g grey, s silver, w white.
-constexpr std::array<std::array<const char*, 8>, 4> kPatterns = {{
-    {"ssssssss", "swswswsw", "ssssssss", "swswswsw", "ssssssss", "swswswsw", "ssssssss", "swswswsw"},
-    {"sgggsggg", "wwwwwwws", "wssssssg", "wssssssg", "sggggggg", "wwwswwww", "sssgwsss", "sssgwsss"},
-    {"wwwwwwws", "wssssssg", "wssssssg", "wssssssg", "wssssssg", "wssssssg", "wssssssg", "sggggggg"},
-    {"wswswsws", "swswswsw", "wswswsws", "swswswsw", "wswswsws", "swswswsw", "wswswsws", "swswswsw"},
-}};
 const char* const kPatternNames[] = {"BORLAND", "BRICKS", "TILED", "TABS"};
 const char* const kHatchNames[] = {"HORIZONTAL", "VERTICAL", "FDIAGONAL", "BDIAGONAL", "CROSS", "DIAGCROSS"};
 
@@ -35,39 +28,6 @@ struct StockColour {
 };
 constexpr StockColour kStockColours[] = {{16777215, WHITE_BRUSH}, {0, BLACK_BRUSH}, {12632256, LTGRAY_BRUSH},
                                          {8421504, GRAY_BRUSH}, {4210752, DKGRAY_BRUSH}};
-
-// The pattern bitmap n (1 to 4) on the screen, 4 bits per pixel with the standard colours.
-HBITMAP patternBitmap(int n) {
-    struct {
-        BITMAPINFOHEADER h;
-        RGBQUAD colours[16];
-    } bi{};
-    bi.h.biSize = sizeof bi.h;
-    bi.h.biWidth = 8;
-    bi.h.biHeight = -8;   // top-down rows
-    bi.h.biPlanes = 1;
-    bi.h.biBitCount = 4;
-    bi.colours[7] = {192, 192, 192, 0};
-    bi.colours[8] = {128, 128, 128, 0};
-    bi.colours[15] = {255, 255, 255, 0};
-    unsigned char bits[8 * 4] = {};
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            char c = kPatterns[static_cast<size_t>(n - 1)][static_cast<size_t>(y)][x];
-            unsigned char index = c == 'g' ? 8 : c == 's' ? 7 : 15;
-            bits[y * 4 + x / 2] |= static_cast<unsigned char>(x % 2 ? index : index << 4);
-        }
-    gdi::WindowContext screen(nullptr);
-    return CreateDIBitmap(screen, &bi.h, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
-}
-
-Value fnLxBrushes(Frame& f) {
-    int64_t n = f.arg(1).asInt64();
-    if (n < 1 || n > 4) return num(0);
-    Value h = handleValue(patternBitmap(static_cast<int>(n)));
-    trackResource(h.asHandle(), "BMP");
-    return h;
-}
 
 // Index (1-based) of the first name the text selects: equal, or a leading part of the name.
 int nameIndex(const std::string& text, const char* const* names, int count) {
@@ -248,7 +208,6 @@ Value rectHeight(Frame& f) {
 }  // namespace
 
 void registerTBrush() {
-    rt::runtime().symbols.defineLibrary("LXBRUSHES", fnLxBrushes);
     {
         rt::ClassBuilder b("TBrush");
         b.dataList<BrushData>();

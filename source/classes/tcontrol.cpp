@@ -374,14 +374,6 @@ Value mSetL3D(Frame& f) {
     return Value();
 }
 
-Value fnSetGridSize(Frame& f) {
-    if (f.arg(1).isNumber()) winState().gridWidth = static_cast<int>(f.arg(1).asInt64());
-    if (f.arg(2).isNumber()) winState().gridHeight = static_cast<int>(f.arg(2).asInt64());
-    return Value();
-}
-
-Value fnGetGridSize(Frame&) { return Value::array({num(winState().gridWidth), num(winState().gridHeight)}); }
-
 }  // namespace
 
 void addControlLayoutMethods(rt::ClassBuilder& b);   // tcontrol_layout.cpp
@@ -412,11 +404,6 @@ void registerTControl() {
                           "SysCommand", "Inspect", "Set3DLook"})
         b.method(n, nothing);
     b.build();
-}
-
-void registerControlFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {{"SETGRIDSIZE", fnSetGridSize}, {"GETGRIDSIZE", fnGetGridSize}};
-    rt::defineLibrary(kFunctions);
 }
 
 }  // namespace win

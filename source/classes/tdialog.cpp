@@ -93,7 +93,9 @@ Value mDefine(Frame& f) {
     return s;
 }
 
-Value createDialogError(const Value& s) {
+}  // namespace
+
+Value dialogCreateError(const Value& s) {
     std::string op = "\r\n" + std::string(22, ' ');
     Value res = getData(s, DialogData::cResName);
     if (hasResource(s)) op += "Resource: " + (res.isString() ? res.str() : std::to_string(res.asInt64()));
@@ -104,6 +106,8 @@ Value createDialogError(const Value& s) {
         op += rt::uiText<u8"\r\nDemasiados diálogos modales anidados (máximo "> + std::to_string(kMaxModalNesting) + ")";
     return raiseLibraryError(3, op);
 }
+
+namespace {
 
 // Activate(bLClicked, bMoved, bPainted, lCentered, bValid, lModal, bInit, bRClicked, bWhen, lResize16)
 Value mActivate(Frame& f) {
@@ -149,7 +153,7 @@ Value mActivate(Frame& f) {
             r = dialogBoxIndirect(templ, owner, s);
         }
         setData(s, WindowData::nResult, num(r));
-        if (r == 65535) createDialogError(s);
+        if (r == 65535) dialogCreateError(s);
         setData(s, WindowData::lVisible, Value::logical(false));
         return Value();
     }
@@ -162,7 +166,7 @@ Value mActivate(Frame& f) {
     HWND h = hasResource(s) ? createDialog(module, getData(s, DialogData::cResName), owner, s)
                             : createDialogIndirect(sel::cToChar(s, {handleValue(owner)}).str(), owner, s);
     setData(s, WindowData::hWnd, handleValue(h));
-    if (!h) return createDialogError(s);
+    if (!h) return dialogCreateError(s);
     if (withControls && !registerDialog(h)) {
         SendMessageW(h, WM_CLOSE, 0, 0);
         showAlert(kNoDialogSlot);
@@ -536,8 +540,6 @@ Value mAdjTop(Frame& f) {
 }
 
 }  // namespace
-
-Value createDialogErrorFn(Frame& f) { return createDialogError(f.arg(1)); }
 
 void registerTDialog() {
     rt::ClassBuilder b("TDialog", {"TWindow"});

@@ -180,11 +180,6 @@ Value onUnknown(Frame& f) {
     return assign ? setMember(f.self(), index, f.arg(1)) : getMember(f.self(), index);
 }
 
-Value fnThisStruct(Frame& f) {
-    if (f.count() >= 1) winState().currentStruct = f.arg(1);
-    return winState().currentStruct;
-}
-
 }  // namespace
 
 void registerTStruct() {
@@ -194,7 +189,6 @@ void registerTStruct() {
     b.method("GetMember", mGetMember).method("SizeOf", mSizeOf);
     b.onError(onUnknown);
     b.build();
-    rt::runtime().symbols.defineLibrary("THISSTRUCT", fnThisStruct);
 }
 
 }  // namespace win

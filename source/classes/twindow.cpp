@@ -259,16 +259,6 @@ Value windowCreateError(const Value& self) {
     return raiseLibraryError(6, op);
 }
 
-Value fnWndCreateError(Frame& f) { return windowCreateError(f.arg(1)); }
-Value createDialogErrorFn(Frame& f);   // tdialog.cpp
-
-void registerCreateErrorFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {
-        {"WNDCREATEERROR", fnWndCreateError}, {"CREATEDLGERROR", createDialogErrorFn},
-    };
-    rt::defineLibrary(kFunctions);
-}
-
 void registerTWindow() {
     rt::ClassBuilder b("TWindow");
     b.dataList<WindowData>();

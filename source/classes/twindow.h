@@ -28,5 +28,7 @@ rt::Value windowHandleEvent(const rt::Value& self, int64_t msg, const rt::Value&
 
 // WNDCREATEERROR: library error 6 with the class, caption and system error text.
 rt::Value windowCreateError(const rt::Value& self);
+// CREATEDLGERROR: library error 3 with the dialog's resource or title (tdialog.cpp).
+rt::Value dialogCreateError(const rt::Value& self);
 
 }  // namespace win

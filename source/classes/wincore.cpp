@@ -56,6 +56,18 @@ void registerWindowLibrary() {
         registerBarPaintFunctions,
         registerTabFunctions,
         registerCellPaintFunctions,
+        registerTAccTable,
+        registerTimerFunctions,
+        registerBrushFunctions,
+        registerStructFunctions,
+        registerDisplayInfoFunctions,
+        registerSystemTaskFunctions,
+        registerTrayIconFunctions,
+        registerMessageRecordFunctions,
+        registerCtl3dFunctions,
+        registerDatePickFunctions,
+        registerSystemClockFunctions,
+        registerWaitRunFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

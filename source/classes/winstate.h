@@ -85,6 +85,15 @@ struct WinState {
     // dispatched the message is back in C++ code that may unwind.
     std::exception_ptr pending;
 
+    // System services. The optional 3D-look library (CTL3DLOOK): its module (null when it could
+    // not be loaded) and how many calls used it. The local clock that SETDATE and SETTIME read
+    // and set: the system's calls, which a test replaces so the real clock is never set. The
+    // process handles WAITRUN holds open.
+    HMODULE ctl3dModule = nullptr;
+    int ctl3dUses = 0;
+    void(WINAPI* readLocalClock)(LPSYSTEMTIME) = GetLocalTime;
+    BOOL(WINAPI* setLocalClock)(const SYSTEMTIME*) = SetLocalTime;
+    int openProcessHandles = 0;
     // The "no error left pending" check of the loops: rethrows the kept exception.
     void rethrowPending() {
         if (pending) {

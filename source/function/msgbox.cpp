@@ -26,23 +26,14 @@ struct BoxTexts {
     }
 };
 
-Value fnMsgInfo(Frame& f) {
-    BoxTexts t(f, "Information");
-    messageBox(t.text, t.title, MB_ICONINFORMATION | MB_OK);
+// MSGINFO, MSGALERT and MSGSTOP: one OK box each, told apart by their default title and icon.
+template <const char* DefaultTitle, unsigned Icon>
+Value okBox(Frame& f) {
+    BoxTexts t(f, DefaultTitle);
+    messageBox(t.text, t.title, Icon | MB_OK);
     return Value();
 }
-
-Value fnMsgAlert(Frame& f) {
-    BoxTexts t(f, "Alert");
-    messageBox(t.text, t.title, MB_ICONEXCLAMATION | MB_OK);
-    return Value();
-}
-
-Value fnMsgStop(Frame& f) {
-    BoxTexts t(f, "Stop");
-    messageBox(t.text, t.title, MB_ICONSTOP | MB_OK);
-    return Value();
-}
+constexpr char kInformation[] = "Information", kAlert[] = "Alert", kStop[] = "Stop";
 
 Value fnMsgYesNo(Frame& f) {
     BoxTexts t(f, "Select an option");
@@ -99,7 +90,8 @@ void showAlert(const std::string& text) { messageBox(text, "Alert", MB_ICONEXCLA
 
 void registerMessageBoxFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"MSGINFO", fnMsgInfo}, {"MSGALERT", fnMsgAlert}, {"NMSGBOX", fnMsgAlert}, {"MSGSTOP", fnMsgStop},
+        {"MSGINFO", okBox<kInformation, MB_ICONINFORMATION>}, {"MSGALERT", okBox<kAlert, MB_ICONEXCLAMATION>},
+        {"NMSGBOX", okBox<kAlert, MB_ICONEXCLAMATION>}, {"MSGSTOP", okBox<kStop, MB_ICONSTOP>},
         {"MSGYESNO", fnMsgYesNo}, {"MSGABOUT", fnMsgAbout}, {"MESSAGEBEEP", fnMessageBeep}, {"WQOUT", fnWQOut},
     };
     rt::defineLibrary(kFunctions);

@@ -38,8 +38,8 @@ inline HGDIOBJ selectObject(HDC dc, HGDIOBJ h) { return SelectObject(dc, h); }
 inline HDC getDC(HWND w) { return GetDC(w); }
 inline bool releaseDC(HWND w, HDC dc) { return ReleaseDC(w, dc) != 0; }
 
-// A device context: a window's (GetDC, released), a memory one (CreateCompatibleDC, deleted)
-// or borrowed from a caller or a paint (left as it is).
+// A device context: a window's (GetDC, released), a memory or display one (CreateCompatibleDC,
+// CreateDC; deleted) or borrowed from a caller or a paint (left as it is).
 class DeviceContext {
 public:
     static DeviceContext ofWindow(HWND w) { return DeviceContext(GetDC(w), w, Kind::Window); }
@@ -47,6 +47,8 @@ public:
     static DeviceContext ofWholeWindow(HWND w) { return DeviceContext(GetWindowDC(w), w, Kind::Window); }
     static DeviceContext compatibleWith(HDC dc) { return DeviceContext(CreateCompatibleDC(dc), nullptr, Kind::Memory); }
     static DeviceContext borrowed(HDC dc) { return DeviceContext(dc, nullptr, Kind::Borrowed); }
+    // The whole display's, made for the call (CreateDC "DISPLAY") and deleted.
+    static DeviceContext ofDisplay() { return DeviceContext(CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr), nullptr, Kind::Memory); }
 
     DeviceContext(DeviceContext&& o) noexcept
         : dc_(std::exchange(o.dc_, nullptr)), window_(o.window_), kind_(o.kind_) {}

@@ -2,8 +2,10 @@
 // can hold a file in one process and look at it from another.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
+
+#include "runtime/lib/process.h"
 
 namespace apptest {
 
@@ -12,7 +14,8 @@ namespace apptest {
 std::string runChild(const std::string& job);
 
 // A child started without waiting for it; wait() waits for its end (bounded) and answers
-// its exit code (-1 when it did not end in time).
+// its exit code (-1 when it did not end in time: it is ended then). One still running when
+// this goes is ended.
 class RunningChild {
 public:
     explicit RunningChild(const std::string& job);
@@ -22,8 +25,7 @@ public:
     int wait(int seconds = 60);
 
 private:
-    uint64_t handle_ = 0;
-    bool waited_ = false;
+    std::unique_ptr<rt::process::Child> child_;
 };
 
 // Waits (bounded) until a file exists; false when it did not appear.

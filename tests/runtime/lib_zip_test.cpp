@@ -13,6 +13,7 @@
 
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/process.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/zip.h"
 #include "runtime/lib/zipformat.h"
@@ -74,14 +75,9 @@ bool makeLink(const std::string& to, const std::string& at, bool folder) {
     // Under wine, which makes no links of its own, the host's tool makes one (wine shows a link
     // to a folder as a reparse point, one to a file as the file). Wine cannot wait for a host
     // process: the link is looked for until it shows, for 10 s at the most.
-    std::string command = "/bin/ln -s " + to + " " + at;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    if (process.hThread) CloseHandle(process.hThread);
-    if (process.hProcess) CloseHandle(process.hProcess);
+    rt::process::Child ln("/bin/ln", {"-s", to, at});
+    if (!ln.started()) return false;
+    ln.detach();
     for (int i = 0; i < 500 && !rt::fileio::exists(at); ++i) Sleep(20);
 #else
     std::error_code ec;

@@ -9,7 +9,7 @@
 namespace scripttest {
 
 struct XrunResult {
-    int exitCode = -1;    // -1: it did not start, or it ended by a signal
+    int exitCode = -1;    // -1: it did not start or end in time; 128 + the signal that ended it (POSIX)
     std::string output;   // what it wrote to its standard output and error
 };
 

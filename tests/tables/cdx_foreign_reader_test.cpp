@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "runtime/tables/cdx.h"
+#include "tests/support/command_output.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/tables/cdx_defs.h"
 
@@ -26,16 +27,15 @@ std::vector<std::pair<std::string, uint32_t>> dump(const std::string& file, cons
     std::vector<std::pair<std::string, uint32_t>> out;
 #ifndef _WIN32
     const std::string cmd = std::string("index_dump -type=") + type + " '" + file + "' " + tag + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char line[512];
-    while (std::fgets(line, sizeof line, p)) {
+    std::string printed;
+    testsupport::commandOutput(cmd, printed);
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
         std::istringstream in(line);
         std::string key;
         uint32_t rec = 0;
         if (in >> key >> rec) out.emplace_back(key, rec);
     }
-    pclose(p);
 #else
     (void)file, (void)tag, (void)type;   // the reader runs on POSIX only
 #endif

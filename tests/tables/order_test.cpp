@@ -6,9 +6,11 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
+#include "tests/support/command_output.h"
 #include "tests/tables/table_fixture.h"
 
 using namespace tabletest;
@@ -444,14 +446,12 @@ TEST_F(OrderTest, IndependentReaderWalksTheTableInOurTagOrder) {
         "my $c = $t->prepare_select_with_index([\"" + path("staff.cdx") + "\", \"BYNAME\"], \"NAME\") or die; "
         "while (my @d = $c->fetch) { print \"$d[0] \", $c->last_fetched + 1, \"\\n\" }' 2>&1";
     std::vector<std::string> theirs;
-    if (FILE* p = popen(script.c_str(), "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, p)) {
-            std::string l(line);
-            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
-            theirs.push_back(l);
-        }
-        pclose(p);
+    std::string printed;
+    testsupport::commandOutput(script, printed);
+    std::istringstream lines(printed);
+    for (std::string l; std::getline(lines, l);) {
+        while (!l.empty() && l.back() == '\r') l.pop_back();
+        theirs.push_back(l);
     }
     EXPECT_EQ(theirs, ours);
 }

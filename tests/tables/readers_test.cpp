@@ -1,9 +1,8 @@
 // Independent readers agree with our rows: python3-dbfread and Perl's XBase read what the
 // engine wrote (DBF and FPT), and the engine reads what XBase wrote. Skipped when the reader
 // is not installed, and on Windows.
-#include <cstdio>
-
 #include "runtime/ops.h"
+#include "tests/support/command_output.h"
 #include "tests/tables/table_fixture.h"
 
 using namespace tabletest;
@@ -14,15 +13,7 @@ namespace {
 #ifndef _WIN32
 
 // The output of a shell command; false when it could not run or failed.
-bool runCommand(const std::string& command, std::string& out) {
-    out.clear();
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return false;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    return pclose(p) == 0;
-}
+bool runCommand(const std::string& command, std::string& out) { return testsupport::commandOutput(command, out); }
 
 bool has(const std::string& probe) {
     std::string out;
