@@ -38,6 +38,16 @@ void registerWindowLibrary() {
         registerFileShellFunctions,
         registerChooseFont,
         registerFixSays,
+        registerTMdiFrame,
+        registerTMdiClient,
+        registerTMdiChild,
+        registerMdiFunctions,
+        registerWindowStateFunctions,
+        registerGeometryFunctions,
+        registerInputFunctions,
+        registerProcessFunctions,
+        registerMessageFunctions,
+        registerCursorFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
