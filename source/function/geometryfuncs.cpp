@@ -63,42 +63,27 @@ Value fnWndSetSize(Frame& f) {
     return Value::logical(resize(toHwnd(f.arg(1)), arg(f, 2), arg(f, 3), boolOr(f, 4, true)));
 }
 
-// WNDWIDTH / WNDHEIGHT(hWnd, nNew): the size; with nNew, resized to it.
-Value fnWndWidth(Frame& f) {
-    HWND h = toHwnd(f.arg(1));
-    if (f.count() >= 2 && f.arg(2).isNumber()) resize(h, arg(f, 2), 0, true);
-    RECT r = windowRect(h);
-    return Value::integer(r.right - r.left);
-}
+LONG width(const RECT& r) { return r.right - r.left; }
+LONG height(const RECT& r) { return r.bottom - r.top; }
 
-Value fnWndHeight(Frame& f) {
+// WNDWIDTH / WNDHEIGHT(hWnd, nNew): the size; with nNew, resized to it, the other size kept.
+template <LONG (*Size)(const RECT&), bool Width>
+Value wndSize(Frame& f) {
     HWND h = toHwnd(f.arg(1));
-    if (f.count() >= 2 && f.arg(2).isNumber()) resize(h, 0, arg(f, 2), true);
-    RECT r = windowRect(h);
-    return Value::integer(r.bottom - r.top);
+    if (f.count() >= 2 && f.arg(2).isNumber()) resize(h, Width ? arg(f, 2) : 0, Width ? 0 : arg(f, 2), true);
+    return Value::integer(Size(windowRect(h)));
 }
-
-void moveTo(HWND h, POINT p) { SetWindowPos(h, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
 
 // WNDTOP / WNDLEFT(hWnd, nNew): the position in the parent's client area; with nNew, moved there.
-Value fnWndTop(Frame& f) {
+template <LONG POINT::*Axis>
+Value wndPosition(Frame& f) {
     HWND h = toHwnd(f.arg(1));
     POINT p = topLeft(h);
     if (f.count() >= 2 && f.arg(2).isNumber()) {
-        p.y = arg(f, 2);
-        moveTo(h, p);
+        p.*Axis = arg(f, 2);
+        SetWindowPos(h, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    return Value::integer(p.y);
-}
-
-Value fnWndLeft(Frame& f) {
-    HWND h = toHwnd(f.arg(1));
-    POINT p = topLeft(h);
-    if (f.count() >= 2 && f.arg(2).isNumber()) {
-        p.x = arg(f, 2);
-        moveTo(h, p);
-    }
-    return Value::integer(p.x);
+    return Value::integer(p.*Axis);
 }
 
 // SETWINDOWORG(hDC, nX, nY): the previous origin {x, y}.
@@ -113,7 +98,8 @@ Value fnSetWindowOrg(Frame& f) {
 void registerGeometryFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"MOVEWINDOW", fnMoveWindow}, {"SETWINDOWPOS", fnSetWindowPos}, {"WNDSETSIZE", fnWndSetSize},
-        {"WNDWIDTH", fnWndWidth}, {"WNDHEIGHT", fnWndHeight}, {"WNDTOP", fnWndTop}, {"WNDLEFT", fnWndLeft},
+        {"WNDWIDTH", wndSize<width, true>}, {"WNDHEIGHT", wndSize<height, false>}, {"WNDTOP", wndPosition<&POINT::y>},
+        {"WNDLEFT", wndPosition<&POINT::x>},
         {"SETWINDOWORG", fnSetWindowOrg},
     };
     rt::defineLibrary(kFunctions);

@@ -12,11 +12,12 @@ namespace {
 
 struct Picture {
     int hotX, hotY;
+    bool underArrow;   // drawn below the shared arrow's rows
     std::initializer_list<std::string_view> rows;
 };
 
-// An arrow whose tip is the hot spot (6, 0), with a "no" sign below it.
-const Picture kStop{6, 0, {
+// The arrow that the stop and drag cursors share, its tip at (6, 0); their own rows follow it.
+constexpr std::string_view kArrow[] = {
     "......#",
     "......##",
     "......#o#",
@@ -31,6 +32,10 @@ const Picture kStop{6, 0, {
     "......#o#.#oo#",
     "......##..#oo#",
     "...........#oo#",
+};
+
+// The arrow with a "no" sign below it.
+const Picture kStop{6, 0, true, {
     "...........#oo#..#####",
     "............##..#ooooo#",
     "...............#oo###oo#",
@@ -45,21 +50,7 @@ const Picture kStop{6, 0, {
 }};
 
 // The arrow carrying a dotted box.
-const Picture kDrag{6, 0, {
-    "......#",
-    "......##",
-    "......#o#",
-    "......#oo#",
-    "......#ooo#",
-    "......#oooo#",
-    "......#ooooo#",
-    "......#oooooo#",
-    "......#ooooooo#",
-    "......#oooo#####",
-    "......#oo#oo#",
-    "......#o#.#oo#",
-    "......##..#oo#",
-    "...........#oo#",
+const Picture kDrag{6, 0, true, {
     "...........#oo#.# # # # #",
     "............##..",
     ".................#.......#",
@@ -72,7 +63,7 @@ const Picture kDrag{6, 0, {
 }};
 
 // A hand pointing up with its forefinger.
-const Picture kHand{6, 0, {
+const Picture kHand{6, 0, false, {
     ".....##",
     "....#oo#",
     "....#oo#",
@@ -97,7 +88,7 @@ const Picture kHand{6, 0, {
 }};
 
 // A closed hand holding on, the hot spot in its middle.
-const Picture kCatch{16, 16, {
+const Picture kCatch{16, 16, false, {
     "", "", "", "", "", "", "", "", "",
     "...........##.##.##",
     "..........#oo#oo#oo##",
@@ -115,7 +106,7 @@ const Picture kCatch{16, 16, {
 }};
 
 // An open hand, fingers spread.
-const Picture kOpenHand{6, 13, {
+const Picture kOpenHand{6, 13, false, {
     "", "", "", "", "",
     ".......##.##",
     "......#oo#oo#",
@@ -144,6 +135,18 @@ const Picture& pictureOf(CursorShape shape) {
     return kHand;
 }
 
+// Sets the pixels of one picture row into the masks.
+void drawRow(CursorMasks& m, int y, std::string_view row) {
+    for (int x = 0; x < 32 && x < static_cast<int>(row.size()); ++x) {
+        char c = row[static_cast<size_t>(x)];
+        if (c != '#' && c != 'o') continue;
+        size_t byte = static_cast<size_t>(y * 4 + x / 8);
+        uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+        m.andMask[byte] &= static_cast<uint8_t>(~bit);
+        if (c == 'o') m.xorMask[byte] |= bit;
+    }
+}
+
 }  // namespace
 
 CursorMasks cursorMasks(CursorShape shape) {
@@ -153,15 +156,11 @@ CursorMasks cursorMasks(CursorShape shape) {
     m.hotX = p.hotX;
     m.hotY = p.hotY;
     int y = 0;
+    if (p.underArrow)
+        for (std::string_view row : kArrow) drawRow(m, y++, row);
     for (std::string_view row : p.rows) {
-        for (int x = 0; x < 32 && x < static_cast<int>(row.size()); ++x) {
-            if (row[static_cast<size_t>(x)] != '#' && row[static_cast<size_t>(x)] != 'o') continue;
-            size_t byte = static_cast<size_t>(y * 4 + x / 8);
-            uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
-            m.andMask[byte] &= static_cast<uint8_t>(~bit);
-            if (row[static_cast<size_t>(x)] == 'o') m.xorMask[byte] |= bit;
-        }
-        if (++y == 32) break;
+        if (y == 32) break;
+        drawRow(m, y++, row);
     }
     return m;
 }

@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -26,7 +27,7 @@ Value newFrame(const std::string& title, HMENU menu) {
     std::vector<Value> args(17);
     args[0] = num(20), args[1] = num(20), args[2] = num(499), args[3] = num(659);
     args[4] = Value::string(title);
-    args[6] = win::handleValue(menu);
+    if (menu) args[6] = win::handleValue(menu);
     args[16] = Value::logical(true);
     return rt::send(call("TMDIFRAME"), "New", std::span<const Value>(args));
 }
@@ -118,6 +119,8 @@ TEST(Mdi, WindowListKeysChildMenuAndClosingTheFrameChildByChild) {
     size_t afterCtrlF4 = 0, afterRefusal = 0;
     std::string lastName;
     std::wstring shownTitle;
+    int colours = 0;
+    COLORREF workspace = 0;
 
     GuiScript script;
     script
@@ -140,6 +143,9 @@ TEST(Mdi, WindowListKeysChildMenuAndClosingTheFrameChildByChild) {
             windowList = menuTexts(GetSubMenu(childMenu, 1));
             GetWindowRect(hwnd(win::getData(frame, "oWndClient")), &clientRect);
             GetWindowRect(hwnd(bar), &barRect);
+            colours = saveScreenshot(hwnd(frame), "mdi.bmp");
+            win::gdi::WindowContext screen(nullptr);
+            workspace = GetPixel(screen, clientRect.right - 8, clientRect.bottom - 8);
             PostMessageW(hwnd(frame), WM_COMMAND, 2, 0);   // the window list's second entry
         })
         .waitUntil([&] { return activeChild(frame) == hwnd(children[1]); })
@@ -184,6 +190,8 @@ TEST(Mdi, WindowListKeysChildMenuAndClosingTheFrameChildByChild) {
     EXPECT_EQ(afterCtrlF4, 2u);
     EXPECT_GE(clientRect.top, barRect.bottom - 2);   // the client starts below the bar
     EXPECT_EQ(shownTitle, L"Liquidaci\u00f3n");
+    EXPECT_GT(colours, 4);
+    EXPECT_EQ(workspace, GetSysColor(COLOR_APPWORKSPACE));   // the client's own background
     // A refusal of the last child keeps every child: only it was asked. Then all close.
     EXPECT_FALSE(firstEnd.asLogical());
     EXPECT_EQ(asked, std::vector<std::string>{lastName});
@@ -249,6 +257,20 @@ TEST(Mdi, CreationRecordsKeepTheirOwnTexts) {
     EXPECT_EQ(b.cx, CW_USEDEFAULT);   // the default marker carries the system's default
     EXPECT_EQ(b.cy, 3);
     EXPECT_EQ(call("CMDISTRUCT", {Value::string(std::string(20, 'X')), Value::string("t")}).str(), "");
+}
+
+TEST(Mdi, AFrameWithoutMenuGetsItsOwnWithTheWindowList) {
+    Value frame = newFrame("Marco", nullptr);
+    HMENU menu = GetMenu(hwnd(frame));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menuTexts(menu), (std::vector<std::wstring>{L"&Childs", L"&Window", L"&Help"}));
+    EXPECT_EQ(win::getData(frame, "nMenuInfo").asInt64(), 2);
+    // "New..." makes a child, which the window list then names.
+    SendMessageW(hwnd(frame), WM_COMMAND, GetMenuItemID(GetSubMenu(menu, 0), 0), 0);
+    ASSERT_EQ(childCount(frame), 1u);
+    std::vector<std::wstring> list = menuTexts(GetSubMenu(menu, 1));
+    EXPECT_NE(std::find(list.begin(), list.end(), L"&1 MDI Child 1"), list.end());
+    DestroyWindow(hwnd(frame));
 }
 
 }  // namespace
