@@ -119,6 +119,8 @@ TEST(Mdi, WindowListKeysChildMenuAndClosingTheFrameChildByChild) {
     size_t afterCtrlF4 = 0, afterRefusal = 0;
     std::string lastName;
     std::wstring shownTitle;
+    std::vector<std::string> askedOnRefusal;
+    HWND second = nullptr;
     int colours = 0;
     COLORREF workspace = 0;
 
@@ -140,6 +142,7 @@ TEST(Mdi, WindowListKeysChildMenuAndClosingTheFrameChildByChild) {
         .then([&] {
             shownWithOwnMenu = GetMenu(hwnd(frame));
             shownTitle = wideText(hwnd(children[1]));
+            second = hwnd(children[1]);
             windowList = menuTexts(GetSubMenu(childMenu, 1));
             GetWindowRect(hwnd(win::getData(frame, "oWndClient")), &clientRect);
             GetWindowRect(hwnd(bar), &barRect);
@@ -171,22 +174,22 @@ TEST(Mdi, WindowListKeysChildMenuAndClosingTheFrameChildByChild) {
             lastName = win::getData(a->items.back(), "cCaption").str();
             firstEnd = rt::send(frame, "End");
             afterRefusal = childCount(frame);
+            askedOnRefusal = asked;
         })
         .then([&] {
             refuse = false;
-            secondEnd = rt::send(frame, "End");
-        })
-        .waitUntil([&] { return !IsWindow(hwnd(frame)); });
+            secondEnd = rt::send(frame, "End");   // the frame closes: the loop ends
+        });
     script.run([&] { rt::send(frame, "Activate"); });
     setControl(false);
 
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(shownWithOwnMenu, childMenu);   // the active child's menu is in the frame
     EXPECT_NE(std::find(windowList.begin(), windowList.end(), L"&2 Liquidaci\u00f3n"), windowList.end());
-    EXPECT_EQ(afterCommand, hwnd(children[1]));
+    EXPECT_EQ(afterCommand, second);
     EXPECT_EQ(shownAfterCommand, frameMenu);   // and out again when another child is active
     EXPECT_NE(afterNext, nullptr);
-    EXPECT_NE(afterNext, hwnd(children[1]));
+    EXPECT_NE(afterNext, second);
     EXPECT_EQ(afterCtrlF4, 2u);
     EXPECT_GE(clientRect.top, barRect.bottom - 2);   // the client starts below the bar
     EXPECT_EQ(shownTitle, L"Liquidaci\u00f3n");
@@ -194,7 +197,7 @@ TEST(Mdi, WindowListKeysChildMenuAndClosingTheFrameChildByChild) {
     EXPECT_EQ(workspace, GetSysColor(COLOR_APPWORKSPACE));   // the client's own background
     // A refusal of the last child keeps every child: only it was asked. Then all close.
     EXPECT_FALSE(firstEnd.asLogical());
-    EXPECT_EQ(asked, std::vector<std::string>{lastName});
+    EXPECT_EQ(askedOnRefusal, std::vector<std::string>{lastName});
     EXPECT_EQ(afterRefusal, 2u);
     EXPECT_TRUE(secondEnd.asLogical());
     EXPECT_EQ(asked.size(), 3u);
