@@ -276,4 +276,54 @@ TEST(Mdi, AFrameWithoutMenuGetsItsOwnWithTheWindowList) {
     DestroyWindow(hwnd(frame));
 }
 
+// A stand-in menu object: its handle, the commands it got, and its End.
+rt::Value newTestMenu(HMENU h, std::vector<int64_t>& commands, int& ends) {
+    static std::vector<int64_t>* seen = nullptr;
+    static int* ended = nullptr;
+    seen = &commands;
+    ended = &ends;
+    static const rt::ClassDef* c = [] {
+        rt::ClassBuilder b("TTestMdiMenu");
+        b.data("hMenu").data("oWnd");
+        b.method("Command", [](rt::Frame& f) {
+            seen->push_back(f.arg(1).asInt64());
+            return Value();
+        });
+        b.method("End", [](rt::Frame& f) {
+            ++*ended;
+            DestroyMenu(win::toHandle<HMENU>(rt::send(f.self(), "hMenu")));
+            return Value();
+        });
+        return b.build();
+    }();
+    Value m = rt::newObject(c);
+    rt::send(m, "_hMenu", {win::handleValue(h)});
+    return m;
+}
+
+TEST(Mdi, MenuObjectsGetTheirCommandsAndTheWindowListCommandsDoNot) {
+    std::vector<int64_t> commands;
+    int ends = 0;
+    Value menu = newTestMenu(menuWithWindowList(L"&Archivo"), commands, ends);
+    std::vector<Value> args(17);
+    args[0] = num(0), args[1] = num(0), args[2] = num(299), args[3] = num(399);
+    args[6] = menu, args[16] = Value::logical(true);
+    Value frame = rt::send(call("TMDIFRAME"), "New", std::span<const Value>(args));
+    EXPECT_TRUE(rt::send(menu, "oWnd").identical(frame));
+    std::vector<Value> childArgs(23);
+    childArgs[14] = Value::logical(true);
+    Value a = rt::send(call("TMDICHILD"), "New", std::span<const Value>(childArgs));
+    Value childMenu = newTestMenu(menuWithWindowList(L"&Empleado"), commands, ends);
+    childArgs[6] = childMenu;
+    Value b = rt::send(call("TMDICHILD"), "New", std::span<const Value>(childArgs));
+    SendMessageW(hwnd(frame), WM_COMMAND, 1, 0);   // the window list: the first child, no menu command
+    EXPECT_EQ(activeChild(frame), hwnd(a));
+    SendMessageW(hwnd(frame), WM_COMMAND, 105, 0);
+    EXPECT_EQ(commands, std::vector<int64_t>{105});
+    EXPECT_EQ(GetMenu(hwnd(frame)), win::toHandle<HMENU>(rt::send(menu, "hMenu")));
+    EXPECT_TRUE(rt::send(b, "End").asLogical());
+    EXPECT_EQ(ends, 1);   // the closed child's menu, not the frame's
+    DestroyWindow(hwnd(frame));
+}
+
 }  // namespace
