@@ -7,6 +7,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -198,30 +199,26 @@ TEST(Cursors, TheLibrarysOwnCursorIsMadeOnceAndTrackedOnce) {
     ASSERT_TRUE(GetIconInfo(win::toHandle<HCURSOR>(catchHandle), &info));
     EXPECT_EQ(info.xHotspot, 16u);
     EXPECT_EQ(info.yHotspot, 16u);
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
+    win::gdi::Bitmap mask(info.hbmMask), colour(info.hbmColor);
     // Destroyed behind the library's back, it is made again rather than handed out dead.
     EXPECT_TRUE(call("DESTROYCURSOR", {catchHandle}).asLogical());
     call("CURSORCATCH");
     EXPECT_NE(call("WSETCURSOR", {before}).asInt64(), 0);
-    EXPECT_TRUE(GetIconInfo(win::toHandle<HCURSOR>(call("GETCURSORDRAG")), &info));
-    DeleteObject(info.hbmMask);
+    ICONINFO drag{};
+    EXPECT_TRUE(GetIconInfo(win::toHandle<HCURSOR>(call("GETCURSORDRAG")), &drag));
+    win::gdi::Bitmap dragMask(drag.hbmMask);
 }
 
 // The AND and XOR bits of a monochrome cursor at (x, y).
 std::pair<bool, bool> maskBits(HCURSOR c, int x, int y) {
     ICONINFO info{};
     GetIconInfo(c, &info);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, info.hbmMask);
+    win::gdi::Bitmap mask(info.hbmMask), colour(info.hbmColor);
+    win::gdi::DeviceContext dc = win::gdi::DeviceContext::compatibleWith(nullptr);
+    win::gdi::Selection chosen(dc, mask);
     BITMAP bm{};
-    GetObjectW(info.hbmMask, sizeof bm, &bm);
-    std::pair<bool, bool> bits{GetPixel(dc, x, y) != 0, GetPixel(dc, x, y + bm.bmHeight / 2) != 0};
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    return bits;
+    GetObjectW(mask, sizeof bm, &bm);
+    return {GetPixel(dc, x, y) != 0, GetPixel(dc, x, y + bm.bmHeight / 2) != 0};
 }
 
 TEST(Cursors, BitmapCursorClassifiesColoursExactlyWithoutRanges) {
@@ -232,15 +229,15 @@ TEST(Cursors, BitmapCursorClassifiesColoursExactlyWithoutRanges) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);   // exact colours
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0), RGB(254, 0, 0)};
-    for (int x = 0; x < 4; ++x) SetPixel(dc, x, 0, colours[x]);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    win::gdi::Bitmap bmp(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));   // exact colours
+    {
+        win::gdi::DeviceContext dc = win::gdi::DeviceContext::compatibleWith(nullptr);
+        win::gdi::Selection chosen(dc, bmp);
+        const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0), RGB(254, 0, 0)};
+        for (int x = 0; x < 4; ++x) SetPixel(dc, x, 0, colours[x]);
+    }
     auto list = [](COLORREF c) { return Value::array({num(c)}); };
-    Value cursor = call("CREATEBMPCURSOR", {win::handleValue(bmp), num(0), num(0), num(0), Value::logical(false),
+    Value cursor = call("CREATEBMPCURSOR", {win::handleValue(bmp.get()), num(0), num(0), num(0), Value::logical(false),
                                             list(RGB(255, 0, 0)), list(RGB(0, 0, 255)), Value::array(), list(RGB(0, 255, 0))});
     HCURSOR c = win::toHandle<HCURSOR>(cursor);
     ASSERT_NE(c, nullptr);
@@ -250,7 +247,6 @@ TEST(Cursors, BitmapCursorClassifiesColoursExactlyWithoutRanges) {
     EXPECT_EQ(maskBits(c, 3, 0), std::make_pair(true, false));    // near red is no red: transparent
     EXPECT_EQ(maskBits(c, 10, 10), std::make_pair(true, false));  // beyond the bitmap: transparent
     DestroyCursor(c);
-    DeleteObject(bmp);
     EXPECT_EQ(call("CREATEBMPCURSOR", {num(0)}).asInt64(), 0);
 }
 
