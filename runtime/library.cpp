@@ -44,6 +44,7 @@ void registerRuntimeLibrary() {
     registerExprFunctions();
     registerCharacterClasses();
     registerScriptMathFunctions();
+    registerAatFunction();
 }
 
 }  // namespace rt

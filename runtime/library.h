@@ -80,5 +80,6 @@ namespace tables { void registerOrderFunctions(); }  // tables/orderfuncs.cpp: i
 void registerExprFunctions();    // expr/macro.cpp: TYPE
 void registerCharacterClasses(); // lib/charclass.cpp: Character, StringOle (attached to the character type)
 void registerScriptMathFunctions();  // lib/scriptmath.h: SIN, COS, ..., ASNUMBER, ..., DETMAXVAL, RGB2HSL, COORD
+void registerAatFunction();       // lib/aat.cpp: AAT
 
 }  // namespace rt

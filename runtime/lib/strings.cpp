@@ -274,19 +274,6 @@ Value fnDescend(Frame& f) {
     }
 }
 
-// AAT(aTexts, cText): the 1-based position in cText where any of the texts first begins (the
-// texts tried in order at each position); an empty text matches at 1, an empty cText gives 0.
-Value fnAat(Frame& f) {
-    const ArrayData* texts = f.arg(1).arr();
-    if (!texts || !f.arg(2).isString()) return Value::integer(0);
-    std::string_view text = f.arg(2).str();
-    for (size_t at = 0; at < text.size(); ++at)
-        for (const Value& t : texts->items)
-            if (t.isString() && text.size() >= t.strLen() && text.substr(at).starts_with(t.str()))
-                return Value::integer(static_cast<int64_t>(at + 1));
-    return Value::integer(0);
-}
-
 Value fnValtype(Frame& f) { return Value::string(std::string(1, f.arg(1).typeLetter())); }
 
 }  // namespace
@@ -300,7 +287,6 @@ void registerStringFunctions() {
         {"CHR", fnChr}, {"ASC", fnAsc}, {"ISALPHA", firstCharIs<isAlphaChar>}, {"ISDIGIT", firstCharIs<isDigitChar>},
         {"ISUPPER", firstCharIs<isUpperChar>}, {"ISLOWER", firstCharIs<isLowerChar>}, {"VALTYPE", fnValtype},
         {"DESCEND", fnDescend},
-        {"AAT", fnAat},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -94,5 +94,19 @@ RT_DATA_LIST(StructData, "TStruct", 0, TSTRUCT_DATA)
 #define TREG32_DATA(X) \
     X(cRegKey, any) X(nKey, any) X(nHandle, zero) X(nError, zero) X(lError, logicalFalse)
 RT_DATA_LIST(Reg32Data, "TReg32", 0, TREG32_DATA)
+// TMdiFrame (after TWindow's data)
+#define TMDIFRAME_DATA(X) \
+    X(oWndActive, any) X(oWndClient, any) X(oMenuStart, any) X(nMenuInfo, any) X(bOnOpen, any)
+RT_DATA_LIST(MdiFrameData, "TMdiFrame", rt::dataEnd<WindowData>, TMDIFRAME_DATA)
+
+// TMdiClient (after TWindow's data)
+#define TMDICLIENT_DATA(X) \
+    X(aWnd, array)
+RT_DATA_LIST(MdiClientData, "TMdiClient", rt::dataEnd<WindowData>, TMDICLIENT_DATA)
+
+// TMdiChild (after TWindow's data)
+#define TMDICHILD_DATA(X) \
+    X(oWndClient, any) X(oControl, any) X(lKeepMenu, logical) X(nMenuInfo, any) X(bPostEnd, any)
+RT_DATA_LIST(MdiChildData, "TMdiChild", rt::dataEnd<WindowData>, TMDICHILD_DATA)
 
 }  // namespace win

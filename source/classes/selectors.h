@@ -130,7 +130,18 @@
     X(ThumbTrack, "ThumbTrack") \
     X(Timer, "Timer") \
     X(UnLink, "UnLink") \
-    X(VScroll, "VScroll")
+    X(VScroll, "VScroll") \
+    X(ChildActivate, "ChildActivate") \
+    X(ChildClose, "ChildClose") \
+    X(ChildMaximize, "ChildMaximize") \
+    X(ChildNew, "ChildNew") \
+    X(ChildNext, "ChildNext") \
+    X(ChildRestore, "ChildRestore") \
+    X(Add, "Add") \
+    X(lCloseAll, "lCloseAll") \
+    X(MdiActivate, "MdiActivate") \
+    X(SetMenu, "SetMenu") \
+    X(Print, "Print")
 
 namespace win::sel {
 

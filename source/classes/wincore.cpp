@@ -68,6 +68,16 @@ void registerWindowLibrary() {
         registerDatePickFunctions,
         registerSystemClockFunctions,
         registerWaitRunFunctions,
+        registerTMdiFrame,
+        registerTMdiClient,
+        registerTMdiChild,
+        registerMdiFunctions,
+        registerWindowStateFunctions,
+        registerGeometryFunctions,
+        registerInputFunctions,
+        registerProcessFunctions,
+        registerMessageFunctions,
+        registerCursorFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

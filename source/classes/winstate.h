@@ -10,6 +10,8 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "runtime/value.h"
@@ -102,6 +104,16 @@ struct WinState {
             std::rethrow_exception(p);
         }
     }
+
+    // MDI: the last frame made (GETWNDFRAME), and the class names and titles that creation
+    // records point to, each kept once for the life of the process so no record outlives its texts.
+    rt::Value lastFrame;
+    std::set<std::wstring> mdiTexts;
+    // The message-only window that frees the text copies POSTMESSAGE hands out, once the
+    // message that carries one has been handled (its release is posted right behind it).
+    HWND textReleaseWindow = nullptr;
+    // The library's own cursors (stop, drag, hand, catch, open hand), each made on first use.
+    std::array<HCURSOR, 5> builtInCursors{};
 };
 
 WinState& winState();

@@ -1,4 +1,5 @@
-// REGISTERCLASS, CREATEWINDOW, GETERRMSG, GETINSTANCE, GETCLASSINFO, WNDCENTER and friends.
+// REGISTERCLASS, CREATEWINDOW, GETERRMSG, GETINSTANCE, GETCLASSINFO, WNDCENTER, the focus and the
+// active window. Window texts and messages are in messagefuncs.cpp.
 #include <windows.h>
 
 #include "runtime/lib/argcheck.h"
@@ -71,26 +72,12 @@ rt::Value fnGetActiveWindow(rt::Frame&) { return handleValue(GetActiveWindow());
 
 rt::Value fnGetFocus(rt::Frame&) { return handleValue(GetFocus()); }
 
-rt::Value fnSetFocus(rt::Frame& f) { return handleValue(SetFocus(toHwnd(f.arg(1)))); }
+rt::Value fnSetFocus(rt::Frame& f) {
+    HWND h = toHwnd(f.arg(1));
+    return handleValue(IsWindow(h) ? SetFocus(h) : nullptr);
+}
 
 rt::Value fnIsWindow(rt::Frame& f) { return rt::Value::logical(IsWindow(toHwnd(f.arg(1))) != 0); }
-
-rt::Value fnGetWindowText(rt::Frame& f) { return rt::Value::string(windowText(toHwnd(f.arg(1)))); }
-
-rt::Value fnSetWindowText(rt::Frame& f) {
-    std::wstring t = wideFromAnsi(textOr(f, 2));
-    return rt::Value::logical(SetWindowTextW(toHwnd(f.arg(1)), t.c_str()) != 0);
-}
-
-rt::Value fnSendMessage(rt::Frame& f) {
-    return rt::Value::integer(SendMessageW(toHwnd(f.arg(1)), static_cast<UINT>(f.arg(2).asInt64()),
-                                           static_cast<WPARAM>(f.arg(3).asHandle()), static_cast<LPARAM>(f.arg(4).asInt64())));
-}
-
-rt::Value fnPostMessage(rt::Frame& f) {
-    return rt::Value::logical(PostMessageW(toHwnd(f.arg(1)), static_cast<UINT>(f.arg(2).asInt64()),
-                                           static_cast<WPARAM>(f.arg(3).asHandle()), static_cast<LPARAM>(f.arg(4).asInt64())) != 0);
-}
 
 }  // namespace
 
@@ -99,8 +86,7 @@ void registerWindowFunctions() {
         {"REGISTERCLASS", fnRegisterClass}, {"CREATEWINDOW", fnCreateWindow}, {"GETERRMSG", fnGetErrMsg},
         {"GETINSTANCE", fnGetInstance}, {"GETCLASSINFO", fnGetClassInfo}, {"WNDCENTER", fnWndCenter},
         {"GETACTIVEWINDOW", fnGetActiveWindow}, {"GETFOCUS", fnGetFocus}, {"SETFOCUS", fnSetFocus},
-        {"ISWINDOW", fnIsWindow}, {"GETWINDOWTEXT", fnGetWindowText}, {"SETWINDOWTEXT", fnSetWindowText},
-        {"SENDMESSAGE", fnSendMessage}, {"POSTMESSAGE", fnPostMessage},
+        {"ISWINDOW", fnIsWindow},
     };
     rt::defineLibrary(kFunctions);
 }

@@ -23,13 +23,11 @@ std::string systemErrorText(DWORD code) {
 void centerWindow(HWND h, HWND over) {
     RECT r{}, o{};
     GetWindowRect(h, &r);
-    if (over) {
-        GetWindowRect(over, &o);
-    } else {
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &o, 0);
-    }
+    // Over the whole desktop, not its work area, when there is no window to centre over.
+    GetWindowRect(over && IsWindow(over) ? over : GetDesktopWindow(), &o);
     int w = r.right - r.left, ht = r.bottom - r.top;
-    int x = o.left + ((o.right - o.left) - w) / 2, y = o.top + ((o.bottom - o.top) - ht) / 2;
+    // Each half truncated on its own, so odd sizes land where the library always put them.
+    int x = o.left + (o.right - o.left) / 2 - w / 2, y = o.top + (o.bottom - o.top) / 2 - ht / 2;
     // A child is placed in its parent's client coordinates.
     if (GetWindowLongPtrW(h, GWL_STYLE) & WS_CHILD) {
         POINT p{x, y};

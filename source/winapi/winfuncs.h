@@ -10,7 +10,7 @@ namespace win {
 HINSTANCE programInstance();
 // The system's text for an error code in the user's default language, trailing line end cut.
 std::string systemErrorText(DWORD code);
-// Centres the window on another window, or on the screen when `over` is null.
+// Centres the window on another window, or on the desktop when `over` is null or no window.
 void centerWindow(HWND h, HWND over);
 
 }  // namespace win

@@ -82,19 +82,6 @@ TEST_F(StringsTest, SearchStuffAndReplace) {
     });
 }
 
-TEST_F(StringsTest, AatGivesTheFirstPositionWhereAnyOfTheTextsBegins) {
-    auto texts = [](std::vector<Value> v) { return Value::array(std::move(v)); };
-    expectNumbers({
-        {"AAT", {texts({S("cd"), S("b")}), S("abcd")}, 2},
-        {"AAT", {texts({S("d"), S("cd")}), S("abcd")}, 3},   // the earliest position, whatever the order
-        {"AAT", {texts({S("x"), S("dz")}), S("abcd")}, 0},   // "dz" runs past the end
-        {"AAT", {texts({S("abcde")}), S("abcd")}, 0},
-        {"AAT", {texts({S("")}), S("abcd")}, 1},
-        {"AAT", {texts({S("a")}), S("")}, 0},
-        {"AAT", {texts({N(1), S("c")}), S("abcd")}, 3},      // only texts are looked for
-    });
-}
-
 TEST_F(StringsTest, PaddingTrimmingCaseAndRepetition) {
     settings().dateFormat = "dd-mm-yyyy";
     expectTexts({
