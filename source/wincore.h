@@ -36,5 +36,9 @@ void registerCreateErrorFunctions();   // classes/twindow.cpp: the creation erro
 void registerFileShellFunctions();     // function/fileshell.cpp: drives, dropped files, text widths
 void registerChooseFont();             // function/choosefont.cpp: CHOOSEFONT
 void registerFixSays();                // function/fixsays.cpp: FIXSAYS
+void registerTDde();                   // classes/tdde.cpp: TDde, DDEACK, DDETERMINATE, DDECOMMAND, ...
+void registerClipboardFunctions();     // function/clipboard.cpp: OPENCLIPBOARD, SETCLIPBOARDDATA, GETCLPDATA, ...
+void registerCommonDialogFunctions();  // function/commondialogs.cpp: CGETFILE, CGETDIR, CHOOSECOLOR, FINDTEXT
+void registerHelperDialogFunctions();  // function/helperdialogs.cpp: CGETFILE32, CGETDIR32, NGETFILTER32
 
 }  // namespace win

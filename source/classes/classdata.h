@@ -90,4 +90,10 @@ RT_DATA_LIST(AccTableData, "TAccTable", 0, TACCTABLE_DATA)
     X(cBuffer, character) X(aMembers, array) X(aKeep, array)
 RT_DATA_LIST(StructData, "TStruct", 0, TSTRUCT_DATA)
 
+// TDde
+#define TDDE_DATA(X) \
+    X(nService, zero) X(nTopic, zero) X(nItem, zero) X(bAction, any) X(bEnd, any) X(oWndServer, any) \
+    X(lActive, logicalFalse)
+RT_DATA_LIST(DdeData, "TDde", 0, TDDE_DATA)
+
 }  // namespace win

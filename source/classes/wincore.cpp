@@ -38,6 +38,10 @@ void registerWindowLibrary() {
         registerFileShellFunctions,
         registerChooseFont,
         registerFixSays,
+        registerTDde,
+        registerClipboardFunctions,
+        registerCommonDialogFunctions,
+        registerHelperDialogFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

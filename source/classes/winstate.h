@@ -4,10 +4,12 @@
 #pragma once
 
 #include <windows.h>
+#include <commdlg.h>
 
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "runtime/value.h"
@@ -82,6 +84,24 @@ struct WinState {
             std::rethrow_exception(p);
         }
     }
+
+    // DDE client: every TDde made, in creation order; the DDE message last sent (992 initiate,
+    // 1000 execute; 996 once acknowledged), the status of the last execute's acknowledgement,
+    // and the windows sent a terminate whose answering terminate is still due.
+    std::vector<rt::Value> ddeConversations;
+    int ddeState = 0;
+    int ddeAckStatus = 0;
+    std::vector<HWND> ddeTerminating;
+
+    // Common dialogs: the filter index last chosen in a file dialog, the helper program that
+    // shows the file and folder dialogs out of process, and the one modeless find dialog with
+    // its record and text buffer (both live as long as the dialog).
+    int64_t fileFilterIndex = 1;
+    std::string fileDialogHelper = "rundlg32";
+    HWND findDialog = nullptr;
+    FINDREPLACEW findRecord{};
+    std::vector<wchar_t> findBuffer;
+    UINT findMessage = 0;
 };
 
 WinState& winState();
