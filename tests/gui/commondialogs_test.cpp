@@ -52,8 +52,8 @@ TEST(CommonDialogs, AFileFilterPairGivesOneEntryAnEmptyNameAndTheTypedPath) {
         HWND types = GetDlgItem(dlg, cmb1);
         filters = static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0));
         firstFilter = comboItem(types, 0);
-        nameShown = textOf(GetDlgItem(dlg, edt1));
-        SetWindowTextW(GetDlgItem(dlg, edt1), chosen.wstring().c_str());
+        nameShown = textOf(GetDlgItem(dlg, cmb13));
+        SetWindowTextW(GetDlgItem(dlg, cmb13), chosen.wstring().c_str());
         clickButton(GetDlgItem(dlg, IDOK));
     });
     EXPECT_EQ(filters, 1);
@@ -71,7 +71,7 @@ TEST(CommonDialogs, APlainFileNameIsPresetWithoutFilters) {
     std::string nameShown;
     Value r = runDialog([] { return call("CGETFILE", {text("informe.txt")}); }, "Select the file", [&](HWND dlg) {
         filters = static_cast<int>(SendMessageW(GetDlgItem(dlg, cmb1), CB_GETCOUNT, 0, 0));
-        nameShown = textOf(GetDlgItem(dlg, edt1));
+        nameShown = textOf(GetDlgItem(dlg, cmb13));
         clickButton(GetDlgItem(dlg, IDCANCEL));
     });
     EXPECT_EQ(filters, 0);

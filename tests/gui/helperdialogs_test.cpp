@@ -47,6 +47,17 @@ HWND foreignDialog() {
     return d.found;
 }
 
+// Ends the process that shows the window, and waits for it.
+void endProcessOf(HWND h) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+        TerminateProcess(p, 9);
+        WaitForSingleObject(p, 5000);
+        CloseHandle(p);
+    }
+}
+
 // An active main window of this process, owner of the dialogs.
 class HelperDialogs : public ::testing::Test {
 protected:
@@ -57,6 +68,9 @@ protected:
         SetActiveWindow(win::windowOf(main));
     }
     void TearDown() override {
+        // A helper this test started and left with its dialog open would answer the next test.
+        for (int i = 0; i < 5; ++i)
+            if (HWND left = foreignDialog()) endProcessOf(left);
         win::winState().fileDialogHelper = "rundlg32";
         if (win::winState().appWindow == win::windowOf(main)) win::winState().appWindow = nullptr;
         DestroyWindow(win::windowOf(main));
@@ -78,7 +92,7 @@ TEST_F(HelperDialogs, TheHelperShowsTheDialogAndAnswersTheChosenFile) {
     std::filesystem::path chosen = std::filesystem::absolute("ayuda.txt");
     std::ofstream(chosen) << "x";
     Value r = getFile({text("Texto (*.txt) | *.txt"), text("Abrir con ayuda")}, foreignDialog, [&](HWND dlg) {
-        SendMessageW(GetDlgItem(dlg, edt1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.wstring().c_str()));
+        SendMessageW(GetDlgItem(dlg, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.wstring().c_str()));
         PostMessageW(dlg, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
     });
     EXPECT_EQ(r.str(), chosen.string());
@@ -88,13 +102,7 @@ TEST_F(HelperDialogs, TheHelperShowsTheDialogAndAnswersTheChosenFile) {
 }
 
 TEST_F(HelperDialogs, AKilledHelperAnswersEmptyAndLeavesTheOwnerEnabled) {
-    Value r = getFile({text("informe.txt"), text("Abrir")}, foreignDialog, [](HWND dlg) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(dlg, &pid);
-        HANDLE helper = OpenProcess(PROCESS_TERMINATE, FALSE, pid);
-        TerminateProcess(helper, 9);
-        CloseHandle(helper);
-    });
+    Value r = getFile({text("informe.txt"), text("Abrir")}, foreignDialog, endProcessOf);
     EXPECT_EQ(r.str(), "");
     EXPECT_TRUE(IsWindowEnabled(win::windowOf(main)));
 }
