@@ -108,5 +108,10 @@ RT_DATA_LIST(MdiClientData, "TMdiClient", rt::dataEnd<WindowData>, TMDICLIENT_DA
 #define TMDICHILD_DATA(X) \
     X(oWndClient, any) X(oControl, any) X(lKeepMenu, logical) X(nMenuInfo, any) X(bPostEnd, any)
 RT_DATA_LIST(MdiChildData, "TMdiChild", rt::dataEnd<WindowData>, TMDICHILD_DATA)
+// TDde
+#define TDDE_DATA(X) \
+    X(nService, zero) X(nTopic, zero) X(nItem, zero) X(bAction, any) X(bEnd, any) X(oWndServer, any) \
+    X(lActive, logicalFalse)
+RT_DATA_LIST(DdeData, "TDde", 0, TDDE_DATA)
 
 }  // namespace win

@@ -78,6 +78,10 @@ void registerWindowLibrary() {
         registerProcessFunctions,
         registerMessageFunctions,
         registerCursorFunctions,
+        registerTDde,
+        registerClipboardFunctions,
+        registerCommonDialogFunctions,
+        registerHelperDialogFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commdlg.h>
 
 #include <array>
 #include <cstdint>
@@ -114,6 +115,23 @@ struct WinState {
     HWND textReleaseWindow = nullptr;
     // The library's own cursors (stop, drag, hand, catch, open hand), each made on first use.
     std::array<HCURSOR, 5> builtInCursors{};
+    // DDE client: every TDde made, in creation order; the DDE message last sent (992 initiate,
+    // 1000 execute; 996 once acknowledged), the status of the last execute's acknowledgement,
+    // and the windows sent a terminate whose answering terminate is still due.
+    std::vector<rt::Value> ddeConversations;
+    int ddeState = 0;
+    int ddeAckStatus = 0;
+    std::vector<HWND> ddeTerminating;
+
+    // Common dialogs: the filter index last chosen in a file dialog, the helper program that
+    // shows the file and folder dialogs out of process, and the one modeless find dialog with
+    // its record and text buffer (both live as long as the dialog).
+    int64_t fileFilterIndex = 1;
+    std::string fileDialogHelper = "rundlg32";
+    HWND findDialog = nullptr;
+    FINDREPLACEW findRecord{};
+    std::vector<wchar_t> findBuffer;
+    UINT findMessage = 0;
 };
 
 WinState& winState();
