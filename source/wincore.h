@@ -36,5 +36,17 @@ void registerCreateErrorFunctions();   // classes/twindow.cpp: the creation erro
 void registerFileShellFunctions();     // function/fileshell.cpp: drives, dropped files, text widths
 void registerChooseFont();             // function/choosefont.cpp: CHOOSEFONT
 void registerFixSays();                // function/fixsays.cpp: FIXSAYS
+void registerDibFunctions();            // function/dibfuncs.cpp: READBITMAP, DIBREAD, DIBWRITE, PALBMPREAD, ...
+void registerPaletteListFunctions();    // function/palettelist.cpp: PALBMPNEW, SETFOREBMP, QRYNEWPALEVENT, PALCHGEVENT
+void registerImageLibraryFunctions();   // function/freeimage.cpp: LOADFREEIMAGE, FILOADIMG, FISAVEIMG, ...
+void registerMetafileFunctions();       // function/metafiles.cpp: CREATEMETAFILE, GETPMETAFILE, ...
+void registerIconFunctions();           // function/iconfuncs.cpp: LOADICON, EXTRACTICON, DRAWICON, ...
+void registerTCursor();                 // classes/tcursor.cpp
+void registerTClipBoard();              // classes/tclipboard.cpp
+void registerTBitmap();                 // classes/tbitmap.cpp (+ _scroll, _paint)
+void registerTImage();                  // classes/timage.cpp
+void registerTIcon();                   // classes/ticon.cpp
+void registerTBtnBmp();                 // classes/tbtnbmp.cpp (+ _paint)
+void registerStoredPictureFunctions();  // function/storedpictures.cpp: MSGBAR2007, LXBITMAP, ATREEBMPS, ...
 
 }  // namespace win

@@ -38,6 +38,18 @@ void registerWindowLibrary() {
         registerFileShellFunctions,
         registerChooseFont,
         registerFixSays,
+        registerDibFunctions,
+        registerPaletteListFunctions,
+        registerImageLibraryFunctions,
+        registerMetafileFunctions,
+        registerIconFunctions,
+        registerTCursor,
+        registerTClipBoard,
+        registerTBitmap,
+        registerTImage,
+        registerTIcon,
+        registerTBtnBmp,
+        registerStoredPictureFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
