@@ -48,5 +48,6 @@ void registerTImage();                  // classes/timage.cpp
 void registerTIcon();                   // classes/ticon.cpp
 void registerTBtnBmp();                 // classes/tbtnbmp.cpp (+ _paint)
 void registerStoredPictureFunctions();  // function/storedpictures.cpp: MSGBAR2007, LXBITMAP, ATREEBMPS, ...
+void registerDeviceContextFunctions();  // function/devicecontexts.cpp: CREATEDC
 
 }  // namespace win

@@ -50,6 +50,7 @@ void registerWindowLibrary() {
         registerTIcon,
         registerTBtnBmp,
         registerStoredPictureFunctions,
+        registerDeviceContextFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -16,6 +16,8 @@ namespace {
 // Past these the picture is not one this program shows (and size arithmetic stays in range).
 constexpr int64_t kMaxSide = 32768;
 constexpr uint64_t kMaxImageBytes = 512u << 20;
+// Colour-space tags of a 124-byte header ('LINK', 'MBED', 'sRGB' as the header stores them).
+constexpr uint32_t kProfileLinked = 0x4C494E4B, kProfileEmbedded = 0x4D424544, kSRGB = 0x73524742;
 
 uint32_t u32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -97,8 +99,8 @@ std::vector<uint8_t> packedFromImage(std::string_view image) {
     if (!l) return {};
     uint64_t tableEnd = kFileHeaderSize + fileHeaderSize + fileTableBytes, offset = u32(file + 10);
     if (offset < tableEnd || offset + l->imageBytes > image.size()) return {};
-    if (l->headerSize == 124 && (u32(&head[56]) == PROFILE_LINKED || u32(&head[56]) == PROFILE_EMBEDDED)) {
-        put32(&head[56], LCS_sRGB);   // the profile lay outside the DIB's bytes
+    if (l->headerSize == 124 && (u32(&head[56]) == kProfileLinked || u32(&head[56]) == kProfileEmbedded)) {
+        put32(&head[56], kSRGB);   // the profile lay outside the DIB's bytes
         put32(&head[112], 0);
         put32(&head[116], 0);
     }

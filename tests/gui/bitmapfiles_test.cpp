@@ -265,7 +265,7 @@ TEST(BitmapFiles, BitmapStringsAndDibsOfBitmapsRoundTrip) {
     ASSERT_NE(dib.asInt64(), 0);
     EXPECT_TRUE(call("DIBWRITE", {text("fromdevice.bmp"), dib}).asLogical());
     EXPECT_EQ(readAll("fromdevice.bmp"), image);
-    EXPECT_EQ(call("NMAKELONG", {num(0x1234), num(0xABCD)}).asInt64(), 0xABCD1234);
+    EXPECT_EQ(call("NMAKELONG", {num(0x1234), num(0xABCD)}).asInt64(), int64_t{0xABCD1234});
     EXPECT_EQ(call("NBMPWIDTH", {num(0)}).asInt64(), 0);
     GlobalFree(win::toHandle<HGLOBAL>(dib));
     deleteBitmap(h);

@@ -97,7 +97,7 @@ COLORREF shownAt(HWND h, int x, int y) {
     return c;
 }
 
-bool near(COLORREF c, COLORREF want, int tolerance = 12) {
+bool similar(COLORREF c, COLORREF want, int tolerance = 12) {
     return std::abs(GetRValue(c) - GetRValue(want)) <= tolerance && std::abs(GetGValue(c) - GetGValue(want)) <= tolerance &&
            std::abs(GetBValue(c) - GetBValue(want)) <= tolerance;
 }
@@ -190,11 +190,11 @@ TEST(BtnBmp, HoverPictureAndTheGradientOf2007OnScreen) {
     Value b = newButton(w, spec);
     HWND h = win::windowOf(b);
     EXPECT_EQ(shownAt(h, 30, 20), RGB(0, 0, 255));
-    EXPECT_TRUE(near(shownAt(h, 30, 3), RGB(219, 230, 244), 24));   // first stop, near its top
+    EXPECT_TRUE(similar(shownAt(h, 30, 3), RGB(219, 230, 244), 24));   // first stop, near its top
     SendMessageW(h, WM_MOUSEMOVE, 0, at(30, 20));
     EXPECT_TRUE(win::getData(b, "lMOver").asLogical());
     EXPECT_EQ(shownAt(h, 30, 20), RGB(255, 0, 0));
-    EXPECT_TRUE(near(shownAt(h, 30, 3), RGB(255, 253, 222), 24));
+    EXPECT_TRUE(similar(shownAt(h, 30, 3), RGB(255, 253, 222), 24));
     EXPECT_NE(shownAt(h, 22, 12), RGB(255, 0, 255));   // the picture's corner colour is left out
     int colours = guitest::saveScreenshot(h, "btnbmp2007.bmp");
     EXPECT_GT(colours, 3);

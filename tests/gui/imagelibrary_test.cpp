@@ -71,7 +71,7 @@ COLORREF pixelOf(const Value& bitmap, int x, int y) {
     return c;
 }
 
-bool near(COLORREF c, COLORREF want) {
+bool similar(COLORREF c, COLORREF want) {
     return std::abs(GetRValue(c) - GetRValue(want)) < 24 && std::abs(GetGValue(c) - GetGValue(want)) < 24 &&
            std::abs(GetBValue(c) - GetBValue(want)) < 24;
 }
@@ -95,8 +95,8 @@ TEST(ImageLibrary, PngJpegAndGifLoadAsDeviceBitmaps) {
         ASSERT_NE(h.asInt64(), 0);
         EXPECT_EQ(format.value.asInt64(), c.format);
         EXPECT_EQ(call("NBMPWIDTH", {h}).asInt64(), c.width);
-        EXPECT_TRUE(near(pixelOf(h, 0, 0), RGB(255, 0, 0)));
-        if (c.width == 20) EXPECT_TRUE(near(pixelOf(h, 19, 9), RGB(0, 255, 0)));
+        EXPECT_TRUE(similar(pixelOf(h, 0, 0), RGB(255, 0, 0)));
+        if (c.width == 20) EXPECT_TRUE(similar(pixelOf(h, 19, 9), RGB(0, 255, 0)));
         call("DELETEOBJECT", {h});
     }
     std::string png = readAll("halves.png");

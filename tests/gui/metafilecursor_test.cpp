@@ -121,6 +121,23 @@ TEST(Metafile, LyingWordCountsAndShortFilesGiveZero) {
     EXPECT_EQ(call("GETPMETAFILE", {text("missing.apm")}).asInt64(), 0);
 }
 
+TEST(DeviceContext, ADevmodeShorterThanItAnnouncesIsRefused) {
+    Value display = call("CREATEDC", {text("DISPLAY")});
+    ASSERT_NE(display.asInt64(), 0);
+    DeleteDC(win::toHandle<HDC>(display));
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmDriverExtra = 64;
+    std::string whole(reinterpret_cast<const char*>(&mode), sizeof mode);
+    EXPECT_EQ(call("CREATEDC", {text("DISPLAY"), Value(), Value(), text(whole)}).asInt64(), 0);   // no driver bytes
+    EXPECT_EQ(call("CREATEDC", {text("DISPLAY"), Value(), Value(), text(whole.substr(0, 30))}).asInt64(), 0);
+    mode.dmDriverExtra = 0;
+    Value fits = call("CREATEDC", {text("DISPLAY"), Value(), Value(),
+                                   text(std::string(reinterpret_cast<const char*>(&mode), sizeof mode))});
+    EXPECT_NE(fits.asInt64(), 0);
+    DeleteDC(win::toHandle<HDC>(fits));
+}
+
 Value newCursor(const char* res, const char* predef) {
     return rt::send(rt::runtime().call("TCURSOR"), "New", {text(res), text(predef)});
 }
