@@ -163,7 +163,8 @@ TEST(BitmapControl, ATransparentPictureShowsTheParentsBrush) {
         return x < 5 && y < 5 ? RGB(255, 0, 255) : RGB(0, 128, 0);
     }));
     Value w = newWindow();
-    rt::send(w, "SetColor", {num(0), num(RGB(10, 20, 200))});
+    Value brush = rt::send(call("TBRUSH"), "New", {Value(), num(RGB(10, 20, 200))});
+    rt::send(w, "SetColor", {num(0), num(RGB(10, 20, 200)), brush});
     Value b = newBitmap("TBITMAP", w, 20, 20, file, false);
     win::setData(b, "lTransparent", Value::logical(true));
     InvalidateRect(win::windowOf(b), nullptr, TRUE);

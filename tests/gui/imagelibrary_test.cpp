@@ -96,7 +96,9 @@ TEST(ImageLibrary, PngJpegAndGifLoadAsDeviceBitmaps) {
         EXPECT_EQ(format.value.asInt64(), c.format);
         EXPECT_EQ(call("NBMPWIDTH", {h}).asInt64(), c.width);
         EXPECT_TRUE(similar(pixelOf(h, 0, 0), RGB(255, 0, 0)));
-        if (c.width == 20) EXPECT_TRUE(similar(pixelOf(h, 19, 9), RGB(0, 255, 0)));
+        if (c.width == 20) {
+            EXPECT_TRUE(similar(pixelOf(h, 19, 9), RGB(0, 255, 0)));
+        }
         call("DELETEOBJECT", {h});
     }
     std::string png = readAll("halves.png");
