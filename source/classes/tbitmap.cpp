@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -162,15 +163,8 @@ Value mNew(Frame& f) {
     setData(s, WindowData::nId, sel::GetNewId(s));
     sel::SetColor(s, {num(GetSysColor(COLOR_WINDOWTEXT)), num(GetSysColor(COLOR_BTNFACE))});
     sel::Register(s, {num(CS_HREDRAW | CS_VREDRAW)});
-    if (windowOf(parent)) {
-        sel::Create(s);
-        kDefault(s);
-        Value controls = getData(parent, WindowData::aControls);
-        if (!controls.isArray()) setData(parent, WindowData::aControls, controls = Value::array());
-        controls.arr()->items.push_back(s);
-    } else if (parent.isObject()) {
-        sel::DefControl(parent, {s});
-    }
+    createOrDefer(s, parent);
+    if (windowOf(s)) kDefault(s);
     return s;
 }
 

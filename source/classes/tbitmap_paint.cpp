@@ -4,6 +4,7 @@
 // there (ABPAINT, TRANSBMP, PALBMPDRAW); until then plain GDI draws it.
 #include <windows.h>
 
+#include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
 #include "source/classes/tbitmap.h"
 #include "source/classes/winstate.h"
@@ -102,29 +103,15 @@ void paintBackground(HDC dc, const Value& s, const RECT& client) {
 
 Value mPaint(Frame& f) {
     const Value& s = f.self();
-    HDC target = toHandle<HDC>(getData(s, WindowData::hDC));
-    RECT client{};
-    GetClientRect(windowOf(s), &client);
-    if (!target || client.right <= 0 || client.bottom <= 0) return num(0);
-    gdi::DeviceContext buffer = gdi::DeviceContext::compatibleWith(target);
-    gdi::Bitmap canvas(CreateCompatibleBitmap(target, client.right, client.bottom));
-    gdi::Selection onCanvas(buffer, canvas);
-    paintBackground(buffer, s, client);
-    if (!getData(s, BitmapData::hBitmap).asInt64() && !getData(s, BitmapData::cBmpFile).str().empty())
-        kLoadBmp(s, {getData(s, BitmapData::cBmpFile)});
-    if (getData(s, BitmapData::hBitmap).asInt64()) drawPicture(buffer, s, client);
-    evalIfBlock(s, WindowData::bPainted, {handleValue(buffer.get()), getData(s, WindowData::cPS), s});
-    BitBlt(target, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-    return num(0);
+    return paintBuffered(s, [&](HDC dc, const RECT& client) {
+        paintBackground(dc, s, client);
+        if (!getData(s, BitmapData::hBitmap).asInt64() && !getData(s, BitmapData::cBmpFile).str().empty())
+            kLoadBmp(s, {getData(s, BitmapData::cBmpFile)});
+        if (getData(s, BitmapData::hBitmap).asInt64()) drawPicture(dc, s, client);
+    });
 }
 
-// Display(): the paint brackets around Paint.
-Value mDisplay(Frame& f) {
-    sel::BeginPaint(f.self());
-    sel::Paint(f.self());
-    sel::EndPaint(f.self());
-    return num(0);
-}
+Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -139,14 +140,7 @@ Value mNew(Frame& f) {
     setData(s, WindowData::nId, sel::GetNewId(s));
     sel::SetColor(s, {getData(parent, WindowData::nClrText), num(GetSysColor(COLOR_BTNFACE))});
     sel::Register(s, {num(CS_HREDRAW | CS_VREDRAW)});
-    if (windowOf(parent)) {
-        sel::Create(s);
-        Value controls = getData(parent, WindowData::aControls);
-        if (!controls.isArray()) setData(parent, WindowData::aControls, controls = Value::array());
-        controls.arr()->items.push_back(s);
-    } else if (parent.isObject()) {
-        sel::DefControl(parent, {s});
-    }
+    createOrDefer(s, parent);
     kLoadBitmaps(s, {f.arg(5), f.arg(6), f.arg(7), f.arg(8), f.arg(17), f.arg(18), f.arg(22), f.arg(23)});
     return s;
 }

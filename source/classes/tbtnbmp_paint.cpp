@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
 #include "source/classes/tbtnbmp.h"
 #include "source/handles.h"
@@ -168,27 +169,14 @@ void paintClassic(HDC dc, const Value& s, const RECT& client, int shift) {
 
 Value mPaint(Frame& f) {
     const Value& s = f.self();
-    HDC target = toHandle<HDC>(getData(s, WindowData::hDC));
-    RECT client{};
-    GetClientRect(windowOf(s), &client);
-    if (!target || client.right <= 0 || client.bottom <= 0) return num(0);
-    gdi::DeviceContext buffer = gdi::DeviceContext::compatibleWith(target);
-    gdi::Bitmap canvas(CreateCompatibleBitmap(target, client.right, client.bottom));
-    gdi::Selection onCanvas(buffer, canvas);
-    int shift = isOn(s, BtnBmpData::lPressed) ? 1 : 0;
-    if (isOn(s, BtnBmpData::l2007)) paint2007(buffer, s, client, shift);
-    else paintClassic(buffer, s, client, shift);
-    evalIfBlock(s, WindowData::bPainted, {handleValue(buffer.get()), getData(s, WindowData::cPS), s});
-    BitBlt(target, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-    return num(0);
+    return paintBuffered(s, [&](HDC dc, const RECT& client) {
+        int shift = isOn(s, BtnBmpData::lPressed) ? 1 : 0;
+        if (isOn(s, BtnBmpData::l2007)) paint2007(dc, s, client, shift);
+        else paintClassic(dc, s, client, shift);
+    });
 }
 
-Value mDisplay(Frame& f) {
-    sel::BeginPaint(f.self());
-    sel::Paint(f.self());
-    sel::EndPaint(f.self());
-    return num(0);
-}
+Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
 
 }  // namespace
 

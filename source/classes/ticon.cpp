@@ -2,6 +2,7 @@
 // owns the icon, and a file's icon that a resource replaces is destroyed at once.
 #include <windows.h>
 
+#include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -54,14 +55,7 @@ Value mNew(Frame& f) {
     sel::SetColor(s, {rt::lib::valueOr(f, 10, text), rt::lib::valueOr(f, 11, pane)});
     sel::Register(s, {num(CS_HREDRAW | CS_VREDRAW)});
     loadIcons(s);
-    if (windowOf(parent)) {
-        sel::Create(s);
-        Value controls = getData(parent, WindowData::aControls);
-        if (!controls.isArray()) setData(parent, WindowData::aControls, controls = Value::array());
-        controls.arr()->items.push_back(s);
-    } else if (parent.isObject()) {
-        sel::DefControl(parent, {s});
-    }
+    createOrDefer(s, parent);
     return s;
 }
 
@@ -89,12 +83,7 @@ Value mPaint(Frame& f) {
     return rt::runtime().call("DRAWICON", {getData(s, WindowData::hDC), num(0), num(0), getData(s, IconData::hIcon)});
 }
 
-Value mDisplay(Frame& f) {
-    sel::BeginPaint(f.self());
-    sel::Paint(f.self());
-    sel::EndPaint(f.self());
-    return num(0);
-}
+Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
 
 Value mSetName(Frame& f) {
     const Value& s = f.self();
