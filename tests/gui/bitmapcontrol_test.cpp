@@ -15,6 +15,7 @@
 #include "source/classes/objdata.h"
 #include "source/function/palettelist.h"
 #include "source/handles.h"
+#include "tests/gui/picturetests.h"
 
 namespace {
 
@@ -50,23 +51,10 @@ std::string bmp(int width, int height, F colourAt) {
     return file;
 }
 
-std::string writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return name;
-}
+using picturetest::trackerEntries;
+using picturetest::writeFile;
 
-Value newWindow() {
-    std::vector<Value> args(21);
-    args[0] = num(0);
-    args[1] = num(0);
-    args[2] = num(299);
-    args[3] = num(399);
-    args[4] = text("Imagen");
-    args[20] = Value::logical(true);
-    Value w = rt::send(call("TWINDOW"), "New", std::span<const Value>(args));
-    ShowWindow(win::windowOf(w), SW_SHOW);
-    return w;
-}
+Value newWindow() { return picturetest::newShownWindow("Imagen"); }
 
 // TBitmap():New in pixels at (10, 10).
 Value newBitmap(const char* cls, const Value& parent, int width, int height, const std::string& file, bool scroll,
@@ -84,24 +72,7 @@ Value newBitmap(const char* cls, const Value& parent, int width, int height, con
     return rt::send(call(cls), "New", std::span<const Value>(args));
 }
 
-COLORREF shownAt(const Value& control, int x, int y) {
-    HWND h = win::windowOf(control);
-    UpdateWindow(h);
-    HDC dc = GetDC(h);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(h, dc);
-    return c;
-}
-
-size_t trackerEntries() {
-    DeleteFileA("checkres.txt");
-    call("CHECKRES");
-    std::ifstream in("checkres.txt", std::ios::binary);
-    std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t n = 0;
-    for (size_t at = report.find(": "); at != std::string::npos; at = report.find(": ", at + 1)) ++n;
-    return n;
-}
+COLORREF shownAt(const Value& control, int x, int y) { return picturetest::windowPixel(win::windowOf(control), x, y); }
 
 TEST(BitmapControl, ScrolledToTheBottomTheLastRowEndsTheVisibleArea) {
     // Green picture, its last row red and its last column blue.

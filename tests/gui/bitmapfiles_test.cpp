@@ -14,6 +14,7 @@
 #include "source/function/palettelist.h"
 #include "source/function/restrack.h"
 #include "source/handles.h"
+#include "tests/gui/picturetests.h"
 
 namespace {
 
@@ -88,33 +89,10 @@ std::string bmpFile(const Fixture& fx) {
     return file;
 }
 
-std::string writeTemp(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return name;
-}
-
-std::string readAll(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-COLORREF pixelOf(HBITMAP bitmap, int x, int y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
-}
-
-size_t trackerEntries() {
-    DeleteFileA("checkres.txt");
-    call("CHECKRES");
-    std::string report = readAll("checkres.txt");
-    size_t n = 0;
-    for (size_t at = report.find(": "); at != std::string::npos; at = report.find(": ", at + 1)) ++n;
-    return n;
-}
+std::string writeTemp(const std::string& name, const std::string& bytes) { return picturetest::writeFile(name, bytes); }
+COLORREF pixelOf(HBITMAP bitmap, int x, int y) { return picturetest::bitmapPixel(bitmap, x, y); }
+using picturetest::readAll;
+using picturetest::trackerEntries;
 
 void deleteBitmap(const Value& h) { call("DELETEOBJECT", {h}); }
 

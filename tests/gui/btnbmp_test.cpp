@@ -16,6 +16,7 @@
 #include "source/function/palettelist.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/picturetests.h"
 
 namespace {
 
@@ -51,16 +52,7 @@ std::string solidBmp(const std::string& name, COLORREF colour) {
     return name;
 }
 
-Value newWindow() {
-    std::vector<Value> args(21);
-    args[2] = num(299);
-    args[3] = num(399);
-    args[4] = text("Botones");
-    args[20] = Value::logical(true);
-    Value w = rt::send(call("TWINDOW"), "New", std::span<const Value>(args));
-    ShowWindow(win::windowOf(w), SW_SHOW);
-    return w;
-}
+Value newWindow() { return picturetest::newShownWindow("Botones"); }
 
 struct ButtonSpec {
     int width = 60, height = 40;
@@ -89,28 +81,9 @@ LPARAM at(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WO
 void press(HWND h, int x, int y) { SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at(x, y)); }
 void release(HWND h, int x, int y) { SendMessageW(h, WM_LBUTTONUP, 0, at(x, y)); }
 
-COLORREF shownAt(HWND h, int x, int y) {
-    UpdateWindow(h);
-    HDC dc = GetDC(h);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(h, dc);
-    return c;
-}
-
-bool similar(COLORREF c, COLORREF want, int tolerance = 12) {
-    return std::abs(GetRValue(c) - GetRValue(want)) <= tolerance && std::abs(GetGValue(c) - GetGValue(want)) <= tolerance &&
-           std::abs(GetBValue(c) - GetBValue(want)) <= tolerance;
-}
-
-size_t trackerEntries() {
-    DeleteFileA("checkres.txt");
-    call("CHECKRES");
-    std::ifstream in("checkres.txt", std::ios::binary);
-    std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t n = 0;
-    for (size_t p = report.find(": "); p != std::string::npos; p = report.find(": ", p + 1)) ++n;
-    return n;
-}
+COLORREF shownAt(HWND h, int x, int y) { return picturetest::windowPixel(h, x, y); }
+using picturetest::similar;
+using picturetest::trackerEntries;
 
 TEST(BtnBmp, ClicksOnReleaseOverTheButtonOnly) {
     Value w = newWindow();

@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/picturetests.h"
 
 namespace {
 
@@ -33,14 +34,8 @@ bool libraryDisabled() {
     return overrides && std::string(overrides).find("freeimage=d") != std::string::npos;
 }
 
-void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readAll(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using picturetest::readAll;
+using picturetest::writeFile;
 
 // A 20 x 10 24-bit .bmp, left half red, right half green.
 std::string halves() {
@@ -62,19 +57,8 @@ std::string halves() {
     return image;
 }
 
-COLORREF pixelOf(const Value& bitmap, int x, int y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, win::toHandle<HBITMAP>(bitmap));
-    COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
-}
-
-bool similar(COLORREF c, COLORREF want) {
-    return std::abs(GetRValue(c) - GetRValue(want)) < 24 && std::abs(GetGValue(c) - GetGValue(want)) < 24 &&
-           std::abs(GetBValue(c) - GetBValue(want)) < 24;
-}
+COLORREF pixelOf(const Value& bitmap, int x, int y) { return picturetest::bitmapPixel(win::toHandle<HBITMAP>(bitmap), x, y); }
+bool similar(COLORREF c, COLORREF want) { return picturetest::similar(c, want, 23); }
 
 TEST(ImageLibrary, PngJpegAndGifLoadAsDeviceBitmaps) {
     if (libraryDisabled()) GTEST_SKIP() << "the image library is switched off";

@@ -12,6 +12,7 @@
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/picturetests.h"
 
 namespace {
 
@@ -77,10 +78,7 @@ std::string placeableFile() {
     return head + bits;
 }
 
-std::string writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return name;
-}
+using picturetest::writeFile;
 
 TEST(Metafile, RecordedLinePlaysIntoADibSection) {
     Value meta = lineMetafile();
