@@ -13,6 +13,15 @@ FFI_VER=3.4.4
 GTEST_VER=1.12.1
 PCRE2_SHA256=c33b418e3b936ee3153de2c61cc638e7e4fe3156022a5c77d0711bcbb9d64f1f
 FFI_SHA256=d66c56ad259a82cf2a9dfc408b32bf5da52371500b84745f7fb8b645712df676
+# The image library FreeImage.dll (shipped beside the program) and the codecs it links statically.
+PNG_VER=1.6.39
+JPEG_VER=2.1.5
+FREEIMAGE_VER=3.18.0+ds2
+FREEIMAGE_DEB=3.18.0+ds2-9+deb12u1
+PNG_SHA256=a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441
+JPEG_SHA256=254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c
+FREEIMAGE_SHA256=4425d04d4691084260848d67eb79949ea7c129d85c73a72066ba609fd3f3aa39
+FREEIMAGE_DEB_SHA256=bbbbece2cfa2a7cc007e83119828766f429f6494f20bcee4793a9b2037c1d8d8
 
 APT_REQUIRED=(
   g++ make cmake ninja-build ccache
@@ -86,12 +95,14 @@ write_toolchain() {
 }
 
 deps_stamp() {
-  echo "r1 pcre2-$PCRE2_VER libffi-$FFI_VER googletest-$GTEST_VER $(x86_64-w64-mingw32-gcc-posix -dumpfullversion)"
+  echo "r2 pcre2-$PCRE2_VER libffi-$FFI_VER googletest-$GTEST_VER libpng-$PNG_VER libjpeg-turbo-$JPEG_VER" \
+    "freeimage-$FREEIMAGE_DEB $(x86_64-w64-mingw32-gcc-posix -dumpfullversion)"
 }
 
 deps_fresh() {
   [ -f "$DEPS/.stamp" ] && [ "$(cat "$DEPS/.stamp")" = "$(deps_stamp)" ] &&
-    [ -f "$DEPS/lib/libpcre2-8.a" ] && [ -f "$DEPS/lib/libffi.a" ] && [ -f "$DEPS/lib/libgtest.a" ]
+    [ -f "$DEPS/lib/libpcre2-8.a" ] && [ -f "$DEPS/lib/libffi.a" ] && [ -f "$DEPS/lib/libgtest.a" ] &&
+    [ -f "$DEPS/bin/FreeImage.dll" ]
 }
 
 ensure_deb_src() {
@@ -135,9 +146,13 @@ build_cross_deps() {
   (
     set -e
     cd "$work"
-    logged apt-source.log apt-get source -q --download-only pcre2 libffi </dev/null
+    logged apt-source.log apt-get source -q --download-only pcre2 libffi libpng1.6 libjpeg-turbo freeimage </dev/null
     logged apt-source.log sha256sum --strict -c <<<"$PCRE2_SHA256  pcre2_$PCRE2_VER.orig.tar.gz
-$FFI_SHA256  libffi_$FFI_VER.orig.tar.gz"
+$FFI_SHA256  libffi_$FFI_VER.orig.tar.gz
+$PNG_SHA256  libpng1.6_$PNG_VER.orig.tar.gz
+$JPEG_SHA256  libjpeg-turbo_$JPEG_VER.orig.tar.gz
+$FREEIMAGE_SHA256  freeimage_$FREEIMAGE_VER.orig.tar.xz
+$FREEIMAGE_DEB_SHA256  freeimage_$FREEIMAGE_DEB.debian.tar.xz"
     tar xzf "pcre2_$PCRE2_VER.orig.tar.gz"
     tar xzf "libffi_$FFI_VER.orig.tar.gz"
     local tcf=$DEPS/toolchain.cmake
@@ -162,11 +177,50 @@ $FFI_SHA256  libffi_$FFI_VER.orig.tar.gz"
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON
     logged b-gtest.log cmake --build b-gtest -j "$JOBS"
     logged b-gtest.log cmake --install b-gtest
+
+    build_image_library "$tcf"
   )
   rm -rf "$work"
   deps_stamp >"$DEPS/.stamp"
   exec {lockfd}>&-
   log "cross libraries ready ($((SECONDS - t0)) s)"
+}
+
+# FreeImage.dll into $DEPS/bin, inside build_cross_deps's work folder: static libjpeg-turbo
+# (no SIMD: no nasm here) and libpng, then the FreeImage sources with the package's patches in
+# series order, built by our own CMake list (tools/freeimage) with zlib from the toolchain.
+build_image_library() {
+  local tcf=$1 zlib=(-DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
+  tar xzf "libpng1.6_$PNG_VER.orig.tar.gz"
+  tar xzf "libjpeg-turbo_$JPEG_VER.orig.tar.gz"
+  mkdir freeimage
+  tar xJf "freeimage_$FREEIMAGE_VER.orig.tar.xz" -C freeimage
+  local fisrc
+  fisrc=$(echo freeimage/*/)
+  tar xJf "freeimage_$FREEIMAGE_DEB.debian.tar.xz" -C "$fisrc"
+  local p
+  while read -r p; do
+    case $p in ''|'#'*) continue ;; esac
+    logged b-freeimage.log patch -p1 -d "$fisrc" -i "debian/patches/$p"
+  done <"$fisrc/debian/patches/series"
+
+  logged b-jpeg.log cmake -S "libjpeg-turbo-$JPEG_VER" -B b-jpeg -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=
+  logged b-jpeg.log cmake --build b-jpeg -j "$JOBS"
+  logged b-jpeg.log cmake --install b-jpeg
+
+  logged b-png.log cmake -S "libpng-$PNG_VER" -B b-png -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+    -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF "${zlib[@]}"
+  logged b-png.log cmake --build b-png -j "$JOBS"
+  logged b-png.log cmake --install b-png
+
+  logged b-freeimage.log cmake -S "$NOMINA_ROOT/tools/freeimage" -B b-freeimage -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$tcf" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" \
+    -DFREEIMAGE_SOURCE="$PWD/$fisrc" "${zlib[@]}"
+  logged b-freeimage.log cmake --build b-freeimage -j "$JOBS"
+  logged b-freeimage.log cmake --install b-freeimage
 }
 
 # configure_tree NAME [cmake args...]: configures build/NAME with Ninja (output in build/NAME/configure.log).

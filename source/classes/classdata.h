@@ -113,5 +113,47 @@ RT_DATA_LIST(MdiChildData, "TMdiChild", rt::dataEnd<WindowData>, TMDICHILD_DATA)
     X(nService, zero) X(nTopic, zero) X(nItem, zero) X(bAction, any) X(bEnd, any) X(oWndServer, any) \
     X(lActive, logicalFalse)
 RT_DATA_LIST(DdeData, "TDde", 0, TDDE_DATA)
+// TCursor
+#define TCURSOR_DATA(X) \
+    X(hCursor, any) X(lPredef, logical)
+RT_DATA_LIST(CursorData, "TCursor", 0, TCURSOR_DATA)
+
+// TClipBoard
+#define TCLIPBOARD_DATA(X) \
+    X(nFormat, numeric) X(oWnd, any)
+RT_DATA_LIST(ClipBoardData, "TClipBoard", 0, TCLIPBOARD_DATA)
+
+// TBitmap (after TControl's data; its transparency is TControl's lTransparent). nX is the
+// picture's vertical offset, nY its horizontal one.
+#define TBITMAP_DATA(X) \
+    X(nX, zero) X(nY, zero) X(nOldX, zero) X(nOldY, zero) X(hBitmap, zero) X(hPalette, zero) X(cBmpFile, any) \
+    X(cResName, any) X(lScroll, any) X(lStretch, logicalFalse) X(aHotAreas, array) X(nVStep, numeric) \
+    X(nHStep, numeric) X(nZoom, numeric) X(lHasAlpha, logicalFalse) X(bAlphaLevel, any) X(hAlphaLevel, numeric) \
+    X(bMLeave, any)
+RT_DATA_LIST(BitmapData, "TBitmap", rt::dataEnd<ControlData>, TBITMAP_DATA)
+
+// TImage (after TBitmap's data)
+#define TIMAGE_DATA(X) \
+    X(nProgress, numeric) X(nFormat, numeric)
+RT_DATA_LIST(ImageData, "TImage", rt::dataEnd<BitmapData>, TIMAGE_DATA)
+
+// TIcon (after TControl's data)
+#define TICON_DATA(X) \
+    X(cIcoFile, any) X(cResName, any) X(hIcon, zero)
+RT_DATA_LIST(IconData, "TIcon", rt::dataEnd<ControlData>, TICON_DATA)
+
+// TBtnBmp (after TControl's data; its gradient block and popup are TWindow's bClrGrad and
+// oPopup, its transparency TControl's lTransparent). Pictures: 1 normal, 2 pressed, 3 disabled,
+// 4 hover.
+#define TBTNBMP_DATA(X) \
+    X(bAction, any) X(cAction, any) X(lPressed, logicalFalse) X(lAdjust, logicalFalse) X(lGroup, logicalFalse) \
+    X(lWorking, logicalFalse) X(lBtnUp, logicalFalse) X(lBtnDown, logicalFalse) X(lBoxSelect, logicalTrue) \
+    X(hBitmap1, zero) X(hPalette1, zero) X(hBitmap2, zero) X(hPalette2, zero) X(hBitmap3, zero) X(hPalette3, zero) \
+    X(hBitmap4, zero) X(hPalette4, zero) X(hRgn, zero) X(cResName1, any) X(cResName2, any) X(cResName3, any) \
+    X(cResName4, any) X(cBmpFile1, any) X(cBmpFile2, any) X(cBmpFile3, any) X(cBmpFile4, any) \
+    X(lProcessing, logicalFalse) X(lBorder, logicalTrue) X(lRound, logicalTrue) X(lEllipse, logicalFalse) \
+    X(nLayout, zero) X(lMOver, logicalFalse) X(l2007, logicalFalse) X(lBarBtn, logicalFalse) \
+    X(aAlpha, array) X(bAlphaLevel, any) X(hAlphaLevel, numeric) X(lDisColor, logicalTrue) X(nClrTextDis, any)
+RT_DATA_LIST(BtnBmpData, "TBtnBmp", rt::dataEnd<ControlData>, TBTNBMP_DATA)
 
 }  // namespace win

@@ -415,7 +415,11 @@ Value mDdeTerminate(Frame& f) { return callIfDefined("DDETERMINATE", {f.arg(1)})
 
 Value mNcMouseMove(Frame& f) { return sendIf(self(f), sel::DestroyToolTip); }
 
-Value mQueryNewPalette(Frame& f) { return IsIconic(windowOf(self(f))) ? num(0) : Value(); }
+// The palette list answers both palette messages.
+Value mQueryNewPalette(Frame& f) {
+    return IsIconic(windowOf(self(f))) ? num(0) : rt::runtime().call("QRYNEWPALEVENT");
+}
+Value mPaletteChanged(Frame& f) { return rt::runtime().call("PALCHGEVENT", {f.arg(1)}); }
 
 }  // namespace
 
@@ -439,7 +443,7 @@ void addWindowEventMethods(rt::ClassBuilder& b) {
         .method("CommNotify", blockWithArgs<WindowData::bCommNotify>);
     b.method("AsyncSelect", blockWithArgs<WindowData::bSocket>).method("TaskBar", blockWithArgs<WindowData::bTaskBar>);
     b.method("DdeInitiate", mDdeInitiate).method("DdeExecute", mDdeExecute).method("DdeAck", mDdeAck);
-    b.method("DdeTerminate", mDdeTerminate).method("PaletteChanged", nothing).method("QueryNewPalette", mQueryNewPalette);
+    b.method("DdeTerminate", mDdeTerminate).method("PaletteChanged", mPaletteChanged).method("QueryNewPalette", mQueryNewPalette);
     b.method("GetDlgCode", nothing).method("NcPaint", nothing);
     b.method("Inspect", nothing).method("VbxFireEvent", nothing);
     b.method("Copy", blockWithSelf<WindowData::bCopy>)

@@ -82,6 +82,18 @@ void registerWindowLibrary() {
         registerClipboardFunctions,
         registerCommonDialogFunctions,
         registerHelperDialogFunctions,
+        registerDibFunctions,
+        registerPaletteListFunctions,
+        registerImageLibraryFunctions,
+        registerMetafileFunctions,
+        registerIconFunctions,
+        registerTCursor,
+        registerTClipBoard,
+        registerTBitmap,
+        registerTImage,
+        registerTIcon,
+        registerTBtnBmp,
+        registerStoredPictureFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

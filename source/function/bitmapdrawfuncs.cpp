@@ -174,21 +174,6 @@ Value fnWndBitmap(Frame& f) {
     return handleValue(bmp);
 }
 
-// HASALPHA(hBitmap, hPalette): only a 32-bit bitmap carries alpha; true when any pixel's
-// alpha byte is not 0. False on a screen of fewer than 32 bits per pixel.
-Value fnHasAlpha(Frame& f) {
-    HBITMAP bmp = bitmapArg(f, 1);
-    BITMAP bm{};
-    if (!bmp || !GetObjectW(bmp, sizeof bm, &bm) || bm.bmBitsPixel * bm.bmPlanes != 32) return Value::logical(false);
-    {
-        gdi::WindowContext screen(nullptr);
-        if (GetDeviceCaps(screen, BITSPIXEL) < 32) return Value::logical(false);
-    }
-    for (const RGBQUAD& p : bitmaps::pixels(bmp, SIZE{bm.bmWidth, bm.bmHeight}))
-        if (p.rgbReserved) return Value::logical(true);
-    return Value::logical(false);
-}
-
 Value fnParentImage(Frame& f) {
     HWND w = toHwnd(f.arg(1));
     bitmaps::copyBehind(w, GetParent(w), dcArg(f, 2));
@@ -203,7 +188,6 @@ void registerBitmapDrawFunctions() {
         {"PALBMPDRAW", fnPalBmpDraw}, {"ABPAINT", fnABPaint}, {"DRAWALPHA", fnDrawAlpha}, {"RESIZEBMP", fnResizeBmp},
         {"RESIZEIMG", fnResizeImg}, {"RESIZEBITMAP", fnResizeBitmap}, {"CREATECOMPATIBLEBITMAP", fnCreateCompatibleBitmap},
         {"BTNDISABLE", fnBtnDisable}, {"WNDPRINT", fnWndPrint}, {"WNDBITMAP", fnWndBitmap}, {"PARENTIMAGE", fnParentImage},
-        {"HASALPHA", fnHasAlpha},
     };
     rt::defineLibrary(kFunctions);
 }

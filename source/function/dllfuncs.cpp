@@ -42,6 +42,8 @@ const std::vector<DllDeclaration>& declarations() {
         {"OUTPUTDEBUGSTRING", "kernel32.dll", "OutputDebugStringA", 0, {9}},
         {"SHELL_NOTIFYICON", "shell32.dll", "Shell_NotifyIconA", 5, {7, 9}},
         {"SHELLEXECUTE", "shell32.dll", "ShellExecuteA", 13, {13, 9, 9, 9, 9, 7}},
+        {"GETDC32", "user32.dll", "GetDC", 13, {13}},
+        {"RELEASEDC32", "user32.dll", "ReleaseDC", 7, {13, 13}},
     };
     return table;
 }

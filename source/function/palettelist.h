@@ -1,0 +1,15 @@
+// The palette list: the bitmaps shown in windows with their palettes, and which entry owns
+// the foreground palette. Entries are three 64-bit handles {window, palette, bitmap}.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace win {
+
+// Frees the slot of a picture that is being deleted, with its foreground mark.
+void paletteListForget(uint64_t bitmap);
+// Entries in use, for leak checks.
+size_t paletteListSize();
+
+}  // namespace win

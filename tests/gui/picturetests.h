@@ -1,0 +1,75 @@
+// Helpers of the picture tests: files written and read whole, a shown parent window, pixels
+// of bitmaps and windows, and the number of entries the resource tracker lists.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/handles.h"
+
+namespace picturetest {
+
+inline std::string writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return name;
+}
+
+inline std::string readAll(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A TWindow of 400 x 300 pixels at the screen's corner, shown.
+inline rt::Value newShownWindow(const char* title) {
+    std::vector<rt::Value> args(21);
+    args[2] = rt::Value::integer(299);
+    args[3] = rt::Value::integer(399);
+    args[4] = rt::Value::string(title);
+    args[20] = rt::Value::logical(true);
+    rt::Value w = rt::send(rt::runtime().call("TWINDOW"), "New", std::span<const rt::Value>(args));
+    ShowWindow(win::windowOf(w), SW_SHOW);
+    return w;
+}
+
+inline COLORREF bitmapPixel(HBITMAP bitmap, int x, int y) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    COLORREF c = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return c;
+}
+
+// The window's pixel as shown, after its pending paint.
+inline COLORREF windowPixel(HWND h, int x, int y) {
+    UpdateWindow(h);
+    HDC dc = GetDC(h);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(h, dc);
+    return c;
+}
+
+inline bool similar(COLORREF c, COLORREF want, int tolerance) {
+    return std::abs(GetRValue(c) - GetRValue(want)) <= tolerance && std::abs(GetGValue(c) - GetGValue(want)) <= tolerance &&
+           std::abs(GetBValue(c) - GetBValue(want)) <= tolerance;
+}
+
+// Entries of a fresh tracker report (each line "date time: tag,handle,stack").
+inline size_t trackerEntries() {
+    DeleteFileA("checkres.txt");
+    rt::runtime().call("CHECKRES");
+    std::string report = readAll("checkres.txt");
+    size_t n = 0;
+    for (size_t at = report.find(": "); at != std::string::npos; at = report.find(": ", at + 1)) ++n;
+    return n;
+}
+
+}  // namespace picturetest
