@@ -65,12 +65,7 @@ Value Table::structure() const {
 
 tb::WorkArea& Table::wa() const {
     tb::WorkArea* w = tb::areas().area(area_);
-    if (!w) {
-        rt::ErrorInfo e;
-        e.genCode = rt::eg::NoTable;
-        e.description = "Tabla no abierta";
-        rt::throwError(e);
-    }
+    if (!w) tb::failNoTable("");
     return *w;
 }
 

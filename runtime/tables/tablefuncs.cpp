@@ -24,14 +24,16 @@ namespace rt::tables {
 
 WorkArea* currentArea() { return areas().current(); }
 
+void failNoTable(const char* operation) {
+    ErrorInfo e = tableError(eg::NoTable, sub::NoTable, rt::uiText<u8"Área de trabajo sin tabla abierta">);
+    e.subsystem = "DBCMD";
+    e.operation = operation;
+    fail(e);
+}
+
 WorkArea& requireArea(const char* operation) {
     WorkArea* wa = currentArea();
-    if (!wa) {
-        ErrorInfo e = tableError(eg::NoTable, sub::NoTable, rt::uiText<u8"Área de trabajo sin tabla abierta">);
-        e.subsystem = "DBCMD";
-        e.operation = operation;
-        fail(e);
-    }
+    if (!wa) failNoTable(operation);
     return *wa;
 }
 

@@ -21,6 +21,8 @@ void registerFieldAccess();
 WorkArea* currentArea();
 // The current work area; raises "no table in use" (generic 35) for `operation` otherwise.
 WorkArea& requireArea(const char* operation);
+// The error an operation on an area without an open table raises (DBCMD, "no table").
+[[noreturn]] void failNoTable(const char* operation);
 // The area an argument names: a number (0: the current one) or an alias. -1 for an alias
 // that is not open or a value of another type.
 int areaFromArg(const Value& v);
