@@ -1,12 +1,12 @@
-// TClipBoard: the clipboard opened for a window, with text (format 1), bitmaps (2, put as a
-// copy) and enhanced metafiles (14).
+// TClipBoard: the clipboard opened for a window, with text (format 1, in both of the library's
+// forms), bitmaps (2, put as a copy) and enhanced metafiles (14).
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 
 #include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
+#include "source/function/clipboard.h"
 #include "source/handles.h"
 
 namespace win {
@@ -26,32 +26,14 @@ bool openFor(const Value& s) {
     return false;
 }
 
-HANDLE textBlock(const std::string& text) {
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    char* p = h ? static_cast<char*>(GlobalLock(h)) : nullptr;
-    if (!p) return h;
-    std::memcpy(p, text.c_str(), text.size() + 1);
-    GlobalUnlock(h);
-    return h;
-}
-
-std::string textOf(HANDLE h) {
-    const char* p = h ? static_cast<const char*>(GlobalLock(h)) : nullptr;
-    if (!p) return std::string();
-    std::string text(p, strnlen(p, GlobalSize(h)));
-    GlobalUnlock(h);
-    return text;
-}
-
 // The clipboard's data of a format as a value: text, or a handle (0 when none).
 Value dataOf(int64_t format) {
-    HANDLE h = GetClipboardData(static_cast<UINT>(format));
-    return format == kText ? Value::string(textOf(h)) : handleValue(h);
+    if (format == kText) return Value::string(clipboard::text());
+    return handleValue(GetClipboardData(static_cast<UINT>(format)));
 }
 
-// What the clipboard takes for a value of a format; null for nothing.
+// What the clipboard takes for a picture of a format (a bitmap as a copy); null for nothing.
 HANDLE handleFor(int64_t format, const Value& data) {
-    if (format == kText) return data.isString() ? textBlock(data.str()) : nullptr;
     if (format == kBitmap)
         return data.asInt64() ? CopyImage(toHandle<HANDLE>(data), IMAGE_BITMAP, 0, 0, 0) : nullptr;
     return toHandle<HANDLE>(data);
@@ -61,10 +43,14 @@ HANDLE handleFor(int64_t format, const Value& data) {
 Value put(const Value& s, int64_t format, const Value& data) {
     if (!openFor(s)) return flag(false);
     EmptyClipboard();
-    HANDLE h = handleFor(format, data);
-    bool ok = h && SetClipboardData(static_cast<UINT>(format), h);
-    if (!ok && h && format == kText) GlobalFree(h);
-    if (!ok && h && format == kBitmap) DeleteObject(h);
+    bool ok = false;
+    if (format == kText) {
+        ok = data.isString() && clipboard::putText(data.str());
+    } else {
+        HANDLE h = handleFor(format, data);
+        ok = h && SetClipboardData(static_cast<UINT>(format), h);
+        if (!ok && h && format == kBitmap) DeleteObject(h);
+    }
     return flag(CloseClipboard() && ok);
 }
 

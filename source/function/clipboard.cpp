@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "source/function/clipboard.h"
+
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/function/restrack.h"
@@ -39,10 +41,15 @@ bool putBlock(UINT format, const void* bytes, size_t size, size_t unit) {
     return false;
 }
 
-bool putText(const std::string& text) {
-    std::wstring wide = wideFromAnsi(text);
-    return putBlock(CF_TEXT, text.data(), text.size(), 1) &&
-           putBlock(CF_UNICODETEXT, wide.data(), wide.size() * sizeof(wchar_t), sizeof(wchar_t));
+template <class Char>
+std::basic_string<Char> blockText(HANDLE h) {
+    const Char* p = h ? static_cast<const Char*>(GlobalLock(h)) : nullptr;
+    if (!p) return {};
+    size_t limit = GlobalSize(h) / sizeof(Char), n = 0;
+    while (n < limit && p[n]) ++n;
+    std::basic_string<Char> text(p, n);
+    GlobalUnlock(h);
+    return text;
 }
 
 bool putBitmap(HBITMAP source) {
@@ -56,26 +63,10 @@ bool putBitmap(HBITMAP source) {
 Value fnSetClipboardData(Frame& f) {
     if (f.count() < 2) return Value();
     switch (f.arg(1).asInt64()) {
-        case CF_TEXT: return Value::logical(putText(f.arg(2).isString() ? f.arg(2).str() : std::string()));
+        case CF_TEXT: return Value::logical(clipboard::putText(f.arg(2).isString() ? f.arg(2).str() : std::string()));
         case CF_BITMAP: return Value::logical(putBitmap(toHandle<HBITMAP>(f.arg(2))));
         default: return Value();
     }
-}
-
-template <class Char>
-std::basic_string<Char> blockText(HANDLE h) {
-    const Char* p = h ? static_cast<const Char*>(GlobalLock(h)) : nullptr;
-    if (!p) return {};
-    size_t limit = GlobalSize(h) / sizeof(Char), n = 0;
-    while (n < limit && p[n]) ++n;
-    std::basic_string<Char> text(p, n);
-    GlobalUnlock(h);
-    return text;
-}
-
-std::string clipboardText() {
-    if (HANDLE wide = GetClipboardData(CF_UNICODETEXT)) return ansiFromWide(blockText<wchar_t>(wide));
-    return blockText<char>(GetClipboardData(CF_TEXT));
 }
 
 Value clipboardBitmap() {
@@ -94,7 +85,7 @@ Value clipboardMetafile() {
 // copy (0 when none); nil for anything else.
 Value fnGetClpData(Frame& f) {
     switch (f.arg(1).asInt64()) {
-        case CF_TEXT: return Value::string(clipboardText());
+        case CF_TEXT: return Value::string(clipboard::text());
         case CF_BITMAP: return clipboardBitmap();
         case CF_ENHMETAFILE: return clipboardMetafile();
         default: return Value();
@@ -102,6 +93,17 @@ Value fnGetClpData(Frame& f) {
 }
 
 }  // namespace
+
+bool clipboard::putText(const std::string& text) {
+    std::wstring wide = wideFromAnsi(text);
+    return putBlock(CF_TEXT, text.data(), text.size(), 1) &&
+           putBlock(CF_UNICODETEXT, wide.data(), wide.size() * sizeof(wchar_t), sizeof(wchar_t));
+}
+
+std::string clipboard::text() {
+    if (HANDLE wide = GetClipboardData(CF_UNICODETEXT)) return ansiFromWide(blockText<wchar_t>(wide));
+    return blockText<char>(GetClipboardData(CF_TEXT));
+}
 
 void registerClipboardFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

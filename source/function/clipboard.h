@@ -1,0 +1,14 @@
+// Text on the clipboard the caller has opened, as every part of the library puts and reads it:
+// code page 1252 bytes and wide characters converted through the run-time's tables.
+#pragma once
+
+#include <string>
+
+namespace win::clipboard {
+
+// Puts `text` in both forms; false (and nothing left allocated) when the clipboard refuses.
+bool putText(const std::string& text);
+// The clipboard's text, from the wide form when there is one; "" when none.
+std::string text();
+
+}  // namespace win::clipboard
