@@ -87,14 +87,21 @@ void drawPicture(HDC dc, const Value& s, HBITMAP picture, const RECT& client, in
     int width = adjust ? client.right : bm.bmWidth, height = adjust ? client.bottom : bm.bmHeight;
     int x = (client.right - width) / 2 + shift, y = (client.bottom - height) / 2 + shift;
     gdi::DeviceContext source = gdi::DeviceContext::compatibleWith(dc);
-    gdi::Selection pick(source, picture);
-    COLORREF clear = GetPixel(source, 0, 0);
-    if (defined("TRANSBMP")) {
-        rt::runtime().call("TRANSBMP", {handleValue(picture), num(bm.bmWidth), num(bm.bmHeight), num(clear),
-                                        handleValue(dc), num(x), num(y), num(width), num(height)});
-        return;
+    COLORREF clear;
+    {
+        // Released before TRANSBMP: a bitmap is selected into one context at a time.
+        gdi::Selection pick(source, picture);
+        clear = GetPixel(source, 0, 0);
+        if (!defined("TRANSBMP")) {
+            GdiTransparentBlt(dc, x, y, width, height, source, 0, 0, bm.bmWidth, bm.bmHeight, clear);
+            return;
+        }
     }
-    GdiTransparentBlt(dc, x, y, width, height, source, 0, 0, bm.bmWidth, bm.bmHeight, clear);
+    // The mask's transparent bits take the target's background colour: white keeps the target.
+    COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+    rt::runtime().call("TRANSBMP", {handleValue(picture), num(bm.bmWidth), num(bm.bmHeight), num(clear), handleValue(dc),
+                                    num(x), num(y), num(width), num(height)});
+    SetBkColor(dc, oldBack);
 }
 
 void drawCaption(HDC dc, const Value& s, const RECT& client, int shift) {
