@@ -51,9 +51,9 @@ ClassBuilder& ClassBuilder::data(std::string_view name, std::string_view typeNam
     return *this;
 }
 
-ClassBuilder& ClassBuilder::dataList(std::string_view listClass, int first, const DataSpec* specs, size_t count) {
-    for (size_t i = 0; i < count; ++i) data(specs[i].name, specs[i].kind.typeName, specs[i].kind.init.value());
-    listChecks_.push_back(ListCheck{std::string(listClass), first, specs, count});
+ClassBuilder& ClassBuilder::dataList(std::string_view listClass, int first, const DataEntry* entries, size_t count) {
+    for (size_t i = 0; i < count; ++i) data(entries[i].name, entries[i].kind.typeName, entries[i].kind.init.value());
+    listChecks_.push_back(ListCheck{std::string(listClass), first, entries, count});
     return *this;
 }
 
@@ -63,10 +63,10 @@ void ClassBuilder::checkLists(const ClassDef& c) const {
         if (upperName(l.listClass) != c.upper)
             throw std::logic_error("class " + c.upper + ": data list of class " + upperName(l.listClass));
         for (size_t i = 0; i < l.count; ++i) {
-            int at = slotIn(&c, l.specs[i].name);
+            int at = slotIn(&c, l.entries[i].name);
             if (at != l.first + static_cast<int>(i))
-                throw std::logic_error("class " + c.upper + ": data " + upperName(l.specs[i].name) + " sits at slot " +
-                                       std::to_string(at) + ", its list says " +
+                throw std::logic_error("class " + c.upper + ": data " + upperName(l.entries[i].name) +
+                                       " sits at slot " + std::to_string(at) + ", its list says " +
                                        std::to_string(l.first + static_cast<int>(i)));
         }
     }

@@ -22,7 +22,7 @@
 
 namespace rt {
 
-struct DataSpec;   // runtime/dataslots.h
+struct DataEntry;   // runtime/dataslots.h
 
 enum class MethodKind { Data, ClassData, Native, Block, Virtual };
 
@@ -87,9 +87,9 @@ public:
     template <class E>
     ClassBuilder& dataList() {
         using L = decltype(dataListOf(E{}));
-        return dataList(L::className, L::first, L::specs, sizeof(L::specs) / sizeof(L::specs[0]));
+        return dataList(L::className, L::first, L::entries, sizeof(L::entries) / sizeof(L::entries[0]));
     }
-    ClassBuilder& dataList(std::string_view listClass, int first, const DataSpec* specs, size_t count);
+    ClassBuilder& dataList(std::string_view listClass, int first, const DataEntry* entries, size_t count);
     ClassBuilder& classData(std::string_view name, std::string_view typeName = "", Value init = Value());
     ClassBuilder& method(std::string_view name, NativeFn fn);
     ClassBuilder& method(std::string_view name, Value block);
@@ -105,7 +105,7 @@ private:
     struct ListCheck {
         std::string listClass;
         int first;
-        const DataSpec* specs;
+        const DataEntry* entries;
         size_t count;
     };
     std::vector<ListCheck> listChecks_;

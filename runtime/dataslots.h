@@ -47,7 +47,7 @@ inline constexpr DataKind any{"", kNil}, logical{"Logical", kNil}, logicalTrue{"
     array{"Array", kNil};
 }  // namespace data
 
-struct DataSpec {
+struct DataEntry {
     std::string_view name;
     DataKind kind;
 };
@@ -61,12 +61,12 @@ template <class E>
 using DataListOf = decltype(dataListOf(E{}));
 // The first slot after the list: where a subclass's own list starts.
 template <class E>
-inline constexpr int dataEnd = DataListOf<E>::first + static_cast<int>(std::size(DataListOf<E>::specs));
+inline constexpr int dataEnd = DataListOf<E>::first + static_cast<int>(std::size(DataListOf<E>::entries));
 
 template <DataEnum E>
 constexpr int slotOf(E e) { return DataListOf<E>::first + static_cast<int>(e); }
 template <DataEnum E>
-constexpr std::string_view nameOf(E e) { return DataListOf<E>::specs[static_cast<size_t>(e)].name; }
+constexpr std::string_view nameOf(E e) { return DataListOf<E>::entries[static_cast<size_t>(e)].name; }
 
 // The object's cell for the data NAME expected at SLOT. nullptr for a value that is no object
 // (a missing companion reads as nil); raises BASE/1004 (BASE/1005 when `forWrite`) naming the
@@ -93,7 +93,7 @@ int slotIn(const ClassDef* c, std::string_view name);
 }  // namespace rt
 
 #define RT_DATA_ENUM_(name, kind) name,
-#define RT_DATA_SPEC_(name, kind) ::rt::DataSpec{#name, ::rt::data::kind},
+#define RT_DATA_ENTRY_(name, kind) ::rt::DataEntry{#name, ::rt::data::kind},
 
 // enum class E with one enumerator per entry of LIST, in order, and its description: the class
 // that declares the data and the slot of the first entry.
@@ -102,6 +102,6 @@ int slotIn(const ClassDef* c, std::string_view name);
     struct E##List {                                                                 \
         static constexpr std::string_view className = CLASSNAME;                     \
         static constexpr int first = FIRST;                                          \
-        static constexpr ::rt::DataSpec specs[] = {LIST(RT_DATA_SPEC_)};             \
+        static constexpr ::rt::DataEntry entries[] = {LIST(RT_DATA_ENTRY_)};         \
     };                                                                               \
     constexpr E##List dataListOf(E) { return {}; }

@@ -54,7 +54,7 @@ std::string solidBmp(const std::string& name, COLORREF colour) {
 
 Value newWindow() { return picturetest::newShownWindow("Botones"); }
 
-struct ButtonSpec {
+struct ButtonSetup {
     int width = 60, height = 40;
     std::string normal, hover;
     Value action;
@@ -62,7 +62,7 @@ struct ButtonSpec {
     int top = 10, left = 10;
 };
 
-Value newButton(const Value& parent, const ButtonSpec& b) {
+Value newButton(const Value& parent, const ButtonSetup& b) {
     std::vector<Value> args(26);
     args[0] = num(b.top);
     args[1] = num(b.left);
@@ -88,9 +88,9 @@ using picturetest::trackerEntries;
 TEST(BtnBmp, ClicksOnReleaseOverTheButtonOnly) {
     Value w = newWindow();
     int clicks = 0;
-    ButtonSpec spec;
-    spec.action = rt::nativeBlock([&](rt::Frame&) { ++clicks; return Value(); });
-    Value b = newButton(w, spec);
+    ButtonSetup setup;
+    setup.action = rt::nativeBlock([&](rt::Frame&) { ++clicks; return Value(); });
+    Value b = newButton(w, setup);
     HWND h = win::windowOf(b);
     press(h, 5, 5);
     EXPECT_TRUE(win::getData(b, "lPressed").asLogical());
@@ -114,14 +114,14 @@ TEST(BtnBmp, OneClickAtATimeAndTheMarkGoesWhenTheActionFails) {
     int runs = 0;
     bool fail = false;
     Value b;
-    ButtonSpec spec;
-    spec.action = rt::nativeBlock([&](rt::Frame&) {
+    ButtonSetup setup;
+    setup.action = rt::nativeBlock([&](rt::Frame&) {
         ++runs;
         rt::send(b, "Click");   // a second click while this one runs: ignored
         if (fail) throw std::runtime_error("action failed");
         return Value();
     });
-    b = newButton(w, spec);
+    b = newButton(w, setup);
     rt::send(b, "Click");
     EXPECT_EQ(runs, 1);
     fail = true;
@@ -136,9 +136,9 @@ TEST(BtnBmp, OneClickAtATimeAndTheMarkGoesWhenTheActionFails) {
 TEST(BtnBmp, ThePopupOpensFromTheLastThirteenPixels) {
     Value w = newWindow();
     int clicks = 0, popups = 0;
-    ButtonSpec spec;
-    spec.action = rt::nativeBlock([&](rt::Frame&) { ++clicks; return Value(); });
-    Value b = newButton(w, spec);
+    ButtonSetup setup;
+    setup.action = rt::nativeBlock([&](rt::Frame&) { ++clicks; return Value(); });
+    Value b = newButton(w, setup);
     win::setData(b, "oPopup", rt::nativeBlock([&](rt::Frame&) { ++popups; return Value(); }));
     HWND h = win::windowOf(b);
     RECT r{};
@@ -156,11 +156,11 @@ TEST(BtnBmp, ThePopupOpensFromTheLastThirteenPixels) {
 
 TEST(BtnBmp, HoverPictureAndTheGradientOf2007OnScreen) {
     Value w = newWindow();
-    ButtonSpec spec;
-    spec.normal = solidBmp("normal.bmp", RGB(0, 0, 255));
-    spec.hover = solidBmp("hover.bmp", RGB(255, 0, 0));
-    spec.look2007 = true;
-    Value b = newButton(w, spec);
+    ButtonSetup setup;
+    setup.normal = solidBmp("normal.bmp", RGB(0, 0, 255));
+    setup.hover = solidBmp("hover.bmp", RGB(255, 0, 0));
+    setup.look2007 = true;
+    Value b = newButton(w, setup);
     HWND h = win::windowOf(b);
     EXPECT_EQ(shownAt(h, 30, 20), RGB(0, 0, 255));
     EXPECT_TRUE(similar(shownAt(h, 30, 3), RGB(219, 230, 244), 24));   // first stop, near its top
@@ -184,14 +184,14 @@ TEST(BtnBmp, TwoHundredRoundedButtonsLeaveTrackerAndPaletteListAsTheyWere) {
     size_t tracked = trackerEntries(), listed = win::paletteListSize();
     Value w = newWindow();
     for (int i = 0; i < 200; ++i) {
-        ButtonSpec spec;
-        spec.normal = picture;
-        spec.look2007 = true;
-        spec.width = 20;
-        spec.height = 20;
-        spec.top = (i / 20) * 22;
-        spec.left = (i % 20) * 22;
-        Value b = newButton(w, spec);
+        ButtonSetup setup;
+        setup.normal = picture;
+        setup.look2007 = true;
+        setup.width = 20;
+        setup.height = 20;
+        setup.top = (i / 20) * 22;
+        setup.left = (i % 20) * 22;
+        Value b = newButton(w, setup);
         UpdateWindow(win::windowOf(b));
     }
     EXPECT_EQ(win::paletteListSize(), listed + 200);
