@@ -156,4 +156,20 @@ RT_DATA_LIST(IconData, "TIcon", rt::dataEnd<ControlData>, TICON_DATA)
     X(aAlpha, array) X(bAlphaLevel, any) X(hAlphaLevel, numeric) X(lDisColor, logicalTrue) X(nClrTextDis, any)
 RT_DATA_LIST(BtnBmpData, "TBtnBmp", rt::dataEnd<ControlData>, TBTNBMP_DATA)
 
+// TMenu
+#define TMENU_DATA(X) \
+    X(hMenu, any) X(aItems, any) X(oWnd, any) X(lSysMenu, logical) X(lPopup, logical) X(nLevel, any) \
+    X(lmenubar, any) X(nHelpId, any) X(cVarName, any) X(nClrMenu, any) X(nClrText, any) X(nClrBkBa, any) \
+    X(nClrToBa, any) X(nClrHiLi, any) X(nClrHiLf, any) X(nClrHiTx, any) X(nClrHiBr, any) X(oAccTable, any) \
+    X(oMenuItemPopup, any) X(l2007, logicalFalse)
+RT_DATA_LIST(MenuData, "TMenu", 0, TMENU_DATA)
+
+// TMenuItem (hBitmap: 0 none, 1 the owner-drawn layout without picture, else a bitmap it owns)
+#define TMENUITEM_DATA(X) \
+    X(cPrompt, any) X(cMsg, any) X(cVarName, any) X(nId, any) X(nHelpId, any) X(bAction, any) X(bWhen, any) \
+    X(cWebAction, any) X(lActive, logicalTrue) X(lBreak, logicalFalse) X(lChecked, logicalFalse) \
+    X(lHelp, logicalFalse) X(lDegrad, logicalFalse) X(lSeparator, logicalFalse) X(oMenu, any) X(hBitmap, any) \
+    X(nVKState, any) X(nVirtKey, any) X(Cargo, any)
+RT_DATA_LIST(MenuItemData, "TMenuItem", 0, TMENUITEM_DATA)
+
 }  // namespace win

@@ -141,7 +141,13 @@
     X(lCloseAll, "lCloseAll") \
     X(MdiActivate, "MdiActivate") \
     X(SetMenu, "SetMenu") \
-    X(Print, "Print")
+    X(Print, "Print") \
+    X(GetMenuItem, "GetMenuItem") \
+    X(GetPopup, "GetPopup") \
+    X(Refresh, "Refresh") \
+    X(Enable, "Enable") \
+    X(Disable, "Disable") \
+    X(SetPrompt, "SetPrompt")
 
 namespace win::sel {
 

@@ -285,6 +285,7 @@ void registerTWindow() {
     addWindowGeometryMethods(b);
     addWindowToolTipMethods(b);
     addWindowSaveMethods(b);
+    addWindowMenuMethods(b);
     b.build();
 }
 

@@ -19,6 +19,8 @@ void addWindowGeometryMethods(rt::ClassBuilder& b);
 void addWindowToolTipMethods(rt::ClassBuilder& b);
 // TWindow's save formats (twindow_save.cpp).
 void addWindowSaveMethods(rt::ClassBuilder& b);
+// TWindow's menu methods and owner-drawn items (twindow_menus.cpp).
+void addWindowMenuMethods(rt::ClassBuilder& b);
 
 // Ends the tool tip shown, if any (the mouse left, the focus went, a menu opened).
 void endToolTip();

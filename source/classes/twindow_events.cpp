@@ -431,8 +431,7 @@ void addWindowEventMethods(rt::ClassBuilder& b) {
     b.method("NcActivate", mNcActivate).method("KeyDown", mKeyDown).method("KeyChar", mKeyChar);
     b.method("Command", mCommand).method("SysCommand", mSysCommand).method("Timer", mTimer);
     b.method("HScroll", mHScroll).method("VScroll", mVScroll);
-    b.method("InitMenuPopup", nothing).method("MenuChar", nothing);
-    b.method("DrawItem", nothing).method("MeasureItem", nothing).method("CtlColor", mCtlColor);
+    b.method("CtlColor", mCtlColor);
     b.method("MouseMove", mMouseMove).method("LButtonDown", blockWithArgsSelf<WindowData::bLClicked, 3>);
     b.method("LButtonUp", mLButtonUp).method("LDblClick", blockWithArgsSelf<WindowData::bLDblClick, 3>);
     b.method("RButtonDown", mRButtonDown).method("RButtonUp", mRButtonUp);

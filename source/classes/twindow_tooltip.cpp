@@ -131,11 +131,6 @@ Value mHelpF1(Frame& f) {
     return Value();
 }
 
-Value mMenuSelect(Frame&) {
-    endToolTip();
-    return Value();
-}
-
 }  // namespace
 
 void endToolTip() {
@@ -147,7 +142,7 @@ void endToolTip() {
 
 void addWindowToolTipMethods(rt::ClassBuilder& b) {
     b.method("CheckToolTip", mCheckToolTip).method("ShowToolTip", mShowToolTip).method("DestroyToolTip", mDestroyToolTip);
-    b.method("HelpTopic", mHelpTopic).method("Help", mHelp).method("HelpF1", mHelpF1).method("MenuSelect", mMenuSelect);
+    b.method("HelpTopic", mHelpTopic).method("Help", mHelp).method("HelpF1", mHelpF1);
 }
 
 }  // namespace win

@@ -94,6 +94,12 @@ void registerWindowLibrary() {
         registerTIcon,
         registerTBtnBmp,
         registerStoredPictureFunctions,
+        registerTMenu,
+        registerTMenuItem,
+        registerMenuBuilderFunctions,
+        registerMenuFunctions,
+        registerMenuDrawFunctions,
+        registerColourShadeFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
