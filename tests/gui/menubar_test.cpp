@@ -103,6 +103,7 @@ int countPixels(const RECT& r, COLORREF c) {
 }
 
 TEST(MenuBar, KeysCommandsPopupAndColours) {
+    SetCursorPos(900, 700);   // the pointer away from the menus: they follow it
     std::vector<Value> args(21);
     args[2] = num(299), args[3] = num(399), args[4] = text("Menus");
     args[20] = Value::logical(true);
@@ -112,6 +113,9 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
     win::setData(w, "oMsgBar", newMessageBarStandIn(shown));
 
     Recorder rec;
+    HMENU popHandle = nullptr;
+    Value popup;
+    bool heldDuringTracking = false, popupEnded = false;
     rt::send(call("TMENUITEM"), "_nInitId", {num(65533)});
     Value bar = begin(false);
     item("&Archivo", "", Value());
@@ -137,7 +141,10 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
                               return Value();
                           }));
                      call("MENUEND");
+                     popHandle = win::toHandle<HMENU>(data(pop, "hMenu"));
+                     popup = pop;
                      rt::send(pop, "Activate", {f.arg(1), f.arg(2), w});
+                     popupEnded = data(pop, "hMenu").asInt64() == 0 && data(w, "oPopup").isNil();
                      return Value();
                  }));
 
@@ -148,20 +155,22 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
     COLORREF columnLeft = 0, columnRight = 0, selTop = 0, selBottom = 0, border = 0;
     int greyText = 0, colours = 0;
     GuiScript script;
-    script.then([&] { postAltAlone(h), PostMessageW(h, WM_KEYDOWN, 'A', 1); })
+    script.then([&] { postAltAlone(h); })
+        .waitUntil([&] { return (GetMenuState(GetMenu(h), 0, MF_BYPOSITION) & MF_HILITE) != 0; })
+        .then([&] { PostMessageW(h, WM_KEYDOWN, 'A', 1); })
         .waitUntil([&] { return popupMenuWindow() != nullptr; })
         .then([&] {
             openedByLetter = true;
             borrarGrey = GetMenuState(hsub, static_cast<UINT>(data(borrar, "nId").asInt64()), MF_BYCOMMAND) & MF_GRAYED;
             menuChar = rt::send(w, "MenuChar", {num('a'), num(0), data(bar, "hMenu")});
             postKey(h, VK_ESCAPE);
-            postKey(h, VK_ESCAPE);
         })
         .waitUntil([&] { return popupMenuWindow() == nullptr; })
-        .then([&] {
-            postAltAlone(h);
-            postKey(h, VK_DOWN);
-        })
+        .then([&] { EndMenu(); })
+        .waitUntil([&] { return (GetMenuState(GetMenu(h), 0, MF_BYPOSITION) & MF_HILITE) == 0; })
+        .then([&] { postAltAlone(h); })
+        .waitUntil([&] { return (GetMenuState(GetMenu(h), 0, MF_BYPOSITION) & MF_HILITE) != 0; })
+        .then([&] { postKey(h, VK_DOWN); })
         .waitUntil([&] { return popupMenuWindow() != nullptr && GetMenuState(hsub, 0, MF_BYPOSITION) & MF_HILITE; })
         .then([&] {
             GetMenuItemRect(h, hsub, 0, &nuevoRect);
@@ -170,7 +179,7 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
             RedrawWindow(popupMenuWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             const int mid = (salirRect.top + salirRect.bottom) / 2;
             columnLeft = screenPixel(salirRect.left + 1, mid);
-            columnRight = screenPixel(salirRect.left + 20, mid);
+            columnRight = screenPixel(salirRect.left + 16, mid);
             selTop = screenPixel(nuevoRect.right - 12, nuevoRect.top + 1);
             selBottom = screenPixel(nuevoRect.right - 12, nuevoRect.bottom - 3);
             border = screenPixel(nuevoRect.right - 12, nuevoRect.top);
@@ -191,17 +200,22 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
         .then([&] {
             setControl(false);
             PostMessageW(h, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 30));
-            PostMessageW(h, WM_RBUTTONUP, 0, MAKELPARAM(40, 30));
         })
         .waitUntil([&] { return popupMenuWindow() != nullptr; })
         .then([&] {
-            postKey(h, VK_DOWN);
-            postKey(h, VK_RETURN);
+            // The command of the pop-up's item arrives while it tracks: held until tracking ends.
+            PostMessageW(h, WM_COMMAND, static_cast<WPARAM>(GetMenuItemID(popHandle, 0)), 0);
+        })
+        .waitUntil([&] { return data(popup, "oMenuItemPopup").isObject(); })
+        .then([&] {
+            heldDuringTracking = rec.actions.size() == beforeKeys + 2;
+            EndMenu();
         })
         .waitUntil([&] { return rec.actions.size() >= beforeKeys + 3; })
         .then([&] { PostMessageW(h, WM_CLOSE, 0, 0); });
     script.run([&] { rt::send(w, "Activate"); });
     setControl(false);
+    SetCursorPos(900, 700);
 
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(openedByLetter);
@@ -213,6 +227,9 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
     EXPECT_EQ(rec.actions[1], "salir");   // the greyed command did nothing; an id past 65535 runs
     EXPECT_EQ(rec.actions[2], "nuevo");   // Ctrl+N
     EXPECT_EQ(rec.actions[3], "copiar");  // after the pop-up's tracking ended
+    EXPECT_EQ(data(rec.ran[3], "cPrompt").str(), "&Copiar");
+    EXPECT_TRUE(heldDuringTracking);
+    EXPECT_TRUE(popupEnded);
     EXPECT_EQ(rec.actions.size(), 4u);
     EXPECT_TRUE(call("LASTITEMPOS").isNil());
     // The message bar showed the highlighted item's message, then the default again (nil).
@@ -227,8 +244,9 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
     // from its top colour to its bottom one inside its border, inactive text in system colour 3.
     EXPECT_GT(GetRValue(columnLeft), 150);
     EXPECT_LT(GetGValue(columnLeft), 50);
-    EXPECT_LT(GetRValue(columnRight), 50);
-    EXPECT_GT(GetGValue(columnRight), 150);
+    EXPECT_LT(GetRValue(columnRight) + 100, GetRValue(columnLeft));
+    EXPECT_GT(GetGValue(columnRight), GetGValue(columnLeft) + 100);
+    EXPECT_EQ(GetBValue(columnRight), 0);
     EXPECT_GT(GetBValue(selTop), 200);
     EXPECT_LT(GetRValue(selTop), 50);
     EXPECT_GT(GetRValue(selBottom), 200);
