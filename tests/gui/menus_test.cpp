@@ -3,6 +3,7 @@
 // gradient of the coloured menus.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,169 @@ TEST(Menus, EndingReleasesHandlesAndPicturesOnceAndLeavesTheLists) {
     for (HMENU h : ended) EXPECT_FALSE(call("ISMENU", {win::handleValue(h)}).asLogical());
     EXPECT_EQ(picturetest::trackerEntries(), tracked);
     EXPECT_TRUE(rt::send(call("TMENU"), "GetPopup", {win::handleValue(ended.back())}).isNil());
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 x 2 picture file, 24 bits.
+std::string smallBmp() {
+    BITMAPFILEHEADER fh{};
+    BITMAPINFOHEADER ih{};
+    ih.biSize = sizeof ih;
+    ih.biWidth = 2, ih.biHeight = 2, ih.biPlanes = 1, ih.biBitCount = 24;
+    const std::string pixels(16, '\x7f');   // two rows of 6 bytes, each padded to 8
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof ih;
+    fh.bfSize = static_cast<DWORD>(fh.bfOffBits + pixels.size());
+    std::string out(fh.bfSize, '\0');
+    std::memcpy(out.data(), &fh, sizeof fh);
+    std::memcpy(out.data() + sizeof fh, &ih, sizeof ih);
+    std::memcpy(out.data() + fh.bfOffBits, pixels.data(), pixels.size());
+    return out;
+}
+
+TEST(Menus, ReplacingReleasesTheOldMenuItemsAndPicture) {
+    const size_t tracked = picturetest::trackerEntries();
+    // Reset: the old menu is destroyed (New set lSysMenu, but it is no system menu) and its
+    // items' pictures released.
+    Value bar = buildBar();
+    HMENU old = hmenu(bar), oldSub = GetSubMenu(old, 0);
+    rt::send(bar, "Reset");
+    EXPECT_FALSE(IsMenu(old));
+    EXPECT_FALSE(IsMenu(oldSub));
+    EXPECT_TRUE(IsMenu(hmenu(bar)));
+    EXPECT_EQ(data(bar, "aItems").arr()->size(), 0u);
+    // ReDefine: a new picture replaces the old one, which is released; a failed load keeps it.
+    Value menu = rt::send(call("TMENU"), "New", {Value::logical(true)});
+    Value item = rt::send(call("TMENUITEM"), "New", {text("&Uno")});
+    rt::send(menu, "Add", {item});
+    picturetest::writeFile("menu-a.bmp", smallBmp());
+    std::vector<Value> args(14);
+    args[5] = text("menu-a.bmp"), args[7] = menu, args[9] = data(item, "nId");
+    Value same = rt::send(call("TMENUITEM"), "ReDefine", std::span<const Value>(args));
+    EXPECT_TRUE(same.identical(item));
+    const uint64_t first = data(item, "hBitmap").asHandle();
+    ASSERT_GT(first, 1u);
+    rt::send(call("TMENUITEM"), "ReDefine", std::span<const Value>(args));
+    EXPECT_NE(data(item, "hBitmap").asHandle(), first);
+    EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(first))), 0u);   // released
+    const uint64_t second = data(item, "hBitmap").asHandle();
+    args[5] = text("no-such-picture.bmp");
+    rt::send(call("TMENUITEM"), "ReDefine", std::span<const Value>(args));
+    EXPECT_EQ(data(item, "hBitmap").asHandle(), second);
+    rt::send(menu, "End");
+    rt::send(bar, "End");
+    EXPECT_EQ(picturetest::trackerEntries(), tracked);
+}
+
+TEST(Menus, DelItemsEndsItemsRebuiltByLoadAndSaveKeepsTheItems) {
+    Value menu = rt::send(call("TMENU"), "New", {Value::logical(true)});
+    rt::send(menu, "Add", {rt::send(call("TMENUITEM"), "New", {text("&Uno")})});
+    rt::send(menu, "Add", {rt::send(call("TMENUITEM"), "New", {text("&Dos")})});
+    Value saved = rt::send(menu, "Save");
+    ASSERT_TRUE(saved.isString());
+    // Load takes what follows the class name, as OREAD hands it.
+    const std::string& str = saved.str();
+    ASSERT_EQ(str.substr(5, 5), "TMENU");
+    Value loaded = rt::send(call("TMENU"), "New", {Value::logical(true)});
+    rt::send(loaded, "Load", {Value::string(str.substr(10))});
+    const rt::ArrayData* items = data(loaded, "aItems").arr();
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ(rt::send(items->items[1], "cCaption").str(), "&Dos");
+    EXPECT_EQ(GetMenuItemCount(hmenu(loaded)), 0);   // loading appends no entries
+    rt::send(loaded, "DelItems");                    // the items name no menu: still ends
+    EXPECT_EQ(data(loaded, "aItems").arr()->size(), 0u);
+    rt::send(loaded, "End");
+    rt::send(menu, "End");
+}
+
+TEST(Menus, InsertBeyondTheLastItemAddsAndHiliteCountsFromOne) {
+    Value menu = rt::send(call("TMENU"), "New", {Value::logical(true)});
+    Value a = rt::send(call("TMENUITEM"), "New", {text("&A")});
+    Value b = rt::send(call("TMENUITEM"), "New", {text("&B")});
+    Value c = rt::send(call("TMENUITEM"), "New", {text("&C")});
+    rt::send(menu, "Add", {a});
+    rt::send(menu, "Insert", {b, num(5)});   // beyond: appended
+    rt::send(menu, "Insert", {c, num(1)});   // before "&A"
+    EXPECT_EQ(GetMenuItemID(hmenu(menu), 0), static_cast<UINT>(data(c, "nId").asInt64()));
+    EXPECT_EQ(GetMenuItemID(hmenu(menu), 2), static_cast<UINT>(data(b, "nId").asInt64()));
+    EXPECT_TRUE(data(data(menu, "aItems").arr()->items[0], "cPrompt").str() == "&C");
+    rt::send(menu, "End");
+}
+
+// A measure structure for an item id, as Windows hands it to the owner.
+MEASUREITEMSTRUCT measureOf(UINT id, UINT width = 0) {
+    MEASUREITEMSTRUCT m{};
+    m.CtlType = ODT_MENU;
+    m.itemID = id;
+    m.itemWidth = width;
+    return m;
+}
+
+TEST(Menus, MeasuringBarItemsSeparatorsAndItemsWithoutObjects) {
+    Value bar = call("MENUBEGIN", {Value::logical(false)});
+    Value shortItem = addItem("&?");
+    Value wide = addItem("&Liquidaciones");
+    call("MENUEND");
+    MEASUREITEMSTRUCT m = measureOf(static_cast<UINT>(data(shortItem, "nId").asInt64()));
+    call("MENUMEASUREITEM", {win::handleValue(&m), num(80)});
+    EXPECT_GE(static_cast<int>(m.itemWidth), 0);   // a short prompt never measures negative
+    EXPECT_LT(m.itemWidth, 1000u);
+    EXPECT_EQ(m.itemHeight, static_cast<UINT>(GetSystemMetrics(SM_CYMENU)));
+    m = measureOf(static_cast<UINT>(data(wide, "nId").asInt64()));
+    call("MENUMEASUREITEM", {win::handleValue(&m), num(80)});
+    const int64_t textWidth = call("GETTEXTWIDTH", {num(0), text("Liquidaciones")}).asInt64();
+    EXPECT_EQ(static_cast<int64_t>(m.itemWidth), textWidth - 10);
+    // No item object: the proposed width (else its own) and 22; a separator 6.
+    m = measureOf(1234, 57);
+    call("MENUMEASUREITEM", {win::handleValue(&m), Value(), Value::logical(false)});
+    EXPECT_EQ(m.itemWidth, 57u);
+    EXPECT_EQ(m.itemHeight, 22u);
+    m = measureOf(1234, 57);
+    call("MENUMEASUREITEM", {win::handleValue(&m), num(90), Value::logical(true)});
+    EXPECT_EQ(m.itemWidth, 90u);
+    EXPECT_EQ(m.itemHeight, 6u);
+    rt::send(bar, "End");
+}
+
+TEST(MenuColours, LightAndDarkColoursAndHslRoundTrips) {
+    struct Case {
+        int64_t amount, colour, light;
+    };
+    for (const Case& c : {Case{0, 0x123456, 0x123456}, Case{255, 0, 0xFFFFFF}, Case{128, 0, 0x808080},
+                          Case{100, RGB(10, 200, 255), RGB(106, 222, 255)}, Case{175, RGB(255, 212, 142), RGB(255, 242, 220)}})
+        EXPECT_EQ(call("LIGHTCOLOR", {num(c.amount), num(c.colour)}).asInt64(), c.light) << c.amount;
+    struct Dark {
+        int64_t colour, amount, dark;
+    };
+    for (const Dark& d : {Dark{RGB(100, 0, 30), 48, RGB(52, 0, 0)}, Dark{RGB(240, 0, 10), -48, RGB(255, 0, 58)},
+                          Dark{RGB(0, 0, 0), 48, RGB(0, 0, 0)}})
+        EXPECT_EQ(call("DARKCOLOR", {num(d.colour), num(d.amount)}).asInt64(), d.dark);
+    Value red = call("ARGB2HSL", {num(RGB(255, 0, 0))});
+    EXPECT_EQ(red.arr()->items[0].asInt64(), 0);
+    EXPECT_EQ(red.arr()->items[1].asInt64(), 240);
+    EXPECT_EQ(red.arr()->items[2].asInt64(), 120);
+    for (COLORREF c : {RGB(255, 0, 0), RGB(0, 128, 255), RGB(12, 200, 34), RGB(240, 240, 240), RGB(0, 0, 0),
+                       RGB(255, 212, 142), RGB(90, 60, 200)}) {
+        const COLORREF back = static_cast<COLORREF>(call("NHSL2RGB", {call("ARGB2HSL", {num(c)})}).asInt64());
+        EXPECT_NEAR(GetRValue(back), GetRValue(c), 3) << c;
+        EXPECT_NEAR(GetGValue(back), GetGValue(c), 3) << c;
+        EXPECT_NEAR(GetBValue(back), GetBValue(c), 3) << c;
+    }
+}
+
+TEST(MenuColours, BandStepsTruncateAndStopShortOfTheEnd) {
+    std::vector<COLORREF> b = win::menuBandColours(RGB(0, 0, 0), RGB(110, 0, 0), 11);   // 10 pixels high
+    ASSERT_EQ(b.size(), 10u);
+    EXPECT_EQ(b.front(), RGB(10, 0, 0));   // the first band is already one step in
+    EXPECT_EQ(b.back(), RGB(100, 0, 0));
+    b = win::menuBandColours(RGB(200, 50, 7), RGB(0, 50, 30), 4);   // steps 50, 0, 5 (23 / 4)
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[2], RGB(50, 50, 22));
+    EXPECT_TRUE(win::menuBandColours(RGB(0, 0, 0), RGB(255, 255, 255), 1).empty());
 }
 
 }  // namespace
