@@ -1,12 +1,15 @@
 // The MDI classes' menu seam: menu objects and plain menu handles alike, and the frame's own
-// menu built from one table of items.
+// menu, a TMenu built through the builder.
 #include "source/classes/mdimenu.h"
 
 #include <string>
 
 #include "runtime/library.h"
 #include "source/classes/prelude.h"
+#include "source/classes/menustate.h"
+#include "source/classes/tmenu.h"
 #include "source/handles.h"
+#include "source/winapi/wintext.h"
 
 namespace win {
 
@@ -24,6 +27,14 @@ int menuItemCount(const Value& menu) {
 
 int menuPromptPosition(const Value& menu, std::wstring_view prompt) {
     HMENU h = menuHandleOf(menu);
+    // A menu object's owner-drawn entries: their prompts are the items'.
+    if (const rt::ArrayData* items = isMenuObject(menu) ? getData(menu, MenuData::aItems).deref().arr() : nullptr) {
+        for (size_t i = 0; i < items->size(); ++i) {
+            Value p = getData(items->items[i], MenuItemData::cPrompt);
+            if (p.isString() && wideFromAnsi(p.str()) == prompt) return static_cast<int>(i) + 1;
+        }
+        return 0;
+    }
     for (int i = 0, n = menuItemCount(menu); i < n; ++i) {
         wchar_t text[128] = {};
         GetMenuStringW(h, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
@@ -54,68 +65,34 @@ void endMenu(const Value& menu) {
 
 namespace {
 
-// The default menu's items, in order; a null prompt opens the next submenu or, with an empty
-// message, is a separator. Their commands sit far above the window list's and the menus' ids.
-struct DefaultItem {
-    const wchar_t* popup;    // non-null: a new submenu with this prompt begins here
-    const wchar_t* prompt;   // null: separator
-    const char* message;     // sent to the frame; a name in capitals is a function called by name
-    int arg;                 // -1: no argument; else a logical argument
-};
+// An action of the frame's own menu: the message sent to the window that shows the menu.
+Value frameAction(uint64_t menu, const char* message) {
+    std::string m = message;
+    return rt::nativeBlock([menu, m](Frame&) {
+        Value frame = windowOfMenu(reinterpret_cast<HMENU>(static_cast<uintptr_t>(menu)));
+        return frame.isObject() ? rt::send(frame, m, {}) : Value();
+    });
+}
 
-constexpr int kFirstDefaultCommand = 0xE000;
-
-constexpr DefaultItem kDefaultMenu[] = {
-    {L"&Childs", L"New...", "ChildNew", -1},
-    {nullptr, nullptr, nullptr, -1},
-    {nullptr, L"E&xit", "End", -1},
-    {L"&Window", L"&Tile Vertical", "Tile", -1},
-    {nullptr, L"&Tile Horizontal", "Tile", 1},
-    {nullptr, L"&Cascade", "Cascade", -1},
-    {nullptr, L"&Next Window\tCtrl+F6", "NextWindow", -1},
-    {nullptr, nullptr, nullptr, -1},
-    {nullptr, L"&Arrange Icons", "ArrangeIcons", -1},
-    {nullptr, L"&Iconize All", "IconizeAll", -1},
-    {nullptr, L"C&lose All", "CloseAll", -1},
-    {L"&Help", L"&Contents", "HELPINDEX", -1},
-    {nullptr, L"&Search for Help on...\tF1", "HELPSEARCH", -1},
-    {nullptr, L"Using &help", "HELPINDEX", -1},
-    {nullptr, nullptr, nullptr, -1},
-    {nullptr, L"&About...", "MSGABOUT", -1},
-};
+Value builderItem(const char* prompt, Value action = Value()) {
+    std::vector<Value> args{Value::string(prompt), Value::string(""), Value(), Value(), std::move(action)};
+    return menuAddItem(args);
+}
 
 }  // namespace
 
 Value defaultFrameMenu() {
-    HMENU bar = CreateMenu();
-    HMENU sub = nullptr;
-    int id = kFirstDefaultCommand;
-    for (const DefaultItem& item : kDefaultMenu) {
-        if (item.popup) {
-            sub = CreatePopupMenu();
-            AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item.popup);
-        }
-        if (item.prompt) AppendMenuW(sub, MF_STRING, static_cast<UINT_PTR>(id), item.prompt);
-        else AppendMenuW(sub, MF_SEPARATOR, 0, nullptr);
-        ++id;
-    }
-    return handleValue(bar);
-}
-
-bool runDefaultMenuCommand(const Value& frame, int64_t id) {
-    int64_t i = id - kFirstDefaultCommand;
-    if (i < 0 || i >= static_cast<int64_t>(std::size(kDefaultMenu)) || !kDefaultMenu[i].message) return false;
-    const DefaultItem& item = kDefaultMenu[i];
-    std::string message = item.message;
-    if (message == "HELPINDEX" || message == "HELPSEARCH" || message == "MSGABOUT") {
-        // The application's help functions are called when it defines them.
-        if (rt::Symbol* sym = rt::runtime().symbols.find(message); sym && sym->defined())
-            rt::runtime().call(message);
-        return true;
-    }
-    if (item.arg < 0) rt::send(frame, message, {});
-    else rt::send(frame, message, {Value::logical(item.arg != 0)});
-    return true;
+    Value bar = menuBegin({});
+    const uint64_t handle = getData(bar, MenuData::hMenu).asHandle();
+    builderItem("&Childs");
+    menuBegin({});
+    builderItem("New...", frameAction(handle, "ChildNew"));
+    builderItem("");
+    builderItem("E&xit", frameAction(handle, "End"));
+    menuEnd();
+    rt::send(bar, "AddMdi");
+    rt::send(bar, "AddHelp");
+    return menuEnd();
 }
 
 }  // namespace win

@@ -1,5 +1,5 @@
-// The menus of the MDI classes, reached through this one seam until the menu classes exist: a
-// menu is a menu object (its hMenu, its oWnd, its End) or a plain Windows menu handle.
+// The menus of the MDI classes, reached through this one seam: a menu is a menu object (its
+// hMenu, its items, its oWnd, its End) or a plain Windows menu handle.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +25,5 @@ void endMenu(const rt::Value& menu);
 
 // The frame's own menu when it is given none: "&Childs", the window list's "&Window" and "&Help".
 rt::Value defaultFrameMenu();
-// Runs the default menu's command `id` on the frame; false when the id is not one of its items.
-bool runDefaultMenuCommand(const rt::Value& frame, int64_t id);
 
 }  // namespace win

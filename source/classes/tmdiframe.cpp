@@ -162,7 +162,6 @@ Value mCommand(Frame& f) {
     if (from) GetClassNameW(from, cls, 32);
     bool toolbar = std::wstring_view(cls) == L"ToolbarWindow32";
     if (id < 100 && !toolbar) return Value();
-    if (!from && !getData(s, WindowData::oMenu).isObject() && runDefaultMenuCommand(s, id)) return num(0);
     Value r = sel::Command.sendSuper(s, f.methodClass, allArgs(f));
     return toolbar ? num(0) : r;
 }
