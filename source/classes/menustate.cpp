@@ -124,6 +124,12 @@ void destroyItems(const Value& items) {
     }
 }
 
+Value helpTopicOf(const Value& helpId, const Value& owner) {
+    if (!helpId.isNil()) return callIfDefined("HELPTOPIC", {helpId});
+    if (owner.isObject()) return sel::HelpTopic(owner);
+    return callIfDefined("HELPINDEX", {});
+}
+
 void forget(std::vector<Value>& list, const Value& v) {
     std::erase_if(list, [&](const Value& e) { return e.identical(v); });
 }

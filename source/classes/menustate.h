@@ -62,6 +62,10 @@ void destroyItems(const rt::Value& items);
 // Drops the value (by identity) from one of the lists.
 void forget(std::vector<rt::Value>& list, const rt::Value& v);
 
+// HelpTopic of a menu or item: its own help id, else its owner's topic (a window or menu),
+// else the help index.
+rt::Value helpTopicOf(const rt::Value& helpId, const rt::Value& owner);
+
 // A class datum of a registered class, by its upper-case name.
 rt::Value& classDatum(std::string_view cls, std::string_view upperName);
 // TMenu's class data: the item whose action ran last.

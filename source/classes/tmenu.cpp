@@ -258,14 +258,7 @@ Value mGetPopup(Frame& f) {
     return Value();
 }
 
-Value mHelpTopic(Frame& f) {
-    const Value& s = f.self();
-    Value id = getData(s, D::nHelpId);
-    if (!id.isNil()) return callIfDefined("HELPTOPIC", {id});
-    Value wnd = getData(s, D::oWnd);
-    if (wnd.isObject()) return sel::HelpTopic(wnd);
-    return callIfDefined("HELPINDEX", {});
-}
+Value mHelpTopic(Frame& f) { return helpTopicOf(getData(f.self(), D::nHelpId), getData(f.self(), D::oWnd)); }
 
 // Activate(nRow, nCol, oWnd, lEnd): shows the pop-up at the window's client point.
 Value mActivate(Frame& f) {

@@ -190,14 +190,7 @@ Value switchActive(Frame& f, bool on) {
 Value mEnable(Frame& f) { return switchActive(f, true); }
 Value mDisable(Frame& f) { return switchActive(f, false); }
 
-Value mHelpTopic(Frame& f) {
-    const Value& s = f.self();
-    Value id = getData(s, D::nHelpId);
-    if (!id.isNil()) return callIfDefined("HELPTOPIC", {id});
-    Value menu = getData(s, D::oMenu);
-    if (menu.isObject()) return sel::HelpTopic(menu);
-    return callIfDefined("HELPINDEX", {});
-}
+Value mHelpTopic(Frame& f) { return helpTopicOf(getData(f.self(), D::nHelpId), getData(f.self(), D::oMenu)); }
 
 // End(): the picture is released once; hBitmap no longer names it.
 Value mEnd(Frame& f) {
