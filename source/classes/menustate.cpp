@@ -130,6 +130,12 @@ Value helpTopicOf(const Value& helpId, const Value& owner) {
     return callIfDefined("HELPINDEX", {});
 }
 
+void forgetHandle(HMENU menu) {
+    MenuState& st = menuState();
+    for (std::vector<Value>* list : {&st.built, &st.popups})
+        std::erase_if(*list, [&](const Value& m) { return menuHandle(m) == menu; });
+}
+
 void forget(std::vector<Value>& list, const Value& v) {
     std::erase_if(list, [&](const Value& e) { return e.identical(v); });
 }

@@ -59,6 +59,9 @@ rt::Value menuOrSubmenu(const rt::Value& menu, int64_t handle);
 // DESTROYITEMS: every item's submenu items first, then the item's End.
 void destroyItems(const rt::Value& items);
 
+// A new menu's handle: the lists forget menus that held it before (a window destroyed with its
+// menu bar takes the handle without the menu object's End).
+void forgetHandle(HMENU menu);
 // Drops the value (by identity) from one of the lists.
 void forget(std::vector<rt::Value>& list, const rt::Value& v);
 

@@ -40,7 +40,9 @@ Value mNew(Frame& f) {
                               num(0),                    num(0)};
     const D colours[] = {D::nClrMenu, D::nClrText, D::nClrBkBa, D::nClrToBa, D::nClrHiLi, D::nClrHiLf, D::nClrHiTx, D::nClrHiBr};
     for (int i = 0; i < 8; ++i) setData(s, colours[i], f.arg(3 + i).isNumber() ? f.arg(3 + i) : defaults[i]);
-    setData(s, D::hMenu, handleValue(popup ? CreatePopupMenu() : CreateMenu()));
+    HMENU h = popup ? CreatePopupMenu() : CreateMenu();
+    forgetHandle(h);
+    setData(s, D::hMenu, handleValue(h));
     setData(s, D::aItems, Value::array());
     setLevel(s);
     setData(s, D::lmenubar, flag(boolOr(f, 11, false)));
@@ -128,6 +130,7 @@ Value mReDefine(Frame& f) {
         DestroyMenu(h);
         h = copy;
     }
+    forgetHandle(h);
     setData(s, D::hMenu, handleValue(h));
     setData(s, D::aItems, Value::array());
     setData(s, D::lSysMenu, flag(false));

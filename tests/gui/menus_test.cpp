@@ -294,3 +294,60 @@ TEST(MenuColours, BandStepsTruncateAndStopShortOfTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Menus, StandardSubmenusWithTheirTextsAndAccelerators) {
+    Value bar = call("MENUBEGIN", {Value::logical(false)});
+    rt::send(bar, "AddFile");
+    rt::send(bar, "AddEdit");
+    rt::send(bar, "AddHelp", {text("Nómina"), text("Acerca de")});
+    rt::send(bar, "AddMdi");
+    call("MENUEND");
+    const rt::ArrayData* items = data(bar, "aItems").arr();
+    ASSERT_EQ(items->size(), 4u);
+    const char* titles[] = {"&File", "&Edit", "&Help", "&Window"};
+    const size_t counts[] = {10, 14, 5, 8};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(data(items->items[i], "cPrompt").str(), titles[i]);
+        EXPECT_EQ(data(data(items->items[i], "bAction"), "aItems").arr()->size(), counts[i]) << titles[i];
+    }
+    Value file = data(items->items[0], "bAction");
+    const rt::ArrayData* fileItems = data(file, "aItems").arr();
+    EXPECT_EQ(data(fileItems->items[0], "cPrompt").str(), "&New...\tCtrl+N");
+    EXPECT_EQ(data(fileItems->items[9], "cMsg").str(), "Quits this application");
+    // The outermost menu holds every accelerator: Ctrl+N for "&New...".
+    const rt::ArrayData* keys = data(data(bar, "oAccTable"), "aItems").arr();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->size(), 7u);   // six of the file menu, Ctrl+F of the edit menu
+    const rt::ArrayData* first = keys->items[0].arr();
+    EXPECT_EQ(first->items[0].asInt64(), 'N');
+    EXPECT_EQ(first->items[1].asInt64(), 8);
+    EXPECT_EQ(first->items[2].asInt64(), data(fileItems->items[0], "nId").asInt64());
+    rt::send(bar, "End");
+}
+
+TEST(Menus, AMenuBarBackgroundIsReleasedWhenReplaced) {
+    Value w = picturetest::newShownWindow("Fondo");
+    Value bar = call("MENUBEGIN", {Value::logical(false)});
+    addItem("&Archivo");
+    call("MENUEND");
+    rt::send(w, "SetMenu", {bar});
+    HWND h = win::windowOf(w);
+    auto background = [&] {
+        MENUINFO mi{};
+        mi.cbSize = sizeof mi;   // the native size
+        mi.fMask = MIM_BACKGROUND;
+        GetMenuInfo(GetMenu(h), &mi);
+        return mi.hbrBack;
+    };
+    call("_COLORMENU", {win::handleValue(h), num(RGB(10, 20, 30)), Value::logical(true), text("")});
+    HBRUSH first = background();
+    ASSERT_NE(first, nullptr);
+    call("_COLORMENU", {win::handleValue(h), num(RGB(30, 20, 10)), Value::logical(false), text("no-such.bmp")});
+    EXPECT_NE(background(), first);
+    EXPECT_EQ(GetObjectType(first), 0u);   // the replaced brush is gone
+    DestroyWindow(h);
+}
+
+}  // namespace
