@@ -351,3 +351,31 @@ TEST(Menus, AMenuBarBackgroundIsReleasedWhenReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Menus, AMenuOfTheResourceLibraryBecomesItemsAndEndsWhole) {
+    call("SETRESOURCES", {text("RORER.DLL")});
+    for (bool popup : {false, true}) {
+        Value menu = rt::send(call("TMENU"), "ReDefine", {text("MENUPRUEBA"), Value::logical(popup)});
+        HMENU h = hmenu(menu), sub = GetSubMenu(h, 0);
+        ASSERT_NE(sub, nullptr);
+        const rt::ArrayData* items = data(menu, "aItems").arr();
+        ASSERT_EQ(items->size(), 1u);
+        EXPECT_EQ(data(items->items[0], "cPrompt").str(), "&Archivo");
+        EXPECT_FALSE(data(menu, "lSysMenu").asLogical());
+        Value inner = data(items->items[0], "bAction");
+        const rt::ArrayData* entries = data(inner, "aItems").arr();
+        ASSERT_EQ(entries->size(), 3u);
+        EXPECT_EQ(data(entries->items[0], "nId").asInt64(), 101);
+        EXPECT_TRUE(data(entries->items[0], "lActive").asLogical());
+        EXPECT_FALSE(data(entries->items[2], "lActive").asLogical());   // GRAYED
+        EXPECT_TRUE(rt::send(menu, "GetMenuItem", {num(102)}).identical(entries->items[2]));
+        rt::send(menu, "End");
+        EXPECT_FALSE(call("ISMENU", {win::handleValue(h)}).asLogical()) << popup;
+        EXPECT_FALSE(call("ISMENU", {win::handleValue(sub)}).asLogical()) << popup;
+    }
+    call("FREERESOURCES");
+}
+
+}  // namespace
