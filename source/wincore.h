@@ -92,5 +92,9 @@ void registerTImage();                  // classes/timage.cpp
 void registerTIcon();                   // classes/ticon.cpp
 void registerTBtnBmp();                 // classes/tbtnbmp.cpp (+ _paint)
 void registerStoredPictureFunctions();  // function/storedpictures.cpp: MSGBAR2007, LXBITMAP, ATREEBMPS, ...
+void registerMessageBarFunctions();     // function/msgbarfuncs.cpp: TIMEFROMSTART, KEYTOGGLE
+void registerTMsgBar();                 // classes/tmsgbar.cpp (+ _paint)
+void registerTMsgItem();                // classes/tmsgitem.cpp
+void registerTBar();                    // classes/tbar.cpp (+ _dock, _paint, _save)
 
 }  // namespace win

@@ -94,6 +94,10 @@ void registerWindowLibrary() {
         registerTIcon,
         registerTBtnBmp,
         registerStoredPictureFunctions,
+        registerMessageBarFunctions,
+        registerTMsgBar,
+        registerTMsgItem,
+        registerTBar,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
