@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,16 @@ Value newMsgBar(const Value& parent, const BarSetup& b) {
 std::vector<Value> panels(const Value& bar) { return win::getData(bar, "aItem").arr()->items; }
 int64_t leftOf(const Value& item) { return rt::send(item, "nLeft").asInt64(); }
 int64_t widthOf(const Value& item) { return win::getData(item, "nWidth").asInt64(); }
+
+// Lets the display catch up with what the windows painted: the thread's messages for a while.
+void settle() {
+    const ULONGLONG until = GetTickCount64() + 300;
+    while (GetTickCount64() < until) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
 
 // Dispatches the thread's messages until the condition holds or `ticks` timer messages of the
 // window went by; answers whether the condition held.
@@ -91,17 +102,22 @@ TEST(MsgBar, CapsLockRepaintsItsPanelWithinTwoTicksAndAClickFlipsIt) {
     setCapsLock(false);
     Value bar = newMsgBar(w, {"", false, false, true});
     HWND h = win::windowOf(bar);
+    SetForegroundWindow(win::windowOf(w));
+    SetFocus(win::windowOf(w));
     Value caps = win::getData(bar, "oKeyCaps");
     ASSERT_TRUE(pumpUntil(h, 3, [&] { return !win::getData(caps, "lWasActive").asLogical(); }));
     setCapsLock(true);
     EXPECT_TRUE(pumpUntil(h, 2, [&] {
         return win::getData(caps, "lActive").asLogical() && win::getData(caps, "lWasActive").asLogical();
     }));
-    // A click on the panel flips the key through the keyboard.
-    const bool before = call("GETKEYTOGGLE", {num(VK_CAPITAL)}).asLogical();
-    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(leftOf(caps) + 3, 10));
-    EXPECT_TRUE(pumpUntil(h, 6, [&] { return call("GETKEYTOGGLE", {num(VK_CAPITAL)}).asLogical() != before; }));
+    // A click on the panel flips the key through the keyboard (from the state the keyboard
+    // itself has, off), and a second click flips it back.
     setCapsLock(false);
+    ASSERT_TRUE(pumpUntil(h, 3, [&] { return !win::getData(caps, "lWasActive").asLogical(); }));
+    for (bool want : {true, false}) {
+        PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(leftOf(caps) + 3, 10));
+        EXPECT_TRUE(pumpUntil(h, 6, [&] { return call("GETKEYTOGGLE", {num(VK_CAPITAL)}).asLogical() == want; })) << want;
+    }
     DestroyWindow(win::windowOf(w));
 }
 
@@ -131,29 +147,45 @@ TEST(MsgBar, DiagnosticTitleKeepsTheRealTitleAndGivesItBack) {
     DestroyWindow(hw);
 }
 
-// The bar's pixels as the display shows them.
-std::vector<COLORREF> shownPixels(HWND h) {
-    UpdateWindow(h);
+// The bar's pixels as the display shows them, copied from the screen without asking for a
+// repaint: what the bar itself painted.
+std::vector<uint32_t> shownPixels(HWND h) {
     RECT r{};
     GetWindowRect(h, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     HDC screen = GetDC(nullptr);
-    std::vector<COLORREF> px;
-    for (int y = r.top + 2; y < r.bottom - 2; y += 2)
-        for (int x = r.left + 2; x < r.left + 150; ++x) px.push_back(GetPixel(screen, x, y));
+    HDC mem = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP shot = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, shot);
+    BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const uint32_t* px = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> copy(px, px + width * height);
+    SelectObject(mem, old);
+    DeleteObject(shot);
+    DeleteDC(mem);
     ReleaseDC(nullptr, screen);
-    return px;
+    return copy;
 }
 
 TEST(MsgBar, ShowsTheMessageGivenThenItsDefault) {
     Value w = picturetest::newShownWindow("Mensajes");
     Value bar = newMsgBar(w, {"Por defecto", false, false, false});
     HWND h = win::windowOf(bar);
-    std::vector<COLORREF> byDefault = shownPixels(h);
+    UpdateWindow(h);
+    settle();
+    std::vector<uint32_t> byDefault = shownPixels(h);
     rt::send(bar, "SetMsg", {Value::string("Abre la ficha del trabajador")});
     EXPECT_EQ(win::getData(bar, "cMsg").str(), "Abre la ficha del trabajador");
-    std::vector<COLORREF> prompt = shownPixels(h);
+    settle();
+    std::vector<uint32_t> prompt = shownPixels(h);
     EXPECT_NE(prompt, byDefault);
+    EXPECT_GT(guitest::saveScreenshot(win::windowOf(w), "msgbar_prompt.bmp"), 2);
     rt::send(bar, "SetMsg", {Value::string("")});
+    settle();
     EXPECT_EQ(shownPixels(h), byDefault);
     DestroyWindow(win::windowOf(w));
 }
