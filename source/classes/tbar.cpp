@@ -104,16 +104,7 @@ Value mNew(Frame& f) {
     r.bottom = mode == kBarTop ? height : c.bottom + 1;
     r.right = mode == kBarTop || mode == kBarBottom ? c.right : mode == kBarLeft ? width + extra : c.right + 1;
     createBar(s, parent, r, mode, l3D);
-    switch (mode) {
-        case kBarTop:
-            setData(parent, WindowData::oBar, s);
-            setData(parent, WindowData::oTop, s);
-            break;
-        case kBarLeft: setData(parent, WindowData::oLeft, s); break;
-        case kBarRight: setData(parent, WindowData::oRight, s); break;
-        case kBarBottom: setData(parent, WindowData::oBottom, s); break;
-        default: break;
-    }
+    takeSide(parent, s, mode);
     return s;
 }
 
@@ -217,34 +208,24 @@ Value mBtnAdjust(Frame& f) {
     return Value();
 }
 
-// AddGroup(nPos): the buttons from nPos on make an 8-pixel gap (floating bars: nothing).
-Value mAddGroup(Frame& f) {
+// AddGroup(nPos) and DelGroup(nPos): the buttons from nPos on make an 8-pixel gap, or close
+// it, when button nPos does not start a group yet, or does (floating bars: nothing).
+Value markGroup(Frame& f, bool start) {
     const Value& s = f.self();
     const BarLayout l = layoutOf(s);
     std::vector<Value> buttons = buttonsOf(s);
     const int64_t pos = f.arg(1).asInt64();
-    if (l.mode == kBarFloat || pos < 1 || pos > static_cast<int64_t>(buttons.size()) || startsGroup(buttons[pos - 1]))
+    if (l.mode == kBarFloat || pos < 1 || pos > static_cast<int64_t>(buttons.size()) || startsGroup(buttons[pos - 1]) == start)
         return Value();
+    const int gap = start ? kGroupGap : -kGroupGap;
     for (size_t i = static_cast<size_t>(pos - 1); i < buttons.size(); ++i)
-        moveBy(buttons[i], l.vertical() ? kGroupGap : 0, l.vertical() ? 0 : kGroupGap);
-    setData(buttons[pos - 1], BtnBmpData::lGroup, flag(true));
-    setGroups(s, groups(s) + 1);
+        moveBy(buttons[i], l.vertical() ? gap : 0, l.vertical() ? 0 : gap);
+    setData(buttons[pos - 1], BtnBmpData::lGroup, flag(start));
+    setGroups(s, std::max<int64_t>(0, groups(s) + (start ? 1 : -1)));
     return Value();
 }
-
-Value mDelGroup(Frame& f) {
-    const Value& s = f.self();
-    const BarLayout l = layoutOf(s);
-    std::vector<Value> buttons = buttonsOf(s);
-    const int64_t pos = f.arg(1).asInt64();
-    if (l.mode == kBarFloat || pos < 1 || pos > static_cast<int64_t>(buttons.size()) || !startsGroup(buttons[pos - 1]))
-        return Value();
-    for (size_t i = static_cast<size_t>(pos - 1); i < buttons.size(); ++i)
-        moveBy(buttons[i], l.vertical() ? -kGroupGap : 0, l.vertical() ? 0 : -kGroupGap);
-    setData(buttons[pos - 1], BtnBmpData::lGroup, flag(false));
-    setGroups(s, std::max<int64_t>(0, groups(s) - 1));
-    return Value();
-}
+Value mAddGroup(Frame& f) { return markGroup(f, true); }
+Value mDelGroup(Frame& f) { return markGroup(f, false); }
 
 // Del(nPos): the button leaves the bar (its window stays); the button that takes its place
 // inherits its group mark, else the group goes.

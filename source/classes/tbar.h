@@ -26,6 +26,8 @@ BarLayout layoutOf(const rt::Value& bar);
 std::vector<rt::Value> buttonsOf(const rt::Value& bar);
 bool hasPopup(const rt::Value& button);
 bool startsGroup(const rt::Value& button);
+// The parent's side slots for a docked bar: oBar and oTop for the top, oLeft, oRight, oBottom.
+void takeSide(const rt::Value& parent, const rt::Value& bar, int mode);
 
 void addBarDockMethods(rt::ClassBuilder& b);
 void addBarPaintMethods(rt::ClassBuilder& b);

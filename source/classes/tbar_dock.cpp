@@ -63,19 +63,6 @@ void leaveSide(const Value& parent, const Value& s, int mode) {
     }
 }
 
-void takeSide(const Value& parent, const Value& s, int mode) {
-    switch (mode) {
-        case kBarTop:
-            setData(parent, WindowData::oBar, s);
-            setData(parent, WindowData::oTop, s);
-            break;
-        case kBarLeft: setData(parent, WindowData::oLeft, s); break;
-        case kBarRight: setData(parent, WindowData::oRight, s); break;
-        case kBarBottom: setData(parent, WindowData::oBottom, s); break;
-        default: break;
-    }
-}
-
 void refreshMdiClient(const Value& parent) {
     if (rt::isKindOf(parent, "TMDIFRAME")) kRefresh.sendIf(getData(parent, MdiFrameData::oWndClient));
 }
@@ -292,6 +279,19 @@ Value mDestroy(Frame& f) {
 }
 
 }  // namespace
+
+void takeSide(const Value& parent, const Value& s, int mode) {
+    switch (mode) {
+        case kBarTop:
+            setData(parent, WindowData::oBar, s);
+            setData(parent, WindowData::oTop, s);
+            break;
+        case kBarLeft: setData(parent, WindowData::oLeft, s); break;
+        case kBarRight: setData(parent, WindowData::oRight, s); break;
+        case kBarBottom: setData(parent, WindowData::oBottom, s); break;
+        default: break;
+    }
+}
 
 void addBarDockMethods(rt::ClassBuilder& b) {
     b.method("GoTop", mGoTop).method("GoDown", mGoDown).method("GoLeft", mGoLeft).method("GoRight", mGoRight);

@@ -11,7 +11,6 @@
 #include "runtime/lib/argcheck.h"
 #include "source/classes/prelude.h"
 #include "source/classes/tmsgbar.h"
-#include "source/classes/twindow.h"
 #include "source/classes/windowtable.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
@@ -24,7 +23,7 @@ constexpr int kTimerMs = 400;
 constexpr int kVkNumLock = 144, kVkCapital = 20, kVkInsert = 45;
 
 const rt::Selector kDefault("Default"), kRefresh("Refresh"), kCheckTimer("CheckTimer"), kTimerEval("TimerEval"),
-    kIsOver("IsOver"), kNLeft("nLeft"), kSetText("SetText"), kKeybOn("KeybOn"), kDateOn("DateOn"), kClockOn("ClockOn"),
+    kIsOver("IsOver"), kSetText("SetText"), kKeybOn("KeybOn"), kDateOn("DateOn"), kClockOn("ClockOn"),
     kShowToolTip("ShowToolTip");
 
 Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }

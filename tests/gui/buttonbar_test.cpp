@@ -108,6 +108,17 @@ TEST(ButtonBar, PlacesButtonsByLookAndGroups) {
     }
 }
 
+TEST(ButtonBar, The2007LookPaintsItsTwoBands) {
+    Value w = picturetest::newShownWindow("Bandas");
+    Value bar = newBar(w, {false, true, "TOP"});
+    HWND h = win::windowOf(bar);
+    RECT c{};
+    GetClientRect(h, &c);
+    EXPECT_TRUE(picturetest::similar(picturetest::windowPixel(h, 40, 0), RGB(219, 230, 244), 8));
+    EXPECT_TRUE(picturetest::similar(picturetest::windowPixel(h, 40, c.bottom - 1), RGB(231, 242, 255), 8));
+    DestroyWindow(win::windowOf(w));
+}
+
 TEST(ButtonBar, DelPassesTheGroupMarkOn) {
     Value w = picturetest::newShownWindow("Grupos");
     Value bar = newBar(w);

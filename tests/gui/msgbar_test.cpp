@@ -16,6 +16,7 @@
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
 #include "source/function/msgbarfuncs.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
@@ -155,19 +156,15 @@ std::vector<uint32_t> shownPixels(HWND h) {
     const int width = r.right - r.left, height = r.bottom - r.top;
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
+    win::gdi::WindowContext screen(nullptr);
+    win::gdi::DeviceContext mem = win::gdi::DeviceContext::compatibleWith(screen);
     void* bits = nullptr;
-    HBITMAP shot = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, shot);
+    win::gdi::Bitmap shot(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    win::gdi::Selection drawn(mem, shot);
     BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
     GdiFlush();
     const uint32_t* px = static_cast<const uint32_t*>(bits);
     std::vector<uint32_t> copy(px, px + width * height);
-    SelectObject(mem, old);
-    DeleteObject(shot);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     return copy;
 }
 
@@ -187,6 +184,26 @@ TEST(MsgBar, ShowsTheMessageGivenThenItsDefault) {
     rt::send(bar, "SetMsg", {Value::string("")});
     settle();
     EXPECT_EQ(shownPixels(h), byDefault);
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(MsgBar, The2007LookStretchesTheSharedPictureUnderTheMessage) {
+    Value w = picturetest::newShownWindow("Aspecto");
+    std::vector<Value> args = {w, Value::string(""), Value(), Value(), Value(), Value(), Value(), Value(), Value(),
+                               Value(), Value::logical(true)};
+    Value bar = rt::send(call("TMSGBAR"), "New", std::span<const Value>(args));
+    HWND h = win::windowOf(bar);
+    UpdateWindow(h);   // the first paint makes the shared picture
+    HBITMAP picture = win::winState().msgBarPicture;
+    ASSERT_NE(picture, nullptr);
+    BITMAP info{};
+    GetObjectW(picture, sizeof info, &info);
+    RECT c{};
+    GetClientRect(h, &c);
+    for (int y : {1, static_cast<int>(c.bottom) - 2}) {
+        COLORREF want = picturetest::bitmapPixel(picture, 0, y * info.bmHeight / c.bottom);
+        EXPECT_TRUE(picturetest::similar(picturetest::windowPixel(h, 0, y), want, 24)) << y;
+    }
     DestroyWindow(win::windowOf(w));
 }
 
