@@ -98,5 +98,9 @@ void registerMenuBuilderFunctions();    // classes/menubuilder.cpp: MENUBEGIN, M
 void registerMenuFunctions();           // function/menufuncs.cpp: CREATEMENU, TRACKPOPUP, APPENDMENU, ISMENU, ...
 void registerMenuDrawFunctions();       // function/menudraw.cpp: MENUDRAWITEM, MENUMEASUREITEM, _COLORMENU, ...
 void registerColourShadeFunctions();    // function/colorshades.cpp: LIGHTCOLOR, DARKCOLOR, ARGB2HSL, NHSL2RGB
+void registerMessageBarFunctions();     // function/msgbarfuncs.cpp: TIMEFROMSTART, KEYTOGGLE
+void registerTMsgBar();                 // classes/tmsgbar.cpp (+ _paint)
+void registerTMsgItem();                // classes/tmsgitem.cpp
+void registerTBar();                    // classes/tbar.cpp (+ _dock, _paint, _save)
 
 }  // namespace win

@@ -171,5 +171,29 @@ RT_DATA_LIST(MenuData, "TMenu", 0, TMENU_DATA)
     X(lHelp, logicalFalse) X(lDegrad, logicalFalse) X(lSeparator, logicalFalse) X(oMenu, any) X(hBitmap, any) \
     X(nVKState, any) X(nVirtKey, any) X(Cargo, any)
 RT_DATA_LIST(MenuItemData, "TMenuItem", 0, TMENUITEM_DATA)
+// TMsgBar (after TWindow's data). Cargo holds the parent's real title while the diagnostic
+// title is shown.
+#define TMSGBAR_DATA(X) \
+    X(cMsgDef, any) X(lCentered, logicalFalse) X(lInset, logicalTrue) X(oTimer, any) X(aItem, array) X(nItem, zero) \
+    X(oKeyNum, any) X(oKeyCaps, any) X(oKeyIns, any) X(oClock, any) X(oDate, any) X(nSizeItem, any) \
+    X(nHeight, zero) X(lCheckRes, logicalFalse) X(lInfoRes, logicalTrue) X(l2007, logicalFalse) \
+    X(lPainting, logicalFalse) X(lPaint3L, logicalTrue)
+RT_DATA_LIST(MsgBarData, "TMsgBar", rt::dataEnd<WindowData>, TMSGBAR_DATA)
+
+// TMsgItem: one panel of a message bar. hBack is the bar's background under the panel, kept
+// for the "2007" look.
+#define TMSGITEM_DATA(X) \
+    X(oMsgBar, any) X(cMsg, any) X(nWidth, zero) X(nClrText, any) X(nClrPane, any) X(nClrDisabled, any) \
+    X(bMsg, any) X(bAction, any) X(oFont, any) X(lActive, logicalTrue) X(lTimer, logicalFalse) \
+    X(lWasActive, logicalTrue) X(hBitmap1, zero) X(hPalette1, zero) X(hBitmap2, zero) X(hPalette2, zero) \
+    X(cToolTip, any) X(hBack, zero)
+RT_DATA_LIST(MsgItemData, "TMsgItem", 0, TMSGITEM_DATA)
+
+// TBar (after TControl's data; its gradient block is TWindow's bClrGrad, its buttons aControls).
+// nMode: 1 top, 2 left, 3 right, 4 bottom, 5 floating, 0 none of these.
+#define TBAR_DATA(X) \
+    X(nGroups, zero) X(nMode, zero) X(nBtnWidth, numeric) X(nBtnHeight, numeric) X(l3D, logicalFalse) \
+    X(l2007, logicalFalse)
+RT_DATA_LIST(BarData, "TBar", rt::dataEnd<ControlData>, TBAR_DATA)
 
 }  // namespace win

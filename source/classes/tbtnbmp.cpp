@@ -363,6 +363,7 @@ void registerTBtnBmp() {
     b.method("HasAlpha", mHasAlpha).method("MouseLeave", mMouseLeave).method("ShowPopup", mShowPopup);
     b.method("nAlphaLevel", mNAlphaLevel).method("_nAlphaLevel", mNAlphaLevel);
     addBtnBmpPaintMethods(b);
+    addBtnBmpBarMethods(b);
     b.build();
 }
 

@@ -100,6 +100,10 @@ void registerWindowLibrary() {
         registerMenuFunctions,
         registerMenuDrawFunctions,
         registerColourShadeFunctions,
+        registerMessageBarFunctions,
+        registerTMsgBar,
+        registerTMsgItem,
+        registerTBar,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

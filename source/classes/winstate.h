@@ -132,6 +132,12 @@ struct WinState {
     FINDREPLACEW findRecord{};
     std::vector<wchar_t> findBuffer;
     UINT findMessage = 0;
+
+    // Message bars: the "2007" background picture, made on first need and shared by every bar
+    // for the life of the process; the program's start as {day number, seconds since
+    // midnight} that TIMEFROMSTART measures from (day -1: not taken yet).
+    HBITMAP msgBarPicture = nullptr;
+    int64_t startDay = -1, startSeconds = 0;
 };
 
 WinState& winState();
