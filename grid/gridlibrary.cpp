@@ -8,10 +8,13 @@ void registerGridLibrary() {
     if (done) return;
     done = true;
     static constexpr void (*kModules[])() = {
-        nullptr,
+        registerTSButton,
+        registerSButtonPaint,
+        registerTSBar,
+        registerTSLines,
+        registerTSTSay,
     };
-    for (void (*registerModule)() : kModules)
-        if (registerModule) registerModule();
+    for (void (*registerModule)() : kModules) registerModule();
 }
 
 }  // namespace win
