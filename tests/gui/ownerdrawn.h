@@ -28,6 +28,17 @@ inline void pump(DWORD ms = 100) {
     }
 }
 
+// The pixel at a client point of the window as the screen shows it, after a full repaint.
+inline COLORREF screenPixel(HWND h, int x, int y) {
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    POINT at{x, y};
+    ClientToScreen(h, &at);
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
 // A 16 x 16 picture file of one colour whose top-left pixel is magenta (left out when drawn).
 inline std::string solidBmp(const std::string& name, COLORREF colour) {
     constexpr int kSide = 16;
