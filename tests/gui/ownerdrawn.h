@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "source/winapi/gdi.h"
 
 namespace ownerdrawn {
 
@@ -33,10 +35,31 @@ inline COLORREF screenPixel(HWND h, int x, int y) {
     RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     POINT at{x, y};
     ClientToScreen(h, &at);
-    HDC screen = GetDC(nullptr);
-    COLORREF c = GetPixel(screen, at.x, at.y);
-    ReleaseDC(nullptr, screen);
-    return c;
+    win::gdi::WindowContext screen(nullptr);
+    return GetPixel(screen, at.x, at.y);
+}
+
+// The colours the window shows, read from the screen in one copy.
+inline std::set<COLORREF> coloursShown(HWND h) {
+    RECT r{};
+    GetClientRect(h, &r);
+    POINT at{0, 0};
+    ClientToScreen(h, &at);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    win::gdi::WindowContext screen(nullptr);
+    win::gdi::Bitmap copy(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    {
+        win::gdi::DeviceContext mem = win::gdi::DeviceContext::compatibleWith(screen);
+        win::gdi::Selection into(mem, copy);
+        BitBlt(mem, 0, 0, r.right, r.bottom, screen, at.x, at.y, SRCCOPY);
+        GdiFlush();
+    }
+    std::set<COLORREF> seen;
+    const RGBQUAD* px = static_cast<const RGBQUAD*>(bits);
+    for (int i = 0; i < r.right * r.bottom; ++i) seen.insert(RGB(px[i].rgbRed, px[i].rgbGreen, px[i].rgbBlue));
+    return seen;
 }
 
 // A 16 x 16 picture file of one colour whose top-left pixel is magenta (left out when drawn).
