@@ -335,10 +335,26 @@ void settleShapeBitmap(const Value& s) {
     }
 }
 
-void setCommon(const Value& s) {
+// What every constructor takes alike.
+struct Given {
+    Value parent, toolTip, action, when, valid, font, msg, helpId, cancel, update, opaque, brush;
+};
+void setCommon(const Value& s, const Given& g) {
+    setData(s, WindowData::oWnd, g.parent);
+    setData(s, WindowData::cToolTip, g.toolTip);
+    setData(s, SButtonData::cTipTool, g.toolTip);
     setData(s, SButtonData::aHotSpot, Value::array());
     for (SButtonData d : kNames) setData(s, d, Value::string(""));
-    setData(s, SButtonData::cTipTool, getData(s, WindowData::cToolTip));
+    setData(s, SButtonData::bAction, g.action);
+    setData(s, WindowData::bWhen, g.when);
+    setData(s, WindowData::bValid, g.valid);
+    setData(s, WindowData::oFont, g.font);
+    setData(s, WindowData::cMsg, g.msg.isString() ? g.msg : g.toolTip);
+    setData(s, WindowData::nHelpId, g.helpId.isNil() ? num(0) : g.helpId);
+    setData(s, WindowData::lCancel, flag(g.cancel.asLogical()));
+    setData(s, ControlData::lUpdate, flag(g.update.asLogical()));
+    setFlag(s, SButtonData::lOpaque, g.opaque.asLogical());
+    setData(s, SButtonData::oPBrush, g.brush);
 }
 
 int fontHeightOf(const Value& font, int fallback) {
@@ -358,20 +374,9 @@ int fontWidthOf(const Value& font, int fallback) {
 Value mNew(Frame& f) {
     const Value& s = f.self();
     Value parent = f.arg(4).isObject() ? f.arg(4) : winState().defaultWindow;
-    setData(s, WindowData::oWnd, parent);
-    setData(s, WindowData::cToolTip, f.arg(15));
-    setCommon(s);
-    setData(s, SButtonData::bAction, f.arg(9));
-    setData(s, WindowData::bWhen, f.arg(10));
-    setData(s, WindowData::bValid, f.arg(11));
-    setData(s, WindowData::oFont, f.arg(13));
-    setData(s, WindowData::cMsg, f.arg(14).isString() ? f.arg(14) : f.arg(15));
-    setData(s, WindowData::nHelpId, rt::lib::valueOr(f, 16, num(0)));
-    setData(s, WindowData::lCancel, flag(f.arg(18).asLogical()));
-    setData(s, ControlData::lUpdate, flag(f.arg(28).asLogical()));
+    setCommon(s, {parent, f.arg(15), f.arg(9), f.arg(10), f.arg(11), f.arg(13), f.arg(14), f.arg(16), f.arg(18), f.arg(28),
+                  f.arg(22), f.arg(23)});
     setData(s, WindowData::lDesign, flag(f.arg(27).asLogical()));
-    setFlag(s, SButtonData::lOpaque, f.arg(22).asLogical());
-    setData(s, SButtonData::oPBrush, f.arg(23));
     settle(s, parent, {f.arg(3), f.arg(20), f.arg(21), f.arg(17), f.arg(24), f.arg(19), f.arg(29), f.arg(25), false, true});
     std::vector<Value> size = fixed(f.arg(7), 2);
     const int fontH = fontHeightOf(f.arg(13), 14), fontW = fontWidthOf(f.arg(13), 8);
@@ -400,25 +405,66 @@ Value mNew(Frame& f) {
     return s;
 }
 
+// NewGroup(aLayout, nRow, nCol, aCaptions, oWnd, aResNames, aFiles, aSize, bAction, bWhen, ...
+//          the rest of New's arguments from bWhen to c3DText ..., nGap): one button per item of
+// aLayout (a sub-array is a row of buttons), made by New in pixels from (nRow, nCol), nGap
+// pixels apart (1); a caption each from aCaptions; an item of aResNames or aFiles that is an
+// array gives that button its own images. Answers the buttons in the layout's shape.
+Value mNewGroup(Frame& f) {
+    constexpr int kRest = 20;   // New's arguments from bWhen (10) to c3DText (29)
+    const Value layout = f.arg(1);
+    const rt::ArrayData* rows = layout.arr();
+    if (!rows) return Value::array();
+    const std::vector<Value> captions = f.arg(4).isArray() ? f.arg(4).arr()->items : std::vector<Value>{};
+    const int64_t gap = rt::lib::intOr(f, 10 + kRest, 1);
+    const Value font = f.arg(13);
+    const int64_t fontW = font.isObject() ? std::abs(rt::send(font, "nWidth").asInt64()) : 7;
+    const int64_t fontH = font.isObject() ? std::abs(rt::send(font, "nHeight").asInt64()) : 10;
+    std::vector<Value> size = fixed(f.arg(8), 2);
+    const size_t firstLength = captions.empty() || !captions[0].isString() ? 0 : captions[0].str().size();
+    const int64_t width = size[0].isNumber() ? size[0].asInt64() : static_cast<int64_t>(firstLength + 2) * (fontW ? fontW : 7);
+    const int64_t height = size[1].isNumber() ? size[1].asInt64() : (fontH ? fontH : 10) + (fontH ? fontH : 10) / 4;
+    auto perButton = [](const Value& list, size_t i) {
+        const rt::ArrayData* a = list.arr();
+        if (a && i < a->size() && a->items[i].isArray()) return a->items[i];
+        return list;
+    };
+    std::vector<Value> made;
+    size_t n = 0;
+    int64_t top = f.arg(2).asInt64();
+    for (const Value& row : rows->items) {
+        std::vector<Value> line;
+        int64_t left = f.arg(3).asInt64();
+        size_t count = row.isArray() ? row.arr()->size() : 1;
+        for (size_t i = 0; i < count; ++i, ++n) {
+            std::vector<Value> a(29);
+            a[0] = num(top);
+            a[1] = num(left);
+            a[2] = n < captions.size() ? captions[n] : Value::string("");
+            a[3] = f.arg(5);
+            a[4] = perButton(f.arg(6), n);
+            a[5] = perButton(f.arg(7), n);
+            a[6] = Value::array({num(width), num(height)});
+            a[7] = flag(true);
+            a[8] = f.arg(9);
+            for (int k = 0; k < kRest; ++k) a[static_cast<size_t>(9 + k)] = f.arg(10 + k);
+            line.push_back(rt::send(rt::runtime().call("TSBUTTON"), "New", std::span<const Value>(a)));
+            left += width + gap;
+        }
+        made.push_back(row.isArray() ? Value::array(line) : line[0]);
+        top += height + gap;
+    }
+    return Value::array(made);
+}
+
 // ReDefine(nId, aResNames, aFiles, cMsg, bAction, nHelpId, cLook, oDlg, bWhen, bValid, cToolTip,
 //          cCaption, oFont, lCancel, nCaptPos, aColors, lOpaque, oPBrush, cShape, bMenu, lAdjust,
 //          lUpdate, c3DText)
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
     Value parent = f.arg(8).isObject() ? f.arg(8) : winState().defaultWindow;
-    setData(s, WindowData::oWnd, parent);
-    setData(s, WindowData::cToolTip, f.arg(11));
-    setCommon(s);
-    setData(s, SButtonData::bAction, f.arg(5));
-    setData(s, WindowData::bWhen, f.arg(9));
-    setData(s, WindowData::bValid, f.arg(10));
-    setData(s, WindowData::oFont, f.arg(13));
-    setData(s, WindowData::cMsg, f.arg(4).isString() ? f.arg(4) : f.arg(11));
-    setData(s, WindowData::nHelpId, rt::lib::valueOr(f, 6, num(0)));
-    setData(s, WindowData::lCancel, flag(f.arg(14).asLogical()));
-    setData(s, ControlData::lUpdate, flag(f.arg(22).asLogical()));
-    setFlag(s, SButtonData::lOpaque, f.arg(17).asLogical());
-    setData(s, SButtonData::oPBrush, f.arg(18));
+    setCommon(s, {parent, f.arg(11), f.arg(5), f.arg(9), f.arg(10), f.arg(13), f.arg(4), f.arg(6), f.arg(14), f.arg(22),
+                  f.arg(17), f.arg(18)});
     settle(s, parent, {f.arg(12), f.arg(16), f.arg(15), f.arg(7), f.arg(19), f.arg(21), rt::lib::valueOr(f, 23, Value::string(" ")),
                        f.arg(20), false, false});
     setData(s, SButtonData::lSizePend, flag(false));
@@ -436,19 +482,9 @@ Value mReDefine(Frame& f) {
 Value mNewBar(Frame& f) {
     const Value& s = f.self();
     const Value& bar = f.arg(1);
-    setData(s, WindowData::oWnd, bar);
-    setData(s, WindowData::cToolTip, f.arg(10));
-    setCommon(s);
-    setData(s, SButtonData::bAction, f.arg(6));
-    setData(s, WindowData::bWhen, f.arg(7));
-    setData(s, WindowData::oFont, f.arg(8).isObject() ? f.arg(8) : getData(bar, WindowData::oFont));
-    setData(s, WindowData::cMsg, f.arg(9).isString() ? f.arg(9) : f.arg(10));
-    setData(s, WindowData::nHelpId, rt::lib::valueOr(f, 11, num(0)));
-    setData(s, WindowData::lCancel, flag(f.arg(13).asLogical()));
-    setData(s, ControlData::lUpdate, flag(f.arg(24).asLogical()));
+    setCommon(s, {bar, f.arg(10), f.arg(6), f.arg(7), Value(), f.arg(8).isObject() ? f.arg(8) : getData(bar, WindowData::oFont),
+                  f.arg(9), f.arg(11), f.arg(13), f.arg(24), f.arg(17), f.arg(19)});
     setData(s, WindowData::bDropOver, f.arg(23));
-    setFlag(s, SButtonData::lOpaque, f.arg(17).asLogical());
-    setData(s, SButtonData::oPBrush, f.arg(19));
     setFlag(s, SButtonData::lGroup, f.arg(21).asLogical());
     settle(s, bar, {f.arg(3), f.arg(15), f.arg(16), f.arg(12), f.arg(18), f.arg(14), f.arg(25), f.arg(20), true, false});
     std::vector<Value> size = fixed(f.arg(2), 2);
@@ -660,7 +696,7 @@ void registerTSButton() {
     b.dataList<SButtonData>();
     b.classData("aBitMaps", "Array", Value::array()).classData("aHandlers", "Array", Value::array());
     b.classData("aCounter", "Array", Value::array()).classData("lRegistered", "Logical");
-    b.method("New", mNew).method("ReDefine", mReDefine).method("NewBar", mNewBar).method("Default", mDefault);
+    b.method("New", mNew).method("NewGroup", mNewGroup).method("ReDefine", mReDefine).method("NewBar", mNewBar).method("Default", mDefault);
     b.method("Initiate", mInitiate).method("LoadBitmaps", mLoadBitmaps).method("FreeBitmaps", mFreeBitmaps);
     b.method("ChangeBitMap", mChangeBitMap).method("CalcClips", mCalcClips).method("GetWH", mGetWH);
     b.method("nRows", mNRows).method("SetText", mSetText).method("SetColor", mSetColor);

@@ -10,6 +10,7 @@
 
 #include "grid/colourmath.h"
 #include "grid/tsbutton.h"
+#include "source/classes/picturecontrol.h"
 #include "runtime/library.h"
 #include "source/function/gdiargs.h"
 #include "source/handles.h"
@@ -113,13 +114,7 @@ Value mPaint(Frame& f) {
     return Value();
 }
 
-Value mDisplay(Frame& f) {
-    const Value& s = f.self();
-    sel::BeginPaint(s);
-    sel::Paint(s);
-    sel::EndPaint(s);
-    return num(0);
-}
+Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
 
 // --- SBTNPAINT ---
 

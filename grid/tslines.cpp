@@ -10,6 +10,7 @@
 #include "grid/gridlibrary.h"
 #include "grid/ownerdrawndata.h"
 #include "runtime/library.h"
+#include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/function/gdiargs.h"
@@ -145,12 +146,8 @@ Value mPaint(Frame& f) {
 }
 
 Value mDisplay(Frame& f) {
-    const Value& s = f.self();
-    sel::BeginPaint(s);
-    setData(s, SLinesData::lRepaint, flag(true));
-    sel::Paint(s);
-    sel::EndPaint(s);
-    return num(0);
+    setData(f.self(), SLinesData::lRepaint, flag(true));
+    return displayInBrackets(f.self());
 }
 
 Value mRefresh(Frame& f) {
@@ -237,21 +234,16 @@ Value fnDrawBoxes(Frame& f) {
             frame(dc, r, round);
             break;
         case 7:
-            pen.select(darkPen);
-            MoveToEx(dc, r.left, r.top, nullptr);
-            LineTo(dc, r.right + 1, r.top);
-            pen.select(lightPen);
-            MoveToEx(dc, r.left, r.top + 1, nullptr);
-            LineTo(dc, r.right + 1, r.top + 1);
+        case 8: {   // a dark line along the top (left) edge, a light one beside it
+            const bool across = type == 7;
+            const POINT to{across ? r.right + 1 : r.left, across ? r.top : r.bottom + 1};
+            for (int i = 0; i < 2; ++i) {
+                pen.select(i ? lightPen.get() : darkPen.get());
+                MoveToEx(dc, r.left + (across ? 0 : i), r.top + (across ? i : 0), nullptr);
+                LineTo(dc, to.x + (across ? 0 : i), to.y + (across ? i : 0));
+            }
             break;
-        case 8:
-            pen.select(darkPen);
-            MoveToEx(dc, r.left, r.top, nullptr);
-            LineTo(dc, r.left, r.bottom + 1);
-            pen.select(lightPen);
-            MoveToEx(dc, r.left + 1, r.top, nullptr);
-            LineTo(dc, r.left + 1, r.bottom + 1);
-            break;
+        }
         case 9:
         case 10:
             pen.select(blackPen);

@@ -9,6 +9,7 @@
 #include "grid/gridlibrary.h"
 #include "grid/msgblink.h"
 #include "grid/ownerdrawndata.h"
+#include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -39,6 +40,28 @@ void setCaption(const Value& s, const std::string& text) {
 
 Value colourArg(const Value& s, const Value& v) { return v.deref().isBlock() ? rt::runtime().evalBlock(v, {s}) : v; }
 
+// aColors {text (the owner's), light (button face), shadow}; lRaised from the word "RAISED"
+// (true) or "BASS" (false), else nil.
+void setLook(const Value& s, const Value& owner, const Value& colourList, const Value& raisedWord) {
+    std::vector<Value> colours(3);
+    if (const rt::ArrayData* a = colourList.arr())
+        for (size_t i = 0; i < 3 && i < a->size(); ++i) colours[i] = a->items[i];
+    if (colours[0].isNil()) colours[0] = getData(owner, WindowData::nClrText);
+    if (colours[1].isNil()) colours[1] = num(GetSysColor(COLOR_BTNFACE));
+    setData(s, STSayData::aColors, Value::array(colours));
+    std::string raised = raisedWord.isString() ? raisedWord.str() : "";
+    for (char& c : raised) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    setData(s, STSayData::lRaised, raised == "RAISED" ? flag(true) : raised == "BASS" ? flag(false) : Value());
+}
+
+// The blink parameters {colour, interval, maximum} handed to SetBlink.
+void startBlink(const Value& s, const Value& params) {
+    const rt::ArrayData* b = params.arr();
+    if (!b) return;
+    auto at = [&](size_t i) { return i < b->size() ? b->items[i] : Value(); };
+    kSetBlink(s, {at(0), at(1), at(2)});
+}
+
 // New(nRow, nCol, bText, oWnd, cPicture, oFont, lCentered, lRight, , lPixel, aColors, nWidth,
 //     nHeight, lDesign, lUpdate, lShaded, cRaised, aBlink, blWhen)
 Value mNew(Frame& f) {
@@ -55,15 +78,7 @@ Value mNew(Frame& f) {
     setData(s, WindowData::lDesign, flag(f.arg(14).asLogical()));
     setData(s, ControlData::lUpdate, flag(f.arg(15).asLogical()));
     setData(s, STSayData::blWhen, f.arg(19));
-    std::vector<Value> colours(3);
-    if (const rt::ArrayData* a = f.arg(11).arr())
-        for (size_t i = 0; i < 3 && i < a->size(); ++i) colours[i] = a->items[i];
-    if (colours[0].isNil()) colours[0] = getData(owner, WindowData::nClrText);
-    if (colours[1].isNil()) colours[1] = num(GetSysColor(COLOR_BTNFACE));
-    setData(s, STSayData::aColors, Value::array(colours));
-    std::string raised = f.arg(17).isString() ? f.arg(17).str() : "";
-    for (char& c : raised) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    setData(s, STSayData::lRaised, raised == "RAISED" ? flag(true) : raised == "BASS" ? flag(false) : Value());
+    setLook(s, owner, f.arg(11), f.arg(17));
     std::string caption = shown(s, evalIfBlock(s, STSayData::bGet));
     setData(s, WindowData::cCaption, Value::string(caption));
     int64_t fontH = font.isObject() ? std::abs(rt::send(font, "nHeight").asInt64()) : 15;
@@ -87,8 +102,7 @@ Value mNew(Frame& f) {
         sel::DefControl(owner, {s});
     }
     if (design) sel::ShowDots(s);
-    if (const rt::ArrayData* b = f.arg(18).arr())
-        kSetBlink(s, {b->size() > 0 ? b->items[0] : Value(), b->size() > 1 ? b->items[1] : Value(), b->size() > 2 ? b->items[2] : Value()});
+    startBlink(s, f.arg(18));
     return s;
 }
 
@@ -98,23 +112,14 @@ Value mReDefine(Frame& f) {
     Value owner = f.arg(3).isObject() ? f.arg(3) : winState().defaultWindow;
     setData(s, STSayData::bGet, f.arg(2));
     setData(s, STSayData::cPicture, f.arg(4));
-    std::vector<Value> colours(3);
-    if (const rt::ArrayData* a = f.arg(5).arr())
-        for (size_t i = 0; i < 3 && i < a->size(); ++i) colours[i] = a->items[i];
-    if (colours[0].isNil()) colours[0] = getData(owner, WindowData::nClrText);
-    if (colours[1].isNil()) colours[1] = num(GetSysColor(COLOR_BTNFACE));
-    setData(s, STSayData::aColors, Value::array(colours));
+    setLook(s, owner, f.arg(5), f.arg(9));
     setData(s, ControlData::lUpdate, flag(f.arg(6).asLogical()));
     setData(s, WindowData::oFont, f.arg(7));
     setFlag(s, STSayData::lShaded, f.arg(8).asLogical());
-    std::string raised = f.arg(9).isString() ? f.arg(9).str() : "";
-    for (char& c : raised) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    setData(s, STSayData::lRaised, raised == "RAISED" ? flag(true) : raised == "BASS" ? flag(false) : Value());
     setData(s, STSayData::blWhen, f.arg(11));
     if (f.arg(2).deref().isBlock()) setData(s, WindowData::cCaption, Value::string(shown(s, evalIfBlock(s, STSayData::bGet))));
     sel::Redefine(s, {f.arg(1), owner});
-    if (const rt::ArrayData* b = f.arg(10).arr())
-        kSetBlink(s, {b->size() > 0 ? b->items[0] : Value(), b->size() > 1 ? b->items[1] : Value(), b->size() > 2 ? b->items[2] : Value()});
+    startBlink(s, f.arg(10));
     return s;
 }
 
@@ -240,8 +245,7 @@ Value mPaint(Frame& f) {
         return Value();
     }
     setFlag(s, STSayData::lPainted, true);
-    if (const rt::ArrayData* pending = getData(s, STSayData::aBlink).arr())
-        kSetBlink(s, {pending->items[0], pending->items[1], pending->items[2]});
+    startBlink(s, getData(s, STSayData::aBlink));
     SetBkMode(dc, TRANSPARENT);
     UINT fmt = (isOn(s, STSayData::lCentered) ? DT_CENTER : isOn(s, STSayData::lRight) ? DT_RIGHT : DT_LEFT) |
                (isOn(s, STSayData::lMulti) ? DT_WORDBREAK : DT_SINGLELINE);
@@ -275,13 +279,7 @@ Value mPaint(Frame& f) {
     return Value();
 }
 
-Value mDisplay(Frame& f) {
-    const Value& s = f.self();
-    sel::BeginPaint(s);
-    sel::Paint(s);
-    sel::EndPaint(s);
-    return num(0);
-}
+Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
 
 // VarPut(uValue): the value becomes the text bGet answers.
 Value mVarPut(Frame& f) {

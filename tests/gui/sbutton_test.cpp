@@ -126,6 +126,116 @@ TEST(SButton, AnAnimatedStripWithoutACountDividesItsWidth) {
     call("FREERESOURCES");
 }
 
+TEST(SButton, EnterShowsThePressAroundOneClick) {
+    Value w = picturetest::newShownWindow("Botones");
+    int clicks = 0;
+    Value b = newButton(w, Value(), rt::nativeBlock([&](rt::Frame&) { ++clicks; return Value(); }), "BORDER");
+    HWND h = win::windowOf(b);
+    SetFocus(h);
+    ULONGLONG start = GetTickCount64();
+    PostMessageW(h, WM_KEYDOWN, VK_RETURN, 0);
+    pump(400);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GE(GetTickCount64() - start, 150u);
+    EXPECT_FALSE(win::getData(b, "lPressed").asLogical());
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(SButton, CaptionMarkersAndTheMenuPart) {
+    Value w = picturetest::newShownWindow("Botones");
+    int actions = 0, menus = 0;
+    std::vector<Value> args(29);
+    args[0] = num(10);
+    args[1] = num(10);
+    args[2] = text("||&Salir");
+    args[3] = w;
+    args[6] = Value::array({num(80), num(30)});
+    args[7] = Value::logical(true);
+    args[8] = rt::nativeBlock([&](rt::Frame&) { ++actions; return Value(); });
+    args[24] = rt::nativeBlock([&](rt::Frame&) { ++menus; return Value(); });
+    Value b = rt::send(call("TSBUTTON"), "New", std::span<const Value>(args));
+    EXPECT_EQ(win::getData(b, "cCaption").str(), "&Salir");
+    EXPECT_EQ(win::getData(b, "cAccel").str(), "S");
+    EXPECT_FALSE(win::getData(b, "l3DMode").asLogical());   // sunken
+    EXPECT_TRUE(win::getData(b, "l3DMode").isLogical());
+    HWND h = win::windowOf(b);
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(75, 10));   // the last 13 pixels
+    pump();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(actions, 0);
+    EXPECT_FALSE(win::getData(b, "lMenuPress").asLogical());
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+    PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+    pump();
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(menus, 1);
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(SButton, AWaitingButtonWakesOnlyOnItsMouseButton) {
+    Value w = picturetest::newShownWindow("Botones");
+    int rights = 0;
+    Value b = newButton(w, Value(), Value(), "BORDER");
+    win::setData(b, "bRClicked", rt::nativeBlock([&](rt::Frame&) { ++rights; return Value(); }));
+    rt::send(b, "Disable", {num(1)});
+    EXPECT_EQ(win::getData(b, "nWakeUp").asInt64(), 1);
+    EXPECT_TRUE(IsWindowEnabled(win::windowOf(b)));
+    rt::send(b, "RButtonDown", {num(5), num(5), num(0)});
+    EXPECT_EQ(rights, 0);
+    rt::send(b, "LButtonDown", {num(5), num(5), num(MK_LBUTTON)});
+    EXPECT_EQ(win::getData(b, "nWakeUp").asInt64(), 0);
+    rt::send(b, "LButtonUp", {num(5), num(5), num(0)});
+    rt::send(b, "RButtonDown", {num(5), num(5), num(0)});
+    EXPECT_EQ(rights, 1);
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(SButton, NewGroupLaysTheButtonsOutInRows) {
+    Value w = picturetest::newShownWindow("Botones");
+    std::vector<Value> args(31);
+    args[0] = Value::array({Value::array({num(1), num(1)}), num(1)});
+    args[1] = num(5);
+    args[2] = num(5);
+    args[3] = Value::array({text("Uno"), text("Dos"), text("Tres")});
+    args[4] = w;
+    args[7] = Value::array({num(50), num(20)});
+    Value made = rt::send(call("TSBUTTON"), "NewGroup", std::span<const Value>(args));
+    ASSERT_EQ(made.arr()->size(), 2u);
+    const Value& second = made.arr()->items[0].arr()->items[1];
+    const Value& third = made.arr()->items[1];
+    EXPECT_EQ(win::getData(second, "nLeft").asInt64(), 56);   // 5 + 50 + a gap of 1
+    EXPECT_EQ(win::getData(third, "nTop").asInt64(), 26);
+    EXPECT_EQ(win::getData(third, "cCaption").str(), "Tres");
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(SButton, BarsAndButtonsBuiltAndEndedLeaveNothing) {
+    Value w = picturetest::newShownWindow("Botones");
+    std::string image = solidBmp("sbutton_many.bmp", RGB(10, 20, 30));
+    size_t before = picturetest::trackerEntries();
+    for (int i = 0; i < 200; ++i) {
+        std::vector<Value> barArgs(12);
+        barArgs[0] = w;
+        barArgs[3] = Value::logical(i % 2 == 0);
+        barArgs[11] = text(i % 3 == 0 ? "OFFICE" : "");
+        Value bar = rt::send(call("TSBAR"), "New", std::span<const Value>(barArgs));
+        for (int k = 0; k < 3; ++k) {
+            std::vector<Value> args(25);
+            args[0] = bar;
+            args[4] = Value::array({text(image)});
+            args[20] = Value::logical(k == 2);
+            rt::send(call("TSBUTTON"), "NewBar", std::span<const Value>(args));
+        }
+        if (i % 10 == 0) UpdateWindow(win::windowOf(bar));
+        DestroyWindow(win::windowOf(bar));
+        win::setData(w, "oTop", Value());
+        win::setData(w, "oBar", Value());
+    }
+    EXPECT_EQ(rt::send(call("TSBUTTON"), "aBitMaps").arr()->size(), 0u);
+    EXPECT_EQ(picturetest::trackerEntries(), before);
+    DestroyWindow(win::windowOf(w));
+}
+
 TEST(SButtonColours, HslRoundTripsAndChannelShifts) {
     struct Case {
         COLORREF colour;
