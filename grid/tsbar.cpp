@@ -87,9 +87,16 @@ Value parentOf(const Value& bar) { return getData(bar, WindowData::oWnd); }
 
 bool hasPopup(const Value& b) {
     return (rt::className(b) == "TSBUTTON" && getData(b, SButtonData::bMenu).deref().isBlock()) ||
-           (rt::className(b) == "TBTNBMP" && !rt::send(b, "oPopup").isNil());
+           (rt::className(b) == "TBTNBMP" && !getData(b, WindowData::oPopup).isNil());
 }
-bool startsGroup(const Value& b) { return rt::send(b, "lGroup").asLogical(); }
+bool startsGroup(const Value& b) {
+    return (rt::className(b) == "TBTNBMP" ? getData(b, BtnBmpData::lGroup) : getData(b, SButtonData::lGroup)).asLogical();
+}
+
+void setGroup(const Value& b, bool on) {
+    if (rt::className(b) == "TBTNBMP") setData(b, BtnBmpData::lGroup, flag(on));
+    else setData(b, SButtonData::lGroup, flag(on));
+}
 
 RECT rectIn(HWND h) {
     RECT r{};
@@ -360,7 +367,7 @@ Value groupChange(Frame& f, bool add) {
     int64_t pos = f.arg(1).asInt64();
     if (pos < 1 || pos > static_cast<int64_t>(buttons.size()) || startsGroup(buttons[static_cast<size_t>(pos - 1)]) == add)
         return Value();
-    rt::send(buttons[static_cast<size_t>(pos - 1)], "_lGroup", {flag(add)});
+    setGroup(buttons[static_cast<size_t>(pos - 1)], add);
     setData(s, SBarData::nGroups, num(getData(s, SBarData::nGroups).asInt64() + (add ? 1 : -1)));
     shiftFrom(s, static_cast<size_t>(pos - 1), add ? 1 : -1);
     return Value();
@@ -377,7 +384,7 @@ Value mDel(Frame& f) {
     auto at = static_cast<size_t>(pos - 1);
     Value gone = a->items[at];
     if (at + 1 < a->size() && !startsGroup(a->items[at + 1]))
-        rt::send(a->items[at + 1], "_lGroup", {flag(startsGroup(gone))});
+        setGroup(a->items[at + 1], startsGroup(gone));
     else if (startsGroup(gone))
         setData(s, SBarData::nGroups, num(std::max<int64_t>(0, getData(s, SBarData::nGroups).asInt64() - 1)));
     a->items.erase(a->items.begin() + static_cast<std::ptrdiff_t>(at));
@@ -501,10 +508,11 @@ std::string tf(const Value& v) { return v.asLogical() ? "T" : "F"; }
 // or file slot by whether the name is a file's), message, group, adjust, tool tip, pressed.
 std::vector<std::string> fieldsOf(const Value& b) {
     if (rt::className(b) == "TBTNBMP") {
-        auto d = [&](const char* n) { return rt::send(b, n); };
-        return {textOf(d("cResName1")), textOf(d("cResName2")), textOf(d("cBmpFile1")), textOf(d("cBmpFile2")),
-                textOf(d("cMsg")),      textOf(d("cAction")),   tf(d("lGroup")),         tf(d("lAdjust")),
-                textOf(d("cToolTip")),  tf(d("lPressed"))};
+        auto d = [&](BtnBmpData e) { return getData(b, e); };
+        return {textOf(d(BtnBmpData::cResName1)), textOf(d(BtnBmpData::cResName2)), textOf(d(BtnBmpData::cBmpFile1)),
+                textOf(d(BtnBmpData::cBmpFile2)), textOf(getData(b, WindowData::cMsg)), textOf(d(BtnBmpData::cAction)),
+                tf(d(BtnBmpData::lGroup)),        tf(d(BtnBmpData::lAdjust)),          textOf(getData(b, WindowData::cToolTip)),
+                tf(d(BtnBmpData::lPressed))};
     }
     std::string res[2], files[2];
     for (int i = 0; i < 2; ++i) {

@@ -71,11 +71,19 @@ std::vector<Value> fixed(const Value& v, size_t n) {
 
 // --- the image cache in the class data ---
 
+// The class's own class data, declared last and in this order (registerTSButton).
+enum CacheSlot : size_t { kCacheNames, kCacheHandles, kCacheCounts, kOwnClassData = 4 };
+
 struct Cache {
-    rt::ArrayData *names, *handles, *counts;
-    explicit Cache(const Value& s)
-        : names(rt::send(s, "aBitMaps").arr()), handles(rt::send(s, "aHandlers").arr()),
-          counts(rt::send(s, "aCounter").arr()) {}
+    rt::ArrayData *names = nullptr, *handles = nullptr, *counts = nullptr;
+    Cache() {
+        auto* c = const_cast<rt::ClassDef*>(rt::runtime().classes.find("TSButton"));
+        if (!c || c->classData.size() < kOwnClassData) return;
+        const size_t first = c->classData.size() - kOwnClassData;
+        names = c->classData[first + kCacheNames].arr();
+        handles = c->classData[first + kCacheHandles].arr();
+        counts = c->classData[first + kCacheCounts].arr();
+    }
     int find(const std::string& name) const {
         for (size_t i = 0; names && i < names->size(); ++i)
             if (names->items[i].isString() && names->items[i].str() == name) return static_cast<int>(i);
@@ -85,7 +93,7 @@ struct Cache {
 
 // The pair of a name: from the cache (counted once more), else loaded and entered.
 Value cachedImage(const Value& s, const std::string& name, bool fromFile) {
-    Cache cache(s);
+    Cache cache;
     if (!cache.names) return Value();
     if (int i = cache.find(name); i >= 0) {
         Value& n = cache.counts->items[static_cast<size_t>(i)];
@@ -108,8 +116,8 @@ Value cachedImage(const Value& s, const std::string& name, bool fromFile) {
     return pair;
 }
 
-void releaseImage(const Value& s, const std::string& name) {
-    Cache cache(s);
+void releaseImage(const std::string& name) {
+    Cache cache;
     int i = cache.names ? cache.find(name) : -1;
     if (i < 0) return;
     auto at = static_cast<size_t>(i);
@@ -182,7 +190,7 @@ Value mFreeBitmaps(Frame& f) {
     int64_t mask = rt::lib::intOr(f, 1, 31);
     for (int i = 0; i < 5; ++i) {
         if (!(mask & (int64_t{1} << i))) continue;
-        if (getData(s, kImages[i]).isArray()) releaseImage(s, getData(s, kNames[i]).isString() ? getData(s, kNames[i]).str() : "");
+        if (getData(s, kImages[i]).isArray()) releaseImage(getData(s, kNames[i]).isString() ? getData(s, kNames[i]).str() : "");
         setData(s, kImages[i], num(0));
         setData(s, kNames[i], Value::string(""));
     }
@@ -270,6 +278,12 @@ std::string accelOf(const std::string& caption) {
                : std::string();
 }
 
+// A bar's data: a TSBar's by slot; the library's other bar (TBar) answers by name.
+Value barData(const Value& bar, SBarData slot, const char* name) {
+    if (!bar.isObject()) return Value();
+    return rt::className(bar) == "TSBAR" ? getData(bar, slot) : sendIf(bar, rt::Selector(name));
+}
+
 struct Options {
     Value caption, colours, captPos, look, shape, adjust, text3D, menu;
     bool forBar = false, forNew = false;
@@ -280,8 +294,8 @@ void settle(const Value& s, const Value& parent, const Options& o) {
     bool barParent = parent.isObject() && (rt::className(parent) == "TSBAR" || rt::className(parent) == "TBAR");
     std::string lookText = o.look.isString() ? upperTrim(o.look) : (barParent ? "W97" : "BORDER");
     Look look = lookOf(lookText);
-    bool barOffice = barParent && parent.isObject() && rt::send(parent, "lOffice").asLogical();
-    bool barCrystal = barParent && parent.isObject() && o.forBar && rt::send(parent, "lCrystal").asLogical();
+    bool barOffice = barParent && barData(parent, SBarData::lOffice, "lOffice").asLogical();
+    bool barCrystal = barParent && o.forBar && barData(parent, SBarData::lCrystal, "lCrystal").asLogical();
     int shape = o.shape.isString() ? shapeOf(upperTrim(o.shape)) : barOffice ? Shape::Office : barCrystal ? Shape::Crystal : Shape::Rect;
     setData(s, SButtonData::nBorder, num(look.border));
     setData(s, SButtonData::nShape, num(shape));
@@ -488,11 +502,11 @@ Value mNewBar(Frame& f) {
     setFlag(s, SButtonData::lGroup, f.arg(21).asLogical());
     settle(s, bar, {f.arg(3), f.arg(15), f.arg(16), f.arg(12), f.arg(18), f.arg(14), f.arg(25), f.arg(20), true, false});
     std::vector<Value> size = fixed(f.arg(2), 2);
-    int64_t width = size[0].isNumber() ? size[0].asInt64() : rt::send(bar, "nBtnWidth").asInt64();
-    int64_t height = size[1].isNumber() ? size[1].asInt64() : rt::send(bar, "nBtnHeight").asInt64();
+    int64_t width = size[0].isNumber() ? size[0].asInt64() : barData(bar, SBarData::nBtnWidth, "nBtnWidth").asInt64();
+    int64_t height = size[1].isNumber() ? size[1].asInt64() : barData(bar, SBarData::nBtnHeight, "nBtnHeight").asInt64();
     int64_t top = kGetBtnTop(bar, {f.arg(21), f.arg(22)}).asInt64();
     int64_t left = kGetBtnLeft(bar, {f.arg(21), f.arg(22)}).asInt64();
-    if (rt::send(bar, "l3D").asLogical()) top += 5, width -= 2;
+    if (barData(bar, SBarData::l3D, "l3D").asLogical()) top += 5, width -= 2;
     setRectData(s, top, left, top + height - 1, left + width - 1);
     setData(s, WindowData::nStyle, num(WS_CHILD | WS_VISIBLE));
     sel::Register(s, {num(CS_HREDRAW | CS_VREDRAW)});
@@ -694,6 +708,7 @@ void registerTSButton() {
     using namespace sbutton;
     rt::ClassBuilder b("TSButton", {"TControl"});
     b.dataList<SButtonData>();
+    // The image cache (kCacheNames, kCacheHandles, kCacheCounts), then lRegistered: kOwnClassData.
     b.classData("aBitMaps", "Array", Value::array()).classData("aHandlers", "Array", Value::array());
     b.classData("aCounter", "Array", Value::array()).classData("lRegistered", "Logical");
     b.method("New", mNew).method("NewGroup", mNewGroup).method("ReDefine", mReDefine).method("NewBar", mNewBar).method("Default", mDefault);

@@ -186,7 +186,7 @@ void tick(const Value& s) {
     Value timer = getData(s, STSayData::oBlink);
     if (isOn(s, STSayData::lPainted)) {
         repaintBehind(s);
-        setData(s, STSayData::nBlinkTot, num(getData(s, STSayData::nBlinkTot).asInt64() + rt::send(timer, "nInterval").asInt64()));
+        setData(s, STSayData::nBlinkTot, num(getData(s, STSayData::nBlinkTot).asInt64() + getData(timer, TimerData::nInterval).asInt64()));
     }
     Value max = getData(s, STSayData::nMaxBlink);
     bool over = max.deref().isBlock() ? !rt::runtime().evalBlock(max, {s}).asLogical()
@@ -211,7 +211,7 @@ Value mSetBlink(Frame& f) {
     }
     setData(s, STSayData::aBlink, Value());
     Value timer = getData(s, STSayData::oBlink);
-    if (timer.isObject() && rt::send(timer, "nInterval").asInt64() != interval.asInt64()) endTimer(s), timer = Value();
+    if (timer.isObject() && getData(timer, TimerData::nInterval).asInt64() != interval.asInt64()) endTimer(s), timer = Value();
     if (!timer.isObject()) {   // made anew: an ended timer is no longer run by TIMEREVENT
         Value self = s;
         Value block = rt::nativeBlock([self](Frame&) {
