@@ -694,7 +694,7 @@ Value mDestroy(Frame& f) {
     kFreeBitmaps(s, {num(31)});
     if (getData(s, WindowData::cCaption).isString() && getData(s, WindowData::cCaption).str().empty())
         setData(s, WindowData::oFont, Value());
-    if (isOn(s, SButtonData::lAnimated)) stopAnimation();
+    if (isOn(s, SButtonData::lAnimated) && isAnimating(windowOf(s))) stopAnimation();
     return sel::Destroy.sendSuper(s, f.methodClass, {});
 }
 

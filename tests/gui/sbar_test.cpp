@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "grid/colourmath.h"
-#include "grid/tsbar.h"
+#include "grid/inirecord.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "tests/gui/harness.h"
