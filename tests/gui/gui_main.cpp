@@ -1,6 +1,7 @@
 // The GUI test program: the run-time and the window library, then the tests.
 #include <gtest/gtest.h>
 
+#include "grid/gridlibrary.h"
 #include "runtime/runtime.h"
 #include "source/wincore.h"
 
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     rt::runtime();
     win::registerWindowLibrary();
+    win::registerGridLibrary();
     return RUN_ALL_TESTS();
 }

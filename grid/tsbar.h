@@ -1,0 +1,29 @@
+// TSBar's files: docking, layout, painting and saving (tsbar.cpp), floating in a tool window
+// (tsbar_float.cpp).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "grid/gridlibrary.h"
+#include "grid/ownerdrawndata.h"
+#include "source/classes/prelude.h"
+
+namespace win::sbar {
+
+enum Mode { Top = 1, Left, Right, Bottom, Floating };
+
+inline int64_t modeOf(const Value& bar) { return getData(bar, SBarData::nMode).asInt64(); }
+inline bool is3D(const Value& bar) { return getData(bar, SBarData::l3D).asLogical(); }
+// The bar's buttons in bar order (its control list).
+std::vector<Value> buttonsOf(const Value& bar);
+// The parent's slot for a side is free.
+bool sideFree(const Value& bar, int64_t mode);
+// Docks the bar at a side (GoTop, GoLeft, GoRight, GoDown).
+void dockAt(const Value& bar, int64_t mode);
+// Lays the buttons out again for the bar's mode.
+void layOut(const Value& bar);
+
+void addFloatMethods(rt::ClassBuilder& b);
+
+}  // namespace win::sbar

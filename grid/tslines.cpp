@@ -1,0 +1,277 @@
+// TSLines: an etched or 3D line or box, with an optional caption set into its top line like a
+// group frame, drawn by DRAWBOXES.
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "grid/colourmath.h"
+#include "grid/gridlibrary.h"
+#include "grid/ownerdrawndata.h"
+#include "runtime/library.h"
+#include "source/classes/picturecontrol.h"
+#include "source/classes/prelude.h"
+#include "source/classes/winstate.h"
+#include "source/function/gdiargs.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
+
+namespace win {
+
+namespace {
+
+using namespace args;
+
+const rt::Selector kDefault("Default"), kRefresh("Refresh");
+constexpr const char* kTypes[] = {"WBOX", "GBOX", "BBOX", "HLINE", "VLINE"};
+
+// The type word (a prefix matches) of {"HORZ LINE", "HLINE", "VERT LINE", "VLINE", "WHITE BOX",
+// "WBOX", "GRAY BOX", "GBOX", "BLACK BOX", "BBOX"}, paired to its short name; "HLINE" else.
+std::string typeOf(const Value& v) {
+    static const char* const kWords[] = {"HORZ LINE", "HLINE", "VERT LINE", "VLINE", "WHITE BOX", "WBOX", "GRAY BOX", "GBOX", "BLACK BOX", "BBOX"};
+    static const char* const kShort[] = {"HLINE", "VLINE", "WBOX", "GBOX", "BBOX"};
+    std::string word = v.isString() ? v.str() : "";
+    for (char& c : word) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (word.empty()) return "HLINE";
+    for (int i = 0; i < 10; ++i)
+        if (std::string_view(kWords[i]).starts_with(word)) return kShort[i / 2];
+    return "HLINE";
+}
+
+int drawingType(const Value& s) {
+    std::string t = getData(s, SLinesData::cType).isString() ? getData(s, SLinesData::cType).str() : "";
+    for (int i = 0; i < 5; ++i)
+        if (t == kTypes[i]) return i + 1 + (i >= 3 || getData(s, SLinesData::lRounded).asLogical() ? 3 : 0);
+    return 0;
+}
+
+// New(nTop, nLeft, nWidth, nHeight, cType, oWnd, nClrLite, nClrDark, nClrText, lPixel, lUpdate,
+//     lRounded, cLabel, oFont, nAlign, lDesign)
+Value mNew(Frame& f) {
+    const Value& s = f.self();
+    Value owner = f.arg(6).isObject() ? f.arg(6) : winState().defaultWindow;
+    const bool design = f.arg(16).asLogical(), pixel = rt::lib::boolOr(f, 10, true);
+    std::string type = typeOf(f.arg(5));
+    setData(s, WindowData::oWnd, owner);
+    setData(s, SLinesData::cType, Value::string(type));
+    setData(s, SLinesData::nClrLite, rt::lib::valueOr(f, 7, num(GetSysColor(COLOR_BTNHIGHLIGHT))));
+    setData(s, SLinesData::nClrDark, rt::lib::valueOr(f, 8, num(GetSysColor(COLOR_BTNSHADOW))));
+    setData(s, SLinesData::nTextClr, rt::lib::valueOr(f, 9, num(GetSysColor(COLOR_BTNTEXT))));
+    setData(s, ControlData::lUpdate, flag(rt::lib::boolOr(f, 11, true)));
+    setData(s, SLinesData::lRounded, flag(f.arg(12).asLogical()));
+    setData(s, SLinesData::cLabel, f.arg(13).isString() ? f.arg(13) : Value::string(""));
+    setData(s, WindowData::oFont, f.arg(14));
+    setData(s, SLinesData::nSAlign, rt::lib::valueOr(f, 15, num(0)));
+    setData(s, WindowData::lDesign, flag(design));
+    int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64();
+    if (!pixel) top *= 14, left *= 7;
+    Value width = f.arg(3), height = f.arg(4);
+    RECT client{};
+    GetClientRect(windowOf(owner), &client);
+    int64_t w = 100, h = 100;
+    if (type == "HLINE") {
+        h = design ? 11 : 2;
+        w = width.isNumber() ? width.asInt64() : client.right - left;
+    } else if (type == "VLINE") {
+        w = design ? 11 : 2;
+        h = height.isNumber() ? height.asInt64() : width.isNumber() ? width.asInt64() : client.bottom - top;
+    } else {
+        if (width.isNumber()) w = width.asInt64();
+        if (height.isNumber()) h = height.asInt64();
+    }
+    setData(s, SLinesData::aRect, Value::array({f.arg(1), f.arg(2), num(f.arg(1).asInt64() + h), num(f.arg(2).asInt64() + w)}));
+    setRectData(s, top, left, top + h - 1, left + w - 1);
+    setData(s, WindowData::nStyle, num(WS_CHILD | WS_VISIBLE | (design ? WS_TABSTOP : 0)));
+    setData(s, WindowData::nId, sel::GetNewId(s));
+    sel::Register(s, {num(CS_HREDRAW | CS_VREDRAW)});
+    if (windowOf(owner)) {
+        sel::Create(s, {Value::string("STATIC")});
+        SetWindowLongPtrW(windowOf(s), GWL_EXSTYLE, GetWindowLongPtrW(windowOf(s), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+        kDefault(s);
+    } else if (owner.isObject()) {
+        sel::DefControl(owner, {s});
+    }
+    if (design) sel::ShowDots(s);
+    return s;
+}
+
+// ReDefine(cType, nId, oWnd, nClrLite, nClrDark, nClrText, lUpdate, lRounded, cLabel, oFont, nAlign)
+Value mReDefine(Frame& f) {
+    const Value& s = f.self();
+    Value owner = f.arg(3).isObject() ? f.arg(3) : winState().defaultWindow;
+    setData(s, SLinesData::cType, Value::string(typeOf(f.arg(1))));
+    setData(s, SLinesData::nClrLite, rt::lib::valueOr(f, 4, num(GetSysColor(COLOR_BTNHIGHLIGHT))));
+    setData(s, SLinesData::nClrDark, rt::lib::valueOr(f, 5, num(GetSysColor(COLOR_BTNSHADOW))));
+    setData(s, SLinesData::nTextClr, rt::lib::valueOr(f, 6, num(GetSysColor(COLOR_BTNSHADOW))));
+    setData(s, ControlData::lUpdate, flag(f.arg(7).asLogical()));
+    setData(s, SLinesData::lRounded, flag(f.arg(8).asLogical()));
+    setData(s, SLinesData::cLabel, f.arg(9).isString() ? f.arg(9) : Value::string(""));
+    setData(s, WindowData::oFont, f.arg(10));
+    setData(s, SLinesData::nSAlign, rt::lib::valueOr(f, 11, num(0)));
+    sel::Redefine(s, {f.arg(2), owner});
+    return s;
+}
+
+// Default(): a null brush; inside a dialog, a plain transparent child.
+Value mDefault(Frame& f) {
+    const Value& s = f.self();
+    setData(s, WindowData::oBrush, rt::send(rt::runtime().call("TBRUSH"), "New", {Value::string("NULL")}));
+    HWND h = windowOf(s);
+    if (h && rt::className(getData(s, WindowData::oWnd)) == "TDIALOG") {
+        SetWindowLongPtrW(h, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+        SetWindowLongPtrW(h, GWL_EXSTYLE, GetWindowLongPtrW(h, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+    }
+    return Value();
+}
+
+Value mInitiate(Frame& f) {
+    Value r = sel::Initiate.sendSuper(f.self(), f.methodClass, allArgs(f));
+    kDefault(f.self());
+    return r;
+}
+
+Value mPaint(Frame& f) {
+    const Value& s = f.self();
+    int type = drawingType(s);
+    Value dc = getData(s, WindowData::hDC);
+    if (!type || !dc.asInt64()) return Value();
+    Value label = getData(s, SLinesData::cLabel);
+    bool captioned = label.isString() && !label.str().empty();
+    Value font = getData(s, WindowData::oFont);
+    Value hFont = captioned ? (font.isObject() ? sel::hFont(font) : num(0)) : Value();
+    rt::runtime().call("DRAWBOXES", {dc, getData(s, WindowData::hWnd), num(type), label, hFont, getData(s, SLinesData::nSAlign),
+                                     getData(s, SLinesData::nClrLite), getData(s, SLinesData::nClrDark), getData(s, SLinesData::nTextClr)});
+    return Value();
+}
+
+Value mDisplay(Frame& f) {
+    setData(f.self(), SLinesData::lRepaint, flag(true));
+    return displayInBrackets(f.self());
+}
+
+Value mRefresh(Frame& f) {
+    HWND h = windowOf(f.self());
+    ShowWindow(h, SW_HIDE);
+    ShowWindow(h, SW_SHOW);
+    return kRefresh.sendSuper(f.self(), f.methodClass, {});
+}
+
+Value mHandleEvent(Frame& f) {
+    const Value& s = f.self();
+    if (getData(s, WindowData::lDesign).asLogical() && f.arg(1).asInt64() == WM_NCHITTEST)
+        return num(DefWindowProcW(windowOf(s), WM_NCHITTEST, static_cast<WPARAM>(f.arg(2).asInt64()), static_cast<LPARAM>(f.arg(3).asInt64())));
+    return sel::HandleEvent.sendSuper(s, f.methodClass, allArgs(f));
+}
+
+Value mCToChar(Frame& f) {
+    const Value cls[] = {Value::string("STATIC")};
+    return sel::cToChar.sendSuper(f.self(), f.methodClass, cls);
+}
+
+void frame(HDC dc, const RECT& r, bool round) {
+    if (round) RoundRect(dc, r.left, r.top, r.right, r.bottom, 5, 5);
+    else Rectangle(dc, r.left, r.top, r.right, r.bottom);
+}
+
+// DRAWBOXES(hDC, hWnd, nType, cCaption, hFont, nAlign, nClrLight, nClrDark, nClrText)
+Value fnDrawBoxes(Frame& f) {
+    HWND h = toHwnd(f.arg(2));
+    std::optional<gdi::WindowContext> own;
+    HDC dc = dcArg(f, 1) ? dcArg(f, 1) : own.emplace(h).get();
+    const int type = intArg(f, 3);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF light = colourOr(f, 7, colour::shifted(face, 48)), dark = colourOr(f, 8, colour::shifted(face, -48));
+    const COLORREF textColour = colourOr(f, 9, GetSysColor(COLOR_BTNTEXT));
+    gdi::Pen darkPen(CreatePen(PS_SOLID, 1, dark)), lightPen(CreatePen(PS_SOLID, 1, light)), blackPen(CreatePen(PS_SOLID, 1, 0));
+    gdi::Selection pen(dc, type == 1 || type == 4 ? darkPen.get() : lightPen.get()), brush(dc, GetStockObject(HOLLOW_BRUSH));
+    RECT r{};
+    GetClientRect(h, &r);
+    if (type == 2 || type == 4 || type == 5) --r.right, --r.bottom;
+    const std::string caption = f.arg(4).isString() ? f.arg(4).str() : "";
+    gdi::Selection font(dc, toHandle<HFONT>(f.arg(5)));   // 0: the context's own font
+    if (!caption.empty()) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        const int64_t align = f.arg(6).asInt64();
+        int x = align == 1 ? (r.left + r.right - size.cx) / 2 : align == 2 ? r.right - 9 - size.cx : r.left + 9;
+        RECT text{x, r.top, x + size.cx, r.top + size.cy};
+        r.top += size.cy / 2;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, textColour);
+        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_LEFT | DT_TOP);
+        ExcludeClipRect(dc, text.left, text.top, text.right, text.bottom);
+    }
+    // The upper-left half of the rectangle: where the second frame of the 3D boxes shows.
+    auto upperLeft = [&] {
+        POINT corners[] = {{r.left, r.top}, {r.right + 1, r.top}, {r.left, r.bottom + 1}};
+        gdi::Object<HRGN> half(CreatePolygonRgn(corners, 3, ALTERNATE));
+        ExtSelectClipRgn(dc, half, RGN_AND);
+    };
+    const bool round = type >= 4 && type <= 6;
+    switch (type) {
+        case 1:
+        case 4:
+            frame(dc, r, round);
+            upperLeft();
+            pen.select(lightPen);
+            frame(dc, r, round);
+            break;
+        case 2:
+        case 5: {
+            RECT moved = r;
+            OffsetRect(&moved, 1, 1);
+            frame(dc, moved, round);
+            pen.select(darkPen);
+            frame(dc, r, round);
+            break;
+        }
+        case 3:
+        case 6:
+            frame(dc, r, round);
+            upperLeft();
+            pen.select(darkPen);
+            frame(dc, r, round);
+            break;
+        case 7:
+        case 8: {   // a dark line along the top (left) edge, a light one beside it
+            const bool across = type == 7;
+            const POINT to{across ? r.right + 1 : r.left, across ? r.top : r.bottom + 1};
+            for (int i = 0; i < 2; ++i) {
+                pen.select(i ? lightPen.get() : darkPen.get());
+                MoveToEx(dc, r.left + (across ? 0 : i), r.top + (across ? i : 0), nullptr);
+                LineTo(dc, to.x + (across ? 0 : i), to.y + (across ? i : 0));
+            }
+            break;
+        }
+        case 9:
+        case 10:
+            pen.select(blackPen);
+            frame(dc, r, type == 10);
+            break;
+        case 11:
+        case 12:
+            pen.select(darkPen);
+            frame(dc, r, type == 11);
+            break;
+        default: break;
+    }
+    SelectClipRgn(dc, nullptr);
+    return Value();
+}
+
+}  // namespace
+
+void registerTSLines() {
+    rt::ClassBuilder b("TSLines", {"TControl"});
+    b.dataList<SLinesData>();
+    b.classData("lRegistered", "Logical");
+    b.method("New", mNew).method("ReDefine", mReDefine).method("Default", mDefault).method("Initiate", mInitiate);
+    b.method("Paint", mPaint).method("Display", mDisplay).method("Refresh", mRefresh).method("HandleEvent", mHandleEvent);
+    b.method("cToChar", mCToChar);
+    b.build();
+    static constexpr rt::NamedFunction kFunctions[] = {{"DRAWBOXES", fnDrawBoxes}};
+    rt::defineLibrary(kFunctions);
+}
+
+}  // namespace win
