@@ -92,5 +92,10 @@ void registerTImage();                  // classes/timage.cpp
 void registerTIcon();                   // classes/ticon.cpp
 void registerTBtnBmp();                 // classes/tbtnbmp.cpp (+ _paint)
 void registerStoredPictureFunctions();  // function/storedpictures.cpp: MSGBAR2007, LXBITMAP, ATREEBMPS, ...
+void registerTGet();                    // classes/tget.cpp (+ _keys, _spin): TGet, TClipGet, LXGETNEW, SETGETCOLORFOCUS
+void registerTListBox();                // classes/tlistbox.cpp
+void registerTComboBox();               // classes/tcombobox.cpp (+ _search)
+void registerTMultiGet();               // classes/tmultiget.cpp
+void registerMemoEdit();                // function/memoedit.cpp: MEMOEDIT
 
 }  // namespace win

@@ -94,6 +94,11 @@ void registerWindowLibrary() {
         registerTIcon,
         registerTBtnBmp,
         registerStoredPictureFunctions,
+        registerTGet,
+        registerTListBox,
+        registerTComboBox,
+        registerTMultiGet,
+        registerMemoEdit,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
