@@ -69,6 +69,11 @@ Value argumentError(Frame& f) {
     return rt::raiseSubst(e);
 }
 
+void takeFont(const Value& s, const Value& given, const Value& owner) {
+    Value font = given.isObject() ? given : getData(owner, WindowData::oFont);
+    if (given.isObject() || windowOf(s)) sel::SetFont(s, {font});
+}
+
 std::string three(int64_t n) {
     char b[24];
     std::snprintf(b, sizeof b, "%3lld", static_cast<long long>(n));

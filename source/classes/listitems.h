@@ -26,6 +26,9 @@ Value& itemsOf(const Value& s, ListBoxData d);
 Value& itemsOf(const Value& s, ComboBoxData d);
 // The argument error of a constructor or setter given a value of the wrong kind, naming the class.
 Value argumentError(Frame& f);
+// The control's font: a given one is shared (SetFont counts the control in); without one the
+// owner's is taken once the window exists.
+void takeFont(const Value& s, const Value& given, const Value& owner);
 // A number right-aligned in three characters (the source lines of cGenPrg).
 std::string three(int64_t n);
 // A key character as a code page 1252 byte (-1 when it has none).

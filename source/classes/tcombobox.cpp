@@ -87,7 +87,7 @@ void setCommon(const Value& s, const Common& c) {
     // edit window of its own (attachEditPart).
     setData(s, ComboBoxData::oGet, Value());
     if (!(style & CBS_DROPDOWN)) return;
-    Value g = rt::newObject(rt::runtime().classes.find("TGET"));
+    Value g = rt::runtime().call("TGET");
     std::vector<Value> args(24);
     args[0] = num(kEditPartId);
     args[1] = getData(s, ControlData::bSetGet);
@@ -126,7 +126,6 @@ Value mNew(Frame& f) {
     setData(s, WindowData::oWnd, parent);
     setCommon(s, {f.arg(3), f.arg(4), f.arg(8), f.arg(9), f.arg(10), f.arg(11), f.arg(12), f.arg(15), f.arg(16), f.arg(17),
                   f.arg(20), f.arg(21), f.arg(22), f.arg(23)});
-    setData(s, WindowData::oFont, f.arg(14).isObject() ? f.arg(14) : getData(parent, WindowData::oFont));
     bool design = f.arg(18).asLogical();
     setData(s, ControlData::lDrag, flag(design));
     if (design) setData(s, WindowData::nStyle, num(getData(s, WindowData::nStyle).asInt64() | WS_CLIPSIBLINGS));
@@ -135,8 +134,8 @@ Value mNew(Frame& f) {
     setRectData(s, top, left, top + rt::lib::intOr(f, 6, 60) - 1, left + rt::lib::intOr(f, 5, 40) - 1);
     setData(s, WindowData::nId, sel::GetNewId(s));
     createOrDefer(s, parent);
+    listitems::takeFont(s, f.arg(14), parent);
     if (hwnd(s)) {
-        if (getData(s, WindowData::oFont).isObject()) sel::SetFont(s, {getData(s, WindowData::oFont)});
         attachEditPart(s);
         sel::Default(s);
     }

@@ -236,12 +236,13 @@ Value mNew(Frame& f) {
     setData(s, GetData::cCueText, f.arg(33));
     setData(s, ControlData::lDrag, flag(design));
 
+    // A font made here is the field's own; a given one is shared (SetFont counts the field in).
     Value font = f.arg(11);
     if (!font.isObject()) {
         Value args[] = {Value::string("Arial"), num(0), num(-14), flag(false), flag(true)};
         font = sel::New(rt::runtime().call("TFONT"), args);
+        setData(s, WindowData::oFont, font);
     }
-    setData(s, WindowData::oFont, font);
     std::string caption = captionOf(evalBlock(setGet, {}), pictureOf(s));
     setData(s, WindowData::cCaption, Value::string(caption));
     int64_t height = rt::lib::intOr(f, 6, 12);
@@ -277,8 +278,8 @@ Value mNew(Frame& f) {
     sel::SetFocus(g);
     sel::KillFocus(g);
     createOrDefer(s, parent);
+    sel::SetFont(s, {font});
     if (windowOf(s)) {
-        sel::SetFont(s, {font});
         if (getData(s, GetData::lPassword).asLogical()) SendMessageW(windowOf(s), EM_SETPASSWORDCHAR, '*', 0);
         sel::CreateButton(s);
     }
@@ -367,7 +368,7 @@ Value mCreateButton(Frame& f) {
     RECT r{};
     GetClientRect(windowOf(s), &r);
     int64_t side = r.bottom - 2;
-    Value button = sel::New(rt::runtime().call("TDLGITEM"));
+    Value button = rt::runtime().call("TDLGITEM");
     setData(button, WindowData::oWnd, s);
     setRectData(button, 1, r.right - side - 1, side, r.right - 2);
     setData(button, WindowData::cCaption, Value::string("..."));

@@ -92,7 +92,6 @@ Value mNew(Frame& f) {
     setData(s, WindowData::bValid, f.arg(9));
     setColours(s, f.arg(10), f.arg(11));
     setData(s, WindowData::bLDblClick, f.arg(14));
-    setData(s, WindowData::oFont, f.arg(15).isObject() ? f.arg(15) : getData(parent, WindowData::oFont));
     setData(s, WindowData::cMsg, f.arg(16));
     setData(s, ControlData::lUpdate, flag(f.arg(17).asLogical()));
     setData(s, WindowData::bWhen, f.arg(18));
@@ -109,8 +108,8 @@ Value mNew(Frame& f) {
     setData(s, WindowData::nStyle, num(style));
     setData(s, WindowData::nId, sel::GetNewId(s));
     createOrDefer(s, parent);
+    listitems::takeFont(s, f.arg(15), parent);
     if (hwnd(s)) {
-        if (getData(s, WindowData::oFont).isObject()) sel::SetFont(s, {getData(s, WindowData::oFont)});
         sel::Default(s);
     }
     return s;

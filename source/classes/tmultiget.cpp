@@ -5,6 +5,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
@@ -14,6 +16,7 @@
 #include "source/classes/winstate.h"
 #include "source/function/clipboard.h"
 #include "source/handles.h"
+#include "source/kit/dialog.h"
 #include "source/wincore.h"
 #include "source/winapi/wintext.h"
 
@@ -69,7 +72,6 @@ Value mNew(Frame& f) {
     Value v = evalBlock(f.arg(3), {});
     std::string caption = rightTrimmed(v.isString() ? v.str() : std::string());
     setData(s, WindowData::cCaption, Value::string(caption));
-    setData(s, WindowData::oFont, f.arg(7));
     setData(s, WindowData::nClrText, num(rt::lib::intOr(f, 9, GetSysColor(COLOR_WINDOWTEXT))));
     setData(s, WindowData::nClrPane, num(rt::lib::intOr(f, 10, GetSysColor(COLOR_WINDOW))));
     setData(s, WindowData::oCursor, f.arg(11));
@@ -96,9 +98,8 @@ Value mNew(Frame& f) {
     setData(s, WindowData::nStyle, num(style));
     setData(s, WindowData::nId, sel::GetNewId(s));
     createOrDefer(s, parent);
+    listitems::takeFont(s, f.arg(7), parent);
     if (hwnd(s)) {
-        Value font = f.arg(7).isObject() ? f.arg(7) : getData(parent, WindowData::oFont);
-        if (font.isObject()) sel::SetFont(s, {font});
         send(s, EM_LIMITTEXT, 0, 0);
     }
     return s;
@@ -221,11 +222,15 @@ Value mSetSel(Frame& f) {
 Value mSelectAll(Frame& f) { return send(f.self(), EM_SETSEL, 0, -1), Value(); }
 Value mHideSel(Frame& f) { return send(f.self(), EM_SETSEL, static_cast<WPARAM>(-1), 0), Value(); }
 
+void goToLine(const Value& s, int64_t line) {
+    LRESULT at = send(s, EM_LINEINDEX, static_cast<WPARAM>(line));
+    if (at >= 0) send(s, EM_SETSEL, static_cast<WPARAM>(at), at);
+    send(s, EM_SCROLLCARET);
+}
+
 // GoTo(nLine): the caret at the start of that 0-based line.
 Value mGoTo(Frame& f) {
-    LRESULT at = send(f.self(), EM_LINEINDEX, static_cast<WPARAM>(f.arg(1).asInt64()));
-    if (at >= 0) send(f.self(), EM_SETSEL, static_cast<WPARAM>(at), at);
-    send(f.self(), EM_SCROLLCARET);
+    goToLine(f.self(), f.arg(1).asInt64());
     return Value();
 }
 
@@ -347,6 +352,33 @@ Value mDelLine(Frame& f) {
 
 Value mFind(Frame& f) { return callIfDefined("DLGFINDTEXT", {Value(), f.self()}); }
 
+// DlgGoLine(): asks for a line number (counted from 1, as GetRow) and puts the caret there.
+Value mDlgGoLine(Frame& f) {
+    namespace kit = win::kit;
+    const Value& s = f.self();
+    auto line = std::make_shared<Value>(mGetRow(f));
+    kit::Dialog d = kit::Dialog::inMemory("Go To", 192, 80);
+    d.add("STATIC", "Line:", 0, {12, 16, 40, 14}, 10);
+    std::vector<Value> args(33);
+    args[0] = num(14);
+    args[1] = num(60);
+    args[2] = rt::nativeBlock([line](Frame& b) {
+        if (b.count() > 0) *line = b.arg(1);
+        return *line;
+    });
+    args[3] = d.object();
+    args[4] = num(60);
+    args[5] = num(16);
+    args[6] = Value::string("99999");
+    args[13] = flag(true);   // pixels
+    args[31] = Value::string("nLine");
+    d.adopt(sel::New(rt::runtime().call("TGET"), args));
+    d.add("BUTTON", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, {30, 48, 60, 20}, IDOK).onAction([&] { d.end(1); });
+    d.add("BUTTON", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, {102, 48, 60, 20}, IDCANCEL).cancel().onAction([&] { d.end(2); });
+    if (d.runModal() == 1) goToLine(s, std::max<int64_t>(line->asInt64(), 1) - 1);
+    return Value();
+}
+
 // --- events ---
 
 // KeyChar(nKey, nFlags)
@@ -458,7 +490,7 @@ void registerTMultiGet() {
     b.method("GoTo", mGoTo).method("GoBottom", mGoBottom).method("LimitText", mLimitText).method("Replace", mReplace);
     b.method("Append", mAppend).method("SaveToFile", mSaveToFile).method("Refresh", mRefresh).method("UnDo", mUnDo);
     b.method("Copy", mCopy).method("Cut", mCut).method("Del", mDel).method("Paste", mPaste).method("DelLine", mDelLine);
-    b.method("Find", mFind).method("KeyChar", mKeyChar).method("KeyDown", mKeyDown).method("HandleEvent", mHandleEvent);
+    b.method("Find", mFind).method("DlgGoLine", mDlgGoLine).method("KeyChar", mKeyChar).method("KeyDown", mKeyDown).method("HandleEvent", mHandleEvent);
     b.method("LostFocus", mLostFocus).method("Move", mMove).method("AdjClient", mAdjClient);
     b.method("Destroy", mDestroy).method("Display", mDisplay).method("EraseBkGnd", mEraseBkGnd);
     b.method("Default", nothing);
