@@ -1,6 +1,7 @@
 // The list box's and combo box's shared item handling.
 #include "source/classes/listitems.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "runtime/lib/codepage.h"
@@ -72,6 +73,51 @@ Value argumentError(Frame& f) {
 void takeFont(const Value& s, const Value& given, const Value& owner) {
     Value font = given.isObject() ? given : getData(owner, WindowData::oFont);
     if (given.isObject() || windowOf(s)) sel::SetFont(s, {font});
+}
+
+Value createAs(Frame& f, const char* windowClass) {
+    Value args[] = {Value::string(windowClass)};
+    return sel::Create.sendSuper(f.self(), f.methodClass, args);
+}
+
+Value recordAs(Frame& f, const char* windowClass) {
+    Value args[] = {Value::string(windowClass)};
+    return sel::cToChar.sendSuper(f.self(), f.methodClass, args);
+}
+
+Value listProperties() {
+    std::vector<Value> props;
+    for (const char* p : {"aItems", "cTitle", "cVarName", "l3D", "nClrText", "nClrPane", "nAlign", "nTop", "nLeft", "nWidth",
+                          "nHeight", "oFont", "Cargo"})
+        props.push_back(Value::string(p));
+    return Value::array(props);
+}
+
+namespace {
+
+void selectionOf(HWND h, int64_t& a, int64_t& b) {
+    DWORD x = 0, y = 0;
+    SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&x), reinterpret_cast<LPARAM>(&y));
+    a = x;
+    b = y;
+}
+
+}  // namespace
+
+Value selectedText(HWND h) {
+    int64_t a = 0, b = 0;
+    selectionOf(h, a, b);
+    std::string t = windowText(h);
+    b = std::min<int64_t>(b, static_cast<int64_t>(t.size()));
+    return Value::string(a < b ? t.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)) : std::string());
+}
+
+Value selectionInto(Frame& f, HWND h) {
+    int64_t a = 0, b = 0;
+    selectionOf(h, a, b);
+    if (rt::Cell* c = f.count() >= 1 ? f.slots[0].cell() : nullptr) c->value = Value::integer(a);
+    if (rt::Cell* c = f.count() >= 2 ? f.slots[1].cell() : nullptr) c->value = Value::integer(b);
+    return Value();
 }
 
 std::string three(int64_t n) {

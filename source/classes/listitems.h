@@ -29,6 +29,15 @@ Value argumentError(Frame& f);
 // The control's font: a given one is shared (SetFont counts the control in); without one the
 // owner's is taken once the window exists.
 void takeFont(const Value& s, const Value& given, const Value& owner);
+// Create and cToChar of a control over a system window class: the base's, with that class.
+Value createAs(Frame& f, const char* windowClass);
+Value recordAs(Frame& f, const char* windowClass);
+// The class data aProperties of the list and combo boxes.
+Value listProperties();
+// The selected text of an edit window, and its 0-based bounds into GetSelPos's two by-reference
+// arguments.
+Value selectedText(HWND h);
+Value selectionInto(Frame& f, HWND h);
 // A number right-aligned in three characters (the source lines of cGenPrg).
 std::string three(int64_t n);
 // A key character as a code page 1252 byte (-1 when it has none).

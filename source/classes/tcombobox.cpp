@@ -166,10 +166,7 @@ Value mInitiate(Frame& f) {
 
 Value mRegister(Frame&) { return flag(true); }
 
-Value mCreate(Frame& f) {
-    Value args[] = {Value::string("COMBOBOX")};
-    return sel::Create.sendSuper(f.self(), f.methodClass, args);
-}
+Value mCreate(Frame& f) { return createAs(f, "COMBOBOX"); }
 
 // Default(): the items into the window and the value's item chosen (nil: the first item).
 Value mDefault(Frame& f) {
@@ -436,21 +433,14 @@ Value mEnd(Frame& f) {
 
 Value mRefresh(Frame& f) { return sel::Default(f.self()); }
 
-Value mCToChar(Frame& f) {
-    Value args[] = {Value::string("COMBOBOX")};
-    return sel::cToChar.sendSuper(f.self(), f.methodClass, args);
-}
+Value mCToChar(Frame& f) { return recordAs(f, "COMBOBOX"); }
 
 }  // namespace
 
 void registerTComboBox() {
     rt::ClassBuilder b("TComboBox", {"TControl"});
     b.dataList<ComboBoxData>();
-    std::vector<Value> props;
-    for (const char* p : {"aItems", "cTitle", "cVarName", "l3D", "nClrText", "nClrPane", "nAlign", "nTop", "nLeft", "nWidth",
-                          "nHeight", "oFont", "Cargo"})
-        props.push_back(Value::string(p));
-    b.classData("aProperties", "Array", Value::array(props));
+    b.classData("aProperties", "Array", listProperties());
     b.method("New", mNew).method("ReDefine", mReDefine).method("Initiate", mInitiate).method("Register", mRegister);
     b.method("Create", mCreate).method("Default", mDefault).method("Set", mSet).method("Select", mSelect);
     b.method("Change", mChange).method("VarGet", mVarGet).method("LostFocus", mLostFocus).method("GotFocus", mGotFocus);

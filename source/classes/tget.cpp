@@ -390,10 +390,7 @@ Value mCreateButton(Frame& f) {
 Value mRegister(Frame&) { return flag(true); }
 
 // Create(cClass = "EDIT")
-Value mCreate(Frame& f) {
-    Value args[] = {f.arg(1).isString() ? f.arg(1) : Value::string("EDIT")};
-    return sel::Create.sendSuper(f.self(), f.methodClass, args);
-}
+Value mCreate(Frame& f) { return listitems::createAs(f, f.arg(1).isString() ? f.arg(1).str().c_str() : "EDIT"); }
 
 // GotFocus(hPrev): edit mode from the variable, the text shown, the caret where it was.
 Value mGotFocus(Frame& f) {
@@ -573,23 +570,10 @@ Value mSelectAll(Frame& f) { return setSel(f.self(), 0, -1); }
 Value mHideSel(Frame& f) { return setSel(f.self(), -1, 0); }
 
 // GetSel(): the selected text, or "".
-Value mGetSel(Frame& f) {
-    const Value& s = f.self();
-    int64_t a = 0, b = 0;
-    selection(s, a, b);
-    std::string t = text(s);
-    if (b > static_cast<int64_t>(t.size())) b = static_cast<int64_t>(t.size());
-    return Value::string(a < b ? t.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)) : std::string());
-}
+Value mGetSel(Frame& f) { return listitems::selectedText(windowOf(f.self())); }
 
 // GetSelPos(@nStart, @nEnd): the 0-based selection.
-Value mGetSelPos(Frame& f) {
-    int64_t a = 0, b = 0;
-    selection(f.self(), a, b);
-    if (rt::Cell* c = f.count() >= 1 ? f.slots[0].cell() : nullptr) c->value = num(a);
-    if (rt::Cell* c = f.count() >= 2 ? f.slots[1].cell() : nullptr) c->value = num(b);
-    return Value();
-}
+Value mGetSelPos(Frame& f) { return listitems::selectionInto(f, windowOf(f.self())); }
 
 Value mGoHome(Frame& f) {
     const Value& s = f.self();
@@ -659,10 +643,7 @@ Value mDestroy(Frame& f) {
     return sel::Destroy.sendSuper(f.self(), f.methodClass, allArgs(f));
 }
 
-Value mCToChar(Frame& f) {
-    Value args[] = {Value::string("EDIT")};
-    return sel::cToChar.sendSuper(f.self(), f.methodClass, args);
-}
+Value mCToChar(Frame& f) { return listitems::recordAs(f, "EDIT"); }
 
 // cGenPrg(): the field as one line of source.
 Value mCGenPrg(Frame& f) {

@@ -146,10 +146,7 @@ Value mInitiate(Frame& f) {
 
 Value mRegister(Frame&) { return flag(true); }
 
-Value mCreate(Frame& f) {
-    Value args[] = {Value::string("LISTBOX")};
-    return sel::Create.sendSuper(f.self(), f.methodClass, args);
-}
+Value mCreate(Frame& f) { return createAs(f, "LISTBOX"); }
 
 // Names of the files matching a mask, lower-cased.
 std::vector<std::string> matchingFiles(const std::string& mask) {
@@ -271,13 +268,19 @@ Value mInsert(Frame& f) {
     return Value();
 }
 
+// Removes item `at` (1-based) from both lists; false when there is none.
+bool removeAt(const Value& s, int64_t at) {
+    if (at < 1 || at > count(s)) return false;
+    SendMessageW(hwnd(s), LB_DELETESTRING, static_cast<WPARAM>(at - 1), 0);
+    items(s)->items.erase(items(s)->items.begin() + (at - 1));
+    return true;
+}
+
 // Modify(cText, nAt = current)
 Value mModify(Frame& f) {
     const Value& s = f.self();
     int64_t at = positionOr(f, 2, current(s));
-    if (at < 1 || at > count(s)) return Value();
-    SendMessageW(hwnd(s), LB_DELETESTRING, static_cast<WPARAM>(at - 1), 0);
-    items(s)->items.erase(items(s)->items.begin() + (at - 1));
+    if (!removeAt(s, at)) return Value();
     insertAt(s, at - 1, itemText(f.arg(1)));
     selectNative(s, at);
     return Value();
@@ -287,9 +290,7 @@ Value mModify(Frame& f) {
 Value mDel(Frame& f) {
     const Value& s = f.self();
     int64_t at = positionOr(f, 1, current(s));
-    if (at < 1 || at > count(s)) return Value();
-    SendMessageW(hwnd(s), LB_DELETESTRING, static_cast<WPARAM>(at - 1), 0);
-    items(s)->items.erase(items(s)->items.begin() + (at - 1));
+    if (!removeAt(s, at)) return Value();
     if (count(s) > 0) selectNative(s, std::min(at, count(s)));
     return Value();
 }
@@ -392,10 +393,7 @@ Value mDestroy(Frame& f) {
     return sel::Destroy.sendSuper(s, f.methodClass, allArgs(f));
 }
 
-Value mCToChar(Frame& f) {
-    Value args[] = {Value::string("LISTBOX")};
-    return sel::cToChar.sendSuper(f.self(), f.methodClass, args);
-}
+Value mCToChar(Frame& f) { return recordAs(f, "LISTBOX"); }
 
 // cGenPrg(): the list box as source.
 Value mCGenPrg(Frame& f) {
@@ -414,11 +412,7 @@ Value mCGenPrg(Frame& f) {
 void registerTListBox() {
     rt::ClassBuilder b("TListBox", {"TControl"});
     b.dataList<ListBoxData>();
-    std::vector<Value> props;
-    for (const char* p : {"aItems", "cTitle", "cVarName", "l3D", "nClrText", "nClrPane", "nAlign", "nTop", "nLeft", "nWidth",
-                          "nHeight", "oFont", "Cargo"})
-        props.push_back(Value::string(p));
-    b.classData("aProperties", "Array", Value::array(props));
+    b.classData("aProperties", "Array", listProperties());
     b.method("New", mNew).method("ReDefine", mReDefine).method("Initiate", mInitiate).method("Register", mRegister);
     b.method("Create", mCreate).method("Default", mDefault).method("Change", mChange).method("Select", mSelect);
     b.method("Set", mSet).method("GoTop", mGoTop).method("GoBottom", mGoBottom).method("Reset", mReset);

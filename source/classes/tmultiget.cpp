@@ -142,15 +142,9 @@ Value mInitiate(Frame& f) {
 
 Value mRegister(Frame&) { return flag(true); }
 
-Value mCreate(Frame& f) {
-    Value args[] = {Value::string("EDIT")};
-    return sel::Create.sendSuper(f.self(), f.methodClass, args);
-}
+Value mCreate(Frame& f) { return listitems::createAs(f, "EDIT"); }
 
-Value mCToChar(Frame& f) {
-    Value args[] = {Value::string("EDIT")};
-    return sel::cToChar.sendSuper(f.self(), f.methodClass, args);
-}
+Value mCToChar(Frame& f) { return listitems::recordAs(f, "EDIT"); }
 
 // --- text ---
 
@@ -196,21 +190,8 @@ Value mGetCol(Frame& f) {
     return num(b - send(f.self(), EM_LINEINDEX, static_cast<WPARAM>(line)) + 1);
 }
 
-Value mGetSel(Frame& f) {
-    int64_t a = 0, b = 0;
-    selection(f.self(), a, b);
-    std::string t = text(f.self());
-    b = std::min<int64_t>(b, static_cast<int64_t>(t.size()));
-    return Value::string(a < b ? t.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)) : std::string());
-}
-
-Value mGetSelPos(Frame& f) {
-    int64_t a = 0, b = 0;
-    selection(f.self(), a, b);
-    if (rt::Cell* c = f.count() >= 1 ? f.slots[0].cell() : nullptr) c->value = num(a);
-    if (rt::Cell* c = f.count() >= 2 ? f.slots[1].cell() : nullptr) c->value = num(b);
-    return Value();
-}
+Value mGetSel(Frame& f) { return listitems::selectedText(hwnd(f.self())); }
+Value mGetSelPos(Frame& f) { return listitems::selectionInto(f, hwnd(f.self())); }
 
 Value mSetSel(Frame& f) {
     int64_t a = rt::lib::intOr(f, 1, 1), b = rt::lib::intOr(f, 2, a);

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -143,17 +142,6 @@ TEST(MemoEditor, ARichTextOpensReadOnlyAndComesBackUnchangedAndHelpCallsTheHelpT
     EXPECT_TRUE(readOnly);
     EXPECT_EQ(cell->value.str(), "{\\rtf1 hola}");
     EXPECT_EQ(helpCalls, 1);
-}
-
-// The entries of a fresh tracker report.
-std::string trackerReport() {
-    DeleteFileA("checkres.txt");
-    rt::runtime().call("CHECKRES");
-    std::ifstream in("checkres.txt", std::ios::binary);
-    std::string line, report;
-    while (std::getline(in, line))
-        if (line.find(",") != std::string::npos) report += line + "\n";
-    return report;
 }
 
 size_t liveWindows() {
