@@ -217,7 +217,8 @@ Value mChange(Frame& f) {
     LRESULT sel = SendMessageW(hwnd(s), CB_GETCURSEL, 0, 0);
     int64_t n = sel == CB_ERR ? 0 : static_cast<int64_t>(sel) + 1;
     Value v = value(s);
-    bool empty = v.isNil() || (v.isString() && v.str().find_first_not_of(' ') == std::string::npos);
+    bool empty = v.isNil() || (v.isNumber() && v.asDouble() == 0) ||
+                 (v.isString() && v.str().find_first_not_of(' ') == std::string::npos);
     if (n == at(s) && !empty) return Value();
     setData(s, ComboBoxData::nAt, num(n));
     if (n >= 1 && n <= count(s)) {

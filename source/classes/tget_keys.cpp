@@ -49,7 +49,7 @@ void shapeCaret(const Value& s) {
 void typeText(const Value& s, const std::string& chars) {
     int64_t a = 0, b = 0;
     if (hasSelection(s, a, b)) deleteRange(s, a, b);
-    else sel::assign_Pos(getObject(s), {getData(s, GetData::nPos)});
+    else if (cursor(s) != getData(s, GetData::nPos).asInt64()) sel::assign_Pos(getObject(s), {getData(s, GetData::nPos)});
     typeInto(s, chars);
     editUpdate(s);
 }
