@@ -199,7 +199,7 @@ std::string trackerReport() {
     std::ifstream in("checkres.txt", std::ios::binary);
     std::string line, report;
     while (std::getline(in, line))
-        if (line.find(",") != std::string::npos) report += line + "\n";
+        if (line.find(",") != std::string::npos) report += line.substr(line.find(": ") + 2) + "\n";   // without the time
     return report;
 }
 
