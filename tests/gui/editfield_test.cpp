@@ -240,6 +240,29 @@ TEST(EditField, TheSpinnerStepsTheMonthAndTheDecimalUnderTheCaretWithinTheBound)
     EXPECT_DOUBLE_EQ(n->asDouble(), 1.51);
 }
 
+TEST(EditField, AnEmptyFieldWithACueTextShowsNothingUntilItHasTheFocus) {
+    Value dlg = editDialog();
+    redefineGet(dlg, 101, variable(std::make_shared<Value>(Value::string("abc   "))));
+    Value cued = redefineGet(dlg, 102, variable(std::make_shared<Value>(Value::string("      "))));
+    win::setData(cued, "cCueText", Value::string("Nombre"));
+    std::string unfocused = "?", focused = "?";
+    HWND hDlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return focusIsOn(hDlg, 101); })
+        .then([&] {
+            unfocused = textOf(GetDlgItem(hDlg, 102));
+            SetFocus(GetDlgItem(hDlg, 102));
+        })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(hDlg, 102); })
+        .then([&] {
+            focused = textOf(GetDlgItem(hDlg, 102));
+            endDialog(dlg);
+        });
+    runModal(dlg, script);
+    EXPECT_EQ(unfocused, "");
+    EXPECT_EQ(focused, "      ");
+}
+
 TEST(EditField, AWrongArgumentIsAnArgumentErrorNamingTheClass) {
     rt::testing::ErrorCapture capture;
     Value get = rt::runtime().call("TGET");
