@@ -263,6 +263,30 @@ TEST(EditField, AnEmptyFieldWithACueTextShowsNothingUntilItHasTheFocus) {
     EXPECT_EQ(focused, "      ");
 }
 
+TEST(EditField, AScreenshotShowsTheValuesAndTheActionButtonInsideItsField) {
+    DateFormat dayFirst("dd-mm-yyyy");
+    Value dlg = editDialog();
+    Value field = redefineGet(dlg, 101, variable(std::make_shared<Value>(Value::string("Hola      "))));
+    win::setData(field, "bAction", rt::nativeBlock([](rt::Frame&) { return Value(); }));
+    redefineGet(dlg, 102, variable(std::make_shared<Value>(date(2024, 1, 31))));
+    int colours = 0;
+    bool inside = false;
+    HWND hDlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return focusIsOn(hDlg, 101); })
+        .then([&] {
+            RECT f{}, b{};
+            GetWindowRect(GetDlgItem(hDlg, 101), &f);
+            GetWindowRect(win::windowOf(win::getData(field, "oBtn")), &b);
+            inside = b.left > f.left && b.right <= f.right && b.top >= f.top && b.bottom <= f.bottom;
+            colours = saveScreenshot(hDlg, "editfields.bmp");
+            endDialog(dlg);
+        });
+    runModal(dlg, script);
+    EXPECT_TRUE(inside);
+    EXPECT_GT(colours, 3);
+}
+
 TEST(EditField, AWrongArgumentIsAnArgumentErrorNamingTheClass) {
     rt::testing::ErrorCapture capture;
     Value get = rt::runtime().call("TGET");
