@@ -19,6 +19,7 @@
 #include "source/classes/twindow.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/wincore.h"
 #include "source/winapi/wintext.h"
 
@@ -625,7 +626,43 @@ Value mMove(Frame& f) {
     return r;
 }
 
-Value mDisplay(Frame&) { return Value(); }
+// A colour datum: a number, or a block answering one; negative or missing falls back.
+COLORREF colourOf(const Value& s, GetData d, WindowData fallback) {
+    Value v = getData(s, d);
+    if (v.deref().isBlock()) v = evalBlock(v, {});
+    if (!v.isNumber() || v.asInt64() < 0) v = getData(s, fallback);
+    return static_cast<COLORREF>(v.asInt64());
+}
+
+// Display(): an enabled field paints natively; a disabled one draws its text in the disabled
+// colours (the system's grey on the window colour with lDisColors).
+Value mDisplay(Frame& f) {
+    const Value& s = f.self();
+    HWND h = windowOf(s);
+    if (!h || IsWindowEnabled(h)) return Value();
+    bool system = classFlag("LDISCOLORS").asLogical();
+    COLORREF ink = system ? GetSysColor(COLOR_GRAYTEXT) : colourOf(s, GetData::nClrTextDis, WindowData::nClrText);
+    COLORREF paper = system ? GetSysColor(COLOR_WINDOW) : colourOf(s, GetData::nClrPaneDis, WindowData::nClrPane);
+    gdi::PaintContext dc(h);
+    RECT r{};
+    GetClientRect(h, &r);
+    gdi::Brush brush(CreateSolidBrush(paper));
+    FillRect(dc, &r, brush.get());
+    gdi::Selection font(dc, reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ink);
+    std::wstring t = wideFromAnsi(text(s));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &extent);
+    LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
+    int spin = isOn(s, GetData::lSpinner) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    int x = 2;
+    if (style & ES_CENTER) x = (r.right - 3 - spin - extent.cx) / 2;
+    else if (style & ES_RIGHT) x = r.right - 7 - spin - (getData(s, GetData::bAction).isBlock() ? r.bottom : 0) - extent.cx;
+    ExtTextOutW(dc, x, 1, ETO_CLIPPED, &r, t.c_str(), static_cast<UINT>(t.size()), nullptr);
+    evalIfBlock(s, WindowData::bPainted, {handleValue(dc.get()), Value(), s});
+    return num(1);
+}
 Value mEraseBkGnd(Frame&) { return num(1); }
 
 // GetDlgCode(nKey): every key comes to the field.

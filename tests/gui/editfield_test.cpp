@@ -13,6 +13,7 @@
 #include "runtime/settings.h"
 #include "source/classes/objdata.h"
 #include "source/function/clipboard.h"
+#include "source/winapi/gdi.h"
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"
@@ -271,6 +272,7 @@ TEST(EditField, AScreenshotShowsTheValuesAndTheActionButtonInsideItsField) {
     redefineGet(dlg, 102, variable(std::make_shared<Value>(date(2024, 1, 31))));
     int colours = 0;
     bool inside = false;
+    COLORREF disabledPaper = CLR_INVALID;
     HWND hDlg = nullptr;
     GuiScript script;
     script.waitUntil([&] { return focusIsOn(hDlg, 101); })
@@ -280,11 +282,22 @@ TEST(EditField, AScreenshotShowsTheValuesAndTheActionButtonInsideItsField) {
             GetWindowRect(win::windowOf(win::getData(field, "oBtn")), &b);
             inside = b.left > f.left && b.right <= f.right && b.top >= f.top && b.bottom <= f.bottom;
             colours = saveScreenshot(hDlg, "editfields.bmp");
+            // A disabled field paints in the system's grey text on the window colour.
+            HWND off = GetDlgItem(hDlg, 102);
+            EnableWindow(off, FALSE);
+            UpdateWindow(off);
+            RECT r{};
+            GetClientRect(off, &r);
+            POINT corner{r.right - 3, r.bottom / 2};
+            ClientToScreen(off, &corner);
+            win::gdi::WindowContext screen(nullptr);
+            disabledPaper = GetPixel(screen, corner.x, corner.y);
             endDialog(dlg);
         });
     runModal(dlg, script);
     EXPECT_TRUE(inside);
     EXPECT_GT(colours, 3);
+    EXPECT_EQ(disabledPaper, GetSysColor(COLOR_WINDOW));
 }
 
 TEST(EditField, AWrongArgumentIsAnArgumentErrorNamingTheClass) {
