@@ -196,6 +196,14 @@ void setCommonData(const Value& s, const Value& setGet, const Value& picture, co
     setData(s, ControlData::nDlgCode, num(DLGC_WANTALLKEYS));
 }
 
+// Text and background colours (the system's by default), the disabled ones the same.
+void setColours(const Value& s, const Value& text, const Value& pane) {
+    setData(s, WindowData::nClrText, num(text.isNumber() ? text.asInt64() : GetSysColor(COLOR_WINDOWTEXT)));
+    setData(s, WindowData::nClrPane, num(pane.isNumber() ? pane.asInt64() : GetSysColor(COLOR_WINDOW)));
+    setData(s, GetData::nClrTextDis, getData(s, WindowData::nClrText));
+    setData(s, GetData::nClrPaneDis, getData(s, WindowData::nClrPane));
+}
+
 // Keeps the bounds and turns Page Up/Down and the field's arrows into steps.
 void startSpinner(const Value& s, const Value& up, const Value& down, const Value& lo, const Value& hi) {
     if (!isOn(s, GetData::lReadOnly)) sel::Spinner(s, {up, down, lo, hi});
@@ -216,10 +224,7 @@ Value mNew(Frame& f) {
     bool readOnly = f.arg(21).asLogical(), noBorder = f.arg(23).asLogical();
     setData(s, WindowData::oWnd, parent);
     setCommonData(s, setGet, f.arg(7), f.arg(32));
-    setData(s, WindowData::nClrText, num(rt::lib::intOr(f, 9, GetSysColor(COLOR_WINDOWTEXT))));
-    setData(s, WindowData::nClrPane, num(rt::lib::intOr(f, 10, GetSysColor(COLOR_WINDOW))));
-    setData(s, GetData::nClrTextDis, getData(s, WindowData::nClrText));
-    setData(s, GetData::nClrPaneDis, getData(s, WindowData::nClrPane));
+    setColours(s, f.arg(9), f.arg(10));
     setData(s, WindowData::bValid, f.arg(8));
     setData(s, WindowData::oCursor, f.arg(13));
     setData(s, WindowData::cMsg, f.arg(15));
@@ -301,10 +306,7 @@ Value mReDefine(Frame& f) {
     setCommonData(s, setGet, f.arg(5), f.arg(23));
     setData(s, WindowData::nHelpId, f.arg(4));
     setData(s, WindowData::bValid, f.arg(6));
-    setData(s, WindowData::nClrText, num(rt::lib::intOr(f, 7, GetSysColor(COLOR_WINDOWTEXT))));
-    setData(s, WindowData::nClrPane, num(rt::lib::intOr(f, 8, GetSysColor(COLOR_WINDOW))));
-    setData(s, GetData::nClrTextDis, getData(s, WindowData::nClrText));
-    setData(s, GetData::nClrPaneDis, getData(s, WindowData::nClrPane));
+    setColours(s, f.arg(7), f.arg(8));
     setData(s, WindowData::oFont, f.arg(9));
     setData(s, WindowData::oCursor, f.arg(10));
     setData(s, WindowData::cMsg, f.arg(11));
