@@ -102,5 +102,10 @@ void registerMessageBarFunctions();     // function/msgbarfuncs.cpp: TIMEFROMSTA
 void registerTMsgBar();                 // classes/tmsgbar.cpp (+ _paint)
 void registerTMsgItem();                // classes/tmsgitem.cpp
 void registerTBar();                    // classes/tbar.cpp (+ _dock, _paint, _save)
+void registerTGet();                    // classes/tget.cpp (+ _keys, _spin): TGet, TClipGet, LXGETNEW, SETGETCOLORFOCUS
+void registerTListBox();                // classes/tlistbox.cpp
+void registerTComboBox();               // classes/tcombobox.cpp (+ _search)
+void registerTMultiGet();               // classes/tmultiget.cpp
+void registerMemoEdit();                // function/memoedit.cpp: MEMOEDIT
 
 }  // namespace win

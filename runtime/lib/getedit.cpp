@@ -116,6 +116,12 @@ public:
             return;
         }
         if (g_.flag("Clear")) {
+            // A character the first position refuses leaves the value as it was.
+            char probe = c;
+            if (!getmask::accepts(m, m.first(), c, probe)) {
+                g_.setFlag("Rejected", true);
+                return;
+            }
             noClear();
             buf = getmask::blankBuffer(m);
             p = m.first();

@@ -195,5 +195,30 @@ RT_DATA_LIST(MsgItemData, "TMsgItem", 0, TMSGITEM_DATA)
     X(nGroups, zero) X(nMode, zero) X(nBtnWidth, numeric) X(nBtnHeight, numeric) X(l3D, logicalFalse) \
     X(l2007, logicalFalse)
 RT_DATA_LIST(BarData, "TBar", rt::dataEnd<ControlData>, TBAR_DATA)
+// TGet (after TControl's data): the edit field and its get object (a TClipGet).
+#define TGET_DATA(X) \
+    X(oGet, any) X(oBtn, any) X(bAction, any) X(bMin, any) X(bMax, any) X(nPos, numeric) X(lReadOnly, logicalFalse) \
+    X(lPassword, logicalFalse) X(cError, any) X(cBmpName, any) X(hHeap, zero) X(cPicture, any) X(bPostKey, any) \
+    X(lSpinner, logicalFalse) X(nOldClrPane, any) X(nClrTextDis, any) X(nClrPaneDis, any) X(nBmpWidth, zero) \
+    X(lAdjustBtn, logicalFalse) X(lBtnTransparent, logicalFalse) X(cCueText, any) X(nTxtStyle, numeric)
+RT_DATA_LIST(GetData, "TGet", rt::dataEnd<ControlData>, TGET_DATA)
+
+// TListBox (after TControl's data)
+#define TLISTBOX_DATA(X) \
+    X(aItems, array) X(aBitmaps, array) X(lOwnerDraw, logicalFalse) X(nBmpHeight, zero) X(nBmpWidth, zero) \
+    X(cFileSpec, any) X(bDrawItem, any)
+RT_DATA_LIST(ListBoxData, "TListBox", rt::dataEnd<ControlData>, TLISTBOX_DATA)
+
+// TComboBox (after TControl's data)
+#define TCOMBOBOX_DATA(X) \
+    X(aItems, array) X(aBitmaps, array) X(lOwnerDraw, logicalFalse) X(nBmpHeight, zero) X(nBmpWidth, zero) \
+    X(nAt, zero) X(bDrawItem, any) X(bCloseUp, any) X(cError, any) X(oGet, any) X(cSearchKey, any) \
+    X(lIncSearch, logicalTrue) X(lCaseSensitive, logicalFalse)
+RT_DATA_LIST(ComboBoxData, "TComboBox", rt::dataEnd<ControlData>, TCOMBOBOX_DATA)
+
+// TMultiGet (after TControl's data)
+#define TMULTIGET_DATA(X) \
+    X(lReadOnly, logicalFalse) X(nPos, zero) X(hHeap, zero)
+RT_DATA_LIST(MultiGetData, "TMultiGet", rt::dataEnd<ControlData>, TMULTIGET_DATA)
 
 }  // namespace win

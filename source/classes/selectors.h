@@ -147,7 +147,54 @@
     X(Refresh, "Refresh") \
     X(Enable, "Enable") \
     X(Disable, "Disable") \
-    X(SetPrompt, "SetPrompt")
+    X(SetPrompt, "SetPrompt") \
+    X(assign_Buffer, "_Buffer") \
+    X(assign_cText, "_cText") \
+    X(assign_Picture, "_Picture") \
+    X(assign_Pos, "_Pos") \
+    X(Assign, "Assign") \
+    X(BackSpace, "BackSpace") \
+    X(BadDate, "BadDate") \
+    X(Buffer, "Buffer") \
+    X(Changed, "Changed") \
+    X(CreateButton, "CreateButton") \
+    X(cText, "cText") \
+    X(DecPos, "DecPos") \
+    X(Default, "Default") \
+    X(Delete, "Delete") \
+    X(DispText, "DispText") \
+    X(EditUpdate, "EditUpdate") \
+    X(GetDelSel, "GetDelSel") \
+    X(HasFocus, "HasFocus") \
+    X(Home, "Home") \
+    X(Insert, "Insert") \
+    X(Left, "Left") \
+    X(Move, "Move") \
+    X(Original, "Original") \
+    X(Overstrike, "Overstrike") \
+    X(Pos, "Pos") \
+    X(Refresh, "Refresh") \
+    X(Rejected, "Rejected") \
+    X(Reset, "Reset") \
+    X(Right, "Right") \
+    X(ScrollDate, "ScrollDate") \
+    X(ScrollNumber, "ScrollNumber") \
+    X(Select, "Select") \
+    X(Set, "Set") \
+    X(SetFocus, "SetFocus") \
+    X(SetItems, "SetItems") \
+    X(Spinner, "Spinner") \
+    X(StepDown, "--") \
+    X(StepUp, "++") \
+    X(ToDecPos, "ToDecPos") \
+    X(Type, "Type") \
+    X(TypeOut, "TypeOut") \
+    X(UnTransform, "UnTransform") \
+    X(UpdateBuffer, "UpdateBuffer") \
+    X(VarGet, "VarGet") \
+    X(VarPut, "VarPut") \
+    X(WordLeft, "WordLeft") \
+    X(WordRight, "WordRight")
 
 namespace win::sel {
 

@@ -104,6 +104,11 @@ void registerWindowLibrary() {
         registerTMsgBar,
         registerTMsgItem,
         registerTBar,
+        registerTGet,
+        registerTListBox,
+        registerTComboBox,
+        registerTMultiGet,
+        registerMemoEdit,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

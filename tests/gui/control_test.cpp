@@ -116,17 +116,6 @@ TEST(Control, WindowsDialogsAndAlertsLeaveNoGdiOrUserObjects) {
     EXPECT_LE(GetGuiResources(me, GR_USEROBJECTS), user + 2);
 }
 
-// The entries of a fresh tracker report (other tests of the process may have left some).
-std::string trackerReport() {
-    DeleteFileA("checkres.txt");
-    rt::runtime().call("CHECKRES");
-    std::ifstream in("checkres.txt", std::ios::binary);
-    std::string line, report;
-    while (std::getline(in, line))
-        if (line.find(",") != std::string::npos) report += line + "\n";
-    return report;
-}
-
 TEST(Control, AfterScreensComeAndGoTheTrackerListsNothingNew) {
     std::string before = trackerReport();
     {

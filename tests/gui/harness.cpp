@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "source/winapi/gdi.h"
@@ -190,6 +191,16 @@ std::string messageBoxText(HWND box) {
     for (int i = 0; HWND s = findChild(box, L"Static", i); ++i)
         if (!(GetWindowLongPtrW(s, GWL_STYLE) & SS_ICON) && !textOf(s).empty()) return textOf(s);
     return std::string();
+}
+
+std::string trackerReport() {
+    DeleteFileA("checkres.txt");
+    rt::runtime().call("CHECKRES");
+    std::ifstream in("checkres.txt", std::ios::binary);
+    std::string line, report;
+    while (std::getline(in, line))
+        if (line.find(",") != std::string::npos) report += line.substr(line.find(": ") + 2) + "\n";   // without the time
+    return report;
 }
 
 }  // namespace guitest

@@ -64,4 +64,8 @@ rt::Value newTestControl();
 // treats as a button (its Cancel shortcut).
 rt::Value newTestButton();
 
+// The entries of a fresh resource tracker report without their times (other tests of the
+// process may have left some): compare one taken before with one taken after.
+std::string trackerReport();
+
 }  // namespace guitest

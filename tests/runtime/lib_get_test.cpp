@@ -166,6 +166,7 @@ TEST_F(GetTest, NumberEdits) {
         {"default picture from the value", num(42), "", {"O:7"}, "7         ", 2, num(7)},
         {"no decimals: the point is refused", num(42), "", {"O:."}, "        42", 1, num(42), false, true},
         {"letters are refused", num(42), "999", {"RIGHT", "O:x"}, " 42", 2, num(42), false, true},
+        {"a refused first key keeps the number", Value::number(12.5, 2), "999.99", {"O:x"}, " 12.50", 1, Value::number(12.5, 2), false, true},
         {"thousands separators", Value::number(1234.5, 2), "9,999.99", {}, "1,234.50", 1, Value::number(1234.5, 2)},
         {"separator only between digits", Value::number(12.5, 2), "9,999.99", {}, "   12.50", 1, Value::number(12.5, 2)},
         {"@E swaps point and comma", Value::number(1234.5, 2), "@E 9,999.99", {"O:,7"}, "1.234,70", 8, Value::number(1234.7, 2)},

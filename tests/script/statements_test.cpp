@@ -123,6 +123,33 @@ TEST(StatementsWithLibrary, WindowStatementsCallTheWindowClasses) {
     EXPECT_EQ(pp.processLine("n := CLR_HRED + VK_F1", 5), "n := 255 + 112");
 }
 
+// The edit controls' statements pass owner and size in the constructors' own argument orders.
+TEST(StatementsWithLibrary, EditControlStatementsFollowTheConstructorsOrders) {
+    Preprocessor pp = scriptPreprocessor();
+    pp.setLibraryHeaderPrefix([] { return std::string(); });
+    pp.processText("#include \"lumtrax.ch\"\n");
+    const std::string var = "{|u| If( PCount() == 0, c, c := u )}";
+    struct Case {
+        const char* line;
+        std::string starts;
+    };
+    const Case cases[] = {
+        {"REDEFINE GET oG VAR c ID 101 OF oDlg PICTURE \"@!\"", "oG := TGet():ReDefine( 101, " + var + ", oDlg, NIL, \"@!\""},
+        {"@ 1, 2 GET oG VAR c OF oWnd SIZE 40, 12 PICTURE \"@!\"", "oG := TGet():New( 1, 2, " + var + ", oWnd, 40, 12, \"@!\""},
+        {"REDEFINE GET oM VAR c MEMO ID 104 OF oDlg", "oM := TMultiGet():ReDefine( 104, " + var + ", oDlg, NIL"},
+        {"@ 1, 2 GET oM VAR c MEMO OF oWnd SIZE 40, 30", "oM := TMultiGet():New( 1, 2, " + var + ", oWnd, 40, 30"},
+        {"REDEFINE LISTBOX oL VAR c ID 201 OF oDlg ITEMS a", "oL := TListBox():ReDefine( 201, " + var + ", a, , oDlg"},
+        {"@ 1, 2 LISTBOX oL VAR c OF oWnd SIZE 40, 30 ITEMS a", "oL := TListBox():New( 1, 2, " + var + ", a, 40, 30, , oWnd"},
+        {"REDEFINE COMBOBOX oC VAR c ID 202 OF oDlg ITEMS a", "oC := TComboBox():ReDefine( 202, " + var + ", a, oDlg, NIL"},
+        {"@ 1, 2 COMBOBOX oC VAR c OF oWnd SIZE 40, 60 ITEMS a", "oC := TComboBox():New( 1, 2, " + var + ", a, 40, 60, oWnd, NIL"},
+    };
+    int line = 1;
+    for (const Case& c : cases) {
+        std::string out = pp.processLine(c.line, line++);
+        EXPECT_EQ(out.substr(0, c.starts.size()), c.starts) << c.line;
+    }
+}
+
 // Source text: comments, continued lines, conditional sections, line numbers kept.
 TEST(Texts, CommentsContinuationsAndLineNumbers) {
     Preprocessor pp = scriptPreprocessor();

@@ -1,0 +1,134 @@
+// The list box's and combo box's shared item handling.
+#include "source/classes/listitems.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "runtime/lib/codepage.h"
+#include "runtime/ops.h"
+#include "runtime/runtime.h"
+#include "source/winapi/wintext.h"
+
+namespace win::listitems {
+
+namespace {
+
+std::string trimmed(const std::string& t) {
+    size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return std::string();
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+}  // namespace
+
+std::string itemText(const Value& item) {
+    const Value& v = item.deref();
+    if (v.isNil()) return std::string();
+    if (v.isString()) return v.str();
+    return rt::valueText(v);
+}
+
+int64_t findItem(const rt::ArrayData* items, const std::string& text) {
+    if (!items) return 0;
+    std::string wanted = trimmed(text);
+    for (size_t i = 0; i < items->size(); ++i)
+        if (rt::codepage::ansiEqualNoCase(trimmed(itemText(items->items[i])), wanted)) return static_cast<int64_t>(i) + 1;
+    return 0;
+}
+
+void addAll(HWND h, UINT addMessage, const rt::ArrayData* items) {
+    if (!h || !items) return;
+    SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+    for (const Value& item : items->items)
+        SendMessageW(h, addMessage, 0, reinterpret_cast<LPARAM>(wideFromAnsi(itemText(item)).c_str()));
+    SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+std::string nativeItem(HWND h, UINT lenMessage, UINT textMessage, int64_t index) {
+    LRESULT n = SendMessageW(h, lenMessage, static_cast<WPARAM>(index), 0);
+    if (n < 0) return std::string();
+    std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+    SendMessageW(h, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(w.data()));
+    w.resize(static_cast<size_t>(n));
+    return ansiFromWide(w);
+}
+
+template <class E>
+Value& itemsOfData(const Value& s, E d) {
+    Value* cell = dataCell(s, d);
+    if (!cell->isArray()) *cell = Value::array();
+    return *cell;
+}
+
+Value& itemsOf(const Value& s, ListBoxData d) { return itemsOfData(s, d); }
+Value& itemsOf(const Value& s, ComboBoxData d) { return itemsOfData(s, d); }
+
+Value argumentError(Frame& f) {
+    rt::ErrorInfo e = rt::lib::callError(f, rt::eg::Arg, rt::lib::kNoClassicSubCode, "Argument error");
+    e.operation = rt::className(f.self()) + ":" + std::string(f.name);
+    return rt::raiseSubst(e);
+}
+
+void takeFont(const Value& s, const Value& given, const Value& owner) {
+    Value font = given.isObject() ? given : getData(owner, WindowData::oFont);
+    if (given.isObject() || windowOf(s)) sel::SetFont(s, {font});
+}
+
+Value createAs(Frame& f, const char* windowClass) {
+    Value args[] = {Value::string(windowClass)};
+    return sel::Create.sendSuper(f.self(), f.methodClass, args);
+}
+
+Value recordAs(Frame& f, const char* windowClass) {
+    Value args[] = {Value::string(windowClass)};
+    return sel::cToChar.sendSuper(f.self(), f.methodClass, args);
+}
+
+Value listProperties() {
+    std::vector<Value> props;
+    for (const char* p : {"aItems", "cTitle", "cVarName", "l3D", "nClrText", "nClrPane", "nAlign", "nTop", "nLeft", "nWidth",
+                          "nHeight", "oFont", "Cargo"})
+        props.push_back(Value::string(p));
+    return Value::array(props);
+}
+
+namespace {
+
+void selectionOf(HWND h, int64_t& a, int64_t& b) {
+    DWORD x = 0, y = 0;
+    SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&x), reinterpret_cast<LPARAM>(&y));
+    a = x;
+    b = y;
+}
+
+}  // namespace
+
+Value selectedText(HWND h) {
+    int64_t a = 0, b = 0;
+    selectionOf(h, a, b);
+    std::string t = windowText(h);
+    b = std::min<int64_t>(b, static_cast<int64_t>(t.size()));
+    return Value::string(a < b ? t.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)) : std::string());
+}
+
+Value selectionInto(Frame& f, HWND h) {
+    int64_t a = 0, b = 0;
+    selectionOf(h, a, b);
+    if (rt::Cell* c = f.count() >= 1 ? f.slots[0].cell() : nullptr) c->value = Value::integer(a);
+    if (rt::Cell* c = f.count() >= 2 ? f.slots[1].cell() : nullptr) c->value = Value::integer(b);
+    return Value();
+}
+
+std::string three(int64_t n) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%3lld", static_cast<long long>(n));
+    return b;
+}
+
+int64_t ansiKey(int64_t utf16) {
+    if (utf16 < 128) return utf16;
+    return rt::codepage::ansiByteOf(static_cast<char32_t>(utf16));
+}
+
+}  // namespace win::listitems

@@ -1,0 +1,184 @@
+// The multi-line field over a memo field, the memo editor, and every edit control of a dialog
+// opened and closed many times.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/classes/winstate.h"
+#include "tests/gui/editcontrols.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+using namespace guitest::edits;
+
+Value text(const char* s) { return Value::string(s); }
+Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+
+// TMultiGet():ReDefine(id, block, dialog, ..., lReadOnly at 12).
+Value redefineMulti(const Value& dlg, int id, const Value& block, bool readOnly = false) {
+    std::vector<Value> args(14);
+    args[0] = Value::integer(id);
+    args[1] = block;
+    args[2] = dlg;
+    args[11] = Value::logical(readOnly);
+    return rt::send(rt::runtime().call("TMULTIGET"), "ReDefine", std::span<const Value>(args));
+}
+
+void openNotes() {
+    call("DBUSEAREA", {Value::logical(true), Value(), text("NOTAS.DBF"), text("NOTAS"), Value::logical(false)});
+}
+
+TEST(MultiLine, AMemoFieldEditedInTheFieldIsInTheTableWhenReopened) {
+    DeleteFileA("NOTAS.DBF");
+    DeleteFileA("NOTAS.FPT");
+    Value field = Value::array({text("NOTA"), text("M"), Value::integer(10), Value::integer(0)});
+    call("DBCREATE", {text("NOTAS.DBF"), Value::array({field})});
+    openNotes();
+    call("DBAPPEND");
+    call("FIELDPUT", {Value::integer(1), text("uno\r\ndos\r\ntres")});
+    call("DBCOMMIT");
+    Value dlg = editDialog();
+    Value memo = redefineMulti(dlg, 104, call("FIELDBLOCK", {text("NOTA")}));
+    redefineGet(dlg, 101, variable(std::make_shared<Value>(text("      "))));
+    HWND hDlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (hDlg = findWindow(L"#32770", "Campos")) != nullptr; })
+        .then([&] {
+            SetFocus(GetDlgItem(hDlg, 104));
+            SendMessageW(GetDlgItem(hDlg, 104), EM_SETSEL, 0, 0);
+            typeText(GetDlgItem(hDlg, 104), L"X");
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(hDlg, 104)).rfind("Xuno", 0) == 0; })
+        .then([&] {
+            rt::send(memo, "DelLine", {Value::integer(2)});
+            SetFocus(GetDlgItem(hDlg, 101));
+        })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(hDlg, 101); })
+        .then([&] { endDialog(dlg); });
+    runModal(dlg, script);
+    call("DBCLOSEAREA");
+    openNotes();
+    EXPECT_EQ(call("FIELDGET", {Value::integer(1)}).str(), "Xuno\r\ntres");
+    call("DBCLOSEAREA");
+}
+
+TEST(MultiLine, AReadOnlyFieldIgnoresTypingAndPasting) {
+    Value dlg = editDialog();
+    auto memo = std::make_shared<Value>(text("fijo"));
+    Value m = redefineMulti(dlg, 104, variable(memo), true);
+    redefineGet(dlg, 101, variable(std::make_shared<Value>(text("      "))));
+    HWND hDlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (hDlg = findWindow(L"#32770", "Campos")) != nullptr; })
+        .then([&] {
+            SetFocus(GetDlgItem(hDlg, 104));
+            typeText(GetDlgItem(hDlg, 104), L"zz");
+            rt::send(m, "Paste", {text("pegado")});
+        })
+        .then([&] { endDialog(dlg); });
+    runModal(dlg, script);
+    EXPECT_EQ(memo->str(), "fijo");
+}
+
+// MEMOEDIT(@cText): "&Ok" answers true with the edit, "&Cancel" false with the text unchanged.
+bool memoEdit(rt::Cell* cell, int button, const wchar_t* typed) {
+    bool answer = false;
+    GuiScript script;
+    script.waitUntil([] { return findWindow(L"#32770", "MemoEdit") != nullptr; })
+        .then([&] {
+            HWND box = findWindow(L"#32770", "MemoEdit");
+            typeText(GetDlgItem(box, 100), typed);
+        })
+        .then([&] { clickButton(GetDlgItem(findWindow(L"#32770", "MemoEdit"), button)); });
+    script.run([&] { answer = rt::runtime().call("MEMOEDIT", {Value::byRef(cell)}).asLogical(); });
+    return answer;
+}
+
+TEST(MemoEditor, OkGivesTheEditAndCancelLeavesTheText) {
+    auto* cell = new rt::Cell(text("nota"));
+    Value keep = Value::byRef(cell);
+    EXPECT_TRUE(memoEdit(cell, 1, L"Mi "));
+    EXPECT_EQ(cell->value.str(), "Mi nota");
+    EXPECT_FALSE(memoEdit(cell, 2, L"otra "));
+    EXPECT_EQ(cell->value.str(), "Mi nota");
+}
+
+int helpCalls = 0;
+Value recordHelp(rt::Frame&) {
+    ++helpCalls;
+    return Value();
+}
+// A text is rich when it holds "\\rtf" (the rich editor's test, bound here by name).
+Value richWhenMarked(rt::Frame& f) { return Value::logical(f.arg(1).isString() && f.arg(1).str().find("\\rtf") != std::string::npos); }
+
+TEST(MemoEditor, ARichTextOpensReadOnlyAndComesBackUnchangedAndHelpCallsTheHelpTopic) {
+    static constexpr rt::NamedFunction kBound[] = {{"HELPTOPIC", recordHelp}, {"ISRTF", richWhenMarked}};
+    rt::defineApplication(kBound);
+    auto* cell = new rt::Cell(text("{\\rtf1 hola}"));
+    Value keep = Value::byRef(cell);
+    bool readOnly = false;
+    GuiScript script;
+    script.waitUntil([] { return findWindow(L"#32770", "MemoEdit") != nullptr; })
+        .then([&] {
+            HWND box = findWindow(L"#32770", "MemoEdit");
+            readOnly = (GetWindowLongPtrW(GetDlgItem(box, 100), GWL_STYLE) & ES_READONLY) != 0;
+            typeText(GetDlgItem(box, 100), L"x");
+            clickButton(GetDlgItem(box, 3));
+        })
+        .waitUntil([] { return helpCalls > 0; })
+        .then([&] { clickButton(GetDlgItem(findWindow(L"#32770", "MemoEdit"), 1)); });
+    bool answer = false;
+    script.run([&] { answer = rt::runtime().call("MEMOEDIT", {Value::byRef(cell)}).asLogical(); });
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(cell->value.str(), "{\\rtf1 hola}");
+    EXPECT_EQ(helpCalls, 1);
+}
+
+size_t liveWindows() {
+    size_t n = 0;
+    for (const Value& w : win::winState().windows) n += w.isObject() ? 1 : 0;
+    return n;
+}
+
+TEST(EditControls, ADialogOfEveryEditControlOpenedAndClosed20TimesLeavesNothingBehind) {
+    std::string report = trackerReport();
+    size_t windows = liveWindows(), timers = win::winState().timers.size();
+    for (int round = 0; round < 20; ++round) {
+        Value dlg = editDialog();
+        auto c = std::make_shared<Value>(text("abc   "));
+        auto n = std::make_shared<Value>(Value::integer(2));
+        Value items = Value::array({text("uno"), text("dos"), text("tres")});
+        redefineGet(dlg, 101, variable(c), "@!");
+        redefineGet(dlg, 102, variable(std::make_shared<Value>(Value::number(1.5, 2))), "999.99", true);
+        Value withButton = redefineGet(dlg, 103, variable(std::make_shared<Value>(text("x  "))));
+        win::setData(withButton, "bAction", rt::nativeBlock([](rt::Frame&) { return Value(); }));
+        redefineMulti(dlg, 104, variable(std::make_shared<Value>(text("uno\r\ndos"))));
+        for (int id : {201, 202, 203}) {
+            std::vector<Value> args(id == 201 ? 16 : 17);
+            args[0] = Value::integer(id);
+            args[1] = variable(n);
+            args[2] = items;
+            args[id == 201 ? 4 : 3] = dlg;
+            rt::send(rt::runtime().call(id == 201 ? "TLISTBOX" : "TCOMBOBOX"), "ReDefine", std::span<const Value>(args));
+        }
+        GuiScript script;
+        script.waitUntil([] { return findWindow(L"#32770", "Campos") != nullptr; }).then([&] { endDialog(dlg); });
+        runModal(dlg, script);
+        ASSERT_FALSE(script.timedOut());
+    }
+    EXPECT_EQ(trackerReport(), report);
+    EXPECT_EQ(liveWindows(), windows);
+    EXPECT_EQ(win::winState().timers.size(), timers);
+}
+
+}  // namespace
