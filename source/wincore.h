@@ -92,5 +92,15 @@ void registerTImage();                  // classes/timage.cpp
 void registerTIcon();                   // classes/ticon.cpp
 void registerTBtnBmp();                 // classes/tbtnbmp.cpp (+ _paint)
 void registerStoredPictureFunctions();  // function/storedpictures.cpp: MSGBAR2007, LXBITMAP, ATREEBMPS, ...
+void registerLabelClasses();            // classes/tsay.cpp: TSay, TRSay
+void registerTButton();                 // classes/tbutton.cpp
+void registerTButtonBmp();              // classes/tbuttonbmp.cpp
+void registerTCheckBox();               // classes/tcheckbox.cpp
+void registerRadioClasses();            // classes/tradio.cpp: TRadio, TRadMenu
+void registerTGroup();                  // classes/tgroup.cpp
+void registerTMeter();                  // classes/tmeter.cpp
+void registerTVMeter();                 // classes/tvmeter.cpp: TVMeter, PINTA
+void registerTScrollBar();              // classes/tscrollbar.cpp
+void registerTFolder();                 // classes/tfolder.cpp: TFolder, SYSWAIT
 
 }  // namespace win

@@ -94,6 +94,16 @@ void registerWindowLibrary() {
         registerTIcon,
         registerTBtnBmp,
         registerStoredPictureFunctions,
+        registerLabelClasses,
+        registerTButton,
+        registerTButtonBmp,
+        registerTCheckBox,
+        registerRadioClasses,
+        registerTGroup,
+        registerTMeter,
+        registerTVMeter,
+        registerTScrollBar,
+        registerTFolder,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -116,7 +116,7 @@ TEST(StatementsWithLibrary, WindowStatementsCallTheWindowClasses) {
     EXPECT_EQ(pp.processLine("DEFINE DIALOG oDlg RESOURCE \"FOLDEMPL\" OF oWnd", 1),
               "oDlg := TDialog():New( , , , , , \"FOLDEMPL\", , , , , , , oWnd, , ,  )");
     EXPECT_EQ(pp.processLine("REDEFINE BUTTON oBtn ID 400 OF oDlg ACTION oDlg:End()", 2),
-              "oBtn := TButton():ReDefine( 400, oDlg, , {|Self| oDlg:End()}, .F., , , , .F.,  )");
+              "oBtn := TButton():ReDefine( 400, {|Self| oDlg:End()}, oDlg, , , .F., , , , .F.,  )");
     EXPECT_EQ(pp.processLine("ACTIVATE DIALOG oDlg CENTERED", 3),
               "oDlg:Activate( oDlg:bLClicked , oDlg:bMoved, oDlg:bPainted , .T., , .T., , oDlg:bRClicked  )");
     EXPECT_EQ(pp.processLine("x := RGB( 255, 0, 0 )", 4), "x := ( 255 + ( 0 * 256 ) + ( 0 * 65536 ) )");
