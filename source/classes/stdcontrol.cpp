@@ -1,6 +1,8 @@
 // Shared pieces of the controls over the system's window classes (stdcontrol.h).
 #include "source/classes/stdcontrol.h"
 
+#include <cstdio>
+
 #include "runtime/error.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -78,6 +80,32 @@ int textWidthIn(const Value& font, const std::string& text) {
     SIZE size{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     return size.cx;
+}
+
+std::string threeWide(int64_t n) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%3lld", static_cast<long long>(n));
+    return buf;
+}
+
+void writeOrReadCaption(const Value& self) {
+    HWND h = windowOf(self);
+    if (!h) return;
+    Value caption = getData(self, WindowData::cCaption);
+    if (caption.isString() && !caption.str().empty()) SetWindowTextW(h, wideFromAnsi(caption.str()).c_str());
+    else setData(self, WindowData::cCaption, Value::string(windowText(h)));
+}
+
+void setUsualData(const Value& self, const Value& msg, const Value& update, const Value& when, const Value& valid) {
+    setData(self, WindowData::cMsg, msg);
+    setData(self, ControlData::lUpdate, flag(update.isLogical() && update.asLogical()));
+    setData(self, WindowData::bWhen, when);
+    setData(self, WindowData::bValid, valid);
+}
+
+bool fileExists(const std::string& path) {
+    DWORD a = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 Value textBlock(std::string text) {

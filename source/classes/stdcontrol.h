@@ -41,6 +41,18 @@ void setColours(const Value& self, const Value& owner, const Value& text, const 
 // The pixel width of the text in the font object (the system font without one).
 int textWidthIn(const Value& font, const std::string& text);
 
+// A number right-aligned in three characters (the design mode's source lines).
+std::string threeWide(int64_t n);
+
+// Initiate's caption: a known one is written to the window, else the window's is read.
+void writeOrReadCaption(const Value& self);
+
+// The data nearly every constructor sets: cMsg, lUpdate, bWhen and bValid.
+void setUsualData(const Value& self, const Value& msg, const Value& update, const Value& when, const Value& valid);
+
+// An existing file (not a folder) of that name.
+bool fileExists(const std::string& path);
+
 // A block answering that text.
 Value textBlock(std::string text);
 

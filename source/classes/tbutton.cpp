@@ -61,10 +61,7 @@ void buttonNew(Frame& f, const ButtonGeometry& g) {
     holdFont(s, f.arg(9));
     setData(s, ButtonData::lDefault, flag(flagArg(f, 10)));
     setData(s, WindowData::lDesign, flag(flagArg(f, 12)));
-    setData(s, WindowData::cMsg, f.arg(13));
-    setData(s, ControlData::lUpdate, flag(flagArg(f, 14)));
-    setData(s, WindowData::bWhen, f.arg(15));
-    setData(s, WindowData::bValid, f.arg(16));
+    setUsualData(s, f.arg(13), f.arg(14), f.arg(15), f.arg(16));
     setData(s, WindowData::lCancel, flag(flagArg(f, 17)));
     int64_t width = f.arg(6).isNumber() ? f.arg(6).asInt64() : g.width;
     int64_t height = f.arg(7).isNumber() ? f.arg(7).asInt64() : g.height;
@@ -88,10 +85,7 @@ void buttonReDefine(Frame& f) {
     Value owner = ownerArg(f, 3);
     setData(s, ButtonData::bAction, f.arg(2));
     setData(s, WindowData::nHelpId, f.arg(4));
-    setData(s, WindowData::cMsg, f.arg(5));
-    setData(s, ControlData::lUpdate, flag(flagArg(f, 6)));
-    setData(s, WindowData::bWhen, f.arg(7));
-    setData(s, WindowData::bValid, f.arg(8));
+    setUsualData(s, f.arg(5), f.arg(6), f.arg(7), f.arg(8));
     setData(s, WindowData::cCaption, f.arg(9));
     setData(s, WindowData::lCancel, flag(flagArg(f, 10)));
     setData(s, WindowData::nStyle, num(BS_MULTILINE | textPositionStyle(upperText(f.arg(11)))));
@@ -211,20 +205,14 @@ Value mKeyDown(Frame& f) {
 
 Value mColors(Frame&) { return num(0); }
 
-std::string three(int64_t n) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%3lld", static_cast<long long>(n));
-    return buf;
-}
-
 Value mCGenPrg(Frame& f) {
     const Value& s = f.self();
     int64_t top = getData(s, WindowData::nTop).asInt64(), left = getData(s, WindowData::nLeft).asInt64();
     int64_t width = getData(s, WindowData::nRight).asInt64() - left + 1,
             height = getData(s, WindowData::nBottom).asInt64() - top + 1;
     std::string caption = getData(s, WindowData::cCaption).isString() ? getData(s, WindowData::cCaption).str() : "";
-    return Value::string("\r\n   @ " + three(top) + ", " + three(left) + " BUTTON \"" + caption + "\" SIZE " + three(width) +
-                         ", " + three(height) + " PIXEL OF oWnd ;\r\n      ACTION MsgInfo( \"Not defined yet!\" )\r\n");
+    return Value::string("\r\n   @ " + threeWide(top) + ", " + threeWide(left) + " BUTTON \"" + caption + "\" SIZE " + threeWide(width) +
+                         ", " + threeWide(height) + " PIXEL OF oWnd ;\r\n      ACTION MsgInfo( \"Not defined yet!\" )\r\n");
 }
 
 Value mCToChar(Frame& f) {

@@ -19,11 +19,6 @@ namespace {
 
 const rt::Selector kEnable("Enable"), kDisable("Disable"), kSetText("SetText"), kNAlphaLevel("nAlphaLevel");
 
-bool fileExists(const std::string& path) {
-    DWORD a = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 HBITMAP bitmapOf(const Value& s) { return toHandle<HBITMAP>(getData(s, ButtonBmpData::hBitmap)); }
 
 void repaint(const Value& s) {
@@ -167,6 +162,13 @@ Value thenRepaint(Frame& f) {
     return answer;
 }
 
+// MouseMove: the base shows the message; without skins the face follows the mouse.
+Value mMouseMove(Frame& f) {
+    Value answer = sel::MouseMove.sendSuper(f.self(), f.methodClass, allArgs(f));
+    if (!winState().skins) repaint(f.self());
+    return answer;
+}
+
 Value mDestroy(Frame& f) {
     const Value& s = f.self();
     if (HBITMAP b = bitmapOf(s)) rt::runtime().call("DELETEOBJECT", {handleValue(b)});
@@ -181,7 +183,7 @@ void registerTButtonBmp() {
     b.dataList<ButtonBmpData>();
     b.method("New", mNew).method("ReDefine", mReDefine).method("LoadBitmap", mLoadBitmap).method("HasAlpha", mHasAlpha);
     b.method("nAlphaLevel", mNAlphaLevel).method("Paint", mPaint).method("HandleEvent", mHandleEvent);
-    b.method("EraseBkGnd", mEraseBkGnd).method("Destroy", mDestroy);
+    b.method("EraseBkGnd", mEraseBkGnd).method("Destroy", mDestroy).method("MouseMove", mMouseMove);
     b.method("KeyDown", thenRepaint<sel::KeyDown>).method("LButtonDown", thenRepaint<sel::LButtonDown>);
     b.method("LDblClick", thenRepaint<sel::LDblClick>).method("Enable", thenRepaint<kEnable>);
     b.method("Disable", thenRepaint<kDisable>).method("SetText", thenRepaint<kSetText>);

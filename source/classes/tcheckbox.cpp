@@ -50,11 +50,8 @@ Value mNew(Frame& f) {
     setData(s, WindowData::nHelpId, f.arg(8));
     setData(s, ControlData::bChange, f.arg(9));
     holdFont(s, f.arg(10));
-    setData(s, WindowData::bValid, f.arg(11));
     setData(s, WindowData::lDesign, flag(flagArg(f, 14)));
-    setData(s, WindowData::cMsg, f.arg(16));
-    setData(s, ControlData::lUpdate, flag(flagArg(f, 17)));
-    setData(s, WindowData::bWhen, f.arg(18));
+    setUsualData(s, f.arg(16), f.arg(17), f.arg(18), f.arg(11));
     int64_t width = f.arg(6).isNumber() ? f.arg(6).asInt64() : 7 * static_cast<int64_t>(caption.size());
     int64_t height = f.arg(7).isNumber() ? f.arg(7).asInt64() : 19;
     int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64(), right;
@@ -86,10 +83,7 @@ Value mReDefine(Frame& f) {
     bindValue(s, f.arg(2));
     setData(s, WindowData::nHelpId, f.arg(4));
     setData(s, ControlData::bChange, f.arg(5));
-    setData(s, WindowData::bValid, f.arg(6));
-    setData(s, WindowData::cMsg, f.arg(9));
-    setData(s, ControlData::lUpdate, flag(flagArg(f, 10)));
-    setData(s, WindowData::bWhen, f.arg(11));
+    setUsualData(s, f.arg(9), f.arg(10), f.arg(11), f.arg(6));
     setData(s, WindowData::cCaption, f.arg(12));
     setColours(s, owner, f.arg(7), f.arg(8).isNumber() ? f.arg(8) : getData(owner, WindowData::nClrPane),
                GetSysColor(COLOR_BTNFACE));
@@ -110,11 +104,7 @@ Value mDefault(Frame& f) {
 Value mInitiate(Frame& f) {
     const Value& s = f.self();
     sel::Initiate.sendSuper(s, f.methodClass, allArgs(f));
-    HWND h = windowOf(s);
-    if (!h) return Value();
-    Value caption = getData(s, WindowData::cCaption);
-    if (caption.isString() && !caption.str().empty()) SetWindowTextW(h, wideFromAnsi(caption.str()).c_str());
-    else setData(s, WindowData::cCaption, Value::string(windowText(h)));
+    writeOrReadCaption(s);
     showMark(s, valueOf(s).asLogical());
     return Value();
 }

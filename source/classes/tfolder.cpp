@@ -67,7 +67,9 @@ void closePage(const Value& page) {
 void activatePage(const Value& s, const Value& page, int row, int col, int w, int h) {
     setPageValid(page, false);
     Value none;
-    Value args[] = {none, none, none, flag(false), getData(page, WindowData::bValid), flag(false)};
+    Value owner = getData(s, WindowData::oWnd);
+    bool resize16 = owner.isObject() && rt::className(owner) == "TDIALOG" && getData(owner, DialogData::lResize16).asLogical();
+    Value args[] = {none, none, none, flag(false), getData(page, WindowData::bValid), flag(false), none, none, none, flag(resize16)};
     kActivate(page, args);
     HWND hp = windowOf(page);
     if (!hp) return;

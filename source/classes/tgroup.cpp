@@ -65,11 +65,7 @@ Value mReDefine(Frame& f) {
 Value mInitiate(Frame& f) {
     const Value& s = f.self();
     sel::Initiate.sendSuper(s, f.methodClass, allArgs(f));
-    HWND h = windowOf(s);
-    if (!h) return Value();
-    Value caption = getData(s, WindowData::cCaption);
-    if (caption.isString() && !caption.str().empty()) SetWindowTextW(h, wideFromAnsi(caption.str()).c_str());
-    else setData(s, WindowData::cCaption, Value::string(windowText(h)));
+    writeOrReadCaption(s);
     return Value();
 }
 

@@ -123,14 +123,6 @@ Value mSet(Frame& f) {
     return Value();
 }
 
-Value mSetTotal(Frame& f) {
-    const Value& s = f.self();
-    if (!argsOfKinds(f, "SETTOTAL", "N")) return Value();
-    setData(s, MeterData::nTotal, f.arg(1).isNumber() ? f.arg(1) : num(0));
-    if (HWND h = windowOf(s)) InvalidateRect(h, nullptr, FALSE);
-    return Value();
-}
-
 Value mPaint(Frame& f) {
     const Value& s = f.self();
     double total = getData(s, MeterData::nTotal).asDouble(), value = meterValue(s);
@@ -149,7 +141,7 @@ void registerTMeter() {
     rt::ClassBuilder b("TMeter", {"TControl"});
     b.dataList<MeterData>();
     b.classData("lRegistered", "Logical", flag(false));
-    b.method("New", mNew).method("ReDefine", mReDefine).method("Set", mSet).method("SetTotal", mSetTotal);
+    b.method("New", mNew).method("ReDefine", mReDefine).method("Set", mSet).method("SetTotal", meterSetTotal<MeterData::nTotal>);
     b.method("Paint", mPaint).method("Display", meterDisplay).method("Default", meterDefault);
     b.method("Initiate", meterInitiate);
     b.build();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "source/classes/prelude.h"
+#include "source/classes/stdcontrol.h"
 
 namespace win {
 
@@ -23,6 +24,16 @@ double meterValue(const Value& self);
 // A number as a value: whole numbers exact, others with two decimals.
 inline Value numberValue(double d) {
     return d == static_cast<double>(static_cast<int64_t>(d)) ? num(static_cast<int64_t>(d)) : Value::number(d, 2);
+}
+
+// SetTotal(nTotal): stored (0 when no number), the meter repaints.
+template <auto TotalSlot>
+Value meterSetTotal(Frame& f) {
+    const Value& s = f.self();
+    if (!argsOfKinds(f, "SETTOTAL", "N")) return Value();
+    setData(s, TotalSlot, f.arg(1).isNumber() ? f.arg(1) : num(0));
+    if (HWND h = windowOf(s)) InvalidateRect(h, nullptr, FALSE);
+    return Value();
 }
 
 // Methods both meters use as they are.

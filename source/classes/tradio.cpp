@@ -37,10 +37,7 @@ Value mNew(Frame& f) {
     setData(s, RadioData::nPos, f.arg(6).isNumber() ? f.arg(6) : num(1));
     setData(s, RadioData::oRadMenu, f.arg(8));
     setData(s, WindowData::nHelpId, f.arg(9));
-    setData(s, WindowData::cMsg, f.arg(12));
-    setData(s, ControlData::lUpdate, flag(flagArg(f, 13)));
-    setData(s, WindowData::bWhen, f.arg(14));
-    setData(s, WindowData::bValid, f.arg(17));
+    setUsualData(s, f.arg(12), f.arg(13), f.arg(14), f.arg(17));
     setData(s, WindowData::lDesign, flag(flagArg(f, 18)));
     bool sized = f.arg(16).isNumber();
     int64_t height = sized ? f.arg(16).asInt64() : 12;
@@ -74,10 +71,7 @@ Value mRedefine(Frame& f) {
     setData(s, RadioData::nPos, f.arg(3).isNumber() ? f.arg(3) : num(1));
     setData(s, RadioData::oRadMenu, f.arg(5));
     setData(s, WindowData::nHelpId, f.arg(6));
-    setData(s, WindowData::cMsg, f.arg(9));
-    setData(s, ControlData::lUpdate, flag(flagArg(f, 10)));
-    setData(s, WindowData::bWhen, f.arg(11));
-    setData(s, WindowData::bValid, f.arg(12));
+    setUsualData(s, f.arg(9), f.arg(10), f.arg(11), f.arg(12));
     setColours(s, owner, f.arg(7), f.arg(8).isNumber() ? f.arg(8) : getData(owner, WindowData::nClrPane),
                GetSysColor(COLOR_BTNFACE));
     Value idAndOwner[] = {f.arg(1), owner};

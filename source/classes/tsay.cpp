@@ -109,10 +109,7 @@ Value mInitiate(Frame& f) {
         Value brush = getData(getData(s, WindowData::oWnd), WindowData::oBrush);
         if (getData(brush, BrushData::hBitmap).asInt64()) takeOwnerBrush(s, getData(s, WindowData::oWnd));
     }
-    Value caption = getData(s, WindowData::cCaption);
-    HWND h = windowOf(s);
-    if (caption.isString() && !caption.str().empty()) SetWindowTextW(h, wideFromAnsi(caption.str()).c_str());
-    else setData(s, WindowData::cCaption, Value::string(windowText(h)));
+    writeOrReadCaption(s);
     return Value();
 }
 
@@ -170,19 +167,13 @@ Value mCToChar(Frame& f) {
     return sel::cToChar.sendSuper(f.self(), f.methodClass, cls);
 }
 
-std::string three(int64_t n) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%3lld", static_cast<long long>(n));
-    return buf;
-}
-
 // cGenPrg(): the label as one line of source for the design mode.
 Value mCGenPrg(Frame& f) {
     const Value& s = f.self();
     int64_t top = getData(s, WindowData::nTop).asInt64(), left = getData(s, WindowData::nLeft).asInt64();
     int64_t width = getData(s, WindowData::nRight).asInt64() - left, height = getData(s, WindowData::nBottom).asInt64() - top;
-    std::string line = "\r\n   @ " + three(top) + ", " + three(left) + " SAY \"" + getData(s, WindowData::cCaption).str() +
-                       "\" SIZE " + three(width) + ", " + three(height) + " PIXEL OF oWnd\r\n";
+    std::string line = "\r\n   @ " + threeWide(top) + ", " + threeWide(left) + " SAY \"" + getData(s, WindowData::cCaption).str() +
+                       "\" SIZE " + threeWide(width) + ", " + threeWide(height) + " PIXEL OF oWnd\r\n";
     return Value::string(line);
 }
 

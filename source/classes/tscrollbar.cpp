@@ -69,10 +69,7 @@ Value mNew(Frame& f) {
     setData(s, ScrollBarData::lIsChild, flag(false));
     setRangeData(s, f.arg(3), f.arg(4), f.arg(5), 0, 0);
     setBlocks(s, f, 10);
-    setData(s, WindowData::cMsg, f.arg(18));
-    setData(s, ControlData::lUpdate, flag(flagArg(f, 19)));
-    setData(s, WindowData::bWhen, f.arg(20));
-    setData(s, WindowData::bValid, f.arg(21));
+    setUsualData(s, f.arg(18), f.arg(19), f.arg(20), f.arg(21));
     setData(s, WindowData::lDesign, flag(design));
     int64_t width = rt::lib::intOr(f, 8, vertical ? 16 : 100), height = rt::lib::intOr(f, 9, vertical ? 100 : 17);
     int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64();
@@ -106,9 +103,7 @@ Value mWinNew(Frame& f) {
     setData(s, ScrollBarData::lVertical, flag(f.arg(4).isLogical() ? f.arg(4).asLogical() : true));
     setRangeData(s, f.arg(1), f.arg(2), f.arg(3), 1, 2);
     setBlocks(s, f, 6);
-    setData(s, ControlData::lUpdate, flag(flagArg(f, 13)));
-    setData(s, WindowData::bWhen, f.arg(14));
-    setData(s, WindowData::bValid, f.arg(15));
+    setUsualData(s, Value(), f.arg(13), f.arg(14), f.arg(15));
     applyRange(s);
     moveTo(s, getData(s, ScrollBarData::nMin).asInt64());
     return s;
@@ -124,10 +119,7 @@ Value mReDefine(Frame& f) {
     setData(s, ScrollBarData::lIsChild, flag(false));
     setRangeData(s, f.arg(2), f.arg(3), f.arg(4), 0, 0);
     setBlocks(s, f, 6);
-    setData(s, WindowData::cMsg, f.arg(13));
-    setData(s, ControlData::lUpdate, flag(flagArg(f, 14)));
-    setData(s, WindowData::bWhen, f.arg(15));
-    setData(s, WindowData::bValid, f.arg(16));
+    setUsualData(s, f.arg(13), f.arg(14), f.arg(15), f.arg(16));
     sel::SetColor(s, {rt::lib::valueOr(f, 11, num(GetSysColor(COLOR_WINDOW))),
                       rt::lib::valueOr(f, 12, num(GetSysColor(COLOR_SCROLLBAR)))});
     Value idAndOwner[] = {f.arg(1), owner};

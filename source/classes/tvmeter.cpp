@@ -223,14 +223,6 @@ Value mSet(Frame& f) {
     return Value();
 }
 
-Value mSetTotal(Frame& f) {
-    const Value& s = f.self();
-    if (!argsOfKinds(f, "SETTOTAL", "N")) return Value();
-    setData(s, VMeterData::nTotal, f.arg(1).isNumber() ? f.arg(1) : num(0));
-    if (HWND h = windowOf(s)) InvalidateRect(h, nullptr, FALSE);
-    return Value();
-}
-
 Value mPaint(Frame& f) {
     const Value& s = f.self();
     recordFullRect(s);
@@ -247,7 +239,7 @@ void registerTVMeter() {
     rt::ClassBuilder b("TVMeter", {"TControl"});
     b.dataList<VMeterData>();
     b.classData("lRegistered", "Logical", flag(false));
-    b.method("New", mNew).method("ReDefine", mReDefine).method("Set", mSet).method("SetTotal", mSetTotal);
+    b.method("New", mNew).method("ReDefine", mReDefine).method("Set", mSet).method("SetTotal", meterSetTotal<VMeterData::nTotal>);
     b.method("Paint", mPaint).method("Display", meterDisplay).method("Default", mDefault);
     b.method("Initiate", meterInitiate);
     b.build();
