@@ -112,8 +112,6 @@ Value textBlock(std::string text) {
     return rt::nativeBlock([text = std::move(text)](Frame&) { return Value::string(text); });
 }
 
-bool programThemed() { return rt::runtime().call("ISAPPTHEMED").asLogical(); }
-
 void setColours(const Value& self, const Value& owner, const Value& text, const Value& back, COLORREF pane) {
     Value fore = text.isNumber() ? text : getData(owner, WindowData::nClrText);
     if (!fore.isNumber()) fore = num(GetSysColor(COLOR_BTNTEXT));

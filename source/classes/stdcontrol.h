@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "source/classes/prelude.h"
+#include "source/function/gdifuncs.h"
 
 namespace win {
 
@@ -31,9 +32,6 @@ void joinOwner(const Value& self, const Value& owner, const char* winClass);
 
 // The value as a caption: through the picture when there is one, else as text.
 std::string captionOf(const Value& value, const Value& picture);
-
-// Whether the program draws with visual themes.
-bool programThemed();
 
 // Text and background colours: the given ones, else the owner's text colour and `pane`.
 void setColours(const Value& self, const Value& owner, const Value& text, const Value& back, COLORREF pane);

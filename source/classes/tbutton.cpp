@@ -112,9 +112,13 @@ Value mReDefine(Frame& f) {
     return f.self();
 }
 
+// Initiate(hDlg): the control base's start keeps the button's cancel flag, which it clears
+// for other controls.
 Value mInitiate(Frame& f) {
     const Value& s = f.self();
+    Value cancel = getData(s, WindowData::lCancel);
     sel::Initiate.sendSuper(s, f.methodClass, allArgs(f));
+    setData(s, WindowData::lCancel, flag(cancel.asLogical()));
     HWND h = windowOf(s);
     if (!h) return Value();
     constexpr int64_t kLayout = BS_MULTILINE | BS_TOP | BS_BOTTOM | BS_LEFT | BS_RIGHT;

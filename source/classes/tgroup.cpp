@@ -90,10 +90,10 @@ Value mEraseBkGnd(Frame& f) {
     if (isBlockData(s, WindowData::bEraseBkGnd)) return evalIfBlock(s, WindowData::bEraseBkGnd, {f.arg(1)});
     bool transparent = getData(s, ControlData::lTransparent).asLogical();
     Value brush = transparent ? getData(owner, WindowData::oBrush) : getData(s, WindowData::oBrush);
-    HBRUSH hb = toHandle<HBRUSH>(sendIf(brush, sel::hBrush));
+    HBRUSH fill = toHandle<HBRUSH>(sendIf(brush, sel::hBrush));
     HDC dc = toHandle<HDC>(f.arg(1));
     HWND h = windowOf(s);
-    if (!hb || !dc || !h) return num(0);
+    if (!fill || !dc || !h) return num(0);
     if (HBITMAP pattern = toHandle<HBITMAP>(getData(brush, BrushData::hBitmap))) {
         BITMAP info{};
         GetObjectW(pattern, sizeof info, &info);
@@ -102,7 +102,7 @@ Value mEraseBkGnd(Frame& f) {
     }
     RECT r{};
     GetClientRect(h, &r);
-    FillRect(dc, &r, hb);
+    FillRect(dc, &r, fill);
     return num(0);
 }
 

@@ -33,7 +33,7 @@ Value newButton(const Value& owner, const char* caption, Value action, int top, 
 TEST(Buttons, ACancelButtonClosesTheDialogWithoutValidatingTheField) {
     kit::Dialog d = kit::Dialog::inMemory("Cancelar", 220, 120);
     int validations = 0;
-    d.add("EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, {10, 10, 100, 22}, 101).valid([&] {
+    d.add("EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, {10, 10, 100, 22}, 301).valid([&] {
         ++validations;
         return false;
     });
@@ -43,7 +43,7 @@ TEST(Buttons, ACancelButtonClosesTheDialogWithoutValidatingTheField) {
                              }),
                              50, true);
     GuiScript script;
-    script.waitUntil([&] { return d.handle() && GetFocus() == d.itemHandle(101); })
+    script.waitUntil([&] { return d.handle() && GetFocus() == d.itemHandle(301); })
         .then([&] { guitest::clickButton(win::windowOf(cancel)); });
     int code = 0;
     script.run([&] { code = d.runModal(); });

@@ -45,9 +45,9 @@ TEST(Folder, ATabClickChangesThePageAndADisabledTabOnlyBeeps) {
     beeps = 0;
     Value dlg = newDialog(340, 220);
     Value folder = newFolder(dlg, Value::array({text("&Uno"), text("&Dos"), text("&Tres")}));
-    std::vector<int64_t> change;
+    std::vector<std::vector<int64_t>> changes;
     win::setData(folder, win::ControlData::bChange, rt::nativeBlock([&](rt::Frame& f) {
-        change = {f.arg(1).asInt64(), f.arg(2).asInt64()};
+        changes.push_back({f.arg(1).asInt64(), f.arg(2).asInt64()});
         return Value();
     }));
     win::getData(folder, win::FolderData::aEnable).arr()->items[2] = Value::logical(false);
@@ -82,7 +82,7 @@ TEST(Folder, ATabClickChangesThePageAndADisabledTabOnlyBeeps) {
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(firstShown);
     EXPECT_TRUE(movedToSecond);
-    EXPECT_EQ(change, (std::vector<int64_t>{2, 1}));
+    EXPECT_EQ(changes, (std::vector<std::vector<int64_t>>{{2, 1}, {4, 2}}));   // the tab click, then the added page
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(stayedOnSecond);
     EXPECT_EQ(win::getData(folder, win::FolderData::nOption).asInt64(), 4);   // the added page became current
@@ -116,16 +116,16 @@ TEST(ScrollBar, MovesWithinItsRangeAndTellsItsBlocks) {
     int ups = 0;
     Value bar = make("TSCROLLBAR", "New", 22,
                      {{1, num(10)}, {2, num(10)}, {3, num(0)}, {4, num(10)}, {5, num(4)}, {7, w}, {10, counting(ups)}, {15, yes()}});
-    HWND hb = win::windowOf(bar);
-    ASSERT_NE(hb, nullptr);
-    SendMessageW(hb, 2049, 0, 0);   // up at the minimum: the thumb stays, the block runs
+    HWND barWindow = win::windowOf(bar);
+    ASSERT_NE(barWindow, nullptr);
+    SendMessageW(barWindow, 2049, 0, 0);   // up at the minimum: the thumb stays, the block runs
     EXPECT_EQ(rt::send(bar, "GetPos").asInt64(), 0);
     EXPECT_EQ(ups, 1);
     rt::send(bar, "PageDown");
     EXPECT_EQ(rt::send(bar, "GetPos").asInt64(), 4);
     rt::send(bar, "GoBottom");
     EXPECT_EQ(rt::send(bar, "GetPos").asInt64(), 10);
-    EXPECT_EQ(SendMessageW(hb, 2062, 5, 0), 0);   // thumb tracking without a block
+    EXPECT_EQ(SendMessageW(barWindow, 2062, 5, 0), 0);   // thumb tracking without a block
     EXPECT_EQ(rt::send(bar, "GetPos").asInt64(), 10);
     Value range = rt::send(bar, "GetRange");
     EXPECT_EQ(range.arr()->items[1].asInt64(), 10);

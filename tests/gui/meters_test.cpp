@@ -92,18 +92,20 @@ TEST(Pinta, TheMirroredGradientStartsFromBothEdgesAndDeletesItsPens) {
     EXPECT_EQ(rt::runtime().call("PINTA", {win::handleValue(thin), num(from), num(to), num(2)}).str(), "");
     EXPECT_EQ(win::gdi::liveCounts().objects, before.objects);
     EXPECT_EQ(win::gdi::liveCounts().contexts, before.contexts);
-    HDC dc = GetDC(thin);
-    EXPECT_EQ(GetPixel(dc, 5, 0), from);
-    EXPECT_EQ(GetPixel(dc, 5, 1), from);
-    ReleaseDC(thin, dc);
+    {
+        win::gdi::WindowContext dc(thin);
+        EXPECT_EQ(GetPixel(dc, 5, 0), from);
+        EXPECT_EQ(GetPixel(dc, 5, 1), from);
+    }
     DestroyWindow(thin);
     HWND tall = strip(20);
     UpdateWindow(tall);
     rt::runtime().call("PINTA", {win::handleValue(tall), num(from), num(to), num(1)});
-    dc = GetDC(tall);
-    EXPECT_EQ(GetPixel(dc, 5, 0), from);
-    EXPECT_NE(GetPixel(dc, 5, 19), from);
-    ReleaseDC(tall, dc);
+    {
+        win::gdi::WindowContext dc(tall);
+        EXPECT_EQ(GetPixel(dc, 5, 0), from);
+        EXPECT_NE(GetPixel(dc, 5, 19), from);
+    }
     HWND flat = strip(0);
     EXPECT_EQ(rt::runtime().call("PINTA", {win::handleValue(flat), num(from), num(to)}).str(), "");
     DestroyWindow(parent);

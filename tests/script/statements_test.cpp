@@ -132,14 +132,14 @@ TEST(StatementsWithLibrary, ControlStatementsFollowTheConstructorsArgumentOrder)
         {"@ 1, 2 BUTTON oBt PROMPT \"&Ok\" OF oDlg SIZE 40, 12 PIXEL ACTION oDlg:End()",
          "oBt := TButton():New( 1, 2, \"&Ok\", oDlg, {|Self| oDlg:End()}, 40, 12, , , .F., .T., .F., , .F., , , .F.,  )"},
         {"REDEFINE CHECKBOX oChk VAR lAct ID 105 OF oDlg ON CHANGE Cambio()",
-         "oChk := TCheckBox():ReDefine( 105, bSETGET( lAct ), oDlg, , {|| Cambio()}, , , , , .F., ,  )"},
+         "oChk := TCheckBox():ReDefine( 105, {|u| If( PCount() == 0, lAct, lAct := u )}, oDlg, , {|| Cambio() }, , , , , .F., ,  )"},
         {"REDEFINE RADIO oRad VAR nOpc ID 110, 111 OF oDlg",
-         "oRad := TRadMenu():Redefine( bSETGET( nOpc ), oDlg, , { 110, 111 }, , , , , .F., ,  )"},
+         "oRad := TRadMenu():Redefine( {|u| If( PCount() == 0, nOpc, nOpc := u )}, oDlg, , { 110, 111 }, , , , , .F., ,  )"},
         {"REDEFINE FOLDER oFld ID 200 OF oDlg PROMPT \"&Uno\", \"&Dos\" DIALOGS \"P1\", \"P2\" ON CHANGE Cambio()",
          "oFld := TFolder():ReDefine( 200, { \"&Uno\", \"&Dos\" }, { \"P1\", \"P2\" }, oDlg, , , , "
          "{|nOption, nOldOption| Cambio()}, .F.,  )"},
         {"@ 2, 3 METER oMet VAR nVal TOTAL 100 OF oDlg SIZE 200, 18 PIXEL",
-         "oMet := TMeter():New( 2, 3, bSETGET( nVal ), 100, oDlg, 200, 18, .F., .T., , , .F., , , , , .F. )"},
+         "oMet := TMeter():New( 2, 3, {|u| If( PCount() == 0, nVal, nVal := u )}, 100, oDlg, 200, 18, .F., .T., , , .F., , , , , .F. )"},
     };
     int line = 1;
     for (const auto& [statement, expected] : cases) EXPECT_EQ(pp.processLine(statement, line++), expected);
