@@ -88,6 +88,13 @@ std::string threeWide(int64_t n) {
     return buf;
 }
 
+DesignPlace designPlaceOf(const Value& self, int64_t extra) {
+    int64_t top = getData(self, WindowData::nTop).asInt64(), left = getData(self, WindowData::nLeft).asInt64();
+    Value caption = getData(self, WindowData::cCaption);
+    return {top, left, getData(self, WindowData::nRight).asInt64() - left + extra,
+            getData(self, WindowData::nBottom).asInt64() - top + extra, caption.isString() ? caption.str() : std::string()};
+}
+
 void writeOrReadCaption(const Value& self) {
     HWND h = windowOf(self);
     if (!h) return;

@@ -42,6 +42,14 @@ int textWidthIn(const Value& font, const std::string& text);
 // A number right-aligned in three characters (the design mode's source lines).
 std::string threeWide(int64_t n);
 
+// What the design mode's source line of a control shows: top, left, width and height (right
+// − left + `extra`, bottom − top + `extra`) and the caption.
+struct DesignPlace {
+    int64_t top, left, width, height;
+    std::string caption;
+};
+DesignPlace designPlaceOf(const Value& self, int64_t extra);
+
 // Initiate's caption: a known one is written to the window, else the window's is read.
 void writeOrReadCaption(const Value& self);
 

@@ -210,13 +210,9 @@ Value mKeyDown(Frame& f) {
 Value mColors(Frame&) { return num(0); }
 
 Value mCGenPrg(Frame& f) {
-    const Value& s = f.self();
-    int64_t top = getData(s, WindowData::nTop).asInt64(), left = getData(s, WindowData::nLeft).asInt64();
-    int64_t width = getData(s, WindowData::nRight).asInt64() - left + 1,
-            height = getData(s, WindowData::nBottom).asInt64() - top + 1;
-    std::string caption = getData(s, WindowData::cCaption).isString() ? getData(s, WindowData::cCaption).str() : "";
-    return Value::string("\r\n   @ " + threeWide(top) + ", " + threeWide(left) + " BUTTON \"" + caption + "\" SIZE " + threeWide(width) +
-                         ", " + threeWide(height) + " PIXEL OF oWnd ;\r\n      ACTION MsgInfo( \"Not defined yet!\" )\r\n");
+    DesignPlace p = designPlaceOf(f.self(), 1);
+    return Value::string("\r\n   @ " + threeWide(p.top) + ", " + threeWide(p.left) + " BUTTON \"" + p.caption + "\" SIZE " +
+                         threeWide(p.width) + ", " + threeWide(p.height) + " PIXEL OF oWnd ;\r\n      ACTION MsgInfo( \"Not defined yet!\" )\r\n");
 }
 
 Value mCToChar(Frame& f) {

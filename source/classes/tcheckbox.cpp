@@ -124,12 +124,10 @@ void setCheck(const Value& s, bool on) {
     showMark(s, on);
 }
 
-Value mCheck(Frame& f) {
-    setCheck(f.self(), true);
-    return Value();
-}
-Value mUnCheck(Frame& f) {
-    setCheck(f.self(), false);
+// Check and UnCheck.
+template <bool On>
+Value checkTo(Frame& f) {
+    setCheck(f.self(), On);
     return Value();
 }
 Value mSetCheck(Frame& f) {
@@ -179,13 +177,9 @@ Value buttonClassRecord(Frame& f) {
 namespace {
 
 Value mCGenPrg(Frame& f) {
-    const Value& s = f.self();
-    int64_t top = getData(s, WindowData::nTop).asInt64(), left = getData(s, WindowData::nLeft).asInt64();
-    int64_t width = getData(s, WindowData::nRight).asInt64() - left + 1,
-            height = getData(s, WindowData::nBottom).asInt64() - top + 1;
-    std::string caption = getData(s, WindowData::cCaption).isString() ? getData(s, WindowData::cCaption).str() : "";
-    return Value::string("\r\n   @ " + std::to_string(top) + ", " + std::to_string(left) + " CHECKBOX lVar PROMPT \"" + caption +
-                         "\" SIZE " + std::to_string(width) + ", " + std::to_string(height) + " PIXEL OF oWnd \r\n");
+    DesignPlace p = designPlaceOf(f.self(), 1);
+    return Value::string("\r\n   @ " + std::to_string(p.top) + ", " + std::to_string(p.left) + " CHECKBOX lVar PROMPT \"" +
+                         p.caption + "\" SIZE " + std::to_string(p.width) + ", " + std::to_string(p.height) + " PIXEL OF oWnd \r\n");
 }
 
 Value mRegister(Frame&) { return flag(true); }
@@ -199,7 +193,7 @@ void registerTCheckBox() {
         props.push_back(Value::string(p));
     b.classData("aProperties", "Array", Value::array(props));
     b.method("New", mNew).method("ReDefine", mReDefine).method("Default", mDefault).method("Initiate", mInitiate);
-    b.method("Click", mClick).method("Check", mCheck).method("UnCheck", mUnCheck).method("SetCheck", mSetCheck);
+    b.method("Click", mClick).method("Check", checkTo<true>).method("UnCheck", checkTo<false>).method("SetCheck", mSetCheck);
     b.method("lChecked", mLChecked).method("Refresh", mRefresh).method("Reset", mReset);
     b.method("SetText", themedSetText).method("EraseBkGnd", themedEraseBkGnd).method("cGenPrg", mCGenPrg);
     b.method("cToChar", buttonClassRecord).method("Register", mRegister);

@@ -31,6 +31,14 @@ void meterPlace(Frame& f, const MeterPlace& p) {
     setData(s, WindowData::nId, sel::GetNewId(s));
 }
 
+void meterPlaceAndJoin(Frame& f, const MeterPlace& p, const Value& owner, int textArg, int backArg) {
+    const Value& s = f.self();
+    meterPlace(f, p);
+    setColours(s, owner, f.arg(textArg), f.arg(backArg).isNumber() ? f.arg(backArg) : getData(owner, WindowData::nClrPane),
+               GetSysColor(COLOR_BTNFACE));
+    meterJoin(s, owner);
+}
+
 void meterJoin(const Value& s, const Value& owner) {
     sel::Register(s, {num(CS_VREDRAW | CS_HREDRAW)});
     std::string cls = rt::className(s);
@@ -76,10 +84,7 @@ Value mNew(Frame& f) {
     setData(s, MeterData::lPercentage, flag(!flagArg(f, 12)));
     setData(s, MeterData::nClrBar, rt::lib::valueOr(f, 15, num(0xFF0000)));
     setData(s, MeterData::nClrBText, rt::lib::valueOr(f, 16, num(0xFFFFFF)));
-    meterPlace(f, {6, 9, 17});
-    setColours(s, owner, f.arg(14), f.arg(13).isNumber() ? f.arg(13) : getData(owner, WindowData::nClrPane),
-               GetSysColor(COLOR_BTNFACE));
-    meterJoin(s, owner);
+    meterPlaceAndJoin(f, {6, 9, 17}, owner, 14, 13);
     return s;
 }
 

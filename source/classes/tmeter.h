@@ -21,6 +21,10 @@ void meterJoin(const Value& self, const Value& owner);
 // The current value of the meter's block, as a number.
 double meterValue(const Value& self);
 
+// meterPlace, then the colours (the given text colour, else the owner's; the given background,
+// else the owner's) and meterJoin.
+void meterPlaceAndJoin(Frame& f, const MeterPlace& p, const Value& owner, int textArg, int backArg);
+
 // A number as a value: whole numbers exact, others with two decimals.
 inline Value numberValue(double d) {
     return d == static_cast<double>(static_cast<int64_t>(d)) ? num(static_cast<int64_t>(d)) : Value::number(d, 2);

@@ -101,12 +101,10 @@ Value mSetCheck(Frame& f) {
     setCheck(f.self(), f.arg(1).isLogical() && f.arg(1).asLogical());
     return Value();
 }
-Value mCheck(Frame& f) {
-    setCheck(f.self(), true);
-    return Value();
-}
-Value mUnCheck(Frame& f) {
-    setCheck(f.self(), false);
+// Check and UnCheck.
+template <bool On>
+Value checkTo(Frame& f) {
+    setCheck(f.self(), On);
     return Value();
 }
 
@@ -339,7 +337,7 @@ void registerRadioClasses() {
     rt::ClassBuilder r("TRadio", {"TControl"});
     r.dataList<RadioData>();
     r.method("New", mNew).method("Redefine", mRedefine).method("Initiate", mInitiate).method("Default", mDefault);
-    r.method("SetCheck", mSetCheck).method("Check", mCheck).method("UnCheck", mUnCheck).method("lIsChecked", mLIsChecked);
+    r.method("SetCheck", mSetCheck).method("Check", checkTo<true>).method("UnCheck", checkTo<false>).method("lIsChecked", mLIsChecked);
     r.method("Click", mClick).method("KeyDown", mKeyDown).method("Refresh", mRefresh).method("Register", mRegister);
     r.method("SetText", themedSetText).method("EraseBkGnd", themedEraseBkGnd).method("cToChar", buttonClassRecord);
     r.build();

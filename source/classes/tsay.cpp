@@ -169,12 +169,9 @@ Value mCToChar(Frame& f) {
 
 // cGenPrg(): the label as one line of source for the design mode.
 Value mCGenPrg(Frame& f) {
-    const Value& s = f.self();
-    int64_t top = getData(s, WindowData::nTop).asInt64(), left = getData(s, WindowData::nLeft).asInt64();
-    int64_t width = getData(s, WindowData::nRight).asInt64() - left, height = getData(s, WindowData::nBottom).asInt64() - top;
-    std::string line = "\r\n   @ " + threeWide(top) + ", " + threeWide(left) + " SAY \"" + getData(s, WindowData::cCaption).str() +
-                       "\" SIZE " + threeWide(width) + ", " + threeWide(height) + " PIXEL OF oWnd\r\n";
-    return Value::string(line);
+    DesignPlace p = designPlaceOf(f.self(), 0);
+    return Value::string("\r\n   @ " + threeWide(p.top) + ", " + threeWide(p.left) + " SAY \"" + p.caption + "\" SIZE " +
+                         threeWide(p.width) + ", " + threeWide(p.height) + " PIXEL OF oWnd\r\n");
 }
 
 Value mRegister(Frame&) { return flag(true); }

@@ -160,10 +160,7 @@ Value mNew(Frame& f) {
     setData(s, ControlData::lUpdate, flag(flagArg(f, 8)));
     holdFont(s, f.arg(10));
     startData(s, f.arg(3), f.arg(4), f.arg(11), flagArg(f, 12), f.arg(15), f.arg(17), 2, flagArg(f, 18));
-    meterPlace(f, {6, 9, 16});
-    setColours(s, owner, f.arg(14), f.arg(13).isNumber() ? f.arg(13) : getData(owner, WindowData::nClrPane),
-               GetSysColor(COLOR_BTNFACE));
-    meterJoin(s, owner);
+    meterPlaceAndJoin(f, {6, 9, 16}, owner, 14, 13);
     return s;
 }
 

@@ -21,14 +21,18 @@ namespace {
 using namespace controltest;
 using guitest::GuiScript;
 
-// The tracker's entries: the report's lines before its closing rule.
+// The tracker's entries: the report's lines before its closing rule, without the time of the
+// report that starts each line.
 std::vector<std::string> trackerEntries() {
     DeleteFileA("checkres.txt");
     rt::runtime().call("CHECKRES");
     std::istringstream in(picturetest::readAll("checkres.txt"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
-        if (line.find("====") == std::string::npos && !line.empty()) lines.push_back(line);
+        if (line.find("====") == std::string::npos && !line.empty()) {
+            size_t stamp = line.find(": ");
+            lines.push_back(stamp == std::string::npos ? line : line.substr(stamp + 2));
+        }
     std::sort(lines.begin(), lines.end());
     return lines;
 }
