@@ -133,8 +133,11 @@ Value mPaint(Frame& f) {
     double total = getData(s, MeterData::nTotal).asDouble(), value = meterValue(s);
     int64_t percent = static_cast<int64_t>(value * 100 / (total == 0 ? 1 : total));
     Value font = sendIf(getData(s, WindowData::oFont), sel::hFont);
+    // A single NUL character is the meter's "no text".
+    Value text = getData(s, MeterData::cText);
+    Value label = text.isString() && text.str() != std::string(1, '\0') ? text : Value::string("");
     Value args[] = {getData(s, WindowData::hWnd), getData(s, WindowData::hDC), numberValue(value), numberValue(total),
-                    num(percent), getData(s, MeterData::cText), getData(s, MeterData::lPercentage),
+                    num(percent), label, getData(s, MeterData::lPercentage),
                     getData(s, WindowData::nClrPane), getData(s, WindowData::nClrText), getData(s, MeterData::nClrBar),
                     getData(s, MeterData::nClrBText), font.isNil() ? num(0) : font};
     return rt::runtime().call("METERPAINT", args);
