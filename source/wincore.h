@@ -107,5 +107,15 @@ void registerTListBox();                // classes/tlistbox.cpp
 void registerTComboBox();               // classes/tcombobox.cpp (+ _search)
 void registerTMultiGet();               // classes/tmultiget.cpp
 void registerMemoEdit();                // function/memoedit.cpp: MEMOEDIT
+void registerLabelClasses();            // classes/tsay.cpp: TSay, TRSay
+void registerTButton();                 // classes/tbutton.cpp
+void registerTButtonBmp();              // classes/tbuttonbmp.cpp
+void registerTCheckBox();               // classes/tcheckbox.cpp
+void registerRadioClasses();            // classes/tradio.cpp: TRadio, TRadMenu
+void registerTGroup();                  // classes/tgroup.cpp
+void registerTMeter();                  // classes/tmeter.cpp
+void registerTVMeter();                 // classes/tvmeter.cpp: TVMeter, PINTA
+void registerTScrollBar();              // classes/tscrollbar.cpp
+void registerTFolder();                 // classes/tfolder.cpp: TFolder, SYSWAIT
 
 }  // namespace win

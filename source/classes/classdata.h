@@ -220,5 +220,62 @@ RT_DATA_LIST(ComboBoxData, "TComboBox", rt::dataEnd<ControlData>, TCOMBOBOX_DATA
 #define TMULTIGET_DATA(X) \
     X(lReadOnly, logicalFalse) X(nPos, zero) X(hHeap, zero)
 RT_DATA_LIST(MultiGetData, "TMultiGet", rt::dataEnd<ControlData>, TMULTIGET_DATA)
+// TSay (after TControl's data)
+#define TSAY_DATA(X) \
+    X(l3D, logicalFalse) X(cPicture, any) X(bGet, any) X(lWantClick, logicalFalse) X(lAdjust, logicalFalse)
+RT_DATA_LIST(SayData, "TSay", rt::dataEnd<ControlData>, TSAY_DATA)
+
+// TRSay (after TSay's data; its null brush is TWindow's oBrush)
+#define TRSAY_DATA(X) \
+    X(lRaised, logicalFalse) X(lShaded, logicalFalse)
+RT_DATA_LIST(RSayData, "TRSay", rt::dataEnd<SayData>, TRSAY_DATA)
+
+// TButton (after TControl's data)
+#define TBUTTON_DATA(X) \
+    X(bAction, any) X(lDefault, logicalFalse) X(lProcessing, logicalFalse)
+RT_DATA_LIST(ButtonData, "TButton", rt::dataEnd<ControlData>, TBUTTON_DATA)
+
+// TButtonBmp (after TButton's data)
+#define TBUTTONBMP_DATA(X) \
+    X(hBitmap, zero) X(cBitmap, any) X(cPosText, any) X(lHasAlpha, logicalFalse) X(bAlphaLevel, any) \
+    X(hAlphaLevel, numeric)
+RT_DATA_LIST(ButtonBmpData, "TButtonBmp", rt::dataEnd<ButtonData>, TBUTTONBMP_DATA)
+
+// TRadio (after TControl's data)
+#define TRADIO_DATA(X) \
+    X(lChecked, logicalFalse) X(oRadMenu, any) X(nPos, numeric)
+RT_DATA_LIST(RadioData, "TRadio", rt::dataEnd<ControlData>, TRADIO_DATA)
+
+// TRadMenu
+#define TRADMENU_DATA(X) \
+    X(aItems, array) X(bSetGet, any) X(bChange, any) X(cMsg, any) X(cVarName, any) X(lUpdate, logicalFalse) \
+    X(OnChange, any) X(Message, any)
+RT_DATA_LIST(RadMenuData, "TRadMenu", 0, TRADMENU_DATA)
+
+// TMeter (after TControl's data)
+#define TMETER_DATA(X) \
+    X(nTotal, numeric) X(nRefresh, numeric) X(nClrBar, any) X(nClrBText, any) X(cText, any) X(lPercentage, logicalTrue)
+RT_DATA_LIST(MeterData, "TMeter", rt::dataEnd<ControlData>, TMETER_DATA)
+
+// TVMeter (after TControl's data)
+#define TVMETER_DATA(X) \
+    X(nTotal, numeric) X(nRefresh, numeric) X(nClrBar1, any) X(nClrBar2, any) X(nClrBText, any) X(nTipo, numeric) \
+    X(cText, any) X(lPercentage, logicalTrue) X(lPrimeiro, logicalFalse) X(aArra, array) X(lVertical, logicalFalse) \
+    X(nPerAnt, numeric)
+RT_DATA_LIST(VMeterData, "TVMeter", rt::dataEnd<ControlData>, TVMETER_DATA)
+
+// TScrollBar (after TControl's data)
+#define TSCROLLBAR_DATA(X) \
+    X(lVertical, logicalTrue) X(lReDraw, logicalTrue) X(lIsChild, logicalFalse) X(nMin, numeric) X(nMax, numeric) \
+    X(nPgStep, numeric) X(bGoUp, any) X(bGoDown, any) X(bGoTop, any) X(bGoBottom, any) X(bPageUp, any) \
+    X(bPageDown, any) X(bPos, any) X(bTrack, any)
+RT_DATA_LIST(ScrollBarData, "TScrollBar", rt::dataEnd<ControlData>, TSCROLLBAR_DATA)
+
+// TFolder (after TControl's data)
+#define TFOLDER_DATA(X) \
+    X(aHelps, array) X(aPrompts, array) X(aDialogs, array) X(nOption, numeric) X(nTabSize, numeric) \
+    X(nFdHeight, numeric) X(oFont2, any) X(aEnable, array) X(lAllWidth, logicalTrue) X(lWin95Look, logicalTrue) \
+    X(oImageList, any)
+RT_DATA_LIST(FolderData, "TFolder", rt::dataEnd<ControlData>, TFOLDER_DATA)
 
 }  // namespace win

@@ -173,7 +173,6 @@
     X(Original, "Original") \
     X(Overstrike, "Overstrike") \
     X(Pos, "Pos") \
-    X(Refresh, "Refresh") \
     X(Rejected, "Rejected") \
     X(Reset, "Reset") \
     X(Right, "Right") \

@@ -109,6 +109,16 @@ void registerWindowLibrary() {
         registerTComboBox,
         registerTMultiGet,
         registerMemoEdit,
+        registerLabelClasses,
+        registerTButton,
+        registerTButtonBmp,
+        registerTCheckBox,
+        registerRadioClasses,
+        registerTGroup,
+        registerTMeter,
+        registerTVMeter,
+        registerTScrollBar,
+        registerTFolder,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -30,8 +30,10 @@ Value resourceDialog() {
     return rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
 }
 
+// A test control, or a push button of the library (which the control base treats as a button).
 Value bind(const Value& dlg, int id, bool button = false) {
-    Value c = button ? newTestButton() : newTestControl();
+    if (button) return rt::send(rt::runtime().call("TBUTTON"), "ReDefine", {num(id), Value(), dlg});
+    Value c = newTestControl();
     rt::send(c, "Redefine", {num(id), dlg});
     return c;
 }

@@ -168,15 +168,6 @@ rt::Value testCToChar(rt::Frame& f) {
 
 }  // namespace
 
-rt::Value newTestButton() {
-    newTestControl();   // registers the parent class
-    static const rt::ClassDef* c = [] {
-        rt::ClassBuilder b("TButtonBmp", {"TTestControl"});
-        return b.build();
-    }();
-    return rt::newObject(c);
-}
-
 rt::Value newTestControl() {
     static const rt::ClassDef* c = [] {
         rt::ClassBuilder b("TTestControl", {"TControl"});

@@ -60,9 +60,6 @@ int saveScreenshot(HWND h, const std::string& path);
 // A control class for tests: a TControl whose Click evaluates bAction; cToChar builds a
 // "BUTTON" record. Registered on first use.
 rt::Value newTestControl();
-// The same under the class name of a bitmap button ("TButtonBmp"), which the control base
-// treats as a button (its Cancel shortcut).
-rt::Value newTestButton();
 
 // The entries of a fresh resource tracker report without their times (other tests of the
 // process may have left some): compare one taken before with one taken after.

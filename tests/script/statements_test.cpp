@@ -116,7 +116,7 @@ TEST(StatementsWithLibrary, WindowStatementsCallTheWindowClasses) {
     EXPECT_EQ(pp.processLine("DEFINE DIALOG oDlg RESOURCE \"FOLDEMPL\" OF oWnd", 1),
               "oDlg := TDialog():New( , , , , , \"FOLDEMPL\", , , , , , , oWnd, , ,  )");
     EXPECT_EQ(pp.processLine("REDEFINE BUTTON oBtn ID 400 OF oDlg ACTION oDlg:End()", 2),
-              "oBtn := TButton():ReDefine( 400, oDlg, , {|Self| oDlg:End()}, .F., , , , .F.,  )");
+              "oBtn := TButton():ReDefine( 400, {|Self| oDlg:End()}, oDlg, , , .F., , , , .F.,  )");
     EXPECT_EQ(pp.processLine("ACTIVATE DIALOG oDlg CENTERED", 3),
               "oDlg:Activate( oDlg:bLClicked , oDlg:bMoved, oDlg:bPainted , .T., , .T., , oDlg:bRClicked  )");
     EXPECT_EQ(pp.processLine("x := RGB( 255, 0, 0 )", 4), "x := ( 255 + ( 0 * 256 ) + ( 0 * 65536 ) )");
@@ -148,6 +148,28 @@ TEST(StatementsWithLibrary, EditControlStatementsFollowTheConstructorsOrders) {
         std::string out = pp.processLine(c.line, line++);
         EXPECT_EQ(out.substr(0, c.starts.size()), c.starts) << c.line;
     }
+}
+
+// The control statements pass their values in the order of the classes' constructors.
+TEST(StatementsWithLibrary, ControlStatementsFollowTheConstructorsArgumentOrder) {
+    Preprocessor pp = scriptPreprocessor();
+    pp.setLibraryHeaderPrefix([] { return std::string(); });
+    pp.processText("#include \"lumtrax.ch\"\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"@ 1, 2 BUTTON oBt PROMPT \"&Ok\" OF oDlg SIZE 40, 12 PIXEL ACTION oDlg:End()",
+         "oBt := TButton():New( 1, 2, \"&Ok\", oDlg, {|Self| oDlg:End()}, 40, 12, , , .F., .T., .F., , .F., , , .F.,  )"},
+        {"REDEFINE CHECKBOX oChk VAR lAct ID 105 OF oDlg ON CHANGE Cambio()",
+         "oChk := TCheckBox():ReDefine( 105, {|u| If( PCount() == 0, lAct, lAct := u )}, oDlg, , {|| Cambio() }, , , , , .F., ,  )"},
+        {"REDEFINE RADIO oRad VAR nOpc ID 110, 111 OF oDlg",
+         "oRad := TRadMenu():Redefine( {|u| If( PCount() == 0, nOpc, nOpc := u )}, oDlg, , { 110, 111 }, , , , , .F., ,  )"},
+        {"REDEFINE FOLDER oFld ID 200 OF oDlg PROMPT \"&Uno\", \"&Dos\" DIALOGS \"P1\", \"P2\" ON CHANGE Cambio()",
+         "oFld := TFolder():ReDefine( 200, { \"&Uno\", \"&Dos\" }, { \"P1\", \"P2\" }, oDlg, , , , "
+         "{|nOption, nOldOption| Cambio()}, .F.,  )"},
+        {"@ 2, 3 METER oMet VAR nVal TOTAL 100 OF oDlg SIZE 200, 18 PIXEL",
+         "oMet := TMeter():New( 2, 3, {|u| If( PCount() == 0, nVal, nVal := u )}, 100, oDlg, 200, 18, .F., .T., , , .F., , , , , .F. )"},
+    };
+    int line = 1;
+    for (const auto& [statement, expected] : cases) EXPECT_EQ(pp.processLine(statement, line++), expected);
 }
 
 // Source text: comments, continued lines, conditional sections, line numbers kept.
