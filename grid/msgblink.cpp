@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/colourmath.h"
+#include "source/winapi/colourmath.h"
 #include "runtime/library.h"
 #include "source/classes/prelude.h"
 #include "source/classes/winstate.h"

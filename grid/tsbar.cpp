@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "grid/colourmath.h"
+#include "source/winapi/colourmath.h"
 #include "grid/ownerdrawndata.h"
 #include "runtime/library.h"
 #include "source/classes/picturecontrol.h"

@@ -1,14 +1,14 @@
 // TSButton's painting: Paint chooses the image, the border look and the colours of the state,
 // then the renderer SBTNPAINT draws the whole button on the window's device context (no
 // off-screen buffer): background by shape, drop-down part, border, image, focus, caption.
-// Also ARGB2HSL, NHSL2RGB and GETFONTHEIGHT.
+// Also GETFONTHEIGHT.
 #include <windows.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "grid/colourmath.h"
+#include "source/winapi/colourmath.h"
 #include "grid/tsbutton.h"
 #include "source/classes/picturecontrol.h"
 #include "runtime/library.h"
@@ -434,20 +434,6 @@ Value fnSBtnPaint(Frame& f) {
     return Value();
 }
 
-// ARGB2HSL(nColor) -> {hue, saturation, lightness}
-Value fnArgb2Hsl(Frame& f) {
-    colour::Hsl hsl = colour::toHsl(colourArg(f, 1));
-    return Value::array({num(hsl[0]), num(hsl[1]), num(hsl[2])});
-}
-
-// NHSL2RGB(aHsl) -> nColor
-Value fnHsl2Rgb(Frame& f) {
-    const rt::ArrayData* a = f.arg(1).arr();
-    if (!a || a->size() < 3) return num(0);
-    return num(colour::fromHsl({static_cast<int>(a->items[0].asInt64()), static_cast<int>(a->items[1].asInt64()),
-                                static_cast<int>(a->items[2].asInt64())}));
-}
-
 // GETFONTHEIGHT(hDC, hFont) -> the font's tmHeight
 Value fnGetFontHeight(Frame& f) {
     HDC dc = dcArg(f, 1);
@@ -470,7 +456,7 @@ namespace win {
 void registerSButtonPaint() {
     using namespace sbutton;
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"SBTNPAINT", fnSBtnPaint}, {"ARGB2HSL", fnArgb2Hsl}, {"NHSL2RGB", fnHsl2Rgb}, {"GETFONTHEIGHT", fnGetFontHeight},
+        {"SBTNPAINT", fnSBtnPaint}, {"GETFONTHEIGHT", fnGetFontHeight},
     };
     rt::defineLibrary(kFunctions);
 }

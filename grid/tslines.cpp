@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "grid/colourmath.h"
+#include "source/winapi/colourmath.h"
 #include "grid/gridlibrary.h"
 #include "grid/ownerdrawndata.h"
 #include "runtime/library.h"

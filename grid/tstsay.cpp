@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "grid/colourmath.h"
+#include "source/winapi/colourmath.h"
 #include "grid/gridlibrary.h"
 #include "grid/msgblink.h"
 #include "grid/ownerdrawndata.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/colourmath.h"
+#include "source/winapi/colourmath.h"
 #include "grid/inirecord.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/colourmath.h"
+#include "source/winapi/colourmath.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "tests/gui/ownerdrawn.h"

@@ -1,4 +1,4 @@
-#include "grid/colourmath.h"
+#include "source/winapi/colourmath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-// Colour arithmetic of the owner-drawn controls: channel shifts, the move towards white that
-// the bars and buttons share, and the HSL form of a colour (hue 0..239, saturation and
+// Colour arithmetic of the owner-drawn menus, bars and buttons: channel shifts, the move
+// towards white they share, and the HSL form of a colour (hue 0..239, saturation and
 // lightness 0..240).
 #pragma once
 
