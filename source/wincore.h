@@ -92,5 +92,14 @@ void registerTImage();                  // classes/timage.cpp
 void registerTIcon();                   // classes/ticon.cpp
 void registerTBtnBmp();                 // classes/tbtnbmp.cpp (+ _paint)
 void registerStoredPictureFunctions();  // function/storedpictures.cpp: MSGBAR2007, LXBITMAP, ATREEBMPS, ...
+void registerCanvasFunctions();         // function/canvasfuncs.cpp: COMPATDC, BITBLT, NDAYSMONTH, SENO, ...
+void registerTTreeItem();               // classes/ttreeitem.cpp: TTreeItem, TLinkList, GETTREEBMPS
+void registerTreeFunctions();           // function/treefuncs.cpp: TREEBEGIN, _TREEITEM, TREEEND, TREEFREE, ...
+void registerWaitFunctions();           // function/waitfuncs.cpp: WAITSECONDS, STOPUNTIL, MSGRUN, MSGWAIT
+void registerMsgGet();                  // function/msgget.cpp: MSGGET
+void registerTDatePick();               // classes/tdatepick.cpp: TDatePick, TTimePick
+void registerTC5Bitmap();               // classes/tc5bitmap.cpp: TC5Bitmap
+void registerTC5Tip();                  // classes/tc5tip.cpp: TC5Tip
+void registerTDlgFind();                // classes/tdlgfind.cpp: TDlgFind, DLGFINDTEXT
 
 }  // namespace win

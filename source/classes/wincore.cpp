@@ -94,6 +94,15 @@ void registerWindowLibrary() {
         registerTIcon,
         registerTBtnBmp,
         registerStoredPictureFunctions,
+        registerCanvasFunctions,
+        registerTTreeItem,
+        registerTreeFunctions,
+        registerWaitFunctions,
+        registerMsgGet,
+        registerTDatePick,
+        registerTC5Bitmap,
+        registerTC5Tip,
+        registerTDlgFind,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
