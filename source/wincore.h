@@ -101,5 +101,6 @@ void registerTDatePick();               // classes/tdatepick.cpp: TDatePick, TTi
 void registerTC5Bitmap();               // classes/tc5bitmap.cpp: TC5Bitmap
 void registerTC5Tip();                  // classes/tc5tip.cpp: TC5Tip
 void registerTDlgFind();                // classes/tdlgfind.cpp: TDlgFind, DLGFINDTEXT
+void registerTCalendar();               // classes/tcalendar.cpp (+ _paint)
 
 }  // namespace win

@@ -103,6 +103,7 @@ void registerWindowLibrary() {
         registerTC5Bitmap,
         registerTC5Tip,
         registerTDlgFind,
+        registerTCalendar,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
