@@ -105,7 +105,9 @@ TEST(Calendar, ScreenShowsRedSundaysAndTheSelectedDayInSelectionColours) {
     const COLORREF selection = GetSysColor(GetFocus() == h ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     const int cell = static_cast<int>(send(cal, "GetDayCell", {num(18)}).asInt64());
     EXPECT_GT(cellPixels(cal, cell, selection), 20);
-    if (GetFocus() == h) EXPECT_GT(cellPixels(cal, cell, 0x00FFFF), 0);   // the number in the selected-day text colour
+    if (GetFocus() == h) {
+        EXPECT_GT(cellPixels(cal, cell, 0x00FFFF), 0);   // the number in the selected-day text colour
+    }
     EXPECT_EQ(cellPixels(cal, cell + 1, selection), 0);
 }
 
