@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/classes/winstate.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -219,6 +222,58 @@ TEST(Calendar, AWrongTypeIsAnArgumentErrorNamingTheClass) {
         operation = rt::errorInfo(b.value).operation;
     }
     EXPECT_NE(operation.find("TCALENDAR"), std::string::npos) << operation;
+}
+
+}  // namespace
+
+namespace {
+
+using rt::Value;
+
+// The entries of a fresh tracker report.
+std::string trackerReport() {
+    DeleteFileA("checkres.txt");
+    rt::runtime().call("CHECKRES");
+    std::string report;
+    if (FILE* in = std::fopen("checkres.txt", "rb")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, in))
+            if (std::strchr(line, ',')) report += line;
+        std::fclose(in);
+    }
+    return report;
+}
+
+size_t windowsListed() {
+    size_t n = 0;
+    for (const Value& w : win::winState().windows) n += w.isObject();
+    return n;
+}
+
+TEST(PickerControls, OpenedAndClosedTwentyTimesLeaveNothingBehind) {
+    call("SETRESOURCES", {text("RORER.DLL")});
+    {
+        Screen warmUp;   // the first window and fonts of the process are made once
+    }
+    const std::string before = trackerReport();
+    const size_t windows = windowsListed(), timers = win::winState().timers.size();
+    for (int round = 0; round < 20; ++round) {
+        Screen screen;
+        Value cal = calendar(screen, date(2024, 12, 18));
+        send(cal, "Set2Day", {num(5), text("PRUEBA"), text("Aviso")});
+        std::vector<Value> args(19);
+        args[3] = screen.window;
+        args[12] = Value::logical(true);
+        rt::send(call("TDATEPICK"), "New", std::span<const Value>(args));
+        args.resize(18);
+        rt::send(call("TTIMEPICK"), "New", std::span<const Value>(args));
+        Value tip = send(cal, "oToolTip");
+        send(tip, "Show", {num(5), num(5), text("Hola"), screen.window});
+        UpdateWindow(win::windowOf(tip));
+    }
+    EXPECT_EQ(windowsListed(), windows);
+    EXPECT_EQ(win::winState().timers.size(), timers);
+    EXPECT_EQ(trackerReport(), before);
 }
 
 }  // namespace
