@@ -50,7 +50,8 @@ Value mNew(Frame& f) {
     setData(s, D::nTimer, num(kHideMs));
     setData(s, WindowData::lVisible, flag(false));
     setData(s, WindowData::oWnd, owner);
-    if (owner.isObject()) setData(owner, "oToolTip", s);
+    static const rt::Selector kSetToolTip("_oToolTip");
+    if (owner.isObject()) kSetToolTip.sendIf(owner, {s});
     Value font = f.arg(4);
     if (!font.isObject()) {
         font = sel::New(call("TFONT"), {Value::string("Ms Sans Serif"), num(6), num(12)});

@@ -17,6 +17,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
+#include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -74,10 +75,8 @@ HWND handleOf(const Value& o) { return win::windowOf(o); }
 COLORREF screenPixel(HWND h, int x, int y) {
     POINT p{x, y};
     ClientToScreen(h, &p);
-    HDC screen = GetDC(nullptr);
-    COLORREF c = GetPixel(screen, p.x, p.y);
-    ReleaseDC(nullptr, screen);
-    return c;
+    win::gdi::WindowContext screen(nullptr);
+    return GetPixel(screen, p.x, p.y);
 }
 
 // How many pixels of that colour a cell shows on the screen.

@@ -13,6 +13,7 @@
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -34,14 +35,10 @@ bool isGdiObject(const Value& h) { return GetObjectType(win::toHandle<HGDIOBJ>(h
 
 // The colour at (x, y) of a bitmap.
 COLORREF pixelOf(const Value& bitmap, int x, int y) {
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(mem, win::toHandle<HBITMAP>(bitmap));
-    COLORREF c = GetPixel(mem, x, y);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return c;
+    win::gdi::WindowContext screen(nullptr);
+    win::gdi::DeviceContext mem = win::gdi::DeviceContext::compatibleWith(screen);
+    win::gdi::Selection held(mem, win::toHandle<HBITMAP>(bitmap));
+    return GetPixel(mem, x, y);
 }
 
 TEST(CanvasBitmap, ACanvasIsFilledPaintedIntoAndDestroyed) {
@@ -56,9 +53,8 @@ TEST(CanvasBitmap, ACanvasIsFilledPaintedIntoAndDestroyed) {
     HDC dc = win::toHandle<HDC>(rt::send(canvas, "BeginPaint", {num(0)}));
     ASSERT_TRUE(dc);
     RECT r{0, 0, 10, 10};
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    win::gdi::Brush red(CreateSolidBrush(RGB(255, 0, 0)));
     FillRect(dc, &r, red);
-    DeleteObject(red);
     rt::send(canvas, "EndPaint");
     EXPECT_EQ(pixelOf(bmp, 5, 5), RGB(255, 0, 0));
     rt::send(canvas, "Destroy");

@@ -9,6 +9,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 
 namespace {
 
@@ -103,35 +104,34 @@ TEST(CanvasFunctions, BothRectangles) {
 }
 
 TEST(CanvasFunctions, MemoryContextsCopyAndStretch) {
-    HDC screen = GetDC(nullptr);
-    Value dc = call("COMPATDC", {win::handleValue(screen)});
-    Value dc2 = call("COMPATDC", {win::handleValue(screen)});
-    Value bmp = call("COMPATBMP", {win::handleValue(screen), num(8), num(6)});
-    Value bmp2 = call("COMPATBMP", {win::handleValue(screen), num(16), num(12)});
-    ReleaseDC(nullptr, screen);
+    win::gdi::WindowContext screen(nullptr);
+    Value dc = call("COMPATDC", {win::handleValue(screen.get())});
+    Value dc2 = call("COMPATDC", {win::handleValue(screen.get())});
+    Value bmp = call("COMPATBMP", {win::handleValue(screen.get()), num(8), num(6)});
+    Value bmp2 = call("COMPATBMP", {win::handleValue(screen.get()), num(16), num(12)});
     ASSERT_TRUE(dc.asInt64() && bmp.asInt64());
     EXPECT_EQ(call("PBMPWIDTH", {bmp}).asInt64(), 8);
     EXPECT_EQ(call("PBMPHEIGHT", {bmp}).asInt64(), 6);
     HDC a = win::toHandle<HDC>(dc), b = win::toHandle<HDC>(dc2);
-    HGDIOBJ oldA = SelectObject(a, win::toHandle<HBITMAP>(bmp));
-    HGDIOBJ oldB = SelectObject(b, win::toHandle<HBITMAP>(bmp2));
-    RECT all{0, 0, 8, 6};
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FillRect(a, &all, red);
-    DeleteObject(red);
-    EXPECT_TRUE(call("STRETCHBLT", {dc2, num(0), num(0), num(16), num(12), dc, num(0), num(0), num(8), num(6), num(SRCCOPY)})
-                    .asLogical());
-    EXPECT_EQ(GetPixel(b, 15, 11), RGB(255, 0, 0));
-    PatBlt(a, 0, 0, 8, 6, WHITENESS);
-    EXPECT_TRUE(call("BITBLT", {dc2, num(0), num(0), num(4), num(4), dc, num(0), num(0), num(SRCCOPY)}).asLogical());
-    EXPECT_EQ(GetPixel(b, 1, 1), RGB(255, 255, 255));
-    EXPECT_EQ(GetPixel(b, 10, 10), RGB(255, 0, 0));
-    SelectObject(a, oldA);
-    SelectObject(b, oldB);
+    {
+        win::gdi::Selection onA(a, win::toHandle<HBITMAP>(bmp));
+        win::gdi::Selection onB(b, win::toHandle<HBITMAP>(bmp2));
+        RECT all{0, 0, 8, 6};
+        win::gdi::Brush red(CreateSolidBrush(RGB(255, 0, 0)));
+        FillRect(a, &all, red);
+        EXPECT_TRUE(call("STRETCHBLT", {dc2, num(0), num(0), num(16), num(12), dc, num(0), num(0), num(8), num(6),
+                                        num(SRCCOPY)})
+                        .asLogical());
+        EXPECT_EQ(GetPixel(b, 15, 11), RGB(255, 0, 0));
+        PatBlt(a, 0, 0, 8, 6, WHITENESS);
+        EXPECT_TRUE(call("BITBLT", {dc2, num(0), num(0), num(4), num(4), dc, num(0), num(0), num(SRCCOPY)}).asLogical());
+        EXPECT_EQ(GetPixel(b, 1, 1), RGB(255, 255, 255));
+        EXPECT_EQ(GetPixel(b, 10, 10), RGB(255, 0, 0));
+    }
     DeleteDC(a);
     DeleteDC(b);
-    DeleteObject(win::toHandle<HBITMAP>(bmp));
-    DeleteObject(win::toHandle<HBITMAP>(bmp2));
+    win::gdi::deleteObject(win::toHandle<HBITMAP>(bmp));
+    win::gdi::deleteObject(win::toHandle<HBITMAP>(bmp2));
 }
 
 }  // namespace
