@@ -220,6 +220,12 @@ void start(const Value& s) {
     setData(s, D::nWItem, num((r.right - r.left) / get(s, D::nCols)));
     setData(s, D::nChars, num(charsThatFit(s)));
     setData(s, D::nClrTNoOp, num(GetSysColor(COLOR_INACTIVECAPTIONTEXT)));
+    // Started once: the colour fields then hold indexes into aColors.
+    if (getData(s, D::aColors).isArray()) {
+        change(s, getData(s, D::dDate), false);
+        adjust(s, false);
+        return;
+    }
     auto brush = [&](D slot, COLORREF c) { setData(s, slot, num(registerColour(s, c, true, false))); };
     auto pen = [&](D slot, COLORREF c) { setData(s, slot, num(registerColour(s, c, false, true))); };
     brush(D::nClrP, static_cast<COLORREF>(get(s, D::nClrP)));

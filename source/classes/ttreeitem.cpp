@@ -317,8 +317,8 @@ Value fnGetTreeBmps(Frame&) {
 // Every item of the list's level, children not included.
 std::vector<Value> levelItems(const Value& list) {
     std::vector<Value> items;
-    const Value last = getData(list, L::oLast);
-    for (Value at = getData(list, L::oFirst); at.isObject(); at = getData(at, D::oNext)) {
+    const Value first = getData(list, L::oFirst), last = getData(list, L::oLast);
+    for (Value at = first; at.isObject() && levelOf(at) == levelOf(first); at = getData(at, D::oNext)) {
         items.push_back(at);
         if (at.identical(last)) break;
     }
