@@ -537,6 +537,8 @@ Value mPaintOption(Frame& f) {
     return flag(true);
 }
 Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
+// EraseBkGnd: nothing to erase, the canvas covers the whole control.
+Value mEraseBkGnd(Frame&) { return num(1); }
 Value mAdjust(Frame& f) {
     adjust(f.self(), f.arg(1).asLogical());
     return Value();
@@ -715,6 +717,7 @@ void registerTCalendar() {
     b.method("GetDay", mGetDay).method("GetCellDay", mGetCellDay).method("GetDayCell", mGetDayCell);
     b.method("GetOption", mGetOption).method("SpDow", mSpDow).method("Build", mBuild).method("Paint", mPaint);
     b.method("PaintItem", mPaintItem).method("PaintOption", mPaintOption).method("Display", mDisplay);
+    b.method("EraseBkGnd", mEraseBkGnd);
     b.method("Adjust", mAdjust).method("AdjClient", mAdjClient).method("KeyDown", mKeyDown);
     b.method("LButtonDown", mLButtonDown).method("LDblClick", mLDblClick).method("RButtonDown", mRButtonDown);
     b.method("MouseMove", mMouseMove).method("GotFocus", mGotFocus).method("LostFocus", mLostFocus);

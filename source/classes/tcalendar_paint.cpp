@@ -176,14 +176,17 @@ void paintOption(const Value& s) {
     setData(s, D::nOldOption, num(cell));
 }
 
+// The canvas onto the window (through the window's own context: what the paint brackets
+// hold may clip it away), then the selection.
 Value paint(const Value& s) {
-    HDC dc = toHandle<HDC>(getData(s, WindowData::hDC));
+    HWND h = windowOf(s);
     Value canvas = getData(s, D::oCanvas);
-    if (dc && canvas.isObject()) {
-        HDC mem = toHandle<HDC>(rt::send(canvas, "BeginPaint", {handleValue(dc)}));
+    if (h && canvas.isObject()) {
+        gdi::WindowContext dc(h);
+        gdi::DeviceContext mem = gdi::DeviceContext::compatibleWith(dc);
+        gdi::Selection held(mem, toHandle<HBITMAP>(getData(canvas, B::hBmp)));
         BitBlt(dc, 0, 0, static_cast<int>(getData(canvas, B::nWidth).asInt64()),
                static_cast<int>(getData(canvas, B::nHeight).asInt64()), mem, 0, 0, SRCCOPY);
-        rt::send(canvas, "EndPaint");
     }
     setData(s, D::nOldOption, num(0));
     if (focused(s) || paintsSelectionWithoutFocus(s)) paintOption(s);

@@ -17,6 +17,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
@@ -71,6 +72,18 @@ Value calendar(Screen& screen, const Value& day, bool header = false, Recorded* 
 
 HWND handleOf(const Value& o) { return win::windowOf(o); }
 
+// {top, left} of a cell.
+POINT cellAt(const Value& cal, int64_t cell) {
+    const Value at = send(cal, "GetCoors", {num(cell)});
+    return {static_cast<LONG>(at.arr()->items[1].asInt64()), static_cast<LONG>(at.arr()->items[0].asInt64())};
+}
+int64_t dayCell(const Value& cal, int day) { return send(cal, "GetDayCell", {num(day)}).asInt64(); }
+// A press of the left button inside a cell.
+void press(const Value& cal, int64_t cell) {
+    POINT at = cellAt(cal, cell);
+    send(cal, "LButtonDown", {num(at.y + 3), num(at.x + 3), num(0)});
+}
+
 // The screen's pixel at a point of the calendar's client area.
 COLORREF screenPixel(HWND h, int x, int y) {
     POINT p{x, y};
@@ -82,8 +95,8 @@ COLORREF screenPixel(HWND h, int x, int y) {
 // How many pixels of that colour a cell shows on the screen.
 int cellPixels(const Value& cal, int cell, COLORREF colour) {
     HWND h = handleOf(cal);
-    const rt::ArrayData* at = send(cal, "GetCoors", {num(cell)}).arr();
-    const int top = static_cast<int>(at->items[0].asInt64()), left = static_cast<int>(at->items[1].asInt64());
+    const POINT at = cellAt(cal, cell);
+    const int top = at.y, left = at.x;
     const int w = static_cast<int>(send(cal, "nWItem").asInt64()), ht = static_cast<int>(send(cal, "nHItem").asInt64());
     int n = 0;
     for (int y = top + 1; y < top + ht - 1; ++y)
@@ -98,7 +111,11 @@ TEST(Calendar, ScreenShowsRedSundaysAndTheSelectedDayInSelectionColours) {
     ASSERT_TRUE(h);
     SetFocus(h);
     RedrawWindow(win::windowOf(screen.window), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // A few passes of the queue, so the display shows what was drawn.
+    int passes = 0;
+    call("STOPUNTIL", {rt::nativeBlock([&](rt::Frame&) { return Value::logical(++passes > 3); })});
     saveScreenshot(h, "calendar.bmp");
+    call("STOPUNTIL", {rt::nativeBlock([&](rt::Frame&) { return Value::logical(++passes > 6); })});
     EXPECT_EQ(send(cal, "nIni").asInt64(), 1);
     for (int sunday : {1, 8, 15, 22, 29})
         EXPECT_GT(cellPixels(cal, sunday, RGB(255, 0, 0)), 0) << "day " << sunday;
@@ -118,8 +135,8 @@ TEST(Calendar, ADaysTipShowsUnderTheMouseAndItsTimerHidesIt) {
     Value cal = calendar(screen, date(2024, 12, 18));
     send(cal, "Set2Day", {num(24), Value(), text("Nochebuena"), text("Cierre")});
     const int cell = static_cast<int>(send(cal, "GetDayCell", {num(24)}).asInt64());
-    const rt::ArrayData* at = send(cal, "GetCoors", {num(cell)}).arr();
-    send(cal, "MouseMove", {num(at->items[0].asInt64() + 5), num(at->items[1].asInt64() + 5), num(0)});
+    const POINT at = cellAt(cal, cell);
+    send(cal, "MouseMove", {num(at.y + 5), num(at.x + 5), num(0)});
     Value tip = send(cal, "oToolTip");
     ASSERT_TRUE(tip.isObject());
     HWND t = win::windowOf(tip);
@@ -187,14 +204,10 @@ TEST(Calendar, KeysAndClicksSelect) {
     EXPECT_EQ(recorded.lastDay, 31);
     send(cal, "KeyDown", {num(VK_DOWN), num(0)});   // no further than the last day
     const int changes = recorded.changes;
-    // Clicking the selected day again, or a cell outside the month, does nothing.
-    const rt::ArrayData* at = send(cal, "GetCoors", {send(cal, "GetDayCell", {num(31)})}).arr();
-    send(cal, "LButtonDown", {num(at->items[0].asInt64() + 3), num(at->items[1].asInt64() + 3), num(0)});
-    const rt::ArrayData* empty = send(cal, "GetCoors", {num(40)}).arr();
-    send(cal, "LButtonDown", {num(empty->items[0].asInt64() + 3), num(empty->items[1].asInt64() + 3), num(0)});
+    press(cal, dayCell(cal, 31));
+    press(cal, 40);
     EXPECT_EQ(recorded.changes, changes);
-    const rt::ArrayData* third = send(cal, "GetCoors", {send(cal, "GetDayCell", {num(3)})}).arr();
-    send(cal, "LButtonDown", {num(third->items[0].asInt64() + 3), num(third->items[1].asInt64() + 3), num(0)});
+    press(cal, dayCell(cal, 3));
     EXPECT_EQ(recorded.lastDay, 3);
 }
 
