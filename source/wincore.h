@@ -117,5 +117,15 @@ void registerTMeter();                  // classes/tmeter.cpp
 void registerTVMeter();                 // classes/tvmeter.cpp: TVMeter, PINTA
 void registerTScrollBar();              // classes/tscrollbar.cpp
 void registerTFolder();                 // classes/tfolder.cpp: TFolder, SYSWAIT
+void registerCanvasFunctions();         // function/canvasfuncs.cpp: COMPATDC, BITBLT, NDAYSMONTH, SENO, ...
+void registerTTreeItem();               // classes/ttreeitem.cpp: TTreeItem, TLinkList, GETTREEBMPS
+void registerTreeFunctions();           // function/treefuncs.cpp: TREEBEGIN, _TREEITEM, TREEEND, TREEFREE, ...
+void registerWaitFunctions();           // function/waitfuncs.cpp: WAITSECONDS, STOPUNTIL, MSGRUN, MSGWAIT
+void registerMsgGet();                  // function/msgget.cpp: MSGGET
+void registerTDatePick();               // classes/tdatepick.cpp: TDatePick, TTimePick
+void registerTC5Bitmap();               // classes/tc5bitmap.cpp: TC5Bitmap
+void registerTC5Tip();                  // classes/tc5tip.cpp: TC5Tip
+void registerTDlgFind();                // classes/tdlgfind.cpp: TDlgFind, DLGFINDTEXT
+void registerTCalendar();               // classes/tcalendar.cpp (+ _paint)
 
 }  // namespace win

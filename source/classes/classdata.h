@@ -277,5 +277,53 @@ RT_DATA_LIST(ScrollBarData, "TScrollBar", rt::dataEnd<ControlData>, TSCROLLBAR_D
     X(nFdHeight, numeric) X(oFont2, any) X(aEnable, array) X(lAllWidth, logicalTrue) X(lWin95Look, logicalTrue) \
     X(oImageList, any)
 RT_DATA_LIST(FolderData, "TFolder", rt::dataEnd<ControlData>, TFOLDER_DATA)
+// TTreeItem. After the listed data: nOwnBmps, the pictures the item loaded itself and End
+// deletes (1 open, 2 closed; those a builder lent stay its own), and lEnded (End has run).
+#define TTREEITEM_DATA(X) \
+    X(cDraw, character) X(cPrompt, any) X(oPrev, any) X(oNext, any) X(oTree, any) X(lOpened, logicalFalse) \
+    X(nLevel, numeric) X(hBmpOpen, zero) X(hBmpClose, zero) X(bAction, any) X(Cargo, any) X(nOwnBmps, zero) \
+    X(lEnded, logicalFalse)
+RT_DATA_LIST(TreeItemData, "TTreeItem", 0, TTREEITEM_DATA)
+
+// TLinkList: the first and last item of one level of a tree.
+#define TLINKLIST_DATA(X) \
+    X(oFirst, any) X(oLast, any)
+RT_DATA_LIST(LinkListData, "TLinkList", 0, TLINKLIST_DATA)
+
+// TDatePick (after TControl's data). After the listed data: lEmpty, the picker stands for an
+// empty date until the user picks one (a picker without a check box always holds a date).
+#define TDATEPICK_DATA(X) \
+    X(cPicture, any) X(lEmpty, logicalFalse)
+RT_DATA_LIST(DatePickData, "TDatePick", rt::dataEnd<ControlData>, TDATEPICK_DATA)
+
+// TC5Bitmap: a picture loaded from a file or resource (with a mask for white as transparent)
+// or a canvas made in memory.
+#define TC5BITMAP_DATA(X) \
+    X(cBitmap, any) X(hBmp, zero) X(hBmp2, zero) X(hPal, zero) X(hPal2, zero) X(hDC, zero) X(hDCMem, zero) \
+    X(hOldBmp, zero) X(lMem, logicalFalse) X(lMask, logicalFalse) X(nClrPane, any) X(nHeight, zero) X(nTop, zero) \
+    X(nLeft, zero) X(nMedH, zero) X(nMedW, zero) X(nWidth, zero) X(nMrgAlign, numeric) X(oWnd, any)
+RT_DATA_LIST(C5BitmapData, "TC5Bitmap", 0, TC5BITMAP_DATA)
+
+// TC5Tip (after TWindow's data): a borderless hint that hides itself nTimer ms after its last
+// painting.
+#define TC5TIP_DATA(X) \
+    X(lMakeFont, logicalFalse) X(nHRow, numeric) X(oTimer, any) X(nTimer, numeric) X(cPrompt, any)
+RT_DATA_LIST(C5TipData, "TC5Tip", rt::dataEnd<WindowData>, TC5TIP_DATA)
+
+// TCalendar (after TControl's data; its class data, shared by every calendar, is declared with
+// the class). Colour fields named nClrP*, nClrLines, nClrIzq*, nClrDer* hold indexes into
+// aColors once the calendar has started.
+#define TCALENDAR_DATA(X) \
+    X(aClrDays, any) X(aColors, any) X(aHeader, any) X(aPrompts, any) X(cInfo, any) X(acTooltips, any) \
+    X(acMsg, any) X(bAction, any) X(dDate, any) X(l3D, logicalFalse) X(lBold, logicalFalse) X(lBorder, logicalTrue) \
+    X(lClrSundays, logicalFalse) X(lDesignable, logicalFalse) X(lEurop, logicalFalse) X(lGrid, logicalFalse) \
+    X(lHeader, logicalFalse) X(lKillFont, logicalFalse) X(lHdrOwn, logicalFalse) X(lChange, logicalFalse) \
+    X(nAjuste, any) X(cAlignBmp, any) X(nAlignPro, any) X(nMrgAlign, any) X(nChars, any) X(nClrDer, any) \
+    X(nClrDerO, any) X(nClrIzq, any) X(nClrIzqO, any) X(nClrLines, any) X(nClrP, any) X(nClrPHeader, any) \
+    X(nClrPNoOp, any) X(nClrPOption, any) X(nClrT, any) X(nClrTHeader, any) X(nClrTNoOp, any) X(nClrTOption, any) \
+    X(nEditKey, any) X(nCols, any) X(nDays, any) X(nHItem, any) X(nIni, any) X(nLen, any) X(nMaxLen, any) \
+    X(nOption, any) X(nRCol, any) X(nRFila, any) X(nRows, any) X(nWItem, any) X(oCanvas, any) X(oFont2, any) \
+    X(oSmallFont, any) X(nOldOption, any) X(oGet, any) X(oOut, any) X(nTime, zero)
+RT_DATA_LIST(CalendarData, "TCalendar", rt::dataEnd<ControlData>, TCALENDAR_DATA)
 
 }  // namespace win

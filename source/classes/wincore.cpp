@@ -119,6 +119,16 @@ void registerWindowLibrary() {
         registerTVMeter,
         registerTScrollBar,
         registerTFolder,
+        registerCanvasFunctions,
+        registerTTreeItem,
+        registerTreeFunctions,
+        registerWaitFunctions,
+        registerMsgGet,
+        registerTDatePick,
+        registerTC5Bitmap,
+        registerTC5Tip,
+        registerTDlgFind,
+        registerTCalendar,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -138,6 +138,16 @@ struct WinState {
     // midnight} that TIMEFROMSTART measures from (day -1: not taken yet).
     HBITMAP msgBarPicture = nullptr;
     int64_t startDay = -1, startSeconds = 0;
+
+    // Trees: the seven connector pictures every tree draws with and the items not yet ended
+    // that use them; the builder's lists being built, its level, and the default pictures it
+    // loaded (its own until TREEFREE, only lent to the items).
+    rt::Value treeConnectors;
+    int64_t liveTreeItems = 0;
+    std::vector<rt::Value> treeStack;
+    int64_t treeLevel = 0;
+    rt::Value treeOpenBmp, treeCloseBmp;
+    std::vector<rt::Value> treeDefaultBmps;
 };
 
 WinState& winState();
