@@ -107,6 +107,15 @@ double& lastSearchKey() {
 
 void searchClockStarts() { lastSearchKey() = call("SECONDS").asDouble(); }
 
+int64_t gridWidth(const Value& s) {
+    if (HWND h = windowOf(s)) {
+        RECT r{};
+        GetWindowRect(h, &r);
+        return r.right - r.left;
+    }
+    return getData(s, WindowData::nRight).asInt64() - getData(s, WindowData::nLeft).asInt64() + 1;
+}
+
 std::string message(const Value& s, size_t i) {
     const rt::ArrayData* a = get(s, D::aMsg).arr();
     return a && i >= 1 && i <= a->size() && a->items[i - 1].isString() ? a->items[i - 1].str() : std::string();

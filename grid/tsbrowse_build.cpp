@@ -213,13 +213,7 @@ Value mProper(Frame& f) { return Value::string(gridmodel::properName(text(f.arg(
 
 // The spare width of the grid given to the adjustable column.
 void spreadWidth(const Value& s) {
-    int64_t avail = getData(s, WindowData::nRight).asInt64() - getData(s, WindowData::nLeft).asInt64() + 1;
-    if (HWND h = windowOf(s)) {
-        RECT r{};
-        GetWindowRect(h, &r);
-        avail = r.right - r.left;
-    }
-    if (!isOn(s, D::lNoVScroll)) avail -= 16;
+    int64_t avail = grid::gridWidth(s) - (isOn(s, D::lNoVScroll) ? 0 : 16);
     rt::ArrayData* sizes = get(s, D::aColSizes).arr();
     if (!sizes) return;
     int64_t sum = 0;

@@ -50,14 +50,8 @@ int64_t frozenWidth(const Value& s) {
 
 // The grid's width, less the vertical bar's 16 pixels when it has one.
 int64_t visibleWidth(const Value& s) {
-    int64_t w = getData(s, WindowData::nRight).asInt64() - getData(s, WindowData::nLeft).asInt64() + 1;
-    if (HWND h = windowOf(s)) {
-        RECT r{};
-        GetWindowRect(h, &r);
-        w = r.right - r.left;
-    }
     bool bar = getData(s, WindowData::oVScroll).isObject() && !isOn(s, D::lNoVScroll);
-    return w - (bar ? 16 : 0);
+    return grid::gridWidth(s) - (bar ? 16 : 0);
 }
 
 // Text grids: the widest offset, the longest line less what fits.
