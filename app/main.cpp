@@ -10,7 +10,7 @@
 #ifdef _WIN32
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
-#include "grid/gridlibrary.h"
+#include "grid/gridlib.h"
 #include "source/wincore.h"
 #endif
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/gridlibrary.h"
+#include "grid/gridlib.h"
 #include "grid/ownerdrawndata.h"
 #include "source/classes/prelude.h"
 

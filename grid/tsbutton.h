@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "grid/gridlibrary.h"
+#include "grid/gridlib.h"
 #include "grid/ownerdrawndata.h"
 #include "source/classes/prelude.h"
 

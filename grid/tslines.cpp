@@ -7,7 +7,7 @@
 #include <string>
 
 #include "source/winapi/colourmath.h"
-#include "grid/gridlibrary.h"
+#include "grid/gridlib.h"
 #include "grid/ownerdrawndata.h"
 #include "runtime/library.h"
 #include "source/classes/picturecontrol.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "source/winapi/colourmath.h"
-#include "grid/gridlibrary.h"
+#include "grid/gridlib.h"
 #include "grid/msgblink.h"
 #include "grid/ownerdrawndata.h"
 #include "source/classes/picturecontrol.h"

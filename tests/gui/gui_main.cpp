@@ -1,7 +1,7 @@
 // The GUI test program: the run-time and the window library, then the tests.
 #include <gtest/gtest.h>
 
-#include "grid/gridlibrary.h"
+#include "grid/gridlib.h"
 #include "runtime/runtime.h"
 #include "source/wincore.h"
 

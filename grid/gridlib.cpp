@@ -1,5 +1,5 @@
-// Registers the grid library's modules in the order gridlibrary.h lists them.
-#include "grid/gridlibrary.h"
+// Registers the grid library's modules in the order gridlib.h lists them.
+#include "grid/gridlib.h"
 
 namespace win {
 
@@ -8,6 +8,11 @@ void registerGridLibrary() {
     if (done) return;
     done = true;
     static constexpr void (*kModules[])() = {
+        registerScrollFunctions,
+        registerGridFunctions,
+        registerTSBScrlBar,
+        registerTSColumn,
+        registerTSBrowse,
         registerTSButton,
         registerSButtonPaint,
         registerTSBar,

@@ -1,0 +1,25 @@
+// The data grid and owner-drawn controls' entry: their classes and functions callable by name,
+// registered once after the window library (source/wincore.h). Every module's registration is
+// listed here once, in the order registerGridLibrary runs them.
+#pragma once
+
+namespace win {
+
+// Once, after registerWindowLibrary; a second call does nothing.
+void registerGridLibrary();
+
+// The data grid.
+void registerScrollFunctions();    // grid/scrollfuncs.cpp: SETSCROLLRANGE, SETSCROLLPOS, GETSCROLLRANGE, ...
+void registerGridFunctions();      // grid/gridfuncs.cpp: LOADMSG, FDEBUG
+void registerTSBScrlBar();         // grid/tsbscrlbar.cpp
+void registerTSColumn();           // grid/tscolumn.cpp
+void registerTSBrowse();           // grid/tsbrowse.cpp (+ _nav, _orders, _columns, _draw)
+
+// Owner-drawn button, button bar, lines and boxes, blinking labels.
+void registerTSButton();           // grid/tsbutton.cpp (+ _events, _paint)
+void registerSButtonPaint();       // grid/tsbutton_paint.cpp: SBTNPAINT, GETFONTHEIGHT
+void registerTSBar();              // grid/tsbar.cpp (+ _float): TSBar, SBARNEW, MAKESEPARATOR
+void registerTSLines();            // grid/tslines.cpp: TSLines, DRAWBOXES
+void registerTSTSay();             // grid/tstsay.cpp (+ msgblink): TSTSay, MSGBLINK
+
+}  // namespace win
