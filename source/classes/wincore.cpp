@@ -94,6 +94,8 @@ void registerWindowLibrary() {
         registerTIcon,
         registerTBtnBmp,
         registerStoredPictureFunctions,
+        registerGridCellFunctions,
+        registerGridRowFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
