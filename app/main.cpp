@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
+#include "grid/gridlib.h"
 #include "source/wincore.h"
 #endif
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     rt::addExitProcedure("FINAL$");
 #ifdef _WIN32
     win::registerWindowLibrary();
+    win::registerGridLibrary();
     app::ui::installPort(app::winport::makeWindowPort());   // questions and messages as windows
     script::interpreter().runDefines.push_back("WIN");   // scripts' ALERT becomes a message box
 #endif

@@ -21,7 +21,7 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
-namespace grid {
+namespace win::grid {
 
 namespace {
 
@@ -273,7 +273,7 @@ Value fnSbmpHeight(Frame& f) {
 
 int cellRendererLiveObjects() { return liveObjects.load(); }
 
-}  // namespace grid
+}  // namespace win::grid
 
 namespace win {
 

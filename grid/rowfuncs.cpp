@@ -8,7 +8,7 @@
 #include "source/function/gdiargs.h"
 #include "source/handles.h"
 
-namespace grid {
+namespace win::grid {
 
 namespace {
 
@@ -64,7 +64,7 @@ Value fnTsbrwScroll(Frame& f) {
 
 }  // namespace
 
-}  // namespace grid
+}  // namespace win::grid
 
 namespace win {
 

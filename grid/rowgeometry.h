@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace grid {
+namespace win::grid {
 
 // The heights of the grid's fixed rows and of one data row, in pixels.
 struct RowHeights {
@@ -83,4 +83,4 @@ inline uint32_t gradientColour(uint32_t top, uint32_t bottom, int height, int li
     return c;
 }
 
-}  // namespace grid
+}  // namespace win::grid

@@ -92,7 +92,5 @@ void registerTImage();                  // classes/timage.cpp
 void registerTIcon();                   // classes/ticon.cpp
 void registerTBtnBmp();                 // classes/tbtnbmp.cpp (+ _paint)
 void registerStoredPictureFunctions();  // function/storedpictures.cpp: MSGBAR2007, LXBITMAP, ATREEBMPS, ...
-void registerGridCellFunctions();       // ../grid/cellrender.cpp: TSDRAWCELL, SBGETHEIGHT, SBMPHEIGHT
-void registerGridRowFunctions();        // ../grid/rowfuncs.cpp: NSBROWS, NTSBROW, ATSBRWPOSRECT, TSBRWSCROLL
 
 }  // namespace win

@@ -94,8 +94,6 @@ void registerWindowLibrary() {
         registerTIcon,
         registerTBtnBmp,
         registerStoredPictureFunctions,
-        registerGridCellFunctions,
-        registerGridRowFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -31,7 +31,7 @@ rt::Value CellRecorder::record(rt::Frame& f) {
     CellCall call;
     for (int i = 1; i <= f.count(); ++i) call.args.push_back(f.arg(i));
     rt::Value result = active->previous_.native ? active->previous_.native(f) : rt::Value();
-    active->leaked_ += grid::cellRendererLiveObjects();
+    active->leaked_ += win::grid::cellRendererLiveObjects();
     active->calls_.push_back(std::move(call));
     return result;
 }

@@ -55,7 +55,7 @@ protected:
     void draw(const std::vector<Value>& a) {
         const win::gdi::LiveCounts before = win::gdi::liveCounts();
         rt::runtime().call("TSDRAWCELL", a);
-        EXPECT_EQ(grid::cellRendererLiveObjects(), 0);
+        EXPECT_EQ(win::grid::cellRendererLiveObjects(), 0);
         const win::gdi::LiveCounts after = win::gdi::liveCounts();
         EXPECT_EQ(after.objects, before.objects);
         EXPECT_EQ(after.selections, before.selections);
@@ -134,7 +134,7 @@ TEST_F(CellCanvas, HeaderGradientStepsFromTheTopColour) {
     a[8] = num(kWhite), a[23] = num(kNavy), a[24] = Value::logical(true), a[5] = Value::string("");
     draw(a);
     for (int line : {0, 1, 10, 18})
-        EXPECT_EQ(at(50, line), grid::gradientColour(kWhite, kNavy, 20, line)) << line;
+        EXPECT_EQ(at(50, line), win::grid::gradientColour(kWhite, kNavy, 20, line)) << line;
     EXPECT_EQ(at(50, 0), kWhite);
     EXPECT_EQ(at(50, 1), RGB(243, 243, 249));   // 255 - 255 / 20 and 255 - 127 / 20
 }

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "runtime/runtime.h"
+#include "grid/gridlib.h"
 #include "source/wincore.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     rt::runtime();
     win::registerWindowLibrary();
+    win::registerGridLibrary();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,101 @@
+#include "grid/gridbase.h"
+
+#include "grid/model/gridrules.h"
+
+namespace win::grid {
+
+namespace {
+
+const rt::Selector kNRowCount("nRowCount"), kRefresh("Refresh"), kDrawLine("DrawLine"), kDrawSelect("DrawSelect"),
+    kTSBrwScroll("TSBrwScroll"), kResetSeek("ResetSeek"), kSetPos("SetPos"), kGoBottom("GoBottom"), kGoTop("GoTop"),
+    kSetFocus("SetFocus");
+
+}  // namespace
+
+std::string aliasOf(const Value& s) {
+    Value a = get(s, D::cAlias);
+    return a.isString() ? a.str() : std::string();
+}
+
+bool isArrayGrid(const Value& s) { return aliasOf(s) == "ARRAY"; }
+bool isTextGrid(const Value& s) { return aliasOf(s) == "TEXT_"; }
+bool isTreeGrid(const Value& s) { return get(s, D::oTree).isObject(); }
+
+bool isTableGrid(const Value& s) {
+    std::string a = aliasOf(s);
+    return !a.empty() && a != "ARRAY" && a != "TEXT_" && !isTreeGrid(s);
+}
+
+Value areaAlias(const Value& s) {
+    if (isOn(s, D::lDbfObj)) return getData(get(s, D::oDbf), "cAlias");
+    return get(s, D::cAlias);
+}
+
+InArea::InArea(const Value& s) : previous_(call("SELECT")) {
+    Value alias = areaAlias(s);
+    if (!alias.isString() || alias.str().empty()) return;
+    open_ = call("SELECT", {alias}).asInt64() > 0;
+    if (open_) call("DBSELECTAREA", {alias});
+}
+
+InArea::~InArea() {
+    if (open_) call("DBSELECTAREA", {previous_});
+}
+
+int64_t skipRows(const Value& s, int64_t n) { return evalBlock(get(s, D::bSkip), {num(n), s}).asInt64(); }
+void goTopRows(const Value& s) { evalBlock(get(s, D::bGoTop), {s}); }
+void goBottomRows(const Value& s) { evalBlock(get(s, D::bGoBottom), {s}); }
+
+int64_t countRows(const Value& s) {
+    Value n;
+    if (isTableGrid(s)) {
+        InArea area(s);
+        n = evalBlock(get(s, D::bLogicLen), {});
+    } else {
+        n = evalBlock(get(s, D::bLogicLen), {s});
+    }
+    setNum(s, D::nLen, n.asInt64());
+    return n.asInt64();
+}
+
+int64_t visibleRows(const Value& s) { return kNRowCount(s).asInt64(); }
+
+void changed(const Value& s, const Value& key) {
+    Value block = getData(s, ControlData::bChange);
+    if (!block.deref().isBlock()) return;
+    Value k = key.isNil() ? getData(getData(s, WindowData::oWnd), WindowData::nLastKey) : key;
+    rt::runtime().evalBlock(block, {s, k});
+}
+
+void barTo(const Value& s, int64_t pos) {
+    Value bar = getData(s, WindowData::oVScroll);
+    if (bar.isObject()) kSetPos(bar, {num(gridmodel::barPosition(pos, count(s, D::nLen)))});
+}
+void barToBottom(const Value& s) { kGoBottom.sendIf(getData(s, WindowData::oVScroll)); }
+void barToTop(const Value& s) { kGoTop.sendIf(getData(s, WindowData::oVScroll)); }
+
+void hBarTo(const Value& s, int64_t pos) {
+    Value bar = getData(s, WindowData::oHScroll);
+    if (bar.isObject()) kSetPos(bar, {num(pos)});
+}
+
+void refresh(const Value& s, bool erase) { kRefresh(s, {flag(erase)}); }
+void drawLine(const Value& s, const Value& row) { kDrawLine(s, {row}); }
+void drawSelect(const Value& s) { kDrawSelect(s); }
+void scrollRows(const Value& s, int64_t direction) { kTSBrwScroll(s, {num(direction)}); }
+void resetSeek(const Value& s) { kResetSeek.sendIf(s); }
+
+Value column(const Value& s, int64_t pos) {
+    const rt::ArrayData* a = get(s, D::aColumns).arr();
+    if (!a || pos < 1 || pos > static_cast<int64_t>(a->size())) return Value();
+    return a->items[pos - 1];
+}
+
+int64_t columnCount(const Value& s) {
+    const rt::ArrayData* a = get(s, D::aColumns).arr();
+    return a ? static_cast<int64_t>(a->size()) : 0;
+}
+
+void setFocus(const Value& s) { kSetFocus(s); }
+
+}  // namespace win::grid

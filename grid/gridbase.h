@@ -1,0 +1,77 @@
+// What the data grid's files share: the grid's data by slot, its work area, and the sends to
+// the grid's own methods (painting, movement) resolved once.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "grid/griddata.h"
+#include "source/classes/prelude.h"
+
+namespace win::grid {
+
+using D = SBrowseData;
+
+inline Value get(const Value& s, D d) { return getData(s, d); }
+inline void put(const Value& s, D d, Value v) { setData(s, d, std::move(v)); }
+inline bool isOn(const Value& s, D d) { return getData(s, d).asLogical(); }
+inline int64_t count(const Value& s, D d) { return getData(s, d).asInt64(); }
+inline void setNum(const Value& s, D d, int64_t n) { setData(s, d, num(n)); }
+inline void setFlag(const Value& s, D d, bool b) { setData(s, d, flag(b)); }
+
+// Calls a function of the run-time by name.
+inline Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+
+// The grid's alias as text ("" when none).
+std::string aliasOf(const Value& s);
+// An array grid, a text grid, a tree grid.
+bool isArrayGrid(const Value& s);
+bool isTextGrid(const Value& s);
+bool isTreeGrid(const Value& s);
+// A grid over a work area (or a table object): neither array, text nor tree, with an alias.
+bool isTableGrid(const Value& s);
+// The work area the grid moves: the table object's alias, else the grid's.
+Value areaAlias(const Value& s);
+
+// Selects the grid's work area for the scope's life and selects the previous one back after.
+class InArea {
+public:
+    explicit InArea(const Value& s);
+    ~InArea();
+    InArea(const InArea&) = delete;
+    InArea& operator=(const InArea&) = delete;
+    bool open() const { return open_; }
+
+private:
+    Value previous_;
+    bool open_ = false;
+};
+
+// The data-source blocks, evaluated with the grid as their last argument.
+int64_t skipRows(const Value& s, int64_t n);
+void goTopRows(const Value& s);
+void goBottomRows(const Value& s);
+int64_t countRows(const Value& s);   // bLogicLen, kept in nLen
+
+// The number of data rows that fit (nRowCount).
+int64_t visibleRows(const Value& s);
+// bChange with (grid, key), the key given or the parent's last key.
+void changed(const Value& s, const Value& key = Value());
+// The vertical bar's position, scaled for long tables; at its maximum or minimum.
+void barTo(const Value& s, int64_t pos);
+void barToBottom(const Value& s);
+void barToTop(const Value& s);
+// The horizontal bar's position.
+void hBarTo(const Value& s, int64_t pos);
+
+// Painting requests, answered by the grid's painting methods.
+void refresh(const Value& s, bool erase = false);
+void drawLine(const Value& s, const Value& row = Value());
+void drawSelect(const Value& s);
+void scrollRows(const Value& s, int64_t direction);
+void resetSeek(const Value& s);
+Value column(const Value& s, int64_t pos);   // aColumns[pos], nil out of range
+int64_t columnCount(const Value& s);
+void setFocus(const Value& s);
+
+}  // namespace win::grid

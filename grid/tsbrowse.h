@@ -1,0 +1,15 @@
+// TSBrowse's files: the class and its construction (tsbrowse.cpp) add the methods of the
+// others, one topic each.
+#pragma once
+
+#include "runtime/runtime.h"
+
+namespace win {
+
+void addSBrowseDrawMethods(rt::ClassBuilder& b);      // tsbrowse_draw.cpp: painting entry points
+void addSBrowseSourceMethods(rt::ClassBuilder& b);    // tsbrowse_sources.cpp: array, text, table object, tree
+void addSBrowseNavMethods(rt::ClassBuilder& b);       // tsbrowse_nav.cpp: rows, bars, modes, focus
+void addSBrowseOrderMethods(rt::ClassBuilder& b);     // tsbrowse_orders.cpp: orders, key range, search
+void addSBrowseColumnMethods(rt::ClassBuilder& b);    // tsbrowse_columns.cpp: cells and columns
+
+}  // namespace win
