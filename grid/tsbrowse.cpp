@@ -230,6 +230,8 @@ void registerTSBrowse() {
     b.classData("lVScroll").classData("lHScroll");
     b.method("New", mNew).method("ReDefine", mReDefine).method("Initiate", mInitiate);
     addSBrowseDrawMethods(b);
+    addSBrowsePaintMethods(b);
+    addSBrowseHeaderMethods(b);
     b.build();
 }
 

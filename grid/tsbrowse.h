@@ -11,5 +11,7 @@ void addSBrowseSourceMethods(rt::ClassBuilder& b);    // tsbrowse_sources.cpp: a
 void addSBrowseNavMethods(rt::ClassBuilder& b);       // tsbrowse_nav.cpp: rows, bars, modes, focus
 void addSBrowseOrderMethods(rt::ClassBuilder& b);     // tsbrowse_orders.cpp: orders, key range, search
 void addSBrowseColumnMethods(rt::ClassBuilder& b);    // tsbrowse_columns.cpp: cells and columns
+void addSBrowsePaintMethods(rt::ClassBuilder& b);     // tsbrowse_paint.cpp: paint pass, rows, one-row scroll
+void addSBrowseHeaderMethods(rt::ClassBuilder& b);    // tsbrowse_headers.cpp: headers, footers, super headers
 
 }  // namespace win
