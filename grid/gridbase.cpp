@@ -98,4 +98,11 @@ int64_t columnCount(const Value& s) {
 
 void setFocus(const Value& s) { kSetFocus(s); }
 
+double& lastSearchKey() {
+    static double at = 0;
+    return at;
+}
+
+void searchClockStarts() { lastSearchKey() = call("SECONDS").asDouble(); }
+
 }  // namespace win::grid

@@ -70,6 +70,10 @@ void drawLine(const Value& s, const Value& row = Value());
 void drawSelect(const Value& s);
 void scrollRows(const Value& s, int64_t direction);
 void resetSeek(const Value& s);
+// The time (seconds since midnight) of the last incremental-search key, shared by every grid;
+// started when a grid is completed.
+double& lastSearchKey();
+void searchClockStarts();
 Value column(const Value& s, int64_t pos);   // aColumns[pos], nil out of range
 int64_t columnCount(const Value& s);
 void setFocus(const Value& s);

@@ -25,8 +25,7 @@ using grid::put;
 using grid::setFlag;
 using grid::setNum;
 
-const rt::Selector kSetFilter("SetFilter"), kDefault("Default"), kLoadFields("LoadFields"), kAddColumn("AddColumn"),
-    kResetBarPos("ResetBarPos"), kSetOrder("SetOrder"), kHiliteCell("HiliteCell"), kShowDots("ShowDots");
+const rt::Selector kSetFilter("SetFilter"), kDefault("Default"), kShowDots("ShowDots");
 
 // The grid's colour slots 3 to 15 (slots 1 and 2 are the window's nClrText and nClrPane).
 constexpr D kColourSlots[] = {D::nClrHeadFore, D::nClrHeadBack, D::nClrFocuFore, D::nClrFocuBack, D::nClrEditFore,
@@ -116,7 +115,7 @@ void commonSetup(Frame& f, const Value& colours, bool redefined, const Value& fo
     setFlag(s, D::lIsV22, true);
 }
 
-// Steps shared after the window or its registration: heights, the table flag, the messages.
+// Steps shared before the window is made or registered: heights, the table flag, the messages.
 void finishSetup(const Value& s, bool redefined) {
     int64_t h = fontHeight(getData(s, WindowData::oFont)) + (redefined ? 1 : 0);
     setNum(s, D::nHeightFoot, 0);
@@ -171,6 +170,7 @@ Value mNew(Frame& f) {
     setNum(s, D::nLineStyle, rt::lib::intOr(f, 29, 1));
     setData(s, WindowData::nId, sel::GetNewId(s));
     commonSetup(f, f.arg(17), false, f.arg(15), f.arg(9), f.arg(10), f.arg(11));
+    finishSetup(s, false);
     if (windowOf(parent)) {
         createOrDefer(s, parent);
         sel::SetFont(s, {getData(s, WindowData::oFont)});
@@ -179,7 +179,6 @@ Value mNew(Frame& f) {
     } else if (parent.isObject()) {
         sel::DefControl(parent, {s});
     }
-    finishSetup(s, false);
     return s;
 }
 
@@ -208,8 +207,8 @@ Value mReDefine(Frame& f) {
     put(s, D::aActions, f.arg(22));
     setNum(s, D::nLineStyle, rt::lib::intOr(f, 23, 1));
     commonSetup(f, f.arg(14), true, f.arg(12), f.arg(6), f.arg(7), f.arg(8));
-    if (f.arg(3).isObject()) sel::DefControl(f.arg(3), {s});
     finishSetup(s, true);
+    if (f.arg(3).isObject()) sel::DefControl(f.arg(3), {s});
     return s;
 }
 
@@ -230,6 +229,13 @@ void registerTSBrowse() {
     b.classData("lVScroll").classData("lHScroll");
     b.method("New", mNew).method("ReDefine", mReDefine).method("Initiate", mInitiate);
     addSBrowseDrawMethods(b);
+    addSBrowseSourceMethods(b);
+    addSBrowseNavMethods(b);
+    addSBrowseOrderMethods(b);
+    addSBrowseColumnMethods(b);
+    addSBrowseModeMethods(b);
+    addSBrowseBuildMethods(b);
+    addSBrowseKeyMethods(b);
     addSBrowsePaintMethods(b);
     addSBrowseHeaderMethods(b);
     b.build();

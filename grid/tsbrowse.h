@@ -11,6 +11,9 @@ void addSBrowseSourceMethods(rt::ClassBuilder& b);    // tsbrowse_sources.cpp: a
 void addSBrowseNavMethods(rt::ClassBuilder& b);       // tsbrowse_nav.cpp: rows, bars, modes, focus
 void addSBrowseOrderMethods(rt::ClassBuilder& b);     // tsbrowse_orders.cpp: orders, key range, search
 void addSBrowseColumnMethods(rt::ClassBuilder& b);    // tsbrowse_columns.cpp: cells and columns
+void addSBrowseModeMethods(rt::ClassBuilder& b);      // tsbrowse_modes.cpp: append, delete, select, focus
+void addSBrowseBuildMethods(rt::ClassBuilder& b);     // tsbrowse_build.cpp: Default and the columns it builds
+void addSBrowseKeyMethods(rt::ClassBuilder& b);       // tsbrowse_keys.cpp: the movement keys
 void addSBrowsePaintMethods(rt::ClassBuilder& b);     // tsbrowse_paint.cpp: paint pass, rows, one-row scroll
 void addSBrowseHeaderMethods(rt::ClassBuilder& b);    // tsbrowse_headers.cpp: headers, footers, super headers
 

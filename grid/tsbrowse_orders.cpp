@@ -1,0 +1,424 @@
+// TSBrowse's index orders: the driver's key blocks (ResetBarPos), the active order (SetOrder),
+// the key-range filter (SetFilter, its skipper and bottom seek, RecCount) and the incremental
+// search (Seek, ResetSeek). The range's bounds are compared as values, never pasted into code;
+// every walk stops when a skip moves nothing.
+#include <algorithm>
+#include <string>
+
+#include "grid/gridbase.h"
+#include "grid/model/gridrules.h"
+#include "grid/sources.h"
+#include "grid/tsbrowse.h"
+#include "runtime/expr/macro.h"
+#include "runtime/ops.h"
+#include "runtime/tables/tablefuncs.h"
+
+namespace win {
+
+namespace {
+
+using grid::call;
+using grid::count;
+using grid::D;
+using grid::get;
+using grid::InArea;
+using grid::isOn;
+using grid::put;
+using grid::setFlag;
+using grid::setNum;
+
+const rt::Selector kResetBarPos("ResetBarPos"), kRecCountSel("RecCount"), kGoTop("GoTop"), kSetPage("SetPage"),
+    kSetRange("SetRange"), kSetPos("SetPos"), kNLogicPos("nLogicPos"), kSetOrderObj("SetOrder"), kSave("Save");
+
+Value blockText(const char* text) { return rt::evalText(text); }
+
+std::string text(const Value& v) { return v.isString() ? v.str() : std::string(); }
+
+// The active order's key value for the current record; nil without an active order.
+Value currentKey() {
+    std::string key = text(call("INDEXKEY", {num(0)}));
+    if (key.empty()) return Value();
+    return rt::evalCompiled(rt::compileBlock(key), key);
+}
+
+std::string typeOf(const Value& v) { return text(call("VALTYPE", {v})); }
+
+rt::tables::WorkArea* area() { return rt::tables::currentArea(); }
+
+void tone() { call("TONE", {num(500), num(1)}); }
+
+// The key-range condition on the record the area is on: the filter field, as a value,
+// between the bounds.
+struct RangeTest {
+    Value field, low, high;
+    bool descending;
+    std::string fieldText;
+    explicit RangeTest(const Value& s)
+        : field(rt::compileBlock(text(get(s, D::cField)))), low(get(s, D::uValue1)), high(get(s, D::uValue2)),
+          descending(isOn(s, D::lDescend)), fieldText(text(get(s, D::cField))) {}
+    bool holds() const {
+        return gridmodel::keyInRange(rt::evalCompiled(field, fieldText), low, high, descending);
+    }
+};
+
+// The range skipper, in the grid's work area.
+int64_t rangeSkip(const Value& s, int64_t n) {
+    InArea in(s);
+    rt::tables::WorkArea* wa = area();
+    if (!in.open() || !wa) return 0;
+    RangeTest range(s);
+    int64_t step = n > 0 ? 1 : -1, done = 0;
+    bool appending = isOn(s, D::lAppendMode);
+    while (done != n && range.holds() && !wa->eof() && !wa->bof()) {
+        wa->skip(step);
+        done += step;
+    }
+    if (wa->eof()) {
+        wa->skip(-1);
+        if (!appending) {
+            done -= step;
+        } else {
+            if (get(s, D::nPrevRec).isNil()) put(s, D::nPrevRec, num(static_cast<int64_t>(wa->recNo())));
+            wa->goTo(0);
+        }
+    } else if (wa->bof()) {
+        wa->skip(0);
+        done -= step;
+    } else if (!range.holds()) {
+        if (step > 0 && appending) {
+            if (get(s, D::nPrevRec).isNil()) {
+                wa->skip(-1);
+                put(s, D::nPrevRec, num(static_cast<int64_t>(wa->recNo())));
+            }
+            wa->goTo(0);
+        } else {
+            wa->skip(-step);
+            done -= step;
+        }
+    }
+    setNum(s, D::nAt, count(s, D::nAt) + done);
+    return done;
+}
+
+// The last record of the range: a soft seek just past the upper bound, then one record back.
+void rangeBottom(const Value& s) {
+    InArea in(s);
+    if (!in.open()) return;
+    Value high = get(s, D::uValue2);
+    bool descending = isOn(s, D::lDescend);
+    Value past;
+    if (high.isString()) {
+        std::string t = high.str();
+        if (!t.empty()) t.back() = static_cast<char>(static_cast<unsigned char>(t.back()) + (descending ? -1 : 1));
+        past = Value::string(t);
+    } else if (high.isDate()) {
+        past = Value::date(high.asInt64() + (descending ? -1 : 1));
+    } else if (high.isNumber()) {
+        past = (descending ? rt::opSub : rt::opAdd)(high, num(1));
+    } else {
+        past = high;
+    }
+    call("DBSEEK", {past, flag(true)});
+    call("DBSKIP", {num(-1)});
+}
+
+void setRangeBlocks(const Value& s) {
+    put(s, D::bGoTop, grid::blockOf([](const Value& g, Frame&) {
+            InArea in(g);
+            if (in.open()) call("DBSEEK", {get(g, D::uValue1), flag(true)});
+            return Value();
+        }, "bGoTop"));
+    put(s, D::bGoBottom, grid::blockOf([](const Value& g, Frame&) {
+            rangeBottom(g);
+            return Value();
+        }, "bGoBottom"));
+    put(s, D::bSkip, grid::blockOf([](const Value& g, Frame& f) { return num(rangeSkip(g, f.arg(1).asInt64())); }, "bSkip"));
+}
+
+// ResetBarPos(lInit): with lInit the driver and its key blocks; always the count, the key
+// position and the vertical bar.
+Value mResetBarPos(Frame& f) {
+    const Value& s = f.self();
+    bool init = f.arg(1).asLogical();
+    if (init) {
+        put(s, D::cDriver, Value::string("NONE"));
+        setFlag(s, D::lClipMore, false);
+    }
+    if (!grid::isTableGrid(s)) return Value();
+    InArea in(s);
+    if (!in.open()) return Value();
+    if (init) {
+        if (!text(call("INDEXKEY", {num(0)})).empty()) {
+            std::string driver = text(call("RDDNAME"));
+            if (driver.empty()) driver = text(call("RDDSETDEFAULT"));
+            if (driver == "DBF") driver = "DBFNTX";
+            put(s, D::bScope, blockText("{|| '' }"));
+            bool cdx = std::string_view("DBFCDX_DBFCDX").find(driver) != std::string_view::npos;
+            if (cdx) {
+                put(s, D::cDriver, Value::string("CDX"));
+                put(s, D::bKeyNo, blockText("{|| OrdKeyNo() }"));
+                put(s, D::bLogicLen, blockText("{|cTag| OrdKeyCount( cTag ) }"));
+                put(s, D::bGoToPos, blockText("{|n| OrdKeyGoTo( n ) }"));
+            } else if (driver.find("ADS") != std::string::npos) {
+                put(s, D::cDriver, Value::string("ADS"));
+                put(s, D::bKeyNo, blockText("{|| ADSKeyNo() }"));
+                put(s, D::bLogicLen, blockText("{|cTag| ADSKeyCount( cTag) }"));
+            } else {
+                put(s, D::cDriver, Value::string("NTX"));
+                put(s, D::bKeyNo, blockText("{|| OrdKeyNo() }"));
+                put(s, D::bLogicLen, blockText("{|| LastRec() }"));
+                put(s, D::bGoToPos, Value());
+            }
+            put(s, D::bLastTag, blockText("{|| OrdSetFocus() }"));
+            put(s, D::bTagOrder, blockText("{|uTag| OrdSetFocus( uTag ) }"));
+        } else {
+            put(s, D::bKeyNo, blockText("{|| RecNo() }"));
+            put(s, D::bLogicLen, blockText("{|| LastRec() }"));
+            put(s, D::bGoToPos, blockText("{|n| DbGoTo( n ) }"));
+            put(s, D::bTagOrder, blockText("{|| NIL }"));
+        }
+        if (isOn(s, D::lFilterMode))
+            put(s, D::bLogicLen, grid::blockOf([](const Value& g, Frame&) { return kRecCountSel(g); }, "bLogicLen"));
+    }
+    int64_t rows = grid::countRows(s);
+    int64_t key = kNLogicPos(s).asInt64();
+    if (Value bar = getData(s, WindowData::oVScroll); bar.isObject()) {
+        kSetRange(bar, {num(1), num(std::max<int64_t>(1, gridmodel::barMaximum(rows)))});
+        grid::barTo(s, key);
+        kSetPage(bar, {num(std::min(grid::visibleRows(s), rows))});
+    }
+    if (key > 0 && key < count(s, D::nRowPos)) setNum(s, D::nRowPos, key);
+    return Value();
+}
+
+// SetFilter(cField, uValue1, uValue2): the rows limited to keys between the two bounds.
+Value mSetFilter(Frame& f) {
+    const Value& s = f.self();
+    bool wasOn = isOn(s, D::lFilterMode);
+    Value low = f.arg(2), high = f.arg(3).isNil() ? f.arg(2) : f.arg(3);
+    put(s, D::cField, f.arg(1));
+    put(s, D::uValue1, low);
+    put(s, D::uValue2, high);
+    setFlag(s, D::lFilterMode, !low.isNil());
+    if (!low.isNil()) {
+        setFlag(s, D::lDescend, rt::opLess(high, low).asLogical());
+        InArea in(s);
+        std::string field = text(f.arg(1));
+        Value key = in.open() ? currentKey() : Value();
+        Value fieldValue = in.open() && !field.empty() ? rt::evalText(field) : Value();
+        std::string keyType = typeOf(key);
+        if (typeOf(fieldValue) != keyType || typeOf(low) != keyType || typeOf(high) != keyType) {
+            const rt::ArrayData* msg = get(s, D::aMsg).arr();
+            if (msg && msg->size() >= 28) call("MSGINFO", {msg->items[26], msg->items[27]});
+            setFlag(s, D::lFilterMode, false);
+        }
+    }
+    if (isOn(s, D::lFilterMode)) setRangeBlocks(s);
+    else grid::setPlainTableBlocks(s);
+    kResetBarPos(s, {flag(true)});
+    setFlag(s, D::lHitTop, false);
+    setFlag(s, D::lHitBottom, false);
+    if (isOn(s, D::lFilterMode) || wasOn) kGoTop(s);
+    return Value();
+}
+
+// RecCount(): the rows of the key range, from the key numbers of its first and last records.
+Value mRecCount(Frame& f) {
+    const Value& s = f.self();
+    InArea in(s);
+    if (!in.open()) return num(0);
+    Value rec = call("RECNO");
+    setNum(s, D::nFirstKey, 0);
+    grid::goTopRows(s);
+    int64_t rows = 0;
+    if (!call("EOF").asLogical() && !gridmodel::pastBound(currentKey(), get(s, D::uValue2), isOn(s, D::lDescend))) {
+        setNum(s, D::nFirstKey, evalBlock(get(s, D::bKeyNo), {}).asInt64() - 1);
+        grid::goBottomRows(s);
+        rows = evalBlock(get(s, D::bKeyNo), {}).asInt64() - count(s, D::nFirstKey);
+    }
+    call("DBGOTO", {rec});
+    return num(rows);
+}
+
+// The screen put around a record the grid has just moved to in its order: near the end the last
+// row is the last record, near the top the row is the record's place, elsewhere the cursor row
+// is kept. Every walk stops when a skip moves nothing.
+void stabilize(const Value& s, const Value& rec) {
+    int64_t rows = grid::visibleRows(s), len = grid::countRows(s);
+    auto recNo = [&] {
+        InArea in(s);
+        return call("RECNO");
+    };
+    auto goBack = [&] {
+        InArea in(s);
+        call("DBGOTO", {rec});
+    };
+    auto same = [&](const Value& a) { return a.asInt64() == rec.asInt64(); };
+    if (len > rows) {
+        int64_t below = rows - count(s, D::nRowPos);
+        if (grid::skipRows(s, below) < below) {
+            grid::goBottomRows(s);
+            int64_t row = rows;
+            while (!same(recNo()) && row > 1 && grid::skipRows(s, -1) == -1) --row;
+            setNum(s, D::nRowPos, row);
+        }
+        goBack();
+    }
+    grid::goTopRows(s);
+    int64_t row = 1;
+    while (!same(recNo()) && row < rows && grid::skipRows(s, 1) == 1) ++row;
+    if (same(recNo())) setNum(s, D::nRowPos, row);
+    goBack();
+    setFlag(s, D::lHitTop, false);
+    setFlag(s, D::lHitBottom, false);
+    grid::refresh(s, len < rows);
+    kResetBarPos(s);
+}
+
+// SetOrder(nCol, cPrefix): column nCol's index order becomes the active one.
+Value mSetOrder(Frame& f) {
+    const Value& s = f.self();
+    int64_t n = f.arg(1).asInt64();
+    Value col = grid::column(s, n);
+    std::string order = text(getData(col, SColumnData::cOrder));
+    if (order.empty() || !grid::isTableGrid(s) || n == count(s, D::nColOrder)) return flag(false);
+    if (get(s, D::cDriver).isNil()) kResetBarPos(s, {flag(true)});
+    if (size_t dot = order.find('.'); dot != std::string::npos) {
+        order.resize(dot);
+        setData(col, SColumnData::cOrder, Value::string(order));
+    }
+    Value rec;
+    {
+        InArea in(s);
+        if (isOn(s, D::lDbfObj) && text(get(s, D::cDriver)) != "NSX") kSetOrderObj(get(s, D::oDbf), {Value::string(order)});
+        else evalBlock(get(s, D::bTagOrder), {Value::string(order)});
+        Value key = currentKey();
+        put(s, D::cOrderType, Value::string(key.isNil() ? "" : typeOf(key)));
+        rec = call("RECNO");
+    }
+    kSave.sendIf(get(s, D::oCtx));
+    if (!isOn(s, D::lDbfObj)) stabilize(s, rec);
+    grid::refresh(s);
+    kResetBarPos(s);
+    setNum(s, D::nColOrder, n);
+    grid::resetSeek(s);
+    evalBlock(get(s, D::bSetOrder), {s, Value::string(order)});
+    if (windowOf(s)) grid::setFocus(s);
+    if (!f.arg(2).isNil()) put(s, D::cPrefix, f.arg(2));
+    return flag(true);
+}
+
+// SetIndexCols(aCols | nCol1, ..., nCol5)
+Value mSetIndexCols(Frame& f) {
+    const Value& s = f.self();
+    std::vector<Value> cols;
+    if (const rt::ArrayData* a = f.arg(1).arr()) cols = a->items;
+    else for (int i = 1; i <= 5; ++i) cols.push_back(f.arg(i));
+    for (const Value& c : cols)
+        if (c.asInt64() > 0) setData(grid::column(s, c.asInt64()), SColumnData::lIndexCol, flag(true));
+    return Value();
+}
+
+std::string orderType(const Value& s) { return text(get(s, D::cOrderType)); }
+
+Value emptySearch(const Value& s) {
+    return Value::string(count(s, D::nColOrder) > 0 && orderType(s) == "D" ? std::string(gridmodel::kEmptyDateText) : "");
+}
+
+Value mResetSeek(Frame& f) {
+    const Value& s = f.self();
+    if (count(s, D::nColOrder) > 0) put(s, D::cSeek, emptySearch(s));
+    evalBlock(get(s, D::bSeekChange), {});
+    return get(s, D::cSeek);
+}
+
+// The search text after one more key; `refused` when the key cannot extend it.
+std::string typedText(const Value& s, std::string typed, int64_t key, size_t maxLen, bool& refused) {
+    std::string type = orderType(s);
+    refused = false;
+    if (type == "D") return gridmodel::dateSearchKey(typed, key, refused);
+    if (key == VK_BACK) {
+        if (!typed.empty()) typed.pop_back();
+        return typed;
+    }
+    char c = static_cast<char>(key);
+    if (type == "N") {
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') typed += c;
+        else refused = true;
+    } else if (type == "C") {
+        if (typed.size() < maxLen) typed += isOn(s, D::lUpperSeek) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        else refused = true;
+    } else {
+        typed += c;
+    }
+    return typed;
+}
+
+std::string takeBack(const Value& s, std::string typed) {
+    bool unused = false;
+    return orderType(s) == "D" ? gridmodel::dateSearchKey(typed, VK_BACK, unused)
+                               : typed.substr(0, typed.empty() ? 0 : typed.size() - 1);
+}
+
+// Seek(nKey): one typed key of the incremental search over the active order.
+Value mSeek(Frame& f) {
+    const Value& s = f.self();
+    int64_t key = f.arg(1).asInt64();
+    double now = call("SECONDS").asDouble(), &last = grid::lastSearchKey();
+    if (now - last > 5 || now < last) put(s, D::cSeek, emptySearch(s));
+    last = now;
+    Value prefixData = get(s, D::cPrefix);
+    std::string prefix = prefixData.deref().isBlock() ? text(evalBlock(prefixData, {s})) : text(prefixData);
+    if (count(s, D::nColOrder) <= 0 || !grid::isTableGrid(s)) return Value();
+    std::string type = orderType(s);
+    InArea in(s);
+    if (!in.open()) return Value();
+    size_t maxLen = type == "C" ? text(currentKey()).size() : 0;
+    bool refused = false;
+    std::string typed = typedText(s, text(get(s, D::cSeek)), key, maxLen, refused);
+    if (refused) {
+        tone();
+        mResetSeek(f);
+        return Value();
+    }
+    Value sought;
+    if (type == "N") sought = call("VAL", {Value::string(typed)});
+    else if (type == "D") sought = Value::string(prefix + text(call("DTOS", {call("CTOD", {Value::string(typed)})})));
+    else sought = Value::string(prefix + typed);
+    bool wholeDate = true;
+    if (type == "D") {
+        std::string trimmed = typed.substr(0, typed.find_last_not_of(' ') + 1);
+        wholeDate = trimmed.size() == text(call("DTOC", {call("DATE")})).size();
+    }
+    Value rec = call("RECNO");
+    if (wholeDate && !typed.empty()) {
+        call("DBSEEK", {sought, flag(true)});
+        bool found = call("FOUND").asLogical() && !call("EOF").asLogical();
+        if (found && isOn(s, D::lFilterMode)) found = RangeTest(s).holds();
+        if (!found && (type == "C" || call("EOF").asLogical() || isOn(s, D::lFilterMode))) {
+            call("DBGOTO", {rec});
+            tone();
+            typed = takeBack(s, typed);
+        } else if (!found) {
+            call("DBGOTO", {rec});
+        } else if (call("RECNO").asInt64() != rec.asInt64()) {
+            Value at = call("RECNO");
+            stabilize(s, at);
+            grid::changed(s, num(0));
+        }
+    }
+    put(s, D::cSeek, Value::string(typed));
+    kSave.sendIf(get(s, D::oCtx));
+    evalBlock(get(s, D::bSeekChange), {});
+    return Value();
+}
+
+}  // namespace
+
+void addSBrowseOrderMethods(rt::ClassBuilder& b) {
+    b.method("ResetBarPos", mResetBarPos).method("SetFilter", mSetFilter).method("RecCount", mRecCount);
+    b.method("SetOrder", mSetOrder).method("SetIndexCols", mSetIndexCols).method("ResetSeek", mResetSeek);
+    b.method("Seek", mSeek);
+}
+
+}  // namespace win
