@@ -1,0 +1,172 @@
+// The data grid on the screen: an array grid in a window, its cells as the renderer was asked
+// to draw them (a recording of TSDRAWCELL) and its pixels read from the display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "grid/rowgeometry.h"
+#include "source/classes/objdata.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
+#include "tests/gui/canvas.h"
+#include "tests/gui/cellrecorder.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+constexpr int64_t kGreen = 58368, kNavy = 8388608, kWhite = 16777215, kSeleBack = 12632256;
+
+Value str(const char* s) { return Value::string(s); }
+
+// A column over element i of the grid's current array row.
+Value arrayColumn(const Value& grid, const char* heading, int i, bool bitmap = false) {
+    Value block = rt::nativeBlock([grid, i](rt::Frame&) {
+        const rt::ArrayData* rows = win::getData(grid, "aArray").arr();
+        const int64_t at = win::getData(grid, "nAt").asInt64();
+        if (!rows || at < 1 || at > static_cast<int64_t>(rows->size())) return Value();
+        return rows->items[static_cast<size_t>(at - 1)].arr()->items[static_cast<size_t>(i - 1)];
+    });
+    std::vector<Value> args(19);
+    args[0] = str(heading), args[1] = block, args[5] = num(80), args[6] = Value::logical(bitmap), args[18] = grid;
+    return rt::send(call("TSCOLUMN"), "New", args);
+}
+
+// A window 400 x 300 holding a 300 x 200 array grid at (0, 0): three rows of a name, a salary
+// and a logical shown as a check box; cursor black on green, headers a white-to-navy gradient.
+struct GridWindow {
+    Value window, grid;
+    HWND hwnd = nullptr;
+
+    GridWindow() {
+        window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), str("Rejilla")});
+        std::vector<Value> colours(15);
+        colours[0] = num(0), colours[1] = num(kWhite);
+        colours[3] = Value::array({num(kWhite), num(kNavy)});
+        colours[4] = num(0), colours[5] = num(kGreen);
+        colours[10] = num(0), colours[11] = num(kSeleBack);
+        std::vector<Value> args(29);
+        args[0] = num(0), args[1] = num(0), args[2] = num(300), args[3] = num(200);
+        args[7] = window, args[16] = Value::array(colours), args[20] = Value::logical(true);
+        grid = rt::send(call("TSBROWSE"), "New", args);
+        rt::send(grid, "SetArray", {Value::array({row("Ana", 1500, true), row("Luis & Co", 2300, false), row("Eva", 900, true)})});
+        rt::send(grid, "AddColumn", {arrayColumn(grid, "Nombre", 1)});
+        rt::send(grid, "AddColumn", {arrayColumn(grid, "Sueldo", 2)});
+        rt::send(grid, "AddColumn", {arrayColumn(grid, "Activo", 3, true)});
+        hwnd = win::toHwnd(win::getData(grid, "hWnd"));
+    }
+    static Value row(const char* name, int salary, bool active) {
+        return Value::array({str(name), num(salary), Value::logical(active)});
+    }
+    int64_t data(const char* name) const { return win::getData(grid, name).asInt64(); }
+    bool painted() const { return win::getData(grid, "lPainted").asLogical(); }
+    // A pixel of the grid's client area as the display shows it.
+    COLORREF pixel(int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(hwnd, &p);
+        win::gdi::WindowContext screen(nullptr);
+        return GetPixel(screen, p.x, p.y);
+    }
+    void repaint() const { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+};
+
+// Runs `steps` once the grid has drawn itself with the focus, then closes the window.
+void withGrid(GridWindow& g, const std::function<void(GuiScript&)>& steps) {
+    GuiScript script;
+    script.waitUntil([&] { return IsWindowVisible(g.hwnd) != 0; })
+        .then([&] {
+            SetFocus(g.hwnd);
+            g.repaint();
+        })
+        .waitUntil([&] {
+            if (!g.painted()) g.repaint();
+            return g.painted();
+        });
+    steps(script);
+    script.then([&] { rt::send(g.window, "End"); });
+    script.run([&] { rt::send(g.window, "Activate"); });
+    EXPECT_FALSE(script.timedOut());
+}
+
+TEST(GridPaint, CellsAsRecordedHeadersRowsPhantomAndCheckBoxes) {
+    GridWindow g;
+    std::unique_ptr<CellRecorder> rec;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            rec = std::make_unique<CellRecorder>();
+            g.repaint();
+        });
+        s.then([&] {
+            const CellCall* name = rec->lastWithText("Nombre");
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->kind(), 1);
+            EXPECT_EQ(name->back(), kWhite);
+            EXPECT_TRUE(name->arg(25).asLogical());   // gradient to navy
+            EXPECT_EQ(name->num(24), kNavy);
+            const CellCall* ana = rec->lastWithText("Ana");
+            ASSERT_NE(ana, nullptr);
+            EXPECT_EQ(ana->row(), 1);
+            EXPECT_EQ(ana->back(), kGreen);
+            EXPECT_EQ(ana->fore(), 0);
+            const CellCall* luis = rec->lastWithText("Luis & Co");
+            ASSERT_NE(luis, nullptr);
+            EXPECT_EQ(luis->row(), 2);
+            EXPECT_EQ(luis->back(), kWhite);
+            EXPECT_EQ(luis->x(), 0);
+            std::vector<int> ticks;
+            for (const CellCall& c : rec->ofKind(0))
+                if (c.textKind() == 3 || c.textKind() == 4) ticks.push_back(c.textKind());
+            EXPECT_EQ(ticks, (std::vector<int>{3, 4, 3}));
+            // The phantom column after the third: to the right edge, in the last column's colour.
+            int phantoms = 0;
+            for (const CellCall& c : rec->ofKind(0)) phantoms += c.width() == -1 && c.x() == 240;
+            EXPECT_EQ(phantoms, 3);
+            EXPECT_EQ(rec->leakedAfterCalls(), 0);
+        });
+    });
+}
+
+TEST(GridPaint, CursorRowGreenHeaderGradientAndUnfocusedRowOnTheScreen) {
+    GridWindow g;
+    int head = 0, cell = 0;
+    auto cursorPixel = [&] { return g.pixel(70, head + cell / 2); };
+    // Points of the grid's client area and the colours they should show.
+    struct Sample {
+        int x, y;
+        COLORREF colour;
+    };
+    std::vector<Sample> samples;
+    auto shown = [&] {
+        return std::all_of(samples.begin(), samples.end(), [&](const Sample& p) { return g.pixel(p.x, p.y) == p.colour; });
+    };
+    int tries = 0;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            head = static_cast<int>(g.data("nHeightHead"));
+            cell = static_cast<int>(g.data("nHeightCell"));
+            const int boxTop = (cell + 1) / 2 + head - 1 - 8, boxLeft = 160 + 4;   // row 1, third column
+            samples = {{70, head + cell / 2, RGB(0, 228, 0)},                        // the cursor row: 58368
+                       {70, head + cell + cell / 2, RGB(255, 255, 255)},
+                       {75, 0, win::grid::gradientColour(kWhite, kNavy, head, 1)},   // header line 0 is at y -1
+                       {75, 3, win::grid::gradientColour(kWhite, kNavy, head, 4)},
+                       {boxLeft + 9, boxTop + 7, RGB(0, 0, 0)},                       // the check mark
+                       {boxLeft + 12, boxTop + 12, RGB(255, 255, 255)}};
+            g.repaint();
+        });
+        // The display shows what was drawn a little later: wait (bounded) for it.
+        s.waitUntil([&] { return shown() || ++tries > 100; });
+        s.then([&] {
+            for (const Sample& p : samples) EXPECT_EQ(g.pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+            SetFocus(nullptr);
+            rt::send(g.grid, "DrawSelect");
+        });
+        s.waitUntil([&] { return cursorPixel() != RGB(0, 228, 0); });
+        s.then([&] { EXPECT_EQ(cursorPixel(), RGB(192, 192, 192)); });   // selection colours without the focus
+    });
+}
+
+}  // namespace
