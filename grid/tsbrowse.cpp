@@ -238,6 +238,8 @@ void registerTSBrowse() {
     addSBrowseKeyMethods(b);
     addSBrowsePaintMethods(b);
     addSBrowseHeaderMethods(b);
+    addSBrowseInputMethods(b);
+    addSBrowseEditMethods(b);
     b.build();
 }
 

@@ -16,5 +16,7 @@ void addSBrowseBuildMethods(rt::ClassBuilder& b);     // tsbrowse_build.cpp: Def
 void addSBrowseKeyMethods(rt::ClassBuilder& b);       // tsbrowse_keys.cpp: the movement keys
 void addSBrowsePaintMethods(rt::ClassBuilder& b);     // tsbrowse_paint.cpp: paint pass, rows, one-row scroll
 void addSBrowseHeaderMethods(rt::ClassBuilder& b);    // tsbrowse_headers.cpp: headers, footers, super headers
+void addSBrowseInputMethods(rt::ClassBuilder& b);     // tsbrowse_input.cpp: key table, typed characters, double click
+void addSBrowseEditMethods(rt::ClassBuilder& b);      // tsbrowse_edit.cpp: the cell editor, storing, UpStable
 
 }  // namespace win

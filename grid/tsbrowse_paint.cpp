@@ -295,18 +295,12 @@ Value mTsbrwScroll(Frame& f) {
     return Value();
 }
 
-Value mReSize(Frame& f) {
-    const Value& s = f.self();
-    setNum(s, D::nRowPos, std::min(count(s, D::nRowPos), std::max<int64_t>(kNRowCount(s).asInt64(), 1)));
-    return sel::ReSize.sendSuper(s, f.methodClass, allArgs(f));
-}
-
 }  // namespace
 
 void addSBrowsePaintMethods(rt::ClassBuilder& b) {
     b.method("Paint", mPaint).method("DrawLine", mDrawLine).method("DrawSelect", mDrawSelect);
     b.method("BeginPaint", mBeginPaint).method("EndPaint", mEndPaint).method("nRowCount", mNRowCount);
-    b.method("nTSBRow", mNTsbRow).method("TSBrwScroll", mTsbrwScroll).method("ReSize", mReSize);
+    b.method("nTSBRow", mNTsbRow).method("TSBrwScroll", mTsbrwScroll);
 }
 
 }  // namespace win

@@ -23,16 +23,19 @@ constexpr int64_t kGreen = 58368, kNavy = 8388608, kWhite = 16777215, kSeleBack 
 
 Value str(const char* s) { return Value::string(s); }
 
-// A column over element i of the grid's current array row.
+// An editable column over element i of the grid's current array row (a value given stores).
 Value arrayColumn(const Value& grid, const char* heading, int i, bool bitmap = false) {
-    Value block = rt::nativeBlock([grid, i](rt::Frame&) {
+    Value block = rt::nativeBlock([grid, i](rt::Frame& f) {
         const rt::ArrayData* rows = win::getData(grid, "aArray").arr();
         const int64_t at = win::getData(grid, "nAt").asInt64();
         if (!rows || at < 1 || at > static_cast<int64_t>(rows->size())) return Value();
-        return rows->items[static_cast<size_t>(at - 1)].arr()->items[static_cast<size_t>(i - 1)];
+        Value& cell = rows->items[static_cast<size_t>(at - 1)].arr()->items[static_cast<size_t>(i - 1)];
+        if (f.count() >= 1 && !f.arg(1).isNil()) cell = f.arg(1);
+        return cell;
     });
     std::vector<Value> args(19);
     args[0] = str(heading), args[1] = block, args[5] = num(80), args[6] = Value::logical(bitmap), args[18] = grid;
+    args[7] = Value::logical(true);
     return rt::send(call("TSCOLUMN"), "New", args);
 }
 
@@ -52,6 +55,7 @@ struct GridWindow {
         std::vector<Value> args(29);
         args[0] = num(0), args[1] = num(0), args[2] = num(300), args[3] = num(200);
         args[7] = window, args[16] = Value::array(colours), args[20] = Value::logical(true);
+        args[24] = Value::logical(true);   // cell mode
         grid = rt::send(call("TSBROWSE"), "New", args);
         rt::send(grid, "SetArray", {Value::array({row("Ana", 1500, true), row("Luis & Co", 2300, false), row("Eva", 900, true)})});
         rt::send(grid, "AddColumn", {arrayColumn(grid, "Nombre", 1)});
@@ -63,6 +67,10 @@ struct GridWindow {
         return Value::array({str(name), num(salary), Value::logical(active)});
     }
     int64_t data(const char* name) const { return win::getData(grid, name).asInt64(); }
+    // Element i of array row n.
+    Value cell(int n, int i) const {
+        return win::getData(grid, "aArray").arr()->items[static_cast<size_t>(n - 1)].arr()->items[static_cast<size_t>(i - 1)];
+    }
     bool painted() const { return win::getData(grid, "lPainted").asLogical(); }
     // A pixel of the grid's client area as the display shows it.
     COLORREF pixel(int x, int y) const {
@@ -166,6 +174,110 @@ TEST(GridPaint, CursorRowGreenHeaderGradientAndUnfocusedRowOnTheScreen) {
         });
         s.waitUntil([&] { return cursorPixel() != RGB(0, 228, 0); });
         s.then([&] { EXPECT_EQ(cursorPixel(), RGB(192, 192, 192)); });   // selection colours without the focus
+    });
+}
+
+// The editor is the focused pop-up edit field once it opens.
+HWND openEditor() {
+    HWND h = GetFocus();
+    return h && classOf(h) == L"Edit" ? h : nullptr;
+}
+
+TEST(GridEdit, TypedDigitOpensTheEditorHoldingItAndEnterStoresIt) {
+    GridWindow g;
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(2));
+            postKey(g.hwnd, 0, L'5');
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr && textOf(editor) == "5"; });
+        s.then([&] {
+            EXPECT_TRUE(win::getData(g.grid, "lEditing").asLogical());
+            postKey(editor, VK_TAB);   // Tab keeps the editor open
+        });
+        s.then([&] {
+            EXPECT_TRUE(IsWindow(editor));
+            postKey(editor, VK_RETURN);
+        });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 2).asInt64(), 5);
+            EXPECT_FALSE(win::getData(g.grid, "lEditing").asLogical());
+            EXPECT_TRUE(win::getData(g.grid, "lChanged").asLogical());
+            EXPECT_EQ(GetFocus(), g.hwnd);
+            postKey(g.hwnd, 0, L'a');   // a letter is no edit key of a number
+        });
+        s.then([&] { EXPECT_EQ(openEditor(), nullptr); });
+    });
+}
+
+TEST(GridEdit, EscapeLeavesTheValueAndAnEndingArrowWinsOverTheEditMove) {
+    GridWindow g;
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, 0, L'X');
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.then([&] { postKey(editor, VK_ESCAPE); });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 1).str(), "Ana");
+            win::setData(win::getData(g.grid, "aColumns").arr()->items[0], "nEditMove", num(1));   // right
+            postKey(g.hwnd, 0, L'B');
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr && textOf(editor) == "B"; });
+        s.then([&] { postKey(editor, VK_DOWN); });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 1).str(), "B  ");
+            EXPECT_EQ(g.data("nAt"), 2);     // Down moved down: the key wins over nEditMove
+            EXPECT_EQ(g.data("nCell"), 1);
+        });
+    });
+}
+
+TEST(GridEdit, CheckBoxCellsToggleByLetterAndDoubleClick) {
+    GridWindow g;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(3));
+            postKey(g.hwnd, 0, L'n');
+        });
+        s.waitUntil([&] { return !g.cell(1, 3).asLogical(); });
+        s.then([&] { postKey(g.hwnd, 0, L'S'); });
+        s.waitUntil([&] { return g.cell(1, 3).asLogical(); });
+        s.then([&] {
+            const int y = static_cast<int>(g.data("nHeightHead") + g.data("nHeightCell") / 2);
+            PostMessageW(g.hwnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(170, y));
+        });
+        s.waitUntil([&] { return !g.cell(1, 3).asLogical(); });
+        s.then([&] { EXPECT_EQ(openEditor(), nullptr); });
+    });
+}
+
+TEST(GridKeys, RemappedKeyIsLeftToItsBlockAndOthersMove) {
+    GridWindow g;
+    int ran = 0;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            Value block = rt::nativeBlock([&](rt::Frame&) { return num(++ran); });
+            Value f = Value::logical(false), t = Value::logical(true);
+            win::setData(g.grid, "aKeyRemap", Value::array({Value::array({num(VK_DOWN), t, f, f, f, f, block})}));
+            postKey(g.hwnd, VK_DOWN);
+        });
+        s.then([&] {
+            EXPECT_EQ(ran, 1);
+            EXPECT_EQ(g.data("nAt"), 1);
+            postKey(g.hwnd, VK_NEXT);
+        });
+        s.then([&] {
+            EXPECT_EQ(g.data("nAt"), 3);
+            EXPECT_EQ(rt::send(g.grid, "GetDlgCode", {num(VK_DOWN)}).asInt64(), DLGC_WANTALLKEYS);
+            EXPECT_EQ(rt::send(g.grid, "GetDlgCode", {num(VK_ESCAPE)}).asInt64(), 0);
+        });
     });
 }
 
