@@ -50,7 +50,7 @@ int64_t countRows(const Value& s) {
     Value n;
     if (isTableGrid(s)) {
         InArea area(s);
-        n = evalBlock(get(s, D::bLogicLen), {});
+        n = evalBlock(get(s, D::bLogicLen), {Value(), s});   // no tag: the active order
     } else {
         n = evalBlock(get(s, D::bLogicLen), {s});
     }

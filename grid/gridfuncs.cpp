@@ -5,43 +5,76 @@
 #include <string>
 
 #include "grid/gridlib.h"
-#include "runtime/lib/codepage.h"
+#include "runtime/lib/uitext.h"
 #include "source/classes/prelude.h"
 
 namespace win {
 
 namespace {
 
-// The table's texts; kept in code page 850 as the grid has always stored them, and handed out
+// The table's texts, kept in code page 850 as the grid has always stored them and handed out
 // through OEMTOANSI.
 constexpr std::array<const char*, 55> kMessages = {
-    "Si", "No", "Registro en Uso", "Trata Nuevamente", "Registro No Agregado", "&Deshacer", "&Copiar Columna",
-    "Cor&tar Columna", "&Pegar Columna", "&Eliminar Columna", "Eliminar", "Copiar", "Cortar", "Mover hacia &Abajo",
-    "Mover a la &Derecha", "Mover hacia A&rriba", "Mover a la &Izquierda", "Mover al &Siguiente", "Cu&rsor", "Fecha:",
-    "Página:", "Hora:", "(Previsualización)", "Columna", "Area Visible", "Anchura de Columnas",
-    "Tsbrowse SetFilter() Tipo de datos no caza con la clave de índice activo", "Error", "El fichero", "no existe",
-    "Anchura:", "Campo Memo", "Editando:", "&Aceptar", "&Cancelar", "A&yuda", "¿ Eliminar Registro ?",
-    "¿ Eliminar Renglón ?", "Confirmar", "Registro en uso, no puede ser bloqueado",
-    "Presiona [Esc] para salir del modo de edición", "", "", "", "", "", "", "", "", "", " A ", " De ", " En ", " Y ",
-    " O "};
-
-const std::array<std::string, 55>& oemMessages() {
-    static const std::array<std::string, 55> texts = [] {
-        std::array<std::string, 55> out;
-        for (size_t i = 0; i < kMessages.size(); ++i) {
-            std::string ansi;
-            rt::codepage::utf8ToAnsi(kMessages[i], ansi);
-            out[i] = rt::codepage::ansiToOem(ansi);
-        }
-        return out;
-    }();
-    return texts;
-}
+    rt::oemText<u8"Si">,
+    rt::oemText<u8"No">,
+    rt::oemText<u8"Registro en Uso">,
+    rt::oemText<u8"Trata Nuevamente">,
+    rt::oemText<u8"Registro No Agregado">,
+    rt::oemText<u8"&Deshacer">,
+    rt::oemText<u8"&Copiar Columna">,
+    rt::oemText<u8"Cor&tar Columna">,
+    rt::oemText<u8"&Pegar Columna">,
+    rt::oemText<u8"&Eliminar Columna">,
+    rt::oemText<u8"Eliminar">,
+    rt::oemText<u8"Copiar">,
+    rt::oemText<u8"Cortar">,
+    rt::oemText<u8"Mover hacia &Abajo">,
+    rt::oemText<u8"Mover a la &Derecha">,
+    rt::oemText<u8"Mover hacia A&rriba">,
+    rt::oemText<u8"Mover a la &Izquierda">,
+    rt::oemText<u8"Mover al &Siguiente">,
+    rt::oemText<u8"Cu&rsor">,
+    rt::oemText<u8"Fecha:">,
+    rt::oemText<u8"Página:">,
+    rt::oemText<u8"Hora:">,
+    rt::oemText<u8"(Previsualización)">,
+    rt::oemText<u8"Columna">,
+    rt::oemText<u8"Area Visible">,
+    rt::oemText<u8"Anchura de Columnas">,
+    rt::oemText<u8"Tsbrowse SetFilter() Tipo de datos no caza con la clave de índice activo">,
+    rt::oemText<u8"Error">,
+    rt::oemText<u8"El fichero">,
+    rt::oemText<u8"no existe">,
+    rt::oemText<u8"Anchura:">,
+    rt::oemText<u8"Campo Memo">,
+    rt::oemText<u8"Editando:">,
+    rt::oemText<u8"&Aceptar">,
+    rt::oemText<u8"&Cancelar">,
+    rt::oemText<u8"A&yuda">,
+    rt::oemText<u8"¿ Eliminar Registro ?">,
+    rt::oemText<u8"¿ Eliminar Renglón ?">,
+    rt::oemText<u8"Confirmar">,
+    rt::oemText<u8"Registro en uso, no puede ser bloqueado">,
+    rt::oemText<u8"Presiona [Esc] para salir del modo de edición">,
+    rt::oemText<u8"">,
+    rt::oemText<u8"">,
+    rt::oemText<u8"">,
+    rt::oemText<u8"">,
+    rt::oemText<u8"">,
+    rt::oemText<u8"">,
+    rt::oemText<u8"">,
+    rt::oemText<u8"">,
+    rt::oemText<u8"">,
+    rt::oemText<u8" A ">,
+    rt::oemText<u8" De ">,
+    rt::oemText<u8" En ">,
+    rt::oemText<u8" Y ">,
+    rt::oemText<u8" O ">};
 
 // LOADMSG(): the 55 texts of the grid's messages.
 Value fLoadMsg(Frame&) {
     std::vector<Value> out;
-    for (const std::string& oem : oemMessages()) out.push_back(rt::runtime().call("OEMTOANSI", {Value::string(oem)}));
+    for (const char* oem : kMessages) out.push_back(rt::runtime().call("OEMTOANSI", {Value::string(oem)}));
     return Value::array(out);
 }
 

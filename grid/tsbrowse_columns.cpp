@@ -611,8 +611,8 @@ Value mMoveColumn(Frame& f) {
     Value col = grid::column(s, from);
     Value keep = getData(col, C::cOrder);
     setData(col, C::cOrder, Value::string(""));
-    removeAt(s, D::aColumns, from);
     int64_t width = widthOf(s, from);
+    removeAt(s, D::aColumns, from);
     removeAt(s, D::aColSizes, from);
     insertAt(s, D::aColumns, to, col);
     insertAt(s, D::aColSizes, to, num(width));

@@ -111,9 +111,7 @@ void rangeBottom(const Value& s) {
         std::string t = high.str();
         if (!t.empty()) t.back() = static_cast<char>(static_cast<unsigned char>(t.back()) + (descending ? -1 : 1));
         past = Value::string(t);
-    } else if (high.isDate()) {
-        past = Value::date(high.asInt64() + (descending ? -1 : 1));
-    } else if (high.isNumber()) {
+    } else if (high.isDate() || high.isNumber()) {
         past = (descending ? rt::opSub : rt::opAdd)(high, num(1));
     } else {
         past = high;
@@ -383,6 +381,7 @@ Value mSeek(Frame& f) {
     }
     Value sought;
     if (type == "N") sought = call("VAL", {Value::string(typed)});
+    else if (type == "D" && prefix.empty()) sought = call("CTOD", {Value::string(typed)});   // date keys seek dates
     else if (type == "D") sought = Value::string(prefix + text(call("DTOS", {call("CTOD", {Value::string(typed)})})));
     else sought = Value::string(prefix + typed);
     bool wholeDate = true;

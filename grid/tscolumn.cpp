@@ -9,6 +9,7 @@
 
 #include "grid/griddata.h"
 #include "grid/gridlib.h"
+#include "runtime/lib/uitext.h"
 #include "source/classes/objsave.h"
 #include "source/classes/prelude.h"
 #include "source/handles.h"
@@ -137,7 +138,7 @@ Value mNew(Frame& f) {
     setData(s, C::bMin, f.arg(23));
     setData(s, C::bMax, f.arg(24));
     setData(s, C::lAppend, flag(rt::lib::boolOr(f, 25, true)));
-    setData(s, C::cMsg, rt::lib::valueOr(f, 26, Value::string("Para cancelar la edición, presiona [Esc]")));
+    setData(s, C::cMsg, rt::lib::valueOr(f, 26, Value::string(rt::uiText<u8"Para cancelar la edición, presiona [Esc]">)));
     Value cell = alignmentOf(element(f.arg(5), 0));
     Value head = element(f.arg(5), 1), foot = element(f.arg(5), 2);
     setData(s, C::nAlign, cell);
