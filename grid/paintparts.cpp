@@ -78,14 +78,19 @@ Value fontHandle(const Value& s, const Value& font) {
     return h.isNil() ? num(0) : h;
 }
 
-Value paintContext(const Value& s) {
+RowContext::RowContext(const Value& s) {
     Value dc = getData(s, WindowData::hDC);
-    return getData(s, WindowData::nPaintCount).asInt64() > 0 && !dc.isNil() ? dc : num(0);
+    if (getData(s, WindowData::nPaintCount).asInt64() > 0 && !dc.isNil()) {
+        dc_ = dc;
+    } else {
+        own_.emplace(windowOf(s));
+        dc_ = handleValue(own_->get());
+    }
 }
 
-CellCall::CellCall(const Value& s, int kind) : args_(29, num(0)) {
+CellCall::CellCall(const Value& s, const RowContext& dc, int kind) : args_(29, num(0)) {
     (*this)[1] = getData(s, WindowData::hWnd);
-    (*this)[2] = paintContext(s);
+    (*this)[2] = dc.dc();
     (*this)[6] = Value::string("");
     (*this)[13] = flag(false);
     (*this)[16] = num(kind);

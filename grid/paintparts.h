@@ -6,9 +6,11 @@
 // straight into the control's context and forgets it.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "grid/gridbase.h"
+#include "source/winapi/gdi.h"
 
 namespace win::grid {
 
@@ -58,14 +60,23 @@ int64_t footHeight(const Value& s);
 
 // The font handle of a font object, else of the grid's font.
 Value fontHandle(const Value& s, const Value& font);
-// The context being painted into (0 outside a paint: the renderer takes the window's own).
-Value paintContext(const Value& s);
+// The context a row or a fixed row is drawn into: the paint's, else the window's own taken
+// once for the whole row (not once per cell) and given back when the scope ends.
+class RowContext {
+public:
+    explicit RowContext(const Value& s);
+    const Value& dc() const { return dc_; }
+
+private:
+    std::optional<gdi::WindowContext> own_;
+    Value dc_;
+};
 
 // The 29 arguments of one cell, by position (index 1 to 29), filled with the grid's window,
 // context and the given kind; the rest are set by the caller.
 class CellCall {
 public:
-    CellCall(const Value& s, int kind);
+    CellCall(const Value& s, const RowContext& dc, int kind);
     Value& operator[](int i) { return args_[static_cast<size_t>(i - 1)]; }
     void fill(const Fill& f);
     void text3D(const Value& on, const Value& light, const Value& shadow);

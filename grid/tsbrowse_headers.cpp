@@ -79,10 +79,10 @@ bool isHeaderLook(const Value& s, const PassColumn& c, C look) {
 }
 
 // One header (kind 1) or footer (kind 2) of a pass column.
-void drawFixedCell(const Value& s, const PassColumn& c, int kind, bool& lastLook) {
+void drawFixedCell(const Value& s, const RowContext& dc, const PassColumn& c, int kind, bool& lastLook) {
     const bool header = kind == 1;
     const Value last = column(s, c.pos - 1);
-    CellCall cell(s, kind);
+    CellCall cell(s, dc, kind);
     Value colour, back;
     if (c.phantom) {
         colour = getData(s, WindowData::nClrText);
@@ -148,10 +148,11 @@ Value mDrawHeaders(Frame& f) {
     if (supers && !supers->items.empty()) kDrawSuper(s);
     const std::vector<PassColumn> pass = passColumns(s);
     bool look = false;
+    const RowContext dc(s);
     if (isOn(s, D::lDrawHeaders))
-        for (const PassColumn& c : pass) drawFixedCell(s, c, 1, look);
+        for (const PassColumn& c : pass) drawFixedCell(s, dc, c, 1, look);
     if (footersDrawn(s))
-        for (const PassColumn& c : pass) drawFixedCell(s, c, 2, look);
+        for (const PassColumn& c : pass) drawFixedCell(s, dc, c, 2, look);
     return Value();
 }
 
@@ -189,8 +190,9 @@ std::vector<Value> withFillers(const Value& s) {
     return out;
 }
 
-void drawSuperCell(const Value& s, const Value& e, int64_t x, int64_t width, const Value& text, const Value& back) {
-    CellCall cell(s, 3);
+void drawSuperCell(const Value& s, const RowContext& dc, const Value& e, int64_t x, int64_t width, const Value& text,
+                   const Value& back) {
+    CellCall cell(s, dc, 3);
     const bool bitmap = item(e, IsBitmap).asLogical();
     cell[4] = num(x);
     cell[5] = num(width);
@@ -239,16 +241,17 @@ Value mDrawSuper(Frame& f) {
     RECT client{};
     GetClientRect(windowOf(s), &client);
     Value lastBack;
+    const RowContext dc(s);
     for (const size_t start = k; k < groups.size() && x <= client.right; ++k) {
         const Value& e = groups[k];
         if (k > start) width = spanWidth(s, item(e, First).asInt64(), item(e, Last).asInt64());
         lastBack = item(e, Back);
-        drawSuperCell(s, e, x, width, labelOf(s, item(e, Heading)).data, lastBack);
+        drawSuperCell(s, dc, e, x, width, labelOf(s, item(e, Heading)).data, lastBack);
         x += width;
     }
     if (x <= client.right) {
         const int64_t phantom = count(s, D::nPhantom);
-        drawSuperCell(s, groups.back(), x, phantom, Value::string(""), phantom == -2 ? getData(s, WindowData::nClrPane) : lastBack);
+        drawSuperCell(s, dc, groups.back(), x, phantom, Value::string(""), phantom == -2 ? getData(s, WindowData::nClrPane) : lastBack);
     }
     return Value();
 }

@@ -127,9 +127,9 @@ Colours cursorColours(const Value& s, const PassColumn& c, bool focused) {
 }
 
 // One data cell at `row` with the arguments every data row shares.
-void drawDataCell(const Value& s, int64_t row, const PassColumn& c, const Content& content, const Colours& colours,
-                  bool look3D) {
-    CellCall cell(s, 0);
+void drawDataCell(const Value& s, const RowContext& dc, int64_t row, const PassColumn& c, const Content& content,
+                  const Colours& colours, bool look3D) {
+    CellCall cell(s, dc, 0);
     const Value at = get(s, D::nAt), pos = num(c.pos);
     cell[3] = num(row);
     cell[4] = num(c.x);
@@ -161,8 +161,9 @@ bool columnLook3D(const PassColumn& c) { return c.col.isObject() && getData(c.co
 void drawPlainRow(const Value& s, int64_t row) {
     if (count(s, D::nLen) == 0) return;
     const bool selected = rowSelected(s);
+    const RowContext dc(s);
     for (const PassColumn& c : passColumns(s))
-        drawDataCell(s, row, c, cellContent(s, c), selected ? selectedColours(s) : plainColours(s, c), columnLook3D(c));
+        drawDataCell(s, dc, row, c, cellContent(s, c), selected ? selectedColours(s) : plainColours(s, c), columnLook3D(c));
 }
 
 void drawCursorRow(const Value& s) {
@@ -173,6 +174,7 @@ void drawCursorRow(const Value& s) {
     } else if (count(s, D::nLen) > 0) {
         const Value cursorBmp = get(s, D::hBmpCursor);
         const bool gridLook = getData(s, ControlData::l3DLook).asLogical();
+        const RowContext dc(s);
         for (const PassColumn& c : passColumns(s)) {
             Content content = cellContent(s, c);
             const bool look3D = c.col.isObject() && !getData(c.col, C::l3DLook).isNil() ? columnLook3D(c) : gridLook;
@@ -183,7 +185,7 @@ void drawCursorRow(const Value& s) {
             } else if (isTreeGrid(s) && content.kind == 1) {
                 plain = true;
             }
-            drawDataCell(s, row, c, content, plain ? plainColours(s, c) : cursorColours(s, c, focused), look3D);
+            drawDataCell(s, dc, row, c, content, plain ? plainColours(s, c) : cursorColours(s, c, focused), look3D);
         }
     }
     evaluated(get(s, D::bOnDraw));

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "grid/cellrender.h"
 #include "grid/rowgeometry.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -83,7 +88,7 @@ struct GridWindow {
 };
 
 // Runs `steps` once the grid has drawn itself with the focus, then closes the window.
-void withGrid(GridWindow& g, const std::function<void(GuiScript&)>& steps) {
+void withGrid(GridWindow& g, const std::function<void(GuiScript&)>& steps, DWORD limitMs = 15000) {
     GuiScript script;
     script.waitUntil([&] { return IsWindowVisible(g.hwnd) != 0; })
         .then([&] {
@@ -96,7 +101,7 @@ void withGrid(GridWindow& g, const std::function<void(GuiScript&)>& steps) {
         });
     steps(script);
     script.then([&] { rt::send(g.window, "End"); });
-    script.run([&] { rt::send(g.window, "Activate"); });
+    script.run([&] { rt::send(g.window, "Activate"); }, limitMs);
     EXPECT_FALSE(script.timedOut());
 }
 
@@ -279,6 +284,81 @@ TEST(GridKeys, RemappedKeyIsLeftToItsBlockAndOthersMove) {
             EXPECT_EQ(rt::send(g.grid, "GetDlgCode", {num(VK_ESCAPE)}).asInt64(), 0);
         });
     });
+}
+
+// Every window of this thread, children included.
+int threadWindows() {
+    int n = 0;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM l) -> BOOL {
+        ++*reinterpret_cast<int*>(l);
+        EnumChildWindows(h, [](HWND, LPARAM c) -> BOOL { return ++*reinterpret_cast<int*>(c), TRUE; }, l);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+// The resource tracker's report (CHECKRES writes it to checkres.txt), its lines without the
+// time they were written.
+std::vector<std::string> trackerReport() {
+    std::filesystem::remove("checkres.txt");
+    call("CHECKRES");
+    std::ifstream in("checkres.txt", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(std::min(line.size(), line.find(": ") + 2)));
+    return lines;
+}
+
+TEST(GridPaint, OneRowMoveScrollsAndDrawsOneRowOnly) {
+    GridWindow g;
+    std::vector<Value> rows;
+    for (int i = 1; i <= 40; ++i) rows.push_back(GridWindow::row(("Fila " + std::to_string(i)).c_str(), i, i % 2 == 0));
+    rt::send(g.grid, "SetArray", {Value::array(rows)});
+    std::unique_ptr<CellRecorder> rec;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            const int64_t visible = rt::send(g.grid, "nRowCount").asInt64();
+            for (int64_t i = 1; i < visible; ++i) rt::send(g.grid, "GoDown");
+            ASSERT_EQ(g.data("nRowPos"), visible);
+            rec = std::make_unique<CellRecorder>();
+            rt::send(g.grid, "KeyDown", {num(VK_DOWN), num(0)});
+            // What the move itself drew, before any paint message: two rows, no headers.
+            EXPECT_FALSE(win::getData(g.grid, "lRePaint").asLogical());   // the next paint is swallowed
+            EXPECT_EQ(g.data("nRowPos"), visible);
+            EXPECT_EQ(g.data("nAt"), visible + 1);
+            EXPECT_TRUE(rec->ofKind(1).empty());   // no header drawn: no repaint
+            ASSERT_FALSE(rec->calls().empty());
+            for (const CellCall& c : rec->calls()) EXPECT_TRUE(c.row() == visible || c.row() == visible - 1) << c.row();
+        });
+    });
+}
+
+TEST(GridPaint, PagesAndEditsLeaveNoResourceAndNoWindowBehind) {
+    GridWindow g;
+    std::vector<Value> rows;
+    for (int i = 1; i <= 200; ++i) rows.push_back(GridWindow::row("Nombre", i, true));
+    rt::send(g.grid, "SetArray", {Value::array(rows)});
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            const std::vector<std::string> report = trackerReport();
+            const int windows = threadWindows();
+            const win::gdi::LiveCounts gdi = win::gdi::liveCounts();
+            for (int i = 0; i < 1000; ++i) {
+                if (win::getData(g.grid, "lHitBottom").asLogical()) rt::send(g.grid, "GoTop");
+                rt::send(g.grid, "PageDown");
+            }
+            win::setData(g.grid, "nCell", num(2));
+            for (int i = 0; i < 50; ++i) {
+                rt::send(g.grid, "KeyChar", {num('7'), num(0)});
+                rt::send(g.grid, "EditExit", {num(VK_RETURN)});
+            }
+            EXPECT_EQ(trackerReport(), report);
+            EXPECT_EQ(threadWindows(), windows);
+            EXPECT_EQ(win::gdi::liveCounts().objects, gdi.objects);
+            EXPECT_EQ(win::gdi::liveCounts().contexts, gdi.contexts);
+            EXPECT_EQ(win::gdi::liveCounts().selections, gdi.selections);
+            EXPECT_EQ(win::grid::cellRendererLiveObjects(), 0);
+        });
+    }, 50000);
 }
 
 }  // namespace
