@@ -69,24 +69,24 @@ LRESULT CALLBACK editorProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-bool openEditor(const EditorSpec& spec) {
+bool openEditor(const EditorRequest& request) {
     closeEditor();
-    const RECT& r = spec.screen;
-    HWND h = CreateWindowExW(WS_EX_TOOLWINDOW, L"EDIT", wideFromAnsi(spec.text).c_str(),
+    const RECT& r = request.screen;
+    HWND h = CreateWindowExW(WS_EX_TOOLWINDOW, L"EDIT", wideFromAnsi(request.text).c_str(),
                              WS_POPUP | WS_BORDER | ES_AUTOHSCROLL, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                             spec.owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+                             request.owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!h) return false;
     OpenEditor& e = current();
     e.edit = h;
-    e.grid = spec.grid;
-    e.rightLeftExit = spec.rightLeftExit;
+    e.grid = request.grid;
+    e.rightLeftExit = request.rightLeftExit;
     e.closing = false;
-    if (spec.font) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(spec.font), FALSE);
+    if (request.font) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(request.font), FALSE);
     e.previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editorProc)));
     ShowWindow(h, SW_SHOW);
     SetFocus(h);
     SendMessageW(h, EM_SETSEL, 0, -1);
-    if (spec.typed) PostMessageW(h, WM_CHAR, spec.typed, 1);
+    if (request.typed) PostMessageW(h, WM_CHAR, request.typed, 1);
     return true;
 }
 

@@ -14,7 +14,7 @@
 
 namespace win::grid {
 
-struct EditorSpec {
+struct EditorRequest {
     rt::Value grid;
     RECT screen{};            // the cell on the screen
     HWND owner = nullptr;     // the grid's parent window
@@ -25,7 +25,7 @@ struct EditorSpec {
 };
 
 // Opens the editor (closing any other first); false when the window could not be made.
-bool openEditor(const EditorSpec& spec);
+bool openEditor(const EditorRequest& request);
 // Whether an editor is open, and for which grid.
 bool editorOpen();
 bool editorOf(const rt::Value& grid);

@@ -137,19 +137,19 @@ Value mEditCol(Frame& f) {
     } else {
         rect.top += 2, rect.left += 2, rect.bottom -= 1;
     }
-    EditorSpec spec;
-    spec.grid = s;
-    spec.screen = rect;
-    spec.owner = windowOf(parentOf(s));
-    spec.font = toHandle<HFONT>(font);
-    spec.text = editText(value);
+    EditorRequest request;
+    request.grid = s;
+    request.screen = rect;
+    request.owner = windowOf(parentOf(s));
+    request.font = toHandle<HFONT>(font);
+    request.text = editText(value);
     const int64_t typed = count(s, D::nKeyDown);
-    spec.typed = static_cast<wchar_t>(static_cast<unsigned char>(typed));
-    spec.rightLeftExit = typed != 0;
+    request.typed = static_cast<wchar_t>(static_cast<unsigned char>(typed));
+    request.rightLeftExit = typed != 0;
     setNum(s, D::nKeyDown, 0);
     setNum(s, D::nKeyFlag, 0);
     put(s, D::oGet, value);   // the value before the edit, until it ends
-    if (!openEditor(spec)) {
+    if (!openEditor(request)) {
         restoreParentValid(s);
         setFlag(s, D::lEditing, false);
     }

@@ -286,7 +286,7 @@ Value mAddSuperHead(Frame& f) {
     if (heading.isNumber() || heading.isObject()) {
         bitmap = true;
         lines = false;
-        if (heading.isObject()) heading = getData(heading, "hBitmap");
+        if (heading.isObject()) heading = evaluated(get(s, D::bBitMapH), {heading});
         height = call("SBMPHEIGHT", {heading}).asInt64();
         if (given > height || (given > 0 && given < height && stretch)) height = given;
     } else {

@@ -2,6 +2,7 @@
 // size only), its pixels read back; and the row geometry on a real window.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "grid/cellrender.h"
@@ -26,16 +27,17 @@ protected:
     void SetUp() override {
         window_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window_, nullptr);
-        dc_ = CreateCompatibleDC(nullptr);
-        picture_ = win::bitmaps::newSection(kWidth, kHeight);
-        old_ = SelectObject(dc_, picture_);
+        memory_.emplace(win::gdi::DeviceContext::compatibleWith(nullptr));
+        picture_.reset(win::bitmaps::newSection(kWidth, kHeight));
+        selected_.emplace(memory_->get(), picture_.get());
+        dc_ = memory_->get();
         RECT all{0, 0, kWidth, kHeight};
         FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
     void TearDown() override {
-        SelectObject(dc_, old_);
-        DeleteObject(picture_);
-        DeleteDC(dc_);
+        selected_.reset();
+        picture_.reset();
+        memory_.reset();
         DestroyWindow(window_);
     }
 
@@ -72,8 +74,9 @@ protected:
 
     HWND window_ = nullptr;
     HDC dc_ = nullptr;
-    HBITMAP picture_ = nullptr;
-    HGDIOBJ old_ = nullptr;
+    std::optional<win::gdi::DeviceContext> memory_;
+    win::gdi::Bitmap picture_;
+    std::optional<win::gdi::Selection> selected_;
 };
 
 TEST_F(CellCanvas, DataCellFillsItsRowAndFramesItWithTheLineColour) {
@@ -94,15 +97,14 @@ TEST_F(CellCanvas, LineStylesDecideTheEdges) {
         bool left, top;
     } cases[] = {{0, 100, false, false}, {1, 100, true, true}, {2, 100, true, false}, {3, 100, false, true}, {1, -2, false, false}};
     for (const Case& c : cases) {
+        TearDown();
         SetUp();
         auto a = cell();
         a[13] = num(c.style), a[4] = num(c.width), a[5] = Value::string(""), a[2] = num(2);
         draw(a);
         EXPECT_EQ(at(11, 22) == kNavy, c.left) << "style " << c.style << " width " << c.width;
         EXPECT_EQ(at(50, 14) == kNavy, c.top) << "style " << c.style << " width " << c.width;
-        TearDown();
     }
-    SetUp();
 }
 
 TEST_F(CellCanvas, NegativeWidthReachesTheRightEdge) {
@@ -141,6 +143,7 @@ TEST_F(CellCanvas, HeaderGradientStepsFromTheTopColour) {
 
 TEST_F(CellCanvas, CheckBoxesTickedAndEmpty) {
     for (int kind : {3, 4}) {
+        TearDown();
         SetUp();
         auto a = cell();
         a[22] = num(kind), a[6] = num(0), a[11] = num(20), a[5] = Value::string("");
@@ -151,9 +154,7 @@ TEST_F(CellCanvas, CheckBoxesTickedAndEmpty) {
         EXPECT_EQ(at(l, t), RGB(128, 128, 128));
         EXPECT_EQ(at(l + 9, t + 7) == kBlack, kind == 3);
         EXPECT_EQ(at(l + 9, t + 8) == kBlack, kind == 3);
-        TearDown();
     }
-    SetUp();
 }
 
 TEST_F(CellCanvas, BrushFillsTheCell) {
