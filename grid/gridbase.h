@@ -77,5 +77,7 @@ void searchClockStarts();
 Value column(const Value& s, int64_t pos);   // aColumns[pos], nil out of range
 int64_t columnCount(const Value& s);
 void setFocus(const Value& s);
+// The header's pop-up menu of a column (headermenu.cpp).
+void headerMenu(const Value& s, int64_t col, int64_t y, int64_t x);
 
 }  // namespace win::grid

@@ -1,7 +1,7 @@
 // TSBrowse's movement keys, typed search and the header double click, as far as moving needs
 // them: arrows, pages, Ctrl+Home/End and Ctrl+PgUp/PgDn, Home/End; a character searches the
-// active order; a double click on a header takes that column's order. The grid's full key and
-// mouse handling replaces these.
+// active order; a double click on a header takes that column's order, a right click opens its
+// menu. The grid's full key and mouse handling replaces these.
 #include "grid/gridbase.h"
 #include "grid/tsbrowse.h"
 
@@ -56,6 +56,21 @@ Value mLDblClick(Frame& f) {
     return sel::LDblClick.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
 }
 
+// RButtonDown(nRow, nCol): on the header the column's menu (frozen columns and lNoMoveCols
+// have none); elsewhere bRClicked.
+Value mRButtonDown(Frame& f) {
+    const Value& s = f.self();
+    if (windowOf(s)) grid::setFocus(s);
+    int64_t y = f.arg(1).asInt64(), x = f.arg(2).asInt64();
+    if (y < grid::count(s, D::nHeightHead)) {
+        int64_t col = kNAtCol(s, {num(x)}).asInt64();
+        if (col > grid::count(s, D::nFreeze) && !grid::isOn(s, D::lNoMoveCols) && grid::columnCount(s) > 0)
+            grid::headerMenu(s, col, y, x);
+        return num(0);
+    }
+    return evalBlock(getData(s, WindowData::bRClicked), {f.arg(1), f.arg(2), f.arg(3)});
+}
+
 // GetDlgCode: in a dialog the arrows, Enter and Tab stay with the grid.
 Value mGetDlgCode(Frame&) { return num(DLGC_WANTALLKEYS); }
 
@@ -63,7 +78,7 @@ Value mGetDlgCode(Frame&) { return num(DLGC_WANTALLKEYS); }
 
 void addSBrowseKeyMethods(rt::ClassBuilder& b) {
     b.method("KeyDown", mKeyDown).method("KeyChar", mKeyChar).method("LDblClick", mLDblClick);
-    b.method("GetDlgCode", mGetDlgCode);
+    b.method("GetDlgCode", mGetDlgCode).method("RButtonDown", mRButtonDown);
 }
 
 }  // namespace win

@@ -9,6 +9,7 @@
 #include "grid/gridbase.h"
 #include "grid/model/gridrules.h"
 #include "runtime/lib/uitext.h"
+#include "source/kit/dialog.h"
 #include "tests/gui/gridtests.h"
 #include "tests/gui/harness.h"
 
@@ -185,6 +186,39 @@ TEST_F(SBrowseTable, ADateOrderMovesOnlyOnAWholeDate) {
     EXPECT_EQ(win::getData(grid, "cSeek").str(), "01/01/    ");
     typed(grid, "2005");
     EXPECT_EQ(call("DTOS", {field("HIRED")}).str(), "20050101");
+}
+
+TEST(SBrowseDialog, ARedefinedGridOpensOnTheFirstRowAndMoves) {
+    bool century = rt::runtime().settings.century;
+    rt::runtime().settings.century = true;
+    openStaff();
+    namespace kit = win::kit;
+    kit::Dialog d = kit::Dialog::inMemory("Personal", 620, 420);
+    std::vector<Value> args(23);
+    args[0] = num(101);
+    args[2] = d.object();
+    args[16] = text("EMP");
+    Value grid = sendArgs(call("TSBROWSE"), "ReDefine", args);
+    win::setRectData(grid, 0, 0, 400, 600);
+    std::string first, afterPage;
+    int64_t rowPos = 0, columns = 0;
+    guitest::GuiScript script;
+    script.waitUntil([&] { return hwnd(grid) && IsWindowVisible(d.handle()); })
+        .then([&] {
+            first = trimmed(field("CODE"));
+            rowPos = data(grid, "nRowPos");
+            columns = send(grid, "nColCount").asInt64();
+            key(grid, VK_NEXT);
+            afterPage = trimmed(field("CODE"));
+            d.end(1);
+        });
+    script.run([&] { d.runModal(); });
+    EXPECT_EQ(first, "000001");
+    EXPECT_EQ(rowPos, 1);
+    EXPECT_EQ(columns, 6);   // the fields, loaded in a dialog
+    EXPECT_GT(afterPage, first);
+    call("DBCLOSEALL");
+    rt::runtime().settings.century = century;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "runtime/lib/uitext.h"
 #include "tests/gui/gridtests.h"
@@ -86,6 +87,56 @@ TEST(SBrowseColumns, TheOrderMarkerStaysOnItsColumn) {
     for (int i = 0; i < 3; ++i) send(grid, "DelColumn", {num(1)});
     EXPECT_TRUE(send(grid, "DelColumn", {num(1)}).isNil());   // the last one stays
     EXPECT_EQ(send(grid, "nColCount").asInt64(), 1);
+    send(window, "End");
+}
+
+// Right-clicks the header over x and, once the menu shows, runs `act` with its window and menu.
+void headerMenu(const Value& grid, int x, const std::function<void(HWND, HMENU)>& act) {
+    guitest::GuiScript script;
+    script.waitUntil([] { return guitest::findWindow(L"#32768") != nullptr; }).then([&] {
+        HWND m = guitest::findWindow(L"#32768");
+        act(m, reinterpret_cast<HMENU>(SendMessageW(m, 0x01E1 /* MN_GETHMENU */, 0, 0)));
+    });
+    script.run([&] { SendMessageW(hwnd(grid), WM_RBUTTONDOWN, 0, MAKELPARAM(x, 2)); });
+    EXPECT_FALSE(script.timedOut());
+}
+void choose(HWND menu, char mnemonic) { PostMessageW(menu, WM_CHAR, static_cast<WPARAM>(mnemonic), 0); }
+bool pasteEnabled(HMENU m) { return !(GetMenuState(m, 4, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)); }
+
+TEST(SBrowseColumns, HeaderMenuCutsUndoesAndPastesColumns) {
+    Value window, grid = gridIn(window, 400, 200);
+    send(grid, "SetArray", {rowsOf(5)});
+    std::vector<Value> cols;
+    for (int i = 1; i <= 4; ++i) {
+        std::vector<Value> a(26);
+        a[0] = text("C" + std::to_string(i));
+        a[5] = num(60);
+        cols.push_back(newColumn(a));
+        send(grid, "AddColumn", {cols.back()});
+    }
+    auto heading = [&](int i) { return win::getData(send(grid, "GetColumn", {num(i)}), "cHeading").str(); };
+    headerMenu(grid, 70, [](HWND m, HMENU) { choose(m, 't'); });   // cut C2
+    EXPECT_EQ(send(grid, "nColCount").asInt64(), 3);
+    headerMenu(grid, 10, [](HWND m, HMENU) { choose(m, 'd'); });   // undo
+    EXPECT_EQ(send(grid, "nColCount").asInt64(), 4);
+    EXPECT_EQ(heading(2), "C2");
+    headerMenu(grid, 70, [](HWND m, HMENU) { choose(m, 't'); });   // cut C2 again
+    headerMenu(grid, 130, [](HWND m, HMENU) { choose(m, 'p'); });  // paste over C4
+    EXPECT_EQ(heading(3), "C2");
+    EXPECT_EQ(heading(4), "C4");
+    bool enabled = true;
+    headerMenu(grid, 10, [&](HWND m, HMENU) { choose(m, 'c'); });  // copy C1
+    headerMenu(grid, 10, [&](HWND m, HMENU h) {
+        enabled = pasteEnabled(h);
+        PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    EXPECT_FALSE(enabled);
+    headerMenu(grid, 10, [&](HWND m, HMENU) { choose(m, 'e'); });  // delete C1
+    headerMenu(grid, 10, [&](HWND m, HMENU h) {
+        enabled = pasteEnabled(h);
+        PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    EXPECT_FALSE(enabled);
     send(window, "End");
 }
 

@@ -1,0 +1,135 @@
+// The header's pop-up menu: undo, copy, cut, paste and delete of a column through the grid's
+// clipboard (aClipBoard: {column, position, operation word}), and the cursor's move after an
+// edit of an editable column. The menu is a plain Win32 pop-up (popupChoice), the one place
+// to move to the library's menus.
+#include <string>
+#include <vector>
+
+#include "grid/gridbase.h"
+#include "grid/sources.h"
+#include "grid/tsbrowse.h"
+
+namespace win {
+
+namespace {
+
+using grid::count;
+using grid::D;
+using grid::get;
+using grid::isOn;
+using grid::put;
+using grid::setFlag;
+using grid::setNum;
+
+enum Command : UINT { kUndo = 1, kCopy, kCut, kPaste, kDelete, kMoveFirst = 11 };
+
+const rt::Selector kInsColumn("InsColumn"), kDelColumn("DelColumn");
+
+struct Line {
+    UINT id;           // 0: separator
+    std::string text;  // code page 1252
+    bool enabled;
+};
+
+// The command chosen from a pop-up of `lines` (and a submenu of `sub`) at the screen point, 0
+// when none.
+UINT popupChoice(HWND owner, POINT at, const std::vector<Line>& lines, const std::string& subTitle,
+                 const std::vector<Line>& sub) {
+    auto fill = [](HMENU m, const std::vector<Line>& items) {
+        for (const Line& l : items) {
+            if (!l.id) AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
+            else AppendMenuA(m, MF_STRING | (l.enabled ? 0 : MF_GRAYED), l.id, l.text.c_str());
+        }
+    };
+    struct Menu {
+        HMENU h = CreatePopupMenu();
+        ~Menu() { DestroyMenu(h); }
+    } menu;
+    fill(menu.h, lines);
+    if (!sub.empty()) {
+        HMENU cursor = CreatePopupMenu();   // owned by the menu once appended
+        fill(cursor, sub);
+        AppendMenuA(menu.h, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(menu.h, MF_POPUP, reinterpret_cast<UINT_PTR>(cursor), subTitle.c_str());
+    }
+    return static_cast<UINT>(TrackPopupMenu(menu.h, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr));
+}
+
+std::string message(const Value& s, size_t i) {
+    const rt::ArrayData* a = get(s, D::aMsg).arr();
+    return a && i <= a->size() && a->items[i - 1].isString() ? a->items[i - 1].str() : std::string();
+}
+
+Value clip(const Value& s, size_t i) {
+    const rt::ArrayData* a = get(s, D::aClipBoard).arr();
+    return a && i <= a->size() ? a->items[i - 1] : Value();
+}
+
+bool hasSuperHeads(const Value& s) {
+    const rt::ArrayData* a = get(s, D::aSuperHead).arr();
+    return a && !a->items.empty();
+}
+
+void takeToClipboard(const Value& s, int64_t col, size_t word, bool remove) {
+    put(s, D::aClipBoard, Value::array({grid::call("OCLONE", {grid::column(s, col)}), num(col),
+                                        Value::string(message(s, word))}));
+    if (!remove) return;
+    kDelColumn(s, {num(col)});
+    grid::refresh(s);
+    setFlag(s, D::lUndo, true);
+}
+
+void putBack(const Value& s, int64_t at) {
+    kInsColumn(s, {num(at), clip(s, 1)});
+    setNum(s, D::nCell, at);
+    grid::kHiliteCell.sendIf(s, {num(at)});
+    grid::refresh(s);
+    put(s, D::aClipBoard, Value());
+}
+
+}  // namespace
+
+namespace grid {
+
+// The header menu of column `col`, opened at (y, x) of the grid's client area.
+void headerMenu(const Value& s, int64_t col, int64_t y, int64_t x) {
+    bool undo = isOn(s, D::lUndo), supers = hasSuperHeads(s);
+    Value word = clip(s, 3);
+    bool pasteable = word.isString() && word.str() != message(s, 12) && !supers;
+    std::vector<Line> lines;
+    lines.push_back(undo ? Line{kUndo, message(s, 6) + " " + word.str(), true} : Line{kUndo, message(s, 6), false});
+    lines.push_back({0, "", false});
+    lines.push_back({kCopy, message(s, 7), true});
+    lines.push_back({kCut, message(s, 8), !supers});
+    lines.push_back({kPaste, message(s, 9), pasteable});
+    lines.push_back({0, "", false});
+    lines.push_back({kDelete, message(s, 10), !supers});
+    std::vector<Line> moves;
+    if (getData(column(s, col), SColumnData::lEdit).asLogical())
+        for (size_t i = 0; i < 5; ++i) moves.push_back({kMoveFirst + static_cast<UINT>(i), message(s, 14 + i), true});
+    POINT at{static_cast<LONG>(x), static_cast<LONG>(y + count(s, D::nHeightHead) + 2)};
+    ClientToScreen(windowOf(s), &at);
+    UINT chosen = popupChoice(windowOf(s), at, lines, message(s, 19), moves);
+    switch (chosen) {
+        case kUndo:
+            putBack(s, clip(s, 2).asInt64());
+            setFlag(s, D::lUndo, false);
+            break;
+        case kCopy: takeToClipboard(s, col, 12, false); break;
+        case kCut: takeToClipboard(s, col, 13, true); break;
+        case kPaste:
+            putBack(s, col);
+            setFlag(s, D::lUndo, false);
+            break;
+        case kDelete: takeToClipboard(s, col, 12, true); break;
+        default:
+            if (chosen >= kMoveFirst && chosen < kMoveFirst + 5) {
+                constexpr int64_t editMove[] = {2, 1, 4, 3, 5};
+                setData(column(s, col), SColumnData::nEditMove, num(editMove[chosen - kMoveFirst]));
+            }
+    }
+}
+
+}  // namespace grid
+
+}  // namespace win
