@@ -240,6 +240,7 @@ void registerTSBrowse() {
     addSBrowseHeaderMethods(b);
     addSBrowseInputMethods(b);
     addSBrowseEditMethods(b);
+    addSBrowseMouseMethods(b);
     b.build();
 }
 

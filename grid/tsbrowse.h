@@ -18,5 +18,6 @@ void addSBrowsePaintMethods(rt::ClassBuilder& b);     // tsbrowse_paint.cpp: pai
 void addSBrowseHeaderMethods(rt::ClassBuilder& b);    // tsbrowse_headers.cpp: headers, footers, super headers
 void addSBrowseInputMethods(rt::ClassBuilder& b);     // tsbrowse_input.cpp: key table, typed characters, double click
 void addSBrowseEditMethods(rt::ClassBuilder& b);      // tsbrowse_edit.cpp: the cell editor, storing, UpStable
+void addSBrowseMouseMethods(rt::ClassBuilder& b);     // tsbrowse_mouse.cpp: clicks, column sizing and dragging
 
 }  // namespace win

@@ -361,4 +361,52 @@ TEST(GridPaint, PagesAndEditsLeaveNoResourceAndNoWindowBehind) {
     }, 50000);
 }
 
+void mouse(HWND h, UINT msg, int x, int y) { PostMessageW(h, msg, MK_LBUTTON, MAKELPARAM(x, y)); }
+
+TEST(GridMouse, ClickMovesTheCursorAndHeaderRunsItsAction) {
+    GridWindow g;
+    int ran = 0;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "aActions", Value::array({rt::nativeBlock([&](rt::Frame& f) {
+                ran += f.arg(1).isObject() ? 1 : 100;
+                return Value();
+            })}));
+            const int y = static_cast<int>(g.data("nHeightHead") + 2 * g.data("nHeightCell") + g.data("nHeightCell") / 2);
+            mouse(g.hwnd, WM_LBUTTONDOWN, 100, y);
+            mouse(g.hwnd, WM_LBUTTONUP, 100, y);
+        });
+        s.waitUntil([&] { return g.data("nAt") == 3; });
+        s.then([&] {
+            EXPECT_EQ(g.data("nRowPos"), 3);
+            EXPECT_EQ(g.data("nCell"), 2);
+            mouse(g.hwnd, WM_LBUTTONDOWN, 30, 5);
+            mouse(g.hwnd, WM_LBUTTONUP, 30, 5);
+        });
+        s.waitUntil([&] { return ran > 0; });
+        s.then([&] { EXPECT_EQ(ran, 1); });
+    });
+}
+
+TEST(GridMouse, SizingAColumnShowsItsWidthAndStopsAtTen) {
+    GridWindow g;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            mouse(g.hwnd, WM_LBUTTONDOWN, 79, 5);   // the first column's right edge is at 80
+            mouse(g.hwnd, WM_MOUSEMOVE, 59, 5);
+        });
+        s.waitUntil([&] { return findWindow(L"Static", "Anchura:   60") != nullptr; });
+        s.then([&] { mouse(g.hwnd, WM_MOUSEMOVE, 2, 5); });
+        s.waitUntil([&] { return findWindow(L"Static", "Anchura:   11") != nullptr; });   // x 10 plus the grab of 1
+        s.then([&] { mouse(g.hwnd, WM_LBUTTONUP, 2, 5); });
+        s.waitUntil([&] { return !win::getData(g.grid, "lLineDrag").asLogical(); });
+        s.then([&] {
+            Value col = win::getData(g.grid, "aColumns").arr()->items[0];
+            EXPECT_EQ(win::getData(col, "nWidth").asInt64(), 11);
+            EXPECT_EQ(win::getData(g.grid, "aColSizes").arr()->items[0].asInt64(), 11);
+            EXPECT_EQ(findWindow(L"Static", "Anchura:   11"), nullptr);
+        });
+    });
+}
+
 }  // namespace
