@@ -1,6 +1,8 @@
 #include "grid/gridbase.h"
 
 #include "grid/model/gridrules.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
 
 namespace win::grid {
 
@@ -8,7 +10,7 @@ namespace {
 
 const rt::Selector kNRowCount("nRowCount"), kRefresh("Refresh"), kDrawLine("DrawLine"), kDrawSelect("DrawSelect"),
     kTSBrwScroll("TSBrwScroll"), kResetSeek("ResetSeek"), kSetPos("SetPos"), kGoBottom("GoBottom"), kGoTop("GoTop"),
-    kSetFocus("SetFocus");
+    kSetFocus("SetFocus"), kCAlias("cAlias");
 
 }  // namespace
 
@@ -27,7 +29,7 @@ bool isTableGrid(const Value& s) {
 }
 
 Value areaAlias(const Value& s) {
-    if (isOn(s, D::lDbfObj)) return getData(get(s, D::oDbf), "cAlias");
+    if (isOn(s, D::lDbfObj)) return kCAlias.sendIf(get(s, D::oDbf));
     return get(s, D::cAlias);
 }
 
@@ -104,5 +106,28 @@ double& lastSearchKey() {
 }
 
 void searchClockStarts() { lastSearchKey() = call("SECONDS").asDouble(); }
+
+int64_t gridWidth(const Value& s) {
+    if (HWND h = windowOf(s)) {
+        RECT r{};
+        GetWindowRect(h, &r);
+        return r.right - r.left;
+    }
+    return getData(s, WindowData::nRight).asInt64() - getData(s, WindowData::nLeft).asInt64() + 1;
+}
+
+std::string message(const Value& s, size_t i) {
+    const rt::ArrayData* a = get(s, D::aMsg).arr();
+    return a && i >= 1 && i <= a->size() && a->items[i - 1].isString() ? a->items[i - 1].str() : std::string();
+}
+
+FontMetrics fontMetrics(const Value& font) {
+    HFONT h = toHandle<HFONT>(getData(font, FontData::hFont));
+    gdi::WindowContext dc(nullptr);
+    gdi::Selection keep(dc, h ? h : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    return {tm.tmHeight, tm.tmAveCharWidth};
+}
 
 }  // namespace win::grid

@@ -77,7 +77,30 @@ void searchClockStarts();
 Value column(const Value& s, int64_t pos);   // aColumns[pos], nil out of range
 int64_t columnCount(const Value& s);
 void setFocus(const Value& s);
+// The grid's width in pixels (its window's, else its coordinates').
+int64_t gridWidth(const Value& s);
 // The header's pop-up menu of a column (headermenu.cpp).
 void headerMenu(const Value& s, int64_t col, int64_t y, int64_t x);
+
+// Text i (from 1) of the grid's message table aMsg; "" when missing.
+std::string message(const Value& s, size_t i);
+
+// The character height and average width of a font object (the GUI font when it has none).
+struct FontMetrics {
+    int64_t height = 0, average = 0;
+};
+FontMetrics fontMetrics(const Value& font);
+
+// The data accessors by their short names, for the grid's files (using namespace grid::access).
+namespace access {
+using grid::call;
+using grid::count;
+using grid::D;
+using grid::get;
+using grid::isOn;
+using grid::put;
+using grid::setFlag;
+using grid::setNum;
+}  // namespace access
 
 }  // namespace win::grid

@@ -13,13 +13,7 @@ namespace win {
 
 namespace {
 
-using grid::count;
-using grid::D;
-using grid::get;
-using grid::isOn;
-using grid::put;
-using grid::setFlag;
-using grid::setNum;
+using namespace grid::access;
 
 enum Command : UINT { kUndo = 1, kCopy, kCut, kPaste, kDelete, kMoveFirst = 11 };
 
@@ -55,11 +49,6 @@ UINT popupChoice(HWND owner, POINT at, const std::vector<Line>& lines, const std
     return static_cast<UINT>(TrackPopupMenu(menu.h, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr));
 }
 
-std::string message(const Value& s, size_t i) {
-    const rt::ArrayData* a = get(s, D::aMsg).arr();
-    return a && i <= a->size() && a->items[i - 1].isString() ? a->items[i - 1].str() : std::string();
-}
-
 Value clip(const Value& s, size_t i) {
     const rt::ArrayData* a = get(s, D::aClipBoard).arr();
     return a && i <= a->size() ? a->items[i - 1] : Value();
@@ -72,7 +61,7 @@ bool hasSuperHeads(const Value& s) {
 
 void takeToClipboard(const Value& s, int64_t col, size_t word, bool remove) {
     put(s, D::aClipBoard, Value::array({grid::call("OCLONE", {grid::column(s, col)}), num(col),
-                                        Value::string(message(s, word))}));
+                                        Value::string(grid::message(s, word))}));
     if (!remove) return;
     kDelColumn(s, {num(col)});
     grid::refresh(s);
@@ -95,21 +84,21 @@ namespace grid {
 void headerMenu(const Value& s, int64_t col, int64_t y, int64_t x) {
     bool undo = isOn(s, D::lUndo), supers = hasSuperHeads(s);
     Value word = clip(s, 3);
-    bool pasteable = word.isString() && word.str() != message(s, 12) && !supers;
+    bool pasteable = word.isString() && word.str() != grid::message(s, 12) && !supers;
     std::vector<Line> lines;
-    lines.push_back(undo ? Line{kUndo, message(s, 6) + " " + word.str(), true} : Line{kUndo, message(s, 6), false});
+    lines.push_back(undo ? Line{kUndo, grid::message(s, 6) + " " + word.str(), true} : Line{kUndo, grid::message(s, 6), false});
     lines.push_back({0, "", false});
-    lines.push_back({kCopy, message(s, 7), true});
-    lines.push_back({kCut, message(s, 8), !supers});
-    lines.push_back({kPaste, message(s, 9), pasteable});
+    lines.push_back({kCopy, grid::message(s, 7), true});
+    lines.push_back({kCut, grid::message(s, 8), !supers});
+    lines.push_back({kPaste, grid::message(s, 9), pasteable});
     lines.push_back({0, "", false});
-    lines.push_back({kDelete, message(s, 10), !supers});
+    lines.push_back({kDelete, grid::message(s, 10), !supers});
     std::vector<Line> moves;
     if (getData(column(s, col), SColumnData::lEdit).asLogical())
-        for (size_t i = 0; i < 5; ++i) moves.push_back({kMoveFirst + static_cast<UINT>(i), message(s, 14 + i), true});
+        for (size_t i = 0; i < 5; ++i) moves.push_back({kMoveFirst + static_cast<UINT>(i), grid::message(s, 14 + i), true});
     POINT at{static_cast<LONG>(x), static_cast<LONG>(y + count(s, D::nHeightHead) + 2)};
     ClientToScreen(windowOf(s), &at);
-    UINT chosen = popupChoice(windowOf(s), at, lines, message(s, 19), moves);
+    UINT chosen = popupChoice(windowOf(s), at, lines, grid::message(s, 19), moves);
     switch (chosen) {
         case kUndo:
             putBack(s, clip(s, 2).asInt64());

@@ -17,13 +17,7 @@ namespace win {
 
 namespace {
 
-using grid::D;
-using grid::count;
-using grid::get;
-using grid::isOn;
-using grid::put;
-using grid::setFlag;
-using grid::setNum;
+using namespace grid::access;
 
 const rt::Selector kSetFilter("SetFilter"), kDefault("Default"), kShowDots("ShowDots");
 
@@ -60,16 +54,6 @@ void applyColours(Frame& f, const std::vector<Value>& slots) {
     Value pair[] = {slots[0].isNumber() ? slots[0] : num(GetSysColor(COLOR_WINDOWTEXT)),
                     slots[1].isNumber() ? slots[1] : num(GetSysColor(COLOR_WINDOW))};
     sel::SetColor.sendSuper(s, f.methodClass, pair);
-}
-
-// The height in pixels of the font's characters.
-int64_t fontHeight(const Value& font) {
-    HFONT h = toHandle<HFONT>(getData(font, FontData::hFont));
-    gdi::WindowContext dc(nullptr);
-    gdi::Selection keep(dc, h ? h : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    return tm.tmHeight;
 }
 
 Value newArialFont() {
@@ -111,13 +95,13 @@ void commonSetup(Frame& f, const Value& colours, bool redefined, const Value& fo
         setFlag(s, D::lMyFont, true);
     }
     sel::Register(s, {num(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS)});
-    put(s, D::bBitMapH, rt::nativeBlock([](Frame& b) { return getData(b.arg(1), "hBitmap"); }, "bBitMapH"));
+    put(s, D::bBitMapH, rt::nativeBlock([](Frame& b) { return getData(b.arg(1), BitmapData::hBitmap); }, "bBitMapH"));
     setFlag(s, D::lIsV22, true);
 }
 
 // Steps shared before the window is made or registered: heights, the table flag, the messages.
 void finishSetup(const Value& s, bool redefined) {
-    int64_t h = fontHeight(getData(s, WindowData::oFont)) + (redefined ? 1 : 0);
+    int64_t h = grid::fontMetrics(getData(s, WindowData::oFont)).height + (redefined ? 1 : 0);
     setNum(s, D::nHeightFoot, 0);
     setNum(s, D::nHeightCell, h);
     setNum(s, D::nHeightHead, h);

@@ -17,14 +17,7 @@ namespace win {
 
 namespace {
 
-using grid::call;
-using grid::count;
-using grid::D;
-using grid::get;
-using grid::isOn;
-using grid::put;
-using grid::setFlag;
-using grid::setNum;
+using namespace grid::access;
 using C = SColumnData;
 
 const rt::Selector kLoadFields("LoadFields"), kResetBarPos("ResetBarPos"), kSetOrder("SetOrder"), kWinNew("WinNew"),
@@ -40,18 +33,6 @@ Value element(const Value& list, int64_t i) {
 Value newColumn(std::initializer_list<Value> args) {
     Value col = rt::newObject(rt::runtime().classes.find("TSCOLUMN"));
     return sel::New(col, args);
-}
-
-struct FontMetrics {
-    int64_t height = 0, average = 0;
-};
-FontMetrics metricsOf(const Value& font) {
-    HFONT h = toHandle<HFONT>(getData(font, FontData::hFont));
-    gdi::WindowContext dc(nullptr);
-    gdi::Selection keep(dc, h ? h : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    return {tm.tmHeight, tm.tmAveCharWidth};
 }
 
 int64_t lines(const std::string& t) { return 1 + std::count(t.begin(), t.end(), '\r'); }
@@ -82,7 +63,7 @@ void columnsFromRow(const Value& s) {
     Value row = evalBlock(lineBlock, {});
     const rt::ArrayData* a = row.arr();
     if (!a) return;
-    FontMetrics fm = metricsOf(getData(s, WindowData::oFont));
+    grid::FontMetrics fm = grid::fontMetrics(getData(s, WindowData::oFont));
     bool table = grid::isTableGrid(s);
     bool autoEdit = isOn(s, D::lAutoEdit);
     for (int64_t i = 1; i <= static_cast<int64_t>(a->size()); ++i) {
@@ -147,7 +128,7 @@ Value mAddColumn(Frame& f) {
         put(s, D::aColSizes, Value::array());
     }
     Value font = getData(s, WindowData::oFont);
-    int64_t fontHeight = metricsOf(font).height;
+    int64_t fontHeight = grid::fontMetrics(font).height;
     if (isOn(s, D::lDrawHeaders)) {
         Value heading = getData(col, C::cHeading);
         if (heading.deref().isBlock()) heading = evalBlock(heading, {});
@@ -232,13 +213,7 @@ Value mProper(Frame& f) { return Value::string(gridmodel::properName(text(f.arg(
 
 // The spare width of the grid given to the adjustable column.
 void spreadWidth(const Value& s) {
-    int64_t avail = getData(s, WindowData::nRight).asInt64() - getData(s, WindowData::nLeft).asInt64() + 1;
-    if (HWND h = windowOf(s)) {
-        RECT r{};
-        GetWindowRect(h, &r);
-        avail = r.right - r.left;
-    }
-    if (!isOn(s, D::lNoVScroll)) avail -= 16;
+    int64_t avail = grid::gridWidth(s) - (isOn(s, D::lNoVScroll) ? 0 : 16);
     rt::ArrayData* sizes = get(s, D::aColSizes).arr();
     if (!sizes) return;
     int64_t sum = 0;
@@ -299,7 +274,7 @@ Value mDefault(Frame& f) {
         }
         if (hasFooting(col)) {
             if (get(s, D::lDrawFooters).isNil()) setFlag(s, D::lDrawFooters, true);
-            setNum(s, D::nHeightFoot, metricsOf(getData(col, C::oFontFoot).isObject() ? getData(col, C::oFontFoot) : font).height + 1);
+            setNum(s, D::nHeightFoot, grid::fontMetrics(getData(col, C::oFontFoot).isObject() ? getData(col, C::oFontFoot) : font).height + 1);
         }
         if (getData(s, ControlData::l3DLook).asLogical())
             for (C d : {C::l3DLook, C::l3DLookHead, C::l3DLookFoot}) setData(col, d, flag(true));

@@ -8,19 +8,14 @@
 #include "grid/gridbase.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
+#include "runtime/lib/fileobjects.h"
 #include "source/winapi/gdi.h"
 
 namespace win {
 
 namespace {
 
-using grid::count;
-using grid::D;
-using grid::get;
-using grid::isOn;
-using grid::put;
-using grid::setFlag;
-using grid::setNum;
+using namespace grid::access;
 using C = SColumnData;
 
 const rt::Selector kGoLeft("GoLeft"), kPanEnd("PanEnd"), kPanHome("PanHome"), kPanLeft("PanLeft"), kGoRight("GoRight"),
@@ -55,19 +50,13 @@ int64_t frozenWidth(const Value& s) {
 
 // The grid's width, less the vertical bar's 16 pixels when it has one.
 int64_t visibleWidth(const Value& s) {
-    int64_t w = getData(s, WindowData::nRight).asInt64() - getData(s, WindowData::nLeft).asInt64() + 1;
-    if (HWND h = windowOf(s)) {
-        RECT r{};
-        GetWindowRect(h, &r);
-        w = r.right - r.left;
-    }
     bool bar = getData(s, WindowData::oVScroll).isObject() && !isOn(s, D::lNoVScroll);
-    return w - (bar ? 16 : 0);
+    return grid::gridWidth(s) - (bar ? 16 : 0);
 }
 
 // Text grids: the widest offset, the longest line less what fits.
 int64_t widestOffset(const Value& s) {
-    int64_t longest = getData(get(s, D::oTxtFile), "nMaxLineLength").asInt64();
+    int64_t longest = rt::readData(get(s, D::oTxtFile), rt::fileobj::TxtFileData::nMaxLineLength).asInt64();
     int64_t charWidth = 8;
     if (HWND h = windowOf(s)) {
         gdi::WindowContext dc(h);

@@ -11,22 +11,10 @@ namespace win {
 
 namespace {
 
-using grid::call;
-using grid::count;
-using grid::D;
-using grid::get;
-using grid::isOn;
-using grid::put;
-using grid::setFlag;
-using grid::setNum;
+using namespace grid::access;
 
 const rt::Selector kGoTop("GoTop"), kGoDown("GoDown"), kReset("Reset"), kSave("Save"), kRestore("Restore"),
     kEnd("End"), kClose("Close"), kLastTag("bLastTag");
-
-std::string message(const Value& s, size_t i) {
-    const rt::ArrayData* a = get(s, D::aMsg).arr();
-    return a && i <= a->size() && a->items[i - 1].isString() ? a->items[i - 1].str() : std::string();
-}
 
 Value mSetAppendMode(Frame& f) {
     const Value& s = f.self();
@@ -74,7 +62,7 @@ bool deleteTableRow(const Value& s, const Value& rec) {
     bool deleteShown = !rt::runtime().settings.deleted;
     RecordLock lock(s, rec);
     if (!lock.held()) {
-        call("MSGSTOP", {Value::string(message(s, 40)), Value::string(message(s, 28))});
+        call("MSGSTOP", {Value::string(grid::message(s, 40)), Value::string(grid::message(s, 28))});
         return false;
     }
     Value ask = getData(s, WindowData::bDelete);
@@ -148,7 +136,7 @@ Value mDeleteRow(Frame& f) {
     }
     bool table = grid::isTableGrid(s);
     if (isOn(s, D::lConfirm) &&
-        !call("MSGYESNO", {Value::string(message(s, table ? 37 : 38)), Value::string(message(s, 39))}).asLogical())
+        !call("MSGYESNO", {Value::string(grid::message(s, table ? 37 : 38)), Value::string(grid::message(s, 39))}).asLogical())
         return Value();
     if (isOn(s, D::lAppendMode)) return Value();
     if (windowOf(s)) grid::setFocus(s);

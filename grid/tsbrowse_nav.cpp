@@ -13,13 +13,7 @@ namespace win {
 
 namespace {
 
-using grid::count;
-using grid::D;
-using grid::get;
-using grid::isOn;
-using grid::put;
-using grid::setFlag;
-using grid::setNum;
+using namespace grid::access;
 
 const rt::Selector kGoUp("GoUp"), kGoDown("GoDown"), kPageUp("PageUp"), kPageDown("PageDown"), kGoTop("GoTop"),
     kGoBottom("GoBottom"), kNLogicPos("nLogicPos"), kVScroll("VScroll"), kHScroll("HScroll"), kGoLeft("GoLeft"),

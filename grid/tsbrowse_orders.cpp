@@ -17,15 +17,8 @@ namespace win {
 
 namespace {
 
-using grid::call;
-using grid::count;
-using grid::D;
-using grid::get;
+using namespace grid::access;
 using grid::InArea;
-using grid::isOn;
-using grid::put;
-using grid::setFlag;
-using grid::setNum;
 
 const rt::Selector kResetBarPos("ResetBarPos"), kRecCountSel("RecCount"), kGoTop("GoTop"), kSetPage("SetPage"),
     kSetRange("SetRange"), kSetPos("SetPos"), kNLogicPos("nLogicPos"), kSetOrderObj("SetOrder"), kSave("Save");
@@ -206,8 +199,7 @@ Value mSetFilter(Frame& f) {
         Value fieldValue = in.open() && !field.empty() ? rt::evalText(field) : Value();
         std::string keyType = typeOf(key);
         if (typeOf(fieldValue) != keyType || typeOf(low) != keyType || typeOf(high) != keyType) {
-            const rt::ArrayData* msg = get(s, D::aMsg).arr();
-            if (msg && msg->size() >= 28) call("MSGINFO", {msg->items[26], msg->items[27]});
+            call("MSGINFO", {Value::string(grid::message(s, 27)), Value::string(grid::message(s, 28))});
             setFlag(s, D::lFilterMode, false);
         }
     }

@@ -98,12 +98,7 @@ void makeVerticalBar(const Value& s, int64_t rows) {
 namespace {
 
 using grid::arrayRows;
-using grid::D;
-using grid::get;
-using grid::isOn;
-using grid::put;
-using grid::setFlag;
-using grid::setNum;
+using namespace grid::access;
 
 // The value each type starts an empty row with.
 Value emptyLike(const Value& v) {
@@ -156,11 +151,9 @@ Value mSetArray(Frame& f) {
 Value mSetTxtFile(Frame& f) {
     const Value& s = f.self();
     Value file = f.arg(1);
-    Value aMsg = get(s, D::aMsg);
-    auto msg = [&](size_t i) { return aMsg.arr() && i <= aMsg.arr()->size() ? aMsg.arr()->items[i - 1].str() : std::string(); };
     if (file.isString()) {
         if (!grid::call("FILE", {file}).asLogical()) {
-            grid::call("MSGSTOP", {Value::string(msg(29) + " " + file.str() + " " + msg(30)), Value::string(msg(28))});
+            grid::call("MSGSTOP", {Value::string(grid::message(s, 29) + " " + file.str() + " " + grid::message(s, 30)), Value::string(grid::message(s, 28))});
             return Value();
         }
         Value txt = rt::newObject(rt::runtime().classes.find("TTXTFILE"));
@@ -226,8 +219,8 @@ Value mSetoDbf(Frame& f) {
     }
     for (const rt::Selector* assign : {&kAssignBof, &kAssignEof, &kAssignNet}) assign->sendIf(silenced, {Value()});
     grid::kGoTopSel.sendIf(db);
-    put(s, D::cAlias, getData(db, "cAlias"));
     setFlag(s, D::lDbfObj, true);
+    put(s, D::cAlias, grid::areaAlias(s));
     put(s, D::bGoTop, grid::blockOf([](const Value& g, Frame&) { return grid::kGoTopSel(get(g, D::oDbf)); }, "bGoTop"));
     put(s, D::bGoBottom, grid::blockOf([](const Value& g, Frame&) { return grid::kGoBottomSel(get(g, D::oDbf)); }, "bGoBottom"));
     put(s, D::bSkip, grid::blockOf([](const Value& g, Frame& fr) { return kSkipper(get(g, D::oDbf), {fr.arg(1)}); }, "bSkip"));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "grid/gridbase.h"
 #include "grid/griddata.h"
 #include "grid/gridlib.h"
 #include "runtime/lib/uitext.h"
@@ -75,15 +76,6 @@ std::string valueText(const Value& value, const Value& picture) {
     return rt::runtime().call("CVALTOCHAR", {value}).str();
 }
 
-int64_t fontAverageWidth(const Value& font) {
-    HFONT h = toHandle<HFONT>(getData(font, FontData::hFont));
-    gdi::WindowContext dc(nullptr);
-    gdi::Selection keep(dc, h ? h : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    return tm.tmAveCharWidth;
-}
-
 int64_t defaultFontWidthOfBs(size_t n) {
     gdi::WindowContext dc(nullptr);
     std::wstring bs(n, L'B');
@@ -98,7 +90,7 @@ int64_t defaultWidth(const Value& s, const Value& grid, const Value& value) {
     size_t textLen = valueText(value, getData(s, C::cPicture)).size();
     if (grid.isObject()) {
         size_t chars = std::max(getData(s, C::nHAlign).asInt64() == 3 ? size_t{2} : headLen, textLen);
-        return std::lround(static_cast<double>(fontAverageWidth(getData(grid, WindowData::oFont)) * chars) * 1.3);
+        return std::lround(static_cast<double>(grid::fontMetrics(getData(grid, WindowData::oFont)).average * chars) * 1.3);
     }
     if (getData(s, C::lBitMap).asLogical()) return 16;
     return static_cast<int64_t>(0.67 * static_cast<double>(defaultFontWidthOfBs(std::max(headLen, textLen) + 1)));
