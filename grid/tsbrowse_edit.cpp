@@ -33,11 +33,6 @@ Value parentOf(const Value& s) { return getData(s, WindowData::oWnd); }
 void setLastKey(const Value& s, int64_t key) { setData(parentOf(s), WindowData::nLastKey, num(key)); }
 int64_t lastKey(const Value& s) { return getData(parentOf(s), WindowData::nLastKey).asInt64(); }
 
-Value message(const Value& s, size_t n) {
-    const rt::ArrayData* m = get(s, D::aMsg).arr();
-    return m && n >= 1 && n <= m->size() ? m->items[n - 1] : Value::string("");
-}
-
 // The parent's valid block while the editor is open: true unless Escape is held down.
 Value& savedParentValid() {
     static Value saved;
@@ -254,7 +249,7 @@ bool storeInTable(const Value& s, const Value& value, const Value& col) {
         RecordLock lock(s);
         if (!lock.take(s, value, appending)) {
             const bool ownBlock = get(s, appending ? D::bAddRec : D::bRecLock).deref().isBlock();
-            if (!ownBlock) call("MSGSTOP", {message(s, appending ? 5 : 3), message(s, 4)});
+            if (!ownBlock) call("MSGSTOP", {Value::string(message(s, appending ? 5 : 3)), Value::string(message(s, 4))});
             return false;
         }
         evaluated(getData(col, C::bData), {value, s});

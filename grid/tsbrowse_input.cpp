@@ -190,10 +190,7 @@ Value mIgnoreKey(Frame& f) {
 // Whether a typed character edits the current cell rather than searching.
 bool isEditKey(const Value& s, const Value& col, int64_t key) {
     const Value v = cellValue(col);
-    std::string letters = "TFYN";
-    if (const rt::ArrayData* msgs = get(s, D::aMsg).arr(); msgs && !msgs->items.empty() && msgs->items[0].isString() &&
-                                                           rt::upperName(msgs->items[0].str()) == "SI")
-        letters = "TFSCYN";
+    const std::string letters = rt::upperName(message(s, 1)) == "SI" ? "TFSCYN" : "TFYN";
     const char c = static_cast<char>(key);
     if (v.isString()) return key >= 32 && key <= 255;
     if (v.isNumber() || v.isDate()) return std::string_view(".+-0123456789").find(c) != std::string_view::npos;

@@ -53,9 +53,7 @@ void showTip(const Value& s, HWND h, int64_t width) {
     Sizing& z = sizing();
     char digits[16];
     std::snprintf(digits, sizeof digits, "%5lld", static_cast<long long>(width));
-    const rt::ArrayData* msgs = get(s, D::aMsg).arr();
-    const std::string label = msgs && msgs->size() >= 31 && msgs->items[30].isString() ? msgs->items[30].str() : "";
-    const std::wstring text = wideFromAnsi(label + digits);
+    const std::wstring text = wideFromAnsi(message(s, 31) + digits);
     POINT at{static_cast<LONG>(z.edge), 0};
     ClientToScreen(h, &at);
     const int height = static_cast<int>(count(s, D::nHeightHead));
