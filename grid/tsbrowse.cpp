@@ -225,6 +225,7 @@ void registerTSBrowse() {
     addSBrowseInputMethods(b);
     addSBrowseEditMethods(b);
     addSBrowseMouseMethods(b);
+    addSBrowseLookMethods(b);
     b.build();
 }
 

@@ -19,5 +19,6 @@ void addSBrowseHeaderMethods(rt::ClassBuilder& b);    // tsbrowse_headers.cpp: h
 void addSBrowseInputMethods(rt::ClassBuilder& b);     // tsbrowse_input.cpp: key table, typed characters, double click
 void addSBrowseEditMethods(rt::ClassBuilder& b);      // tsbrowse_edit.cpp: the cell editor, storing, UpStable
 void addSBrowseMouseMethods(rt::ClassBuilder& b);     // tsbrowse_mouse.cpp: clicks, column sizing and dragging
+void addSBrowseLookMethods(rt::ClassBuilder& b);      // tsbrowse_looks.cpp: alignments, 3D look, column widths
 
 }  // namespace win

@@ -409,4 +409,22 @@ TEST(GridMouse, SizingAColumnShowsItsWidthAndStopsAtTen) {
     });
 }
 
+TEST(GridLooks, AlignmentsLooksAndWidthsReachTheColumnsAndThePhantom) {
+    GridWindow g;
+    auto col = [&](int i) { return win::getData(g.grid, "aColumns").arr()->items[static_cast<size_t>(i - 1)]; };
+    rt::send(g.grid, "SetAlign", {num(2), num(1), num(2)});
+    EXPECT_EQ(win::getData(col(2), "nAlign").asInt64(), 2);
+    EXPECT_NE(win::getData(col(1), "nAlign").asInt64(), 2);
+    rt::send(g.grid, "Look3D", {Value::logical(true), num(0), num(2), Value::logical(false)});
+    EXPECT_TRUE(win::getData(col(3), "l3DLookHead").asLogical());
+    EXPECT_FALSE(win::getData(col(3), "l3DLook").asLogical());
+    EXPECT_EQ(g.data("nPhantom"), -2);
+    rt::send(g.grid, "SetColSize", {Value::array({num(1), num(3)}), num(50)});
+    EXPECT_EQ(win::getData(col(1), "nWidth").asInt64(), 50);
+    EXPECT_EQ(win::getData(col(3), "nWidth").asInt64(), 50);
+    EXPECT_EQ(win::getData(g.grid, "aColSizes").arr()->items[2].asInt64(), 50);
+    EXPECT_EQ(win::getData(col(2), "nWidth").asInt64(), 80);
+    rt::send(g.window, "End");
+}
+
 }  // namespace
