@@ -385,7 +385,13 @@ Value mSeek(Frame& f) {
     if (wholeDate && !typed.empty()) {
         call("DBSEEK", {sought, flag(true)});
         bool found = call("FOUND").asLogical() && !call("EOF").asLogical();
-        if (found && isOn(s, D::lFilterMode)) found = RangeTest(s).holds();
+        if (found && isOn(s, D::lFilterMode) && !RangeTest(s).holds()) {
+            // Before the range: its first key when that key starts with the text sought.
+            Value low = get(s, D::uValue1);
+            bool prefixOfLow = sought.isString() && low.isString() && low.str().starts_with(sought.str());
+            if (prefixOfLow) call("DBSEEK", {low, flag(true)});
+            found = prefixOfLow && !call("EOF").asLogical() && RangeTest(s).holds();
+        }
         if (!found && (type == "C" || call("EOF").asLogical() || isOn(s, D::lFilterMode))) {
             call("DBGOTO", {rec});
             tone();

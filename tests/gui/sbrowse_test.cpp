@@ -125,6 +125,18 @@ TEST_F(SBrowseTable, KeyRangeCountsItsRowsAndEndsOnItsLastKey) {
     EXPECT_EQ(trimmed(field("CODE")), "000001");
 }
 
+TEST_F(SBrowseTable, ASearchOutsideTheKeyRangeIsNotFound) {
+    send(grid, "SetFilter", {text("CODE"), text("050000"), text("050099")});
+    int64_t rec = call("RECNO").asInt64();
+    typed(grid, "05");
+    EXPECT_EQ(win::getData(grid, "cSeek").str(), "05");
+    typed(grid, "1");   // 051000 exists, but not within the range
+    EXPECT_EQ(call("RECNO").asInt64(), rec);
+    EXPECT_EQ(win::getData(grid, "cSeek").str(), "05");
+    typed(grid, "0099");
+    EXPECT_EQ(trimmed(field("CODE")), "050099");
+}
+
 TEST_F(SBrowseTable, ABoundHoldingAQuoteIsAValueNotCode) {
     send(grid, "SetOrder", {num(2)});
     std::string low = "O'BRIEN 000000", high = "O'BRIEN 099999";
