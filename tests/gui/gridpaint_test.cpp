@@ -427,4 +427,30 @@ TEST(GridLooks, AlignmentsLooksAndWidthsReachTheColumnsAndThePhantom) {
     rt::send(g.window, "End");
 }
 
+TEST(GridPaint, SuperHeaderSpansItsColumnsWithAFillerBeforeAndThePhantomAfter) {
+    GridWindow g;
+    std::unique_ptr<CellRecorder> rec;
+    ASSERT_TRUE(rt::send(g.grid, "AddSuperHead", {num(2), num(3), str("Pago")}).isObject());
+    EXPECT_GT(g.data("nHeightSuper"), 1);
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            rec = std::make_unique<CellRecorder>();
+            g.repaint();
+        });
+        s.then([&] {
+            const std::vector<CellCall> supers = rec->ofKind(3);
+            ASSERT_GE(supers.size(), 3u);
+            EXPECT_EQ(supers[0].text(), "");     // the filler over column 1
+            EXPECT_EQ(supers[0].x(), 0);
+            EXPECT_EQ(supers[0].width(), 80);
+            EXPECT_EQ(supers[1].text(), "Pago");
+            EXPECT_EQ(supers[1].x(), 80);
+            EXPECT_EQ(supers[1].width(), 160);
+            EXPECT_EQ(supers[2].width(), -1);    // the phantom part to the right edge
+            // Headers and rows sit below the super-header row.
+            EXPECT_EQ(rec->lastWithText("Nombre")->num(19), g.data("nHeightSuper"));
+        });
+    });
+}
+
 }  // namespace
