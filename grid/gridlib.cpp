@@ -10,6 +10,8 @@ void registerGridLibrary() {
     static constexpr void (*kModules[])() = {
         registerScrollFunctions,
         registerGridFunctions,
+        registerGridCellFunctions,
+        registerGridRowFunctions,
         registerTSBScrlBar,
         registerTSColumn,
         registerTSBrowse,

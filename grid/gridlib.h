@@ -11,6 +11,8 @@ void registerGridLibrary();
 // The data grid.
 void registerScrollFunctions();    // grid/scrollfuncs.cpp: SETSCROLLRANGE, SETSCROLLPOS, GETSCROLLRANGE, ...
 void registerGridFunctions();      // grid/gridfuncs.cpp: LOADMSG, FDEBUG
+void registerGridCellFunctions();  // grid/cellrender.cpp: TSDRAWCELL, SBGETHEIGHT, SBMPHEIGHT
+void registerGridRowFunctions();   // grid/rowfuncs.cpp: NSBROWS, NTSBROW, ATSBRWPOSRECT, TSBRWSCROLL
 void registerTSBScrlBar();         // grid/tsbscrlbar.cpp
 void registerTSColumn();           // grid/tscolumn.cpp
 void registerTSBrowse();           // grid/tsbrowse.cpp (+ _nav, _orders, _columns, _draw)

@@ -220,6 +220,12 @@ void registerTSBrowse() {
     addSBrowseModeMethods(b);
     addSBrowseBuildMethods(b);
     addSBrowseKeyMethods(b);
+    addSBrowsePaintMethods(b);
+    addSBrowseHeaderMethods(b);
+    addSBrowseInputMethods(b);
+    addSBrowseEditMethods(b);
+    addSBrowseMouseMethods(b);
+    addSBrowseLookMethods(b);
     b.build();
 }
 

@@ -14,5 +14,11 @@ void addSBrowseColumnMethods(rt::ClassBuilder& b);    // tsbrowse_columns.cpp: c
 void addSBrowseModeMethods(rt::ClassBuilder& b);      // tsbrowse_modes.cpp: append, delete, select, focus
 void addSBrowseBuildMethods(rt::ClassBuilder& b);     // tsbrowse_build.cpp: Default and the columns it builds
 void addSBrowseKeyMethods(rt::ClassBuilder& b);       // tsbrowse_keys.cpp: the movement keys
+void addSBrowsePaintMethods(rt::ClassBuilder& b);     // tsbrowse_paint.cpp: paint pass, rows, one-row scroll
+void addSBrowseHeaderMethods(rt::ClassBuilder& b);    // tsbrowse_headers.cpp: headers, footers, super headers
+void addSBrowseInputMethods(rt::ClassBuilder& b);     // tsbrowse_input.cpp: key table, typed characters, double click
+void addSBrowseEditMethods(rt::ClassBuilder& b);      // tsbrowse_edit.cpp: the cell editor, storing, UpStable
+void addSBrowseMouseMethods(rt::ClassBuilder& b);     // tsbrowse_mouse.cpp: clicks, column sizing and dragging
+void addSBrowseLookMethods(rt::ClassBuilder& b);      // tsbrowse_looks.cpp: alignments, 3D look, column widths
 
 }  // namespace win

@@ -1,0 +1,456 @@
+// The data grid on the screen: an array grid in a window, its cells as the renderer was asked
+// to draw them (a recording of TSDRAWCELL) and its pixels read from the display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/cellrender.h"
+#include "grid/rowgeometry.h"
+#include "source/classes/objdata.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
+#include "tests/gui/canvas.h"
+#include "tests/gui/cellrecorder.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+constexpr int64_t kGreen = 58368, kNavy = 8388608, kWhite = 16777215, kSeleBack = 12632256;
+
+Value str(const char* s) { return Value::string(s); }
+
+// An editable column over element i of the grid's current array row (a value given stores).
+Value arrayColumn(const Value& grid, const char* heading, int i, bool bitmap = false) {
+    Value block = rt::nativeBlock([grid, i](rt::Frame& f) {
+        const rt::ArrayData* rows = win::getData(grid, "aArray").arr();
+        const int64_t at = win::getData(grid, "nAt").asInt64();
+        if (!rows || at < 1 || at > static_cast<int64_t>(rows->size())) return Value();
+        Value& cell = rows->items[static_cast<size_t>(at - 1)].arr()->items[static_cast<size_t>(i - 1)];
+        if (f.count() >= 1 && !f.arg(1).isNil()) cell = f.arg(1);
+        return cell;
+    });
+    std::vector<Value> args(19);
+    args[0] = str(heading), args[1] = block, args[5] = num(80), args[6] = Value::logical(bitmap), args[18] = grid;
+    args[7] = Value::logical(true);
+    return rt::send(call("TSCOLUMN"), "New", args);
+}
+
+// A window 400 x 300 holding a 300 x 200 array grid at (0, 0): three rows of a name, a salary
+// and a logical shown as a check box; cursor black on green, headers a white-to-navy gradient.
+struct GridWindow {
+    Value window, grid;
+    HWND hwnd = nullptr;
+
+    GridWindow() {
+        window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), str("Rejilla")});
+        std::vector<Value> colours(15);
+        colours[0] = num(0), colours[1] = num(kWhite);
+        colours[3] = Value::array({num(kWhite), num(kNavy)});
+        colours[4] = num(0), colours[5] = num(kGreen);
+        colours[10] = num(0), colours[11] = num(kSeleBack);
+        std::vector<Value> args(29);
+        args[0] = num(0), args[1] = num(0), args[2] = num(300), args[3] = num(200);
+        args[7] = window, args[16] = Value::array(colours), args[20] = Value::logical(true);
+        args[24] = Value::logical(true);   // cell mode
+        grid = rt::send(call("TSBROWSE"), "New", args);
+        rt::send(grid, "SetArray", {Value::array({row("Ana", 1500, true), row("Luis & Co", 2300, false), row("Eva", 900, true)})});
+        rt::send(grid, "AddColumn", {arrayColumn(grid, "Nombre", 1)});
+        rt::send(grid, "AddColumn", {arrayColumn(grid, "Sueldo", 2)});
+        rt::send(grid, "AddColumn", {arrayColumn(grid, "Activo", 3, true)});
+        hwnd = win::toHwnd(win::getData(grid, "hWnd"));
+    }
+    static Value row(const char* name, int salary, bool active) {
+        return Value::array({str(name), num(salary), Value::logical(active)});
+    }
+    int64_t data(const char* name) const { return win::getData(grid, name).asInt64(); }
+    // Element i of array row n.
+    Value cell(int n, int i) const {
+        return win::getData(grid, "aArray").arr()->items[static_cast<size_t>(n - 1)].arr()->items[static_cast<size_t>(i - 1)];
+    }
+    bool painted() const { return win::getData(grid, "lPainted").asLogical(); }
+    // A pixel of the grid's client area as the display shows it.
+    COLORREF pixel(int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(hwnd, &p);
+        win::gdi::WindowContext screen(nullptr);
+        return GetPixel(screen, p.x, p.y);
+    }
+    void repaint() const { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+};
+
+// Runs `steps` once the grid has drawn itself with the focus, then closes the window.
+void withGrid(GridWindow& g, const std::function<void(GuiScript&)>& steps, DWORD limitMs = 15000) {
+    GuiScript script;
+    script.waitUntil([&] { return IsWindowVisible(g.hwnd) != 0; })
+        .then([&] {
+            SetFocus(g.hwnd);
+            g.repaint();
+        })
+        .waitUntil([&] {
+            if (!g.painted()) g.repaint();
+            return g.painted();
+        });
+    steps(script);
+    script.then([&] { rt::send(g.window, "End"); });
+    script.run([&] { rt::send(g.window, "Activate"); }, limitMs);
+    EXPECT_FALSE(script.timedOut());
+}
+
+TEST(GridPaint, CellsAsRecordedHeadersRowsPhantomAndCheckBoxes) {
+    GridWindow g;
+    std::unique_ptr<CellRecorder> rec;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            rec = std::make_unique<CellRecorder>();
+            g.repaint();
+        });
+        s.then([&] {
+            const CellCall* name = rec->lastWithText("Nombre");
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->kind(), 1);
+            EXPECT_EQ(name->back(), kWhite);
+            EXPECT_TRUE(name->arg(25).asLogical());   // gradient to navy
+            EXPECT_EQ(name->num(24), kNavy);
+            const CellCall* ana = rec->lastWithText("Ana");
+            ASSERT_NE(ana, nullptr);
+            EXPECT_EQ(ana->row(), 1);
+            EXPECT_EQ(ana->back(), kGreen);
+            EXPECT_EQ(ana->fore(), 0);
+            const CellCall* luis = rec->lastWithText("Luis & Co");
+            ASSERT_NE(luis, nullptr);
+            EXPECT_EQ(luis->row(), 2);
+            EXPECT_EQ(luis->back(), kWhite);
+            EXPECT_EQ(luis->x(), 0);
+            std::vector<int> ticks;
+            for (const CellCall& c : rec->ofKind(0))
+                if (c.textKind() == 3 || c.textKind() == 4) ticks.push_back(c.textKind());
+            EXPECT_EQ(ticks, (std::vector<int>{3, 4, 3}));
+            // The phantom column after the third: to the right edge, in the last column's colour.
+            int phantoms = 0;
+            for (const CellCall& c : rec->ofKind(0)) phantoms += c.width() == -1 && c.x() == 240;
+            EXPECT_EQ(phantoms, 3);
+            EXPECT_EQ(rec->leakedAfterCalls(), 0);
+        });
+    });
+}
+
+TEST(GridPaint, CursorRowGreenHeaderGradientAndUnfocusedRowOnTheScreen) {
+    GridWindow g;
+    int head = 0, cell = 0;
+    auto cursorPixel = [&] { return g.pixel(70, head + cell / 2); };
+    // Points of the grid's client area and the colours they should show.
+    struct Sample {
+        int x, y;
+        COLORREF colour;
+    };
+    std::vector<Sample> samples;
+    auto shown = [&] {
+        return std::all_of(samples.begin(), samples.end(), [&](const Sample& p) { return g.pixel(p.x, p.y) == p.colour; });
+    };
+    int tries = 0;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            head = static_cast<int>(g.data("nHeightHead"));
+            cell = static_cast<int>(g.data("nHeightCell"));
+            const int boxTop = (cell + 1) / 2 + head - 1 - 8, boxLeft = 160 + 4;   // row 1, third column
+            samples = {{70, head + cell / 2, RGB(0, 228, 0)},                        // the cursor row: 58368
+                       {70, head + cell + cell / 2, RGB(255, 255, 255)},
+                       {75, 0, win::grid::gradientColour(kWhite, kNavy, head, 1)},   // header line 0 is at y -1
+                       {75, 3, win::grid::gradientColour(kWhite, kNavy, head, 4)},
+                       {boxLeft + 9, boxTop + 7, RGB(0, 0, 0)},                       // the check mark
+                       {boxLeft + 12, boxTop + 12, RGB(255, 255, 255)}};
+            g.repaint();
+        });
+        // The display shows what was drawn a little later: wait (bounded) for it.
+        s.waitUntil([&] { return shown() || ++tries > 100; });
+        s.then([&] {
+            for (const Sample& p : samples) EXPECT_EQ(g.pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+            SetFocus(nullptr);
+            rt::send(g.grid, "DrawSelect");
+        });
+        s.waitUntil([&] { return cursorPixel() != RGB(0, 228, 0); });
+        s.then([&] { EXPECT_EQ(cursorPixel(), RGB(192, 192, 192)); });   // selection colours without the focus
+    });
+}
+
+// The editor is the focused pop-up edit field once it opens.
+HWND openEditor() {
+    HWND h = GetFocus();
+    return h && classOf(h) == L"Edit" ? h : nullptr;
+}
+
+TEST(GridEdit, TypedDigitOpensTheEditorHoldingItAndEnterStoresIt) {
+    GridWindow g;
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(2));
+            postKey(g.hwnd, 0, L'5');
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr && textOf(editor) == "5"; });
+        s.then([&] {
+            EXPECT_TRUE(win::getData(g.grid, "lEditing").asLogical());
+            postKey(editor, VK_TAB);   // Tab keeps the editor open
+        });
+        s.then([&] {
+            EXPECT_TRUE(IsWindow(editor));
+            postKey(editor, VK_RETURN);
+        });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 2).asInt64(), 5);
+            EXPECT_FALSE(win::getData(g.grid, "lEditing").asLogical());
+            EXPECT_TRUE(win::getData(g.grid, "lChanged").asLogical());
+            EXPECT_EQ(GetFocus(), g.hwnd);
+            postKey(g.hwnd, 0, L'a');   // a letter is no edit key of a number
+        });
+        s.then([&] { EXPECT_EQ(openEditor(), nullptr); });
+    });
+}
+
+TEST(GridEdit, EscapeLeavesTheValueAndAnEndingArrowWinsOverTheEditMove) {
+    GridWindow g;
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, 0, L'X');
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.then([&] { postKey(editor, VK_ESCAPE); });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 1).str(), "Ana");
+            win::setData(win::getData(g.grid, "aColumns").arr()->items[0], "nEditMove", num(1));   // right
+            postKey(g.hwnd, 0, L'B');
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr && textOf(editor) == "B"; });
+        s.then([&] { postKey(editor, VK_DOWN); });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 1).str(), "B  ");
+            EXPECT_EQ(g.data("nAt"), 2);     // Down moved down: the key wins over nEditMove
+            EXPECT_EQ(g.data("nCell"), 1);
+        });
+    });
+}
+
+TEST(GridEdit, CheckBoxCellsToggleByLetterAndDoubleClick) {
+    GridWindow g;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(3));
+            postKey(g.hwnd, 0, L'n');
+        });
+        s.waitUntil([&] { return !g.cell(1, 3).asLogical(); });
+        s.then([&] { postKey(g.hwnd, 0, L'S'); });
+        s.waitUntil([&] { return g.cell(1, 3).asLogical(); });
+        s.then([&] {
+            const int y = static_cast<int>(g.data("nHeightHead") + g.data("nHeightCell") / 2);
+            PostMessageW(g.hwnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(170, y));
+        });
+        s.waitUntil([&] { return !g.cell(1, 3).asLogical(); });
+        s.then([&] { EXPECT_EQ(openEditor(), nullptr); });
+    });
+}
+
+TEST(GridKeys, RemappedKeyIsLeftToItsBlockAndOthersMove) {
+    GridWindow g;
+    int ran = 0;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            Value block = rt::nativeBlock([&](rt::Frame&) { return num(++ran); });
+            Value f = Value::logical(false), t = Value::logical(true);
+            win::setData(g.grid, "aKeyRemap", Value::array({Value::array({num(VK_DOWN), t, f, f, f, f, block})}));
+            postKey(g.hwnd, VK_DOWN);
+        });
+        s.then([&] {
+            EXPECT_EQ(ran, 1);
+            EXPECT_EQ(g.data("nAt"), 1);
+            postKey(g.hwnd, VK_NEXT);
+        });
+        s.then([&] {
+            EXPECT_EQ(g.data("nAt"), 3);
+            EXPECT_EQ(rt::send(g.grid, "GetDlgCode", {num(VK_DOWN)}).asInt64(), DLGC_WANTALLKEYS);
+            EXPECT_EQ(rt::send(g.grid, "GetDlgCode", {num(VK_ESCAPE)}).asInt64(), 0);
+        });
+    });
+}
+
+// Every window of this thread, children included.
+int threadWindows() {
+    int n = 0;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM l) -> BOOL {
+        ++*reinterpret_cast<int*>(l);
+        EnumChildWindows(h, [](HWND, LPARAM c) -> BOOL { return ++*reinterpret_cast<int*>(c), TRUE; }, l);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+// The resource tracker's report (CHECKRES writes it to checkres.txt), its lines without the
+// time they were written.
+std::vector<std::string> trackerReport() {
+    std::filesystem::remove("checkres.txt");
+    call("CHECKRES");
+    std::ifstream in("checkres.txt", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(std::min(line.size(), line.find(": ") + 2)));
+    return lines;
+}
+
+TEST(GridPaint, OneRowMoveScrollsAndDrawsOneRowOnly) {
+    GridWindow g;
+    std::vector<Value> rows;
+    for (int i = 1; i <= 40; ++i) rows.push_back(GridWindow::row(("Fila " + std::to_string(i)).c_str(), i, i % 2 == 0));
+    rt::send(g.grid, "SetArray", {Value::array(rows)});
+    std::unique_ptr<CellRecorder> rec;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            const int64_t visible = rt::send(g.grid, "nRowCount").asInt64();
+            for (int64_t i = 1; i < visible; ++i) rt::send(g.grid, "GoDown");
+            ASSERT_EQ(g.data("nRowPos"), visible);
+            rec = std::make_unique<CellRecorder>();
+            rt::send(g.grid, "KeyDown", {num(VK_DOWN), num(0)});
+            // What the move itself drew, before any paint message: two rows, no headers.
+            EXPECT_FALSE(win::getData(g.grid, "lRePaint").asLogical());   // the next paint is swallowed
+            EXPECT_EQ(g.data("nRowPos"), visible);
+            EXPECT_EQ(g.data("nAt"), visible + 1);
+            EXPECT_TRUE(rec->ofKind(1).empty());   // no header drawn: no repaint
+            ASSERT_FALSE(rec->calls().empty());
+            for (const CellCall& c : rec->calls()) EXPECT_TRUE(c.row() == visible || c.row() == visible - 1) << c.row();
+        });
+    });
+}
+
+TEST(GridPaint, PagesAndEditsLeaveNoResourceAndNoWindowBehind) {
+    GridWindow g;
+    std::vector<Value> rows;
+    for (int i = 1; i <= 200; ++i) rows.push_back(GridWindow::row("Nombre", i, true));
+    rt::send(g.grid, "SetArray", {Value::array(rows)});
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            const std::vector<std::string> report = trackerReport();
+            const int windows = threadWindows();
+            const win::gdi::LiveCounts gdi = win::gdi::liveCounts();
+            for (int i = 0; i < 1000; ++i) {
+                if (win::getData(g.grid, "lHitBottom").asLogical()) rt::send(g.grid, "GoTop");
+                rt::send(g.grid, "PageDown");
+            }
+            win::setData(g.grid, "nCell", num(2));
+            for (int i = 0; i < 50; ++i) {
+                rt::send(g.grid, "KeyChar", {num('7'), num(0)});
+                rt::send(g.grid, "EditExit", {num(VK_RETURN)});
+            }
+            EXPECT_EQ(trackerReport(), report);
+            EXPECT_EQ(threadWindows(), windows);
+            EXPECT_EQ(win::gdi::liveCounts().objects, gdi.objects);
+            EXPECT_EQ(win::gdi::liveCounts().contexts, gdi.contexts);
+            EXPECT_EQ(win::gdi::liveCounts().selections, gdi.selections);
+            EXPECT_EQ(win::grid::cellRendererLiveObjects(), 0);
+        });
+    }, 50000);
+}
+
+void mouse(HWND h, UINT msg, int x, int y) { PostMessageW(h, msg, MK_LBUTTON, MAKELPARAM(x, y)); }
+
+TEST(GridMouse, ClickMovesTheCursorAndHeaderRunsItsAction) {
+    GridWindow g;
+    int ran = 0;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "aActions", Value::array({rt::nativeBlock([&](rt::Frame& f) {
+                ran += f.arg(1).isObject() ? 1 : 100;
+                return Value();
+            })}));
+            const int y = static_cast<int>(g.data("nHeightHead") + 2 * g.data("nHeightCell") + g.data("nHeightCell") / 2);
+            mouse(g.hwnd, WM_LBUTTONDOWN, 100, y);
+            mouse(g.hwnd, WM_LBUTTONUP, 100, y);
+        });
+        s.waitUntil([&] { return g.data("nAt") == 3; });
+        s.then([&] {
+            EXPECT_EQ(g.data("nRowPos"), 3);
+            EXPECT_EQ(g.data("nCell"), 2);
+            mouse(g.hwnd, WM_LBUTTONDOWN, 30, 5);
+            mouse(g.hwnd, WM_LBUTTONUP, 30, 5);
+        });
+        s.waitUntil([&] { return ran > 0; });
+        s.then([&] { EXPECT_EQ(ran, 1); });
+    });
+}
+
+TEST(GridMouse, SizingAColumnShowsItsWidthAndStopsAtTen) {
+    GridWindow g;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            mouse(g.hwnd, WM_LBUTTONDOWN, 79, 5);   // the first column's right edge is at 80
+            mouse(g.hwnd, WM_MOUSEMOVE, 59, 5);
+        });
+        s.waitUntil([&] { return findWindow(L"Static", "Anchura:   60") != nullptr; });
+        s.then([&] { mouse(g.hwnd, WM_MOUSEMOVE, 2, 5); });
+        s.waitUntil([&] { return findWindow(L"Static", "Anchura:   11") != nullptr; });   // x 10 plus the grab of 1
+        s.then([&] { mouse(g.hwnd, WM_LBUTTONUP, 2, 5); });
+        s.waitUntil([&] { return !win::getData(g.grid, "lLineDrag").asLogical(); });
+        s.then([&] {
+            Value col = win::getData(g.grid, "aColumns").arr()->items[0];
+            EXPECT_EQ(win::getData(col, "nWidth").asInt64(), 11);
+            EXPECT_EQ(win::getData(g.grid, "aColSizes").arr()->items[0].asInt64(), 11);
+            EXPECT_EQ(findWindow(L"Static", "Anchura:   11"), nullptr);
+        });
+    });
+}
+
+TEST(GridLooks, AlignmentsLooksAndWidthsReachTheColumnsAndThePhantom) {
+    GridWindow g;
+    auto col = [&](int i) { return win::getData(g.grid, "aColumns").arr()->items[static_cast<size_t>(i - 1)]; };
+    rt::send(g.grid, "SetAlign", {num(2), num(1), num(2)});
+    EXPECT_EQ(win::getData(col(2), "nAlign").asInt64(), 2);
+    EXPECT_NE(win::getData(col(1), "nAlign").asInt64(), 2);
+    rt::send(g.grid, "Look3D", {Value::logical(true), num(0), num(2), Value::logical(false)});
+    EXPECT_TRUE(win::getData(col(3), "l3DLookHead").asLogical());
+    EXPECT_FALSE(win::getData(col(3), "l3DLook").asLogical());
+    EXPECT_EQ(g.data("nPhantom"), -2);
+    rt::send(g.grid, "SetColSize", {Value::array({num(1), num(3)}), num(50)});
+    EXPECT_EQ(win::getData(col(1), "nWidth").asInt64(), 50);
+    EXPECT_EQ(win::getData(col(3), "nWidth").asInt64(), 50);
+    EXPECT_EQ(win::getData(g.grid, "aColSizes").arr()->items[2].asInt64(), 50);
+    EXPECT_EQ(win::getData(col(2), "nWidth").asInt64(), 80);
+    rt::send(g.window, "End");
+}
+
+TEST(GridPaint, SuperHeaderSpansItsColumnsWithAFillerBeforeAndThePhantomAfter) {
+    GridWindow g;
+    std::unique_ptr<CellRecorder> rec;
+    ASSERT_TRUE(rt::send(g.grid, "AddSuperHead", {num(2), num(3), str("Pago")}).isObject());
+    EXPECT_GT(g.data("nHeightSuper"), 1);
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            rec = std::make_unique<CellRecorder>();
+            g.repaint();
+        });
+        s.then([&] {
+            const std::vector<CellCall> supers = rec->ofKind(3);
+            ASSERT_GE(supers.size(), 3u);
+            EXPECT_EQ(supers[0].text(), "");     // the filler over column 1
+            EXPECT_EQ(supers[0].x(), 0);
+            EXPECT_EQ(supers[0].width(), 80);
+            EXPECT_EQ(supers[1].text(), "Pago");
+            EXPECT_EQ(supers[1].x(), 80);
+            EXPECT_EQ(supers[1].width(), 160);
+            EXPECT_EQ(supers[2].width(), -1);    // the phantom part to the right edge
+            // Headers and rows sit below the super-header row.
+            EXPECT_EQ(rec->lastWithText("Nombre")->num(19), g.data("nHeightSuper"));
+        });
+    });
+}
+
+}  // namespace
