@@ -50,6 +50,7 @@ for t in "${trees[@]}"; do
   log "testing $t"
   out=build/$t/ctest.log
   rc=0
+  rm -rf "build/$t/testwork/reports"
   case $t in
     # Under a loaded machine wine now and then fails to start a test process (it ends at once
     # with no output); such a test gets one more run. A test that fails twice still fails.
@@ -59,7 +60,9 @@ for t in "${trees[@]}"; do
   esac
   [ "$rc" -eq 0 ] || failed=1
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of' "$out" | tail -1 || true)
-  summary+=("$t: ${line:-no ctest summary (exit $rc)} ($((SECONDS - t0)) s)")
+  # A ctest test runs a whole suite: the cases are counted from the suites' reports.
+  read -r c_passed c_failed c_skipped < <(count_cases "build/$t/testwork/reports")
+  summary+=("$t: ${line:-no ctest summary (exit $rc)}; cases: $c_passed passed, $c_failed failed, $c_skipped skipped ($((SECONDS - t0)) s)")
   if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
     n_failed=$((n_failed + BASH_REMATCH[1]))
     n_passed=$((n_passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
@@ -69,5 +72,5 @@ done
 echo
 for s in "${summary[@]}"; do echo "$s"; done
 echo "total time: $((SECONDS - start)) s"
-echo "tests: $n_passed passed, $n_failed failed"
+echo "ctest tests: $n_passed passed, $n_failed failed"
 exit $failed

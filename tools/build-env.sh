@@ -24,7 +24,7 @@ FREEIMAGE_SHA256=4425d04d4691084260848d67eb79949ea7c129d85c73a72066ba609fd3f3aa3
 FREEIMAGE_DEB_SHA256=bbbbece2cfa2a7cc007e83119828766f429f6494f20bcee4793a9b2037c1d8d8
 
 APT_REQUIRED=(
-  g++ make cmake ninja-build ccache
+  g++ make cmake ninja-build ccache python3
   mingw-w64 libz-mingw-w64-dev
   wine64 fonts-wine xvfb xauth xdotool imagemagick
   googletest libgtest-dev
@@ -248,3 +248,6 @@ configure_win64() {
 
 # free_gib DIR: whole gibibytes free on DIR's file system.
 free_gib() { df -Pk "$1" | awk 'NR==2 {print int($4 / 1048576)}'; }
+
+# count_cases DIR: "passed failed skipped" over the suites' reports in DIR.
+count_cases() { python3 "$NOMINA_ROOT/tools/count_cases.py" "$1"; }

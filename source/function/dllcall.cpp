@@ -122,10 +122,10 @@ rt::Value resultValue(int code, const void* raw) {
 
 }  // namespace
 
-std::string makeDescriptor(uint64_t address, bool pascal, int resultCode, const std::vector<int>& paramCodes) {
+std::string makeDescriptor(uint64_t address, bool pascalCall, int resultCode, const std::vector<int>& paramCodes) {
     std::string d(8, '\0');
     for (int i = 0; i < 8; ++i) d[static_cast<size_t>(i)] = static_cast<char>((address >> (8 * i)) & 0xFF);
-    d.push_back(static_cast<char>(pascal ? 1 : 0));
+    d.push_back(static_cast<char>(pascalCall ? 1 : 0));
     d.push_back(static_cast<char>(resultCode));
     d.push_back(static_cast<char>(paramCodes.size()));
     for (int c : paramCodes) d.push_back(static_cast<char>(c));

@@ -24,7 +24,7 @@ namespace win {
 constexpr int kMaxDllParams = 21;
 constexpr int kPointerCode = 13;
 
-std::string makeDescriptor(uint64_t address, bool pascal, int resultCode, const std::vector<int>& paramCodes);
+std::string makeDescriptor(uint64_t address, bool pascalCall, int resultCode, const std::vector<int>& paramCodes);
 // Calls with the frame's arguments from `firstArg` on; by-reference arguments are written back.
 rt::Value callDescriptor(const std::string& descriptor, rt::Frame& f, int firstArg);
 

@@ -21,7 +21,7 @@ using app::textVar;
 
 int64_t jd(int y, int m, int d) { return rt::julianFromYMD(y, m, d); }
 
-class Utilities : public PostingTest {
+class PayrollUtilities : public PostingTest {
 protected:
     std::string varText(const char* name) { return paytextOf(app::var(name)); }
     // Errors raised meanwhile are counted in ERRS and answered with .F.
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(Utilities, PayrollDateFallsOnTheChosenDatesPeriodEnd) {
+TEST_F(PayrollUtilities, PayrollDateFallsOnTheChosenDatesPeriodEnd) {
     struct Case {
         const char* type;
         int64_t chosen;
@@ -62,7 +62,7 @@ TEST_F(Utilities, PayrollDateFallsOnTheChosenDatesPeriodEnd) {
     EXPECT_EQ(app::payroll::payrollDateFor('Q', 0, jd(2024, 5, 16)), jd(2024, 5, 31));
 }
 
-TEST_F(Utilities, GeneralParametersAreSavedOnlyWhenAsked) {
+TEST_F(PayrollUtilities, GeneralParametersAreSavedOnlyWhenAsked) {
     struct Case {
         bool rounding, transport;       // as the company had them
         std::vector<int> choices;       // rounding 1 on / 2 off, transport 1 monthly / 2 fortnightly
@@ -105,7 +105,7 @@ TEST_F(Utilities, GeneralParametersAreSavedOnlyWhenAsked) {
     EXPECT_EQ(port().last().kind, "alert");
 }
 
-TEST_F(Utilities, WorkingWeekIsKeptInTheIniAndTheCompanyOnlyWhenAccepted) {
+TEST_F(PayrollUtilities, WorkingWeekIsKeptInTheIniAndTheCompanyOnlyWhenAccepted) {
     struct Case {
         bool sixBefore;
         int option;                     // 1 five days, 2 six days (0: left as shown)
@@ -136,7 +136,7 @@ TEST_F(Utilities, WorkingWeekIsKeptInTheIniAndTheCompanyOnlyWhenAccepted) {
     }
 }
 
-TEST_F(Utilities, PayrollTypeNamesAndTheDay) {
+TEST_F(PayrollUtilities, PayrollTypeNamesAndTheDay) {
     const std::pair<Value, const char*> cases[] = {
         {text("S"), "Semanal"}, {text("q"), "Quincenal"}, {text("M"), "Mensual"}, {text("o"), "Otra"},
         {text("X"), "Indefinida"}, {text("D"), "Indefinida"}, {text(""), "Indefinida"}, {Value(), "Indefinida"},
@@ -146,7 +146,7 @@ TEST_F(Utilities, PayrollTypeNamesAndTheDay) {
     EXPECT_EQ(call("DIA").str(), "07");
 }
 
-TEST_F(Utilities, DateRangeDialogEditsOnlyWhenUnlocked) {
+TEST_F(PayrollUtilities, DateRangeDialogEditsOnlyWhenUnlocked) {
     struct Case {
         bool locked;
         int64_t typedFrom, typedTo;     // typed into an editable dialog (0, 0: nothing typed)
@@ -179,7 +179,7 @@ TEST_F(Utilities, DateRangeDialogEditsOnlyWhenUnlocked) {
     EXPECT_FALSE(call("RGONOM", {num(15), num(50), Value::logical(true), text("Rango")}).asLogical());
 }
 
-TEST_F(Utilities, MoverKeepsFormulaVariablesUntilEscoba) {
+TEST_F(PayrollUtilities, MoverKeepsFormulaVariablesUntilEscoba) {
     app::setPublic("SUELDO", Value::number(1000, 2));
     // A formula concatenates the call; the variable is made and listed once.
     EXPECT_EQ(rt::evalText("'x' + MOVER('Base1', 'SUELDO / 2') + 'y'").str(), "xy");
@@ -206,7 +206,7 @@ TEST_F(Utilities, MoverKeepsFormulaVariablesUntilEscoba) {
     EXPECT_EQ(textVar("LISTA_VAR"), "BASE1     ");
 }
 
-TEST_F(Utilities, CicloRunsWhileTheConditionHolds) {
+TEST_F(PayrollUtilities, CicloRunsWhileTheConditionHolds) {
     app::setPublic("N", Value::integer(0));
     call("CICLO", {text("N := N + 3"), text("N < 10")});
     EXPECT_EQ(app::numberVar("N"), 12);
@@ -232,7 +232,7 @@ std::vector<std::string> dictionary() {
     return rows;
 }
 
-TEST_F(Utilities, QueryDictionaryIsRebuiltWholeOrNotAtAll) {
+TEST_F(PayrollUtilities, QueryDictionaryIsRebuiltWholeOrNotAtAll) {
     addRows("NMQRY1.QRY", {{{"FIELD_NAME", text("VIEJO")}, {"ABREV", text("A")}}}, {});
     std::vector<std::string> old = dictionary();
     // Held by another open: nothing changes.
@@ -251,10 +251,10 @@ TEST_F(Utilities, QueryDictionaryIsRebuiltWholeOrNotAtAll) {
     EXPECT_FALSE(call("FILE", {text("EMP1\\NMQRY1.TMP")}).asLogical());
 }
 
-class EmployeeLookups : public Utilities {
+class EmployeeLookups : public PayrollUtilities {
 protected:
     void SetUp() override {
-        Utilities::SetUp();
+        PayrollUtilities::SetUp();
         addEmployee("E01", 1000, 0);
         addEmployee("E02", 2000, 0);
         addRows("NMGRUTRA.DBF", {{{"CODGRUPO", text("D1")}, {"DESGRUPO", text("Ventas")}}}, {});
@@ -317,7 +317,7 @@ TEST_F(EmployeeLookups, PopoShowsAConcept) {
 }
 
 // The last posted period as posting, PERIODO and the company's activation read it.
-TEST_F(Utilities, EveryReaderFindsTheSameLastPeriod) {
+TEST_F(PayrollUtilities, EveryReaderFindsTheSameLastPeriod) {
     struct Row {
         int64_t from, to;
         const char* status;
