@@ -156,6 +156,10 @@ TEST(Trees, DeleteUnlinksBothWays) {
     Value b = send(tree, "oLast");
     EXPECT_TRUE(send(b, "GetPrev").identical(a));
     send(tree, "End");
+    // Deleted items left the tree: whoever deleted them ends them, children included.
+    send(send(a1, "oTree"), "End");
+    send(a1, "End");
+    send(a2, "End");
 }
 
 TEST(Trees, AddPutsAnItemAfterTheItemAndItsChildren) {
