@@ -92,6 +92,27 @@ bool sysRefresh() {
     return !quit;
 }
 
+namespace {
+
+bool isInput(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
+}  // namespace
+
+void sysRefreshKeepingInput() {
+    WinState& st = winState();
+    MSG m{};
+    // Bounded: a window that never validates its paint would otherwise keep this going.
+    for (int n = 0; n < 1000 && PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message != WM_QUIT && !isInput(m.message);
+         ++n) {
+        if (!PeekMessageW(&m, m.hwnd, m.message, m.message, PM_REMOVE)) break;
+        DispatchMessageW(&m);
+        st.rethrowPending();
+    }
+}
+
 bool registerDialog(HWND hDlg) {
     WinState& st = winState();
     for (size_t i = 0; i < kMaxModelessDialogs; ++i)

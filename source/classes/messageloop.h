@@ -10,6 +10,9 @@ namespace win {
 void runMessageLoop(HWND hWnd);
 // Dispatches what is waiting; false when it took WM_QUIT.
 bool sysRefresh();
+// Dispatches what is waiting up to the first keyboard or mouse message, which stays queued:
+// inside a menu's own tracking loop, keys typed ahead belong to that loop.
+void sysRefreshKeepingInput();
 
 bool registerDialog(HWND hDlg);
 bool deregisterDialog(HWND hDlg);

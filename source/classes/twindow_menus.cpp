@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "source/classes/menustate.h"
+#include "source/classes/messageloop.h"
 #include "source/classes/prelude.h"
 #include "source/classes/twindow.h"
 #include "source/classes/windowtable.h"
@@ -45,7 +46,8 @@ Value mInitMenuPopup(Frame& f) {
 Value mMenuSelect(Frame& f) {
     const Value& s = self(f);
     endToolTip();
-    rt::runtime().call("SYSREFRESH");
+    // Keys typed ahead stay for the menu's tracking loop, which sent this message.
+    sysRefreshKeepingInput();
     Value menu = getData(s, WindowData::oPopup);
     if (!isMenuObject(menu)) menu = getData(s, WindowData::oMenu);
     Value item;
