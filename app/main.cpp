@@ -8,6 +8,7 @@
 #include "runtime/program.h"
 #include "script/interpreter.h"
 #ifdef _WIN32
+#include "app/shell/screens.h"
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
 #include "grid/gridlib.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     win::registerWindowLibrary();
     win::registerGridLibrary();
     app::ui::installPort(app::winport::makeWindowPort());   // questions and messages as windows
+    app::ui::installScreens();                               // the window side of every screen
     script::interpreter().runDefines.push_back("WIN");   // scripts' ALERT becomes a message box
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);

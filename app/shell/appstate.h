@@ -1,11 +1,14 @@
 // The one holder of the application's process-wide C++ state (what is not a public variable):
-// the UI port, the error handler's re-entry flag and the payroll attached to company activation. Everything the scripts and formulas see
+// the UI port, the installed screens, the error handler's re-entry flag and the payroll attached
+// to company activation. Everything the scripts and formulas see
 // lives in public variables instead.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,7 @@ struct AppState {
     std::string instanceName;          // the single-instance mutex; empty: the program's file name
     std::vector<std::pair<std::string, rt::Value>> scriptStatics;   // ESTATICA's {NAME, value} pairs
     std::unique_ptr<CompanyPayroll> companyPayroll;   // company.h; null: no payroll attached
+    std::unordered_map<std::type_index, std::shared_ptr<void>> screens;   // screens.h: installed window sides
 };
 
 AppState& appState();

@@ -9,6 +9,7 @@
 #include "app/shell/maintenance.h"
 #include "app/shell/meters.h"
 #include "app/shell/modules.h"
+#include "app/shell/recordpick.h"
 #include "app/shell/reindex.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr Registration kShellModules[] = {
     registerDialogFunctions,
+    registerRecordPickFunctions,
     registerMeterFunctions,
     registerStartupFunctions,
     registerTerminalFunctions,
