@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Writes the stand-in pictures of the resource library: 24-bit bitmaps of a given size, a
+frame and a filled inner square in two colours, or a vertical gradient between them.
+
+    tools/makebmp.py resources/bitmaps/Salir.bmp 32 32 0x2040C0 0xFFFFFF [gradient]
+
+Colours are 0xRRGGBB. The files are committed; run it again only to change a picture."""
+import struct
+import sys
+
+
+def pixel(x, y, w, h, outer, inner, gradient):
+    if gradient:
+        t = y / max(h - 1, 1)
+        return tuple(round(o + (i - o) * t) for o, i in zip(outer, inner))
+    edge = x in (0, w - 1) or y in (0, h - 1)
+    core = w // 4 <= x < w - w // 4 and h // 4 <= y < h - h // 4
+    return inner if core and not edge else outer
+
+
+def write_bmp(path, w, h, outer, inner, gradient=False):
+    row = (w * 3 + 3) & ~3
+    data = bytearray()
+    for y in range(h - 1, -1, -1):   # bottom-up rows
+        line = bytearray()
+        for x in range(w):
+            r, g, b = pixel(x, y, w, h, outer, inner, gradient)
+            line += bytes((b, g, r))
+        line += b"\0" * (row - len(line))
+        data += line
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+def rgb(text):
+    v = int(text, 16)
+    return ((v >> 16) & 255, (v >> 8) & 255, v & 255)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 6:
+        sys.exit(__doc__)
+    write_bmp(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), rgb(sys.argv[4]), rgb(sys.argv[5]),
+              len(sys.argv) > 6 and sys.argv[6] == "gradient")
