@@ -8,8 +8,6 @@
 # a path from / as one on its current drive; one report per suite, counted by test.sh),
 # SUITES_LIST (the cache of registrations), SUITES_PROPERTIES (the properties of every suite,
 # as set_tests_properties text).
-cmake_policy(SET CMP0057 NEW)
-
 if(NOT EXISTS "${SUITES_PROGRAM}")
   add_test(NOT_BUILT "${SUITES_PROGRAM}")
   return()
@@ -18,7 +16,7 @@ endif()
 # The list is made again only when the program (or this file) changed: listing under wine
 # takes a second.
 if(NOT EXISTS "${SUITES_LIST}" OR "${SUITES_PROGRAM}" IS_NEWER_THAN "${SUITES_LIST}"
-   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SUITES_LIST}")
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SUITES_LIST}" OR "${SUITES_INCLUDE}" IS_NEWER_THAN "${SUITES_LIST}")
   execute_process(COMMAND ${SUITES_EMULATOR} "${SUITES_PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${SUITES_WORKDIR}" TIMEOUT 120
     OUTPUT_VARIABLE listing RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -38,12 +36,33 @@ if(NOT EXISTS "${SUITES_LIST}" OR "${SUITES_PROGRAM}" IS_NEWER_THAN "${SUITES_LI
     if(suite MATCHES "^DISABLED_")
       continue()
     endif()
-    string(REPLACE "/" "_" xml "${suite}")
-    string(APPEND script "add_test([=[${suite}]=] ${SUITES_EMULATOR} "
-      "[=[${SUITES_PROGRAM}]=] [=[--gtest_filter=${suite}.*]=] "
-      "[=[--gtest_output=xml:${SUITES_XMLDIR}/${xml}.xml]=])\n"
-      "set_tests_properties([=[${suite}]=] PROPERTIES "
-      "WORKING_DIRECTORY [=[${SUITES_WORKDIR}]=] ${SUITES_PROPERTIES})\n")
+    # A suite run per case: its case lines (indented, up to the next suite line).
+    set(tests "${suite}")
+    # No IN_LIST: a policy set here would leak into ctest's own files, with a warning each.
+    list(FIND SUITES_PER_CASE "${suite}" per_case)
+    if(per_case GREATER -1)
+      string(REGEX MATCH "\n${suite}\\.[^\n]*((\n  [^\n]*)*)" block "${listing}")
+      string(REGEX MATCHALL "\n  [A-Za-z0-9_/]+" cases "${CMAKE_MATCH_1}")
+      set(tests "")
+      foreach(c IN LISTS cases)
+        string(STRIP "${c}" c)
+        if(NOT c MATCHES "^DISABLED_")
+          list(APPEND tests "${suite}.${c}")
+        endif()
+      endforeach()
+    endif()
+    foreach(test IN LISTS tests)
+      set(filter "${test}")
+      if(test STREQUAL suite)
+        set(filter "${suite}.*")
+      endif()
+      string(REPLACE "/" "_" xml "${test}")
+      string(APPEND script "add_test([=[${test}]=] ${SUITES_EMULATOR} "
+        "[=[${SUITES_PROGRAM}]=] [=[--gtest_filter=${filter}]=] "
+        "[=[--gtest_output=xml:${SUITES_XMLDIR}/${xml}.xml]=])\n"
+        "set_tests_properties([=[${test}]=] PROPERTIES "
+        "WORKING_DIRECTORY [=[${SUITES_WORKDIR}]=] ${SUITES_PROPERTIES})\n")
+    endforeach()
   endforeach()
   file(WRITE "${SUITES_LIST}" "${script}")
 endif()
@@ -56,7 +75,8 @@ file(STRINGS "${SUITES_LIST}" registered REGEX "^add_test")
 foreach(line IN LISTS registered)
   string(REGEX REPLACE "^add_test\\(\\[=\\[([^]]*)\\]=\\].*" "\\1" name "${line}")
   get_property(seen GLOBAL PROPERTY NOMINA_SUITE_NAMES)
-  if(name IN_LIST seen)
+  list(FIND seen "${name}" seen_at)
+  if(seen_at GREATER -1)
     add_test(DUPLICATE_SUITE_NAME_${name} "${SUITES_CMAKE}" -E false)
   endif()
   set_property(GLOBAL APPEND PROPERTY NOMINA_SUITE_NAMES "${name}")
