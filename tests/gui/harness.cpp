@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <set>
 
-#include "source/winapi/gdi.h"
+#include "source/winapi/screencapture.h"
 #include "source/winapi/wintext.h"
 
 namespace guitest {
@@ -121,37 +119,11 @@ void postKey(HWND target, UINT vk, wchar_t ch) {
 int saveScreenshot(HWND h, const std::string& path) {
     RECT r{};
     GetWindowRect(h, &r);
-    int w = r.right - r.left, ht = r.bottom - r.top;
-    if (w <= 0 || ht <= 0) return 0;
-    win::gdi::WindowContext screen(nullptr);
-    win::gdi::DeviceContext mem = win::gdi::DeviceContext::compatibleWith(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = ht;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    win::gdi::Bitmap bmp(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    win::gdi::Selection drawn(mem, bmp);
     // The window as the display shows it, every child painted first.
     RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    std::set<uint32_t> colours;
-    const uint32_t* px = static_cast<const uint32_t*>(bits);
-    for (int i = 0; i < w * ht; ++i) colours.insert(px[i] & 0xFFFFFF);
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-    fh.bfSize = fh.bfOffBits + static_cast<DWORD>(w * ht * 4);
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(&fh, sizeof fh, 1, out);
-        std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, out);
-        std::fwrite(bits, 4, static_cast<size_t>(w * ht), out);
-        std::fclose(out);
-    }
-    return static_cast<int>(colours.size());
+    win::ScreenImage shot = win::captureScreen(r);
+    win::saveBmp(shot, path);
+    return shot.distinctColours();
 }
 
 namespace {

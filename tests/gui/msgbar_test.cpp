@@ -16,7 +16,7 @@
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
 #include "source/function/msgbarfuncs.h"
-#include "source/winapi/gdi.h"
+#include "source/winapi/screencapture.h"
 #include "source/winapi/wintext.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
@@ -153,19 +153,7 @@ TEST(MsgBar, DiagnosticTitleKeepsTheRealTitleAndGivesItBack) {
 std::vector<uint32_t> shownPixels(HWND h) {
     RECT r{};
     GetWindowRect(h, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    win::gdi::WindowContext screen(nullptr);
-    win::gdi::DeviceContext mem = win::gdi::DeviceContext::compatibleWith(screen);
-    void* bits = nullptr;
-    win::gdi::Bitmap shot(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    win::gdi::Selection drawn(mem, shot);
-    BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    const uint32_t* px = static_cast<const uint32_t*>(bits);
-    std::vector<uint32_t> copy(px, px + width * height);
-    return copy;
+    return win::captureScreen(r).pixels;
 }
 
 TEST(MsgBar, ShowsTheMessageGivenThenItsDefault) {

@@ -1,0 +1,437 @@
+#!/usr/bin/env python3
+"""The program as a new user meets it: a fresh demo folder, nomina.exe started there in a wine
+prefix of its own, driven from outside by windows, keys and the mouse only (guidriver.exe in
+the same prefix). One step per thing checked, each named after the screen it needs, so that a
+step that fails says which screen is missing; the steps that need it are then skipped with the
+reason. Tables are read back with dbfread. Every wait is bounded; the run keeps within its
+budget. Run by ctest under the win64 tree's Xvfb (or by hand with DISPLAY set)."""
+import argparse
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
+from guidriver import Driver, DriverError, Steps, StepFailed, arg, check, children, top_windows, words  # noqa: E402
+
+FRAME = "Sistema de Nómina Kestrune 2013"
+LOGIN = "Kestrune Recursos Humanos - Ingreso de Usuario"
+WRONG = "Password incorrecto !"
+PICK_COMPANY = "Seleccione una empresa"
+CLOSING = "Desea terminar su sesión ?"
+FOCUS_ROW, HEADER = 58368, 8388608          # the pick-list's focused row and header colours
+IN_FRAME = "in=" + arg(FRAME)
+TYPE_WORDS = {"S": "Semanal", "Q": "Quincenal", "M": "Mensual", "D": "Decanal", "C": "Catorcenal"}
+
+# The screens reached from the menu: the entry its action calls, how the screen is known (a
+# whole title the screens state, or a control it shows), and the keys that leave it.
+SCREENS = [
+    ("SELEEMPR", {"wholetitle": PICK_COMPANY}, "{ENTER}"),
+    ('DATOSEMPR("I")', {"wholetitle": "Iniciar Empresa"}, "{ESC}"),
+    ('DATOSEMPR("M")', {"wholetitle": "Modificar una Empresa"}, "{ESC}"),
+    ("ELIMEMPR", {"wholetitle": "Borrar una Empresa"}, "{ESC}"),
+    ("DUPLIALL", {"text": "La importación de tablas"}, "{ESC}"),
+    ("NOM0312", {"wholetitle": "Tabla de Datos Constantes"}, "{ESC}"),
+    ("NOM0310", {"id": "410", "text": "&Nuevo"}, "{ESC}"),
+    ("NOM0305", {"wholetitle": "Actualización de Variaciones"}, "{ESC}"),
+    ("MODISTRU", {}, "{ESC}"),
+    ("USUARIOS", {"id": "151"}, "{ESC}"),
+    ("SELEBACRES", {"text": "&Recuperar Copia"}, "{ESC}"),
+    ("ADMONUSERS", {"wholetitle": "Control de Terminales"}, "{ESC}"),
+]
+
+
+def dbf(path):
+    import dbfread   # python3-dbfread, the system's package
+    return list(dbfread.DBF(path, encoding="cp1252", char_decode_errors="replace", ignore_missing_memofile=True))
+
+
+def find_file(folder, name):
+    for f in os.listdir(folder):
+        if f.upper() == name.upper():
+            return os.path.join(folder, f)
+    raise StepFailed(f"no hay {name} en {folder}")
+
+
+def cut_date(d):
+    """The fortnight's last day: the 15th, or the month's end."""
+    if d.day <= 15:
+        return d.replace(day=15)
+    nxt = (d.replace(day=28) + datetime.timedelta(days=4)).replace(day=1)
+    return nxt - datetime.timedelta(days=1)
+
+
+class Acceptance:
+    def __init__(self, a):
+        self.a = a
+        self.env = dict(os.environ, WINEPREFIX=a.prefix, WINEDEBUG="-all")
+        self.demo = os.path.join(a.work, "demo")
+        self.log = None
+        self.driver = None
+        self.program = None
+        self.operators = {}
+        self.menu = []     # (path, action) of every item, in menu order
+        self.company = None
+
+    # --- processes -------------------------------------------------------------------------
+    def wine(self, exe, *args, cwd=None):
+        return subprocess.Popen([self.a.wine, os.path.join(self.a.bin, exe), *args], cwd=cwd or self.demo,
+                                stdout=self.log, stderr=self.log, stdin=subprocess.DEVNULL, env=self.env)
+
+    def start_program(self):
+        self.program = self.wine("nomina.exe")
+        return self.program
+
+    def d(self):
+        if self.driver is None:
+            self.driver = Driver(self.a.wine, os.path.join(self.a.bin, "guidriver.exe"), self.env, self.log)
+        return self.driver
+
+    def wait_window(self, selector, limit, what):
+        """Waits for a window while the program runs: a program that ends first is said so."""
+        end = time.monotonic() + limit
+        while True:
+            ok, text = self.d().do(f"wait {selector} timeout=1")
+            if ok:
+                return text
+            if self.program is not None and self.program.poll() is not None:
+                raise StepFailed(f"{what}: nomina.exe terminó (código {self.program.returncode}) sin mostrarla")
+            if time.monotonic() > end:
+                raise StepFailed(f"{what}: {text} en {limit} s")
+
+    def wait_end(self, limit, what):
+        try:
+            return self.program.wait(limit)
+        except subprocess.TimeoutExpired:
+            raise StepFailed(f"{what}: nomina.exe sigue abierto tras {limit} s")
+
+    def dismiss_notes(self, limit=2.0):
+        """Closes the notices a screen leaves behind it ("Atención....." boxes) with Enter."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            ok, _ = self.d().do('find title="Atención"')
+            if ok:
+                self.d().must('keys "{ENTER}" title="Atención"')
+                time.sleep(0.3)
+            else:
+                time.sleep(0.2)
+
+    def stop(self):
+        if self.driver:
+            self.driver.close()
+        if self.program is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait(10)
+        # The prefix's own server, started by this run, goes with it.
+        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+
+    # --- data ------------------------------------------------------------------------------
+    def make_demo(self):
+        shutil.rmtree(self.a.work, ignore_errors=True)
+        os.makedirs(self.demo)
+        self.log = open(os.path.join(self.a.work, "acceptance.log"), "wb")
+        p = self.wine("demogen.exe", ".", "--employees", "10")
+        check(p.wait(180) == 0, f"demogen terminó con código {p.returncode} (ver acceptance.log)")
+        check(os.path.exists(find_file(self.demo, "NMCOM.NOM")), "sin registro de empresas")
+
+    def read_menu(self):
+        rows = sorted((r for r in dbf(find_file(self.demo, "nmMenu.ini"))), key=lambda r: r["POSITION"])
+        stack = []
+        for r in rows:
+            kind, text = str(r["TYPE"]).strip(), str(r["TEXT"]).strip()
+            if kind == "0":
+                stack.append(text)
+            elif kind == "1":
+                self.menu.append(("/".join(stack + [text]), str(r["ACTION"]).strip(), str(r["N_VEC"]).strip(),
+                                  str(r["NUM_MEN"]).strip()))
+            elif kind == "3" and stack:
+                stack.pop()
+        check(self.menu, "nmMenu.ini no tiene opciones")
+
+    def item(self, caption=None, action=None):
+        for path, act, field, num in self.menu:
+            if caption and path.split("/")[-1] == caption:
+                return path, field, num
+            if action and re.search(r"\b" + re.escape(action.upper()) + (r"\s*\(" if "(" not in action else ""),
+                                    act.upper().replace(" ", "")):
+                return path, field, num
+        raise StepFailed(f"nmMenu.ini no tiene opción {caption or 'que llame ' + action}")
+
+    def read_operators(self):
+        rows = dbf(find_file(self.demo, "SACLAVES.ORG"))
+        check(rows, "SACLAVES.ORG está vacío: la demostración no trae operadores")
+        _, field, num = self.item(caption="&Trabajadores")
+        for r in rows:
+            rights = str(r.get(field, "") or "")
+            pos = int(num or "0")
+            denied = 0 < pos <= len(rights) and rights[pos - 1] == "0"
+            self.operators.setdefault("restricted" if denied else "full", str(r["CLAVE"]).strip())
+        check("full" in self.operators and "restricted" in self.operators,
+              f"se esperaban un operador con todos los derechos y otro sin &Trabajadores; hay {len(rows)} fila(s)")
+        self.company = dbf(find_file(self.demo, "NMCOM.NOM"))[0]
+
+    def terminal_row(self):
+        folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
+        ksr = re.search(r"Ksr=(\w+)", open(find_file(self.demo, "Tarvel.INI"), encoding="cp1252").read()).group(1)
+        terminal = ksr[1:9] + "." + ksr[9:12]
+        rows = [r for r in dbf(find_file(folder, "NMUSERS.DBF")) if str(r["TERMINAL"]).strip() == terminal]
+        check(rows, f"NMUSERS de {folder} no tiene la terminal {terminal}")
+        return rows[0]
+
+    def posted_periods(self):
+        folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
+        return dbf(find_file(folder, "NMFECNOM.DBF"))
+
+    # --- screens ---------------------------------------------------------------------------
+    def login(self, password):
+        self.wait_window("wholetitle=" + arg(LOGIN), 40, "la ventana de ingreso " + LOGIN)
+        self.d().must(f'keys {arg(password)} wholetitle={arg(LOGIN)}')
+        self.d().must(f'click text="Ingresar" wholetitle={arg(LOGIN)}')
+
+    def take_company(self):
+        self.wait_window("wholetitle=" + arg(PICK_COMPANY), 30, "la selección de empresa")
+        self.d().must(f'keys "{{ENTER}}" wholetitle={arg(PICK_COMPANY)}')
+        self.d().must(f'gone wholetitle={arg(PICK_COMPANY)} timeout=15')
+
+    def toolbar_buttons(self):
+        """The twelve windows of one class under one parent (the toolbar), left to right."""
+        kids = children(self.d().must(f"children {IN_FRAME}"))
+        groups = {}
+        for k in kids:
+            groups.setdefault((k["class"], k["y"]), []).append(k)
+        rows = sorted(groups.values(), key=len, reverse=True)
+        check(rows and len(rows[0]) == 12, "se esperaban 12 botones en una fila; grupos (clase, fila): " +
+              ", ".join(f"{c}@{y}:{len(g)}" for (c, y), g in groups.items()))
+        return sorted(rows[0], key=lambda k: k["x"])
+
+    def new_window(self, before, limit):
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            for h, cls, title in top_windows(self.d().must("windows")):
+                if h not in before and cls != "#32768" and cls != "tooltips_class32":
+                    return h, title
+            time.sleep(0.2)
+        return None, None
+
+    def open_screen(self, entry, known, leave):
+        path, _, _ = self.item(action=entry)
+        before = {h for h, _, _ in top_windows(self.d().must("windows"))}
+        self.d().must(f"menu {arg(path)} {IN_FRAME}")
+        handle, title = self.new_window(before, 15)
+        check(handle, f"{entry} desde el menú ({path}): no se abrió ninguna ventana en 15 s")
+        if known:
+            sel = " ".join(f"{k}={arg(v)}" for k, v in known.items())
+            ok, text = self.d().do(f"find handle={handle} {sel}")
+            check(ok, f"{entry}: se abrió {title!r}, no la pantalla esperada ({sel})")
+        return handle, path
+
+    def leave(self, handle, keys):
+        self.d().must(f"keys {arg(keys)} handle={handle}")
+        ok, _ = self.d().do(f"gone handle={handle} timeout=5")
+        if not ok:
+            self.d().do(f"close handle={handle}")
+            ok, _ = self.d().do(f"gone handle={handle} timeout=5")
+        check(ok, "la pantalla no se cerró con " + keys)
+        self.dismiss_notes()
+
+    def answer_closing(self, button):
+        self.d().must(f"close {IN_FRAME}")
+        self.wait_window("text=" + arg(CLOSING), 10, "la pregunta de cierre")
+        self.d().must(f"click text={arg(button)} title=\"Seleccione su opción\"")
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--wine", required=True)
+    p.add_argument("--bin", required=True)
+    p.add_argument("--work", required=True)
+    p.add_argument("--prefix", required=True)
+    p.add_argument("--reports", default="reports")
+    p.add_argument("--budget", type=int, default=180)
+    a = p.parse_args()
+    a.work, a.prefix = os.path.abspath(a.work), os.path.abspath(a.prefix)
+    if not os.environ.get("DISPLAY"):
+        print("sin DISPLAY: correr bajo Xvfb (ctest-xvfb.sh o xvfb-run)")
+        return 1
+    t = Acceptance(a)
+    # The prefix is made once (a minute or so) and its server kept for the run: outside the budget.
+    subprocess.run([a.wine, "cmd", "/c", "exit"], env=t.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   stdin=subprocess.DEVNULL, timeout=240)
+    subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=t.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=30)
+    s = Steps("Acceptance", a.budget)
+    shots = a.work
+    try:
+        s.run("demo folder made by demogen", t.make_demo)
+        s.run("operators read from SACLAVES.ORG and menu from nmMenu.ini",
+              lambda: (t.read_menu(), t.read_operators()), ["demo folder made by demogen"])
+
+        def login_shows():
+            t.start_program()
+            t.wait_window("wholetitle=" + arg(LOGIN), 40, "la ventana de ingreso " + LOGIN)
+            text = t.d().must(f"shot file={arg(os.path.join(shots, 'login.png'))} wholetitle={arg(LOGIN)}")
+            check(int(text.split("colours=")[1]) > 4, f"captura del ingreso casi vacía: {text}")
+        s.run("login window shows (QVPAS, LGETPASSWORD)", login_shows, ["demo folder made by demogen"])
+
+        def wrong_passwords():
+            for attempt in (1, 2):
+                t.d().must(f'keys "mala{attempt}" wholetitle={arg(LOGIN)}')
+                t.d().must(f'click text="Ingresar" wholetitle={arg(LOGIN)}')
+                t.wait_window("text=" + arg(WRONG), 10, f"intento {attempt}: el aviso {WRONG}")
+                t.d().must('keys "{ENTER}" wholetitle="Atención"')   # the notice's own button
+                t.d().must(f"gone text={arg(WRONG)} timeout=10")
+                t.d().must(f"find wholetitle={arg(LOGIN)}")
+            t.d().must(f'keys "mala3" wholetitle={arg(LOGIN)}')
+            t.d().must(f'click text="Ingresar" wholetitle={arg(LOGIN)}')
+            t.wait_end(20, "el tercer intento fallido")
+            ok, _ = t.d().do(f"find title={arg(FRAME)}")
+            check(not ok, "se abrió la ventana principal sin contraseña")
+        s.run("two wrong passwords warn, a third ends the program", wrong_passwords,
+              ["login window shows (QVPAS, LGETPASSWORD)"])
+
+        def right_password():
+            t.start_program()
+            t.login(t.operators["full"])
+            t.wait_window("title=" + arg(FRAME), 40, "la ventana principal " + FRAME)
+        s.run("the right password opens the main window (INICIAL)", right_password,
+              ["login window shows (QVPAS, LGETPASSWORD)", "operators read from SACLAVES.ORG and menu from nmMenu.ini"])
+
+        def company():
+            t.take_company()
+            first = t.posted_periods()
+            start = max((r["FECHA_HAS"] for r in first), default=None)
+            date = cut_date(start + datetime.timedelta(days=1)) if start else cut_date(t.company["FECHA_INI"])
+            kind = TYPE_WORDS.get(str(t.company["TIPO_NOM"]).strip(), "Quincenal")
+            line = f"[ {date:%d-%m-%Y}    -    {kind} ]"
+            texts = words(t.d().must(f"texts {IN_FRAME}"))
+            check(any(line in x for x in texts), f"la barra no muestra {line!r}; textos: {texts[:20]}")
+            name = str(t.company["EMPRESA"]).strip()
+            check(any(name in x for x in texts), f"la barra no muestra la empresa {name!r}")
+            check(str(t.terminal_row()["ACTIVO"]).strip() == "S", "la terminal no quedó activa en NMUSERS")
+        s.run("Seleccione una empresa takes a company, shown on the toolbar (SELEEMPR, TEXTOSAYBAR)", company,
+              ["the right password opens the main window (INICIAL)"])
+        with_company = ["Seleccione una empresa takes a company, shown on the toolbar (SELEEMPR, TEXTOSAYBAR)"]
+
+        def toolbar_and_menu():
+            buttons = t.toolbar_buttons()
+            check(all(b["enabled"] for b in buttons), "con todos los derechos hay botones deshabilitados")
+            for top in dict.fromkeys(path.split("/")[0] for path, _, _, _ in t.menu):
+                letter = re.search(r"&(\w)", top)
+                check(letter, f"el menú {top!r} no marca letra")
+                t.d().must(f'keys "{{ALT+{letter.group(1)}}}" {IN_FRAME}')
+                ok, text = t.d().do("wait class=#32768 timeout=5")
+                check(ok, f"Alt+{letter.group(1)} no abrió el menú {top!r}")
+                t.d().must(f'keys "{{ESC}}{{ESC}}" {IN_FRAME}')
+                t.d().must("gone class=#32768 timeout=5")
+            text = t.d().must(f"shot file={arg(os.path.join(shots, 'main.png'))} title={arg(FRAME)}")
+            check(int(text.split("colours=")[1]) > 8, f"captura principal casi vacía: {text}")
+        s.run("main window: twelve toolbar buttons, the menu's captions open by their letters, screenshot",
+              toolbar_and_menu, with_company)
+
+        def pick_list():
+            handle, _ = t.open_screen("EDITABLA", {"title": "Seleccione el fichero a editar"}, "{ESC}")
+            t.d().must(f"shot file={arg(os.path.join(shots, 'browsaux1.png'))} handle={handle}")
+            for colour, what in ((FOCUS_ROW, "la fila enfocada"), (HEADER, "el encabezado")):
+                ok, text = t.d().do(f"colour colour={colour} handle={handle}")
+                check(ok, f"BROWSAUX1 sin {what} de color {colour}: {text}")
+            t.leave(handle, "{ESC}")
+        s.run("BROWSAUX1 (EDITABLA) shows its rows in the house colours, screenshot", pick_list, with_company)
+
+        for entry, known, keys in SCREENS:
+            def screen(entry=entry, known=known, keys=keys):
+                handle, _ = t.open_screen(entry, known, keys)
+                t.leave(handle, keys)
+            s.run(f"{entry} opens from the menu", screen, with_company)
+
+        def post_and_reverse():
+            before = len(t.posted_periods())
+            path, _, _ = t.item(caption="&Actualizar Nómina")
+            t.d().must(f"menu {arg(path)} {IN_FRAME}")
+            t.wait_window('title="Rango fechas para Actualización de Nómina"', 15, "el rango de fechas")
+            t.d().must('keys "{ENTER}" title="Rango fechas para Actualización de Nómina"')
+            t.wait_window('text="¿ Desea actualizar nómina ?"', 15, "la pregunta de actualizar")
+            t.d().must('keys "{ENTER}" title="Seleccione su opción"')
+            end = time.monotonic() + 60
+            while len(t.posted_periods()) != before + 1:
+                check(time.monotonic() < end, f"NMFECNOM sigue con {before} periodo(s) tras actualizar")
+                time.sleep(0.5)
+            t.dismiss_notes(3)
+            path, _, _ = t.item(caption="&Reversar Actualización")
+            t.d().must(f"menu {arg(path)} {IN_FRAME}")
+            t.wait_window('title="Rango fechas para reversión"', 15, "el rango de reversión")
+            t.d().must('keys "{ENTER}" title="Rango fechas para reversión"')
+            t.wait_window('text="¿ Desea reversar actualización ?"', 15, "la pregunta de reversar")
+            t.d().must('keys "{ENTER}" title="Seleccione su opción"')
+            end = time.monotonic() + 60
+            while len(t.posted_periods()) != before:
+                check(time.monotonic() < end, f"NMFECNOM no volvió a {before} periodo(s) tras reversar")
+                time.sleep(0.5)
+            t.d().must('gone title="Reindexando archivos" timeout=30')
+            t.dismiss_notes(3)
+        s.run("&Actualizar Nómina posts a period and &Reversar Actualización removes it (NMFECNOM)",
+              post_and_reverse, with_company)
+
+        def closing_no():
+            t.answer_closing("No")
+            t.d().must(f'gone text={arg(CLOSING)} timeout=10')
+            time.sleep(1)
+            check(t.program.poll() is None, "el programa terminó tras contestar No")
+            t.d().must(f"find title={arg(FRAME)}")
+        s.run("the closing question answered No keeps the main window", closing_no, with_company)
+
+        def second_start():
+            t.d().must(f"minimize title={arg(FRAME)}")
+            t.d().must("sleep 500")
+            second = t.wine("nomina.exe")
+            try:
+                code = second.wait(30)
+            except subprocess.TimeoutExpired:
+                second.kill()
+                raise StepFailed("el segundo nomina.exe no terminó en 30 s")
+            check(code == 0, f"el segundo nomina.exe terminó con código {code}")
+            end = time.monotonic() + 10
+            while "iconic=1" in t.d().must(f"state title={arg(FRAME)}"):
+                check(time.monotonic() < end, "la primera ventana principal sigue minimizada")
+                time.sleep(0.2)
+        s.run("a second start brings the first forward and ends", second_start, with_company)
+
+        def closing_yes():
+            t.answer_closing("Si")
+            code = t.wait_end(30, "contestar Si")
+            check(code == 0, f"código de salida {code}")
+            check(str(t.terminal_row()["ACTIVO"]).strip() == "N", "ACTIVO no quedó en N")
+        s.run("the closing question answered Si exits 0 with the terminal inactive (ACTIVO N)", closing_yes,
+              with_company)
+
+        def restricted():
+            t.start_program()
+            t.login(t.operators["restricted"])
+            t.wait_window("title=" + arg(FRAME), 40, "la ventana principal")
+            t.take_company()
+            buttons = t.toolbar_buttons()
+            check(not buttons[3]["enabled"], "el botón de fichas de trabajadores (cuarto) está habilitado")
+            check(sum(not b["enabled"] for b in buttons) == 1, "hay otros botones deshabilitados")
+            path, _, _ = t.item(caption="&Trabajadores")
+            before = {h for h, _, _ in top_windows(t.d().must("windows"))}
+            t.d().must(f"menu {arg(path)} {IN_FRAME}")
+            handle, title = t.new_window(before, 3)
+            if handle and title != FRAME:
+                raise StepFailed(f"&Trabajadores deshabilitado abrió {title!r}")
+            t.d().do('keys "{ESC}{ESC}" ' + IN_FRAME)
+            t.answer_closing("Si")
+            t.wait_end(30, "cerrar la sesión restringida")
+        s.run("the restricted operator finds &Trabajadores and its button disabled", restricted,
+              ["Seleccione una empresa takes a company, shown on the toolbar (SELEEMPR, TEXTOSAYBAR)"])
+    except DriverError as e:
+        print(f"el conductor falló: {e}")
+    finally:
+        t.stop()
+    return 0 if s.report(a.reports) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

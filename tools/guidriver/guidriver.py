@@ -1,0 +1,155 @@
+"""Client of guidriver.exe for acceptance scripts: starts the driver under wine in a prefix and
+exchanges one command line for one answer line (see guidriver.cpp), every exchange bounded; and
+Steps, a named-step runner whose report says which step failed and why, within a time budget."""
+import json
+import os
+import re
+import select
+import subprocess
+import time
+import xml.etree.ElementTree as ET
+
+QUOTED = re.compile(r'"(?:[^"\\]|\\.)*"')
+
+
+def words(text):
+    """The quoted words of an answer, unquoted."""
+    return [json.loads(w) for w in QUOTED.findall(text)]
+
+
+def arg(text):
+    """A text as one quoted word of a command."""
+    return '"' + text.replace('\\', '\\\\').replace('"', '\\"') + '"'
+
+
+CHILD = re.compile(r'(0x[0-9a-f]+):(-?\d+):([^:]*):(-?\d+),(-?\d+),(-?\d+),(-?\d+):([vh])([ed]):("(?:[^"\\]|\\.)*")')
+
+
+def children(text):
+    """The entries of a `children` answer as dictionaries, in the order given."""
+    return [{"handle": m[0], "id": int(m[1]), "class": m[2], "x": int(m[3]), "y": int(m[4]), "width": int(m[5]),
+             "height": int(m[6]), "visible": m[7] == "v", "enabled": m[8] == "e", "text": json.loads(m[9])}
+            for m in CHILD.findall(text)]
+
+
+TOP = re.compile(r'(0x[0-9a-f]+):([^:]*):("(?:[^"\\]|\\.)*")')
+
+
+def top_windows(text):
+    """The entries of a `windows` answer: (handle, class, title), topmost first."""
+    return [(m[0], m[1], json.loads(m[2])) for m in TOP.findall(text)]
+
+
+class DriverError(Exception):
+    pass
+
+
+class Driver:
+    """guidriver.exe running with --keep-going; do() sends a command and returns (ok, text)."""
+
+    def __init__(self, wine, exe, env, log):
+        self.proc = subprocess.Popen([wine, exe, "--keep-going"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=log, env=env)
+        self.pending = b""
+
+    def do(self, line, limit=None):
+        # The driver bounds its own waits; the margin covers a slow wine start.
+        m = re.search(r"\btimeout=(\d+)", line)
+        limit = limit or (int(m.group(1)) if m else 10) + 30
+        self.proc.stdin.write(line.encode("utf-8") + b"\n")
+        self.proc.stdin.flush()
+        deadline = time.monotonic() + limit
+        while b"\n" not in self.pending:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise DriverError(f"el conductor no respondió a {line!r} en {limit} s")
+            ready, _, _ = select.select([self.proc.stdout], [], [], left)
+            if ready:
+                chunk = os.read(self.proc.stdout.fileno(), 65536)
+                if not chunk:
+                    raise DriverError(f"el conductor terminó (código {self.proc.poll()}) ante {line!r}")
+                self.pending += chunk
+        answer, self.pending = self.pending.split(b"\n", 1)
+        answer = answer.decode("utf-8", "replace").rstrip("\r")
+        if answer.startswith("ok"):
+            return True, answer[3:]
+        return False, answer[5:] if answer.startswith("fail") else answer
+
+    def must(self, line, limit=None):
+        """The answer's text; a failed command raises with the driver's message."""
+        ok, text = self.do(line, limit)
+        if not ok:
+            raise DriverError(text)
+        return text
+
+    def close(self):
+        if self.proc.poll() is None:
+            try:
+                self.proc.stdin.write(b"exit\n")
+                self.proc.stdin.flush()
+                self.proc.wait(5)
+            except (OSError, subprocess.TimeoutExpired):
+                self.proc.kill()
+                self.proc.wait(5)
+
+
+class StepFailed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise StepFailed(message)
+
+
+class Steps:
+    """Runs named steps in order. A step that fails makes the steps that need it skipped, with
+    the reason; when the budget is spent the remaining steps are not run. report() prints one
+    line per step and a summary, and writes a JUnit-style file for the case counts."""
+
+    def __init__(self, suite, budget_s):
+        self.suite = suite
+        self.end = time.monotonic() + budget_s
+        self.results = []   # (name, status, message, seconds)
+        self.passed = set()
+
+    def run(self, name, action, needs=()):
+        missing = [n for n in needs if n not in self.passed]
+        if missing:
+            self.results.append((name, "skipped", "necesita: " + ", ".join(missing), 0.0))
+            return False
+        if time.monotonic() > self.end:
+            self.results.append((name, "skipped", "sin tiempo: presupuesto agotado", 0.0))
+            return False
+        t0 = time.monotonic()
+        try:
+            action()
+            status, message = "passed", ""
+            self.passed.add(name)
+        except (StepFailed, DriverError) as e:
+            status, message = "failed", str(e)
+        except Exception as e:   # a fault of the run itself, said as such
+            status, message = "failed", f"{type(e).__name__}: {e}"
+        self.results.append((name, status, message, time.monotonic() - t0))
+        print(f"[{status:7}] {name}" + (f": {message}" if message else ""), flush=True)
+        return status == "passed"
+
+    def report(self, folder):
+        suite = ET.Element("testsuite", name=self.suite, tests=str(len(self.results)))
+        for name, status, message, seconds in self.results:
+            case = ET.SubElement(suite, "testcase", name=name, classname=self.suite, time=f"{seconds:.2f}")
+            if status == "failed":
+                ET.SubElement(case, "failure", message=message)
+            elif status == "skipped":
+                ET.SubElement(case, "skipped", message=message)
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            root = ET.Element("testsuites")
+            root.append(suite)
+            ET.ElementTree(root).write(os.path.join(folder, self.suite + ".xml"), encoding="utf-8")
+        counts = {s: sum(1 for r in self.results if r[1] == s) for s in ("passed", "failed", "skipped")}
+        for name, status, message, _ in self.results:
+            if status == "skipped":
+                print(f"[skipped] {name}: {message}")
+        print(f"{self.suite}: {counts['passed']} pasos bien, {counts['failed']} fallidos, {counts['skipped']} sin correr")
+        return counts["failed"] == 0 and counts["skipped"] == 0
