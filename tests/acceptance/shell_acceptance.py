@@ -109,12 +109,12 @@ class Acceptance:
             raise StepFailed(f"{what}: nomina.exe sigue abierto tras {limit} s")
 
     def dismiss_notes(self, limit=2.0):
-        """Closes the notices a screen leaves behind it ("Atención....." boxes) with Enter."""
+        """Closes the notices a screen leaves behind it ("Atención....." boxes) with their focused button."""
         end = time.monotonic() + limit
         while time.monotonic() < end:
             ok, _ = self.d().do('find title="Atención"')
             if ok:
-                self.d().must('keys "{ENTER}" title="Atención"')
+                self.d().must('keys "{SPACE}" title="Atención"')
                 time.sleep(0.3)
             else:
                 time.sleep(0.2)
@@ -270,6 +270,33 @@ def main():
         s.run("operators read from SACLAVES.ORG and menu from nmMenu.ini",
               lambda: (t.read_menu(), t.read_operators()), ["demo folder made by demogen"])
 
+        def start_script():
+            # The start script of the program folder runs before the login: its message is the
+            # program's first window. Plain letters: ALERT reads its text as OEM.
+            script = os.path.join(t.demo, "nmInici.qv")
+            with open(script, "wb") as f:
+                f.write(b'ALERT("Inicio de la demostracion;segunda linea", , "Arranque")\r\n')
+            try:
+                t.start_program()
+                t.wait_window('text="Inicio de la demostracion"', 40, "el mensaje de nmInici.qv")
+                texts = words(t.d().must('texts wholetitle="Arranque"'))
+                check(any("Inicio de la demostracion" in x and "segunda linea" in x and "\n" in x for x in texts),
+                      f"el ; no partió el mensaje en dos líneas: {texts}")
+                t.d().must(f"shot file={arg(os.path.join(shots, 'start-alert.png'))} wholetitle=\"Arranque\"")
+                t.d().must('keys "{SPACE}" wholetitle="Arranque"')   # the focused button
+                t.d().must('gone wholetitle="Arranque" timeout=10')
+                # Then the login, when there is one; closing it ends the program.
+                end = time.monotonic() + 20
+                while t.program.poll() is None:
+                    if t.d().do("find wholetitle=" + arg(LOGIN))[0]:
+                        t.d().must("close wholetitle=" + arg(LOGIN))
+                    check(time.monotonic() < end, "el programa sigue abierto tras el mensaje de arranque")
+                    time.sleep(0.3)
+            finally:
+                os.remove(script)
+        s.run("the start script's ALERT is the program's first window (VERUZ, EJECUTAR, ALERT)", start_script,
+              ["demo folder made by demogen"])
+
         def login_shows():
             t.start_program()
             t.wait_window("wholetitle=" + arg(LOGIN), 40, "la ventana de ingreso " + LOGIN)
@@ -282,7 +309,7 @@ def main():
                 t.d().must(f'keys "mala{attempt}" wholetitle={arg(LOGIN)}')
                 t.d().must(f'click text="Ingresar" wholetitle={arg(LOGIN)}')
                 t.wait_window("text=" + arg(WRONG), 10, f"intento {attempt}: el aviso {WRONG}")
-                t.d().must('keys "{ENTER}" wholetitle="Atención"')   # the notice's own button
+                t.d().must('keys "{SPACE}" wholetitle="Atención"')   # the notice's focused button
                 t.d().must(f"gone text={arg(WRONG)} timeout=10")
                 t.d().must(f"find wholetitle={arg(LOGIN)}")
             t.d().must(f'keys "mala3" wholetitle={arg(LOGIN)}')
@@ -352,9 +379,9 @@ def main():
             path, _, _ = t.item(caption="&Actualizar Nómina")
             t.d().must(f"menu {arg(path)} {IN_FRAME}")
             t.wait_window('title="Rango fechas para Actualización de Nómina"', 15, "el rango de fechas")
-            t.d().must('keys "{ENTER}" title="Rango fechas para Actualización de Nómina"')
+            t.d().must('keys "{SPACE}" title="Rango fechas para Actualización de Nómina"')
             t.wait_window('text="¿ Desea actualizar nómina ?"', 15, "la pregunta de actualizar")
-            t.d().must('keys "{ENTER}" title="Seleccione su opción"')
+            t.d().must('keys "{SPACE}" title="Seleccione su opción"')
             end = time.monotonic() + 60
             while len(t.posted_periods()) != before + 1:
                 check(time.monotonic() < end, f"NMFECNOM sigue con {before} periodo(s) tras actualizar")
@@ -363,9 +390,9 @@ def main():
             path, _, _ = t.item(caption="&Reversar Actualización")
             t.d().must(f"menu {arg(path)} {IN_FRAME}")
             t.wait_window('title="Rango fechas para reversión"', 15, "el rango de reversión")
-            t.d().must('keys "{ENTER}" title="Rango fechas para reversión"')
+            t.d().must('keys "{SPACE}" title="Rango fechas para reversión"')
             t.wait_window('text="¿ Desea reversar actualización ?"', 15, "la pregunta de reversar")
-            t.d().must('keys "{ENTER}" title="Seleccione su opción"')
+            t.d().must('keys "{SPACE}" title="Seleccione su opción"')
             end = time.monotonic() + 60
             while len(t.posted_periods()) != before:
                 check(time.monotonic() < end, f"NMFECNOM no volvió a {before} periodo(s) tras reversar")
