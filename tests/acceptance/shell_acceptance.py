@@ -14,6 +14,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True   # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
 from guidriver import Driver, DriverError, Steps, StepFailed, arg, check, children, top_windows, words  # noqa: E402
 
@@ -238,6 +239,21 @@ class Acceptance:
         check(ok, "la pantalla no se cerró con " + keys)
         self.dismiss_notes()
 
+    def posting_job(self, caption, range_title, question, periods):
+        """A posting or reversal from the menu: its date range accepted, its question answered
+        Yes; done when NMFECNOM holds `periods` rows."""
+        path, _, _ = self.item(caption=caption)
+        self.d().must(f"menu {arg(path)} {IN_FRAME}")
+        self.wait_window("title=" + arg(range_title), 15, "el rango de fechas de " + caption)
+        self.d().must(f'keys "{{SPACE}}" title={arg(range_title)}')   # the focus starts on "&Aceptar"
+        self.wait_window("text=" + arg(question), 15, "la pregunta " + question)
+        self.d().must('keys "{SPACE}" title="Seleccione su opción"')
+        end = time.monotonic() + 60
+        while len(self.posted_periods()) != periods:
+            check(time.monotonic() < end, f"{caption}: NMFECNOM tiene {len(self.posted_periods())} periodo(s), no {periods}")
+            time.sleep(0.5)
+        self.dismiss_notes(3)
+
     def answer_closing(self, button):
         self.d().must(f"close {IN_FRAME}")
         self.wait_window("text=" + arg(CLOSING), 10, "la pregunta de cierre")
@@ -376,27 +392,10 @@ def main():
 
         def post_and_reverse():
             before = len(t.posted_periods())
-            path, _, _ = t.item(caption="&Actualizar Nómina")
-            t.d().must(f"menu {arg(path)} {IN_FRAME}")
-            t.wait_window('title="Rango fechas para Actualización de Nómina"', 15, "el rango de fechas")
-            t.d().must('keys "{SPACE}" title="Rango fechas para Actualización de Nómina"')
-            t.wait_window('text="¿ Desea actualizar nómina ?"', 15, "la pregunta de actualizar")
-            t.d().must('keys "{SPACE}" title="Seleccione su opción"')
-            end = time.monotonic() + 60
-            while len(t.posted_periods()) != before + 1:
-                check(time.monotonic() < end, f"NMFECNOM sigue con {before} periodo(s) tras actualizar")
-                time.sleep(0.5)
-            t.dismiss_notes(3)
-            path, _, _ = t.item(caption="&Reversar Actualización")
-            t.d().must(f"menu {arg(path)} {IN_FRAME}")
-            t.wait_window('title="Rango fechas para reversión"', 15, "el rango de reversión")
-            t.d().must('keys "{SPACE}" title="Rango fechas para reversión"')
-            t.wait_window('text="¿ Desea reversar actualización ?"', 15, "la pregunta de reversar")
-            t.d().must('keys "{SPACE}" title="Seleccione su opción"')
-            end = time.monotonic() + 60
-            while len(t.posted_periods()) != before:
-                check(time.monotonic() < end, f"NMFECNOM no volvió a {before} periodo(s) tras reversar")
-                time.sleep(0.5)
+            t.posting_job("&Actualizar Nómina", "Rango fechas para Actualización de Nómina",
+                          "¿ Desea actualizar nómina ?", before + 1)
+            t.posting_job("&Reversar Actualización", "Rango fechas para reversión",
+                          "¿ Desea reversar actualización ?", before)
             t.d().must('gone title="Reindexando archivos" timeout=30')
             t.dismiss_notes(3)
         s.run("&Actualizar Nómina posts a period and &Reversar Actualización removes it (NMFECNOM)",

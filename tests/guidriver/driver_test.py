@@ -10,6 +10,7 @@ import sys
 import time
 import zlib
 
+sys.dont_write_bytecode = True   # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
 from guidriver import Driver, Steps, StepFailed, check, children, words  # noqa: E402
 
