@@ -98,7 +98,9 @@ def main():
         def types():
             d.must('keys "Hola ñandú {{}x{}}{LEFT}Z{BACKSPACE}" ' + WIN)   # the focus is in the edit
             settled(d, f"text id=101 {WIN}", r'^"Hola ñandú \{x\}"$')
-            refused(d, 'keys "{BOGUS}"', r"tecla desconocida \{BOGUS\}")
+            for bad in ("BOGUS", "F13", "F123456789012", "ALT+"):
+                refused(d, 'keys "{' + bad + '}"', r"tecla desconocida \{" + re.escape(bad) + r"\}")
+            refused(d, 'keys "{ENTER"', r"llave sin cerrar")
         s.run("types into the focused control", types, ["finds windows by title, class, id and text"])
 
         def states_and_lists():

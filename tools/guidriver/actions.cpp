@@ -1,7 +1,9 @@
 // The driver's commands over the desktop (see guidriver.cpp for the line protocol).
 #include "tools/guidriver/actions.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -219,7 +221,7 @@ Answer shot(const Command& cmd) {
     Sleep(100);
     win::ScreenImage image = win::captureScreen(r);
     std::string ext = file->substr(file->size() - 4);
-    for (char& c : ext) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool saved = ext == ".png" ? win::savePng(image, *file) : ext == ".bmp" ? win::saveBmp(image, *file) : false;
     if (!saved) return fail("no se pudo guardar " + quoted(*file) + " (extensión .png o .bmp)");
     return ok(std::to_string(image.width) + "x" + std::to_string(image.height) +

@@ -49,6 +49,14 @@ bool waitPopup(DWORD thread, size_t popups, DWORD limitMs) {
     }
 }
 
+// 1..12 for "F1".."F12", else 0.
+int functionKey(const std::wstring& name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != L'F') return 0;
+    if (name.find_first_not_of(L"0123456789", 1) != std::wstring::npos) return 0;
+    int n = std::stoi(name.substr(1));
+    return n >= 1 && n <= 12 ? n : 0;
+}
+
 }  // namespace
 
 bool parseKeys(const std::wstring& text, std::vector<KeyStroke>& out, std::string& error) {
@@ -69,9 +77,8 @@ bool parseKeys(const std::wstring& text, std::vector<KeyStroke>& out, std::strin
             out.push_back({KeyStroke::Char, name[0]});
         } else if (auto it = namedKeys().find(name); it != namedKeys().end()) {
             out.push_back({KeyStroke::Key, it->second});
-        } else if (name.size() >= 2 && name[0] == L'F' && std::iswdigit(name[1]) && std::stoi(name.substr(1)) >= 1 &&
-                   std::stoi(name.substr(1)) <= 12 && name.find_first_not_of(L"0123456789", 1) == std::wstring::npos) {
-            out.push_back({KeyStroke::Key, static_cast<UINT>(VK_F1 + std::stoi(name.substr(1)) - 1)});
+        } else if (int f = functionKey(name); f > 0) {
+            out.push_back({KeyStroke::Key, static_cast<UINT>(VK_F1 + f - 1)});
         } else if (name.size() == 5 && name.compare(0, 4, L"ALT+") == 0 && std::iswalnum(name[4])) {
             out.push_back({KeyStroke::AltKey, name[4]});   // 'A'..'Z' and '0'..'9' are their own virtual keys
         } else {

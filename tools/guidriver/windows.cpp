@@ -72,8 +72,6 @@ HWND findIn(const Selector& s, const std::vector<HWND>& candidates) {
     return nullptr;
 }
 
-std::string narrow(const std::wstring& w) { return utf8(w); }
-
 }  // namespace
 
 std::wstring wide(const std::string& text) {
@@ -95,7 +93,7 @@ std::string utf8(const std::wstring& text) {
 std::string Selector::describe() const {
     std::string d;
     auto add = [&](const char* key, const std::wstring& v) {
-        if (!v.empty()) d += std::string(d.empty() ? "" : " ") + key + "=" + quoted(narrow(v));
+        if (!v.empty()) d += std::string(d.empty() ? "" : " ") + key + "=" + quoted(utf8(v));
     };
     add("title", title);
     add("wholetitle", wholeTitle);
