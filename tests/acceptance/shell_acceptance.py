@@ -188,10 +188,20 @@ class Acceptance:
         return dbf(find_file(folder, "NMFECNOM.DBF"))
 
     # --- screens ---------------------------------------------------------------------------
+    def type_password(self, password):
+        """Into the login's field (clicked first when it is an edit control), then "&Ingresar"
+        (Enter when the button shows no text of its own)."""
+        login = "wholetitle=" + arg(LOGIN)
+        self.d().do(f"click child=Edit {login}")
+        self.d().must(f"keys {arg(password)} {login}")
+        if self.d().do(f'find text="Ingresar" {login}')[0]:
+            self.d().must(f'click text="Ingresar" {login}')
+        else:
+            self.d().must(f'keys "{{ENTER}}" {login}')
+
     def login(self, password):
         self.wait_window("wholetitle=" + arg(LOGIN), 40, "la ventana de ingreso " + LOGIN)
-        self.d().must(f'keys {arg(password)} wholetitle={arg(LOGIN)}')
-        self.d().must(f'click text="Ingresar" wholetitle={arg(LOGIN)}')
+        self.type_password(password)
 
     def take_company(self):
         self.wait_window("wholetitle=" + arg(PICK_COMPANY), 30, "la selección de empresa")
@@ -322,14 +332,12 @@ def main():
 
         def wrong_passwords():
             for attempt in (1, 2):
-                t.d().must(f'keys "mala{attempt}" wholetitle={arg(LOGIN)}')
-                t.d().must(f'click text="Ingresar" wholetitle={arg(LOGIN)}')
+                t.type_password(f"mala{attempt}")
                 t.wait_window("text=" + arg(WRONG), 10, f"intento {attempt}: el aviso {WRONG}")
                 t.d().must('keys "{SPACE}" wholetitle="Atención"')   # the notice's focused button
                 t.d().must(f"gone text={arg(WRONG)} timeout=10")
                 t.d().must(f"find wholetitle={arg(LOGIN)}")
-            t.d().must(f'keys "mala3" wholetitle={arg(LOGIN)}')
-            t.d().must(f'click text="Ingresar" wholetitle={arg(LOGIN)}')
+            t.type_password("mala3")
             t.wait_end(20, "el tercer intento fallido")
             ok, _ = t.d().do(f"find title={arg(FRAME)}")
             check(not ok, "se abrió la ventana principal sin contraseña")

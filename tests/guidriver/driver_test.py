@@ -96,8 +96,8 @@ def main():
         s.run("finds windows by title, class, id and text", finds)
 
         def types():
-            d.must('keys "Hola ñandú {{}x{}}{LEFT}Z{BACKSPACE}" ' + WIN)   # the focus is in the edit
-            settled(d, f"text id=101 {WIN}", r'^"Hola ñandú \{x\}"$')
+            d.must('keys "Hola \\"ñandú\\" {{}x{}}{LEFT}Z{BACKSPACE}" ' + WIN)   # the focus is in the edit
+            settled(d, f"text id=101 {WIN}", r'^"Hola \\"ñandú\\" \{x\}"$')
             for bad in ("BOGUS", "F13", "F123456789012", "ALT+"):
                 refused(d, 'keys "{' + bad + '}"', r"tecla desconocida \{" + re.escape(bad) + r"\}")
             refused(d, 'keys "{ENTER"', r"llave sin cerrar")
@@ -119,7 +119,7 @@ def main():
         def enter_and_box():
             d.must(f'keys "{{ENTER}}" {WIN}')
             d.must('wait wholetitle="Mensaje" timeout=10')
-            check("Escrito: Hola ñandú {x}" in words(d.must('texts wholetitle="Mensaje"')), "texto del mensaje")
+            check('Escrito: Hola "ñandú" {x}' in words(d.must('texts wholetitle="Mensaje"')), "texto del mensaje")
             d.must('keys "{ENTER}" wholetitle="Mensaje"')
             d.must('gone wholetitle="Mensaje" timeout=10')
             d.must(f"click id=400 {WIN}")
