@@ -74,7 +74,7 @@ class Acceptance:
         self.driver = None
         self.program = None
         self.operators = {}
-        self.menu = []     # (path, action) of every item, in menu order
+        self.menu = []     # (caption path, action, N_VEC, NUM_MEN) of every item, in menu order
         self.company = None
 
     # --- processes -------------------------------------------------------------------------
@@ -83,6 +83,10 @@ class Acceptance:
                                 stdout=self.log, stderr=self.log, stdin=subprocess.DEVNULL, env=self.env)
 
     def start_program(self):
+        # A program a failed step left running would take the new start for a second one.
+        if self.program is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait(10)
         self.program = self.wine("nomina.exe")
         return self.program
 
@@ -137,7 +141,9 @@ class Acceptance:
         self.log = open(os.path.join(self.a.work, "acceptance.log"), "wb")
         p = self.wine("demogen.exe", ".", "--employees", "10")
         check(p.wait(180) == 0, f"demogen terminó con código {p.returncode} (ver acceptance.log)")
-        check(os.path.exists(find_file(self.demo, "NMCOM.NOM")), "sin registro de empresas")
+        companies = dbf(find_file(self.demo, "NMCOM.NOM"))
+        check(companies, "el registro de empresas NMCOM.NOM está vacío")
+        self.company = companies[0]   # the one the list opens on at a first start
 
     def read_menu(self):
         rows = sorted((r for r in dbf(find_file(self.demo, "nmMenu.ini"))), key=lambda r: r["POSITION"])
@@ -158,7 +164,7 @@ class Acceptance:
             if caption and path.split("/")[-1] == caption:
                 return path, field, num
             if action and re.search(r"\b" + re.escape(action.upper()) + (r"\s*\(" if "(" not in action else ""),
-                                    act.upper().replace(" ", "")):
+                                    act.upper().replace(" ", "").replace("'", '"')):
                 return path, field, num
         raise StepFailed(f"nmMenu.ini no tiene opción {caption or 'que llame ' + action}")
 
@@ -173,13 +179,12 @@ class Acceptance:
             self.operators.setdefault("restricted" if denied else "full", str(r["CLAVE"]).strip())
         check("full" in self.operators and "restricted" in self.operators,
               f"se esperaban un operador con todos los derechos y otro sin &Trabajadores; hay {len(rows)} fila(s)")
-        self.company = dbf(find_file(self.demo, "NMCOM.NOM"))[0]
 
     def terminal_row(self):
         folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
         ksr = re.search(r"Ksr=(\w+)", open(find_file(self.demo, "Tarvel.INI"), encoding="cp1252").read()).group(1)
         terminal = ksr[1:9] + "." + ksr[9:12]
-        rows = [r for r in dbf(find_file(folder, "NMUSERS.DBF")) if str(r["TERMINAL"]).strip() == terminal]
+        rows = [r for r in dbf(find_file(folder, "NMUSERS.DBF")) if str(r["TERMINAL"]).strip().startswith(terminal)]
         check(rows, f"NMUSERS de {folder} no tiene la terminal {terminal}")
         return rows[0]
 
@@ -228,7 +233,7 @@ class Acceptance:
             time.sleep(0.2)
         return None, None
 
-    def open_screen(self, entry, known, leave):
+    def open_screen(self, entry, known):
         path, _, _ = self.item(action=entry)
         before = {h for h, _, _ in top_windows(self.d().must("windows"))}
         self.d().must(f"menu {arg(path)} {IN_FRAME}")
@@ -384,7 +389,7 @@ def main():
               toolbar_and_menu, with_company)
 
         def pick_list():
-            handle, _ = t.open_screen("EDITABLA", {"title": "Seleccione el fichero a editar"}, "{ESC}")
+            handle, _ = t.open_screen("EDITABLA", {"title": "Seleccione el fichero a editar"})
             t.d().must(f"shot file={arg(os.path.join(shots, 'browsaux1.png'))} handle={handle}")
             for colour, what in ((FOCUS_ROW, "la fila enfocada"), (HEADER, "el encabezado")):
                 ok, text = t.d().do(f"colour colour={colour} handle={handle}")
@@ -394,7 +399,7 @@ def main():
 
         for entry, known, keys in SCREENS:
             def screen(entry=entry, known=known, keys=keys):
-                handle, _ = t.open_screen(entry, known, keys)
+                handle, _ = t.open_screen(entry, known)
                 t.leave(handle, keys)
             s.run(f"{entry} opens from the menu", screen, with_company)
 
