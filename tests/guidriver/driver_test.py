@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""The GUI driver against the sample window program: every command once, answers checked, and
-the command-line mode's exit codes. Run by ctest under the win64 tree's Xvfb."""
+"""The GUI driver against the sample window program (every command once, answers checked), against
+the window library's own controls inside the program, and the command-line mode's exit codes.
+Run by ctest under the win64 tree's Xvfb."""
 import argparse
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -15,6 +17,22 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from guidriver import Driver, Steps, StepFailed, check, children, words  # noqa: E402
 
 WIN = 'in="Ventana de muestra"'
+# The program's start script: lines of expressions (ALERT reads its texts as OEM: CHR(163) is "ú").
+LIBRARY_SCRIPT = "\r\n".join([
+    'oM := MENUBEGIN(.F.)',
+    'MENUADDITEM("&Archivo")',
+    'MENUBEGIN(.F.)',
+    'MENUADDITEM("&Abrir", "", , , {|| ALERT("abierto", , "Abierto desde el men" + CHR(163)) })',
+    'MENUEND()',
+    'MENUEND()',
+    'oW := TWindow():New(0, 0, 299, 499, "Ventana de biblioteca", , oM, , , , , , , , , , , , , , .T.)',
+    'oBar := TSBar():New(oW, 44, 60)',
+    'oB1 := TSButton():NewBar(oBar, , "Uno", , , {|| ALERT("uno", , "Pulsado uno") })',
+    'oB2 := TSButton():NewBar(oBar, , "Dos", , , {|| ALERT("dos", , "Pulsado dos") })',
+    'oB2:Disable()',
+    'oS := TSay():New(20, 200, {|| "[ 15-01-2026    -    Quincenal ]" }, oW, , , , , , .T., , , 250, 15)',
+    'oW:Activate()',
+]) + "\r\n"
 GREEN, NAVY = 58368, 8388608
 
 
@@ -154,6 +172,39 @@ def main():
             d.must('gone title="Ventana de muestra" timeout=10')
             check(sample.wait(20) == 0, f"código de salida {sample.returncode}")
         s.run("closing ends the program with code 0", ends, ["finds windows by title, class, id and text"])
+
+        def library_windows():
+            # The window library's own controls, in the program: its start script (run before
+            # anything else) builds a window with an owner-drawn menu, a bar of owner-drawn
+            # buttons (the second disabled) and a label, and the driver works them from outside.
+            folder = os.path.abspath("guidriver-library")
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            with open(os.path.join(folder, "nmInici.qv"), "wb") as f:
+                f.write(LIBRARY_SCRIPT.encode("ascii"))
+            program = subprocess.Popen([a.wine, os.path.join(a.bin, "nomina.exe")], cwd=folder, stdout=log,
+                                       stderr=log, stdin=subprocess.DEVNULL, env=env)
+            try:
+                win = 'in="Ventana de biblioteca"'
+                d.must(f"wait {win} timeout=40")
+                kids = children(d.must(f"children {win}"))
+                buttons = [k for k in kids if k["class"] == "TSBUTTON"]
+                check([(b["text"], b["enabled"]) for b in buttons] == [("Uno", True), ("Dos", False)],
+                      f"botones de la barra: {buttons}")
+                check("[ 15-01-2026    -    Quincenal ]" in words(d.must(f"texts {win}")), "texto de la etiqueta")
+                refused(d, f"click handle={buttons[1]['handle']}", r"deshabilitada")
+                d.must(f"click handle={buttons[0]['handle']}")
+                d.must('wait wholetitle="Pulsado uno" timeout=10')
+                d.must('keys "{SPACE}" wholetitle="Pulsado uno"')
+                d.must('gone wholetitle="Pulsado uno" timeout=10')
+                d.must(f'menu "&Archivo/&Abrir" {win}')
+                d.must('wait wholetitle="Abierto desde el menú" timeout=10')
+                d.must('keys "{SPACE}" wholetitle="Abierto desde el menú"')
+                d.must('gone wholetitle="Abierto desde el menú" timeout=10')
+            finally:
+                program.kill()
+                program.wait(10)
+        s.run("works the window library's owner-drawn menu, bar buttons and labels in the program", library_windows)
 
         def command_line():
             exe = os.path.join(a.bin, "guidriver.exe")
