@@ -161,6 +161,7 @@ def main():
             check(d.must(f"colour colour={GREEN} {WIN}") == "pixels=3200", "80 x 40 puntos verdes")
             check(d.must(f"colour colour={NAVY} {WIN}") == "pixels=3200", "80 x 40 puntos azul marino")
             refused(d, f"colour colour=1193046 {WIN}", r"ningún punto")
+            check(re.match(r"1024x768 ", d.must("shot file=screen.bmp")), "la pantalla entera sin ventana")
             d.must(f"shot file=sample.png {WIN}")
             w, h, green = png_size_and_colours("sample.png", GREEN)
             check(text.startswith(f"{w}x{h} ") and green == 3200, f"PNG {w}x{h} con {green} puntos verdes")

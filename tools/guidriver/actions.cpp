@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 #include "source/winapi/screencapture.h"
@@ -207,31 +208,12 @@ Answer menu(const Command& cmd) {
     return ok();
 }
 
-Answer shot(const Command& cmd) {
-    auto file = cmd.option("file");
-    if (!file || file->size() < 5) return fail("shot lleva file=<nombre>.png o .bmp");
-    Target t = target(cmd, false);
-    if (!t.h) return fail(t.error);
-    RECT r{};
-    GetWindowRect(t.h, &r);
-    // Painted before it is read: the window's owner repaints what is pending, bounded.
-    RedrawWindow(t.h, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(t.h, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
-    Sleep(100);
-    win::ScreenImage image = win::captureScreen(r);
-    std::string ext = file->substr(file->size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    bool saved = ext == ".png" ? win::savePng(image, *file) : ext == ".bmp" ? win::saveBmp(image, *file) : false;
-    if (!saved) return fail("no se pudo guardar " + quoted(*file) + " (extensión .png o .bmp)");
-    return ok(std::to_string(image.width) + "x" + std::to_string(image.height) +
-              " colours=" + std::to_string(image.distinctColours()));
-}
-
-// The window's screen rectangle, or the whole screen when the command names none.
-bool areaOf(const Command& cmd, RECT& r, std::string& error) {
+// The screen rectangle of the window the command names (painted first: its owner repaints
+// what is pending, bounded), or the whole screen when it names none. `own` lists the command's
+// keys that are not part of a selector.
+bool areaOf(const Command& cmd, std::initializer_list<const char*> own, RECT& r, std::string& error) {
     Command rest = cmd;
-    rest.options.erase("colour");
+    for (const char* key : own) rest.options.erase(key);
     if (rest.options.empty()) {
         r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         return true;
@@ -242,14 +224,33 @@ bool areaOf(const Command& cmd, RECT& r, std::string& error) {
         return false;
     }
     GetWindowRect(t.h, &r);
+    RedrawWindow(t.h, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(t.h, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+    Sleep(100);
     return true;
+}
+
+Answer shot(const Command& cmd) {
+    auto file = cmd.option("file");
+    if (!file || file->size() < 5) return fail("shot lleva file=<nombre>.png o .bmp");
+    RECT r{};
+    std::string error;
+    if (!areaOf(cmd, {"file"}, r, error)) return fail(error);
+    win::ScreenImage image = win::captureScreen(r);
+    std::string ext = file->substr(file->size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool saved = ext == ".png" ? win::savePng(image, *file) : ext == ".bmp" ? win::saveBmp(image, *file) : false;
+    if (!saved) return fail("no se pudo guardar " + quoted(*file) + " (extensión .png o .bmp)");
+    return ok(std::to_string(image.width) + "x" + std::to_string(image.height) +
+              " colours=" + std::to_string(image.distinctColours()));
 }
 
 Answer pixel(const Command& cmd) {
     if (cmd.words.size() != 2) return fail("pixel lleva x e y");
     RECT r{};
     std::string error;
-    if (!areaOf(cmd, r, error)) return fail(error);
+    if (!areaOf(cmd, {}, r, error)) return fail(error);
     long x = std::strtol(cmd.words[0].c_str(), nullptr, 10), y = std::strtol(cmd.words[1].c_str(), nullptr, 10);
     win::ScreenImage image = win::captureScreen({r.left + x, r.top + y, r.left + x + 1, r.top + y + 1});
     if (image.empty() || x < 0 || y < 0 || r.left + x >= r.right || r.top + y >= r.bottom)
@@ -262,7 +263,7 @@ Answer colour(const Command& cmd) {
     if (!wanted || *wanted < 0) return fail("colour lleva colour=<número RGB como COLORREF>");
     RECT r{};
     std::string error;
-    if (!areaOf(cmd, r, error)) return fail(error);
+    if (!areaOf(cmd, {"colour"}, r, error)) return fail(error);
     int n = win::captureScreen(r).countOf(static_cast<COLORREF>(*wanted));
     if (n == 0) return fail("ningún punto de color " + std::to_string(*wanted));
     return ok("pixels=" + std::to_string(n));

@@ -21,7 +21,7 @@
 //                                 child <sel> names; the foreground's focus when no <sel>)
 //   click <sel> [x= y=] | dblclick <sel> [x= y=]   at client coordinates, the centre by default
 //   menu "&Menu/&Item" <sel>      a menu item by its captions' marked letters
-//   shot file=F.png|F.bmp <sel>   the window's screen rectangle from the desktop
+//   shot file=F.png|F.bmp [<sel>] the window's screen rectangle from the desktop (the screen without <sel>)
 //   pixel X Y [<sel>]             the COLORREF at X,Y of the window (of the screen without <sel>)
 //   colour colour=N [<sel>]       how many pixels of that COLORREF; fails when none
 //   close <sel> | minimize <sel>  posts the close request or minimizes
