@@ -351,9 +351,9 @@ def main():
 
         def right_password():
             t.start_program()
-            t.login(t.operators["full"])
+            t.login(t.operators["full"].lower())   # compared without regard to case
             t.wait_window("title=" + arg(FRAME), 40, "la ventana principal " + FRAME)
-        s.run("the right password opens the main window (INICIAL)", right_password,
+        s.run("the right password, typed in lower case, opens the main window (INICIAL)", right_password,
               ["login window shows (QVPAS, LGETPASSWORD)", "operators read from SACLAVES.ORG and menu from nmMenu.ini"])
 
         def company():
@@ -369,7 +369,7 @@ def main():
             check(any(name in x for x in texts), f"la barra no muestra la empresa {name!r}")
             check(str(t.terminal_row()["ACTIVO"]).strip() == "S", "la terminal no quedó activa en NMUSERS")
         s.run("Seleccione una empresa takes a company, shown on the toolbar (SELEEMPR, TEXTOSAYBAR)", company,
-              ["the right password opens the main window (INICIAL)"])
+              ["the right password, typed in lower case, opens the main window (INICIAL)"])
         with_company = ["Seleccione una empresa takes a company, shown on the toolbar (SELEEMPR, TEXTOSAYBAR)"]
 
         def toolbar_and_menu():
@@ -464,6 +464,32 @@ def main():
             t.answer_closing("Si")
             t.wait_end(30, "cerrar la sesión restringida")
         s.run("the restricted operator finds &Trabajadores and its button disabled", restricted,
+              ["Seleccione una empresa takes a company, shown on the toolbar (SELEEMPR, TEXTOSAYBAR)"])
+
+        def no_security():
+            table = find_file(t.demo, "SACLAVES.ORG")
+            kept = table + ".guardado"
+            shutil.copyfile(table, kept)
+            try:
+                with open(kept, "rb") as f:
+                    header = bytearray(f.read(32))
+                    header_size = int.from_bytes(header[8:10], "little")
+                    f.seek(0)
+                    head = bytearray(f.read(header_size))
+                head[4:8] = (0).to_bytes(4, "little")   # no rows
+                with open(table, "wb") as f:
+                    f.write(bytes(head) + b"\x1a")
+                t.start_program()
+                t.wait_window("title=" + arg(FRAME), 40, "la ventana principal sin ingreso")
+                ok, _ = t.d().do(f"find wholetitle={arg(LOGIN)}")
+                check(not ok, "con SACLAVES.ORG vacío apareció el ingreso")
+                t.take_company()
+                t.answer_closing("Si")
+                t.wait_end(30, "cerrar la sesión sin seguridad")
+            finally:
+                shutil.copyfile(kept, table)
+                os.remove(kept)
+        s.run("an empty SACLAVES.ORG: no login, the main window opens", no_security,
               ["Seleccione una empresa takes a company, shown on the toolbar (SELEEMPR, TEXTOSAYBAR)"])
     except DriverError as e:
         print(f"el conductor falló: {e}")
