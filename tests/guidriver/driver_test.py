@@ -169,6 +169,7 @@ def main():
 
         def ends():
             refused(d, "nonsense", r"orden desconocida")
+            refused(d, 'click titel="Ventana de muestra"', r'clave desconocida "titel"=')
             d.must(f"close {WIN}")
             d.must('gone title="Ventana de muestra" timeout=10')
             check(sample.wait(20) == 0, f"código de salida {sample.returncode}")

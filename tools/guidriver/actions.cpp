@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 
 #include "source/winapi/screencapture.h"
 #include "tools/guidriver/input.h"
@@ -316,6 +317,11 @@ const std::map<std::string, Handler>& table() {
 Answer run(const Command& cmd) {
     auto it = table().find(cmd.verb);
     if (it == table().end()) return fail("orden desconocida " + quoted(cmd.verb) + "; las órdenes son: " + verbs());
+    // A misspelt key would leave a selector that any window matches.
+    static const std::set<std::string> known = {"title", "wholetitle", "class", "in", "id", "child", "text", "wholetext",
+                                                "nth", "hidden", "handle", "timeout", "x", "y", "file", "colour"};
+    for (const auto& [key, value] : cmd.options)
+        if (!known.count(key)) return fail("clave desconocida " + quoted(key) + "=");
     return it->second(cmd);
 }
 
