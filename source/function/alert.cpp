@@ -147,7 +147,9 @@ int runAlert(const AlertRequest& r) {
     std::vector<kit::Control> buttons;
     for (size_t i = 0; i < options.size(); ++i) {
         int option = static_cast<int>(i) + 1;
-        buttons.push_back(dlg.add("BUTTON", options[i], WS_TABSTOP | BS_PUSHBUTTON, {}, kFirstButtonId + static_cast<int>(i)));
+        // The default option is the dialog's default button: Enter on it chooses it.
+        DWORD kind = option == r.defaultOption ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        buttons.push_back(dlg.add("BUTTON", options[i], WS_TABSTOP | kind, {}, kFirstButtonId + static_cast<int>(i)));
         buttons.back().onAction([&dlg, &chosen, option] {
             chosen = option;
             dlg.end(option);
