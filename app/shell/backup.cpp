@@ -30,27 +30,15 @@ using rt::Value;
 
 std::string nativeOf(const std::string& appPath) { return rt::paths::resolve(appPath); }
 
-// The terminals check and the semaphore of the company in `folder`, whichever company is
-// current, held for the life of the object.
-class CompanyHold {
-public:
-    explicit CompanyHold(const std::string& folder) {
-        Value current = var("G_CAMINO");
-        setPublic("G_CAMINO", Value::string(folder + "\\"));
-        int64_t h = verifyNoUsers();
-        setPublic("G_CAMINO", current);
-        if (h != kTerminalsBusy && h >= 0) handle_ = h;
-    }
-    ~CompanyHold() {
-        if (handle_ >= 0) semUnlock(handle_);
-    }
-    CompanyHold(const CompanyHold&) = delete;
-    CompanyHold& operator=(const CompanyHold&) = delete;
-    bool held() const { return handle_ >= 0; }
-
-private:
-    int64_t handle_ = -1;
-};
+// VERIFUSUA for the company in `folder`, whichever company is current: its terminals checked,
+// its semaphore's handle, -1 when refused.
+int64_t holdCompany(const std::string& folder) {
+    Value current = var("G_CAMINO");
+    setPublic("G_CAMINO", Value::string(folder + "\\"));
+    int64_t h = verifyNoUsers();
+    setPublic("G_CAMINO", current);
+    return h == kTerminalsBusy ? -1 : h;
+}
 
 // A work file erased when the job starts and when it ends.
 class WorkFile {
@@ -203,7 +191,7 @@ bool backupCompany(const BackupOptions& o) {
         msgStop("No se encuentran los datos de la empresa " + folder, kAttention);
         return false;
     }
-    CompanyHold hold(folder);
+    SemaphoreHold hold(holdCompany(folder));
     if (!hold.held()) return false;
     WorkFile work(folder + "\\" + backup::kWorkArchive);
     if (!backup::writeCompanyInfo(folder, info)) {
@@ -271,7 +259,7 @@ bool restoreCompany(const RestoreOptions& o) {
         msgStop("No se puede crear la carpeta " + folder, "Error");
         return false;
     }
-    CompanyHold hold(folder);
+    SemaphoreHold hold(holdCompany(folder));
     if (!hold.held()) return false;
     WorkFile work(folder + "\\" + backup::kWorkArchive);
     RestoreForm restoreForm{o.title, "Carpeta de destino: " + folder};

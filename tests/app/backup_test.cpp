@@ -15,6 +15,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/zip.h"
 #include "tests/app/demo_fixture.h"
+#include "tests/app/diskette_drive.h"
 
 namespace apptest {
 namespace {
@@ -296,42 +297,21 @@ TEST_F(BackupTest, WithoutTheMasksNothingStarts) {
     EXPECT_TRUE(screen().pickTitles.empty());
 }
 
-// Diskette drive A: the diskette folder shows the diskette the last question asked for; each
-// keeps its own files.
-class DisketteDrive : public app::ui::ScriptedPort {
+// Drive A, each question answered by inserting the diskette it asks for.
+class DisketteDrivePort : public app::ui::ScriptedPort {
 public:
-    DisketteDrive(fs::path drive, fs::path shelf) : drive_(std::move(drive)), shelf_(std::move(shelf)) {}
+    DisketteDrivePort(fs::path drive, fs::path shelf) : disc(std::move(drive), std::move(shelf)) {}
     int choose(const app::ui::Choice& c) override {
         for (const char* ask : {"Introduzca el diskette de COPIA ", "Inserte el diskette de COPIA "})
-            if (c.message.rfind(ask, 0) == 0) insert(std::stoi(c.message.substr(std::string(ask).size())));
+            if (c.message.rfind(ask, 0) == 0) disc.insert(std::stoi(c.message.substr(std::string(ask).size())));
         ScriptedPort::choose(c);
         return 1;   // every question goes on
     }
     void inform(app::ui::Icon icon, const std::string& title, const std::string& message) override {
-        if (message.rfind("Inserte el disquete No. 1", 0) == 0) insert(1);
+        if (message.rfind("Inserte el disquete No. 1", 0) == 0) disc.insert(1);
         ScriptedPort::inform(icon, title, message);
     }
-    int asked = 0;
-
-private:
-    void insert(int n) {
-        ++asked;
-        if (current_) store(current_);
-        fs::remove_all(drive_);
-        fs::create_directories(drive_);
-        fs::path disc = shelf_ / std::to_string(n);
-        if (fs::exists(disc))
-            for (const auto& e : fs::directory_iterator(disc)) fs::copy(e.path(), drive_ / e.path().filename());
-        current_ = n;
-    }
-    void store(int n) {
-        fs::path disc = shelf_ / std::to_string(n);
-        fs::remove_all(disc);
-        fs::create_directories(disc);
-        for (const auto& e : fs::directory_iterator(drive_)) fs::copy(e.path(), disc / e.path().filename());
-    }
-    fs::path drive_, shelf_;
-    int current_ = 0;
+    DisketteDrive disc;
 };
 
 TEST_F(BackupTest, ThreeAndAHalfMegabytesOnDiskettesGoInThreePiecesAndComeBack) {
@@ -340,8 +320,8 @@ TEST_F(BackupTest, ThreeAndAHalfMegabytesOnDiskettesGoInThreePiecesAndComeBack) 
     std::mt19937 random(7);
     for (char& c : noise) c = static_cast<char>(random());
     writeFile(folder() / "DEMO1" / "FOTOS.DAT", noise);
-    auto drive = std::make_unique<DisketteDrive>(folder() / "DISKETTE", folder() / "SHELF");
-    DisketteDrive& d = *drive;
+    auto drive = std::make_unique<DisketteDrivePort>(folder() / "DISKETTE", folder() / "SHELF");
+    DisketteDrive& d = drive->disc;
     std::unique_ptr<app::ui::Port> fixturePort = app::ui::installPort(std::move(drive));
     fs::create_directories(folder() / "DISKETTE");
     app::appState().disketteFolder = "DISKETTE\\";
@@ -351,7 +331,7 @@ TEST_F(BackupTest, ThreeAndAHalfMegabytesOnDiskettesGoInThreePiecesAndComeBack) 
     std::map<std::string, std::string> before = filesOf(folder() / "DEMO1");
     fs::remove_all(folder() / "DEMO1");
     bool restored = saved && restoreFrom("A:\\DEMO1.PK1");
-    int asked = d.asked;
+    int asked = d.insertions;
     app::ui::installPort(std::move(fixturePort));
     app::appState().disketteFolder = "A:\\";
     app::appState().disketteBytes = 1200000;
