@@ -163,7 +163,8 @@ bool pickBackupCompany(BackupJob job, std::string& folder, std::string& name, bo
         return false;
     }
     CompanyPickForm f;
-    f.title = std::string("ZIP Kestrune  -  Seleccione Empresa ") + (job == BackupJob::Backup ? "a Respaldar" : "a Restaurar");
+    f.title = job == BackupJob::Backup ? "ZIP Kestrune  -  Seleccione Empresa a Respaldar"
+                                       : "ZIP Kestrune  -  Seleccione Empresa a Restaurar";
     f.offerNew = job == BackupJob::Restore;
     std::string current = backup::companyFolderName(textVar("G_CAMINO"));
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -304,23 +305,19 @@ Value fnLxBacRes(rt::Frame& f) {
     return Value::logical(backupOrRestore(restore ? BackupJob::Restore : BackupJob::Backup));
 }
 
-// LXBACKUP(lAutomatic, cTitle, nFlags, cDestination)
-Value fnLxBackup(rt::Frame& f) {
-    BackupOptions o;
+// A job's options from its arguments: lAutomatic, cTitle, and the place given at `placeArg`.
+template <class Options>
+Options jobOptions(const rt::Frame& f, int placeArg, std::string Options::*place) {
+    Options o;
     o.automatic = f.arg(1).isLogical() && f.arg(1).asLogical();
     o.title = textArg(f, 2, o.title);
-    o.destination = textArg(f, 4, o.destination);
-    return Value::logical(backupCompany(o));
+    o.*place = textArg(f, placeArg, o.*place);
+    return o;
 }
 
-// LXRESTORE(lAutomatic, cTitle, cOrigin)
-Value fnLxRestore(rt::Frame& f) {
-    RestoreOptions o;
-    o.automatic = f.arg(1).isLogical() && f.arg(1).asLogical();
-    o.title = textArg(f, 2, o.title);
-    o.origin = textArg(f, 3, o.origin);
-    return Value::logical(restoreCompany(o));
-}
+// LXBACKUP(lAutomatic, cTitle, nFlags, cDestination); LXRESTORE(lAutomatic, cTitle, cOrigin)
+Value fnLxBackup(rt::Frame& f) { return Value::logical(backupCompany(jobOptions(f, 4, &BackupOptions::destination))); }
+Value fnLxRestore(rt::Frame& f) { return Value::logical(restoreCompany(jobOptions(f, 3, &RestoreOptions::origin))); }
 
 // SELEMPBACK(@cFolder, cJob, @lNew) -> .F. when cancelled
 Value fnSelEmpBack(rt::Frame& f) {

@@ -24,6 +24,9 @@ namespace fio = rt::fileio;
 using rt::Value;
 
 constexpr size_t kBlock = 64000;
+// Questions asked for one diskette before the job gives up: an operator (or a run nobody
+// answers) that keeps saying "&Continuar" without a usable diskette does not keep it forever.
+constexpr int kDisketteTries = 10;
 constexpr const char* kChooseOption = rt::uiText<u8"Seleccione una opción">;
 
 std::string nativeOf(const std::string& appPath) { return rt::paths::resolve(appPath); }
@@ -66,13 +69,18 @@ std::string copyBytes(fio::Handle in, fio::Handle out, int64_t size, JobProgress
     return std::string();
 }
 
-// "Introduzca el diskette de COPIA n" until a diskette answers; false when the operator stops.
+void giveUp() { msgStop("Proceso cancelado: no hay un diskette utilizable en la unidad.", "Error....."); }
+
+// "Introduzca el diskette de COPIA n" until a diskette answers; false when the operator stops
+// or kDisketteTries went by.
 bool askForDiskette(const std::string& message, const std::string& root) {
-    for (;;) {
+    for (int tries = 0; tries < kDisketteTries; ++tries) {
         callIfDefined("TONE", {Value::integer(900), Value::integer(2)});
         if (alert(message, {"&Continuar", "&Salir"}, kChooseOption) != 1) return false;
         if (disketteReady(root)) return true;
     }
+    giveUp();
+    return false;
 }
 
 // Empties a diskette (asking first unless automatic); false when the operator keeps its files.
@@ -165,11 +173,13 @@ bool saveToDiskettes(const std::string& archive, char drive, const std::string& 
     for (int n = 1; written < total || lastFilled; ++n) {
         std::string ask = "Introduzca el diskette de COPIA " + std::to_string(n) + ";     En la unidad " + drive + ":";
         int64_t room = 0;
-        for (;;) {
+        for (int tries = 0; room <= 0; ++tries) {
+            if (tries == kDisketteTries) {
+                giveUp();
+                return false;
+            }
             if (!askForDiskette(ask, root) || !emptyDiskette(root, drive, automatic)) return false;
-            room = disketteRoom(root);
-            if (room > 0) break;
-            msgStop("El diskette no tiene espacio libre.", "Error.....");
+            if ((room = disketteRoom(root)) <= 0) msgStop("El diskette no tiene espacio libre.", "Error.....");
         }
         int64_t size = std::min(room, total - written);
         std::string piece = pieceName(root, company, n);
@@ -200,13 +210,15 @@ bool joinDiskettes(char drive, const std::string& company, const std::string& wo
         msgStop("No se puede crear " + work + ": " + createError(rc), "Error");
         return false;
     }
-    for (int n = 1;;) {
+    for (int n = 1, misses = 0;;) {
         std::string piece = pieceName(root, company, n);
         if (!fileExists(piece)) {
             std::string again = rt::uiText<u8"Disquete fuera de secuencia. REEMPLAZALO por el disquete "> + std::to_string(n);
-            if (alert(again, {"&Continuar", "&Salir"}, kChooseOption) != 1) return false;
+            if (++misses > kDisketteTries) giveUp();
+            if (misses > kDisketteTries || alert(again, {"&Continuar", "&Salir"}, kChooseOption) != 1) return false;
             continue;
         }
+        misses = 0;
         int64_t size = sizeOf(piece);
         fio::File in;
         std::string problem = size < 0 || fio::openFile(nativeOf(piece), fio::Access::Read, fio::Share::DenyWrite, in) != 0

@@ -314,6 +314,30 @@ public:
     DisketteDrive disc;
 };
 
+// An operator who keeps answering "&Continuar" with no diskette in the drive.
+class AlwaysContinue : public app::ui::ScriptedPort {
+public:
+    int choose(const app::ui::Choice& c) override {
+        ScriptedPort::choose(c);
+        return 1;
+    }
+};
+
+TEST_F(BackupTest, ContinuingWithoutADisketteGivesUpAfterAFewQuestions) {
+    std::unique_ptr<app::ui::Port> fixturePort = app::ui::installPort(std::make_unique<AlwaysContinue>());
+    app::appState().disketteFolder = "NODRIVE\\";
+    bool saved = backUpTo("A:");
+    size_t asked = 0;
+    for (const app::ui::Shown& s : dynamic_cast<app::ui::ScriptedPort&>(app::ui::port()).shown())
+        asked += s.message.rfind("Introduzca el diskette de COPIA 1", 0) == 0;
+    bool gaveUp = shownContaining("no hay un diskette utilizable");
+    app::ui::installPort(std::move(fixturePort));
+    app::appState().disketteFolder = "A:\\";
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(gaveUp);
+    EXPECT_EQ(asked, 10u);
+}
+
 TEST_F(BackupTest, ThreeAndAHalfMegabytesOnDiskettesGoInThreePiecesAndComeBack) {
     // Bytes no compression shrinks.
     std::string noise(3500000, '\0');

@@ -102,8 +102,7 @@ TEST_F(BackupWindows, ABackupToAFolderDrivenByKeysWritesTheCopy) {
         .then([&] {
             HWND edit = GetDlgItem(save, 140);
             destinationShown = textOf(edit);
-            postKey(edit, VK_END);
-            for (size_t i = 0; i < destinationShown.size(); ++i) postKey(edit, VK_BACK);
+            SendMessageW(edit, EM_SETSEL, 0, -1);   // what is typed replaces the proposal
             for (char c : std::string("COPIAS")) postKey(edit, 0, static_cast<wchar_t>(c));
             postKey(edit, VK_RETURN);
         })
