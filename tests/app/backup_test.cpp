@@ -369,5 +369,27 @@ TEST_F(BackupTest, ThreeAndAHalfMegabytesOnDiskettesGoInThreePiecesAndComeBack) 
     EXPECT_EQ(filesOf(folder() / "DEMO1"), before);
 }
 
+TEST_F(BackupTest, AnArchiveEndingOnADisketteEndGetsAnEmptyLastPiece) {
+    fs::create_directories(folder() / "COPIAS");
+    ASSERT_TRUE(backUpTo("COPIAS"));
+    auto drive = std::make_unique<DisketteDrivePort>(folder() / "DISKETTE", folder() / "SHELF");
+    std::unique_ptr<app::ui::Port> fixturePort = app::ui::installPort(std::move(drive));
+    fs::create_directories(folder() / "DISKETTE");
+    app::appState().disketteFolder = "DISKETTE\\";
+    // One diskette holds the whole archive, to the byte.
+    app::appState().disketteBytes = static_cast<int64_t>(fs::file_size(folder() / "DEMO1.PK1"));
+    bool saved = backUpTo("A:");
+    fs::remove_all(folder() / "DEMO1");
+    bool restored = saved && restoreFrom("A:\\DEMO1.PK1");
+    app::ui::installPort(std::move(fixturePort));
+    app::appState().disketteFolder = "A:\\";
+    app::appState().disketteBytes = 1200000;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fs::file_size(folder() / "SHELF" / "1" / "DEMO1.PK1"), fs::file_size(folder() / "DEMO1.PK1"));
+    EXPECT_EQ(fs::file_size(folder() / "SHELF" / "2" / "DEMO1.PK2"), 0u);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(fs::exists(folder() / "DEMO1" / "NMCTATRA.DBF"));
+}
+
 }  // namespace
 }  // namespace apptest
