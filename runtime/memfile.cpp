@@ -25,6 +25,7 @@
 
 #include "runtime/error.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 
 namespace rt {
 
@@ -302,6 +303,25 @@ MemFileStatus restoreMemFile(const std::string& path, bool additive) {
     }
     Memvars& mv = runtime().memvars;
     for (MemEntry& e : entries) mv.assign(e.name, std::move(e.value));
+    return MemFileStatus::Ok;
+}
+
+bool writeMemValues(const std::string& path, const MemValues& values) {
+    std::string bytes;
+    for (const auto& [name, value] : values) encodeEntry(bytes, upperName(name).substr(0, kMaxNameLength), value);
+    bytes.push_back(kEndOfFile);
+    int osCode = 0;
+    return writeAtomically(path, bytes, osCode);
+}
+
+MemFileStatus readMemValues(const std::string& path, MemValues& values) {
+    std::string bytes;
+    int osCode = 0;
+    if (!readWholeFile(path, bytes, osCode)) return MemFileStatus::OpenFailed;
+    std::vector<MemEntry> entries;
+    if (!parseMemFile(bytes, entries)) return MemFileStatus::Corrupt;
+    values.clear();
+    for (MemEntry& e : entries) values.emplace_back(std::move(e.name), std::move(e.value));
     return MemFileStatus::Ok;
 }
 

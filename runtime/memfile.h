@@ -19,6 +19,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/value.h"
 
 namespace rt {
 
@@ -35,5 +39,14 @@ bool saveMemFile(const std::string& path, std::string_view mask = "*", bool like
 // variable changes. `additive` is accepted for the call's shape: restoring always adds to
 // the variables that exist (the application never relies on a clearing restore).
 MemFileStatus restoreMemFile(const std::string& path, bool additive = true);
+
+// Named values as a variable file holds them, without touching any variable: for files
+// that carry data (a company's register row) rather than the program's own state.
+using MemValues = std::vector<std::pair<std::string, Value>>;
+// Writes the values in order (names cut to 10 characters, values of other types skipped),
+// replacing the file atomically; false when it could not be written.
+bool writeMemValues(const std::string& path, const MemValues& values);
+// Reads a whole file; a missing file is OpenFailed, a damaged one Corrupt (nothing read).
+MemFileStatus readMemValues(const std::string& path, MemValues& values);
 
 }  // namespace rt

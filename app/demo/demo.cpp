@@ -158,6 +158,18 @@ bool writeScripts(std::string& error) {
     return static_cast<bool>(f);
 }
 
+// The backup's masks and the script the toolbar's reversal button runs: it asks, then reverses.
+bool writeBackupFiles(std::string& error) {
+    std::ofstream masks(rt::paths::resolve("BACKUP.LST"), std::ios::binary | std::ios::trunc);
+    masks << "*.DBF\r\n*.CDX\r\n*.FPT\r\n*.TBL\r\n*.MEM\r\n*.QRY\r\n*.DAT\r\n-BUFTAB*.DBF\r\n";
+    std::ofstream script(rt::paths::resolve("PRUEBA\\Alert1.rpu"), std::ios::binary | std::ios::trunc);
+    script << "// Reversal of the last posted period, asked first\r\n"
+           << rt::uiText<u8"IF(ALERT(\"¿ Desea reversar la última actualización de la nómina ?\", {\"   &Si   \", \"   &No   \"}, "
+                         u8"\"Seleccione su opción\") == 1, NOM0502(), NIL)\r\n">;
+    if (!masks || !script) error = "no se pudieron escribir BACKUP.LST y PRUEBA\\Alert1.rpu";
+    return masks && script;
+}
+
 bool writeTerminalIni(std::string& error) {
     std::ofstream f(rt::paths::resolve("Tarvel.INI"), std::ios::binary | std::ios::trunc);
     f << "[main]\r\nKsr=0DEMOPC01001\r\nWkSabado=.F.\r\n";
@@ -248,6 +260,7 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
         ok = ok && createTable(*tables::findTable(file), error);
     ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeMenu(error) &&
          writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error);
+    ok = ok && writeBackupFiles(error);
     for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);
     Table::closeAll();
     fs::current_path(previous, ec);

@@ -25,6 +25,7 @@ struct AppState {
     bool messageLoopRunning = false;   // set by the main frame while its loop runs
     std::string disketteFolder = "A:\\";  // the diskette of the history backup
     int64_t disketteBytes = 1200000;        // and what one diskette holds
+    int diskettePauseMs = 2000;             // the company backup's pause after each block it writes there
     std::string instanceName;          // the single-instance mutex; empty: the program's file name
     std::vector<std::pair<std::string, rt::Value>> scriptStatics;   // ESTATICA's {NAME, value} pairs
     std::unique_ptr<CompanyPayroll> companyPayroll;   // company.h; null: no payroll attached

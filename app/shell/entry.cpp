@@ -1,6 +1,7 @@
 // Registration of the shell's functions callable by name.
 #include "app/shell/entry.h"
 
+#include "app/shell/backup.h"
 #include "app/shell/company.h"
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
@@ -40,6 +41,7 @@ constexpr Registration kShellModules[] = {
     registerCompanyFunctions,
     registerUtilityFunctions,
     registerErrorHandler,
+    registerBackupFunctions,
 };
 
 }  // namespace

@@ -138,8 +138,10 @@ int64_t bytesOnDisk(int64_t size, int64_t block) {
     return (size + block - 1) / block * block;
 }
 
-bool disketteReady() {
-    std::string native = rt::paths::resolve(diskette());
+bool disketteReady() { return disketteReady(diskette()); }
+
+bool disketteReady(const std::string& folder) {
+    std::string native = rt::paths::resolve(folder);
     if (rt::fileio::isFolder(native) && rt::fileio::freeSpace(native) >= 0) return true;
     msgStop("Verifique que el diskette se encuentre en la unidad", "Error.....");
     return false;

@@ -19,6 +19,8 @@ inline constexpr const char* kHistoryPiece = "NMHISTRA.RES";
 // CONTRUNIDAD: the diskette answers (its folder is there and tells its free space); otherwise
 // "Verifique que el diskette se encuentre en la unidad" and false.
 bool disketteReady();
+// The same for the diskette in `folder` (an application path).
+bool disketteReady(const std::string& folder);
 // Free bytes of the diskette and the size of its allocation unit; -1 when unknown.
 int64_t disketteFreeBytes();
 int64_t disketteBlockBytes();

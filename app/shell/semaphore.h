@@ -43,4 +43,19 @@ bool semCrash();
 
 void registerSemaphoreFunctions();
 
+// A SEMLOCK handle (-1: none) freed when the object ends.
+class SemaphoreHold {
+public:
+    explicit SemaphoreHold(int64_t handle) : handle_(handle) {}
+    ~SemaphoreHold() {
+        if (handle_ >= 0) semUnlock(handle_);
+    }
+    SemaphoreHold(const SemaphoreHold&) = delete;
+    SemaphoreHold& operator=(const SemaphoreHold&) = delete;
+    bool held() const { return handle_ >= 0; }
+
+private:
+    int64_t handle_;
+};
+
 }  // namespace app

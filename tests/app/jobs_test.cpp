@@ -10,6 +10,7 @@
 #include "runtime/lib/uitext.h"
 #include "tests/app/child_process.h"
 #include "tests/app/demo_fixture.h"
+#include "tests/app/diskette_drive.h"
 
 namespace apptest {
 namespace {
@@ -115,33 +116,16 @@ TEST_F(JobsTest, MonthlyVariationsAreDeletedAndTheirBagRebuilt) {
 // A diskette drive: the diskette folder shows the diskette whose number the last "Coloque el
 // disco" asked for; each diskette keeps its own files.
 class DrivePort : public app::ui::ScriptedPort {
+    DisketteDrive disc_;
+
 public:
-    DrivePort(fs::path drive, fs::path shelf) : drive_(std::move(drive)), shelf_(std::move(shelf)) {}
+    DrivePort(fs::path drive, fs::path shelf) : disc_(std::move(drive), std::move(shelf)) {}
     int choose(const app::ui::Choice& c) override {
         const std::string ask = "Coloque el disco No. (";
-        if (c.message.rfind(ask, 0) == 0) insert(std::stoi(c.message.substr(ask.size())));
+        if (c.message.rfind(ask, 0) == 0) disc_.insert(std::stoi(c.message.substr(ask.size())));
         return ScriptedPort::choose(c);
     }
-    std::set<int> lost;   // diskettes that come out empty
-
-private:
-    void insert(int n) {
-        if (current_) store(current_);
-        fs::remove_all(drive_);
-        fs::create_directories(drive_);
-        fs::path disc = shelf_ / std::to_string(n);
-        if (fs::exists(disc) && !lost.count(n))
-            for (const auto& e : fs::directory_iterator(disc)) fs::copy(e.path(), drive_ / e.path().filename());
-        current_ = n;
-    }
-    void store(int n) {
-        fs::path disc = shelf_ / std::to_string(n);
-        fs::remove_all(disc);
-        fs::create_directories(disc);
-        for (const auto& e : fs::directory_iterator(drive_)) fs::copy(e.path(), disc / e.path().filename());
-    }
-    fs::path drive_, shelf_;
-    int current_ = 0;
+    std::set<int>& lost = disc_.lost;   // diskettes that come out empty
 };
 
 class HistoryBackupTest : public JobsTest {
