@@ -13,6 +13,7 @@
 #include "app/shell/reindex.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
+#include "app/shell/structurechange.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/tablebuild.h"
 #include "app/shell/terminal.h"
@@ -40,6 +41,7 @@ constexpr Registration kShellModules[] = {
     registerCompanyFunctions,
     registerUtilityFunctions,
     registerErrorHandler,
+    registerStructureChangeFunctions,
 };
 
 }  // namespace
