@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/calendar.h"

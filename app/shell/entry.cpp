@@ -5,6 +5,7 @@
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
+#include "app/shell/extrafieldchecks.h"
 #include "app/shell/historybackup.h"
 #include "app/shell/maintenance.h"
 #include "app/shell/meters.h"
@@ -42,6 +43,7 @@ constexpr Registration kShellModules[] = {
     registerUtilityFunctions,
     registerErrorHandler,
     registerStructureChangeFunctions,
+    registerExtraFieldCheckFunctions,
 };
 
 }  // namespace

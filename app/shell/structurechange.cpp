@@ -1,4 +1,4 @@
-// MODISTRU, VALCAMPO, PAR_NAME, DEFA_LONG and VAL_LONG.
+// MODISTRU.
 #include "app/shell/structurechange.h"
 
 #include <cctype>
@@ -34,13 +34,8 @@ using rt::Value;
 namespace fio = rt::fileio;
 
 constexpr int kStandardFields = 52;   // NCAMPCTATRB when the public is not set
-constexpr int64_t kKeyUp = 5;         // LASTKEY() of the Up arrow: the form goes back, nothing checked
 constexpr const char* kCheckTitle = rt::uiText<u8"Atención.....!!!">;
 constexpr const char* kNoChange = rt::uiText<u8";No se hizo ningún cambio.">;
-
-// The text-mode field form keeps the type and the width it edits in these variables.
-constexpr const char* kFormType = "XTIPO";
-constexpr const char* kFormWidth = "XLONG";
 
 // One field of the employee table as NMESTTRA describes it.
 struct FieldSpec {
@@ -62,11 +57,6 @@ std::string native(const std::string& appPath) { return rt::paths::resolve(appPa
 bool exists(const std::string& appPath) { return fio::exists(native(appPath)); }
 bool eraseIfThere(const std::string& appPath) { return !exists(appPath) || fio::eraseFile(native(appPath)) == 0; }
 
-void beep() { callIfDefined("MSGBEEP"); }
-// PARE (stop and tell) when it is bound, else ALERT.
-void pare(const std::string& text) {
-    if (!callIfDefined("PARE", {Value::string(text)})) alert(text, {kAccept}, kCheckTitle);
-}
 void refuse(const std::string& text) { alert(text + kNoChange, {kAccept}, kCheckTitle); }
 
 int standardFieldCount() {
@@ -413,99 +403,7 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// --- the validators ---
-
-int64_t lastKey() { return rtCall("LASTKEY").asInt64(); }
-
-// The employee table's field names: its open area, else its file read for the question.
-bool employeeHasField(const std::string& name) {
-    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {}, true);
-    return employees.isOpen() && employees->fieldIndex(name) != 0;
-}
-
-bool employeesHaveRows() {
-    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {}, true);
-    if (!employees.isOpen()) return false;
-    const Table& t = *employees;
-    int64_t rec = t.recNo();
-    t.goTop();
-    bool any = !t.eof();
-    t.goTo(rec);
-    return any;
-}
-
-bool startsWithDigit(const std::string& name) {
-    std::string t = rt::lib::trimmed(name);
-    return !t.empty() && std::isdigit(static_cast<unsigned char>(t[0]));
-}
-
 Value fnModiStru(rt::Frame&) { return Value::logical(changeEmployeeStructure()); }
-
-Value fnParName(rt::Frame& f) { return Value::logical(!startsWithDigit(f.arg(1).str())); }
-
-// VALCAMPO(name): the extra field's name may be used.
-Value fnValCampo(rt::Frame& f) {
-    if (lastKey() == kKeyUp) return Value::logical(true);
-    std::string name = rt::upperName(f.arg(1).str());
-    bool modifying = logicalVar("MODIFICA");
-    if (!modifying && !name.empty() && employeeHasField(name)) {
-        beep();
-        alert("Este Campo ya Existe.", {kAccept}, kCheckTitle);
-        return Value::logical(false);
-    }
-    if (isDefined("CHKSEC")) {
-        Table extra = Table::byAlias("NMCAMTRA");
-        if (extra.isOpen()) {
-            bool unique = withArea(extra, [] { return rtCall("CHKSEC", {Value::string("CAMPO=XCAMPO"), Value::string("Este Campo")}).asLogical(); });
-            if (!unique) return Value::logical(false);
-        }
-    }
-    if (startsWithDigit(name)) {
-        beep();
-        alert(rt::uiText<u8"Nombre de campo inválido. Debe comenzar con una letra.">, {kAccept}, kCheckTitle);
-        return Value::logical(false);
-    }
-    if (modifying) setPublic("SI_SDF", Value::logical(name != rt::upperName(textVar("SALVACAM"))));
-    return Value::logical(true);
-}
-
-// DEFA_LONG(type): the type of the text-mode form (XTIPO) and its proposed width (XLONG).
-Value fnDefaLong(rt::Frame& f) {
-    int64_t key = lastKey();
-    if (key == kKeyUp) return Value::logical(true);
-    std::string type = rt::upperName(f.arg(1).str());
-    if (type != "C" && type != "F" && type != "N") {
-        pare(rt::uiText<u8"Tipos Válidos: (C)aracter,(F)echa,(N)umérico">);
-        if (key > 0 && key < 256) rtCall("KEYBOARD", {Value::string(std::string(1, static_cast<char>(key)))});
-        return Value::logical(false);
-    }
-    if (logicalVar("MODIFICA")) {
-        std::string was = rt::upperName(textVar("SALVATIP"));
-        if (type != was && employeesHaveRows()) {
-            pare(rt::uiText<u8"Fichero de Trabajadores contiene datos. No puede cambiar el tipo.">);
-            setPublic(kFormType, Value::string(was));
-            return Value::logical(false);
-        }
-        return Value::logical(true);
-    }
-    setPublic(kFormWidth, Value::integer(type == "C" ? 10 : type == "F" ? 8 : 12));
-    if (type == "F") rtCall("KEYBOARD", {Value::string("\r")});   // nothing more to ask: the form moves on
-    return Value::logical(true);
-}
-
-// VAL_LONG(width): the width of the text-mode form's field for its type (XTIPO).
-Value fnValLong(rt::Frame& f) {
-    if (lastKey() == kKeyUp) return Value::logical(true);
-    int64_t len = f.arg(1).asInt64();
-    if (rt::upperName(textVar(kFormType)) == "C") {
-        if (len <= 40) return Value::logical(true);
-        pare("Tipo caracter no puede tener longitud mayor de 40. ");
-        return Value::logical(false);
-    }
-    if (len >= 1 && len <= 15) return Value::logical(true);
-    pare(rt::uiText<u8"Tipo numérico no puede tener longitud menor de 4 ni mayor de 15. ">);
-    return Value::logical(false);
-}
 
 }  // namespace
 
@@ -565,8 +463,7 @@ bool changeEmployeeStructure(const StructureStageHook& onStage) {
 
 void registerStructureChangeFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"MODISTRU", fnModiStru}, {"VALCAMPO", fnValCampo}, {"PAR_NAME", fnParName},
-        {"DEFA_LONG", fnDefaLong}, {"VAL_LONG", fnValLong},
+        {"MODISTRU", fnModiStru},
     };
     rt::defineApplication(kFunctions);
 }

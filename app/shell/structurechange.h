@@ -1,5 +1,5 @@
-// Rebuilding the employee table NMCTATRA when its extra fields change (MODISTRU), and the
-// validators of the extra-field forms (VALCAMPO, PAR_NAME, DEFA_LONG, VAL_LONG).
+// Rebuilding the employee table NMCTATRA when its extra fields change (MODISTRU); the checks
+// of the extra-field forms are in extrafieldchecks.h.
 //
 // A rebuild never touches the live files until the new ones are whole:
 //   1. only with no other terminal active and the company's semaphore held;

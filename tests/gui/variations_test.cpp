@@ -70,7 +70,8 @@ std::string listRow(HWND list, int row) {
     return buf;
 }
 
-// Pixels of a saved 32-bit screenshot inside a rectangle of the window that are nearly black.
+// Pixels of a saved 32-bit screenshot inside a rectangle of the window that are nearly black
+// (text on an unselected row).
 int darkPixels(const std::string& path, const RECT& inWindow, int windowHeight) {
     std::ifstream f(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -89,6 +90,7 @@ int darkPixels(const std::string& path, const RECT& inWindow, int windowHeight) 
 TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
     makeCompany();
     app::payroll::registerPayrollDateFunctions();
+    call("SETRESOURCES", {text("RORER.DLL")});
     app::ui::installScreens();
     auto* screen = app::ui::screen<app::payroll::VariationsScreen>();
     ASSERT_NE(screen, nullptr);
@@ -125,7 +127,7 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
             colours = saveScreenshot(dlg, shot);
             RECT w{}, list{};
             GetWindowRect(dlg, &w);
-            GetWindowRect(GetDlgItem(dlg, 104), &list);
+            GetWindowRect(GetDlgItem(dlg, 110), &list);
             OffsetRect(&list, -w.left, -w.top);
             dark = darkPixels(shot, list, w.bottom - w.top);
             clickButton(GetDlgItem(dlg, 402));
@@ -139,7 +141,7 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
     EXPECT_EQ(rowBefore, "Recargo\t        0.00");
     EXPECT_EQ(rowAfter, "Importe\t     1250.50");
     EXPECT_GT(colours, 3);
-    EXPECT_GT(dark, 20);   // the rows' text is on the screen
+    EXPECT_GT(dark, 20);   // the concepts' text is on the screen
 
     // The variation read back from the table.
     call("DBUSEAREA", {Value::logical(true), Value(), text("VARGUI\\NMTRATRA.DBF"), text("R"), Value::logical(true)});
