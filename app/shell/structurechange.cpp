@@ -38,7 +38,7 @@ constexpr const char* kCheckTitle = rt::uiText<u8"Atención.....!!!">;
 constexpr const char* kNoChange = rt::uiText<u8";No se hizo ningún cambio.">;
 
 // One field of the employee table as NMESTTRA describes it.
-struct FieldSpec {
+struct WantedField {
     std::string name;
     char type = 'C';
     int len = 0;
@@ -50,7 +50,7 @@ struct FieldSpec {
 struct CopiedField {
     int to = 0;     // position in the bridge
     int from = 0;   // position in the old table, 0: starts empty
-    FieldSpec spec;
+    WantedField field;
 };
 
 std::string native(const std::string& appPath) { return rt::paths::resolve(appPath); }
@@ -89,7 +89,7 @@ char typeLetter(const std::string& text) {
 // --- reading the wanted structure ---
 
 // The standard rows of NMESTTRA (all of its fields, for the new copy) and their fields.
-bool readStandardRows(std::vector<std::vector<Value>>& rows, std::vector<FieldSpec>& fields, Value& structure) {
+bool readStandardRows(std::vector<std::vector<Value>>& rows, std::vector<WantedField>& fields, Value& structure) {
     ScopedTable est(textVar("NMESTTRA"), "NMESTTRA", true);
     if (!est.open()) return false;
     structure = est->structure();
@@ -107,7 +107,7 @@ bool readStandardRows(std::vector<std::vector<Value>>& rows, std::vector<FieldSp
 }
 
 // One field per NMCAMTRA row in record order: the caller's area NMCAMTRA, else the file.
-void readExtraFields(std::vector<FieldSpec>& fields) {
+void readExtraFields(std::vector<WantedField>& fields) {
     TableForCall extra("NMCAMTRA", textVar("NMCAMTRA"), {}, true);
     if (!extra.isOpen()) return;
     const Table& t = *extra;
@@ -116,7 +116,7 @@ void readExtraFields(std::vector<FieldSpec>& fields) {
     t.order(0);
     for (t.goTop(); !t.eof(); t.skip()) {
         if (t.deleted()) continue;
-        FieldSpec f{rt::upperName(t.text("CAMPO")), typeLetter(t.text("TIPO")), static_cast<int>(t.number("LONGITUD")),
+        WantedField f{rt::upperName(t.text("CAMPO")), typeLetter(t.text("TIPO")), static_cast<int>(t.number("LONGITUD")),
                     static_cast<int>(t.number("DEC")), t.text("DESCRIP")};
         if (f.type == 'D') f.len = 8;
         if (f.type == 'L') f.len = 1;
@@ -128,9 +128,9 @@ void readExtraFields(std::vector<FieldSpec>& fields) {
 }
 
 // What is wrong with the wanted structure; empty when it can be built.
-std::string structureProblem(const std::vector<FieldSpec>& fields) {
+std::string structureProblem(const std::vector<WantedField>& fields) {
     std::set<std::string> seen;
-    for (const FieldSpec& f : fields) {
+    for (const WantedField& f : fields) {
         tables::Field def{f.name, f.type, f.len, f.dec};
         bool nameOk = !f.name.empty() && std::isalpha(static_cast<unsigned char>(f.name[0]));
         for (char c : f.name) nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
@@ -141,9 +141,9 @@ std::string structureProblem(const std::vector<FieldSpec>& fields) {
     return {};
 }
 
-Value structureValue(const std::vector<FieldSpec>& fields) {
+Value structureValue(const std::vector<WantedField>& fields) {
     std::vector<Value> rows;
-    for (const FieldSpec& f : fields)
+    for (const WantedField& f : fields)
         rows.push_back(Value::array({Value::string(f.name), Value::string(std::string(1, f.type)), Value::integer(f.len),
                                      Value::integer(f.dec)}));
     return Value::array(std::move(rows));
@@ -152,11 +152,11 @@ Value structureValue(const std::vector<FieldSpec>& fields) {
 // --- copying and checking ---
 
 // The field renamed in this edit: {old name, new name}, or nothing.
-std::optional<std::pair<std::string, std::string>> renamedField(const Table& old, const std::vector<FieldSpec>& fields) {
+std::optional<std::pair<std::string, std::string>> renamedField(const Table& old, const std::vector<WantedField>& fields) {
     if (!logicalVar("SI_SDF")) return std::nullopt;
     std::string was = rt::upperName(textVar("SALVACAM")), now = rt::upperName(textVar("XCAMPO"));
     auto inNew = [&](const std::string& n) {
-        for (const FieldSpec& f : fields)
+        for (const WantedField& f : fields)
             if (f.name == n) return true;
         return false;
     };
@@ -164,7 +164,7 @@ std::optional<std::pair<std::string, std::string>> renamedField(const Table& old
     if (now.empty() || !inNew(now) || old.fieldIndex(now)) {
         // The new name is the one field of the new structure the old table lacks.
         std::vector<std::string> added;
-        for (const FieldSpec& f : fields)
+        for (const WantedField& f : fields)
             if (!old.fieldIndex(f.name)) added.push_back(f.name);
         if (added.size() != 1) return std::nullopt;
         now = added.front();
@@ -172,7 +172,7 @@ std::optional<std::pair<std::string, std::string>> renamedField(const Table& old
     return std::make_pair(was, now);
 }
 
-bool fitsNumber(double d, const FieldSpec& f) {
+bool fitsNumber(double d, const WantedField& f) {
     char buf[64];
     int n = std::snprintf(buf, sizeof buf, "%.*f", f.dec, d);
     return n > 0 && n <= f.len;
@@ -180,7 +180,7 @@ bool fitsNumber(double d, const FieldSpec& f) {
 
 // The value an old field's value takes in the new field; nil when it starts empty (another
 // type) and an unset optional when it does not fit.
-std::optional<Value> carried(const Value& v, const FieldSpec& f) {
+std::optional<Value> carried(const Value& v, const WantedField& f) {
     switch (f.type) {
         case 'C':
             if (!v.isString()) return Value();
@@ -197,7 +197,7 @@ std::optional<Value> carried(const Value& v, const FieldSpec& f) {
     }
 }
 
-bool sameValue(const Value& want, const Value& got, const FieldSpec& f) {
+bool sameValue(const Value& want, const Value& got, const WantedField& f) {
     if (want.isNil()) return true;
     switch (f.type) {
         case 'C': return rt::lib::rightTrimmed(want.str()) == rt::lib::rightTrimmed(got.str());
@@ -208,10 +208,10 @@ bool sameValue(const Value& want, const Value& got, const FieldSpec& f) {
     }
 }
 
-std::vector<CopiedField> copyPlan(const Table& old, const Table& bridge, const std::vector<FieldSpec>& fields) {
+std::vector<CopiedField> copyPlan(const Table& old, const Table& bridge, const std::vector<WantedField>& fields) {
     auto renamed = renamedField(old, fields);
     std::vector<CopiedField> plan;
-    for (const FieldSpec& f : fields) {
+    for (const WantedField& f : fields) {
         std::string source = renamed && f.name == renamed->second ? renamed->first : f.name;
         plan.push_back({bridge.fieldIndex(f.name), old.fieldIndex(source), f});
     }
@@ -225,8 +225,8 @@ std::string copyRows(const Table& old, const Table& bridge, const std::vector<Co
         bridge.append();
         for (const CopiedField& c : plan) {
             if (!c.from) continue;
-            std::optional<Value> v = carried(old.getAt(c.from), c.spec);
-            if (!v) return c.spec.name;
+            std::optional<Value> v = carried(old.getAt(c.from), c.field);
+            if (!v) return c.field.name;
             if (!v->isNil()) bridge.putAt(c.to, *v);
         }
     }
@@ -242,8 +242,8 @@ bool sameRows(const Table& old, const Table& bridge, const std::vector<CopiedFie
         if (bridge.eof()) return false;
         for (const CopiedField& c : plan) {
             if (!c.from) continue;
-            std::optional<Value> want = carried(old.getAt(c.from), c.spec);
-            if (!want || !sameValue(*want, bridge.getAt(c.to), c.spec)) return false;
+            std::optional<Value> want = carried(old.getAt(c.from), c.field);
+            if (!want || !sameValue(*want, bridge.getAt(c.to), c.field)) return false;
         }
         bridge.skip();
     }
@@ -253,11 +253,11 @@ bool sameRows(const Table& old, const Table& bridge, const std::vector<CopiedFie
 // A field the system relies on (the fixed extra fields) that the table has and the wanted
 // structure would drop; "" when none. A company whose NMCAMTRA lacks their rows would lose
 // every employee's values of them.
-std::string lostFixedField(const Table& old, const std::vector<FieldSpec>& fields) {
+std::string lostFixedField(const Table& old, const std::vector<WantedField>& fields) {
     for (const tables::Field& fixed : tables::employeeFixedExtraFields()) {
         if (!old.fieldIndex(fixed.name)) continue;
         bool kept = false;
-        for (const FieldSpec& f : fields) kept = kept || f.name == fixed.name;
+        for (const WantedField& f : fields) kept = kept || f.name == fixed.name;
         if (!kept) return fixed.name;
     }
     return {};
@@ -329,7 +329,7 @@ public:
 
 // Steps 3 and 4 of the header: the staged files, checked; false (after telling) when the old
 // table stays as it is.
-bool stageNewFiles(const std::vector<FieldSpec>& fields, const std::vector<std::vector<Value>>& standardRows,
+bool stageNewFiles(const std::vector<WantedField>& fields, const std::vector<std::vector<Value>>& standardRows,
                    const Value& estStructure, const StructureStageHook& onStage) {
     std::string folder = company();
     std::string bridgeFile = folder + kBridgeTable;
@@ -385,7 +385,7 @@ bool stageNewFiles(const std::vector<FieldSpec>& fields, const std::vector<std::
         for (size_t i = 0; i < row.size(); ++i) est->putAt(static_cast<int>(i + 1), row[i]);
     }
     for (size_t i = standardRows.size(); i < fields.size(); ++i) {
-        const FieldSpec& f = fields[i];
+        const WantedField& f = fields[i];
         est->append();
         est->put("FIELD_NAME", Value::string(f.name));
         est->put("FIELD_TYPE", Value::string(std::string(1, f.type)));
@@ -426,7 +426,7 @@ bool changeEmployeeStructure(const StructureStageHook& onStage) {
     WaitShown shown("Modificando el Fichero. " + (wait.empty() ? std::string("Por favor espere ...") : wait));
     AreaKeeper keepArea;
     std::vector<std::vector<Value>> standardRows;
-    std::vector<FieldSpec> fields;
+    std::vector<WantedField> fields;
     Value estStructure;
     if (!readStandardRows(standardRows, fields, estStructure)) {
         refuse(rt::uiText<u8"No se pudo leer la estructura del fichero de Trabajadores (NMESTTRA).">);
