@@ -399,8 +399,9 @@ bool stageNewFiles(const std::vector<WantedField>& fields, const std::vector<std
 }
 
 std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of("\\/:");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string folder, name;
+    rt::paths::splitLast(path, folder, name);
+    return name;
 }
 
 Value fnModiStru(rt::Frame&) { return Value::logical(changeEmployeeStructure()); }
