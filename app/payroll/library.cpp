@@ -2,6 +2,7 @@
 #include "app/payroll/library.h"
 
 #include "app/novelties/novelties.h"
+#include "app/payroll/variations.h"
 #include "app/shell/modules.h"
 
 namespace app::payroll {
@@ -31,6 +32,7 @@ constexpr Registration kEngineModules[] = {
     registerFormulaVarFunctions,
     registerQueryViewFunctions,
     registerEmployeeUtilFunctions,
+    registerVariationEntryFunctions,
 };
 
 constexpr Registration kDateModules[] = {

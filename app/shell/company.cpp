@@ -13,6 +13,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
+#include "app/shell/structurechange.h"
 #include "app/shell/startup.h"
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
@@ -290,6 +291,7 @@ bool chooseCompany() {
             forgetCompany();
             continue;
         }
+        finishStructureChange();   // an employee-table rebuild cut short is completed first
         keep("ESCOGIO_EMPRESA", Value::logical(true));
         return true;
     }

@@ -6,6 +6,7 @@
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
+#include "app/shell/extrafieldchecks.h"
 #include "app/shell/historybackup.h"
 #include "app/shell/maintenance.h"
 #include "app/shell/meters.h"
@@ -14,6 +15,7 @@
 #include "app/shell/reindex.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
+#include "app/shell/structurechange.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/tablebuild.h"
 #include "app/shell/terminal.h"
@@ -42,6 +44,8 @@ constexpr Registration kShellModules[] = {
     registerUtilityFunctions,
     registerErrorHandler,
     registerBackupFunctions,
+    registerStructureChangeFunctions,
+    registerExtraFieldCheckFunctions,
 };
 
 }  // namespace

@@ -1,0 +1,158 @@
+// The monthly variations screen on the display, driven by keys: a concept chosen, Enter on a
+// value row, an amount typed and accepted; the variation written to NMTRATRA and read back;
+// a screenshot of the screen.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/payroll/library.h"
+#include "app/payroll/variations.h"
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "app/shell/startup.h"
+#include "app/shell/tabledefs.h"
+#include "runtime/lib/uitext.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using namespace guitest;
+using rt::Value;
+namespace fs = std::filesystem;
+
+Value text(const std::string& s) { return Value::string(s); }
+Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+
+const char* kCompany = "VARGUI\\";
+
+// One row appended to a company table, its bags kept.
+void addRow(const char* file, std::initializer_list<std::pair<const char*, Value>> fields) {
+    const app::tables::TableDef* def = app::tables::findTable(file);
+    call("DBUSEAREA", {Value::logical(true), Value(), text(std::string(kCompany) + file), text("W"), Value::logical(false)});
+    for (const app::tables::Tag& tag : def->tags) call("ORDLISTADD", {text(kCompany + tag.bag)});
+    call("DBAPPEND");
+    for (const auto& [name, value] : fields) call("FIELDPUT", {call("FIELDPOS", {text(name)}), value});
+    call("DBCLOSEAREA");
+}
+
+// The screen's tables with their bags, one employee and two variable concepts.
+void makeCompany() {
+    fs::remove_all("VARGUI");
+    fs::create_directories("VARGUI");
+    for (const char* file : {"NMFECNOM.DBF", "NMCTATRA.DBF", "NMHISTRA.DBF", "NMCONCEP.DBF", "NMDESCRI.DBF", "NMTRATRA.DBF"}) {
+        const app::tables::TableDef* def = app::tables::findTable(file);
+        call("DBCREATE", {text(std::string(kCompany) + file), app::tables::structureOf(*def)});
+        call("DBUSEAREA", {Value::logical(true), Value(), text(std::string(kCompany) + file), text("T"), Value::logical(false)});
+        for (const app::tables::Tag& tag : def->tags) call("ORDCREATE", {text(kCompany + tag.bag), text(tag.name), text(tag.key)});
+        call("DBCLOSEAREA");
+    }
+    addRow("NMCTATRA.DBF", {{"CODTRA", text("E1")}, {"NOMBRE", text("ANA")}, {"APELLIDO", text("ROJAS")}});
+    addRow("NMCONCEP.DBF", {{"CODCON", text("A05")}, {"NOMCON", text("HORAS EXTRA")}, {"STAT", text("V")}});
+    addRow("NMDESCRI.DBF", {{"CODCON", text("A05")}, {"MENSA1", text("Horas")}, {"MENSA2", text("Recargo")}});
+    addRow("NMCONCEP.DBF", {{"CODCON", text("A06")}, {"NOMCON", text("BONO")}, {"STAT", text("V")}});
+    addRow("NMDESCRI.DBF", {{"CODCON", text("A06")}, {"MENSA1", text("Importe")}});
+    app::declareAccessBookkeeping();
+    app::setPublic("G_CAMINO", text(kCompany));
+    app::setPublic("G_TIPONOM", text("Q"));
+    app::setPublic("G_FECHA", text("15-01-2024"));
+    app::setTablePaths();
+}
+
+std::string listRow(HWND list, int row) {
+    char buf[256] = {};
+    if (SendMessageA(list, LB_GETTEXTLEN, row, 0) >= static_cast<LRESULT>(sizeof buf)) return {};
+    SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(buf));
+    return buf;
+}
+
+// Pixels of a saved 32-bit screenshot inside a rectangle of the window that are nearly black
+// (text on an unselected row).
+int darkPixels(const std::string& path, const RECT& inWindow, int windowHeight) {
+    std::ifstream f(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return 0;
+    const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data() + sizeof(BITMAPFILEHEADER));
+    const auto* px = reinterpret_cast<const uint32_t*>(bytes.data() + sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER));
+    int dark = 0;
+    for (int y = inWindow.top; y < inWindow.bottom && y < windowHeight; ++y)
+        for (int x = inWindow.left; x < inWindow.right && x < info->biWidth; ++x) {
+            uint32_t c = px[(windowHeight - 1 - y) * info->biWidth + x];
+            if ((c & 0xFF) < 64 && ((c >> 8) & 0xFF) < 64 && ((c >> 16) & 0xFF) < 64) ++dark;
+        }
+    return dark;
+}
+
+TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
+    makeCompany();
+    app::payroll::registerPayrollDateFunctions();
+    call("SETRESOURCES", {text("RORER.DLL")});
+    app::ui::installScreens();
+    auto* screen = app::ui::screen<app::payroll::VariationsScreen>();
+    ASSERT_NE(screen, nullptr);
+    app::payroll::VariationsEntry entry;
+    ASSERT_TRUE(entry.open());
+
+    HWND dlg = nullptr, amountDlg = nullptr;
+    std::string conceptShown, rowBefore, rowAfter, name;
+    int colours = 0, dark = 0;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Actualización de Variaciones">)) != nullptr; })
+        .then([&] {
+            name = textOf(GetDlgItem(dlg, 301));
+            rowBefore = listRow(GetDlgItem(dlg, 104), 1);
+            postKey(GetDlgItem(dlg, 110), VK_DOWN);   // the second concept
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(dlg, 111)) == "BONO"; })
+        .then([&] { postKey(GetDlgItem(dlg, 110), VK_TAB); })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 104); })
+        .then([&] { postKey(GetDlgItem(dlg, 104), VK_RETURN); })
+        .waitUntil([&] {
+            return (amountDlg = findWindow(L"#32770", rt::uiText<u8"Actualización de Novedad :   BONO">)) != nullptr;
+        })
+        .then([&] {
+            for (char c : std::string("1250.5")) postKey(GetDlgItem(amountDlg, 101), 0, static_cast<wchar_t>(c));
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(amountDlg, 101)) == "1250.5"; })
+        .then([&] { postKey(GetDlgItem(amountDlg, 101), VK_RETURN); })
+        .waitUntil([&] { return listRow(GetDlgItem(dlg, 104), 0).find("1250.50") != std::string::npos; })
+        .then([&] {
+            rowAfter = listRow(GetDlgItem(dlg, 104), 0);
+            fs::create_directories("screenshots");
+            std::string shot = "screenshots/variations.bmp";
+            colours = saveScreenshot(dlg, shot);
+            RECT w{}, list{};
+            GetWindowRect(dlg, &w);
+            GetWindowRect(GetDlgItem(dlg, 110), &list);
+            OffsetRect(&list, -w.left, -w.top);
+            dark = darkPixels(shot, list, w.bottom - w.top);
+            clickButton(GetDlgItem(dlg, 402));
+        });
+    app::payroll::VariationsForm form{&entry};
+    script.run([&] { screen->run(form); });
+    entry.close();
+
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(name, "ANA ROJAS");
+    EXPECT_EQ(rowBefore, "Recargo\t        0.00");
+    EXPECT_EQ(rowAfter, "Importe\t     1250.50");
+    EXPECT_GT(colours, 3);
+    EXPECT_GT(dark, 20);   // the concepts' text is on the screen
+
+    // The variation read back from the table.
+    call("DBUSEAREA", {Value::logical(true), Value(), text("VARGUI\\NMTRATRA.DBF"), text("R"), Value::logical(true)});
+    ASSERT_EQ(call("LASTREC").asInt64(), 1);
+    call("DBGOTOP");
+    EXPECT_EQ(call("FIELDGET", {call("FIELDPOS", {text("CODTRA")})}).str().substr(0, 2), "E1");
+    EXPECT_EQ(call("FIELDGET", {call("FIELDPOS", {text("CODCON")})}).str(), "A06");
+    EXPECT_DOUBLE_EQ(call("FIELDGET", {call("FIELDPOS", {text("IMPORTE1")})}).asDouble(), 1250.5);
+    EXPECT_EQ(call("DTOS", {call("FIELDGET", {call("FIELDPOS", {text("CORTE")})})}).str(), "20240115");
+    call("DBCLOSEAREA");
+    app::ui::installScreen<app::payroll::VariationsScreen>(nullptr);
+}
+
+}  // namespace
