@@ -18,6 +18,9 @@
 #include "app/shell/terminal.h"
 #include "app/shell/terminals.h"
 #include "app/shell/utilities.h"
+#include "app/shell/constants.h"
+#include "app/shell/duplicatecheck.h"
+#include "app/shell/usertables.h"
 
 namespace app {
 
@@ -40,6 +43,9 @@ constexpr Registration kShellModules[] = {
     registerCompanyFunctions,
     registerUtilityFunctions,
     registerErrorHandler,
+    registerDuplicateCheckFunctions,
+    registerConstantsFunctions,
+    registerUserTableScreenFunctions,
 };
 
 }  // namespace
