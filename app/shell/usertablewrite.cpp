@@ -73,7 +73,8 @@ bool matches(const Value& structure, const std::vector<FieldDef>& fields) {
     if (!columns || columns->size() != fields.size()) return false;
     for (size_t i = 0; i < fields.size(); ++i) {
         rt::ArrayData* have = columns->items[i].deref().arr();
-        rt::ArrayData* want = columnOf(fields[i]).arr();
+        const Value column = columnOf(fields[i]);
+        const rt::ArrayData* want = column.arr();
         if (!have || have->size() < 3) return false;
         for (size_t k = 0; k < 3; ++k) {
             const Value& a = have->items[k].deref();

@@ -4,6 +4,7 @@
 // deleted definition leaves its data; a redefinition cut short at any step leaves the old
 // table or the new one whole; a field list held by another terminal refuses, keeps the entry
 // and saves after the release; the row editor writes cells and deletes rows.
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -113,6 +114,9 @@ protected:
     // Rows of a data file: field name -> trimmed text of each row's value.
     std::vector<std::map<std::string, std::string>> dataOf(const std::string& file) {
         std::vector<std::map<std::string, std::string>> out;
+        std::string native = file;
+        std::replace(native.begin(), native.end(), '\\', '/');
+        if (!fs::exists(folder() / native)) return out;
         call("DBUSEAREA", {Value::logical(true), Value(), text(file), text("R"), Value::logical(true)});
         int n = static_cast<int>(call("FCOUNT").asInt64());
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
@@ -341,9 +345,16 @@ TEST_F(RewriteCutShortTest, LeavesTheOldOrTheNewTableWhole) {
         define("VIEJA", kFields);
         addData("VIEJA", {{"DESDE", num(100)}, {"NOMBRE", text("UNO")}, {"TASA", num(3)}});
         addData("VIEJA", {{"DESDE", num(200)}, {"NOMBRE", text("DOS")}, {"TASA", num(4)}});
-        EXPECT_EQ(runChild("rewrite|" + folder().string() + "|" + std::to_string(static_cast<int>(step))), "stopped");
+        EXPECT_EQ(runChild("rewrite|" + folder().string() + "|" + std::to_string(static_cast<int>(step))), "stopped")
+            << readFile(folder() / "child_output.txt");
         app::userTablesScreen();   // the catalogue screen settles what was cut short
-        EXPECT_EQ(state(), expected) << static_cast<int>(step);
+        std::string files;
+        for (const auto& e : fs::directory_iterator(folder() / "DEMO1"))
+            if (e.path().filename().string().rfind("NMV", 0) == 0) files += e.path().filename().string() + " ";
+        std::string defs;
+        for (const std::string& d : definitionOf("NUEVA")) defs += d + " ";
+        EXPECT_EQ(state(), expected) << static_cast<int>(step) << " files: " << files << " NUEVA: " << defs
+                                     << " rows: " << dataOf("DEMO1\\NMVNUEVA.TBL").size();
         EXPECT_FALSE(fs::exists(folder() / "DEMO1" / "NMVNUEVA.NEW"));
     }
 }
