@@ -22,6 +22,7 @@ namespace {
 using rt::Value;
 
 constexpr const char* kUnavailable = "Fichero no disponible";
+constexpr int64_t kEnter = 13, kInsert = 45, kDelete = 46;
 
 bool openedExclusively(const Table& t) {
     rt::tables::WorkArea* wa = rt::tables::areas().area(t.area());
@@ -58,11 +59,32 @@ Value fnMiBrowse1(rt::Frame& f) {
     browseTableRows(f.arg(1).isString() ? f.arg(1).str() : std::string());
     return Value();
 }
+void refresh(const Value& grid) {
+    if (!grid.isObject()) return;
+    rt::send(grid, "Reset");
+    rt::send(grid, "Refresh");
+}
+
 // RECDELETE([browse]): the browse is refreshed after a deletion.
 Value fnRecDelete(rt::Frame& f) {
     bool deleted = deleteTableRow();
-    if (deleted && f.arg(1).isObject()) rt::send(f.arg(1), "Refresh");
+    if (deleted) refresh(f.arg(1));
     return Value::logical(deleted);
+}
+Value fnRecModify(rt::Frame& f) {
+    modifyRow(f.arg(1));
+    return Value();
+}
+// EDITCELL(browse, column)
+Value fnEditCell(rt::Frame& f) {
+    editCell(f.arg(1), f.arg(2).asInt64());
+    return Value();
+}
+// KEYDOWN(key, browse) / KEYCHAR(key, browse)
+Value fnKeyDown(rt::Frame& f) { return Value::logical(rowEditorKey(f.arg(1).asInt64(), f.arg(2))); }
+Value fnKeyChar(rt::Frame& f) {
+    rowEditorChar(f.arg(1).asInt64(), f.arg(2));
+    return Value();
 }
 
 }  // namespace
@@ -80,6 +102,37 @@ bool deleteTableRow() {
     t.skip(0);
     if (t.eof()) t.goBottom();
     return true;
+}
+
+void modifyRow(const Value& grid) {
+    if (grid.isObject()) rt::send(grid, "KeyDown", {Value::integer(kEnter), Value::integer(0)});
+}
+
+void editCell(const Value& grid, int64_t column) {
+    if (!grid.isObject() || column < 1) return;
+    Value col = rt::send(grid, "GetColumn", {Value::integer(column)});
+    if (!col.isObject()) return;
+    Value value = rt::runtime().evalBlock(rt::send(col, "bData"));
+    rt::send(grid, "lEditCol", {value, Value::integer(column)});
+}
+
+bool rowEditorKey(int64_t key, const Value& grid) {
+    if (key == kInsert) {
+        appendRow();
+        if (grid.isObject()) rt::send(grid, "GoBottom");
+        refresh(grid);
+    } else if (key == kDelete) {
+        if (deleteTableRow()) refresh(grid);
+    } else if (key == kEnter) {
+        modifyRow(grid);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void rowEditorChar(int64_t key, const Value& grid) {
+    if (grid.isObject() && key >= 32 && key != 127) rt::send(grid, "KeyChar", {Value::integer(key), Value::integer(0)});
 }
 
 void browseTableRows(const std::string& title) {
@@ -121,7 +174,8 @@ void editUserTableRows() {
 
 void registerUserTableRowFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"EDITABLA", fnEditabla}, {"MIBROWSE1", fnMiBrowse1}, {"RECDELETE", fnRecDelete}};
+        {"EDITABLA", fnEditabla}, {"MIBROWSE1", fnMiBrowse1}, {"RECDELETE", fnRecDelete}, {"RECMODIFY", fnRecModify},
+        {"EDITCELL", fnEditCell},  {"KEYDOWN", fnKeyDown},     {"KEYCHAR", fnKeyChar}};
     rt::defineApplication(kFunctions);
 }
 

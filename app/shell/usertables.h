@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/shell/usertablesform.h"
+#include "runtime/value.h"
 
 namespace app {
 
@@ -58,6 +59,14 @@ void editUserTableRows();
 void browseTableRows(const std::string& title);
 // RECDELETE: asks, deletes the current row; packs only a table open exclusively.
 bool deleteTableRow();
+// The row editor's actions on its grid object. RECMODIFY: the row's fields edited in turn from
+// the cell that has the focus (the grid's Enter). EDITCELL: the cell of `column` edited in place.
+// KEYDOWN: Insert appends a blank row, Delete runs RECDELETE, Enter RECMODIFY; true when it took
+// the key. KEYCHAR: a typed character opens the cell's editor with it.
+void modifyRow(const rt::Value& grid);
+void editCell(const rt::Value& grid, int64_t column);
+bool rowEditorKey(int64_t key, const rt::Value& grid);
+void rowEditorChar(int64_t key, const rt::Value& grid);
 
 void registerUserTableScreenFunctions();
 void registerUserTableRowFunctions();   // EDITABLA, MIBROWSE1, RECDELETE

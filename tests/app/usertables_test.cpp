@@ -237,6 +237,17 @@ TEST_F(UserTablesTest, AHeldFieldListRefusesKeepsTheEntryAndSavesAfterTheRelease
     EXPECT_TRUE(fs::exists(folder() / "DEMO1" / "NMVLOCK.TBL"));
 }
 
+TEST_F(UserTablesTest, ARowIsPackedAwayOnlyFromATableOpenAlone) {
+    define("SOLA", kFields);
+    addData("SOLA", {{"NOMBRE", text("A")}});
+    addData("SOLA", {{"NOMBRE", text("B")}});
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMVSOLA.TBL"), text("TABLADIC"), Value::logical(false)});
+    port().answer(1);
+    EXPECT_TRUE(app::deleteTableRow());
+    EXPECT_EQ(call("LASTREC").asInt64(), 1);
+    call("DBCLOSEAREA");
+}
+
 TEST_F(UserTablesTest, TheRowEditorWritesCellsAndDeletesRowsWithoutPackingASharedTable) {
     define("FILAS", kFields);
     addData("FILAS", {{"NOMBRE", text("A")}});
@@ -251,10 +262,13 @@ TEST_F(UserTablesTest, TheRowEditorWritesCellsAndDeletesRowsWithoutPackingAShare
     port().answer(1);
     EXPECT_TRUE(app::deleteTableRow());
     EXPECT_EQ(call("LASTREC").asInt64(), 2);   // marked, not packed: others have it open
+    EXPECT_TRUE(call("KEYDOWN", {num(45), Value()}).asLogical());   // Insert: a blank row
+    EXPECT_FALSE(call("KEYDOWN", {num(65), Value()}).asLogical());  // not the editor's key
     call("DBCLOSEAREA");
     auto rows = dataOf("DEMO1\\NMVFILAS.TBL");
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["NOMBRE"], "B");
+    EXPECT_EQ(rows[1]["NOMBRE"], "");
     EXPECT_EQ(screen->rows.shown().front().title, "Filas");
 }
 

@@ -185,11 +185,7 @@ public:
         auto remove = [&] {
             if (r.deleteRow()) refresh();
         };
-        // The walk over the row's fields: the grid edits the cell that has the focus on Enter.
-        auto modify = [&] {
-            browse.focus();
-            PostMessageW(browse.handle(), WM_KEYDOWN, VK_RETURN, 0);
-        };
+        // Insert and Delete are the editor's; Enter walks the row's fields in the grid itself.
         onGridKeys(grid, [&](int64_t key) {
             if (key == VK_INSERT) append();
             else if (key == VK_DELETE) remove();
@@ -201,7 +197,10 @@ public:
             return true;
         });
         d.item(410).onAction(append);
-        d.item(411).onAction(modify);
+        d.item(411).onAction([&] {
+            browse.focus();
+            modifyRow(grid);
+        });
         d.item(412).onAction(remove);
         d.item(413).onAction([&] { callIfDefined("REPMIBRW", {grid, Value::string(r.title)}); });
         d.item(402).cancel().onAction([&] { d.end(2); });
