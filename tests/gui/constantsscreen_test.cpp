@@ -20,6 +20,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "grid/griddata.h"
 #include "source/classes/objdata.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
@@ -102,7 +103,7 @@ TEST_F(CompanyScreens, ANewConstantTypedInTheFormShowsInTheList) {
         .waitUntil([&] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
         .then([&] {
             Value grid = objectOf(GetDlgItem(list, 101));
-            rowsShown = win::getData(grid, "nLen").asInt64();
+            rowsShown = win::getData(grid, win::SBrowseData::nLen).asInt64();
             call("DBSELECTAREA", {text("NMCONSTA")});
             call("DBSEEK", {text("TASA_UNO")});
             valueShown = call("FIELDGET", {call("FIELDPOS", {text("VAL_CHAR")})}).str();

@@ -65,6 +65,7 @@ public:
         });
         d.item(402).cancel().onAction([&] { d.end(2); });
         d.runModal();
+        releaseGridHooks(grid);
     }
 
     bool edit(ConstantForm& f) override {

@@ -5,6 +5,7 @@
 #include "app/shell/table.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "grid/griddata.h"
 #include "source/classes/objdata.h"
 
 namespace app::screens {
@@ -49,7 +50,7 @@ Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const 
         colArgs[1] = block;
         colArgs[7] = Value::logical(static_cast<bool>(write));
         Value column = rt::send(call("TSCOLUMN"), "New", std::span<const Value>(colArgs));
-        if (c.width > 0) win::setData(column, "nWidth", Value::integer(c.width));
+        if (c.width > 0) win::setData(column, win::SColumnData::nWidth, Value::integer(c.width));
         rt::send(grid, "AddColumn", {column});
     }
     callIfDefined("PICTLISTB", {grid});
@@ -57,8 +58,13 @@ Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const 
 }
 
 void onGridKeys(const Value& grid, std::function<bool(int64_t key)> keys) {
-    win::setData(grid, "bUserKeys", rt::nativeBlock([keys](rt::Frame& f) { return Value::logical(keys(f.arg(1).asInt64())); },
+    win::setData(grid, win::SBrowseData::bUserKeys, rt::nativeBlock([keys](rt::Frame& f) { return Value::logical(keys(f.arg(1).asInt64())); },
                                                     "bUserKeys"));
+}
+
+void releaseGridHooks(const Value& grid) {
+    win::setData(grid, win::SBrowseData::bUserKeys, Value());
+    win::setData(grid, win::ControlData::bChange, Value());
 }
 
 void refreshGrid(const Value& grid) {

@@ -26,6 +26,9 @@ rt::Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, co
 std::function<rt::Value()> fieldOf(const std::string& alias, const std::string& field);
 // The grid's own keys first go to `keys` (a key number): false keeps the key from the grid.
 void onGridKeys(const rt::Value& grid, std::function<bool(int64_t key)> keys);
+// The blocks the screen gave the grid (keys, row change) taken back when the dialog is over:
+// they hold the screen's locals.
+void releaseGridHooks(const rt::Value& grid);
 // The grid counts its rows again and repaints.
 void refreshGrid(const rt::Value& grid);
 

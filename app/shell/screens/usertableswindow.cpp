@@ -2,6 +2,8 @@
 // "Edit_Tabl".
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
@@ -63,7 +65,7 @@ public:
             rt::send(fields, "SetFilter", {Value::string("CODTABLA"), Value::string(key), Value::string(key)});
             refreshGrid(fields);
         };
-        win::setData(codes, "bChange", rt::nativeBlock([&](rt::Frame&) { show(); return Value(); }, "bChange"));
+        win::setData(codes, win::ControlData::bChange, rt::nativeBlock([&](rt::Frame&) { show(); return Value(); }, "bChange"));
         auto act = [&](char mode) {
             l.act(mode);
             refreshGrid(codes);
@@ -79,6 +81,7 @@ public:
         d.item(412).onAction([&] { act('B'); });
         d.item(402).cancel().onAction([&] { d.end(2); });
         d.runModal();
+        releaseGridHooks(codes);
     }
 
     bool define(UserTableDefinition& t) override {
@@ -205,6 +208,7 @@ public:
         d.item(413).onAction([&] { callIfDefined("REPMIBRW", {grid, Value::string(r.title)}); });
         d.item(402).cancel().onAction([&] { d.end(2); });
         d.runModal();
+        releaseGridHooks(grid);
     }
 };
 
