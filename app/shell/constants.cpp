@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -28,17 +29,6 @@ constexpr const char* kNumberPicture = "999999999999.999999";
 constexpr const char* kWhat = "Constante";
 
 Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-
-std::string padded(std::string s, size_t width) {
-    s.resize(std::max(s.size(), width), ' ');
-    return s;
-}
-
-bool refuse(const std::string& message) {
-    callIfDefined("MSGBEEP");
-    alert(message, {kAccept}, kAttention);
-    return false;
-}
 
 // The value's own check by type; the reason shown when it is refused.
 bool valueFits(const std::string& letter, const Value& v) {
@@ -97,14 +87,12 @@ Value fnNom0312(rt::Frame&) {
     return Value();
 }
 
-char modeOf(const Value& v) { return v.isString() && !v.str().empty() ? static_cast<char>(std::toupper(static_cast<unsigned char>(v.str()[0]))) : 'I'; }
-
-Value fnAddConst(rt::Frame& f) { return Value::logical(editConstant(modeOf(f.arg(1)))); }
+Value fnAddConst(rt::Frame& f) { return Value::logical(editConstant(modeLetter(f.arg(1)))); }
 
 // GRABACONST(name, description, type, value, mode): the type as its word or its letter.
 Value fnGrabaConst(rt::Frame& f) {
     ConstantForm form;
-    form.mode = modeOf(f.arg(5));
+    form.mode = modeLetter(f.arg(5));
     form.name = f.arg(1).isString() ? f.arg(1).str() : std::string();
     form.detail = f.arg(2).isString() ? f.arg(2).str() : std::string();
     std::string type = f.arg(3).isString() ? f.arg(3).str() : std::string();
@@ -168,10 +156,6 @@ bool editConstant(char mode) {
     if (!s) return false;
     int64_t editing = mode == 'I' ? kAdding : t.recNo();
     ConstantForm form = formOf(t, mode == 'I' ? 'I' : 'M');
-    form.nameFree = [editing](const ConstantForm& f) {
-        std::string name = rt::upperName(f.name);
-        return name.empty() || keyIsFree(Value::string(padded(name, kNameWidth)), kWhat, editing);
-    };
     form.save = [editing](const ConstantForm& f) { return saveConstant(f, editing); };
     return s->edit(form);
 }

@@ -18,9 +18,8 @@ struct ConstantForm {
     std::string detail;                    // DETALLE, 60 wide
     std::string typeWord;                  // "Numérico", "Alfanumérico", "Date"
     rt::Value value;                       // a number, a date or a text, by the type
-    // The name's check on leaving its field (and the description's): not another record's.
-    std::function<bool(const ConstantForm&)> nameFree;
-    // "&Aceptar": checks and writes; false keeps the form open with what was typed.
+    // "&Aceptar": checks (the name a variable name not another record's, the value of its type)
+    // and writes; false keeps the form open with what was typed.
     std::function<bool(const ConstantForm&)> save;
 };
 

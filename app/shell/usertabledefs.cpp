@@ -5,6 +5,7 @@
 
 #include "app/shell/boundedlock.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -28,17 +29,6 @@ namespace {
 using rt::Value;
 
 constexpr const char* kBufferAlias = "BUFTAB";
-
-bool refuse(const std::string& message) {
-    callIfDefined("MSGBEEP");
-    alert(message, {kAccept}, kAttention);
-    return false;
-}
-
-std::string padded(std::string s, size_t width) {
-    s.resize(std::max(s.size(), width), ' ');
-    return s;
-}
 
 // "Alfanumérico", "Numérico", "Fecha" for "C", "N", "F" and back.
 std::string fieldTypeWord(const std::string& letter) {
@@ -130,13 +120,10 @@ Value fnNom0310(rt::Frame&) {
     userTablesScreen();
     return Value();
 }
-char modeOf(const Value& v) {
-    return v.isString() && !v.str().empty() ? static_cast<char>(std::toupper(static_cast<unsigned char>(v.str()[0]))) : 'I';
-}
-Value fnNewModTbl(rt::Frame& f) { return Value::logical(defineUserTable(modeOf(f.arg(1)))); }
+Value fnNewModTbl(rt::Frame& f) { return Value::logical(defineUserTable(modeLetter(f.arg(1)))); }
 // ADDCMPTB(mode [, code])
 Value fnAddCmpTb(rt::Frame& f) {
-    return Value::logical(editBufferField(modeOf(f.arg(1)), f.arg(2).isString() ? f.arg(2).str() : std::string()));
+    return Value::logical(editBufferField(modeLetter(f.arg(1)), f.arg(2).isString() ? f.arg(2).str() : std::string()));
 }
 Value fnValidXLong(rt::Frame& f) { return Value::logical(widthIsValid(f.arg(1).asInt64())); }
 // PUTFILNAM(oSay, code): the label shows the data file's name, nothing for an empty code.
@@ -160,7 +147,7 @@ Value fnElita2(rt::Frame&) { return Value::logical(deleteBufferField()); }
 // RPLTA1(mode, code, old code, description): the buffer's fields written as the table.
 Value fnRplTa1(rt::Frame& f) {
     UserTableDefinition t;
-    t.mode = modeOf(f.arg(1));
+    t.mode = modeLetter(f.arg(1));
     t.code = f.arg(2).isString() ? f.arg(2).str() : std::string();
     t.oldCode = f.arg(3).isString() ? f.arg(3).str() : std::string();
     t.description = f.arg(4).isString() ? f.arg(4).str() : std::string();
@@ -177,7 +164,7 @@ Value fnRplTa2(rt::Frame& f) {
     form.width = static_cast<int>(f.arg(4).asInt64());
     form.nameValid = [](const std::string& n) { return fieldNameIsValid(n); };
     Table buffer = Table::byAlias(kBufferAlias);
-    int64_t editing = modeOf(f.arg(1)) == 'I' || !buffer.isOpen() ? kAdding : buffer.recNo();
+    int64_t editing = modeLetter(f.arg(1)) == 'I' || !buffer.isOpen() ? kAdding : buffer.recNo();
     return Value::logical(saveBufferField(form, editing, f.arg(5).isString() ? f.arg(5).str() : std::string()));
 }
 
@@ -225,17 +212,17 @@ bool defineUserTable(char mode) {
     int64_t record = changing ? catalogue.recNo() : kAdding;
     UserTableDefinition t;
     t.mode = changing ? 'M' : 'I';
-    t.code = padded(changing ? catalogue.text("CODTABLA") : std::string(), 6);
+    if (changing) {
+        t.code = catalogue.text("CODTABLA");
+        t.description = catalogue.text("DESCRIP");
+    }
     t.oldCode = rt::upperName(t.code);
-    t.description = padded(changing ? catalogue.text("DESCRIP") : std::string(), 80);
+    t.code.resize(std::max<size_t>(t.code.size(), 6), ' ');
+    t.description.resize(std::max<size_t>(t.description.size(), 80), ' ');
     t.bufferAlias = kBufferAlias;
     bool opened = openBuffer(defs, t.oldCode);
     if (changing) catalogue.goTo(record);
     if (!opened) return refuse("No se pudo abrir el fichero de trabajo " + fieldBufferFile() + ".");
-    t.codeFree = [catalogue, record](const std::string& code) {
-        std::string c = rt::upperName(code);
-        return c.empty() || withArea(catalogue, [&] { return keyIsFree(Value::string(padded(c, kCodeWidth)), "Tabla", record); });
-    };
     t.fileLabel = [](const std::string& code) {
         return rt::upperName(code).empty() ? std::string() : userTableBase(code) + ".TBL";
     };
@@ -268,7 +255,6 @@ bool editBufferField(char mode, const std::string& code) {
         });
         return unique && fieldNameIsValid(n);
     };
-    f.widthValid = [](int width) { return widthIsValid(width); };
     f.save = [editing, code](const UserTableFieldForm& form) { return saveBufferField(form, editing, code); };
     return s->editField(f);
 }

@@ -28,7 +28,6 @@ struct UserTableDefinition {
     std::string oldCode;                    // the code the table had when 'M' began
     std::string description;                // 80 wide
     std::string bufferAlias;
-    std::function<bool(const std::string& code)> codeFree;           // get 101's check
     std::function<std::string(const std::string& code)> fileLabel;   // label 301 (PUTFILNAM)
     std::function<void(char mode, const std::string& code)> editField;   // 410 'I', 411 'M'
     std::function<void()> deleteField;                                // 412
@@ -42,8 +41,7 @@ struct UserTableFieldForm {
     std::string name;                       // 10 wide
     std::string typeWord;                   // "Alfanumérico", "Numérico", "Fecha"
     int width = 10;
-    std::function<bool(const std::string& name)> nameValid;   // unique, no leading digit
-    std::function<bool(int width)> widthValid;                 // VALIDXLONG
+    std::function<bool(const std::string& name)> nameValid;   // unique, no leading digit (RPLTA2 asks it)
     std::function<bool(const UserTableFieldForm&)> save;       // RPLTA2; false keeps the form
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/shell/boundedlock.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
 #include "app/shell/publics.h"
 #include "app/shell/table.h"
@@ -35,12 +36,6 @@ std::string native(const std::string& appPath) { return rt::paths::resolve(appPa
 bool exists(const std::string& appPath) { return fio::exists(native(appPath)); }
 void erase(const std::string& appPath) {
     if (exists(appPath)) fio::eraseFile(native(appPath));
-}
-
-bool refuse(const std::string& message) {
-    callIfDefined("MSGBEEP");
-    alert(message, {kAccept}, kAttention);
-    return false;
 }
 
 // The data file's column for a field: "F" a date, "N" two decimals.
@@ -211,9 +206,8 @@ bool writeUserTable(const UserTableDefinition& t, int64_t catalogueRecord, const
                               static_cast<int64_t>(buffer.number("LONG"))});
     if (!definitionIsSound(code, fields)) return false;
     int64_t editing = t.mode == 'M' ? catalogueRecord : kAdding;
-    std::string key = code;
-    key.resize(kCodeWidth, ' ');   // the whole key: a shorter one would find a longer code
-    if (!withArea(catalogue, [&] { return keyIsFree(Value::string(key), "Tabla", editing); })) return false;
+    if (!withArea(catalogue, [&] { return keyIsFree(Value::string(padded(code, kCodeWidth)), "Tabla", editing); }))
+        return false;
 
     std::string folder = textVar("G_CAMINO");
     std::string source = t.mode == 'M' ? userTableFile(old) : std::string(), target = userTableFile(code);

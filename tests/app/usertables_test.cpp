@@ -1,9 +1,10 @@
 // The user tables over a demo company: a definition names its file by the trimmed code and the
 // look-ups read it; a redefinition keeps the rows (shared columns kept, removed ones dropped,
-// new ones empty); a code change moves them; a width below 4 is refused for every type; a
-// deleted definition leaves its data; a redefinition cut short at any step leaves the old
-// table or the new one whole; a field list held by another terminal refuses, keeps the entry
-// and saves after the release; the row editor writes cells and deletes rows.
+// new ones empty, a copy left by an earlier run untouched); a code change moves them; a width
+// below 4 is refused for every type; a deleted definition leaves its data; a redefinition cut
+// short at any step leaves the old table or the new one whole; a field list held by another
+// terminal refuses, keeps the entry and saves after the release; the row editor writes cells
+// and deletes rows, packing only a table it has alone.
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -167,7 +168,9 @@ TEST_F(UserTablesTest, ARedefinitionKeepsTheRowsOfTheColumnsItKeeps) {
     define("RET", kFields);
     addData("RET", {{"DESDE", num(100)}, {"NOMBRE", text("UNO")}, {"TASA", num(3)}});
     addData("RET", {{"DESDE", num(200)}, {"NOMBRE", text("DOS")}, {"TASA", num(4)}});
+    writeFile(folder() / "DEMO1" / "NMVRET.OLD", "left by an earlier run");
     redefine("RET", "RET", {"TASA"}, {{"CLASE", "C", 5}});
+    EXPECT_EQ(readFile(folder() / "DEMO1" / "NMVRET.OLD"), "left by an earlier run");   // never taken over
     EXPECT_EQ(definitionOf("RET"), (std::vector<std::string>{"DESDE:N:10", "NOMBRE:C:12", "CLASE:C:5"}));
     auto rows = dataOf("DEMO1\\NMVRET.TBL");
     ASSERT_EQ(rows.size(), 2u);
@@ -235,6 +238,21 @@ TEST_F(UserTablesTest, AHeldFieldListRefusesKeepsTheEntryAndSavesAfterTheRelease
     EXPECT_EQ(screen->definitions.shown().size(), 2u);
     EXPECT_EQ(definitionOf("LOCK").size(), 3u);
     EXPECT_TRUE(fs::exists(folder() / "DEMO1" / "NMVLOCK.TBL"));
+}
+
+TEST_F(UserTablesTest, ATableOpenElsewhereIsNotRebuiltUnderIt) {
+    define("USO", kFields);
+    addData("USO", {{"NOMBRE", text("QUEDA")}});
+    {
+        LockHolder other(folder(), "DEMO1\\NMVUSO.TBL", 0);
+        ASSERT_TRUE(other.holding());
+        redefine("USO", "USO", {"TASA"}, {});
+    }
+    EXPECT_TRUE(shownMessage("La Tabla DEMO1\\NMVUSO.TBL" + std::string(rt::uiText<u8" está en uso en otra terminal.\nIntente más tarde.">)));
+    EXPECT_EQ(definitionOf("USO").size(), 3u);
+    auto rows = dataOf("DEMO1\\NMVUSO.TBL");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].count("TASA"), 1u);
 }
 
 TEST_F(UserTablesTest, ARowIsPackedAwayOnlyFromATableOpenAlone) {

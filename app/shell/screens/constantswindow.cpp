@@ -83,9 +83,8 @@ public:
             g.value = valueOf(letter(), value.text());
             return g;
         };
-        auto nameFree = [&] { return f.nameFree(typed()); };
-        name.valid(nameFree);
-        detail.valid(nameFree);
+        // The name is checked on "&Aceptar": a check on leaving the field would also run as the
+        // focus moves to "&Cancelar" and keep the operator in the refusal.
         d.onInit([&] {
             setTitle(d, f.title);
             SetDlgItemTextW(d.handle(), 202, win::wideFromAnsi(rt::uiText<u8"Descripción:">).c_str());

@@ -89,10 +89,10 @@ public:
         kit::Control code = d.item(101), description = d.item(102);
         Value buffer = redefineGrid(d, 103, t.bufferAlias, fieldColumns(t.bufferAlias));
         kit::Control browse = d.adopt(buffer);
+        // The code's file name follows it (PUTFILNAM); the code itself is checked on "&Aceptar".
         code.valid([&] {
-            bool free = t.codeFree(code.text());
-            setText(d, 301, free ? t.fileLabel(code.text()) : std::string());
-            return free;
+            setText(d, 301, t.fileLabel(code.text()));
+            return true;
         });
         auto changed = [&] {
             refreshGrid(buffer);
@@ -137,8 +137,7 @@ public:
     bool editField(UserTableFieldForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("Actu_Tabl");
         kit::Control name = d.item(101), type = d.item(102), width = d.item(103);
-        name.valid([&] { return f.nameValid(name.text()); });
-        width.valid([&] { return f.widthValid(std::atoi(width.text().c_str())); });
+        // Name and width are checked on "&Aceptar" (RPLTA2), not on leaving their fields.
         d.onInit([&] {
             name.send(EM_LIMITTEXT, 10);
             width.send(EM_LIMITTEXT, 2);
