@@ -14,6 +14,7 @@
 #include "app/payroll/usertable.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/tableaccess.h"
+#include "app/shell/usertablenames.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/uitext.h"
@@ -32,7 +33,7 @@ UserTable::UserTable(const std::string& nameArg) : name_(rt::upperName(nameArg))
         t_.select();   // current, as a fresh open would leave it
         return;
     }
-    std::string file = textVar("G_CAMINO") + "NMV" + name_ + ".TBL";
+    std::string file = userTableFile(name_);
     if (!name_.empty() && rt::runtime().call("FILE", {rt::Value::string(file)}).asLogical() &&
         !Table::byAlias(alias_).isOpen() && openTable(alias_, file, "S", {})) {
         t_ = Table::byAlias(alias_);
@@ -61,7 +62,7 @@ std::string UserTable::keyField(const rt::Value& named) const {
 
 void UserTable::requireField(const std::string& f) const {
     if (!t_.hasField(f))
-        rt::raiseNamed(rt::eg::NoVar, 1003, "El campo no existe en la tabla", "NMV" + name_, {rt::Value::string(f)});
+        rt::raiseNamed(rt::eg::NoVar, 1003, "El campo no existe en la tabla", userTableBase(name_), {rt::Value::string(f)});
 }
 
 namespace {

@@ -21,6 +21,9 @@
 #include "app/shell/terminal.h"
 #include "app/shell/terminals.h"
 #include "app/shell/utilities.h"
+#include "app/shell/constants.h"
+#include "app/shell/duplicatecheck.h"
+#include "app/shell/usertables.h"
 
 namespace app {
 
@@ -46,6 +49,9 @@ constexpr Registration kShellModules[] = {
     registerBackupFunctions,
     registerStructureChangeFunctions,
     registerExtraFieldCheckFunctions,
+    registerDuplicateCheckFunctions,
+    registerConstantsFunctions,
+    registerUserTableScreenFunctions,
 };
 
 }  // namespace

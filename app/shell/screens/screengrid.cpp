@@ -1,0 +1,75 @@
+// The maintenance screens' grid over the kit.
+#include "app/shell/screens/screengrid.h"
+
+#include "app/shell/publics.h"
+#include "app/shell/table.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+#include "grid/griddata.h"
+#include "source/classes/objdata.h"
+
+namespace app::screens {
+
+namespace {
+
+using rt::Value;
+
+Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+
+constexpr int kLineStyle = 3;
+
+}  // namespace
+
+std::function<Value()> fieldOf(const std::string& alias, const std::string& field) {
+    return [alias, field] {
+        Table t = Table::byAlias(alias);
+        return t.isOpen() && !t.eof() ? t.get(field) : Value();
+    };
+}
+
+Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const std::vector<GridColumn>& columns,
+                   bool cells) {
+    std::vector<Value> args(23);
+    args[0] = Value::integer(id);
+    args[2] = d.object();
+    args[16] = Value::string(alias);
+    args[19] = Value::logical(cells);
+    args[22] = Value::integer(kLineStyle);
+    Value grid = rt::send(call("TSBROWSE"), "ReDefine", std::span<const Value>(args));
+    for (const GridColumn& c : columns) {
+        auto value = c.value;
+        auto write = c.write;
+        Value block = rt::nativeBlock(
+            [value, write](rt::Frame& f) {
+                if (write && f.count() > 0 && !f.arg(1).isNil()) write(f.arg(1));
+                return value();
+            },
+            "bData");
+        std::vector<Value> colArgs(8);
+        colArgs[0] = Value::string(c.heading);
+        colArgs[1] = block;
+        colArgs[7] = Value::logical(static_cast<bool>(write));
+        Value column = rt::send(call("TSCOLUMN"), "New", std::span<const Value>(colArgs));
+        if (c.width > 0) win::setData(column, win::SColumnData::nWidth, Value::integer(c.width));
+        rt::send(grid, "AddColumn", {column});
+    }
+    callIfDefined("PICTLISTB", {grid});
+    return grid;
+}
+
+void onGridKeys(const Value& grid, std::function<bool(int64_t key)> keys) {
+    win::setData(grid, win::SBrowseData::bUserKeys, rt::nativeBlock([keys](rt::Frame& f) { return Value::logical(keys(f.arg(1).asInt64())); },
+                                                    "bUserKeys"));
+}
+
+void releaseGridHooks(const Value& grid) {
+    win::setData(grid, win::SBrowseData::bUserKeys, Value());
+    win::setData(grid, win::ControlData::bChange, Value());
+}
+
+void refreshGrid(const Value& grid) {
+    rt::send(grid, "Reset");
+    rt::send(grid, "Refresh");
+}
+
+}  // namespace app::screens

@@ -1,0 +1,218 @@
+// The user tables' window side: "List_Tabl", "New_Tabl", "Actu_Tabl" and the cell editor
+// "Edit_Tabl".
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "app/shell/screens/screengrid.h"
+#include "app/shell/table.h"
+#include "app/shell/usertables.h"
+#include "runtime/classes.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+#include "runtime/symbols.h"
+#include "source/classes/objdata.h"
+#include "source/kit/dialog.h"
+#include "source/winapi/wintext.h"
+
+namespace app::screens {
+
+namespace {
+
+using rt::Value;
+namespace kit = win::kit;
+
+constexpr int kCellWidth = 100;
+const char* const kFieldTypes[] = {"C", "N", "F"};
+
+void setText(const kit::Dialog& d, int id, const std::string& text) {
+    SetDlgItemTextW(d.handle(), id, win::wideFromAnsi(text).c_str());
+}
+
+std::string fieldTypeWord(const std::string& letter) {
+    if (letter == "N") return rt::uiText<u8"Numérico">;
+    if (letter == "F") return "Fecha";
+    return rt::uiText<u8"Alfanumérico">;
+}
+
+// The columns of a field list (or of the buffer): name, type word, width.
+std::vector<GridColumn> fieldColumns(const std::string& alias) {
+    return {{"Campo", fieldOf(alias, "CAMPO"), 90},
+            {"Tipo", [alias] { return Value::string(fieldTypeWord(rt::upperName(Table::byAlias(alias).text("TIPO")))); }, 90},
+            {"Longitud", fieldOf(alias, "LONG"), 60}};
+}
+
+class UserTablesWindow : public UserTablesScreen {
+public:
+    void list(UserTablesList& l) override {
+        kit::Dialog d = kit::Dialog::fromResource("List_Tabl");
+        std::string catalogue = l.catalogueAlias;
+        Value codes = redefineGrid(d, 101, catalogue, {{rt::uiText<u8"Código">, fieldOf(catalogue, "CODTABLA"), 80}});
+        Value fields = redefineGrid(d, 102, l.fieldsAlias, fieldColumns(l.fieldsAlias));
+        kit::Control browse = d.adopt(codes);
+        d.adopt(fields);
+        // A row change shows the table's file and description and its fields only.
+        auto show = [&] {
+            Table t = Table::byAlias(catalogue);
+            std::string code = t.isOpen() && !t.eof() ? t.text("CODTABLA") : std::string();
+            setText(d, 301, l.fileLabel(code));
+            setText(d, 302, t.isOpen() && !t.eof() ? t.text("DESCRIP") : std::string());
+            std::string key = code;
+            key.resize(5, ' ');
+            rt::send(fields, "SetFilter", {Value::string("CODTABLA"), Value::string(key), Value::string(key)});
+            refreshGrid(fields);
+        };
+        win::setData(codes, win::ControlData::bChange, rt::nativeBlock([&](rt::Frame&) { show(); return Value(); }, "bChange"));
+        auto act = [&](char mode) {
+            l.act(mode);
+            refreshGrid(codes);
+            show();
+            browse.focus();
+        };
+        d.onInit([&] {
+            show();
+            return true;
+        });
+        d.item(410).onAction([&] { act('I'); });
+        d.item(411).onAction([&] { act('M'); });
+        d.item(412).onAction([&] { act('B'); });
+        d.item(402).cancel().onAction([&] { d.end(2); });
+        d.runModal();
+        releaseGridHooks(codes);
+    }
+
+    bool define(UserTableDefinition& t) override {
+        kit::Dialog d = kit::Dialog::fromResource("New_Tabl");
+        kit::Control code = d.item(101), description = d.item(102);
+        Value buffer = redefineGrid(d, 103, t.bufferAlias, fieldColumns(t.bufferAlias));
+        kit::Control browse = d.adopt(buffer);
+        // The code's file name follows it (PUTFILNAM); the code itself is checked on "&Aceptar".
+        code.valid([&] {
+            setText(d, 301, t.fileLabel(code.text()));
+            return true;
+        });
+        auto changed = [&] {
+            refreshGrid(buffer);
+            browse.focus();
+        };
+        d.onInit([&] {
+            setText(d, 202, rt::uiText<u8"Descripción:">);
+            code.send(EM_LIMITTEXT, 5);
+            description.send(EM_LIMITTEXT, 80);
+            code.setText(rt::lib::rightTrimmed(t.code));
+            description.setText(rt::lib::rightTrimmed(t.description));
+            setText(d, 301, t.fileLabel(t.code));
+            return true;
+        });
+        d.item(410).onAction([&] {
+            t.editField('I', code.text());
+            changed();
+        });
+        d.item(411).onAction([&] {
+            t.editField('M', code.text());
+            changed();
+        });
+        d.item(412).onAction([&] {
+            t.deleteField();
+            changed();
+        });
+        bool saved = false;
+        d.item(400).onAction([&] {
+            UserTableDefinition typed = t;
+            typed.code = code.text();
+            typed.description = description.text();
+            if (!t.save(typed)) return;
+            saved = true;
+            t = typed;
+            d.end(1);
+        });
+        d.item(402).cancel().onAction([&] { d.end(2); });
+        d.runModal();
+        return saved;
+    }
+
+    bool editField(UserTableFieldForm& f) override {
+        kit::Dialog d = kit::Dialog::fromResource("Actu_Tabl");
+        kit::Control name = d.item(101), type = d.item(102), width = d.item(103);
+        // Name and width are checked on "&Aceptar" (RPLTA2), not on leaving their fields.
+        d.onInit([&] {
+            name.send(EM_LIMITTEXT, 10);
+            width.send(EM_LIMITTEXT, 2);
+            for (const char* letter : kFieldTypes)
+                type.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(fieldTypeWord(letter)).c_str()));
+            type.send(CB_SETCURSEL, f.typeWord == fieldTypeWord("N") ? 1 : f.typeWord == "Fecha" ? 2 : 0);
+            name.setText(rt::lib::rightTrimmed(f.name));
+            width.setText(std::to_string(f.width));
+            return true;
+        });
+        bool saved = false;
+        d.item(400).onAction([&] {
+            UserTableFieldForm typed = f;
+            typed.name = name.text();
+            LRESULT i = type.send(CB_GETCURSEL);
+            typed.typeWord = fieldTypeWord(i >= 0 && i < 3 ? kFieldTypes[i] : "C");
+            typed.width = std::atoi(width.text().c_str());
+            if (!f.save(typed)) return;
+            saved = true;
+            f = typed;
+            d.end(1);
+        });
+        d.item(401).cancel().onAction([&] { d.end(2); });
+        d.runModal();
+        return saved;
+    }
+
+    void editRows(UserTableRows& r) override {
+        kit::Dialog d = kit::Dialog::fromResource("Edit_Tabl");
+        std::vector<GridColumn> columns;
+        for (size_t i = 0; i < r.fields.size(); ++i) {
+            int pos = static_cast<int>(i) + 1;
+            columns.push_back({r.fields[i], fieldOf(r.alias, r.fields[i]), kCellWidth,
+                               [&r, pos](const Value& v) { r.writeCell(pos, v); }});
+        }
+        Value grid = redefineGrid(d, 101, r.alias, columns, true);
+        kit::Control browse = d.adopt(grid);
+        auto refresh = [&] {
+            refreshGrid(grid);
+            browse.focus();
+        };
+        auto append = [&] {
+            r.append();
+            rt::send(grid, "GoBottom");
+            refresh();
+        };
+        auto remove = [&] {
+            if (r.deleteRow()) refresh();
+        };
+        // Insert and Delete are the editor's; Enter walks the row's fields in the grid itself.
+        onGridKeys(grid, [&](int64_t key) {
+            if (key == VK_INSERT) append();
+            else if (key == VK_DELETE) remove();
+            else return true;
+            return false;
+        });
+        d.onInit([&] {
+            SetWindowTextW(d.handle(), win::wideFromAnsi(r.title).c_str());
+            return true;
+        });
+        d.item(410).onAction(append);
+        d.item(411).onAction([&] {
+            browse.focus();
+            modifyRow(grid);
+        });
+        d.item(412).onAction(remove);
+        d.item(413).onAction([&] { callIfDefined("REPMIBRW", {grid, Value::string(r.title)}); });
+        d.item(402).cancel().onAction([&] { d.end(2); });
+        d.runModal();
+        releaseGridHooks(grid);
+    }
+};
+
+const ui::ScreenMaker kUserTablesWindow([] { ui::installScreen<UserTablesScreen>(std::make_unique<UserTablesWindow>()); });
+
+}  // namespace
+
+}  // namespace app::screens

@@ -1,0 +1,12 @@
+#include "app/shell/usertablenames.h"
+
+#include "app/shell/publics.h"
+#include "runtime/symbols.h"
+
+namespace app {
+
+std::string userTableBase(std::string_view code) { return "NMV" + rt::upperName(std::string(code)); }
+
+std::string userTableFile(std::string_view code) { return textVar("G_CAMINO") + userTableBase(code) + ".TBL"; }
+
+}  // namespace app

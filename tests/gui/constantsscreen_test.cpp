@@ -1,0 +1,187 @@
+// The constants screen and the user tables' row editor as windows over a demo company: a new
+// constant typed in "Actu_Const" shows in the list, a duplicate name says "Constante ya existe"
+// and keeps the form, a cell of "Edit_Tabl" is stored in place.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+
+#include "app/demo/demo.h"
+#include "app/shell/constants.h"
+#include "app/shell/entry.h"
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "app/shell/startup.h"
+#include "app/shell/tableaccess.h"
+#include "app/shell/uiport.h"
+#include "app/shell/usertables.h"
+#include "app/winport/windowport.h"
+#include "runtime/classes.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+#include "grid/griddata.h"
+#include "source/classes/objdata.h"
+#include "tests/gui/harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+Value text(const std::string& s) { return Value::string(s); }
+Value num(int64_t n) { return Value::integer(n); }
+Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+
+void typeInto(HWND edit, const std::string& chars) {
+    SetFocus(edit);
+    for (char c : chars) postKey(edit, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
+}
+
+Value objectOf(HWND h) { return call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(h))}); }
+
+class CompanyScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder_ = std::filesystem::current_path();
+        folder_ = testsupport::scratchDir();
+        std::filesystem::current_path(folder_);
+        call("SETRESOURCES", {text("RORER.DLL")});
+        app::registerShellFunctions();
+        deleted_ = std::exchange(rt::runtime().settings.deleted, true);
+        app::declareAccessBookkeeping();
+        std::string error;
+        ASSERT_TRUE(app::demo::createProgramFolder(folder_.string(), {1, 2}, error)) << error;
+        for (auto [name, value] : {std::pair<const char*, const char*>{"G_CAMINO", "DEMO1\\"}, {"USER", "ABCDEFGH.123\\"},
+                                   {"G_ID", "OP"}, {"ESTACION", "Z"}})
+            app::setPublic(name, text(value));
+        app::setTablePaths();
+        previousPort_ = app::ui::installPort(app::winport::makeWindowPort());
+        app::ui::installScreens();
+    }
+    void TearDown() override {
+        call("DBCLOSEALL");
+        app::ui::installPort(std::move(previousPort_));
+        rt::runtime().settings.deleted = deleted_;
+        std::filesystem::current_path(previousFolder_);
+    }
+    int64_t constants() {
+        call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCONSTA.DBF"), text("CUENTA"), Value::logical(true)});
+        int64_t n = 0;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) ++n;
+        call("DBCLOSEAREA");
+        return n;
+    }
+    // Types a constant into "Actu_Const" and accepts it.
+    static void typeConstant(HWND form, const std::string& name, const std::string& value) {
+        typeInto(GetDlgItem(form, 101), name);
+        typeInto(GetDlgItem(form, 104), "PRUEBA DE TECLADO");
+        SetWindowTextW(GetDlgItem(form, 103), L"");
+        typeInto(GetDlgItem(form, 103), value);
+    }
+
+    std::filesystem::path folder_, previousFolder_;
+    std::unique_ptr<app::ui::Port> previousPort_;
+    bool deleted_ = false;
+};
+
+const char* kList = "Tabla de Datos Constantes";
+
+TEST_F(CompanyScreens, ANewConstantTypedInTheFormShowsInTheList) {
+    int64_t before = constants();
+    HWND list = nullptr, form = nullptr;
+    int64_t rowsShown = 0;
+    std::string valueShown;
+    GuiScript script;
+    script.waitUntil([&] { return (list = findWindow(L"#32770", kList)) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 410)); })
+        .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; })
+        .then([&] { typeConstant(form, "TASA_UNO", "12.5"); })
+        .then([&] { clickButton(GetDlgItem(form, 400)); })
+        .waitUntil([&] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
+        .then([&] {
+            Value grid = objectOf(GetDlgItem(list, 101));
+            rowsShown = win::getData(grid, win::SBrowseData::nLen).asInt64();
+            call("DBSELECTAREA", {text("NMCONSTA")});
+            call("DBSEEK", {text("TASA_UNO")});
+            valueShown = call("FIELDGET", {call("FIELDPOS", {text("VAL_CHAR")})}).str();
+            clickButton(GetDlgItem(list, 402));
+        });
+    script.run([] { app::constantsScreen(); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(constants(), before + 1);
+    EXPECT_EQ(rowsShown, before + 1);
+    EXPECT_EQ(valueShown.substr(0, 9), "12.500000");
+}
+
+TEST_F(CompanyScreens, ADuplicateNameIsToldAndTheFormStays) {
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCONSTA.DBF"), text("ALTA"), Value::logical(true)});
+    call("DBAPPEND");
+    call("FIELDPUT", {num(1), text("TOPE")});
+    call("DBCLOSEAREA");
+    int64_t before = constants();
+    HWND list = nullptr, form = nullptr, told = nullptr;
+    std::string message;
+    bool formStayed = false;
+    GuiScript script;
+    script.waitUntil([&] { return (list = findWindow(L"#32770", kList)) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 410)); })
+        .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; })
+        .then([&] { typeConstant(form, "TOPE", "1"); })
+        .then([&] { clickButton(GetDlgItem(form, 400)); })
+        .waitUntil([&] { return (told = findWindow(L"#32770", rt::uiText<u8"Atención.....!!!">)) != nullptr; })
+        .then([&] {
+            message = textOf(GetDlgItem(told, 100));
+            clickButton(GetDlgItem(told, 101));
+        })
+        .waitUntil([&] { return findWindow(L"#32770", rt::uiText<u8"Atención.....!!!">) == nullptr; })
+        .then([&] {
+            formStayed = findWindow(L"#32770", "Adicionar Constante") != nullptr;
+            clickButton(GetDlgItem(form, 401));
+        })
+        .waitUntil([&] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 402)); });
+    script.run([] { app::constantsScreen(); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_NE(message.find("Constante ya existe"), std::string::npos) << message;
+    EXPECT_TRUE(formStayed);
+    EXPECT_EQ(constants(), before);
+}
+
+TEST_F(CompanyScreens, ACellOfAUserTableIsEditedInPlace) {
+    call("DBCREATE", {text("DEMO1\\NMVCELDA.TBL"),
+                      Value::array({Value::array({text("NOMBRE"), text("C"), num(12), num(0)}),
+                                    Value::array({text("TASA"), text("N"), num(8), num(2)})})});
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMVCELDA.TBL"), text("TABLADIC"), Value::logical(true)});
+    call("DBAPPEND");
+    call("FIELDPUT", {num(1), text("VIEJO")});
+    call("DBCOMMIT");
+    call("DBRUNLOCK");
+    call("DBGOTOP");
+    const std::string title = rt::uiText<u8"Edición de Fichero:  NMVCELDA.TBL">;
+    HWND rows = nullptr;
+    std::string shown;
+    GuiScript script;
+    script.waitUntil([&] { return (rows = findWindow(L"#32770", title)) != nullptr; })
+        .waitUntil([&] {   // the grid shows its row
+            return win::getData(objectOf(GetDlgItem(rows, 101)), win::SBrowseData::nRowPos).asInt64() > 0;
+        })
+        .then([&] {
+            // The value the cell's editor ends with, stored by the grid in place: through the
+            // column's block, under the row's lock. (The editor pop-up itself is the grid's.)
+            Value grid = objectOf(GetDlgItem(rows, 101));
+            rt::send(grid, "PostEdit", {text("NUEVO"), num(1)});
+            shown = textOf(rows);
+            clickButton(GetDlgItem(rows, 402));
+        });
+    script.run([&] { app::browseTableRows(title); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    call("DBSELECTAREA", {text("TABLADIC")});
+    call("DBGOTOP");
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str().substr(0, 5), "NUEVO");
+    EXPECT_EQ(call("LASTREC").asInt64(), 1);   // the same row, not a new one
+    EXPECT_EQ(shown, title);
+}
+
+}  // namespace
