@@ -18,6 +18,9 @@
 #include "app/shell/terminal.h"
 #include "app/shell/terminals.h"
 #include "app/shell/utilities.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/mainmenu.h"
+#include "app/shell/startfuncs.h"
 
 namespace app {
 
@@ -40,6 +43,9 @@ constexpr Registration kShellModules[] = {
     registerCompanyFunctions,
     registerUtilityFunctions,
     registerErrorHandler,
+    registerStartFunctions,
+    registerMainMenuFunctions,
+    registerMainFrameFunctions,
 };
 
 }  // namespace

@@ -1,0 +1,178 @@
+// The main window INICIAL builds over a demo program folder with no operators: the frame, its
+// twelve toolbar buttons, the menu of the menu table, the rights on the employee-files button,
+// the toolbar labels after the company is chosen, the closing question, and its colours.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+
+#include "app/demo/demo.h"
+#include "app/payroll/library.h"
+#include "app/reports/reports.h"
+#include "app/shell/entry.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
+#include "app/shell/screens.h"
+#include "app/shell/uiport.h"
+#include "app/winport/windowport.h"
+#include "runtime/lib/datetext.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/ops.h"
+#include "runtime/runtime.h"
+#include "runtime/settings.h"
+#include "source/winapi/gdi.h"
+#include "source/classes/objdata.h"
+#include "tests/gui/harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using namespace guitest;
+using rt::Value;
+
+class MainFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});
+        app::registerShellFunctions();
+        app::payroll::attachPayrollToCompanies();
+        app::reports::registerReportFunctions();
+        app::payroll::registerPayrollDateFunctions();
+        app::payroll::registerPayrollEngineFunctions();
+        previousPort_ = app::ui::installPort(app::winport::makeWindowPort());
+        app::ui::installScreens();
+        previousFolder_ = std::filesystem::current_path();
+        folder_ = testsupport::scratchDir();
+        std::string error;
+        ASSERT_TRUE(app::demo::createProgramFolder(folder_.string(), app::demo::Options{1, 0}, error)) << error;
+        std::filesystem::current_path(folder_);
+        rt::runtime().call("SET", {Value::integer(rt::setnum::DateFormat), Value::string("dd-mm-yyyy")});
+        for (const char* n : {"PUBLICWIN", "AMBIENTE", "PUBLICAR"}) rt::runtime().call(n);
+        app::setPublic("G_PRIOR", Value::string("1"));
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previousFolder_);
+        app::ui::installPort(std::move(previousPort_));
+    }
+    // The operator's rights deny the item at V01, position 1 ("&Trabajadores").
+    static void denyEmployees() {
+        app::setPublic("G_PRIOR", Value::array({Value::array({Value::string("V01"), Value::string("0111111111")})}));
+    }
+    static HWND frame() { return win::windowOf(app::var("OWIN")); }
+    static HWND button(const char* holder) { return win::windowOf(app::var(holder)); }
+
+    // Answers the company pick with the first company.
+    static void chooseCompany(GuiScript& s) {
+        HWND* pick = new HWND(nullptr);
+        s.waitUntil([pick] { return (*pick = findWindow(L"#32770", "Seleccione una empresa")) != nullptr; })
+            .then([pick] {
+                clickButton(GetDlgItem(*pick, 201));
+                delete pick;
+            });
+    }
+    static void answerClose(GuiScript& s, int buttonId) {
+        s.waitUntil([] { return findWindow(L"#32770", rt::uiText<u8"Seleccione su opción">) != nullptr; }).then([buttonId] {
+            HWND q = findWindow(L"#32770", rt::uiText<u8"Seleccione su opción">);
+            clickButton(GetDlgItem(q, buttonId));
+        });
+    }
+
+private:
+    std::unique_ptr<app::ui::Port> previousPort_;
+    std::filesystem::path previousFolder_, folder_;
+};
+
+std::vector<std::string> topMenuCaptions(HWND w) {
+    std::vector<std::string> out;
+    HMENU m = GetMenu(w);
+    for (int i = 0; m && i < GetMenuItemCount(m); ++i) {
+        char buf[128] = {};
+        GetMenuStringA(m, static_cast<UINT>(i), buf, sizeof buf, MF_BYPOSITION);
+        out.push_back(buf);
+    }
+    return out;
+}
+
+TEST_F(MainFrame, BuildsTheToolbarMenuAndLabelsAndAsksBeforeClosing) {
+    HWND w = nullptr;
+    int buttons = 0;
+    std::vector<std::string> captions;
+    std::string label1, label2, title;
+    bool keptAfterNo = false;
+    GuiScript s;
+    chooseCompany(s);
+    s.waitUntil([&] { return app::var("OSAYBAR2").isObject() && !textOf(win::windowOf(app::var("OSAYBAR2"))).empty(); })
+        .then([&] {
+            w = frame();
+            title = textOf(w);
+            for (int i = 1; i <= 14; ++i)
+                if (app::var("OBTNB" + std::to_string(i)).isObject()) ++buttons;
+            captions = topMenuCaptions(w);
+            label1 = textOf(win::windowOf(app::var("OSAYBAR1")));
+            label2 = textOf(win::windowOf(app::var("OSAYBAR2")));
+            std::filesystem::create_directories("shots");
+            saveScreenshot(GetDesktopWindow(), "shots/mainframe.bmp");
+            PostMessageW(w, WM_CLOSE, 0, 0);
+        });
+    answerClose(s, 102);   // "No"
+    s.then([&] { keptAfterNo = IsWindow(w) && IsWindowVisible(w); }).then([&] { PostMessageW(w, WM_CLOSE, 0, 0); });
+    answerClose(s, 101);   // "Si"
+    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_EQ(title, app::kMainFrameTitle);
+    EXPECT_EQ(buttons, 12);
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Empresa", rt::uiText<u8"&Nómina">, "&Procesos", "&Utilidades", "A&yuda"}));
+    EXPECT_EQ(label2, "[ " + app::textVar("G_FECHA") + "    -    Quincenal ]");
+    EXPECT_FALSE(label1.empty());
+    EXPECT_TRUE(keptAfterNo);
+    EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(MainFrame, DeniedEmployeesDisableTheirButton) {
+    denyEmployees();
+    bool employees = true, posting = false;
+    GuiScript s;
+    s.waitUntil([] { return app::var("OBTNB13").isObject() && IsWindowVisible(frame()); }).then([&] {
+        employees = IsWindowEnabled(button("OBTNB2")) != FALSE;
+        posting = IsWindowEnabled(button("OBTNB3")) != FALSE;
+    });
+    chooseCompany(s);
+    s.then([] { PostMessageW(frame(), WM_CLOSE, 0, 0); });
+    answerClose(s, 101);
+    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_FALSE(employees);
+    EXPECT_TRUE(posting);
+    EXPECT_TRUE(app::logicalVar("LDISABLBTNFICHTRN"));
+}
+
+// The toolbar and the frame in their colours: the bar's brush behind the buttons and the
+// labels' pale background.
+TEST_F(MainFrame, ScreenShowsTheToolbarColours) {
+    COLORREF labelBack = 0, barBack = 0;
+    GuiScript s;
+    chooseCompany(s);
+    s.waitUntil([] { return app::var("OSAYBAR2").isObject(); }).then([&] {
+        HWND bar = win::windowOf(app::var("OBARWIN"));
+        RedrawWindow(frame(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT br{};
+        GetWindowRect(bar, &br);
+        win::gdi::WindowContext screen(nullptr);
+        HWND label = win::windowOf(app::var("OSAYBAR2"));
+        RECT lr{};
+        GetWindowRect(label, &lr);
+        labelBack = GetPixel(screen.get(), lr.left + 2, lr.bottom - 2);
+        barBack = GetPixel(screen.get(), br.right - 20, br.top + 4);
+        PostMessageW(frame(), WM_CLOSE, 0, 0);
+    });
+    answerClose(s, 101);
+    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_EQ(labelBack, RGB(245, 245, 245));
+    EXPECT_NE(barBack, RGB(0, 0, 255));
+    EXPECT_NE(barBack, labelBack);
+}
+
+}  // namespace
