@@ -22,7 +22,8 @@ namespace {
 
 using rt::Value;
 
-constexpr int kKeyF5 = -4, kKeyF9 = -8, kKeyRemoved = -31;   // INKEY codes
+// The window library hands set keys their virtual-key codes (F5, F9); -31 is an INKEY code.
+constexpr int kKeyF5 = 0x74, kKeyF9 = 0x78, kKeyRemoved = -31;
 
 std::string centred(const std::string& s, size_t width) {
     if (s.size() >= width) return s.substr(0, width);

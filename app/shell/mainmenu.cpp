@@ -2,6 +2,8 @@
 #include "app/shell/mainmenu.h"
 
 #include <cstdlib>
+#include <span>
+#include <vector>
 
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
@@ -32,6 +34,20 @@ std::string upper(std::string s) {
     return s;
 }
 
+// An action calling a function this program does not have (yet): chosen, it says so instead
+// of failing, unless the function has arrived by then.
+Value awaitingFunction(const Value& block, const std::string& text) {
+    return rt::nativeBlock([block, text](rt::Frame& f) {
+        if (rt::typeOfText(text) == "U") {
+            alert(std::string(rt::uiText<u8"Esta opción no está disponible en esta versión.;">) + text, {kAccept}, kAttention);
+            return Value();
+        }
+        std::vector<Value> args;
+        for (int i = 1; i <= f.count(); ++i) args.push_back(f.arg(i));
+        return rt::runtime().evalBlock(block, std::span<const Value>(args));
+    });
+}
+
 // The ACTION text as a block: a block literal is evaluated once into its block (nothing it
 // calls runs), any other expression is wrapped into one; empty text does nothing. A text the
 // compiler rejects gives nil and the reason.
@@ -42,8 +58,12 @@ Value compileAction(const std::string& text, std::string& why) {
     try {
         Value block = rt::compileBlock(t);
         if (t.rfind("{|", 0) == 0) block = rt::evalCompiled(block, t);
-        if (block.isBlock()) return block;
-        why = "la acción no es un bloque";
+        if (!block.isBlock()) {
+            why = "la acción no es un bloque";
+            return Value();
+        }
+        if (rt::typeOfText(t) == "U") return awaitingFunction(block, t);
+        return block;
     } catch (const rt::BreakSignal& b) {
         why = b.value.isObject() ? rt::errorField(b.value, rt::ErrField::Description).str() : "error";
         if (why.empty()) why = "no compila";

@@ -48,6 +48,7 @@ Value frameShown(rt::Frame&) {
 }
 
 double ourFrame() {
+    rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});   // INICIAL gives it back at the end
     started = Clock::now();
     rt::runtime().call("INICIAL");
     return shownAfter;
@@ -100,7 +101,6 @@ int main() {
         std::printf("demo folder: %s\n", error.c_str());
         return 1;
     }
-    rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});
     for (const char* n : {"PUBLICWIN", "AMBIENTE", "PUBLICAR"}) rt::runtime().call(n);
     app::setPublic("G_PRIOR", Value::string("1"));
     rt::runtime().symbols.bindNative("SELEEMPR", frameShown);

@@ -169,6 +169,8 @@ TEST_F(MainMenu, BadRowsDisableTheirItemAndAreLogged) {
     app::MenuDescription d = app::readMenuTable();
     EXPECT_TRUE(d.entries[2].action.isBlock());
     EXPECT_TRUE(d.entries[3].action.isBlock());
+    rt::runtime().evalBlock(d.entries[2].action);   // chosen: it says so rather than failing
+    EXPECT_NE(port().last().message.find(rt::uiText<u8"no está disponible">), std::string::npos) << port().last().message;
     EXPECT_TRUE(std::filesystem::exists(app::errorLogFolder() + "/Error.Dbf") ||
                 std::filesystem::exists(folder() / "Error" / "Error.Dbf") || std::filesystem::exists(folder() / "ERROR" / "ERROR.DBF"));
 }

@@ -87,5 +87,18 @@ TEST_F(StartFunctionsByName, ClosingQuestionLetsOnlyTheFirstButtonClose) {
     EXPECT_EQ(port().last().message, app::kCloseQuestion);
 }
 
+// INICIAL without a window side: today's date, F5 and F9 bound, the help file of the start.
+TEST_F(StartFunctionsByName, InicialSetsTheDateKeysAndHelpFile) {
+    app::helpFile().file = "Otro.chm";
+    call("INICIAL");
+    EXPECT_EQ(app::textVar("G_FECHA").size(), 10u);
+    EXPECT_TRUE(rt::runtime().keyboard.setKeyAction(0x74).isBlock());   // F5
+    EXPECT_TRUE(rt::runtime().keyboard.setKeyAction(0x78).isBlock());   // F9
+    EXPECT_EQ(app::helpFile().file, "DarOziDi.chm");
+    EXPECT_EQ(app::helpFile().title, "Ayuda Kestrune");
+    EXPECT_TRUE(app::var("OBTNB14").isNil());
+    rt::runtime().keyboard.clearSetKeys();
+}
+
 }  // namespace
 }  // namespace apptest

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "app/demo/demo.h"
 #include "app/payroll/library.h"
@@ -24,6 +26,7 @@
 #include "runtime/settings.h"
 #include "source/winapi/gdi.h"
 #include "source/classes/objdata.h"
+#include "source/handles.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
@@ -117,7 +120,9 @@ TEST_F(MainFrame, BuildsTheToolbarMenuAndLabelsAndAsksBeforeClosing) {
             PostMessageW(w, WM_CLOSE, 0, 0);
         });
     answerClose(s, 102);   // "No"
-    s.then([&] { keptAfterNo = IsWindow(w) && IsWindowVisible(w); }).then([&] { PostMessageW(w, WM_CLOSE, 0, 0); });
+    s.waitUntil([] { return findWindow(L"#32770", rt::uiText<u8"Seleccione su opción">) == nullptr; })
+        .then([&] { keptAfterNo = IsWindow(w) && IsWindowVisible(w); })
+        .then([&] { PostMessageW(w, WM_CLOSE, 0, 0); });
     answerClose(s, 101);   // "Si"
     s.run([] { rt::runtime().call("INICIAL"); }, 40000);
     EXPECT_FALSE(s.timedOut());
@@ -173,6 +178,45 @@ TEST_F(MainFrame, ScreenShowsTheToolbarColours) {
     EXPECT_EQ(labelBack, RGB(245, 245, 245));
     EXPECT_NE(barBack, RGB(0, 0, 255));
     EXPECT_NE(barBack, labelBack);
+}
+
+// A second start brings the first forward: FINDWND finds the main window by part of its title
+// whatever the case, SHOWAPPLICATION restores it from an icon.
+TEST_F(MainFrame, FindsAndRestoresTheRunningMainWindow) {
+    HWND w = CreateWindowExA(0, "STATIC", app::kMainFrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    Value found = rt::runtime().call("FINDWND", {Value::string("kestrune 2013")});
+    EXPECT_EQ(win::toHandle<HWND>(found), w);
+    EXPECT_TRUE(rt::runtime().call("FINDWND", {Value::string("ninguna ventana con este nombre")}).isNil());
+    ShowWindow(w, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(w));
+    rt::runtime().call("SHOWAPPLICATION");
+    EXPECT_FALSE(IsIconic(w));
+    DestroyWindow(w);
+}
+
+// The support window opens as a child of the frame and says plainly that the browser control
+// cannot be made here.
+TEST_F(MainFrame, SupportWindowOpensAndSaysWhyItHasNoBrowser) {
+    std::vector<Value> args(17);
+    args[2] = Value::integer(479), args[3] = Value::integer(639), args[16] = Value::logical(true);
+    Value frameObj = rt::send(rt::runtime().call("TMDIFRAME"), "New", std::span<const Value>(args));
+    app::setPublic("OWIN", frameObj);
+    std::string said;
+    GuiScript s;
+    s.waitUntil([] { return findWindow(L"#32770", rt::uiText<u8"Atención.....">) != nullptr; }).then([&] {
+        HWND box = findWindow(L"#32770", rt::uiText<u8"Atención.....">);
+        said = messageBoxText(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    Value child;
+    s.run([&] { child = rt::runtime().call("CARGASOPORTE"); });
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_NE(said.find("Shell.Explorer"), std::string::npos) << said;
+    ASSERT_TRUE(child.isObject());
+    EXPECT_EQ(textOf(win::windowOf(child)), rt::uiText<u8"Kestrune - Soporte En Línea">);
+    DestroyWindow(win::windowOf(frameObj));
 }
 
 }  // namespace

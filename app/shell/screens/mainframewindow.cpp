@@ -37,6 +37,7 @@ constexpr int64_t kWebColour = 8388608;
 constexpr int64_t kWhite = 16777215;
 constexpr int kBarButtonWidth = 44, kBarButtonHeight = 60, kSupportWidth = 54;
 constexpr int kLabelColumn = 589, kLabelWidth = 288;
+constexpr int kMessageBarHeight = 23;
 
 Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 Value str(const std::string& s) { return Value::string(s); }
@@ -230,6 +231,8 @@ void MainFrameWindow::makeMessageBar(const Value& frame) {
     a[2] = Value::logical(false), a[3] = Value::logical(false), a[4] = Value::logical(true), a[5] = Value::logical(true);
     Value bar = rt::send(call("TMSGBAR"), "New", std::span<const Value>(a));
     rt::send(bar, "_lInfoRes", {Value::logical(false)});
+    rt::send(bar, "_nHeight", {num(kMessageBarHeight)});
+    rt::send(bar, "Adjust");
     auto item = [&bar](const std::string& text, int width, const Value& font, const Value& colour, std::function<void()> click,
                        const char* bitmap, const std::string& tip) {
         std::vector<Value> i(11);
@@ -282,17 +285,18 @@ void MainFrameWindow::showToolbarTexts(const ToolbarTexts& texts) {
     rt::send(var("OSAYBAR2"), "SetText", {str(rt::lib::trimmed(texts.period))});
 }
 
-// The logo, alpha-blended in the middle of the frame.
-void paintLogo(const Value& frame, const Value& dc) {
+// The logo, alpha-blended in the middle of the window painted (the frame, or the MDI client
+// that covers it).
+void paintLogo(const Value& window, const Value& dc) {
     Value logo = var("OLOGOKSR");
     HBITMAP h = win::toHandle<HBITMAP>(logo);
-    if (!h) return;
+    if (!h || !window.isObject()) return;
     BITMAP bm{};
     GetObjectW(h, sizeof bm, &bm);
     RECT r{};
-    GetClientRect(win::windowOf(frame), &r);
+    GetClientRect(win::windowOf(window), &r);
     int row = r.bottom / 2 - bm.bmHeight / 2 - 60, col = r.right / 2 - bm.bmWidth / 2 + 13;
-    call("ABPAINT", {dc, num(col), num(row), logo, num(255)});
+    call("ABPAINT", {dc, num(col), num(row), logo});
 }
 
 void MainFrameWindow::run(const std::string& title) {
@@ -306,10 +310,16 @@ void MainFrameWindow::run(const std::string& title) {
     rt::send(frame, "Center");
     std::vector<Value> a(17);
     a[0] = str("MAXIMIZED");
-    a[5] = rt::nativeBlock([](rt::Frame& f) {
-        paintLogo(var("OWIN"), f.arg(1));
+    a[5] = rt::nativeBlock([](rt::Frame& f) {   // (hDC, cPS, window)
+        paintLogo(f.arg(3), f.arg(1));
         return Value();
     });
+    // The client covers the frame: it shows the frame's background and logo.
+    Value client = rt::send(frame, "oWndClient");
+    if (client.isObject()) {
+        rt::send(client, "SetBrush", {var("OBRUSH")});
+        rt::send(client, "_bPainted", {a[5]});
+    }
     a[7] = block([] {
         Value w = var("OWIN");
         call("_COLORMENU", {rt::send(w, "hWnd"), num(kWhite)});
