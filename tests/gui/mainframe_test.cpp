@@ -11,7 +11,6 @@
 
 #include "app/demo/demo.h"
 #include "app/payroll/library.h"
-#include "app/reports/reports.h"
 #include "app/shell/entry.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/publics.h"
@@ -41,7 +40,6 @@ protected:
         rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});
         app::registerShellFunctions();
         app::payroll::attachPayrollToCompanies();
-        app::reports::registerReportFunctions();
         app::payroll::registerPayrollDateFunctions();
         app::payroll::registerPayrollEngineFunctions();
         previousPort_ = app::ui::installPort(app::winport::makeWindowPort());
