@@ -320,12 +320,14 @@ void MainFrameWindow::run(const std::string& title) {
         rt::send(client, "SetBrush", {var("OBRUSH")});
         rt::send(client, "_bPainted", {a[5]});
     }
-    a[7] = block([] {
+    // Activate takes no initialisation block from its arguments: it is set on the frame.
+    Value init = block([] {
         Value w = var("OWIN");
         call("_COLORMENU", {rt::send(w, "hWnd"), num(kWhite)});
         readWorkingWeek();
         runEntry("SELEEMPR");
     });
+    rt::send(frame, "_bInit", {init});
     a[16] = rt::nativeBlock([](rt::Frame&) { return Value::logical(confirmClose()); });
     rt::send(frame, "Activate", std::span<const Value>(a));
     Value logo = var("OLOGOKSR");
