@@ -16,6 +16,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
+#include "app/shell/scriptedport.h"
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
 #include "runtime/lib/datetext.h"
@@ -42,12 +43,14 @@ protected:
         app::payroll::attachPayrollToCompanies();
         app::payroll::registerPayrollDateFunctions();
         app::payroll::registerPayrollEngineFunctions();
-        previousPort_ = app::ui::installPort(app::winport::makeWindowPort());
-        app::ui::installScreens();
+        // The folder is made with a scripted port: what it would show waits for nobody.
+        previousPort_ = app::ui::installPort(std::make_unique<app::ui::ScriptedPort>());
         previousFolder_ = std::filesystem::current_path();
         folder_ = testsupport::scratchDir();
         std::string error;
         ASSERT_TRUE(app::demo::createProgramFolder(folder_.string(), app::demo::Options{1, 0}, error)) << error;
+        app::ui::installPort(app::winport::makeWindowPort());
+        app::ui::installScreens();
         std::filesystem::current_path(folder_);
         rt::runtime().call("SET", {Value::integer(rt::setnum::DateFormat), Value::string("dd-mm-yyyy")});
         for (const char* n : {"PUBLICWIN", "AMBIENTE", "PUBLICAR"}) rt::runtime().call(n);
@@ -83,6 +86,20 @@ protected:
 private:
     std::unique_ptr<app::ui::Port> previousPort_;
     std::filesystem::path previousFolder_, folder_;
+};
+
+// The main window's services, without a program folder.
+class MainWindowServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::registerShellFunctions();
+        previousPort_ = app::ui::installPort(app::winport::makeWindowPort());
+        app::ui::installScreens();
+    }
+    void TearDown() override { app::ui::installPort(std::move(previousPort_)); }
+
+private:
+    std::unique_ptr<app::ui::Port> previousPort_;
 };
 
 std::vector<std::string> topMenuCaptions(HWND w) {
@@ -180,7 +197,7 @@ TEST_F(MainFrame, ScreenShowsTheToolbarColours) {
 
 // A second start brings the first forward: FINDWND finds the main window by part of its title
 // whatever the case, SHOWAPPLICATION restores it from an icon.
-TEST_F(MainFrame, FindsAndRestoresTheRunningMainWindow) {
+TEST_F(MainWindowServices, FindsAndRestoresTheRunningMainWindow) {
     HWND w = CreateWindowExA(0, "STATIC", app::kMainFrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
                              nullptr, nullptr, nullptr);
     ASSERT_NE(w, nullptr);
@@ -196,7 +213,7 @@ TEST_F(MainFrame, FindsAndRestoresTheRunningMainWindow) {
 
 // The support window opens as a child of the frame and says plainly that the browser control
 // cannot be made here.
-TEST_F(MainFrame, SupportWindowOpensAndSaysWhyItHasNoBrowser) {
+TEST_F(MainWindowServices, SupportWindowOpensAndSaysWhyItHasNoBrowser) {
     std::vector<Value> args(17);
     args[2] = Value::integer(479), args[3] = Value::integer(639), args[16] = Value::logical(true);
     Value frameObj = rt::send(rt::runtime().call("TMDIFRAME"), "New", std::span<const Value>(args));
