@@ -45,47 +45,66 @@ struct MenuRow {
     const char* text;
     const char* msg;
     const char* action;
-    const char* right;   // N_VEC, NUM_MEN: "V01", "01"; empty for always allowed
+    const char* right;   // N_VEC and NUM_MEN: "V01", "01"; empty for always allowed
     const char* num;
+    const char* group;   // MEN_V: the rights editor's group within the top menu
 };
 
-// A menu over the program's entry functions: submenus of the company, the payroll, the
-// novelties, the utilities and help.
+// The menu over the program's entry functions. Each top menu is MEN_H; within it MEN_V groups
+// the items the rights editor lists together (the payroll menu: "01" employees, "02"
+// movements, "03" definitions), each group's rights in one field of the operator's row
+// (N_VEC), one position per item (NUM_MEN).
 const std::vector<MenuRow>& menuRows() {
     static const std::vector<MenuRow> rows{
-        {"0", "&Empresa", "", "", "", ""},
-        {"1", "&Seleccionar Empresa", "Cambia la empresa de trabajo", "{|| SELEEMPR() }", "", ""},
-        {"1", "&Registro de Empresas", "Alta y cambios de empresas", "{|| NOM0101() }", "V01", "01"},
-        {"2", "", "", "", "", ""},
-        {"1", "&Salir", rt::uiText<u8"Termina la sesión">, "{|| OWIN:End() }", "", ""},
-        {"3", "", "", "", "", ""},
-        {"0", rt::uiText<u8"&Nómina">, "", "", "", ""},
-        {"1", "&Trabajadores", "Fichas de trabajadores", "{|| DATOSEMPL() }", "V02", "01"},
-        {"1", "&Conceptos", rt::uiText<u8"Conceptos de nómina">, "{|| NOM0201() }", "V02", "02"},
-        {"1", "Datos C&onstantes", "Tabla de datos constantes", "{|| NOM0312() }", "V02", "03"},
-        {"1", "&Variaciones Mensuales", "Novedades del periodo", "{|| NOM0401() }", "V02", "04"},
-        {"2", "", "", "", "", ""},
-        {"1", rt::uiText<u8"&Actualizar Nómina">, rt::uiText<u8"Actualiza el periodo de nómina">, "{|| NOM0501() }", "V03", "01"},
-        {"1", rt::uiText<u8"&Reversar Actualización">, rt::uiText<u8"Reversa la última actualización">, "{|| NOM0502() }", "V03", "02"},
-        {"1", "Cambio de &Fecha", rt::uiText<u8"Cambia la fecha de nómina">, "{|| MOD0601() }", "V03", "03"},
-        {"3", "", "", "", "", ""},
-        {"0", "&Utilidades", "", "", "", ""},
-        {"1", "Automantenimiento &General", "Compacta, reconstruye e indexa", "{|| NOM0505() }", "V04", "01"},
-        {"1", "&Reindexar Archivos", "Reindexa los archivos del sistema", "{|| SOLOINDEX() }", "V04", "02"},
-        {"1", "&Borrar Novedades", "Borra las variaciones mensuales", "{|| NOM0503() }", "V04", "03"},
-        {"2", "", "", "", "", ""},
-        {"1", rt::uiText<u8"Respaldo del &Histórico">, rt::uiText<u8"Copia del histórico a diskettes">, "{|| NOM0504(\"1\") }", "V04", "04"},
-        {"1", rt::uiText<u8"Recu&perar Histórico">, rt::uiText<u8"Recupera el histórico de diskettes">, "{|| NOM0504(\"2\") }", "V04", "05"},
-        {"1", "&Restaurar General", rt::uiText<u8"Respaldo y restauración de la empresa">, "{|| SELEBACRES() }", "V04", "06"},
-        {"3", "", "", "", "", ""},
-        {"0", "A&yuda", "", "", "", ""},
-        {"1", "&Ayuda", rt::uiText<u8"Manual de operación">, "{|| HELPINDEX(\"DarOziDi.chm\", \"HTMLHelp\") }", "", ""},
-        {"1", rt::uiText<u8"Soporte en &Línea">, "Soporte del fabricante", "{|| CARGASOPORTE() }", "", ""},
-        {"3", "", "", "", "", ""}};
+        {"0", "&Empresa", "", "", "", "", ""},
+        {"1", "&Seleccionar Empresa", "Cambia la empresa de trabajo", "{|| SELEEMPR() }", "V02", "01", "01"},
+        {"1", "&Incluir Empresa", "Registra una empresa nueva", "{|| DATOSEMPR(\"I\") }", "V02", "02", "01"},
+        {"1", "&Modificar Empresa", "Cambia los datos de la empresa", "{|| DATOSEMPR(\"M\") }", "V02", "03", "01"},
+        {"1", "&Eliminar Empresa", "Elimina una empresa", "{|| ELIMEMPR() }", "V02", "04", "01"},
+        {"1", "&Duplicar Empresa", "Copia la empresa actual en otra", "{|| DUPLIALL() }", "V02", "05", "01"},
+        {"2", "", "", "", "", "", ""},
+        {"1", "Control de &Terminales", "Terminales activas en la empresa", "{|| ADMONUSERS() }", "V02", "06", "01"},
+        {"1", "&Usuarios y Derechos", "Usuarios del sistema y sus derechos", "{|| USUARIOS() }", "V02", "07", "01"},
+        {"2", "", "", "", "", "", ""},
+        {"1", "&Salir", rt::uiText<u8"Termina la sesión">, "{|| OWIN:End() }", "", "", ""},
+        {"3", "", "", "", "", "", ""},
+        {"0", rt::uiText<u8"&Nómina">, "", "", "", "", ""},
+        {"1", "&Trabajadores", "Fichas de trabajadores", "{|| DATOSEMPL() }", "V01", "01", "01"},
+        {"1", "&Estructura de Trabajadores", "Campos de la ficha de trabajadores", "{|| MODISTRU() }", "V01", "02", "01"},
+        {"2", "", "", "", "", "", ""},
+        {"1", "&Variaciones Mensuales", "Novedades del periodo", "{|| NOM0305() }", "V03", "01", "02"},
+        {"2", "", "", "", "", "", ""},
+        {"1", "Datos &Constantes", "Tabla de datos constantes", "{|| NOM0312() }", "V04", "01", "03"},
+        {"1", "Tablas de &Usuario", rt::uiText<u8"Definición de tablas de usuario">, "{|| NOM0310() }", "V04", "02", "03"},
+        {"1", "E&ditar Tabla", "Contenido de una tabla de usuario", "{|| EDITABLA() }", "V04", "03", "03"},
+        {"3", "", "", "", "", "", ""},
+        {"0", "&Procesos", "", "", "", "", ""},
+        {"1", rt::uiText<u8"&Actualizar Nómina">, rt::uiText<u8"Actualiza el periodo de nómina">, "{|| NOM0501() }", "V05", "01", "01"},
+        {"1", rt::uiText<u8"&Reversar Actualización">, rt::uiText<u8"Reversa la última actualización">, "{|| NOM0502() }", "V05", "02", "01"},
+        {"1", "Cambio de &Fecha", rt::uiText<u8"Cambia la fecha de nómina">, "{|| MOD0601() }", "V05", "03", "01"},
+        {"3", "", "", "", "", "", ""},
+        {"0", "&Utilidades", "", "", "", "", ""},
+        {"1", "Automantenimiento &General", "Compacta, reconstruye e indexa", "{|| NOM0505() }", "V06", "01", "01"},
+        {"1", "&Reindexar Archivos", "Reindexa los archivos del sistema", "{|| SOLOINDEX() }", "V06", "02", "01"},
+        {"1", "&Borrar Novedades", "Borra las variaciones mensuales", "{|| NOM0503() }", "V06", "03", "01"},
+        {"2", "", "", "", "", "", ""},
+        {"1", rt::uiText<u8"Respaldo del &Histórico">, rt::uiText<u8"Copia del histórico a diskettes">, "{|| NOM0504(\"1\") }", "V06", "04", "01"},
+        {"1", rt::uiText<u8"Recu&perar Histórico">, rt::uiText<u8"Recupera el histórico de diskettes">, "{|| NOM0504(\"2\") }", "V06", "05", "01"},
+        {"1", "&Restaurar General", rt::uiText<u8"Respaldo y restauración de la empresa">, "{|| SELEBACRES() }", "V06", "06", "01"},
+        {"3", "", "", "", "", "", ""},
+        {"0", "A&yuda", "", "", "", "", ""},
+        {"1", "&Ayuda", rt::uiText<u8"Manual de operación">, "{|| HELPINDEX(\"DarOziDi.chm\", \"HTMLHelp\") }", "", "", ""},
+        {"1", "&Usuario Actual", "Usuario de esta terminal", "{|| USUAACTUAL() }", "", "", ""},
+        {"1", "&Derechos de Autor", "Acerca del programa", "{|| DERECHOSAUT() }", "", "", ""},
+        {"1", rt::uiText<u8"Soporte en &Línea">, "Soporte del fabricante", "{|| CARGASOPORTE() }", "", "", ""},
+        {"1", rt::uiText<u8"&Identificador de Opción">, rt::uiText<u8"La última opción elegida">, "{|| IDMENU() }", "", "", ""},
+        {"3", "", "", "", "", "", ""}};
     return rows;
 }
 
-bool writeMenu(std::string& error) {
+}  // namespace
+
+bool writeProgramMenu(std::string& error) {
     const tables::TableDef* menu = tables::findTable("nmMenu.ini");
     if (!createTable(*menu, error)) return false;
     {
@@ -94,31 +113,29 @@ bool writeMenu(std::string& error) {
             error = "no se pudo abrir nmMenu.ini";
             return false;
         }
-        int position = 0, top = 0, item = 0;
+        int position = 0, top = 0;
         for (const MenuRow& r : menuRows()) {
             position += 10;
-            if (std::string(r.type) == "0") {
-                ++top;
-                item = 0;
-            } else if (std::string(r.type) == "1") {
-                ++item;
-            }
+            bool item = std::string(r.type) == "1";
+            if (std::string(r.type) == "0") ++top;
             Table::current().appendAlone();
             putField("POSITION", Value::integer(position));
             putField("TYPE", str(r.type));
             putField("TEXT", str(r.text));
             putField("MSG", str(r.msg));
             putField("ACTION", str(r.action));
-            putField("MNU", str(std::string(r.type) == "1" ? "1" : ""));
+            putField("MNU", str(item ? "1" : ""));
             putField("MEN_H", str((top < 10 ? "0" : "") + std::to_string(top)));
-            putField("MEN_V", str((item < 10 ? "0" : "") + std::to_string(item)));
-            putField("TIP_MEN", str(std::string(r.type) == "1" ? "I" : "T"));
+            putField("MEN_V", str(r.group));
+            putField("TIP_MEN", str(item && *r.right ? "T" : ""));
             putField("NUM_MEN", str(r.num));
             putField("N_VEC", str(r.right));
         }
     }
     return indexTable(*menu, "", error);
 }
+
+namespace {
 
 bool writeRegister(int companies, std::string& error) {
     const tables::TableDef* reg = tables::findTable("NMCOM.NOM");
@@ -258,7 +275,7 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
     // The program folder's own tables.
     for (const char* file : {"SACLAVES.ORG", "NMFUNNOM.INI", "NMINFAD.INI"})
         ok = ok && createTable(*tables::findTable(file), error);
-    ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeMenu(error) &&
+    ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeProgramMenu(error) &&
          writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error);
     ok = ok && writeBackupFiles(error);
     for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);

@@ -14,6 +14,10 @@ struct Options {
     int employees = 0;    // demo employees per company
 };
 
+// The program's menu table nmMenu.ini in the current folder, with its index: every screen
+// called by its entry function.
+bool writeProgramMenu(std::string& error);
+
 // The demo companies' folders under the program folder ("DEMO1", "DEMO2", ...).
 std::string companyFolder(int n);
 

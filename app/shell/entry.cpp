@@ -24,6 +24,9 @@
 #include "app/shell/constants.h"
 #include "app/shell/duplicatecheck.h"
 #include "app/shell/usertables.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/mainmenu.h"
+#include "app/shell/startfuncs.h"
 
 namespace app {
 
@@ -52,6 +55,9 @@ constexpr Registration kShellModules[] = {
     registerDuplicateCheckFunctions,
     registerConstantsFunctions,
     registerUserTableScreenFunctions,
+    registerStartFunctions,
+    registerMainMenuFunctions,
+    registerMainFrameFunctions,
 };
 
 }  // namespace

@@ -30,7 +30,6 @@ namespace {
 using rt::Value;
 
 constexpr int kAccessAreas = 15;   // work areas the table access layer keeps books for
-constexpr const char* kProgramTitle = rt::uiText<u8"Sistema de Nómina Kestrune 2013">;
 
 Value text(const char* s) { return Value::string(s); }
 Value blanks(size_t n) { return Value::string(std::string(n, ' ')); }
@@ -55,6 +54,17 @@ void restoreWhenPresent(const char* file) {
 }
 
 void set(int n, Value v) { rt::runtime().call("SET", {Value::integer(n), std::move(v)}); }
+
+// A step of the start that the program cannot go on without: missing, the user is told and
+// the program ends with exit code 1.
+void runRequired(const char* name) {
+    if (callIfDefined(name)) return;
+    alert(std::string(rt::uiText<u8"No se encuentra la función ">) + name +
+              rt::uiText<u8" del inicio.;El programa no puede continuar y terminará.">,
+          {kAccept}, kAttention);
+    rt::runtime().exitCode = 1;
+    throw rt::QuitSignal{};
+}
 
 Value fnVeruz(rt::Frame& f) {
     rt::Memvars& m = rt::runtime().memvars;
@@ -83,7 +93,7 @@ Value fnVeruz(rt::Frame& f) {
     }
     // 8.
     declareWindowGlobals();
-    callIfDefined("QVPAS");
+    runRequired("QVPAS");
     declareAccessBookkeeping();
     if (m.get("ESTACION").isNil()) m.assign("ESTACION", text("Z"));
     declareWorkingGlobals();
@@ -91,7 +101,7 @@ Value fnVeruz(rt::Frame& f) {
     rt::saveMemFile(rt::paths::resolve(textVar("MASTER")));
     // 10.
     setPublic("GESTION", text("NOM"));
-    if (!callIfDefined("INICIAL")) std::fprintf(stderr, "%s\n", kProgramTitle);
+    runRequired("INICIAL");
     return Value();
 }
 

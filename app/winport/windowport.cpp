@@ -8,6 +8,7 @@
 #include "app/winport/listdialog.h"
 #include "app/winport/optionsdialog.h"
 #include "app/winport/progresswindow.h"
+#include "app/shell/publics.h"
 #include "source/function/alert.h"
 #include "source/function/msgbox.h"
 
@@ -83,6 +84,11 @@ public:
 
     bool chooseOptions(ui::OptionGroups& d) override { return runOptionsDialog(d); }
     bool fieldAndOptions(ui::FieldAndOptions& d) override { return runFieldAndOptionsDialog(d); }
+
+    // The toolbar's company and payroll-date labels follow the state.
+    void refreshBars() override {
+        app::callIfDefined("TEXTOSAYBAR", {app::var("G_EMPRESA"), app::var("G_FECHA"), app::var("CELTIPNOM")});
+    }
 
 private:
     std::unique_ptr<ProgressWindow> wait_, meter_;

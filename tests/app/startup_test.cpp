@@ -4,6 +4,8 @@
 #include "app/shell/appstate.h"
 #include "app/shell/terminal.h"
 #include "runtime/error.h"
+#include "runtime/library.h"
+#include "runtime/symbols.h"
 #include "runtime/lib/paths.h"
 #include "runtime/memfile.h"
 #include "runtime/ops.h"
@@ -17,7 +19,22 @@ using rt::Value;
 
 Value var(const char* name) { return rt::runtime().memvars.get(name); }
 
-class StartupTest : public AppTest {};
+// The login belongs to another module: these tests start without it, through a stand-in.
+class StartupTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        login_ = rt::runtime().symbols.current("QVPAS");
+        rt::runtime().symbols.bindNative("QVPAS", rt::answerNil);
+    }
+    void TearDown() override {
+        rt::runtime().symbols.restore("QVPAS", login_);
+        AppTest::TearDown();
+    }
+
+private:
+    rt::Binding login_;
+};
 
 TEST_F(StartupTest, DeclaresTheGlobalsWithTheirInitialValues) {
     rt::FrameGuard veruz("VERUZ", {});
@@ -206,6 +223,27 @@ TEST_F(TerminalTest, RefusedIdOnTheBootDriveEndsTheProgram) {
     EXPECT_EQ(port().last().buttons, std::vector<std::string>{"&Aceptar"});
 }
 #endif
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Without the login or the main window the start stops with a clear message and exit code 1,
+// and never goes on as if the step had run.
+TEST_F(StartupTest, AMissingStepOfTheStartEndsTheProgramSaying) {
+    for (const char* step : {"QVPAS", "INICIAL"}) {
+        rt::Binding saved = rt::runtime().symbols.current(step);
+        rt::runtime().symbols.restore(step, rt::Binding{});
+        rt::runtime().exitCode = 0;
+        EXPECT_THROW(call("VERUZ"), rt::QuitSignal) << step;
+        EXPECT_EQ(rt::runtime().exitCode, 1) << step;
+        ASSERT_FALSE(port().shown().empty()) << step;
+        EXPECT_NE(port().last().message.find(step), std::string::npos) << port().last().message;
+        rt::runtime().symbols.restore(step, saved);
+    }
+}
 
 }  // namespace
 }  // namespace apptest

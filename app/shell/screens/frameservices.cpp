@@ -1,0 +1,105 @@
+// The main window's system services callable by name (Windows only): the connectivity check,
+// OLE's end, the support window, and the memory status behind CHECKMIMEMORIA.
+#include <windows.h>
+#include <ole2.h>
+
+#include <span>
+#include <vector>
+
+#include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "app/shell/startfuncs.h"
+#include "runtime/classes.h"
+#include "runtime/library.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+
+constexpr const char* kMakerSite = "http://www.kestrune.com";
+constexpr const char* kSupportPage = "http://www.kestrune.com/contacto.htm";
+
+// A library loaded for the life of the object.
+struct Library {
+    explicit Library(const char* name) : h(LoadLibraryA(name)) {}
+    ~Library() {
+        if (h) FreeLibrary(h);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    HMODULE h;
+};
+
+// ESTAMOSCONECTADOSAINTERNET(): whether the maker's site answers (a connection forced).
+Value fnConnected(rt::Frame&) {
+    Library wininet("Wininet.dll");
+    if (!wininet.h) {
+        msgInfo("Error:no cargada librería", "WinInet");
+        return Value::integer(-1);
+    }
+    using Check = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD);
+    auto check = reinterpret_cast<Check>(reinterpret_cast<void*>(GetProcAddress(wininet.h, "InternetCheckConnectionA")));
+    if (!check) {
+        msgInfo("Error:no inicializa librería", "WinInet");
+        return Value::logical(false);
+    }
+    constexpr DWORD kForceConnection = 1;
+    return Value::logical(check(kMakerSite, kForceConnection, 0) != FALSE);
+}
+
+Value fnOleUninitialize(rt::Frame&) {
+    OleUninitialize();
+    return Value();
+}
+
+// CARGASOPORTE(): an MDI child with the maker's support page in a web-browser control; while
+// the program has no host for such controls the child says so.
+Value fnCargaSoporte(rt::Frame&) {
+    std::vector<Value> a(23);
+    a[0] = Value::integer(0), a[1] = Value::integer(0), a[2] = Value::integer(515), a[3] = Value::integer(785);
+    a[4] = Value::string(rt::uiText<u8"Kestrune - Soporte En Línea">);
+    a[7] = var("OWIN");
+    a[14] = Value::logical(true);
+    Value child = rt::send(rt::runtime().call("TMDICHILD"), "New", std::span<const Value>(a));
+    rt::send(child, "Activate");
+    bool made = false;
+    if (isDefined("TACTIVEX")) {
+        Value control = rt::send(rt::runtime().call("TACTIVEX"), "New", {child, Value::string("Shell.Explorer")});
+        if (control.isObject()) {
+            rt::send(child, "SetControl", {control});
+            rt::send(control, "Do", {Value::string("Navigate"), Value::string(kSupportPage)});
+            made = true;
+        }
+    }
+    if (!made)
+        msgInfo(std::string(rt::uiText<u8"No se pudo crear el navegador (Shell.Explorer) en esta ventana: esta versión no "
+                                         "incluye controles ActiveX.\r\nVisite ">) + kSupportPage,
+                kAttention);
+    return child;
+}
+
+MemoryStatus systemMemory() {
+    MEMORYSTATUSEX m{};
+    m.dwLength = sizeof m;
+    if (!GlobalMemoryStatusEx(&m)) return MemoryStatus{};
+    return MemoryStatus{m.ullAvailPhys, m.ullAvailVirtual, m.ullAvailPageFile};
+}
+
+const ui::ScreenMaker kFrameServices([] {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ESTAMOSCONECTADOSAINTERNET", fnConnected},
+        {"OLEUNINITIALIZE", fnOleUninitialize},
+        {"CARGASOPORTE", fnCargaSoporte},
+    };
+    rt::defineApplication(kFunctions);
+    setMemoryStatusSource(systemMemory);
+});
+
+}  // namespace
+
+}  // namespace app

@@ -1,0 +1,344 @@
+// The main window's window side: the menu object of the menu table (MENUBEGIN, MENUADDITEM,
+// MENUEND), the MDI frame OWIN with its toolbar of twelve owner-drawn buttons, the toolbar
+// labels, the message bar with the terminal and web items, the logo and the closing question.
+// Every object is one the library's classes make, kept in the public variables scripts know.
+#include <windows.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/shell/dialogs.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/mainmenu.h"
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "app/shell/table.h"
+#include "app/shell/terminal.h"
+#include "runtime/classes.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/function/resources.h"
+#include "source/handles.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+
+constexpr const char* kWebAddress = "www.kestrune.com";
+constexpr int64_t kBarTextColour = 7733248;
+constexpr int64_t kFrameBackColour = 16711680;
+constexpr int64_t kWebColour = 8388608;
+constexpr int64_t kWhite = 16777215;
+constexpr int kBarButtonWidth = 44, kBarButtonHeight = 60, kSupportWidth = 54;
+constexpr int kLabelColumn = 589, kLabelWidth = 288;
+constexpr int kMessageBarHeight = 23;
+
+Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+Value str(const std::string& s) { return Value::string(s); }
+Value num(int64_t n) { return Value::integer(n); }
+Value block(std::function<void()> fn) {
+    return rt::nativeBlock([fn = std::move(fn)](rt::Frame&) {
+        fn();
+        return Value();
+    });
+}
+
+// A screen function of another part of the program, called by name when it is there.
+void runEntry(const char* name, std::initializer_list<Value> args = {}) {
+    if (!callIfDefined(name, args))
+        alert(std::string(rt::uiText<u8"La opción ">) + name + rt::uiText<u8" no está disponible en esta versión.">, {kAccept},
+              kAttention);
+}
+
+// Every table closed once the action is over, however it ends.
+void runClosingTables(const char* name, std::initializer_list<Value> args) {
+    struct CloseAll {
+        ~CloseAll() { Table::closeAll(); }
+    } closeAll;
+    runEntry(name, args);
+}
+
+bool hasBitmapResource(const char* name) { return FindResourceA(win::resourceModule(), name, MAKEINTRESOURCEA(2)) != nullptr; }
+bool hasIconResource(const char* name) {
+    return FindResourceA(win::resourceModule(), name, MAKEINTRESOURCEA(14)) != nullptr;   // RT_GROUP_ICON
+}
+
+// ---- the menu ----
+
+class MenuWindowMaker : public MenuMaker {
+public:
+    void begin(const MenuColours* c) override {
+        if (!c) {
+            call("MENUBEGIN");
+            return;
+        }
+        call("MENUBEGIN", {Value::logical(false), Value::logical(false), Value(), num(c->menu), num(c->text), num(c->stripEnd),
+                           num(c->stripStart), num(c->selectionStart), num(c->selectionEnd), num(c->selectionText),
+                           num(c->selectionBorder)});
+    }
+    Value addItem(const MenuEntry& e) override {
+        bool submenu = e.kind == MenuEntry::Kind::Submenu;
+        Value item = call("MENUADDITEM", {str(e.text), str(e.message), Value::logical(false), Value::logical(true),
+                                          submenu ? Value() : e.action, Value(),
+                                          e.resource.empty() || !hasBitmapResource(e.resource.c_str()) ? Value() : str(e.resource)});
+        if (!submenu) rt::send(item, "_Cargo", {num(e.enabled() ? e.right : 0)});
+        return item;
+    }
+    void addSeparator() override { call("MENUADDITEM", {str("")}); }
+    Value end() override { return call("MENUEND"); }
+    void disable(const Value& item) override {
+        rt::send(item, "Disable");
+        rt::send(item, "_lActive", {Value::logical(false)});
+    }
+};
+
+// ---- the frame ----
+
+struct BarButton {
+    const char* holder;      // the public that keeps it
+    const char* bitmap;
+    const char* tip;
+    bool groupStart;
+    std::function<void()> action;
+    int width = 0;           // 0: the bar's
+};
+
+class MainFrameWindow : public MainFrameScreen {
+public:
+    void run(const std::string& title) override;
+    void showToolbarTexts(const ToolbarTexts& texts) override;
+
+private:
+    Value makeFrame(const std::string& title);
+    void makeToolbar(const Value& frame);
+    void makeMessageBar(const Value& frame);
+    void supportMenu(const Value& button);
+    Value makeLabel(const Value& bar, double row, int height);
+};
+
+Value brushFromResource(const char* name) {
+    if (!hasBitmapResource(name)) return Value();
+    return rt::send(call("TBRUSH"), "New", {Value(), Value(), Value(), str(name)});
+}
+
+Value MainFrameWindow::makeFrame(const std::string& title) {
+    // 3. Fonts, brushes, cursor, icon and logo.
+    setPublic("OBRUSHBAR", brushFromResource("Marco9D"));
+    setPublic("OBRUSH2DLG", brushFromResource("FBrush01"));
+    setPublic("OBRUSH2BTN", brushFromResource("Brush03"));
+    // The installation's picture files, else the library's stand-ins of the same name.
+    Value background = fileExists("Fondo01.bmp") ? rt::send(call("TBRUSH"), "New", {Value(), Value(), str("Fondo01.bmp")})
+                                                 : brushFromResource("Fondo01");
+    setPublic("OBRUSH", background.isObject() ? background : rt::send(call("TBRUSH"), "New", {Value(), num(kFrameBackColour)}));
+    Value icon = hasIconResource("kestrnsf") ? rt::send(call("TICON"), "New", {Value(), Value(), str("kestrnsf")}) : Value();
+    // 4. The frame with the menu of the menu table.
+    Value menu = call("ACTIVAMENU");
+    setPublic("OMENUWIN", menu);
+    std::vector<Value> args(17);
+    args[0] = num(0), args[1] = num(0), args[2] = num(32), args[3] = num(96);
+    args[4] = str(title);
+    args[6] = menu;
+    args[7] = var("OBRUSH");
+    args[8] = icon;
+    args[9] = num(0);
+    args[10] = num(kFrameBackColour);
+    Value frame = rt::send(call("TMDIFRAME"), "New", std::span<const Value>(args));
+    setPublic("OWIN", frame);
+    return frame;
+}
+
+void MainFrameWindow::supportMenu(const Value& button) {
+    auto item = [](const char* caption, const char* bitmap, int n) {
+        std::vector<Value> a(7);
+        a[0] = str(caption);
+        a[4] = block([n] { runEntry("XQVPCMPPRUN", {str(".\\Scripts\\Soporte.prg"), num(n)}); });
+        if (hasBitmapResource(bitmap)) a[6] = str(bitmap);
+        call("MENUADDITEM", {a[0], a[1], a[2], a[3], a[4], a[5], a[6]});
+    };
+    Value menu = call("MENUBEGIN", {Value::logical(true)});
+    item("Chat", "Mn_Chat", 1);
+    item("Foro", "Mn_Foro", 2);
+    call("MENUEND");
+    RECT r{};
+    GetClientRect(win::windowOf(button), &r);
+    rt::send(menu, "Activate", {num(r.bottom), num(0), button});
+}
+
+void MainFrameWindow::makeToolbar(const Value& frame) {
+    std::vector<Value> barArgs(12);
+    barArgs[0] = frame, barArgs[1] = num(kBarButtonWidth), barArgs[2] = num(kBarButtonHeight);
+    barArgs[3] = Value::logical(true), barArgs[4] = str("TOP");
+    Value bar = rt::send(call("TSBAR"), "New", std::span<const Value>(barArgs));
+    Value brush = var("OBRUSHBAR");
+    if (brush.isObject()) rt::send(bar, "SetBrush", {brush});
+    rt::send(bar, "_bRClicked", {block([] {})});
+    setPublic("OBARWIN", bar);
+    const std::vector<BarButton> buttons{
+        {"OBTNB10", "CALCUL", "Calculadora", false, [] { call("WINEXEC", {str("Calc.exe"), num(9)}); }},
+        {"OBTNB11", "CALENDAR", "Calendario", false, [] { runEntry("MICALENDAR"); }},
+        {"OBTNB1", "CambFec", "Cambio de Fecha", true, [] { runEntry("MOD0601"); }},
+        {"OBTNB2", "Ficha1", "Fichas de Trabajadores", false, [] { runEntry("DATOSEMPL"); }},
+        {"OBTNB3", "ActuNomi", rt::uiText<u8"Actualizar Nómina">, false, [] { runClosingTables("NOM0501", {}); }},
+        {"OBTNB4", "RevActu", rt::uiText<u8"Revesar Actualización">, false,
+         [] { runClosingTables("EJECUTAR", {str("Alert1.rpu")}); }},
+        {"OBTNB5", "Automan2", "Automantenimiento general", true, [] { runEntry("NOM0505"); }},
+        {"OBTNB6", "Reindex", "Reindexa Archivos del Sistema", false, [] { runEntry("SOLOINDEX"); }},
+        {"OBTNB7", "Backup1", "Respaldar/Restaurar - Backup general", false, [] { runEntry("SELEBACRES"); }},
+        {"OBTNB12", "Help2", rt::uiText<u8"Manual de Operación">, true,
+         [] { call("HELPINDEX", {str("DarOziDi.chm"), str("HTMLHelp")}); }},
+        {"OBTNB14", "Soporte01", rt::uiText<u8"Soporte en Línea">, false, nullptr, kSupportWidth},
+        {"OBTNB13", "Salir", rt::uiText<u8"Cerrar la aplicación">, true, [] { rt::send(var("OWIN"), "End"); }},
+    };
+    for (const BarButton& b : buttons) {
+        std::vector<Value> a(25);
+        a[0] = bar;
+        if (b.width) a[1] = Value::array({num(b.width), num(kBarButtonHeight)});
+        if (hasBitmapResource(b.bitmap)) a[3] = Value::array({str(b.bitmap)});
+        a[9] = str(b.tip);
+        a[18] = brush;
+        a[20] = Value::logical(b.groupStart);
+        if (b.action) {
+            a[5] = block(b.action);
+        } else {
+            a[5] = rt::nativeBlock([this](rt::Frame& f) {   // evaluated with the button
+                supportMenu(f.arg(1).isObject() ? f.arg(1) : var("OBTNB14"));
+                return Value();
+            });
+        }
+        Value button = rt::send(call("TSBUTTON"), "NewBar", std::span<const Value>(a));
+        setPublic(b.holder, button);
+    }
+    setPublic("OBTNB8", Value());
+    setPublic("OBTNB9", Value());
+    // The buttons the operator's rights switch off.
+    const std::pair<const char*, const char*> rights[] = {{"LDISABLBTNFICHTRN", "OBTNB2"},
+                                                          {"LDISABLBTNACTUNOM", "OBTNB3"},
+                                                          {"LDISABLBTNREVENOM", "OBTNB4"},
+                                                          {"LDISABLBTNBACKUP", "OBTNB7"}};
+    for (const auto& [flag, holder] : rights)
+        if (logicalVar(flag)) rt::send(var(holder), "Disable");
+}
+
+void MainFrameWindow::makeMessageBar(const Value& frame) {
+    std::vector<Value> a(11);
+    a[0] = frame, a[1] = str(rt::uiText<u8"Seleccione su opción">);
+    a[2] = Value::logical(false), a[3] = Value::logical(false), a[4] = Value::logical(true), a[5] = Value::logical(true);
+    Value bar = rt::send(call("TMSGBAR"), "New", std::span<const Value>(a));
+    rt::send(bar, "_lInfoRes", {Value::logical(false)});
+    rt::send(bar, "_nHeight", {num(kMessageBarHeight)});
+    rt::send(bar, "Adjust");
+    auto item = [&bar](const std::string& text, int width, const Value& font, const Value& colour, std::function<void()> click,
+                       const char* bitmap, const std::string& tip) {
+        std::vector<Value> i(11);
+        i[0] = bar, i[1] = str(text), i[2] = num(width), i[3] = font, i[4] = colour, i[6] = Value::logical(true);
+        i[7] = block(std::move(click));
+        if (hasBitmapResource(bitmap)) i[8] = str(bitmap);
+        if (!tip.empty()) i[10] = str(tip);
+        return rt::send(call("TMSGITEM"), "New", std::span<const Value>(i));
+    };
+    item(terminalItemText(textVar("USER")), 105, Value(), Value(), [] { runEntry("LASTERMINLS"); }, "Contr_Ter2", "");
+    Value web = rt::send(call("TFONT"), "New",
+                         {str("Arial"), num(0), num(-13), Value(), Value::logical(true), Value(), Value(), Value(),
+                          Value(), Value::logical(true)});
+    item(kWebAddress, 190, web, num(kWebColour),
+         [] {
+             Value online = call("ESTAMOSCONECTADOSAINTERNET");
+             if (online.isLogical() && online.asLogical()) {
+                 call("SHELLEXECUTE", {Value(), str("open"), str(kWebAddress), str(""), str(""), num(1)});
+             } else {
+                 msgInfo(rt::uiText<u8"No está conectado a Internet.\r\n\r\nPor favor conéctese y vuelva a intentarlo.">,
+                         kAttention);
+             }
+         },
+         "Explorer", std::string(rt::uiText<u8"Visite nuestra página">) + "\r\n" + kWebAddress);
+}
+
+Value MainFrameWindow::makeLabel(const Value& bar, double row, int height) {
+    std::vector<Value> a(21);
+    a[0] = Value::number(row, 1), a[1] = num(kLabelColumn);
+    a[2] = rt::nativeBlock([](rt::Frame&) { return Value::string(""); });
+    a[3] = bar;
+    a[5] = rt::send(call("TFONT"), "New", {str("Ms Sans Serif"), num(0), num(-8)});
+    a[6] = Value::logical(true);    // centred
+    a[9] = Value::logical(true);    // pixels
+    a[10] = num(kBarTextColour), a[11] = num(RGB(245, 245, 245));
+    a[12] = num(kLabelWidth), a[13] = num(height);
+    Value say = rt::send(call("TSAY"), "New", std::span<const Value>(a));
+    Value brush = var("OBRUSHBAR");
+    if (brush.isObject()) rt::send(say, "SetBrush", {brush});
+    return say;
+}
+
+void MainFrameWindow::showToolbarTexts(const ToolbarTexts& texts) {
+    Value bar = var("OBARWIN");
+    if (!bar.isObject() || !IsWindow(win::windowOf(bar))) return;
+    // The texts come centred in fixed widths; the centred labels show them trimmed.
+    if (!var("OSAYBAR1").isObject()) setPublic("OSAYBAR1", makeLabel(bar, 15.5, 15));
+    if (!var("OSAYBAR2").isObject()) setPublic("OSAYBAR2", makeLabel(bar, 28.5, 13));
+    rt::send(var("OSAYBAR1"), "SetText", {str(rt::lib::trimmed(texts.company))});
+    rt::send(var("OSAYBAR2"), "SetText", {str(rt::lib::trimmed(texts.period))});
+}
+
+// The logo, alpha-blended in the middle of the window painted (the frame, or the MDI client
+// that covers it).
+void paintLogo(const Value& window, const Value& dc) {
+    Value logo = var("OLOGOKSR");
+    HBITMAP h = win::toHandle<HBITMAP>(logo);
+    if (!h || !window.isObject()) return;
+    BITMAP bm{};
+    GetObjectW(h, sizeof bm, &bm);
+    RECT r{};
+    GetClientRect(win::windowOf(window), &r);
+    int row = r.bottom / 2 - bm.bmHeight / 2 - 60, col = r.right / 2 - bm.bmWidth / 2 + 13;
+    call("ABPAINT", {dc, num(col), num(row), logo});
+}
+
+void MainFrameWindow::run(const std::string& title) {
+    Value frame = makeFrame(title);
+    makeToolbar(frame);
+    makeMessageBar(frame);
+    setPublic("OLOGOKSR", fileExists("Kestrune.bmp")        ? call("READBITMAP", {num(0), str("Kestrune.bmp")})
+                          : hasBitmapResource("Kestrune") ? call("LOADBITMAP", {win::handleValue(win::resourceModule()), str("Kestrune")})
+                                                          : Value());
+    // 7.
+    rt::send(frame, "Center");
+    std::vector<Value> a(17);
+    a[0] = str("MAXIMIZED");
+    a[5] = rt::nativeBlock([](rt::Frame& f) {   // (hDC, cPS, window)
+        paintLogo(f.arg(3), f.arg(1));
+        return Value();
+    });
+    // The client covers the frame: it shows the frame's background and logo.
+    Value client = rt::send(frame, "oWndClient");
+    if (client.isObject()) {
+        rt::send(client, "SetBrush", {var("OBRUSH")});
+        rt::send(client, "_bPainted", {a[5]});
+    }
+    // Activate takes no initialisation block from its arguments: it is set on the frame.
+    Value init = block([] {
+        Value w = var("OWIN");
+        call("_COLORMENU", {rt::send(w, "hWnd"), num(kWhite)});
+        readWorkingWeek();
+        runEntry("SELEEMPR");
+    });
+    rt::send(frame, "_bInit", {init});
+    a[16] = rt::nativeBlock([](rt::Frame&) { return Value::logical(confirmClose()); });
+    rt::send(frame, "Activate", std::span<const Value>(a));
+    Value logo = var("OLOGOKSR");
+    if (win::toHandle<HBITMAP>(logo)) call("DELETEOBJECT", {logo});
+}
+
+const ui::ScreenMaker kMainFrame([] {
+    ui::installScreen<MenuMaker>(std::make_unique<MenuWindowMaker>());
+    ui::installScreen<MainFrameScreen>(std::make_unique<MainFrameWindow>());
+});
+
+}  // namespace
+
+}  // namespace app

@@ -1,0 +1,251 @@
+// The main window INICIAL builds over a demo program folder with no operators: the frame, its
+// twelve toolbar buttons, the menu of the menu table, the rights on the employee-files button,
+// the toolbar labels after the company is chosen, the closing question, and its colours.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "app/demo/demo.h"
+#include "app/payroll/library.h"
+#include "app/shell/entry.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
+#include "app/shell/screens.h"
+#include "app/shell/scriptedport.h"
+#include "app/shell/uiport.h"
+#include "app/winport/windowport.h"
+#include "runtime/lib/datetext.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/ops.h"
+#include "runtime/runtime.h"
+#include "runtime/settings.h"
+#include "source/winapi/gdi.h"
+#include "source/classes/objdata.h"
+#include "source/handles.h"
+#include "tests/gui/harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using namespace guitest;
+using rt::Value;
+
+class MainFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});
+        app::registerShellFunctions();
+        app::payroll::attachPayrollToCompanies();
+        app::payroll::registerPayrollDateFunctions();
+        app::payroll::registerPayrollEngineFunctions();
+        // The folder is made with a scripted port: what it would show waits for nobody.
+        previousPort_ = app::ui::installPort(std::make_unique<app::ui::ScriptedPort>());
+        previousFolder_ = std::filesystem::current_path();
+        folder_ = testsupport::scratchDir();
+        std::string error;
+        ASSERT_TRUE(app::demo::createProgramFolder(folder_.string(), app::demo::Options{1, 0}, error)) << error;
+        app::ui::installPort(app::winport::makeWindowPort());
+        app::ui::installScreens();
+        std::filesystem::current_path(folder_);
+        rt::runtime().call("SET", {Value::integer(rt::setnum::DateFormat), Value::string("dd-mm-yyyy")});
+        for (const char* n : {"PUBLICWIN", "AMBIENTE", "PUBLICAR"}) rt::runtime().call(n);
+        app::setPublic("G_PRIOR", Value::string("1"));
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previousFolder_);
+        app::ui::installPort(std::move(previousPort_));
+    }
+    // The operator's rights deny the item at V01, position 1 ("&Trabajadores").
+    static void denyEmployees() {
+        std::vector<Value> rights{Value::array({Value::string("V01"), Value::string("0111111111")})};
+        for (int i = 2; i <= 7; ++i) rights.push_back(Value::array({Value::string("V0" + std::to_string(i)), Value::string("1111111111")}));
+        app::setPublic("G_PRIOR", Value::array(std::move(rights)));
+    }
+    static HWND frame() { return win::windowOf(app::var("OWIN")); }
+    static HWND button(const char* holder) { return win::windowOf(app::var(holder)); }
+    // A mouse click on a toolbar button, as the operator makes it ("Salir" ends the frame).
+    static void press(const char* holder) {
+        HWND b = button(holder);
+        PostMessageW(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        PostMessageW(b, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    }
+
+    // Answers the company pick with the first company.
+    static void chooseCompany(GuiScript& s) {
+        HWND* pick = new HWND(nullptr);
+        s.waitUntil([pick] { return (*pick = findWindow(L"#32770", "Seleccione una empresa")) != nullptr; })
+            .then([pick] {
+                clickButton(GetDlgItem(*pick, 201));
+                delete pick;
+            });
+    }
+    // The closing question: the message box whose second button is "No".
+    static HWND closeQuestion() {
+        for (HWND h = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); h; h = FindWindowExW(nullptr, h, L"#32770", nullptr))
+            if (IsWindowVisible(h) && textOf(GetDlgItem(h, 102)) == "   &No   ") return h;
+        return nullptr;
+    }
+    static void answerClose(GuiScript& s, int buttonId) {
+        s.waitUntil([] { return closeQuestion() != nullptr; }).then([buttonId] { clickButton(GetDlgItem(closeQuestion(), buttonId)); });
+    }
+
+private:
+    std::unique_ptr<app::ui::Port> previousPort_;
+    std::filesystem::path previousFolder_, folder_;
+};
+
+// The main window's services, without a program folder.
+class MainWindowServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::registerShellFunctions();
+        previousPort_ = app::ui::installPort(app::winport::makeWindowPort());
+        app::ui::installScreens();
+    }
+    void TearDown() override { app::ui::installPort(std::move(previousPort_)); }
+
+private:
+    std::unique_ptr<app::ui::Port> previousPort_;
+};
+
+std::vector<std::string> topMenuCaptions(HWND w) {
+    std::vector<std::string> out;
+    HMENU m = GetMenu(w);
+    for (int i = 0; m && i < GetMenuItemCount(m); ++i) {
+        char buf[128] = {};
+        GetMenuStringA(m, static_cast<UINT>(i), buf, sizeof buf, MF_BYPOSITION);
+        out.push_back(buf);
+    }
+    return out;
+}
+
+TEST_F(MainFrame, BuildsTheToolbarMenuAndLabelsAndAsksBeforeClosing) {
+    HWND w = nullptr;
+    int buttons = 0;
+    std::vector<std::string> captions;
+    std::string label1, label2, title;
+    bool keptAfterNo = false;
+    GuiScript s;
+    chooseCompany(s);
+    s.waitUntil([&] { return app::var("OSAYBAR2").isObject() && !textOf(win::windowOf(app::var("OSAYBAR2"))).empty(); })
+        .then([&] {
+            w = frame();
+            title = textOf(w);
+            for (int i = 1; i <= 14; ++i)
+                if (app::var("OBTNB" + std::to_string(i)).isObject()) ++buttons;
+            captions = topMenuCaptions(w);
+            label1 = textOf(win::windowOf(app::var("OSAYBAR1")));
+            label2 = textOf(win::windowOf(app::var("OSAYBAR2")));
+            std::filesystem::create_directories("shots");
+            saveScreenshot(GetDesktopWindow(), "shots/mainframe.bmp");
+            press("OBTNB13");
+        });
+    answerClose(s, 102);   // "No"
+    s.waitUntil([] { return closeQuestion() == nullptr; })
+        .then([&] { keptAfterNo = IsWindow(w) && IsWindowVisible(w); })
+        .then([&] { press("OBTNB13"); });
+    answerClose(s, 101);   // "Si"
+    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_EQ(title, app::kMainFrameTitle);
+    EXPECT_EQ(buttons, 12);
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Empresa", rt::uiText<u8"&Nómina">, "&Procesos", "&Utilidades", "A&yuda"}));
+    EXPECT_EQ(label2, "[ " + app::textVar("G_FECHA") + "    -    Quincenal ]");
+    EXPECT_FALSE(label1.empty());
+    EXPECT_TRUE(keptAfterNo);
+    EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(MainFrame, DeniedEmployeesDisableTheirButton) {
+    denyEmployees();
+    bool employees = true, posting = false;
+    GuiScript s;
+    s.waitUntil([] { return app::var("OBTNB13").isObject() && IsWindowVisible(frame()); }).then([&] {
+        employees = IsWindowEnabled(button("OBTNB2")) != FALSE;
+        posting = IsWindowEnabled(button("OBTNB3")) != FALSE;
+    });
+    chooseCompany(s);
+    s.then([] { press("OBTNB13"); });
+    answerClose(s, 101);
+    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_FALSE(employees);
+    EXPECT_TRUE(posting);
+    EXPECT_TRUE(app::logicalVar("LDISABLBTNFICHTRN"));
+}
+
+// The toolbar and the frame in their colours: the bar's brush behind the buttons and the
+// labels' pale background.
+TEST_F(MainFrame, ScreenShowsTheToolbarColours) {
+    COLORREF labelBack = 0, barBack = 0;
+    GuiScript s;
+    chooseCompany(s);
+    s.waitUntil([] { return app::var("OSAYBAR2").isObject(); }).then([&] {
+        HWND bar = win::windowOf(app::var("OBARWIN"));
+        RedrawWindow(frame(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT br{};
+        GetWindowRect(bar, &br);
+        win::gdi::WindowContext screen(nullptr);
+        HWND label = win::windowOf(app::var("OSAYBAR2"));
+        RECT lr{};
+        GetWindowRect(label, &lr);
+        labelBack = GetPixel(screen.get(), lr.left + 2, lr.bottom - 2);
+        barBack = GetPixel(screen.get(), br.right - 20, br.top + 4);
+        press("OBTNB13");
+    });
+    answerClose(s, 101);
+    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    EXPECT_FALSE(s.timedOut());
+    // The labels lie on the bar's pale brush.
+    EXPECT_GE(GetRValue(labelBack), 0xC0);
+    EXPECT_GE(GetGValue(labelBack), 0xC0);
+    EXPECT_GE(GetBValue(labelBack), 0xC0);
+    EXPECT_NE(barBack, RGB(0, 0, 255));
+    EXPECT_NE(barBack, labelBack);
+}
+
+// A second start brings the first forward: FINDWND finds the main window by part of its title
+// whatever the case, SHOWAPPLICATION restores it from an icon.
+TEST_F(MainWindowServices, FindsAndRestoresTheRunningMainWindow) {
+    HWND w = CreateWindowExA(0, "STATIC", app::kMainFrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    Value found = rt::runtime().call("FINDWND", {Value::string("kestrune 2013")});
+    EXPECT_EQ(win::toHandle<HWND>(found), w);
+    EXPECT_TRUE(rt::runtime().call("FINDWND", {Value::string("ninguna ventana con este nombre")}).isNil());
+    ShowWindow(w, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(w));
+    rt::runtime().call("SHOWAPPLICATION");
+    EXPECT_FALSE(IsIconic(w));
+    DestroyWindow(w);
+}
+
+// The support window opens as a child of the frame and says plainly that the browser control
+// cannot be made here.
+TEST_F(MainWindowServices, SupportWindowOpensAndSaysWhyItHasNoBrowser) {
+    std::vector<Value> args(17);
+    args[2] = Value::integer(479), args[3] = Value::integer(639), args[16] = Value::logical(true);
+    Value frameObj = rt::send(rt::runtime().call("TMDIFRAME"), "New", std::span<const Value>(args));
+    app::setPublic("OWIN", frameObj);
+    std::string said;
+    GuiScript s;
+    s.waitUntil([] { return findWindow(L"#32770", rt::uiText<u8"Atención.....">) != nullptr; }).then([&] {
+        HWND box = findWindow(L"#32770", rt::uiText<u8"Atención.....">);
+        said = messageBoxText(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    Value child;
+    s.run([&] { child = rt::runtime().call("CARGASOPORTE"); });
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_NE(said.find("Shell.Explorer"), std::string::npos) << said;
+    ASSERT_TRUE(child.isObject());
+    EXPECT_EQ(textOf(win::windowOf(child)), rt::uiText<u8"Kestrune - Soporte En Línea">);
+    DestroyWindow(win::windowOf(frameObj));
+}
+
+}  // namespace
