@@ -6,11 +6,13 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
 #include "app/shell/historybackup.h"
+#include "app/shell/login.h"
 #include "app/shell/maintenance.h"
 #include "app/shell/meters.h"
 #include "app/shell/modules.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/reindex.h"
+#include "app/shell/rights.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
 #include "app/shell/tableaccess.h"
@@ -40,6 +42,8 @@ constexpr Registration kShellModules[] = {
     registerCompanyFunctions,
     registerUtilityFunctions,
     registerErrorHandler,
+    registerLoginFunctions,
+    registerRightsFunctions,
 };
 
 }  // namespace
