@@ -81,19 +81,18 @@ GuiScript& wrongPasswordTold(GuiScript& s, std::vector<std::string>& told) {
 
 TEST_F(LoginScreens, TwoWrongPasswordsAreToldAndTheThirdClosesTheDialog) {
     std::vector<std::string> told;
-    bool gone = false;
     GuiScript script;
     script.waitUntil([] { return loginDialog() != nullptr; }).then([] { typeAndEnter(loginDialog(), "malo"); });
     wrongPasswordTold(script, told).waitUntil([] { return loginDialog() && textOf(GetDlgItem(loginDialog(), 101)).empty(); });
     script.then([] { typeAndEnter(loginDialog(), "otro"); });
     wrongPasswordTold(script, told).waitUntil([] { return loginDialog() && textOf(GetDlgItem(loginDialog(), 101)).empty(); });
-    script.then([] { typeAndEnter(loginDialog(), "tercero"); }).waitUntil([&] { return gone = loginDialog() == nullptr; });
+    script.then([] { typeAndEnter(loginDialog(), "tercero"); });   // the dialog closes without a word
     std::string typed;
     bool ok = true;
     script.run([&] { ok = askPassword(typed); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(gone);
+    EXPECT_EQ(loginDialog(), nullptr);
     EXPECT_EQ(told, (std::vector<std::string>{"Password incorrecto !", "Password incorrecto !"}));
 }
 
@@ -169,6 +168,28 @@ TEST_F(LoginScreens, TogglingAnItemWritesItsRightAtItsPosition) {
     t->goTop();
     EXPECT_EQ(t->text("V01").substr(0, 5), "11101");   // "Trabajadores" lies at position 4
     app::setPublic("USER", Value::string(""));
+}
+
+TEST_F(LoginScreens, TheOperatorLoggedInIsShownInAPopUp) {
+    app::registerLoginFunctions();
+    app::setPublic("OPSWUS", app::newBag({{"cUsuario", Value::string("ANA")}}));
+    std::string shown;
+    COLORREF back = 0;
+    GuiScript script;
+    script.waitUntil([] { return findWindow(L"#32770") != nullptr; }).then([&] {
+        HWND box = findWindow(L"#32770");
+        HWND label = GetDlgItem(box, 101);
+        shown = textOf(label);
+        RECT r{};
+        GetWindowRect(box, &r);
+        win::gdi::WindowContext screen(nullptr);
+        back = GetPixel(screen, r.left + 8, r.bottom - 8);
+        clickButton(GetDlgItem(box, IDOK));
+    });
+    script.run([] { rt::runtime().call("USUAACTUAL"); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(shown, "Usuario: ANA");
+    EXPECT_EQ(back, static_cast<COLORREF>(12627116));
 }
 
 }  // namespace
