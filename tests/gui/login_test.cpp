@@ -149,7 +149,6 @@ TEST_F(LoginScreens, TogglingAnItemWritesItsRightAtItsPosition) {
     };
     app::setPublic("AELMENU", Value::array({entry("Empresas", "0101T01"), entry("Trabajadores", "0101T04")}));
     HWND dlg = nullptr;
-    std::string before, after;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Usuarios del Sistema")) != nullptr; })
         .then([&] { clickButton(GetDlgItem(dlg, 101)); })
