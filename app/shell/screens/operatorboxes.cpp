@@ -37,7 +37,7 @@ class Background {
 public:
     Background(kit::Dialog& d, COLORREF colour)
         : brush_(kNew(rt::runtime().call("TBRUSH"), {Value(), Value::integer(colour)})) {
-        win::setData(d.object(), "oBrush", brush_);
+        win::setData(d.object(), win::WindowData::oBrush, brush_);
     }
     ~Background() { kEnd(brush_); }
     Background(const Background&) = delete;

@@ -9,6 +9,7 @@
 
 #include "app/shell/rights.h"
 #include "app/shell/screens.h"
+#include "grid/griddata.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
@@ -34,12 +35,12 @@ Value send(const Value& o, const rt::Selector& sel, const std::vector<Value>& ar
     return sel.send(o, std::span<const Value>(args));
 }
 
-int64_t at(const Value& grid) { return win::getData(grid, "nAt").asInt64(); }
+int64_t at(const Value& grid) { return win::getData(grid, win::SBrowseData::nAt).asInt64(); }
 
 // A read-only column over element i of the grid's current array row; `back` colours its cells.
 Value column(const Value& grid, const char* heading, size_t i, int width, Value back = Value()) {
     Value data = rt::nativeBlock([grid, i](rt::Frame&) {
-        const rt::ArrayData* rows = win::getData(grid, "aArray").arr();
+        const rt::ArrayData* rows = win::getData(grid, win::SBrowseData::aArray).arr();
         int64_t n = at(grid);
         if (!rows || n < 1 || n > static_cast<int64_t>(rows->size())) return Value::string("");
         return rows->items[static_cast<size_t>(n - 1)].arr()->items[i];
@@ -58,7 +59,7 @@ Value arrayGrid(kit::Dialog& d, int id, std::function<void()> pick, std::functio
     args[9] = rt::nativeBlock([pick](rt::Frame&) { pick(); return Value(); });
     if (moved) args[8] = rt::nativeBlock([moved](rt::Frame&) { moved(); return Value(); });
     Value grid = send(rt::runtime().call("TSBROWSE"), kReDefine, args);
-    win::setData(grid, "bKeyDown", rt::nativeBlock([pick](rt::Frame& f) {
+    win::setData(grid, win::WindowData::bKeyDown, rt::nativeBlock([pick](rt::Frame& f) {
         if (f.arg(1).asInt64() == VK_RETURN) pick();
         return Value();
     }));
@@ -122,7 +123,7 @@ public:
         send(operators, kAddColumn, {column(operators, "Path", 1, 70)});
         send(items, kAddColumn, {column(items, "Actividad", 0, 216)});
         Value permBack = rt::nativeBlock([&](rt::Frame&) {
-            const rt::ArrayData* rows = win::getData(items, "aArray").arr();
+            const rt::ArrayData* rows = win::getData(items, win::SBrowseData::aArray).arr();
             int64_t n = at(items);
             bool no = rows && n >= 1 && n <= static_cast<int64_t>(rows->size()) &&
                       rows->items[static_cast<size_t>(n - 1)].arr()->items[1].str() == "No";
