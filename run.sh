@@ -25,6 +25,9 @@ if [ ! -f "$demo/NMCOM.NOM" ]; then
   rm -rf "$demo" && mv "$demo.new" "$demo"
 fi
 cd "$demo"
+# The demo's operators (app/demo/demo.h): the password is typed at the login.
+echo "Operador ADMINISTRADOR: clave KESTRUNE (todos los derechos)"
+echo "Operador OPERADOR DE CONSULTA: clave CONSULTA (sin derecho a \"&Trabajadores\")"
 # Runs the program, then waits for the wineserver to go away so that no wine process
 # outlives the X server or keeps our output open. The exit status is the program's.
 launch='"$0" "$@"; rc=$?; /usr/lib/wine/wineserver -w; exit $rc'

@@ -4,6 +4,8 @@ frame and a filled inner square in two colours, or a vertical gradient between t
 
     tools/makebmp.py resources/bitmaps/Salir.bmp 32 32 0x2040C0 0xFFFFFF [gradient]
 
+A name ending in ".ico" gets the same picture as an icon (one 24-bit image, fully opaque).
+
 Colours are 0xRRGGBB. The files are committed; run it again only to change a picture."""
 import struct
 import sys
@@ -20,6 +22,22 @@ def pixel(x, y, w, h, outer, inner, gradient):
 
 def write_bmp(path, w, h, outer, inner, gradient=False):
     row = (w * 3 + 3) & ~3
+    data = pixels(w, h, row, outer, inner, gradient)
+    if path.lower().endswith(".ico"):
+        mask = bytes(((w + 31) // 32 * 4) * h)   # the AND mask: every pixel opaque
+        info = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 24, 0, len(data) + len(mask), 0, 0, 0, 0)
+        image = info + data + mask
+        head = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 24, len(image), 22)
+        with open(path, "wb") as f:
+            f.write(head + image)
+        return
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+def pixels(w, h, row, outer, inner, gradient):
     data = bytearray()
     for y in range(h - 1, -1, -1):   # bottom-up rows
         line = bytearray()
@@ -28,10 +46,7 @@ def write_bmp(path, w, h, outer, inner, gradient=False):
             line += bytes((b, g, r))
         line += b"\0" * (row - len(line))
         data += line
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + data)
+    return bytes(data)
 
 
 def rgb(text):

@@ -276,7 +276,8 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
     for (const char* file : {"SACLAVES.ORG", "NMFUNNOM.INI", "NMINFAD.INI"})
         ok = ok && createTable(*tables::findTable(file), error);
     ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeProgramMenu(error) &&
-         writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error);
+         writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error) &&
+         (!options.operators || writeOperators(options.companies, error));
     ok = ok && writeBackupFiles(error);
     for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);
     Table::closeAll();

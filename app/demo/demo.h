@@ -1,5 +1,5 @@
 // The demo program folder: everything a fresh installation holds (templates, structure table,
-// menu, company register, an empty operators table, the terminal INI) and one or more demo
+// menu, company register, the operators table (empty unless asked), the terminal INI) and one or more demo
 // companies created the way the program creates them (ININOM, then CREA_FIC for the optional
 // tables, then every index bag), so that every table opens with its index files.
 #pragma once
@@ -12,11 +12,23 @@ namespace app::demo {
 struct Options {
     int companies = 1;
     int employees = 0;    // demo employees per company
+    bool operators = false;   // the demo operators (kDemoOperators); else no security
 };
 
 // The program's menu table nmMenu.ini in the current folder, with its index: every screen
 // called by its entry function.
 bool writeProgramMenu(std::string& error);
+// The demo's two operators, each with a row per demo company: one with every right, one
+// denied the employee files ("&Trabajadores", right V01 position 1). ./run.sh prints both.
+struct DemoOperator {
+    const char* password;
+    const char* name;
+    int deniedPosition;   // the position of V01 set to "0" (0: none)
+};
+inline constexpr DemoOperator kDemoOperators[] = {{"KESTRUNE", "ADMINISTRADOR", 0}, {"CONSULTA", "OPERADOR DE CONSULTA", 1}};
+
+// Writes the demo operators into SACLAVES.ORG of the current program folder.
+bool writeOperators(int companies, std::string& error);
 
 // The demo companies' folders under the program folder ("DEMO1", "DEMO2", ...).
 std::string companyFolder(int n);

@@ -8,11 +8,13 @@
 #include "app/shell/errorhandler.h"
 #include "app/shell/extrafieldchecks.h"
 #include "app/shell/historybackup.h"
+#include "app/shell/login.h"
 #include "app/shell/maintenance.h"
 #include "app/shell/meters.h"
 #include "app/shell/modules.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/reindex.h"
+#include "app/shell/rights.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
 #include "app/shell/structurechange.h"
@@ -58,6 +60,8 @@ constexpr Registration kShellModules[] = {
     registerStartFunctions,
     registerMainMenuFunctions,
     registerMainFrameFunctions,
+    registerLoginFunctions,
+    registerRightsFunctions,
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 //   demogen <folder> [--employees N] [--companies N]
 //
 // The folder gets the table templates, the structure table, the menu, the company register,
-// an empty operators table, Tarvel.INI and the demo companies with every table and index,
+// the two demo operators, Tarvel.INI and the demo companies with every table and index,
 // each with 300 employees unless --employees says otherwise.
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     std::string folder;
     app::demo::Options options;
     options.employees = 300;   // a few hundred unless asked otherwise
+    options.operators = true;  // the two demo operators (see app/demo/demo.h)
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--employees" && i + 1 < argc) {

@@ -1,0 +1,51 @@
+// The password dialog (template LOGIN of RORER.DLL): each press of "&Ingresar" goes to the
+// login's logic, which closes the dialog or has the field cleared for another try.
+#include <windows.h>
+
+#include <memory>
+
+#include "app/shell/loginform.h"
+#include "app/shell/screens.h"
+#include "source/kit/dialog.h"
+
+namespace {
+
+namespace kit = win::kit;
+
+constexpr int kField = 101;
+constexpr int kEnter = 102;
+constexpr int kPasswordLength = 10;
+// Where the dialog stands and its size, in screen pixels.
+constexpr RECT kPlace{230, 367, 557, 470};
+
+class LoginWindow : public app::LoginScreen {
+public:
+    bool run(const std::function<app::LoginPress(const std::string&)>& press) override {
+        kit::Dialog d = kit::Dialog::fromResource("LOGIN");
+        kit::Control field = d.item(kField);
+        bool closedByPress = false;
+        d.item(kEnter).onAction([&] {
+            if (press(field.text()) == app::LoginPress::Close) {
+                closedByPress = true;
+                d.end(1);
+                return;
+            }
+            field.setText("");
+            field.focus();
+        });
+        d.onInit([&] {
+            field.send(EM_LIMITTEXT, kPasswordLength);
+            d.setDefaultButton(kEnter);
+            SetWindowPos(d.handle(), nullptr, kPlace.left, kPlace.top, kPlace.right - kPlace.left,
+                         kPlace.bottom - kPlace.top, SWP_NOZORDER);
+            field.focus();
+            return false;
+        });
+        d.runModal();
+        return closedByPress;
+    }
+};
+
+const app::ui::ScreenMaker kLogin([] { app::ui::installScreen<app::LoginScreen>(std::make_unique<LoginWindow>()); });
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The rights editor DLG_USUARIOS over a RightsSession: the operators' grid, the choice of the
+// items listed, the items' grid whose Enter or double click toggles a right; and the
+// operator's form "Datos del Usuario".
+#include <windows.h>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "app/shell/rights.h"
+#include "app/shell/screens.h"
+#include "grid/griddata.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+#include "runtime/selector.h"
+#include "source/classes/objdata.h"
+#include "source/kit/dialog.h"
+
+namespace {
+
+namespace kit = win::kit;
+using rt::Value;
+
+constexpr int kOperatorsGrid = 150, kItemsGrid = 151, kFirstRadio = 101, kLastRadio = 105, kCombo = 110;
+constexpr int kNew = 200, kModify = 201, kDelete = 202, kLeave = 203;
+constexpr int64_t kAllowedBack = 16112346, kDeniedBack = 11053224;
+constexpr const char* kRadioTexts[] = {rt::uiText<u8"Menú &1">, rt::uiText<u8"Menú &3">, rt::uiText<u8"Menú &4">,
+                                       rt::uiText<u8"Menú &5">, rt::uiText<u8"Menú &2, área:">};
+constexpr const char* kAreas[] = {"Trabajadores", "Movimientos", "Definiciones"};
+
+const rt::Selector kNew_("New"), kReDefine("ReDefine"), kSetArray("SetArray"), kAddColumn("AddColumn"),
+    kRefresh("Refresh"), kGoTop("GoTop");
+
+Value send(const Value& o, const rt::Selector& sel, const std::vector<Value>& args) {
+    return sel.send(o, std::span<const Value>(args));
+}
+
+int64_t at(const Value& grid) { return win::getData(grid, win::SBrowseData::nAt).asInt64(); }
+
+// A read-only column over element i of the grid's current array row; `back` colours its cells.
+Value column(const Value& grid, const char* heading, size_t i, int width, Value back = Value()) {
+    Value data = rt::nativeBlock([grid, i](rt::Frame&) {
+        const rt::ArrayData* rows = win::getData(grid, win::SBrowseData::aArray).arr();
+        int64_t n = at(grid);
+        if (!rows || n < 1 || n > static_cast<int64_t>(rows->size())) return Value::string("");
+        return rows->items[static_cast<size_t>(n - 1)].arr()->items[i];
+    });
+    std::vector<Value> args(19);
+    args[0] = Value::string(heading), args[1] = data, args[5] = Value::integer(width), args[18] = grid;
+    if (!back.isNil()) args[3] = Value::array({Value(), back});
+    return send(rt::runtime().call("TSCOLUMN"), kNew_, args);
+}
+
+// An array grid on template item `id`: double click and Enter run `pick`, a row change `moved`.
+Value arrayGrid(kit::Dialog& d, int id, std::function<void()> pick, std::function<void()> moved = {}) {
+    std::vector<Value> args(23);
+    args[0] = Value::integer(id);
+    args[2] = d.object();
+    args[9] = rt::nativeBlock([pick](rt::Frame&) { pick(); return Value(); });
+    if (moved) args[8] = rt::nativeBlock([moved](rt::Frame&) { moved(); return Value(); });
+    Value grid = send(rt::runtime().call("TSBROWSE"), kReDefine, args);
+    win::setData(grid, win::WindowData::bKeyDown, rt::nativeBlock([pick](rt::Frame& f) {
+        if (f.arg(1).asInt64() == VK_RETURN) pick();
+        return Value();
+    }));
+    d.adopt(grid);
+    return grid;
+}
+
+void fill(const Value& grid, std::vector<Value> rows) {
+    send(grid, kSetArray, {Value::array(std::move(rows))});
+    if (win::windowOf(grid)) send(grid, kRefresh, {});
+}
+
+class RightsWindow : public app::RightsScreen {
+public:
+    void run(app::RightsSession& s) override {
+        kit::Dialog d = kit::Dialog::fromResource("DLG_USUARIOS");
+        std::vector<int64_t> records;
+        Value operators, items, combo;
+        int option = 5;
+        Value chosenArea = Value::integer(1);
+        auto showItems = [&] {
+            std::vector<Value> rows;
+            for (const app::RightsItem& i : s.items()) rows.push_back(Value::array({Value::string(i.caption), Value::string(i.right)}));
+            fill(items, std::move(rows));
+        };
+        auto showOperators = [&] {
+            records = s.operators();
+            std::vector<Value> rows;
+            app::Table b = s.buffer();
+            int64_t current = b.recNo();
+            for (int64_t rec : records) {
+                b.goTo(rec);
+                std::string folder = b.text("CAMINO");
+                rows.push_back(Value::array({Value::string(b.text("NOMBRE")), Value::string(folder.substr(0, folder.find('\\')))}));
+            }
+            b.goTo(current);
+            if (rows.empty()) rows.push_back(Value::array({Value::string(""), Value::string("")}));
+            fill(operators, std::move(rows));
+        };
+        auto followOperator = [&] {
+            int64_t n = at(operators);
+            if (n >= 1 && n <= static_cast<int64_t>(records.size())) s.goOperator(records[static_cast<size_t>(n - 1)]);
+            showItems();
+        };
+        auto view = [&] {
+            s.setView(option, static_cast<int>(chosenArea.asInt64()));
+            showItems();
+        };
+        auto editOperator = [&](bool isNew) {
+            if (!isNew) followOperator();
+            if (!s.editOperator(isNew)) return;
+            showOperators();
+            followOperator();
+        };
+        operators = arrayGrid(d, kOperatorsGrid, [&] { editOperator(false); }, followOperator);
+        items = arrayGrid(d, kItemsGrid, [&] {
+            int64_t n = at(items);
+            if (n >= 1 && s.toggle(static_cast<size_t>(n - 1))) showItems();
+        });
+        send(operators, kAddColumn, {column(operators, "Usuario", 0, 190)});
+        send(operators, kAddColumn, {column(operators, "Path", 1, 70)});
+        send(items, kAddColumn, {column(items, "Actividad", 0, 216)});
+        Value permBack = rt::nativeBlock([&](rt::Frame&) {
+            const rt::ArrayData* rows = win::getData(items, win::SBrowseData::aArray).arr();
+            int64_t n = at(items);
+            bool no = rows && n >= 1 && n <= static_cast<int64_t>(rows->size()) &&
+                      rows->items[static_cast<size_t>(n - 1)].arr()->items[1].str() == "No";
+            return Value::integer(no ? kDeniedBack : kAllowedBack);
+        });
+        send(items, kAddColumn, {column(items, "Perm", 1, 40, permBack)});
+        showOperators();
+        followOperator();
+        for (int id = kFirstRadio; id <= kLastRadio; ++id)
+            d.item(id).onAction([&, id] {
+                option = id - kFirstRadio + 1;
+                view();
+            });
+        std::vector<Value> areas;
+        for (const char* a : kAreas) areas.push_back(Value::string(a));
+        std::vector<Value> comboArgs(7);
+        comboArgs[0] = Value::integer(kCombo);
+        comboArgs[1] = rt::nativeBlock([&](rt::Frame& f) {
+            if (f.count() >= 1 && !f.arg(1).isNil()) chosenArea = f.arg(1);
+            return chosenArea;
+        });
+        comboArgs[2] = Value::array(std::move(areas));
+        comboArgs[3] = d.object();
+        comboArgs[6] = rt::nativeBlock([&](rt::Frame&) { view(); return Value(); });
+        combo = send(rt::runtime().call("TCOMBOBOX"), kReDefine, comboArgs);
+        d.adopt(combo);
+        d.item(kNew).onAction([&] { editOperator(true); });
+        d.item(kModify).onAction([&] { editOperator(false); });
+        d.item(kDelete).onAction([&] {
+            followOperator();
+            if (!s.deleteOperator()) return;
+            showOperators();
+            followOperator();
+        });
+        d.item(kLeave).onAction([&] { d.end(1); });
+        d.onInit([&] {
+            for (int id = kFirstRadio; id <= kLastRadio; ++id) SetDlgItemTextA(d.handle(), id, kRadioTexts[id - kFirstRadio]);
+            CheckRadioButton(d.handle(), kFirstRadio, kLastRadio, kLastRadio);
+            HINSTANCE library = reinterpret_cast<HINSTANCE>(rt::runtime().call("GETRESOURCES").asHandle());
+            if (HANDLE icon = LoadImageA(library, "LLAVES", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED))
+                SendMessageW(d.handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+            return true;
+        });
+        d.runModal();
+    }
+};
+
+// "Datos del Usuario": code (new rows only), name and company, upper case; leaving the
+// company opens the company picker.
+class OperatorWindow : public app::OperatorScreen {
+public:
+    bool edit(app::OperatorForm& form) override {
+        constexpr int kCode = 101, kName = 102, kCompany = 103, kSave = 201, kCancel = 202;
+        kit::Dialog d = kit::Dialog::inMemory("Datos del Usuario", 367, 144);
+        const DWORD label = WS_CHILD | WS_VISIBLE, edit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_UPPERCASE | ES_AUTOHSCROLL;
+        const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+        d.add("STATIC", rt::uiText<u8"Código:">, label, {10, 14, 70, 16}, 91);
+        d.add("STATIC", "Nombre:", label, {10, 40, 70, 16}, 92);
+        d.add("STATIC", "Empresa:", label, {10, 66, 70, 16}, 93);
+        kit::Control code = d.add("EDIT", form.code, edit, {84, 12, 100, 20}, kCode);
+        kit::Control name = d.add("EDIT", form.name, edit, {84, 38, 270, 20}, kName);
+        kit::Control company = d.add("EDIT", form.company, edit, {84, 64, 220, 20}, kCompany);
+        d.add("BUTTON", "&Grabar", button | BS_DEFPUSHBUTTON, {90, 104, 80, 26}, kSave).onAction([&] {
+            form.code = code.text();
+            form.name = name.text();
+            form.company = company.text();
+            d.end(1);
+        });
+        d.add("BUTTON", "&Cancelar", button, {196, 104, 80, 26}, kCancel).cancel().onAction([&] { d.end(2); });
+        company.valid([&] {
+            company.setText(app::pickCompanyFolder(company.text(), "Empresa"));
+            return true;
+        });
+        d.onInit([&] {
+            code.send(EM_LIMITTEXT, 10);
+            name.send(EM_LIMITTEXT, 40);
+            company.send(EM_LIMITTEXT, 30);
+            code.enable(form.isNew);
+            (form.isNew ? code : name).focus();
+            return false;
+        });
+        return d.runModal() == 1;
+    }
+};
+
+const app::ui::ScreenMaker kRights([] {
+    app::ui::installScreen<app::RightsScreen>(std::make_unique<RightsWindow>());
+    app::ui::installScreen<app::OperatorScreen>(std::make_unique<OperatorWindow>());
+});
+
+}  // namespace
