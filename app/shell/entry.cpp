@@ -3,8 +3,11 @@
 
 #include "app/shell/company.h"
 #include "app/shell/companytables.h"
+#include "app/shell/copyfiles.h"
+#include "app/shell/dialogroutines.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
+#include "app/shell/errorlog.h"
 #include "app/shell/historybackup.h"
 #include "app/shell/maintenance.h"
 #include "app/shell/meters.h"
@@ -40,6 +43,9 @@ constexpr Registration kShellModules[] = {
     registerCompanyFunctions,
     registerUtilityFunctions,
     registerErrorHandler,
+    registerCopyFilesFunctions,
+    registerDialogRoutines,
+    registerErrorLogFunctions,
 };
 
 }  // namespace
