@@ -119,8 +119,7 @@ TEST_F(PickWindows, EnterTakesTheFocusedRowAndEscapeAnswersTheValueGiven) {
             postKey(grid, VK_DOWN);
             postKey(grid, VK_DOWN);
             postKey(grid, VK_RETURN);
-        })
-        .waitUntil([&] { return !IsWindow(dlg); });
+        });
     script.run([&] { taken = pick(text("X")); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(taken.str(), codeOf(3));
@@ -128,8 +127,7 @@ TEST_F(PickWindows, EnterTakesTheFocusedRowAndEscapeAnswersTheValueGiven) {
 
     GuiScript escape;
     escape.waitUntil([&] { return (dlg = pickDialog()) && (grid = gridOf(dlg)) && IsWindowVisible(grid); })
-        .then([&] { postKey(grid, VK_ESCAPE); })
-        .waitUntil([&] { return !IsWindow(dlg); });
+        .then([&] { postKey(grid, VK_ESCAPE); });
     escape.run([&] { left = pick(text("VALOR")); });
     EXPECT_FALSE(escape.timedOut());
     EXPECT_EQ(left.str(), "VALOR");
@@ -149,8 +147,7 @@ TEST_F(PickWindows, TheSearchFindsTheRecordAndSelectTakesIt) {
             clickButton(buttonOf(search, "       &Buscar"));
         })
         .waitUntil([&] { return !IsWindow(search); })
-        .then([&] { clickButton(buttonOf(dlg, "&Seleccionar")); })
-        .waitUntil([&] { return !IsWindow(dlg); });
+        .then([&] { clickButton(buttonOf(dlg, "&Seleccionar")); });
     script.run([&] { taken = pick(text("X")); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(taken.str(), codeOf(25));
@@ -161,14 +158,18 @@ TEST_F(PickWindows, TheFocusedRowAndTheHeaderShowTheHouseColours) {
     HWND dlg = nullptr, grid = nullptr;
     GuiScript script;
     script.waitUntil([&] { return (dlg = pickDialog()) && (grid = gridOf(dlg)) && IsWindowVisible(grid); })
-        .then([&] {
+        .waitUntil([&] {
+            // Sampled until painted (the harness bounds the wait).
             SetForegroundWindow(dlg);
-            saveScreenshot(dlg, "browsaux1.bmp");
+            RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             focused = pixelsOf(grid, app::kPickFocusBack);
             header = pixelsOf(grid, app::kPickHeadBack);
-            postKey(grid, VK_ESCAPE);
+            return focused > 20 && header > 20;
         })
-        .waitUntil([&] { return !IsWindow(dlg); });
+        .then([&] {
+            saveScreenshot(dlg, "browsaux1.bmp");
+            postKey(grid, VK_ESCAPE);
+        });
     script.run([&] { pick(text("")); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_GT(focused, 20) << "focused row green 58368";
@@ -188,8 +189,7 @@ TEST_F(PickWindows, ACogeFechaDayCellGivesItsDate) {
             EXPECT_EQ(textOf(GetDlgItem(dlg, 100)), "");
             PostMessageW(cell, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
             PostMessageW(cell, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-        })
-        .waitUntil([&] { return !IsWindow(dlg); });
+        });
     script.run([&] { got = rt::runtime().call("COGEFECHA", {Value::date(rt::julianFromYMD(2024, 3, 2))}); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(got.julian(), rt::julianFromYMD(2024, 3, 15));

@@ -37,17 +37,21 @@ int daysIn(int year, int month) {
     return static_cast<int>(dateOfCell(nextYear, next, 1) - dateOfCell(year, month, 1));
 }
 
+void setItemText(const kit::Dialog& d, int id, const std::string& text) {
+    SetDlgItemTextW(d.handle(), id, win::wideFromAnsi(text).c_str());
+}
+
 // The cells of the month shown: each cell its day number, blank outside the month.
-void showMonth(kit::Dialog& d, const MonthPick& p) {
-    d.control(kMonthName).setText(kMonths[p.month - 1]);
+void showMonth(const kit::Dialog& d, const MonthPick& p) {
+    setItemText(d, kMonthName, kMonths[p.month - 1]);
     char year[16];
     std::snprintf(year, sizeof year, "%d,%03d", p.year / 1000, p.year % 1000);
-    d.control(kYear).setText(year);
+    setItemText(d, kYear, year);
     const int64_t first = rt::julianFromYMD(p.year, p.month, 1);
     const int days = daysIn(p.year, p.month);
     for (int id = kFirstCell; id <= kLastCell; ++id) {
         int64_t day = dateOfCell(p.year, p.month, id - kFirstCell + 1) - first + 1;
-        d.control(id).setText(day >= 1 && day <= days ? std::to_string(day) : std::string());
+        setItemText(d, id, day >= 1 && day <= days ? std::to_string(day) : std::string());
     }
 }
 
@@ -111,7 +115,7 @@ public:
         d.item(kYearOn).onAction([&] { moveYear(1); });
         for (int id = kFirstCell; id <= kLastCell; ++id)
             d.item(id).onAction([&, id] {
-                if (d.control(id).text().empty()) return;   // a blank cell lies outside the month
+                if (GetWindowTextLengthW(d.itemHandle(id)) == 0) return;   // a blank cell lies outside the month
                 cell = id - kFirstCell + 1;
                 d.end(1);
             });

@@ -31,7 +31,7 @@ constexpr int kSearchLength = 20;
 
 const rt::Selector kAddColumn("AddColumn"), kSetColor("SetColor"), kSetFocus("SetFocus"), kRefresh("Refresh"),
     kGoTop("GoTop"), kResetBarPos("ResetBarPos"), kSetBlockLogicLen("_bLogicLen"), kSetKeyDown("_bKeyDown"),
-    kVScroll("oVScroll"), kSetPos("SetPos"), kUpStable("UpStable");
+    kVScroll("oVScroll"), kSetPos("SetPos"), kUpStable("UpStable"), kColCount("nColCount"), kDelColumn("DelColumn");
 
 // The dialog's measures: the template's units as this dialog's pixels.
 int px(int units) { return units * 2; }
@@ -122,13 +122,19 @@ private:
         args[19] = rt::runtime().call("ALIAS");
         args[20] = Value::logical(true);
         Value grid = rt::send(rt::runtime().call("TSBROWSE"), "New", std::span<const Value>(args));
-        for (size_t i = 0; i < form.expressions.size(); ++i) {
-            Value column = rt::send(rt::runtime().call("TSCOLUMN"), "New",
-                                    {Value::string(form.titles[i]), rt::compileBlock(form.expressions[i])});
-            kAddColumn(grid, {column});
-        }
+        // The colours first: each column takes the grid's when it is made.
         kSetColor.sendIf(grid, {Value::integer(kGridText), Value::integer(kGridPane)});
         rt::runtime().call("PICTLISTB", {grid});
+        // The grid made its own columns of the fields: the pick's replace them.
+        const int64_t own = kColCount.sendIf(grid).isNumber() ? kColCount(grid).asInt64() : 0;
+        for (size_t i = 0; i < form.expressions.size(); ++i) {
+            std::vector<Value> columnArgs(19);
+            columnArgs[0] = Value::string(form.titles[i]);
+            columnArgs[1] = rt::compileBlock(form.expressions[i]);
+            columnArgs[18] = grid;   // the column takes the grid's colours
+            kAddColumn(grid, {rt::send(rt::runtime().call("TSCOLUMN"), "New", std::span<const Value>(columnArgs))});
+        }
+        for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {Value::integer(1)});
         // The length is the order's key count whatever filter the area has.
         kSetBlockLogicLen(grid, {rt::nativeBlock([](rt::Frame&) {
             return rt::runtime().call("ADSKEYCOUNT", {Value(), Value(), Value::integer(3)});
