@@ -17,6 +17,7 @@
 #include "app/winport/windowport.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
@@ -62,12 +63,11 @@ HWND buttonOf(HWND dialog, const std::string& caption) {
 int pixelsOf(HWND h, COLORREF colour) {
     RECT r{};
     GetWindowRect(h, &r);
-    HDC screen = GetDC(nullptr);
+    win::gdi::WindowContext screen(nullptr);
     int n = 0;
     for (int y = r.top; y < r.bottom; y += 2)
         for (int x = r.left; x < r.right; x += 2)
             if ((GetPixel(screen, x, y) & 0xFFFFFF) == colour) ++n;
-    ReleaseDC(nullptr, screen);
     return n;
 }
 

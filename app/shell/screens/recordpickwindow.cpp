@@ -44,14 +44,14 @@ bool runSearch(const RecordPickForm& form) {
     kit::Control by, data;
     bool found = false;
     d.onInit([&] {
-        d.add("STATIC", "Buscar por", SS_LEFT, {8, 8, 90, 16}, kByLabel);
-        by = d.add("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, {100, 6, 166, 160}, kBy);
+        d.add("STATIC", "Buscar por", SS_LEFT, {8, 6, 90, 16}, kByLabel);
+        by = d.add("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, {100, 3, 166, 160}, kBy);
         for (const std::string& title : form.titles) by.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(title).c_str()));
         by.send(CB_SETCURSEL, 0);
-        d.add("STATIC", "Dato a buscar", SS_LEFT, {8, 36, 90, 16}, kDataLabel);
-        data = d.add("EDIT", "", WS_BORDER | ES_UPPERCASE | ES_AUTOHSCROLL | WS_TABSTOP, {100, 34, 166, 20}, kData);
+        d.add("STATIC", "Dato a buscar", SS_LEFT, {8, 30, 90, 16}, kDataLabel);
+        data = d.add("EDIT", "", WS_BORDER | ES_UPPERCASE | ES_AUTOHSCROLL | WS_TABSTOP, {100, 27, 166, 20}, kData);
         data.send(EM_LIMITTEXT, kSearchLength);
-        d.add("BUTTON", "       &Buscar", BS_DEFPUSHBUTTON | WS_TABSTOP, {8, 60 - 2, 86, 14 + 0}, kFind)
+        d.add("BUTTON", "       &Buscar", BS_DEFPUSHBUTTON | WS_TABSTOP, {100, 50, 110, 20}, kFind)
             .onAction([&] {
                 LRESULT column = by.send(CB_GETCURSEL);
                 size_t at = column < 0 ? 0 : static_cast<size_t>(column);
