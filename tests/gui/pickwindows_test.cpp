@@ -5,9 +5,12 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "app/shell/copyfiles.h"
 #include "app/shell/dialogroutines.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
@@ -219,6 +222,28 @@ TEST_F(PickWindows, TheWaitAndTheMeterOpenWithTheirSizesAndClose) {
     port.meterClose();
     EXPECT_FALSE(IsWindow(meter));
     app::ui::installPort(std::move(previous));
+}
+
+TEST_F(PickWindows, CopyFilesShowsItsDialogWhileCopyingAndMsgListAnswersTheRowChosen) {
+    std::string body(25000, 'k');
+    std::ofstream("origen.txt", std::ios::binary) << body;
+    app::registerCopyFilesFunctions();
+    EXPECT_TRUE(rt::runtime().call("COPYFILES", {Value::array({text("origen.txt")}), Value::array({text("destino.txt")})}).asLogical());
+    EXPECT_EQ(std::filesystem::file_size("destino.txt"), body.size());
+    EXPECT_EQ(findWindow(L"#32770", "Copiando archivos"), nullptr);   // closed at the end
+
+    Value chosen;
+    HWND dlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Lista")) != nullptr; }).then([&] {
+        HWND list = findChild(dlg, L"ListBox");
+        EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+        SendMessageW(list, LB_SETCURSEL, 2, 0);
+        clickButton(buttonOf(dlg, "&Close"));
+    });
+    script.run([&] { chosen = rt::runtime().call("MSGLIST", {Value::array({text("uno"), text("dos"), text("tres")}), text("Lista")}); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(chosen.asInt64(), 3);
 }
 
 }  // namespace
