@@ -30,6 +30,7 @@ struct AppState {
     std::vector<std::pair<std::string, rt::Value>> scriptStatics;   // ESTATICA's {NAME, value} pairs
     std::unique_ptr<CompanyPayroll> companyPayroll;   // company.h; null: no payroll attached
     std::unordered_map<std::type_index, std::shared_ptr<void>> screens;   // screens.h: installed window sides
+    int lastPickStatus = 1;            // BROWSAUX1's status choice of its last call
 };
 
 AppState& appState();

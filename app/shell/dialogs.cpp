@@ -66,6 +66,11 @@ Value fnAlertCourr(Frame& f) {
     return Value::integer(ui::port().choose(c));
 }
 
+Value fnPare(Frame& f) {
+    pare(f.arg(1).isString() ? f.arg(1).str() : msgValueText(f.arg(1)));
+    return Value::integer(0);
+}
+
 Value fnDecis(Frame& f) { return Value::string(decis(f.arg(1).isString() ? f.arg(1).str() : std::string()) ? "S" : "N"); }
 
 // MSGINFO and its kin take (message, title): the message whenever an argument is passed, the
@@ -126,6 +131,17 @@ int alert(std::string_view message, const std::vector<std::string>& buttons, std
     return ui::port().choose(c);
 }
 
+void pare(std::string_view text) { alert(text, {kAccept}, rt::uiText<u8"Atención.....!!!">); }
+
+std::vector<std::string> textList(const Value& value) {
+    const Value& v = value.deref();
+    std::vector<std::string> out;
+    if (v.isString()) out.push_back(v.str());
+    if (const rt::ArrayData* a = v.isArray() ? v.arr() : nullptr)
+        for (const Value& item : a->items) out.push_back(item.deref().isString() ? item.deref().str() : std::string());
+    return out;
+}
+
 bool decis(std::string_view question) {
     return alert(question, {kYesWide, kNoWide}, kChooseTitle) == 1;
 }
@@ -172,6 +188,7 @@ void registerDialogFunctions() {
         {"ALERT", fnAlert}, {"ALERTCOURR", fnAlertCourr}, {"DECIS", fnDecis}, {"MSGINFO", fnMsgBox<ui::Icon::Info>},
         {"MSGALERT", fnMsgBox<ui::Icon::Alert>}, {"NMSGBOX", fnMsgBox<ui::Icon::Alert>},
         {"MSGSTOP", fnMsgBox<ui::Icon::Stop>}, {"MIMENSAJ", fnMiMensaj}, {"DLGMENSAJ", fnMiMensaj},
+        {"PARE", fnPare},
     };
     rt::defineApplication(kFunctions);
 }

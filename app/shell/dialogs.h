@@ -44,6 +44,12 @@ std::string oemToAnsiText(std::string_view text);
 // with six decimals, dates by SET DATE, logicals ".T."/".F.", "Array", "Object".
 std::string msgValueText(const rt::Value& v);
 
+// A text, or an array's texts (other elements as empty texts): the lists the dialogs take.
+std::vector<std::string> textList(const rt::Value& v);
+
+// PARE: the stop-and-tell message, ALERT(text, , "Atención.....!!!").
+void pare(std::string_view text);
+
 void registerDialogFunctions();
 
 }  // namespace app

@@ -4,9 +4,12 @@
 #include "app/shell/backup.h"
 #include "app/shell/company.h"
 #include "app/shell/companytables.h"
+#include "app/shell/copyfiles.h"
+#include "app/shell/dialogroutines.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
 #include "app/shell/extrafieldchecks.h"
+#include "app/shell/errorlog.h"
 #include "app/shell/historybackup.h"
 #include "app/shell/login.h"
 #include "app/shell/maintenance.h"
@@ -62,6 +65,9 @@ constexpr Registration kShellModules[] = {
     registerMainFrameFunctions,
     registerLoginFunctions,
     registerRightsFunctions,
+    registerCopyFilesFunctions,
+    registerDialogRoutines,
+    registerErrorLogFunctions,
 };
 
 }  // namespace

@@ -3,15 +3,14 @@
 
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/errorlog.h"
 #include "app/shell/errortext.h"
 #include "app/shell/publics.h"
 #include "app/shell/table.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/datetext.h"
-#include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
-#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/trace.h"
@@ -132,35 +131,13 @@ std::string errorLogFolder() {
 }
 
 bool writeErrorLog(const std::string& name, const std::string& body) {
+    AreaKeeper keep;
     // Any failure leaves through the break block and the row is simply not written.
     rt::ErrorBlockScope scope(rt::breakBlock());
     try {
-        std::string folder = errorLogFolder();
-        std::string native = rt::paths::resolve(folder);
-        if (!rt::fileio::isFolder(native) && rt::fileio::makeFolder(native) != 0) {
-            std::printf(rt::uiText<u8"NO se pudo crear %s\r\nse usará el directorio %s\r\n">, folder.c_str(),
-                        folder.substr(0, folder.size() - 6).c_str());
-            folder = folder.substr(0, folder.size() - 6);
-        }
-        std::string table = folder + "\\Error.Dbf";
-        std::string bag = folder + "\\Error.cdx";
-        rt::Runtime& r = rt::runtime();
-        Table previous = Table::current();
-        if (!r.call("FILE", {text(table)}).asLogical()) {
-            Value fields = Value::array({Value::array({text("FECHA"), text("D"), Value::integer(8), Value::integer(0)}),
-                                         Value::array({text("HORA"), text("C"), Value::integer(8), Value::integer(0)}),
-                                         Value::array({text("ERROR"), text("C"), Value::integer(50), Value::integer(0)}),
-                                         Value::array({text("TEXTO"), text("M"), Value::integer(10), Value::integer(0)})});
-            Table::create(table, fields);
-        }
-        if (!r.call("FILE", {text(bag)}).asLogical()) {
-            Table::open(table, "Error", false, Table::OpenIn::FreeArea);
-            Table::current().createOrder(bag, "Err_DDHH", "( DtoS( Fecha ) + Hora )");
-            Table::current().close();
-        }
-        Table::open(table, "Error", true, Table::OpenIn::FreeArea);
+        const bool wasOpen = Table::byAlias("Error").isOpen();
+        if (!openErrorLog()) return false;
         Table log = Table::current();
-        log.addOrders(bag);
         log.appendAlone();
         rt::lib::LocalNow now = rt::lib::localNow();
         std::string shortName = name.substr(0, 50);
@@ -169,8 +146,7 @@ bool writeErrorLog(const std::string& name, const std::string& body) {
         log.putAt(3, text(shortName));
         log.putAt(4, text(body));
         log.unlockAll();
-        log.close();
-        previous.select();
+        if (!wasOpen) log.close();
         return true;
     } catch (rt::BreakSignal&) {
         return false;

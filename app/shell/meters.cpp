@@ -106,9 +106,17 @@ Value fnMsgMeter2(rt::Frame& f) {
     return Value();
 }
 
+// FINMETER3's end of the free-standing dialog: the flag set, the meter closed, the bars redrawn.
+void endFreeStandingMeter() {
+    Value ap1 = var("OAP1");
+    if (ap1.isObject()) sel::assign_lEndGauge(ap1, {Value::logical(true)});
+    ui::port().meterClose();
+    ui::port().refreshBars();
+}
+
 // MSGMETER3(cScript): the free-standing progress dialog in ODLGEXT, OTEXTEXT and OMETEREXT.
-// With a script, the script runs (once the runner exists) and must end with FINMETER3;
-// without one the meter is returned to the caller.
+// With a script, the script runs (once the runner exists); without one the meter is returned
+// to the caller, who ends it with FINMETER3.
 Value fnMsgMeter3(rt::Frame& f) {
     Value ap1 = var("OAP1");
     if (ap1.isObject()) sel::assign_lEndGauge(ap1, {Value::logical(false)});
@@ -117,15 +125,21 @@ Value fnMsgMeter3(rt::Frame& f) {
     setPublic("ODLGEXT", rt::newObject(dialogClass()));
     setPublic("OTEXTEXT", rt::newObject(labelClass()));
     setPublic("OMETEREXT", meter);
-    if (f.arg(1).isString()) callIfDefined("EJECUTAR", {f.arg(1)});
+    if (!f.arg(1).isString()) return meter;
+    // The dialog belongs to this call: it closes when the script returns, also when the
+    // script failed or forgot FINMETER3.
+    try {
+        callIfDefined("EJECUTAR", {f.arg(1)});
+    } catch (...) {
+        endFreeStandingMeter();
+        throw;
+    }
+    endFreeStandingMeter();
     return meter;
 }
 
 Value fnFinMeter3(rt::Frame&) {
-    Value ap1 = var("OAP1");
-    if (ap1.isObject()) sel::assign_lEndGauge(ap1, {Value::logical(true)});
-    ui::port().meterClose();
-    ui::port().refreshBars();
+    endFreeStandingMeter();
     return Value();
 }
 

@@ -49,6 +49,7 @@ void ScriptedPort::waitClose() { waitText_.clear(); }
 
 void ScriptedPort::meterOpen(const std::string& title, const std::string& text, int) {
     meterDone_ = 0;
+    meterShowing_ = true;
     shown_.push_back({"meter", title, text, {}});
 }
 
@@ -56,7 +57,7 @@ void ScriptedPort::meterText(const std::string& text) { shown_.push_back({"meter
 
 void ScriptedPort::meterSet(int done, int) { meterDone_ = done; }
 
-void ScriptedPort::meterClose() {}
+void ScriptedPort::meterClose() { meterShowing_ = false; }
 
 int ScriptedPort::pickRow(const PickList& list) {
     shown_.push_back({"pick", list.title, list.heading, list.columns});

@@ -37,6 +37,7 @@ public:
     size_t answersLeft() const { return answers_.size(); }
     std::string waitTextNow() const { return waitText_; }
     int meterDone() const { return meterDone_; }
+    bool meterShowing() const { return meterShowing_; }
 
     int choose(const Choice& c) override;
     bool askYesNo(const std::string& title, const std::string& message, const std::string& yes,
@@ -66,6 +67,7 @@ private:
     std::vector<Shown> shown_;
     std::string waitText_;
     int meterDone_ = 0;
+    bool meterShowing_ = false;
 };
 
 }  // namespace app::ui

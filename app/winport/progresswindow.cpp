@@ -1,11 +1,18 @@
-// Wait message: a 500 x 70 pop-up centred over the active window, a group box and the text in
-// dark blue. Meter: a captioned window without a close box near the bottom of the active
-// window, a group box, the text and a progress bar.
+// Wait message (DLGMENSAJ): a 500 x 70 pop-up centred over the main frame (the active window
+// without one), on the "Degrade1" brush, a group box and the text in dark blue. Meter
+// (MSGMETER): a captioned, resizable window 355 x 77 without a close box, its bottom 40 pixels
+// above the frame's, a group box, the text and a progress bar.
 #include "app/winport/progresswindow.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+
+#include "app/shell/publics.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+#include "runtime/error.h"
+#include "source/classes/objdata.h"
 
 
 namespace app::winport {
@@ -15,6 +22,28 @@ namespace {
 constexpr COLORREF kWaitTextColour = 6553600;   // BGR: dark blue
 constexpr DWORD kWaitStyle = WS_POPUP | WS_BORDER;
 constexpr DWORD kMeterStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME;
+constexpr int kWaitWidth = 500, kWaitHeight = 70, kMeterWidth = 355, kMeterHeight = 77;
+constexpr const char* kWaitBrush = "Degrade1";
+
+// The main frame when there is one, else the active window.
+HWND ownerWindow() {
+    HWND frame = win::windowOf(app::var("OWIN"));
+    return frame ? frame : GetActiveWindow();
+}
+
+// The wait message's background: the resource brush, when the library has it.
+// A library without it leaves the system's colour (a failure is not an error of the caller's).
+void paintWithBrush(const win::kit::Dialog& d) {
+    if (!app::isDefined("TBRUSH")) return;
+    rt::ErrorBlockScope quiet(rt::breakBlock());
+    try {
+        rt::Value brush =
+            rt::send(rt::runtime().call("TBRUSH"), "New", {rt::Value(), rt::Value(), rt::Value(), rt::Value::string(kWaitBrush)});
+        rt::send(d.object(), "SetBrush", {brush});
+        rt::send(brush, "End");
+    } catch (rt::BreakSignal&) {
+    }
+}
 
 void loadProgressClass() {
     static bool loaded = [] {
@@ -36,8 +65,8 @@ POINT placement(HWND owner, int w, int h, bool atBottom) {
 
 win::kit::Dialog progressDialog(ProgressWindow::Kind kind, const std::string& title) {
     bool meter = kind == ProgressWindow::Kind::Meter;
-    return win::kit::Dialog::inMemory(meter ? title : std::string(), meter ? 355 : 500, meter ? 60 : 70,
-                                      meter ? kMeterStyle : kWaitStyle);
+    return win::kit::Dialog::inMemory(meter ? title : std::string(), meter ? kMeterWidth : kWaitWidth,
+                                      meter ? kMeterHeight : kWaitHeight, meter ? kMeterStyle : kWaitStyle);
 }
 
 }  // namespace
@@ -45,21 +74,26 @@ win::kit::Dialog progressDialog(ProgressWindow::Kind kind, const std::string& ti
 ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::string& text, int total)
     : dialog_(progressDialog(kind, title)) {
     bool meter = kind == Kind::Meter;
-    HWND owner = GetActiveWindow();
+    HWND owner = ownerWindow();
     dialog_.font("MS Sans Serif", 11);
     dialog_.valid([] { return false; });   // only its owner closes it
     dialog_.onInit([this, meter, owner, text, total] {
-        int w = meter ? 355 : 500, h = meter ? 60 : 70;
-        SIZE outer = dialog_.outerSize(w, h);
-        POINT at = placement(owner, outer.cx, outer.cy, meter);
-        dialog_.placeClient(at.x, at.y, w, h);
         if (meter) {
-            dialog_.add("BUTTON", "", BS_GROUPBOX, {5, 2, 345, 54}, 0);
-            dialog_.add("STATIC", text, SS_LEFT | SS_NOPREFIX, {14, 14, 327, 16}, kTextId);
+            // The whole window 355 x 77: the client is what the caption and frame leave.
+            SIZE frame = dialog_.outerSize(kMeterWidth, 0);
+            int w = kMeterWidth - (frame.cx - kMeterWidth), h = std::max(kMeterHeight - static_cast<int>(frame.cy), 40);
+            POINT at = placement(owner, kMeterWidth, kMeterHeight, true);
+            dialog_.placeClient(at.x, at.y, w, h);
+            dialog_.add("BUTTON", "", BS_GROUPBOX, {4, 0, w - 8, h - 2}, 0);
+            dialog_.add("STATIC", text, SS_LEFT | SS_NOPREFIX, {12, 10, w - 24, 14}, kTextId);
             loadProgressClass();
-            dialog_.add(PROGRESS_CLASSA, "", 0, {14, 34, 327, 14}, kBarId);
+            dialog_.add(PROGRESS_CLASSA, "", 0, {12, 26, w - 24, 12}, kBarId);
             setProgress(0, total);
         } else {
+            SIZE outer = dialog_.outerSize(kWaitWidth, kWaitHeight);
+            POINT at = placement(owner, outer.cx, outer.cy, false);
+            dialog_.placeClient(at.x, at.y, kWaitWidth, kWaitHeight);
+            paintWithBrush(dialog_);
             dialog_.add("BUTTON", "", BS_GROUPBOX, {6, 2, 488, 62}, 0);
             dialog_.add("STATIC", text, SS_LEFT | SS_NOPREFIX, {20, 26, 470, 18}, kTextId)
                 .colors(kWaitTextColour, GetSysColor(COLOR_BTNFACE));

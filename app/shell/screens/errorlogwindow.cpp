@@ -1,0 +1,105 @@
+// _SHOWERROR's window: a grid of the log (date, time, name) above a read-only pane that shows
+// the selected entry's text and follows the grid; its print button prints that text.
+#include <windows.h>
+
+#include <memory>
+
+#include "app/shell/dialogs.h"
+#include "app/shell/errorlog.h"
+#include "app/shell/screens.h"
+#include "app/shell/table.h"
+#include "runtime/classes.h"
+#include "runtime/expr/macro.h"
+#include "runtime/runtime.h"
+#include "runtime/selector.h"
+#include "source/kit/dialog.h"
+
+namespace app {
+
+namespace {
+
+namespace kit = win::kit;
+using rt::Value;
+
+enum Id { kText = 102, kPrint = 201, kExit };
+constexpr int kNarrowScreen = 800;
+constexpr int64_t kCentred = 2;
+
+const rt::Selector kAddColumn("AddColumn"), kSetFocus("SetFocus"), kSetChange("_bChange");
+
+// The two layouts: a screen narrower than 800 pixels gets the small one.
+struct Layout {
+    int width, height;
+    const char* title;
+    const char* nameColumn;
+    const char* printButton;
+};
+const Layout kSmall{600, 440, "Registro de Errores del Programa", "Descripcion del error", "&Ver"};
+const Layout kLarge{750, 500, "Registro de Errores del programa", "Nombre del error", "&Imprimir"};
+
+std::string entryText() { return oemToAnsiText(Table::current().text("TEXTO")); }
+
+// CR LF line ends for the pane.
+std::string paneText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+Value column(const char* heading, const char* expression, bool centred) {
+    Value c = rt::send(rt::runtime().call("TSCOLUMN"), "New",
+                       {Value::string(heading), rt::compileBlock(expression), Value(),
+                        Value(), centred ? Value::array({Value::integer(kCentred), Value::integer(kCentred)}) : Value()});
+    return c;
+}
+
+class ErrorLogWindow : public ErrorLogScreen {
+public:
+    void browse() override {
+        const Layout& L = GetSystemMetrics(SM_CXSCREEN) < kNarrowScreen ? kSmall : kLarge;
+        const int w = L.width - 8, h = L.height - 34, gridHeight = h / 2 - 10;
+        kit::Dialog d = kit::Dialog::inMemory(L.title, w, h);
+        d.font("Arial", 16);
+        Value grid;
+        kit::Control pane;
+        d.onInit([&] {
+            std::vector<Value> args(29);
+            args[0] = Value::integer(6);
+            args[1] = Value::integer(6);
+            args[2] = Value::integer(w - 12);
+            args[3] = Value::integer(gridHeight);
+            args[7] = d.object();
+            args[19] = Value::string("Error");
+            args[20] = Value::logical(true);
+            grid = rt::send(rt::runtime().call("TSBROWSE"), "New", std::span<const Value>(args));
+            kAddColumn(grid, {column("Fecha", "Fecha", true)});
+            kAddColumn(grid, {column("Hora", "Hora", true)});
+            kAddColumn(grid, {column(L.nameColumn, "Error", false)});
+            pane = d.add("EDIT", paneText(entryText()), WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                         {6, gridHeight + 12, w - 12, h - gridHeight - 56}, kText);
+            pane.colors(RGB(0, 0, 0), RGB(255, 255, 255));
+            kSetChange(grid, {rt::nativeBlock([&](rt::Frame&) {
+                           if (pane.handle()) pane.setText(paneText(entryText()));
+                           return Value();
+                       })});
+            d.add("BUTTON", L.printButton, BS_PUSHBUTTON | WS_TABSTOP, {w / 2 - 130, h - 36, 110, 28}, kPrint).onAction([&] {
+                rt::runtime().call("IMPERROR", {grid, Value::string(entryText())});
+            });
+            d.add("BUTTON", "&Salir", BS_PUSHBUTTON | WS_TABSTOP, {w / 2 + 20, h - 36, 110, 28}, kExit)
+                .cancel()
+                .onAction([&] { d.end(2); });
+            kSetFocus(grid);
+            return false;
+        });
+        d.runModal();
+    }
+};
+
+const ui::ScreenMaker kErrorLog([] { ui::installScreen<ErrorLogScreen>(std::make_unique<ErrorLogWindow>()); });
+
+}  // namespace
+
+}  // namespace app

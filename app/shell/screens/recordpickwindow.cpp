@@ -1,0 +1,154 @@
+// BROWSAUX1's window: a grid over the current work area itself (its rows are never copied; its
+// length is the key count of the area's order, filters ignored), styled by PICTLISTB, with
+// "&Seleccionar", "&Buscar" and "&Cancelar". Enter or a double click take the row, Escape or
+// the close box leave. "&Buscar" opens "Buscar texto" over the columns' titles.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "app/shell/publics.h"
+#include "app/shell/recordpick.h"
+#include "app/shell/screens.h"
+#include "runtime/classes.h"
+#include "runtime/expr/macro.h"
+#include "runtime/runtime.h"
+#include "runtime/selector.h"
+#include "source/kit/dialog.h"
+#include "source/winapi/wintext.h"
+
+namespace app {
+
+namespace {
+
+using rt::Value;
+namespace kit = win::kit;
+
+enum Id { kGrid = 101, kSelect = 201, kSearch, kCancel };
+enum SearchId { kByLabel = 101, kBy, kDataLabel, kData, kFind = 201 };
+
+constexpr int64_t kGridText = 0, kGridPane = 15790320;
+constexpr int kSearchLength = 20;
+
+const rt::Selector kAddColumn("AddColumn"), kSetColor("SetColor"), kSetFocus("SetFocus"), kRefresh("Refresh"),
+    kGoTop("GoTop"), kResetBarPos("ResetBarPos"), kSetBlockLogicLen("_bLogicLen"), kSetKeyDown("_bKeyDown"),
+    kVScroll("oVScroll"), kSetPos("SetPos"), kUpStable("UpStable"), kColCount("nColCount"), kDelColumn("DelColumn");
+
+// The dialog's measures: the template's units as this dialog's pixels.
+int px(int units) { return units * 2; }
+int py(int units) { return units * 7 / 4; }
+
+// "Buscar texto": the column to search and the text; true with the hit current.
+bool runSearch(const RecordPickForm& form) {
+    kit::Dialog d = kit::Dialog::inMemory("Buscar texto", 274, 72);
+    d.font("MS Sans Serif", 13);
+    kit::Control by, data;
+    bool found = false;
+    d.onInit([&] {
+        d.add("STATIC", "Buscar por", SS_LEFT, {8, 6, 90, 16}, kByLabel);
+        by = d.add("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, {100, 3, 166, 160}, kBy);
+        for (const std::string& title : form.titles) by.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(title).c_str()));
+        by.send(CB_SETCURSEL, 0);
+        d.add("STATIC", "Dato a buscar", SS_LEFT, {8, 30, 90, 16}, kDataLabel);
+        data = d.add("EDIT", "", WS_BORDER | ES_UPPERCASE | ES_AUTOHSCROLL | WS_TABSTOP, {100, 27, 166, 20}, kData);
+        data.send(EM_LIMITTEXT, kSearchLength);
+        d.add("BUTTON", "       &Buscar", BS_DEFPUSHBUTTON | WS_TABSTOP, {100, 50, 110, 20}, kFind)
+            .onAction([&] {
+                LRESULT column = by.send(CB_GETCURSEL);
+                size_t at = column < 0 ? 0 : static_cast<size_t>(column);
+                if (at < form.expressions.size()) found = searchRecords(form.expressions[at], data.text());
+                d.end(1);
+            });
+        d.setDefaultButton(kFind);
+        data.focus();
+        return false;
+    });
+    d.runModal();
+    return found;
+}
+
+class RecordPickWindow : public RecordPickScreen {
+public:
+    bool pick(const RecordPickForm& form) override {
+        const int width = 509 + form.extraWidth, height = 218 + form.extraHeight;
+        kit::Dialog d = kit::Dialog::inMemory(form.title, width, height);
+        d.font("MS Sans Serif", 13);
+        bool taken = false;
+        Value grid;
+        auto take = [&] {
+            taken = true;
+            d.end(1);
+        };
+        d.onInit([&] {
+            grid = makeGrid(d, form);
+            kSetKeyDown(grid, {rt::nativeBlock([take](rt::Frame& f) -> Value {
+                if (f.arg(1).isNumber() && f.arg(1).asInt64() == VK_RETURN) take();
+                return Value();
+            })});
+            rt::send(grid, "_bLDblClick", {rt::nativeBlock([take](rt::Frame&) -> Value {
+                take();
+                return Value();
+            })});
+            const int column = px(205) + form.extraWidth / 2, row = form.extraHeight / 3;
+            d.add("BUTTON", "&Seleccionar", BS_PUSHBUTTON | WS_TABSTOP, {column - px(3), py(38) + row, px(42), py(13)}, kSelect)
+                .onAction(take);
+            d.add("BUTTON", "&Buscar", BS_PUSHBUTTON | WS_TABSTOP, {column, py(63) + row, px(37), py(13)}, kSearch)
+                .onAction([&] {
+                    runSearch(form);
+                    kUpStable.sendIf(grid);
+                    kRefresh.sendIf(grid, {Value::logical(false)});
+                    kSetFocus.sendIf(grid);
+                });
+            d.add("BUTTON", "&Cancelar", BS_PUSHBUTTON | WS_TABSTOP, {column, py(88) + row, px(37), py(13)}, kCancel)
+                .cancel()
+                .onAction([&] { d.end(2); });
+            kSetFocus(grid);
+            return false;
+        });
+        d.runModal();
+        return taken;
+    }
+
+private:
+    // The grid over the area at 3,3, one column per expression, in the pick-lists' style.
+    static Value makeGrid(kit::Dialog& d, const RecordPickForm& form) {
+        if (!var("OFONTLBX").isObject()) rt::runtime().call("PICTLISTB");
+        std::vector<Value> args(29);
+        args[0] = Value::integer(py(3));
+        args[1] = Value::integer(px(3));
+        args[2] = Value::integer(px(195) + form.extraWidth / 2);
+        args[3] = Value::integer(py(118) + form.extraHeight / 2);
+        args[7] = d.object();
+        args[14] = var("OFONTLBX");
+        args[19] = rt::runtime().call("ALIAS");
+        args[20] = Value::logical(true);
+        Value grid = rt::send(rt::runtime().call("TSBROWSE"), "New", std::span<const Value>(args));
+        // The colours first: each column takes the grid's when it is made.
+        kSetColor.sendIf(grid, {Value::integer(kGridText), Value::integer(kGridPane)});
+        rt::runtime().call("PICTLISTB", {grid});
+        // The grid made its own columns of the fields: the pick's replace them.
+        const int64_t own = kColCount.sendIf(grid).isNumber() ? kColCount(grid).asInt64() : 0;
+        for (size_t i = 0; i < form.expressions.size(); ++i) {
+            std::vector<Value> columnArgs(19);
+            columnArgs[0] = Value::string(form.titles[i]);
+            columnArgs[1] = rt::compileBlock(form.expressions[i]);
+            columnArgs[18] = grid;   // the column takes the grid's colours
+            kAddColumn(grid, {rt::send(rt::runtime().call("TSCOLUMN"), "New", std::span<const Value>(columnArgs))});
+        }
+        for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {Value::integer(1)});
+        // The length is the order's key count whatever filter the area has.
+        kSetBlockLogicLen(grid, {rt::nativeBlock([](rt::Frame&) {
+            return rt::runtime().call("ADSKEYCOUNT", {Value(), Value(), Value::integer(3)});
+        })});
+        kResetBarPos.sendIf(grid);
+        Value bar = kVScroll.sendIf(grid);
+        if (bar.isObject()) kSetPos.sendIf(bar, {Value::integer(1)});
+        kRefresh.sendIf(grid, {Value::logical(false)});
+        return grid;
+    }
+};
+
+const ui::ScreenMaker kRecordPick([] { ui::installScreen<RecordPickScreen>(std::make_unique<RecordPickWindow>()); });
+
+}  // namespace
+
+}  // namespace app

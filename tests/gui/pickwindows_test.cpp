@@ -1,0 +1,249 @@
+// The common dialogs' windows: BROWSAUX1's grid over a table driven by keys (Enter takes the
+// row, Escape answers the value given), its search, its colours sampled on the screen;
+// COGEFECHA's day cell; the wait message and the meter opening and closing.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/shell/copyfiles.h"
+#include "app/shell/dialogroutines.h"
+#include "app/shell/publics.h"
+#include "app/shell/recordpick.h"
+#include "app/shell/screens.h"
+#include "app/shell/table.h"
+#include "app/shell/uiport.h"
+#include "app/winport/windowport.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/ops.h"
+#include "source/winapi/gdi.h"
+#include "source/winapi/wintext.h"
+#include "tests/gui/harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using namespace guitest;
+using rt::Value;
+
+Value text(const std::string& s) { return Value::string(s); }
+Value num(int64_t n) { return Value::integer(n); }
+
+constexpr int kRows = 40;
+std::string codeOf(int i) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06d", i);
+    return buf;
+}
+std::string nameOf(int i) { return i == 25 ? std::string(rt::uiText<u8"LUIS PEÑA">) : "EMPLEADO " + codeOf(i); }
+
+// The first child window of `dialog` that is none of the dialog's plain controls: the grid.
+HWND gridOf(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND h, LPARAM out) -> BOOL {
+            std::wstring cls = classOf(h);
+            if (cls == L"Button" || cls == L"Static" || cls == L"ScrollBar" || cls == L"Edit") return TRUE;
+            *reinterpret_cast<HWND*>(out) = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND buttonOf(HWND dialog, const std::string& caption) {
+    for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (classOf(h) == L"Button" && textOf(h) == caption) return h;
+    return nullptr;
+}
+
+// Pixels of the window's area on the screen equal to `colour` (BGR).
+int pixelsOf(HWND h, COLORREF colour) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    win::gdi::WindowContext screen(nullptr);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; y += 2)
+        for (int x = r.left; x < r.right; x += 2)
+            if ((GetPixel(screen, x, y) & 0xFFFFFF) == colour) ++n;
+    return n;
+}
+
+class PickWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(testsupport::scratchDir());
+        rt::runtime().call("SETRESOURCES", {text("RORER.DLL")});
+        app::registerRecordPickFunctions();
+        app::registerDialogRoutines();
+        app::ui::installScreens();
+        auto field = [](const char* n, const char* t, int len) { return Value::array({text(n), text(t), num(len), num(0)}); };
+        app::Table::create("EMPLE", Value::array({field("CODIGO", "C", 6), field("NOMBRE", "C", 30), field("COND_EMP", "C", 1)}));
+        app::Table::open("EMPLE", "EMPLE", true, app::Table::OpenIn::FreeArea);
+        table = app::Table::current();
+        for (int i = 1; i <= kRows; ++i) {
+            table.append();
+            table.put("CODIGO", text(codeOf(i)));
+            table.put("NOMBRE", text(nameOf(i)));
+            table.put("COND_EMP", text(i % 3 ? "A" : "L"));
+        }
+        table.unlockAll();
+        table.createOrder("EMPLE.CDX", "CODIGO", "CODIGO");
+        table.goTop();
+    }
+    void TearDown() override {
+        app::Table::closeAll();
+        std::filesystem::current_path(previousFolder_);
+    }
+    Value pick(const Value& current) {
+        app::RecordPick p{current, {"CODIGO", "NOMBRE"}, {rt::uiText<u8"Código">, "Nombre"}, "Trabajador"};
+        return app::browseAux1(p);
+    }
+    static HWND pickDialog() { return findWindow(L"#32770", "Seleccione Trabajador"); }
+
+    app::Table table;
+
+private:
+    std::filesystem::path previousFolder_;
+};
+
+TEST_F(PickWindows, EnterTakesTheFocusedRowAndEscapeAnswersTheValueGiven) {
+    Value taken, left;
+    HWND dlg = nullptr, grid = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = pickDialog()) && (grid = gridOf(dlg)) && IsWindowVisible(grid); })
+        .then([&] {
+            postKey(grid, VK_DOWN);
+            postKey(grid, VK_DOWN);
+            postKey(grid, VK_RETURN);
+        });
+    script.run([&] { taken = pick(text("X")); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(taken.str(), codeOf(3));
+    EXPECT_EQ(table.recNo(), 3);
+
+    GuiScript escape;
+    escape.waitUntil([&] { return (dlg = pickDialog()) && (grid = gridOf(dlg)) && IsWindowVisible(grid); })
+        .then([&] { postKey(grid, VK_ESCAPE); });
+    escape.run([&] { left = pick(text("VALOR")); });
+    EXPECT_FALSE(escape.timedOut());
+    EXPECT_EQ(left.str(), "VALOR");
+}
+
+TEST_F(PickWindows, TheSearchFindsTheRecordAndSelectTakesIt) {
+    Value taken;
+    HWND dlg = nullptr, search = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = pickDialog()) && buttonOf(dlg, "&Buscar"); })
+        .then([&] { clickButton(buttonOf(dlg, "&Buscar")); })
+        .waitUntil([&] { return (search = findWindow(L"#32770", "Buscar texto")) != nullptr; })
+        .then([&] {
+            HWND by = findChild(search, L"ComboBox");
+            SendMessageW(by, CB_SETCURSEL, 1, 0);   // "Nombre"
+            SetWindowTextW(findChild(search, L"Edit"), win::wideFromAnsi(rt::uiText<u8"PEÑA">).c_str());
+            clickButton(buttonOf(search, "       &Buscar"));
+        })
+        .waitUntil([&] { return !IsWindow(search); })
+        .then([&] { clickButton(buttonOf(dlg, "&Seleccionar")); });
+    script.run([&] { taken = pick(text("X")); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(taken.str(), codeOf(25));
+}
+
+TEST_F(PickWindows, TheFocusedRowAndTheHeaderShowTheHouseColours) {
+    int focused = 0, header = 0;
+    HWND dlg = nullptr, grid = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = pickDialog()) && (grid = gridOf(dlg)) && IsWindowVisible(grid); })
+        .waitUntil([&] {
+            // Sampled until painted (the harness bounds the wait).
+            SetForegroundWindow(dlg);
+            RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            focused = pixelsOf(grid, app::kPickFocusBack);
+            header = pixelsOf(grid, app::kPickHeadBack);
+            return focused > 20 && header > 20;
+        })
+        .then([&] {
+            saveScreenshot(dlg, "browsaux1.bmp");
+            postKey(grid, VK_ESCAPE);
+        });
+    script.run([&] { pick(text("")); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_GT(focused, 20) << "focused row green 58368";
+    EXPECT_GT(header, 20) << "header navy 8388608";
+}
+
+TEST_F(PickWindows, ACogeFechaDayCellGivesItsDate) {
+    Value got;
+    HWND dlg = nullptr;
+    // March 2024 begins on a Friday: the 15th is the 19th cell, id 118.
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Pulse sobre el dia que elija")) != nullptr; })
+        .then([&] {
+            HWND cell = GetDlgItem(dlg, 118);
+            EXPECT_EQ(textOf(cell), "15");
+            EXPECT_EQ(textOf(GetDlgItem(dlg, 143)), "Marzo");
+            EXPECT_EQ(textOf(GetDlgItem(dlg, 100)), "");
+            PostMessageW(cell, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+            PostMessageW(cell, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        });
+    script.run([&] { got = rt::runtime().call("COGEFECHA", {Value::date(rt::julianFromYMD(2024, 3, 2))}); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(got.julian(), rt::julianFromYMD(2024, 3, 15));
+}
+
+TEST_F(PickWindows, TheWaitAndTheMeterOpenWithTheirSizesAndClose) {
+    auto previous = app::ui::installPort(app::winport::makeWindowPort());
+    app::ui::Port& port = app::ui::port();
+    port.waitOpen("Procesando...");
+    HWND wait = nullptr;
+    for (HWND h = FindWindowW(L"#32770", nullptr); h; h = FindWindowExW(nullptr, h, L"#32770", nullptr))
+        if (IsWindowVisible(h) && findChild(h, L"Static") && textOf(findChild(h, L"Static")) == "Procesando...") wait = h;
+    ASSERT_NE(wait, nullptr);
+    RECT r{};
+    GetClientRect(wait, &r);
+    EXPECT_EQ(r.right, 500);
+    EXPECT_EQ(r.bottom, 70);
+    port.waitClose();
+    EXPECT_FALSE(IsWindow(wait));
+
+    port.meterOpen("Por favor espere", "Procesando...", 10);
+    HWND meter = findWindow(L"#32770", "Por favor espere");
+    ASSERT_NE(meter, nullptr);
+    GetWindowRect(meter, &r);
+    EXPECT_EQ(r.right - r.left, 355);
+    EXPECT_EQ(r.bottom - r.top, 77);
+    port.meterClose();
+    EXPECT_FALSE(IsWindow(meter));
+    app::ui::installPort(std::move(previous));
+}
+
+TEST_F(PickWindows, CopyFilesShowsItsDialogWhileCopyingAndMsgListAnswersTheRowChosen) {
+    std::string body(25000, 'k');
+    std::ofstream("origen.txt", std::ios::binary) << body;
+    app::registerCopyFilesFunctions();
+    EXPECT_TRUE(rt::runtime().call("COPYFILES", {Value::array({text("origen.txt")}), Value::array({text("destino.txt")})}).asLogical());
+    EXPECT_EQ(std::filesystem::file_size("destino.txt"), body.size());
+    EXPECT_EQ(findWindow(L"#32770", "Copiando archivos"), nullptr);   // closed at the end
+
+    Value chosen;
+    HWND dlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Lista")) != nullptr; }).then([&] {
+        HWND list = findChild(dlg, L"ListBox");
+        EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+        SendMessageW(list, LB_SETCURSEL, 2, 0);
+        clickButton(buttonOf(dlg, "&Close"));
+    });
+    script.run([&] { chosen = rt::runtime().call("MSGLIST", {Value::array({text("uno"), text("dos"), text("tres")}), text("Lista")}); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(chosen.asInt64(), 3);
+}
+
+}  // namespace
