@@ -29,6 +29,7 @@ struct AppState {
     std::vector<std::pair<std::string, rt::Value>> scriptStatics;   // ESTATICA's {NAME, value} pairs
     std::unique_ptr<CompanyPayroll> companyPayroll;   // company.h; null: no payroll attached
     std::unordered_map<std::type_index, std::shared_ptr<void>> screens;   // screens.h: installed window sides
+    std::string siblingRoot = "\\";   // companyregister.h: the root the sibling products' folders lie under
 };
 
 AppState& appState();

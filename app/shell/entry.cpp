@@ -2,6 +2,7 @@
 #include "app/shell/entry.h"
 
 #include "app/shell/company.h"
+#include "app/shell/companyregister.h"
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
@@ -40,6 +41,11 @@ constexpr Registration kShellModules[] = {
     registerCompanyFunctions,
     registerUtilityFunctions,
     registerErrorHandler,
+    registerCompanyRegisterFunctions,
+    registerCompanyDeleteFunctions,
+    registerCompanyCopyFunctions,
+    registerAccountingFunctions,
+    registerTerminalScreenFunctions,
 };
 
 }  // namespace
