@@ -8,7 +8,6 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
-#include "app/shell/screens.h"
 #include "app/shell/terminals.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -151,16 +150,7 @@ void deleteCompanies() {
                   {kAccept}, kAttention);
             return;
         }
-        auto rows = [&] {
-            std::vector<CompanyRow> out;
-            records.clear();
-            for (reg->goTop(); !reg->eof(); reg->skip()) {
-                records.push_back(reg->recNo());
-                out.push_back({reg->text("EMPRESA"), reg->text("CAMINO"), reg->text("NIT")});
-            }
-            reg->goTop();
-            return out;
-        };
+        auto rows = [&] { return registerRows(*reg, records); };
         CompanyListForm form;
         form.kind = CompanyListForm::Kind::Delete;
         form.rows = rows();
@@ -175,14 +165,7 @@ void deleteCompanies() {
             forceSelection = wasCurrent;
             return !wasCurrent;
         };
-        if (CompanyListScreen* screen = ui::screen<CompanyListScreen>()) {
-            screen->run(form);
-        } else {
-            ui::PickList list{"Borrar una Empresa", {"EMPRESA", "PATH"}, {}, 0};
-            for (const CompanyRow& r : form.rows) list.rows.push_back({r.empresa, r.camino});
-            int chosen = ui::port().pickRow(list);
-            if (chosen >= 0) form.act(chosen);
-        }
+        showCompanyList(form, "Borrar una Empresa");
     }
     if (forceSelection) selectCompany();
 }

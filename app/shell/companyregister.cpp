@@ -242,13 +242,22 @@ bool saveCompany(CompanyRecord& rec, char mode) {
               rt::uiText<u8"Atención">);
         return false;
     }
+    // The folder is a plain name below the program folder (the field takes letters only).
+    const std::string folder = trimmedOf(rec[kCamino]);
+    if (folder.size() > 8 || folder.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
+                                 std::string::npos) {
+        beep();
+        alert(rt::uiText<u8"La Ubicación de los Datos es el nombre de una carpeta:;hasta 8 letras, sin rutas ni signos.">,
+              {kAccept}, rt::uiText<u8"Atención">);
+        return false;
+    }
     RegisterArea area;
     const Table& reg = *area.opened;
     if (!reg.isOpen()) return false;
     reg.select();
     if (mode == 'I') {
         // 2. A new company's folder may not exist yet.
-        if (folderExists(trimmedOf(rec[kCamino]))) {
+        if (folderExists(folder)) {
             beep();
             stopAndTell(kFolderError);
             return false;
@@ -341,15 +350,7 @@ void modifyCompanies() {
     const Table& reg = *area.opened;
     if (!reg.isOpen()) return;
     std::vector<int64_t> records;
-    auto rows = [&] {
-        std::vector<CompanyRow> out;
-        records.clear();
-        for (reg.goTop(); !reg.eof(); reg.skip()) {
-            records.push_back(reg.recNo());
-            out.push_back({reg.text("EMPRESA"), reg.text("CAMINO"), reg.text("NIT")});
-        }
-        return out;
-    };
+    auto rows = [&] { return registerRows(reg, records); };
     CompanyListForm form;
     form.kind = CompanyListForm::Kind::Modify;
     form.rows = rows();
@@ -362,12 +363,27 @@ void modifyCompanies() {
         editCompany(rec, 'M');
         return true;
     };
+    showCompanyList(form, "Modificar una Empresa");
+}
+
+std::vector<CompanyRow> registerRows(const Table& reg, std::vector<int64_t>& records) {
+    std::vector<CompanyRow> out;
+    records.clear();
+    for (reg.goTop(); !reg.eof(); reg.skip()) {
+        records.push_back(reg.recNo());
+        out.push_back({reg.text("EMPRESA"), reg.text("CAMINO"), reg.text("NIT")});
+    }
+    reg.goTop();
+    return out;
+}
+
+void showCompanyList(CompanyListForm& form, const std::string& title) {
     if (CompanyListScreen* screen = ui::screen<CompanyListScreen>()) {
         screen->run(form);
         return;
     }
-    // Without the window: the rows through the port's pick-list, one modification.
-    ui::PickList list{"Modificar una Empresa", {"EMPRESA", "PATH"}, {}, 0};
+    // Without the window: the rows through the port's pick-list, one action.
+    ui::PickList list{title, {"EMPRESA", "PATH"}, {}, 0};
     for (const CompanyRow& r : form.rows) list.rows.push_back({r.empresa, r.camino});
     int chosen = ui::port().pickRow(list);
     if (chosen >= 0) form.act(chosen);

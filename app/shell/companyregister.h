@@ -6,6 +6,7 @@
 // stays as typed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode);
 bool buildCompanyFiles();
 // MODIEMPR: the register's list, a row modified through the form.
 void modifyCompanies();
+// The register's rows for the lists (their record numbers in `records`), left at the top.
+std::vector<CompanyRow> registerRows(const Table& reg, std::vector<int64_t>& records);
+// The list's window, or without one the port's pick-list and one action.
+void showCompanyList(CompanyListForm& form, const std::string& title);
 
 // ELIMEMPR and BORRAEMPR (companydelete.cpp).
 void deleteCompanies();

@@ -98,6 +98,13 @@ TEST_F(CompanyRegisterTest, SaveNeedsNameDateAndFolder) {
         EXPECT_EQ(port().last().message, need);
         EXPECT_EQ(port().last().title, rt::uiText<u8"Atención">);
     }
+    // The folder is one plain name: no path reaches outside the program folder.
+    for (const char* unsafe : {"..\\OTRA", "C:\\X", "A/B", "DEMASIADOLARGA"}) {
+        app::CompanyRecord r = newCompany(unsafe);
+        EXPECT_FALSE(app::saveCompany(r, 'I')) << unsafe;
+        EXPECT_EQ(port().last().message,
+                  rt::uiText<u8"La Ubicación de los Datos es el nombre de una carpeta:\nhasta 8 letras, sin rutas ni signos.">);
+    }
     EXPECT_EQ(rowsOf("NMCOM.NOM"), 2);
     EXPECT_FALSE(fs::exists(folder() / "NUEVA"));
 }

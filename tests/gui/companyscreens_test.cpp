@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "app/shell/companyform.h"
 #include "app/shell/companyregister.h"
@@ -40,6 +41,23 @@ protected:
         SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buf));
         return win::ansiFromWide(buf);
     }
+    // A control anywhere below the dialog (the form's fields are on its folder's page).
+    static HWND fieldOf(HWND dlg, int id) {
+        struct Search {
+            int id;
+            HWND found;
+        } search{id, nullptr};
+        EnumChildWindows(
+            dlg,
+            [](HWND h, LPARAM l) {
+                auto* s = reinterpret_cast<Search*>(l);
+                if (GetDlgCtrlID(h) != s->id) return TRUE;
+                s->found = h;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
     static std::string comboText(HWND combo) {
         wchar_t buf[64] = {};
         LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
@@ -59,6 +77,7 @@ TEST_F(CompanyScreens, PickTakesTheRowByEnterAndRefusesToCloseWithoutOne) {
     std::string second;
     int64_t count = 0, startRow = -1;
     bool openAfterEscape = false;
+    int colours = 0;
     guitest::GuiScript script;
     script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Seleccione una empresa")) != nullptr; })
         .then([&] {
@@ -66,6 +85,7 @@ TEST_F(CompanyScreens, PickTakesTheRowByEnterAndRefusesToCloseWithoutOne) {
             count = SendMessageW(rows, LB_GETCOUNT, 0, 0);
             startRow = SendMessageW(rows, LB_GETCURSEL, 0, 0);
             second = rowText(rows, 1);
+            colours = guitest::saveScreenshot(dlg, "selecempr.bmp");
             guitest::postKey(rows, VK_ESCAPE);
         })
         .waitUntil([&] { return !port().shown().empty(); })
@@ -79,6 +99,7 @@ TEST_F(CompanyScreens, PickTakesTheRowByEnterAndRefusesToCloseWithoutOne) {
     EXPECT_EQ(count, 2);
     EXPECT_EQ(startRow, 1);   // the list opens on the company chosen last
     EXPECT_EQ(second, "Empresa Dos\tEMP2\tMensual");
+    EXPECT_GE(colours, 3);   // frame, list and text painted
     EXPECT_TRUE(openAfterEscape);
     ASSERT_EQ(port().shown().size(), 1u);
     EXPECT_EQ(port().shown()[0].message, "Debe seleccionar una empresa para continuar");
@@ -91,27 +112,39 @@ TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {
     rec[app::kCamino] = Value::string("EMPX");
     rec[app::kCiudad] = Value::string(rt::uiText<u8"Bogotá">);
     HWND dlg = nullptr;
-    std::string folderShown, cityShown, dateShown, payType, taxKind, message;
+    std::string tabs, folderShown, cityShown, dateShown, payType, taxKind, message;
     bool openAfterSave = false, focusOnFolder = false;
+    int colours = 0;
     guitest::GuiScript script;
     script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Iniciar Empresa")) != nullptr; })
         .then([&] {
-            folderShown = guitest::textOf(GetDlgItem(dlg, 2103));
-            cityShown = guitest::textOf(GetDlgItem(dlg, 2107));
-            dateShown = guitest::textOf(GetDlgItem(dlg, 2102));
-            payType = comboText(GetDlgItem(dlg, 2114));
-            taxKind = comboText(GetDlgItem(dlg, 2110));
+            HWND tab = GetDlgItem(dlg, 110);
+            wchar_t prompt[64] = {};
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = prompt;
+            item.cchTextMax = 64;
+            SendMessageW(tab, TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            tabs = win::ansiFromWide(prompt);
+            folderShown = guitest::textOf(fieldOf(dlg, 2103));
+            cityShown = guitest::textOf(fieldOf(dlg, 2107));
+            dateShown = guitest::textOf(fieldOf(dlg, 2102));
+            payType = comboText(fieldOf(dlg, 2114));
+            taxKind = comboText(fieldOf(dlg, 2110));
+            colours = guitest::saveScreenshot(dlg, "foldiniempr.bmp");
             guitest::clickButton(GetDlgItem(dlg, 400));
         })
         .waitUntil([&] { return !port().shown().empty(); })
         .then([&] {
             message = port().shown()[0].message;
             openAfterSave = IsWindowVisible(dlg) != FALSE;
-            focusOnFolder = GetFocus() == GetDlgItem(dlg, 2103);
+            focusOnFolder = GetFocus() == fieldOf(dlg, 2103);
             guitest::clickButton(GetDlgItem(dlg, 401));
         });
     bool saved = true;
     script.run([&] { saved = app::editCompany(rec, 'I'); });
+    EXPECT_EQ(tabs, "Datos Generales");
+    EXPECT_GE(colours, 3);
     EXPECT_EQ(folderShown, "EMPX");
     EXPECT_EQ(cityShown, rt::uiText<u8"Bogotá">);
     EXPECT_EQ(dateShown, rt::runtime().call("DTOC", {rec[app::kFechaIni]}).str());

@@ -1,11 +1,12 @@
-// "FOLDINIEMPR": the company form, its page "Datos Generales" holding the register's fields.
-// "&Aceptar" saves through the logic; a refused save leaves the form open with the focus at
-// the start of the folder field.
+// "FOLDINIEMPR": the company form, a folder whose page "Datos Generales" (StickIniEmp) holds
+// the register's fields. "&Aceptar" saves through the logic; a refused save leaves the form
+// open with the focus at the start of the folder field.
 #include "app/shell/companyform.h"
 #include "app/shell/screens.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/classes.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 
@@ -16,7 +17,7 @@ namespace {
 namespace kit = win::kit;
 using rt::Value;
 
-enum Id { kInsurer = 201, kAccounting = 202, kBank = 203, kAccept = 400, kCancel = 401 };
+enum Id { kFolder = 110, kInsurer = 201, kAccounting = 202, kBank = 203, kAccept = 400, kCancel = 401 };
 
 // The edit fields: the slot each shows, its id and the characters it takes.
 struct EditField {
@@ -58,9 +59,16 @@ class CompanyFormWindow : public CompanyFormScreen {
 public:
     bool edit(CompanyForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource("FOLDINIEMPR");
+        // The folder and its one page, whose items are redefined before the page is made.
+        Value folder = rt::send(rtCall("TFOLDER"), "ReDefine",
+                                {Value::integer(kFolder), Value::array({Value::string("Datos Generales")}),
+                                 Value::array({Value::string("StickIniEmp")}), d.object()});
+        Value pages = rt::send(folder, "aDialogs");
+        if (!pages.isArray() || pages.arr()->items.empty()) return false;
+        kit::Dialog page = kit::Dialog::over(pages.arr()->items[0]);
         std::vector<kit::Control> edits, boxes;
-        for (const EditField& e : kEdits) edits.push_back(d.item(e.id));
-        for (const ComboField& c : combos()) boxes.push_back(d.item(c.id));
+        for (const EditField& e : kEdits) edits.push_back(page.item(e.id));
+        for (const ComboField& c : combos()) boxes.push_back(page.item(c.id));
         auto show = [&] {
             for (size_t i = 0; i < std::size(kEdits); ++i) edits[i].setText(shown(form.rec[kEdits[i].slot]));
             for (size_t i = 0; i < combos().size(); ++i) {
@@ -104,9 +112,9 @@ public:
                 show();
             };
         };
-        d.item(kInsurer).onAction(button(form.pickInsurer));
-        d.item(kAccounting).onAction(button(form.pickAccounting));
-        d.item(kBank).onAction(button(form.pickBank));
+        page.item(kInsurer).onAction(button(form.pickInsurer));
+        page.item(kAccounting).onAction(button(form.pickAccounting));
+        page.item(kBank).onAction(button(form.pickBank));
         bool saved = false;
         d.item(kAccept).onAction([&] {
             read();

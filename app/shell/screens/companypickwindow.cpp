@@ -1,5 +1,5 @@
 // "SelecEmpr": the company pick. Enter or a double click takes the highlighted row; the
-// dialog closes only once a row was taken.
+// dialog closes only once a row was taken (or when there is none to take).
 #include "app/shell/companyform.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/screens.h"
@@ -29,7 +29,7 @@ public:
         d.valid([&] {
             if (taken >= 0) return true;
             msgAlert("Debe seleccionar una empresa para continuar", rt::uiText<u8"Atención...!!!">);
-            return false;
+            return list.rows.empty();   // an empty register cannot keep the operator here
         });
         d.onInit([&] {
             screens::fillRows(rows, list.rows, list.start);
