@@ -30,7 +30,6 @@ namespace {
 using rt::Value;
 
 Value str(const std::string& s) { return Value::string(s); }
-std::string padded(const std::string& s, size_t n) { return padRight(s, n); }
 std::string textOf(const Value& v) { return v.isString() ? v.str() : std::string(); }
 std::string trimmedOf(const Value& v) { return rt::lib::trimmed(textOf(v)); }
 
@@ -64,26 +63,28 @@ struct RegisterArea {
 
 // --- functions callable by name ---
 
+// The mode argument: "I" (the default) or "M".
+char modeOf(const Value& v) {
+    std::string mode = v.isString() ? rt::upperName(v.str()) : std::string();
+    return mode.empty() ? 'I' : mode[0];
+}
+
 Value fnDatosEmpr(rt::Frame& f) {
-    std::string mode = f.arg(1).isString() ? rt::upperName(f.arg(1).str()) : std::string("I");
-    companyData(mode.empty() ? 'I' : mode[0]);
+    companyData(modeOf(f.arg(1)));
     return Value();
 }
 Value fnPantaEmpr(rt::Frame& f) {
     CompanyRecord rec = recordFrom(f.arg(1));
-    std::string mode = f.arg(2).isString() ? rt::upperName(f.arg(2).str()) : std::string("I");
-    bool saved = editCompany(rec, mode.empty() ? 'I' : mode[0]);
+    bool saved = editCompany(rec, modeOf(f.arg(2)));
     if (rt::ArrayData* a = f.arg(1).arr()) a->items = recordValue(rec).arr()->items;
     return Value::logical(saved);
 }
 Value fnGrabaEmpr(rt::Frame& f) {
     CompanyRecord rec = recordFrom(f.arg(1));
-    std::string mode = f.arg(2).isString() ? rt::upperName(f.arg(2).str()) : std::string("I");
-    return Value::logical(saveCompany(rec, mode.empty() ? 'I' : mode[0]));
+    return Value::logical(saveCompany(rec, modeOf(f.arg(2))));
 }
 Value fnRplEmp(rt::Frame& f) {
-    std::string mode = f.arg(2).isString() ? rt::upperName(f.arg(2).str()) : std::string("I");
-    return Value::logical(writeCompanyRow(recordFrom(f.arg(1)), mode.empty() ? 'I' : mode[0]));
+    return Value::logical(writeCompanyRow(recordFrom(f.arg(1)), modeOf(f.arg(2))));
 }
 Value fnIniArc(rt::Frame&) { return Value::logical(buildCompanyFiles()); }
 Value fnModiEmpr(rt::Frame&) {
@@ -110,9 +111,9 @@ CompanyRecord newCompanyRecord() {
     r[kTNit] = str("NIT");
     r[kTipoNom] = str("Quincenal");
     r[kIdEmp] = str("");
-    r[kEmpContab] = str(padded(kNoIntegration, 30));
-    r[kPthContab] = str(padded(kNoIntegration, 15));
-    r[kPrgContab] = str(padded(kNoIntegration, 12));
+    r[kEmpContab] = str(padRight(kNoIntegration, 30));
+    r[kPthContab] = str(padRight(kNoIntegration, 15));
+    r[kPrgContab] = str(padRight(kNoIntegration, 12));
     r[kTipCt] = str("CC");
     return r;
 }
