@@ -31,6 +31,7 @@ struct AppState {
     std::unique_ptr<CompanyPayroll> companyPayroll;   // company.h; null: no payroll attached
     std::unordered_map<std::type_index, std::shared_ptr<void>> screens;   // screens.h: installed window sides
     int lastPickStatus = 1;            // BROWSAUX1's status choice of its last call
+    std::string siblingRoot = "\\";   // companyregister.h: the root the sibling products' folders lie under
 };
 
 AppState& appState();

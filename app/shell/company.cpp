@@ -7,10 +7,12 @@
 
 #include "app/shell/appstate.h"
 #include "app/shell/calendar.h"
+#include "app/shell/companyform.h"
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/structurechange.h"
@@ -253,7 +255,8 @@ PickResult pickCompany() {
     // The dialog closes only on a row: an answer without one is told so and asked again.
     int row = -1;
     for (int asked = 0; asked < 3 && row < 0; ++asked) {
-        row = ui::port().pickCompany(list);
+        CompanyPickScreen* screen = ui::screen<CompanyPickScreen>();
+        row = screen ? screen->pick(list) : ui::port().pickCompany(list);
         if (row < 0 || row >= static_cast<int>(records.size())) {
             row = -1;
             msgAlert("Debe seleccionar una empresa para continuar", rt::uiText<u8"Atención...!!!">);

@@ -3,6 +3,7 @@
 
 #include "app/shell/backup.h"
 #include "app/shell/company.h"
+#include "app/shell/companyregister.h"
 #include "app/shell/companytables.h"
 #include "app/shell/copyfiles.h"
 #include "app/shell/dialogroutines.h"
@@ -68,6 +69,11 @@ constexpr Registration kShellModules[] = {
     registerCopyFilesFunctions,
     registerDialogRoutines,
     registerErrorLogFunctions,
+    registerCompanyRegisterFunctions,
+    registerCompanyDeleteFunctions,
+    registerCompanyCopyFunctions,
+    registerAccountingFunctions,
+    registerTerminalScreenFunctions,
 };
 
 }  // namespace

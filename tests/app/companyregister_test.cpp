@@ -1,0 +1,383 @@
+// The company register over a demo program folder: the save's checks and field mapping, a new
+// company's number and files, locked writes against another process, the deletion's refusals,
+// the copy of another company's definitions, the accounting company in stand-in products, and
+// the terminals' control.
+#include "app/shell/companyregister.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/shell/appstate.h"
+#include "app/shell/company.h"
+#include "app/shell/scopedtable.h"
+#include "app/shell/screens.h"
+#include "app/shell/scriptedscreen.h"
+#include "app/shell/semaphore.h"
+#include "runtime/lib/uitext.h"
+#include "tests/app/child_process.h"
+#include "tests/app/demo_fixture.h"
+
+namespace apptest {
+namespace {
+
+using rt::Value;
+namespace fs = std::filesystem;
+
+// Child job "lockrow|<folder>|<table>|<record>": holds that record's lock until "release" appears.
+struct RowLockChild {
+    RowLockChild() {
+        std::string job = childJob();
+        if (job.rfind("lockrow|", 0) != 0) return;
+        std::vector<std::string> parts;
+        for (size_t from = 0, bar; from <= job.size(); from = bar + 1) {
+            bar = job.find('|', from);
+            if (bar == std::string::npos) bar = job.size();
+            parts.push_back(job.substr(from, bar - from));
+        }
+        fs::current_path(parts[1]);
+        rt::Runtime& r = rt::runtime();
+        r.call("DBUSEAREA", {Value::logical(true), Value(), text(parts[2]), text("H"), Value::logical(true)});
+        r.call("DBGOTO", {num(std::stoll(parts[3]))});
+        announceFile("ready", r.call("RLOCK").asLogical() ? "1" : "0");
+        waitForFile("release");
+        childReport("done");
+    }
+} rowLockChild;
+
+class CompanyRegisterTest : public DemoFolderTest {
+protected:
+    void SetUp() override {
+        DemoFolderTest::SetUp();
+        previousRoot_ = app::appState().siblingRoot;
+    }
+    void TearDown() override {
+        app::appState().siblingRoot = previousRoot_;
+        app::ui::installScreen<app::CompanyListScreen>(nullptr);
+        app::ui::installScreen<app::TerminalsScreen>(nullptr);
+        DemoFolderTest::TearDown();
+    }
+    app::CompanyRecord newCompany(const std::string& folderName) {
+        app::CompanyRecord r = app::newCompanyRecord();
+        r[app::kEmpresa] = text("Nueva Empresa");
+        r[app::kCamino] = text(folderName);
+        return r;
+    }
+    // DEMO1 chosen, so this terminal is active there.
+    void chooseDemo1() {
+        port().answer(0);
+        ASSERT_TRUE(app::selectCompany());
+    }
+    // The register's row `n` as the modification form loads it.
+    app::CompanyRecord rowOf(int n) {
+        app::ScopedTable reg(app::kRegisterFile, app::kRegisterAlias, true);
+        reg->goTo(n);
+        return app::companyRecordOfRow();
+    }
+    size_t shownCount(const std::string& message) {
+        size_t n = 0;
+        for (const app::ui::Shown& s : port().shown()) n += s.message == message;
+        return n;
+    }
+    void release(RunningChild& child) {
+        std::ofstream(folder() / "release") << "1";
+        EXPECT_EQ(child.wait(), 0);
+    }
+    std::string previousRoot_;
+};
+
+TEST_F(CompanyRegisterTest, SaveNeedsNameDateAndFolder) {
+    const std::string need = rt::uiText<u8"Debe indicar, por lo menos, Nombre, Fecha y Ubicación de los Datos">;
+    struct Case {
+        app::CompanySlot emptied;
+        Value blank;
+    } cases[] = {{app::kEmpresa, text(std::string(30, ' '))}, {app::kFechaIni, Value::date(0)}, {app::kCamino, text("")}};
+    for (const Case& c : cases) {
+        app::CompanyRecord r = newCompany("NUEVA");
+        r[c.emptied] = c.blank;
+        EXPECT_FALSE(app::saveCompany(r, 'I'));
+        EXPECT_EQ(port().last().message, need);
+        EXPECT_EQ(port().last().title, rt::uiText<u8"Atención">);
+    }
+    // The folder is one plain name: no path reaches outside the program folder.
+    for (const char* unsafe : {"..\\OTRA", "C:\\X", "A/B", "DEMASIADOLARGA"}) {
+        app::CompanyRecord r = newCompany(unsafe);
+        EXPECT_FALSE(app::saveCompany(r, 'I')) << unsafe;
+        EXPECT_EQ(port().last().message,
+                  rt::uiText<u8"La Ubicación de los Datos es el nombre de una carpeta:\nhasta 8 letras, sin rutas ni signos.">);
+    }
+    EXPECT_EQ(rowsOf("NMCOM.NOM"), 2);
+    EXPECT_FALSE(fs::exists(folder() / "NUEVA"));
+}
+
+TEST_F(CompanyRegisterTest, NewCompanyOverAnExistingFolderIsRefusedAndNothingWritten) {
+    fs::create_directories(folder() / "NUEVA");   // even an empty one
+    app::CompanyRecord r = newCompany("NUEVA");
+    EXPECT_FALSE(app::saveCompany(r, 'I'));
+    EXPECT_EQ(port().last().message, rt::uiText<u8"Error en la creación del subdirectorio">);
+    EXPECT_EQ(rowsOf("NMCOM.NOM"), 2);
+    EXPECT_TRUE(fs::is_empty(folder() / "NUEVA"));
+}
+
+TEST_F(CompanyRegisterTest, StoredFormsOfTheChoices) {
+    const std::pair<const char*, const char*> taxKinds[] = {
+        {"NIT", "NIT"}, {rt::uiText<u8"Cédula">, "CC"}, {"Pasaporte", "PSP"}, {"", "PSP"}};
+    for (const auto& [choice, stored] : taxKinds) EXPECT_EQ(app::storedTaxKind(choice), stored) << choice;
+    const std::pair<const char*, const char*> payTypes[] = {{"Semanal", "S"}, {"Quincenal", "Q"}, {"Mensual", "M"},
+                                                            {"Decanal", "D"}, {"Catorcenal", "C"}, {"Otra", "C"}};
+    for (const auto& [choice, stored] : payTypes) EXPECT_EQ(app::storedPayType(choice), stored) << choice;
+    // The fields copied as they stand: every register field but the converted and conditional ones.
+    std::set<std::string> copied;
+    for (const app::RegisterField& f : app::copiedRegisterFields()) copied.insert(f.field);
+    EXPECT_EQ(copied.size(), 16u);
+    for (const char* converted : {"ID_EMP", "T_NIT", "TIPO_NOM", "PTH_CONTAB", "PRG_CONTAB"})
+        EXPECT_EQ(copied.count(converted), 0u) << converted;
+}
+
+TEST_F(CompanyRegisterTest, ModificationWritesTheMappedFieldsAndKeepsThisTerminalActive) {
+    chooseDemo1();
+    app::CompanyRecord r = rowOf(1);
+    EXPECT_EQ(r[app::kTipoNom].str(), "Quincenal");
+    r[app::kTNit] = text(rt::uiText<u8"Cédula">);
+    r[app::kTipoNom] = text("Catorcenal");
+    r[app::kCiudad] = text("Cali");
+    r[app::kEmpContab] = text("NO INTEGRAR");
+    r[app::kPthContab] = text("CONTA1");
+    r[app::kPrgContab] = text("\\VUVAD\\");
+    {
+        app::ScopedTable reg(app::kRegisterFile, app::kRegisterAlias, true);
+        reg->goTo(1);
+        ASSERT_TRUE(app::saveCompany(r, 'M'));
+    }
+    EXPECT_EQ(lookup("NMCOM.NOM", "CAMINO", "DEMO1", "T_NIT").str(), "CC ");
+    EXPECT_EQ(lookup("NMCOM.NOM", "CAMINO", "DEMO1", "TIPO_NOM").str(), "C");
+    EXPECT_EQ(lookup("NMCOM.NOM", "CAMINO", "DEMO1", "ID_EMP").str(), "01");
+    EXPECT_EQ(lookup("NMCOM.NOM", "CAMINO", "DEMO1", "PTH_CONTAB").str().substr(0, 11), "NO INTEGRAR");
+    EXPECT_EQ(lookup("NMCOM.NOM", "CAMINO", "DEMO1", "PRG_CONTAB").str().substr(0, 11), "NO INTEGRAR");
+    EXPECT_EQ(lookup("NMCOM.NOM", "CAMINO", "DEMO1", "CIUDAD").str().substr(0, 4), "Cali");
+    // The company did not change: this terminal stays active in it.
+    EXPECT_EQ(lookup("DEMO1\\NMUSERS.DBF", "TERMINAL", "ABCDEFGH.123", "ACTIVO").str(), "S");
+    // Loaded again, a stored "C" shows as "Catorcenal".
+    EXPECT_EQ(rowOf(1)[app::kTipoNom].str(), "Catorcenal");
+    EXPECT_EQ(rowOf(1)[app::kTNit].str(), rt::uiText<u8"Cédula">);
+}
+
+TEST_F(CompanyRegisterTest, NewCompanyTakesTheHighestNumberPlusOneAndBecomesCurrent) {
+    chooseDemo1();
+    {   // DEMO1's row ("01") goes: a count would give "02" again.
+        app::ScopedTable reg(app::kRegisterFile, app::kRegisterAlias, false);
+        reg->goTo(1);
+        reg->remove();
+        reg->pack();
+    }
+    app::CompanyRecord r = newCompany("NUEVA");
+    ASSERT_TRUE(app::saveCompany(r, 'I'));
+    EXPECT_EQ(lookup("NMCOM.NOM", "CAMINO", "NUEVA", "ID_EMP").str(), "03");
+    EXPECT_EQ(lookup("NMCOM.NOM", "CAMINO", "NUEVA", "TIPO_NOM").str(), "Q");
+    EXPECT_TRUE(fs::exists(folder() / "NUEVA" / "NMCTATRA.DBF"));
+    EXPECT_EQ(app::textVar("G_CAMINO"), "NUEVA\\");
+    // The company changed: this terminal left DEMO1 and works in the new one.
+    EXPECT_EQ(lookup("DEMO1\\NMUSERS.DBF", "TERMINAL", "ABCDEFGH.123", "ACTIVO").str(), "N");
+    EXPECT_EQ(lookup("NUEVA\\NMUSERS.DBF", "TERMINAL", "ABCDEFGH.123", "ACTIVO").str(), "S");
+}
+
+TEST_F(CompanyRegisterTest, FileBuildingStopsWhenTheTablesCouldNotBeMade) {
+    static int indexed = 0;
+    indexed = 0;
+    rt::runtime().symbols.defineApplication("ININOM", [](rt::Frame&) { return Value::logical(false); });
+    rt::runtime().symbols.defineApplication("INDEXNOM", [](rt::Frame&) {
+        ++indexed;
+        return Value::logical(true);
+    });
+    EXPECT_FALSE(call("INIARC").asLogical());
+    EXPECT_EQ(indexed, 0);
+    EXPECT_EQ(port().last().message, rt::uiText<u8"La creación de los ficheros de la empresa se detuvo sin terminar.\n"
+                                                 u8"Revise la carpeta de la empresa y ejecute Automantenimiento General.">);
+}
+
+TEST_F(CompanyRegisterTest, ModificationWaitsForTheRowLockAndKeepsTheEntry) {
+    RunningChild holder("lockrow|" + folder().string() + "|NMCOM.NOM|1");
+    ASSERT_TRUE(waitForFile((folder() / "ready").string()));
+    ASSERT_EQ(readFile(folder() / "ready"), "1");
+    app::CompanyRecord r = rowOf(1);
+    r[app::kCiudad] = text("Cali");
+    app::ScopedTable reg(app::kRegisterFile, app::kRegisterAlias, true);
+    reg->goTo(1);
+    EXPECT_FALSE(app::saveCompany(r, 'M'));
+    EXPECT_EQ(port().last().message, rt::uiText<u8"Otro terminal está modificando esta empresa.\nIntente de nuevo más tarde.">);
+    EXPECT_EQ(r[app::kCiudad].str(), "Cali");   // the entry is kept
+    EXPECT_EQ(reg->text("CIUDAD"), rt::uiText<u8"Bogotá">);
+    release(holder);
+    EXPECT_TRUE(app::saveCompany(r, 'M'));
+    reg->goTo(1);
+    EXPECT_EQ(reg->text("CIUDAD"), "Cali");
+}
+
+// The control of terminals: each showing switches the rows the script names.
+struct ScriptedTerminals : app::TerminalsScreen {
+    std::function<void(app::TerminalsForm&)> onControl;
+    std::vector<std::string> listed;
+    void list(app::TerminalsForm& f) override {
+        for (const app::TerminalRow& r : f.rows) listed.push_back(r.terminal + "=" + r.activo);
+    }
+    void control(app::TerminalsForm& f) override { onControl(f); }
+};
+
+TEST_F(CompanyRegisterTest, TerminalSwitchWaitsForTheRowLock) {
+    addRow("DEMO1\\NMUSERS.DBF", {{"TERMINAL", text("OTRATERM.001")}, {"ACTIVO", text("S")}});
+    RunningChild holder("lockrow|" + folder().string() + "|DEMO1\\NMUSERS.DBF|1");
+    ASSERT_TRUE(waitForFile((folder() / "ready").string()));
+    auto screen = std::make_unique<ScriptedTerminals>();
+    std::vector<bool> results;
+    screen->onControl = [&](app::TerminalsForm& f) {
+        results.push_back(f.toggle(0));
+        release(holder);
+        results.push_back(f.toggle(0));
+        results.push_back(f.rows[0].activo == "N");
+    };
+    app::ui::installScreen<app::TerminalsScreen>(std::move(screen));
+    call("ADMONUSERS");
+    EXPECT_EQ(results, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(shownCount(rt::uiText<u8"Otro terminal está cambiando este terminal.\nIntente de nuevo más tarde.">), 1u);
+    EXPECT_EQ(lookup("DEMO1\\NMUSERS.DBF", "TERMINAL", "OTRATERM.001", "ACTIVO").str(), "N");
+}
+
+TEST_F(CompanyRegisterTest, TerminalListShowsEveryRow) {
+    addRow("DEMO1\\NMUSERS.DBF", {{"TERMINAL", text("OTRATERM.001")}, {"ACTIVO", text("S")}});
+    addRow("DEMO1\\NMUSERS.DBF", {{"TERMINAL", text("OTRATERM.002")}, {"ACTIVO", text("N")}});
+    auto screen = std::make_unique<ScriptedTerminals>();
+    ScriptedTerminals& shown = *screen;
+    app::ui::installScreen<app::TerminalsScreen>(std::move(screen));
+    call("LASTERMINLS");
+    EXPECT_EQ(shown.listed, (std::vector<std::string>{"OTRATERM.001=S", "OTRATERM.002=N"}));
+    EXPECT_EQ(call("ALIAS", {num(1)}).str(), "");
+}
+
+TEST_F(CompanyRegisterTest, DeletionRefusals) {
+    chooseDemo1();
+    addRow("DEMO2\\NMUSERS.DBF", {{"TERMINAL", text("OTRATERM.001")}, {"ACTIVO", text("S")}});
+    addRow("DEMO2\\NMUSERS.DBF", {{"TERMINAL", text("ABCDEFGH.123")}, {"ACTIVO", text("S")}});
+    fs::create_directories(folder() / "PRUEBA");
+    struct Case {
+        const char* camino;
+        std::string message;
+    } cases[] = {
+        {"PRUEBA", "Empresa de Pruebas no puede ser borrada."},
+        {"prueba ", "Empresa de Pruebas no puede ser borrada."},
+        {"DEMO2", rt::uiText<u8"Por favor reintente más tarde.\r\nEn el momento hay Usuarios usando el Sistema.">},
+        {"   ", rt::uiText<u8"Esta fila del registro de empresas está en blanco (una grabación interrumpida):\n"
+                         u8"no tiene carpeta de datos que borrar.">},
+        {"..", rt::uiText<u8"La carpeta \"..\" no es una subcarpeta de la del programa:\nno se borra la empresa.">},
+        {"DEMO1\\..", rt::uiText<u8"La carpeta \"DEMO1\\..\" no es una subcarpeta de la del programa:\nno se borra la empresa.">},
+        {"C:\\", rt::uiText<u8"La carpeta \"C:\\\" no es una subcarpeta de la del programa:\nno se borra la empresa.">},
+    };
+    app::ScopedTable reg(app::kRegisterFile, app::kRegisterAlias, false);
+    ASSERT_TRUE(reg.open());
+    for (const Case& c : cases) {
+        reg->goTo(2);
+        EXPECT_FALSE(app::deleteCompany({"X", c.camino, ""})) << c.camino;
+        EXPECT_EQ(port().last().message, c.message) << c.camino;
+    }
+    EXPECT_EQ(reg->recCount(), 2);
+    EXPECT_TRUE(fs::exists(folder() / "DEMO2" / "NMCTATRA.DBF"));
+}
+
+TEST_F(CompanyRegisterTest, DeletingTheCurrentCompanyErasesItsFolderAndAsksForAnother) {
+    chooseDemo1();
+    ASSERT_TRUE(fs::exists(folder() / "DEMO1" / "ABCDEFGH.123"));   // the terminal's folder
+    // The list (the port's pick-list here): DEMO1; "Si"; the notice; then the new pick: DEMO2.
+    port().answer(0).answer(1).answer(1).answer(0);
+    call("ELIMEMPR");
+    EXPECT_TRUE(shownMessage(rt::uiText<u8"Seguro desea eliminar la empresa  \"Empresa de Demostración 1\" ?">));
+    EXPECT_TRUE(shownMessage("Debe seleccionar una empresa"));
+    EXPECT_FALSE(fs::exists(folder() / "DEMO1"));
+    EXPECT_EQ(rowsOf("NMCOM.NOM"), 1);
+    EXPECT_EQ(app::textVar("G_CAMINO"), "DEMO2\\");
+    EXPECT_TRUE(fs::exists(folder() / "DEMO2" / "NMCTATRA.DBF"));
+}
+
+TEST_F(CompanyRegisterTest, DefinitionsAreCopiedIntoTheCurrentCompanyUnderTheSemaphore) {
+    chooseDemo1();
+    addRow("DEMO2\\NMCONSTA.DBF", {{"CONST", text("COPIADA")}, {"TIPO", text("N")}, {"VAL_CHAR", text("1")}});
+    addRow("DEMO2\\NMHTABLA.DBF", {{"CODTABLA", text("T1")}, {"FILENAME", text("NMVT1")}});
+    addRow("DEMO2\\NMHTABLA.DBF", {{"CODTABLA", text("T2")}, {"FILENAME", text("NMVT2")}});
+    writeFile(folder() / "DEMO2" / "NMVT1.TBL", "tabla");
+    port().answer(2).answer(0);   // "Si", then the first row: DEMO2, the current company hidden
+    EXPECT_TRUE(app::copyDefinitions());
+    EXPECT_EQ(lookup("DEMO1\\NMCONSTA.DBF", "CONST", "COPIADA", "VAL_CHAR").str().substr(0, 1), "1");
+    EXPECT_EQ(readFile(folder() / "DEMO1" / "NMVT1.TBL"), "tabla");
+    EXPECT_TRUE(shownMessage(std::string(rt::uiText<u8"Tablas no encontradas para importación:\r\n\r\n">) + "DEMO2\\NMVT2.TBL\r\n"));
+    // Nothing left beside, the semaphore free again, and the bags describe the new rows.
+    for (const auto& e : fs::directory_iterator(folder() / "DEMO1")) EXPECT_NE(e.path().extension(), ".$CP");
+    EXPECT_TRUE(app::semStatus());
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCONSTA.DBF"), text("C"), Value::logical(true)});
+    call("ORDLISTADD", {text("DEMO1\\NMCOSTX1.CDX")});
+    EXPECT_TRUE(call("DBSEEK", {text("COPIADA")}).asLogical());
+    call("DBCLOSEAREA");
+}
+
+TEST_F(CompanyRegisterTest, DefinitionsAreNeverCopiedIntoTheSampleOrWhileOthersWork) {
+    const std::string sample = rt::uiText<u8"Las Tablas, Definiciones y Conceptos incluídos en la\r\nEmpresa de Pruebas Ltda. "
+                                          u8"no deben ser alteradas mediante este proceso.\r\nSeleccione otra empresa y ejecútelo de nuevo">;
+    app::setPublic("G_CAMINO", text("PRUEBA\\"));
+    port().answer(2);
+    EXPECT_FALSE(app::copyDefinitions());
+    EXPECT_EQ(port().last().message, sample);
+    // Another terminal in DEMO2: refused before a file is touched.
+    port().answer(1);
+    ASSERT_TRUE(app::selectCompany());
+    addRow("DEMO1\\NMCONSTA.DBF", {{"CONST", text("COPIADA")}, {"TIPO", text("N")}, {"VAL_CHAR", text("1")}});
+    addRow("DEMO2\\NMUSERS.DBF", {{"TERMINAL", text("OTRATERM.001")}, {"ACTIVO", text("S")}});
+    port().answer(2).answer(0);
+    EXPECT_FALSE(app::copyDefinitions());
+    EXPECT_EQ(port().last().message, rt::uiText<u8"Por favor reintente más tarde.\nEn el momento hay Usuarios usando el Sistema.">);
+    EXPECT_TRUE(lookup("DEMO2\\NMCONSTA.DBF", "CONST", "COPIADA", "VAL_CHAR").isNil());
+    EXPECT_FALSE(fs::exists(folder() / "darozidi"));
+}
+
+// Stand-ins of the sibling products under the test's folder.
+void makeProduct(const fs::path& root, const char* folderName, std::initializer_list<const char*> programs,
+                 std::initializer_list<std::pair<const char*, const char*>> companies) {
+    fs::create_directories(root / folderName);
+    for (const char* p : programs) std::ofstream(root / folderName / p) << "x";
+    auto field = [](const char* n, const char* t, int len) { return Value::array({text(n), text(t), num(len), num(0)}); };
+    std::string file = (root / folderName / "qvCtl.org").string();
+    call("DBCREATE", {text(file), Value::array({field("EMPRESA", "C", 30), field("CAMINO", "C", 30),
+                                                 field("ULT_PER", "C", 6), field("FECHA_INI", "D", 8)})});
+    call("DBUSEAREA", {Value::logical(true), Value(), text(file), text("Q"), Value::logical(false)});
+    for (const auto& [name, path] : companies) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(name)});
+        call("FIELDPUT", {num(2), text(path)});
+        call("FIELDPUT", {num(3), text("202403")});
+        call("FIELDPUT", {num(4), call("STOD", {text("20210101")})});
+    }
+    call("DBCLOSEAREA");
+}
+
+TEST_F(CompanyRegisterTest, AccountingCompanyIsChosenFromTheInstalledProduct) {
+    app::appState().siblingRoot = "SIB\\";
+    app::CompanyRecord r = app::newCompanyRecord();
+    app::AccountingChoice c;
+    EXPECT_FALSE(app::chooseAccountingCompany(r, c));
+    EXPECT_EQ(port().last().message,
+              rt::uiText<u8"\r\n\r\nNo se detectó instalado en el equipo ni Kestrune Ostrivane Plus ni Kestrune Contable.\r\n\r\n">);
+    makeProduct(folder() / "SIB", "ZAVERERU", {"QVCONTAB.EXE", "KSRCNT32.DLL"}, {{"Contable Uno", "cont1"}, {"Contable Dos", "cont2"}});
+    port().answer(1);
+    ASSERT_TRUE(app::chooseAccountingCompany(r, c));
+    EXPECT_EQ(c.empresa, "Contable Dos");
+    EXPECT_EQ(c.path, "CONT2");
+    EXPECT_EQ(c.product, "\\ZAVERERU\\");
+    EXPECT_EQ(app::textVar("CPERIODO"), "202403");
+    EXPECT_EQ(app::textVar("CANIOINI"), "2021");
+    EXPECT_FALSE(app::var("LHAYOSTRIVAN").asLogical());
+    EXPECT_TRUE(app::var("LHAYCONTABLE").asLogical());
+    // A stored folder opens the list on its row.
+    r[app::kPthContab] = text("CONT2");
+    r[app::kPrgContab] = text("\\ZAVERERU\\");
+    port().answer(-1);
+    EXPECT_FALSE(app::chooseAccountingCompany(r, c));
+    ASSERT_EQ(port().last().kind, "pick");
+}
+
+}  // namespace
+}  // namespace apptest
