@@ -135,8 +135,8 @@ std::string textArg(const Value& v) { return v.isString() ? v.str() : std::strin
 
 }  // namespace
 
-std::vector<MenuEntry> menuEntries() {
-    std::vector<MenuEntry> out;
+std::vector<AelMenuEntry> menuEntries() {
+    std::vector<AelMenuEntry> out;
     Value menu = var("AELMENU");
     if (!menu.isArray()) return out;
     for (const Value& e : menu.arr()->items) {
@@ -147,9 +147,9 @@ std::vector<MenuEntry> menuEntries() {
     return out;
 }
 
-RightsLists rightsLists(const std::vector<MenuEntry>& menu, int option, int combo, const Table& row) {
+RightsLists rightsLists(const std::vector<AelMenuEntry>& menu, int option, int combo, const Table& row) {
     RightsLists l;
-    for (const MenuEntry& e : menu) {
+    for (const AelMenuEntry& e : menu) {
         std::string code = e.code + std::string(7 - std::min<size_t>(7, e.code.size()), ' ');
         int position = std::atoi(code.substr(5, 2).c_str());
         RightsItem item{e.caption, rightOf(row, e.field, position), e.field, position};
@@ -386,7 +386,7 @@ Value fnGrabaAtr1(rt::Frame& f) {
     const auto& r = list.arr()->items[static_cast<size_t>(n - 1)].arr()->items;
     std::string field = rt::lib::trimmed(textArg(r[2]));
     int position = 0;
-    for (const MenuEntry& e : menuEntries())
+    for (const AelMenuEntry& e : menuEntries())
         if (e.caption == textArg(r[0]) && e.field == field) position = std::atoi(e.code.substr(std::min<size_t>(5, e.code.size())).c_str());
     RightsItem item{textArg(r[0]), textArg(r[1]), field, position};
     std::string refused = toggleRight(Table::byAlias(kBufferAlias), item);
@@ -402,7 +402,7 @@ Value fnGrabaAtr1(rt::Frame& f) {
 // BUSCADATO(entry or code): the 1-based row of AELMENU with that code, 0 when none.
 Value fnBuscaDato(rt::Frame& f) {
     std::string code = f.arg(1).isArray() && f.arg(1).arr()->items.size() > 1 ? textArg(f.arg(1).arr()->items[1]) : textArg(f.arg(1));
-    std::vector<MenuEntry> menu = menuEntries();
+    std::vector<AelMenuEntry> menu = menuEntries();
     for (size_t i = 0; i < menu.size(); ++i)
         if (menu[i].code == code) return Value::integer(static_cast<int64_t>(i + 1));
     return Value::integer(0);

@@ -17,7 +17,7 @@
 namespace app {
 
 // An entry of AELMENU.
-struct MenuEntry {
+struct AelMenuEntry {
     std::string caption;
     std::string code;    // MEN_H (2) + MEN_V (2) + TIP_MEN (1) + NUM_MEN (2)
     std::string field;   // N_VEC
@@ -39,10 +39,10 @@ struct RightsLists {
 };
 
 // The entries of AELMENU (none when it is not an array).
-std::vector<MenuEntry> menuEntries();
+std::vector<AelMenuEntry> menuEntries();
 
 // The lists for radio `option` (1 to 5) and combo position `combo` (1 to 3).
-RightsLists rightsLists(const std::vector<MenuEntry>& menu, int option, int combo, const Table& row);
+RightsLists rightsLists(const std::vector<AelMenuEntry>& menu, int option, int combo, const Table& row);
 
 // Toggles `item` ("Si" <-> "No") and writes "1"/"0" at its position of its field of the
 // current row of `row` (locked for the write). Empty on success, else why it was refused
