@@ -62,9 +62,12 @@ void userTables(const std::string& source, std::vector<std::string>& present, st
 }
 
 bool copyBeside(const std::string& from, const std::string& to) {
+    // A copy left by an interrupted run goes first: copying over an existing file is refused
+    // by the Windows build's library even when asked to overwrite.
+    const fs::path target(rt::paths::resolve(to + kBesideSuffix));
     std::error_code ec;
-    fs::copy_file(fs::path(rt::paths::resolve(from)), fs::path(rt::paths::resolve(to + kBesideSuffix)),
-                  fs::copy_options::overwrite_existing, ec);
+    fs::remove(target, ec);
+    fs::copy_file(fs::path(rt::paths::resolve(from)), target, ec);
     return !ec;
 }
 

@@ -233,7 +233,10 @@ namespace {
 // Without the login or the main window the start stops with a clear message and exit code 1,
 // and never goes on as if the step had run.
 TEST_F(StartupTest, AMissingStepOfTheStartEndsTheProgramSaying) {
+    const std::string instance = app::appState().instanceName;
     for (const char* step : {"QVPAS", "INICIAL"}) {
+        // Each start claims an instance of its own: the first keeps its claim to the end.
+        app::appState().instanceName = instance + "-" + step;
         rt::Binding saved = rt::runtime().symbols.current(step);
         rt::runtime().symbols.restore(step, rt::Binding{});
         rt::runtime().exitCode = 0;

@@ -226,7 +226,9 @@ TEST_F(StructureChangeTest, IsRefusedWhileAnotherTerminalWorks) {
 }
 
 TEST_F(StructureChangeTest, DefinitionsWithoutTheFixedFieldsWouldLoseTheirValuesAndAreRefused) {
-    fs::copy_file(folder() / "NMCAMTRA.BARE", folder() / "DEMO1" / "NMCAMTRA.DBF", fs::copy_options::overwrite_existing);
+    // Removed first: the cross library's copy over an existing file refuses ("File exists").
+    fs::remove(folder() / "DEMO1" / "NMCAMTRA.DBF");
+    fs::copy_file(folder() / "NMCAMTRA.BARE", folder() / "DEMO1" / "NMCAMTRA.DBF");
     std::string bytes = readFile(folder() / "DEMO1" / "NMCTATRA.DBF");
     EXPECT_FALSE(app::changeEmployeeStructure());
     EXPECT_EQ(readFile(folder() / "DEMO1" / "NMCTATRA.DBF"), bytes);

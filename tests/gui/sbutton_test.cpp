@@ -49,6 +49,11 @@ TEST(SButton, W97IsFlatRaisedUnderTheMouseSunkenWhilePressedAndClicksOnRelease) 
     EXPECT_EQ(picturetest::windowPixel(h, 0, 0), back);
     EXPECT_EQ(picturetest::windowPixel(h, 30, 12), RGB(0, 0, 200));
     EXPECT_EQ(picturetest::windowPixel(h, 30, 28), back);
+    // The real cursor goes there too: taking the capture makes the system report where the
+    // cursor really is, and a cursor left elsewhere by an earlier case would read as leaving.
+    POINT over{5, 5};
+    ClientToScreen(h, &over);
+    SetCursorPos(over.x, over.y);
     PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     pump();
     EXPECT_TRUE(win::getData(b, "lMouseOver").asLogical());
