@@ -41,7 +41,7 @@ void typeInto(HWND edit, const std::string& chars) {
 
 Value objectOf(HWND h) { return call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(h))}); }
 
-class CompanyScreens : public ::testing::Test {
+class ConstantsScreens : public ::testing::Test {
 protected:
     void SetUp() override {
         previousFolder_ = std::filesystem::current_path();
@@ -88,7 +88,7 @@ protected:
 
 const char* kList = "Tabla de Datos Constantes";
 
-TEST_F(CompanyScreens, ANewConstantTypedInTheFormShowsInTheList) {
+TEST_F(ConstantsScreens, ANewConstantTypedInTheFormShowsInTheList) {
     int64_t before = constants();
     HWND list = nullptr, form = nullptr;
     int64_t rowsShown = 0;
@@ -115,7 +115,7 @@ TEST_F(CompanyScreens, ANewConstantTypedInTheFormShowsInTheList) {
     EXPECT_EQ(valueShown.substr(0, 9), "12.500000");
 }
 
-TEST_F(CompanyScreens, ADuplicateNameIsToldAndTheFormStays) {
+TEST_F(ConstantsScreens, ADuplicateNameIsToldAndTheFormStays) {
     call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCONSTA.DBF"), text("ALTA"), Value::logical(true)});
     call("DBAPPEND");
     call("FIELDPUT", {num(1), text("TOPE")});
@@ -149,7 +149,7 @@ TEST_F(CompanyScreens, ADuplicateNameIsToldAndTheFormStays) {
     EXPECT_EQ(constants(), before);
 }
 
-TEST_F(CompanyScreens, ACellOfAUserTableIsEditedInPlace) {
+TEST_F(ConstantsScreens, ACellOfAUserTableIsEditedInPlace) {
     call("DBCREATE", {text("DEMO1\\NMVCELDA.TBL"),
                       Value::array({Value::array({text("NOMBRE"), text("C"), num(12), num(0)}),
                                     Value::array({text("TASA"), text("N"), num(8), num(2)})})});

@@ -80,7 +80,9 @@ protected:
         HWND* pick = new HWND(nullptr);
         s.waitUntil([pick] { return (*pick = findWindow(L"#32770", "Seleccione una empresa")) != nullptr; })
             .then([pick] {
-                clickButton(GetDlgItem(*pick, 201));
+                HWND rows = GetDlgItem(*pick, 101);   // the register's rows: Enter takes the one selected
+                SendMessageW(rows, LB_SETCURSEL, 0, 0);
+                postKey(rows, VK_RETURN);
                 delete pick;
             });
     }

@@ -70,6 +70,13 @@ TEST(SButton, W97IsFlatRaisedUnderTheMouseSunkenWhilePressedAndClicksOnRelease) 
     pump();
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(win::getData(b, "lPressed").asLogical());
+    // Still over the button it keeps the mouse; moving off lets it go.
+    POINT away{200, 200};
+    ClientToScreen(h, &away);
+    SetCursorPos(away.x, away.y);
+    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(200, 200));
+    pump();
+    EXPECT_FALSE(win::getData(b, "lMouseOver").asLogical());
     EXPECT_NE(GetCapture(), h);
     DestroyWindow(win::windowOf(w));
 }
