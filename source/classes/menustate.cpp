@@ -82,14 +82,19 @@ bool sameHandle(const Value& h, int64_t id) {
 
 }  // namespace
 
+bool itemHasId(const Value& item, int64_t id) {
+    if (getData(item, MenuItemData::nId).asInt64() == id) return true;
+    Value action = getData(item, MenuItemData::bAction);
+    return isMenuObject(action) && sameHandle(getData(action, MenuData::hMenu), id);
+}
+
 Value searchItem(const Value& items, int64_t id) {
     const rt::ArrayData* a = items.deref().arr();
     for (size_t i = 0; a && i < a->size(); ++i) {
         const Value item = a->items[i];
-        if (getData(item, MenuItemData::nId).asInt64() == id) return item;
+        if (itemHasId(item, id)) return item;
         Value action = getData(item, MenuItemData::bAction);
         if (!isMenuObject(action)) continue;
-        if (sameHandle(getData(action, MenuData::hMenu), id)) return item;
         Value found = searchItem(getData(action, MenuData::aItems), id);
         if (!found.isNil()) return found;
     }

@@ -52,6 +52,8 @@ bool isMenuObject(const rt::Value& v);
 HMENU menuHandle(const rt::Value& menu);
 // SEARCHITEM: the item with that id, or whose submenu has that handle, depth first; nil when none.
 rt::Value searchItem(const rt::Value& items, int64_t id);
+// Whether a menu entry's id is this item's: its own id, or the handle of the submenu it opens.
+bool itemHasId(const rt::Value& item, int64_t id);
 // SEARCHSUBMENU: the submenu (at any depth) of `menu` with that handle; nil when none.
 rt::Value searchSubMenu(const rt::Value& menu, int64_t handle);
 // The menu itself when it has that handle, else its submenu with it; nil when none.

@@ -169,8 +169,9 @@ Value fnMenuDrawItem(Frame& f) {
 }
 
 Value itemOfMeasure(UINT id) {
+    // A bar entry that opens a submenu is measured under the submenu's handle.
     for (const Value& item : menuState().items)
-        if (getData(item, I::nId).asInt64() == id) return item;
+        if (itemHasId(item, id)) return item;
     return Value();
 }
 

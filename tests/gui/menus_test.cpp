@@ -234,8 +234,18 @@ TEST(Menus, MeasuringBarItemsSeparatorsAndItemsWithoutObjects) {
     Value bar = call("MENUBEGIN", {Value::logical(false)});
     Value shortItem = addItem("&?");
     Value wide = addItem("&Liquidaciones");
+    Value opener = addItem("&Empresa");   // opens a submenu: measured under the submenu's handle
+    call("MENUBEGIN", {Value::logical(false)});
+    addItem("&Seleccionar");
     call("MENUEND");
-    MEASUREITEMSTRUCT m = measureOf(static_cast<UINT>(data(shortItem, "nId").asInt64()));
+    call("MENUEND");
+    MEASUREITEMSTRUCT m{};
+    const Value submenu = data(opener, "bAction");
+    m = measureOf(static_cast<UINT>(data(submenu, "hMenu").asHandle() & 0xFFFFFFFFu));
+    call("MENUMEASUREITEM", {win::handleValue(&m), Value()});
+    EXPECT_EQ(static_cast<int64_t>(m.itemWidth), call("GETTEXTWIDTH", {num(0), text("Empresa")}).asInt64() - 10);
+    EXPECT_EQ(m.itemHeight, static_cast<UINT>(GetSystemMetrics(SM_CYMENU)));
+    m = measureOf(static_cast<UINT>(data(shortItem, "nId").asInt64()));
     call("MENUMEASUREITEM", {win::handleValue(&m), num(80)});
     EXPECT_GE(static_cast<int>(m.itemWidth), 0);   // a short prompt never measures negative
     EXPECT_LT(m.itemWidth, 1000u);
