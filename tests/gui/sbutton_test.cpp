@@ -37,6 +37,15 @@ Value newButton(const Value& parent, const Value& files, const Value& action, co
 
 COLORREF paneOf(const Value& w) { return static_cast<COLORREF>(win::getData(w, "nClrPane").asInt64()); }
 
+// The real cursor and the posted move agree: the system reports where the cursor really is.
+void moveMouse(HWND h, int x, int y) {
+    POINT at{x, y};
+    ClientToScreen(h, &at);
+    SetCursorPos(at.x, at.y);
+    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    pump();
+}
+
 TEST(SButton, W97IsFlatRaisedUnderTheMouseSunkenWhilePressedAndClicksOnRelease) {
     Value w = picturetest::newShownWindow("Botones");
     std::string image = solidBmp("sbutton_blue.bmp", RGB(0, 0, 200));
@@ -51,11 +60,7 @@ TEST(SButton, W97IsFlatRaisedUnderTheMouseSunkenWhilePressedAndClicksOnRelease) 
     EXPECT_EQ(picturetest::windowPixel(h, 30, 28), back);
     // The real cursor goes there too: taking the capture makes the system report where the
     // cursor really is, and a cursor left elsewhere by an earlier case would read as leaving.
-    POINT over{5, 5};
-    ClientToScreen(h, &over);
-    SetCursorPos(over.x, over.y);
-    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-    pump();
+    moveMouse(h, 5, 5);
     EXPECT_TRUE(win::getData(b, "lMouseOver").asLogical());
     EXPECT_EQ(picturetest::windowPixel(h, 0, 0), win::colour::shifted(back, 64));    // raised: light top-left
     EXPECT_EQ(picturetest::windowPixel(h, 59, 39), win::colour::shifted(back, -64));
@@ -71,11 +76,7 @@ TEST(SButton, W97IsFlatRaisedUnderTheMouseSunkenWhilePressedAndClicksOnRelease) 
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(win::getData(b, "lPressed").asLogical());
     // Still over the button it keeps the mouse; moving off lets it go.
-    POINT away{200, 200};
-    ClientToScreen(h, &away);
-    SetCursorPos(away.x, away.y);
-    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(200, 200));
-    pump();
+    moveMouse(h, 200, 200);
     EXPECT_FALSE(win::getData(b, "lMouseOver").asLogical());
     EXPECT_NE(GetCapture(), h);
     DestroyWindow(win::windowOf(w));
