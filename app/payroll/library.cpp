@@ -2,6 +2,8 @@
 #include "app/payroll/library.h"
 
 #include "app/novelties/novelties.h"
+#include "app/novelties/settlement.h"
+#include "app/novelties/settlementfigures.h"
 #include "app/payroll/variations.h"
 #include "app/shell/modules.h"
 
@@ -33,6 +35,8 @@ constexpr Registration kEngineModules[] = {
     registerQueryViewFunctions,
     registerEmployeeUtilFunctions,
     registerVariationEntryFunctions,
+    novelties::registerSettlementFigureFunctions,
+    novelties::registerSettlementFunctions,
 };
 
 constexpr Registration kDateModules[] = {
