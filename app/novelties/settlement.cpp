@@ -209,23 +209,27 @@ Figures compute(const SettlementTables& tables, const Table& employee, int64_t r
     return f;
 }
 
-// The rows a settlement writes, locked before anything is written; every lock given back
-// when it ends.
+// The rows a settlement writes, locked before anything is written. A row its caller holds
+// already (a record or a file lock of its own) stays the caller's; the locks taken here are
+// given back when the settlement ends.
 class HeldRows {
 public:
     ~HeldRows() {
-        for (const Table& t : held_) t.unlock();
+        for (const auto& [t, rec] : taken_)
+            withArea(t, [rec = rec] { return rt::runtime().call("DBRUNLOCK", {Value::integer(rec)}); });
     }
     bool lock(const Table& t, int64_t rec) {
         t.goTo(rec);
+        if (heldAlready(t, rec)) return true;
         if (!lockWithinBound([&] { return t.lock(); })) return false;
-        held_.push_back(t);
+        taken_.emplace_back(t, rec);
         return true;
     }
     bool append(const Table& t) {
+        bool ownLock = t.fileLocked();
         if (!t.append()) return false;
-        held_.push_back(t);
         appended_.emplace_back(t, t.recNo());
+        if (!ownLock) taken_.emplace_back(t, t.recNo());
         return true;
     }
     // The rows appended so far taken back (marked deleted).
@@ -238,8 +242,13 @@ public:
     }
 
 private:
-    std::vector<Table> held_;
-    std::vector<std::pair<Table, int64_t>> appended_;
+    // The record locked by this area already, or the whole table.
+    static bool heldAlready(const Table& t, int64_t rec) {
+        if (t.fileLocked()) return true;
+        Value locked = withArea(t, [] { return rt::runtime().call("DBRLOCKLIST", {}); });
+        return locked.isArray() && rt::runtime().call("ASCAN", {locked, Value::integer(rec)}).asInt64() > 0;
+    }
+    std::vector<std::pair<Table, int64_t>> taken_, appended_;
 };
 
 // A row held elsewhere: the operator told which, nothing written.
@@ -308,11 +317,16 @@ bool doneInThisStore() {
     return times.isNumber() && times.asInt64() != 1;
 }
 
-Value fnLiquidacion(rt::Frame& f) {
+// LIQUIDARETIRO(action, date, date before): "I" a new termination, "M" a change of the
+// termination dated `date before`; the employee is the one current in NMCTATRA (XCODTRA
+// when that table is not open).
+Value fnLiquidaRetiro(rt::Frame& f) {
     Termination t;
-    t.employee = f.arg(1).isString() ? f.arg(1).str() : textVar("XCODTRA");
+    Table employees = Table::byAlias("NMCTATRA");
+    t.employee = employees.isOpen() && !employees.eof() ? codeOf(employees) : textVar("XCODTRA");
     t.date = dateOf(f.arg(2));
-    t.previous = dateOf(f.arg(3));
+    bool change = f.arg(1).isString() && rt::upperName(f.arg(1).str()) == "M";
+    t.previous = change ? dateOf(f.arg(3)) : 0;
     SettlementOutcome outcome = settleTermination(t);
     return Value::logical(outcome == SettlementOutcome::Stored || outcome == SettlementOutcome::AlreadyDone);
 }
@@ -340,7 +354,7 @@ SettlementOutcome settleTermination(const Termination& in) {
 }
 
 void registerSettlementFunctions() {
-    static constexpr rt::NamedFunction kFunctions[] = {{"LIQUIDACION", fnLiquidacion}};
+    static constexpr rt::NamedFunction kFunctions[] = {{"LIQUIDARETIRO", fnLiquidaRetiro}};
     rt::defineApplication(kFunctions);
 }
 

@@ -388,7 +388,18 @@ TEST_F(FinalSettlement, AChangeOfTheDateRewritesTheSameRows) {
 TEST_F(FinalSettlement, OncePerStoreAndByName) {
     yearToDate(1000000);
     app::setPublic("NVECESLIQ", num(1));
-    EXPECT_TRUE(call("LIQUIDACION", {text("E01"), dateOf(2024, 6, 20)}).asLogical());
+    // As the termination novelty calls it: the employee current, its row and both tables held.
+    ASSERT_TRUE(app::openTable("LIQUIDAC", "EMP1\\NMLIQUID.DBF", "S", {"EMP1\\NMLIQUIX.CDX"}));
+    ASSERT_TRUE(call("FLOCK").asLogical());
+    ASSERT_TRUE(app::openTable("HISTLIQ", "EMP1\\NMHISLIQ.DBF", "S", {"EMP1\\NMHISLIX.CDX"}));
+    ASSERT_TRUE(call("FLOCK").asLogical());
+    ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S", {"EMP1\\NMCTTRX1.CDX"}));
+    ASSERT_TRUE(call("DBSEEK", {text("E01")}).asLogical());
+    ASSERT_TRUE(call("RLOCK").asLogical());
+    EXPECT_TRUE(call("LIQUIDARETIRO", {text("I"), dateOf(2024, 6, 20), Value::date(0)}).asLogical());
+    EXPECT_TRUE(call("DBRLOCKLIST").isArray() && call("LEN", {call("DBRLOCKLIST")}).asInt64() == 1);   // the caller's lock stays
+    EXPECT_EQ(rt::upperName(call("FIELDGET", {call("FIELDPOS", {text("CODTRA")})}).str()), "E01");
+    call("DBCLOSEALL");
     EXPECT_EQ(app::var("NVECESLIQ").asInt64(), 2);
     EXPECT_EQ(settle(dateOf(2024, 6, 20)), SettlementOutcome::AlreadyDone);
     EXPECT_EQ(rowsFor("NMLIQUID.DBF").size(), 1u);
