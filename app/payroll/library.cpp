@@ -1,6 +1,7 @@
 // Registers the payroll's functions callable by name.
 #include "app/payroll/library.h"
 
+#include "app/novelties/advancesform.h"
 #include "app/novelties/novelties.h"
 #include "app/novelties/settlement.h"
 #include "app/novelties/settlementfigures.h"
@@ -37,6 +38,7 @@ constexpr Registration kEngineModules[] = {
     registerVariationEntryFunctions,
     novelties::registerSettlementFigureFunctions,
     novelties::registerSettlementFunctions,
+    novelties::registerAdvanceFunctions,
 };
 
 constexpr Registration kDateModules[] = {
