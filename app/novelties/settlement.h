@@ -6,9 +6,9 @@
 //
 // Called by name by the termination novelty as LIQUIDARETIRO(action, termination date, date
 // before a change), action "I" (new) or "M" (a change), the employee current in NMCTATRA.
-// A store computes it once: while the caller's NVECESLIQ is visible and is
-// not 1, nothing is done; a stored settlement sets it to 2. The caller may hold the rows (or
-// the tables) already: the settlement takes only the locks it lacks and gives back only those.
+// A store computes it once: while the caller's NVECESLIQ is visible and is not 1, nothing is
+// done; a stored settlement sets it to 2. The caller may hold the rows (or the tables)
+// already: the settlement takes only the locks it lacks and gives back only those.
 #pragma once
 
 #include <cstdint>
