@@ -17,6 +17,11 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kEnd("End"), kNew("New");
+}  // namespace
+
 namespace win::msgblink {
 
 namespace {
@@ -44,7 +49,7 @@ void show(std::vector<Value> a) {
     const bool sound = a[5].isLogical() ? a[5].asLogical() : true;
     const Value duration = a[6].isNumber() ? a[6] : num(3000);
     q.ownFont = !a[7].isObject();
-    q.font = q.ownFont ? rt::send(rt::runtime().call("TFONT"), "New", {Value::string("Arial"), num(0), num(-16), Value(), flag(true)}) : a[7];
+    q.font = q.ownFont ? kNew(rt::runtime().call("TFONT"), {Value::string("Arial"), num(0), num(-16), Value(), flag(true)}) : a[7];
     // The widest line by the font, and the font's height times the lines.
     int width = 0, lines = 0;
     int lineHeight = 0;
@@ -81,7 +86,7 @@ void show(std::vector<Value> a) {
     args[12] = num(lineHeight * lines);
     args[15] = flag(true);
     args[17] = Value::array({num(blink), num(500), duration});
-    q.label = rt::send(rt::runtime().call("TSTSAY"), "New", std::span<const Value>(args));
+    q.label = kNew(rt::runtime().call("TSTSAY"), std::span<const Value>(args));
     if (sound) Beep(500, 55);
 }
 
@@ -100,9 +105,9 @@ void labelDone(const Value& label) {
     Queue& q = queue();
     if (!q.label.isObject() || !q.label.identical(label)) return;
     q.label = Value();
-    if (q.ownFont) rt::send(q.font, "End");
+    if (q.ownFont) kEnd(q.font);
     q.font = Value();
-    if (windowOf(label)) rt::send(label, "End");
+    if (windowOf(label)) kEnd(label);
     while (!q.label.isObject() && !q.waiting.empty()) {   // a message whose window is gone is passed over
         std::vector<Value> next = std::move(q.waiting.front());
         q.waiting.pop_front();

@@ -21,6 +21,12 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
+#include "runtime/selector.h"
+
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kNew("New");
+}  // namespace
 
 namespace win {
 
@@ -490,7 +496,7 @@ Value mSaveIni(Frame& f) {
     std::vector<Value> buttons = buttonsOf(s);
     if (buttons.empty()) return Value();
     std::string name = textOf(f.arg(1));
-    Value ini = rt::send(rt::runtime().call("TINI"), "New", {f.arg(2)});
+    Value ini = kNew(rt::runtime().call("TINI"), {f.arg(2)});
     kSet(ini, {Value::string("ButtonBar"), Value::string("1"), Value::string(name + "," + std::to_string(modeOf(s)))});
     Value section = Value::string("ButtonBar." + name);
     kDelSection(ini, {section});

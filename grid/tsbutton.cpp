@@ -15,6 +15,12 @@
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "runtime/selector.h"
+
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kNHeight("nHeight"), kNWidth("nWidth"), kNew("New");
+}  // namespace
 
 namespace win::sbutton {
 
@@ -373,12 +379,12 @@ void setCommon(const Value& s, const Given& g) {
 
 int fontHeightOf(const Value& font, int fallback) {
     if (!font.isObject()) return fallback;
-    int64_t h = rt::send(font, "nHeight").asInt64();
+    int64_t h = kNHeight(font).asInt64();
     return h ? static_cast<int>(h < 0 ? -h : h) : fallback;
 }
 int fontWidthOf(const Value& font, int fallback) {
     if (!font.isObject()) return fallback;
-    int64_t w = rt::send(font, "nWidth").asInt64();
+    int64_t w = kNWidth(font).asInt64();
     return w ? static_cast<int>(w < 0 ? -w : w) : fallback;
 }
 
@@ -432,8 +438,8 @@ Value mNewGroup(Frame& f) {
     const std::vector<Value> captions = f.arg(4).isArray() ? f.arg(4).arr()->items : std::vector<Value>{};
     const int64_t gap = rt::lib::intOr(f, 10 + kRest, 1);
     const Value font = f.arg(13);
-    const int64_t fontW = font.isObject() ? std::abs(rt::send(font, "nWidth").asInt64()) : 7;
-    const int64_t fontH = font.isObject() ? std::abs(rt::send(font, "nHeight").asInt64()) : 10;
+    const int64_t fontW = font.isObject() ? std::abs(kNWidth(font).asInt64()) : 7;
+    const int64_t fontH = font.isObject() ? std::abs(kNHeight(font).asInt64()) : 10;
     std::vector<Value> size = fixed(f.arg(8), 2);
     const size_t firstLength = captions.empty() || !captions[0].isString() ? 0 : captions[0].str().size();
     const int64_t width = size[0].isNumber() ? size[0].asInt64() : static_cast<int64_t>(firstLength + 2) * (fontW ? fontW : 7);
@@ -462,7 +468,7 @@ Value mNewGroup(Frame& f) {
             a[7] = flag(true);
             a[8] = f.arg(9);
             for (int k = 0; k < kRest; ++k) a[static_cast<size_t>(9 + k)] = f.arg(10 + k);
-            line.push_back(rt::send(rt::runtime().call("TSBUTTON"), "New", std::span<const Value>(a)));
+            line.push_back(kNew(rt::runtime().call("TSBUTTON"), std::span<const Value>(a)));
             left += width + gap;
         }
         made.push_back(row.isArray() ? Value::array(line) : line[0]);
@@ -541,7 +547,7 @@ Value mDefault(Frame& f) {
         Value parent = getData(s, WindowData::oWnd);
         Value font = getData(parent, WindowData::oFont);
         if (!font.isObject()) font = getData(getData(parent, WindowData::oWnd), WindowData::oFont);
-        if (!font.isObject()) font = rt::send(rt::runtime().call("TFONT"), "New", std::initializer_list<Value>{Value::string("MS Sans Serif"), num(0), num(-8)});
+        if (!font.isObject()) font = kNew(rt::runtime().call("TFONT"), std::initializer_list<Value>{Value::string("MS Sans Serif"), num(0), num(-8)});
         sel::SetFont(s, {font});
     }
     LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
@@ -557,7 +563,7 @@ Value mDefault(Frame& f) {
         MoveWindow(h, r.left, r.top, w, ht, TRUE);
     }
     if (isOn(s, SButtonData::lTranspar)) {
-        setData(s, WindowData::oBrush, rt::send(rt::runtime().call("TBRUSH"), "New", std::initializer_list<Value>{Value::string("NULL")}));
+        setData(s, WindowData::oBrush, kNew(rt::runtime().call("TBRUSH"), std::initializer_list<Value>{Value::string("NULL")}));
         SetWindowLongPtrW(h, GWL_EXSTYLE, GetWindowLongPtrW(h, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
     }
     if (HBITMAP shape = imageOf(s, 5)) {

@@ -8,6 +8,12 @@
 #include "grid/tsbutton.h"
 #include "source/classes/winmsg.h"
 #include "source/handles.h"
+#include "runtime/selector.h"
+
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kActivate("Activate"), kEnd("End"), kLButtonDown("LButtonDown"), kNew("New");
+}  // namespace
 
 namespace win::sbutton {
 
@@ -151,7 +157,7 @@ Value mLDblClick(Frame& f) {
     if (numOf(s, SButtonData::nWakeUp) > 0) return Value();
     if (isOn(s, SButtonData::lWantDouble)) {
         Value args[] = {f.arg(1), f.arg(2), f.arg(3), flag(true)};
-        return rt::send(s, "LButtonDown", std::span<const Value>(args));
+        return kLButtonDown(s, std::span<const Value>(args));
     }
     return sel::LDblClick.sendSuper(s, f.methodClass, allArgs(f));
 }
@@ -355,8 +361,8 @@ Value mCheckAnima(Frame& f) {
     setData(s, SButtonData::bAnim, tick);
     animation().frame = 1;
     animation().window = h;
-    animation().timer = rt::send(rt::runtime().call("TTIMER"), "New", std::initializer_list<Value>{num(250), tick, owner});
-    rt::send(animation().timer, "Activate");
+    animation().timer = kNew(rt::runtime().call("TTIMER"), std::initializer_list<Value>{num(250), tick, owner});
+    kActivate(animation().timer);
     return Value();
 }
 
@@ -367,7 +373,7 @@ bool isAnimating(HWND h) { return h && animation().window == h; }
 
 void stopAnimation() {
     Animation& a = animation();
-    if (a.timer.isObject()) rt::send(a.timer, "End");
+    if (a.timer.isObject()) kEnd(a.timer);
     a.timer = Value();
     a.window = nullptr;
     a.frame = 1;

@@ -17,6 +17,12 @@
 #include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
+#include "runtime/selector.h"
+
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kNRows("nRows");
+}  // namespace
 
 namespace win::sbutton {
 
@@ -101,7 +107,7 @@ Value mPaint(Frame& f) {
     std::vector<Value> a = {
         getData(s, WindowData::hWnd), bitmap, flag(pressed), font.isObject() ? sel::hFont(font) : num(0),
         getData(s, WindowData::cCaption), getData(s, SButtonData::nCaptPos), fore, num(back1), flag(over),
-        getData(s, SButtonData::lOpaque), brush.isObject() ? sel::hBrush(brush) : num(0), rt::send(s, "nRows"),
+        getData(s, SButtonData::lOpaque), brush.isObject() ? sel::hBrush(brush) : num(0), kNRows(s),
         num(border), getData(s, SButtonData::lAdjust), flag(getData(s, SButtonData::bMenu).deref().isBlock()),
         getData(s, SButtonData::lMenuPress), flag(focused), num(shape), num(frame), num(back2), num(gradMode),
         shapeBitmap, flag(disabledLook), getData(s, SButtonData::l3DMode), getData(s, SButtonData::nClrLight),

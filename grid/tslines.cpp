@@ -17,6 +17,11 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kNew("New");
+}  // namespace
+
 namespace win {
 
 namespace {
@@ -116,7 +121,7 @@ Value mReDefine(Frame& f) {
 // Default(): a null brush; inside a dialog, a plain transparent child.
 Value mDefault(Frame& f) {
     const Value& s = f.self();
-    setData(s, WindowData::oBrush, rt::send(rt::runtime().call("TBRUSH"), "New", {Value::string("NULL")}));
+    setData(s, WindowData::oBrush, kNew(rt::runtime().call("TBRUSH"), {Value::string("NULL")}));
     HWND h = windowOf(s);
     if (h && rt::className(getData(s, WindowData::oWnd)) == "TDIALOG") {
         SetWindowLongPtrW(h, GWL_STYLE, WS_CHILD | WS_VISIBLE);

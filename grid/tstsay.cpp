@@ -15,6 +15,11 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kActivate("Activate"), kEnd("End"), kNHeight("nHeight"), kNWidth("nWidth"), kNew("New");
+}  // namespace
+
 namespace win {
 
 namespace {
@@ -81,8 +86,8 @@ Value mNew(Frame& f) {
     setLook(s, owner, f.arg(11), f.arg(17));
     std::string caption = shown(s, evalIfBlock(s, STSayData::bGet));
     setData(s, WindowData::cCaption, Value::string(caption));
-    int64_t fontH = font.isObject() ? std::abs(rt::send(font, "nHeight").asInt64()) : 15;
-    int64_t fontW = font.isObject() ? std::abs(rt::send(font, "nWidth").asInt64()) : 6;
+    int64_t fontH = font.isObject() ? std::abs(kNHeight(font).asInt64()) : 15;
+    int64_t fontW = font.isObject() ? std::abs(kNWidth(font).asInt64()) : 6;
     if (!fontH) fontH = 15;
     if (!fontW) fontW = 6;
     int64_t height = rt::lib::intOr(f, 13, fontH), width = rt::lib::intOr(f, 12, fontW * static_cast<int64_t>(caption.size()) - 4);
@@ -128,7 +133,7 @@ Value mDefault(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
     if (!h) return Value();
-    setData(s, WindowData::oBrush, rt::send(rt::runtime().call("TBRUSH"), "New", {Value::string("NULL")}));
+    setData(s, WindowData::oBrush, kNew(rt::runtime().call("TBRUSH"), {Value::string("NULL")}));
     Value font = getData(s, WindowData::oFont);
     if (!font.isObject()) font = getData(getData(s, WindowData::oWnd), WindowData::oFont);
     if (font.isObject()) sel::SetFont(s, {font});
@@ -175,7 +180,7 @@ void repaintBehind(const Value& s) {
 
 void endTimer(const Value& s) {
     Value timer = getData(s, STSayData::oBlink);
-    if (timer.isObject()) rt::send(timer, "End");
+    if (timer.isObject()) kEnd(timer);
     setData(s, STSayData::oBlink, Value());
 }
 
@@ -218,10 +223,10 @@ Value mSetBlink(Frame& f) {
             tick(self);
             return Value();
         });
-        timer = rt::send(rt::runtime().call("TTIMER"), "New", {interval, block, s});
+        timer = kNew(rt::runtime().call("TTIMER"), {interval, block, s});
         setData(s, STSayData::oBlink, timer);
     }
-    rt::send(timer, "Activate");
+    kActivate(timer);
     return Value();
 }
 

@@ -13,6 +13,12 @@
 #include "runtime/classes.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/selector.h"
+
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kRefresh("Refresh");
+}  // namespace
 
 namespace app {
 
@@ -42,7 +48,7 @@ Value rowsValue(const std::vector<AccountingRow>& rows) {
 Value fnCargaQvCtl(rt::Frame& f) {
     int product = f.arg(1).isNumber() && f.arg(1).asInt64() == 2 ? 2 : 1;
     accountingCompanies(product);
-    if (f.arg(2).isObject()) rt::send(f.arg(2), "Refresh", {});
+    if (f.arg(2).isObject()) kRefresh(f.arg(2), {});
     return Value();
 }
 

@@ -16,6 +16,12 @@
 #include "runtime/classes.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/selector.h"
+
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kEnd("End");
+}  // namespace
 
 namespace app {
 
@@ -68,7 +74,7 @@ Value fnBorraEmpr(rt::Frame& f) {
         row = {item(0), item(1), item(2)};
     }
     bool deleted = deleteCompany(row);
-    if (deleted && f.arg(2).isObject()) rt::send(f.arg(2), "End", {});
+    if (deleted && f.arg(2).isObject()) kEnd(f.arg(2), {});
     return Value::logical(deleted);
 }
 

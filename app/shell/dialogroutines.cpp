@@ -16,6 +16,11 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kNew("New");
+}  // namespace
+
 namespace app {
 
 namespace {
@@ -132,7 +137,7 @@ Value fnVsOpcion(Frame& f) { return f.arg(1); }
 
 // MSGINFO1(cText): an empty dialog object, nothing shown.
 Value fnMsgInfo1(Frame&) {
-    if (isDefined("TDIALOG")) return rt::send(rt::runtime().call("TDIALOG"), "New");
+    if (isDefined("TDIALOG")) return kNew(rt::runtime().call("TDIALOG"));
     return Value();
 }
 

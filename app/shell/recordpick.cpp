@@ -18,6 +18,11 @@
 #include "runtime/selector.h"
 #include "runtime/symbols.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kEnd("End"), kNew("New");
+}  // namespace
+
 namespace app {
 
 namespace {
@@ -138,9 +143,9 @@ Value fnPictListB(rt::Frame& f) {
         for (const auto& [message, value] : looks) rt::send(grid, message, {Value::integer(value)});
     }
     Value font = var("OFONTLBX");
-    if (font.isObject()) rt::send(font, "End");
+    if (font.isObject()) kEnd(font);
     if (isDefined("TFONT"))
-        setPublic("OFONTLBX", rt::send(rt::runtime().call("TFONT"), "New",
+        setPublic("OFONTLBX", kNew(rt::runtime().call("TFONT"),
                                        {Value::string("Ms Sans Serif"), Value::integer(0), Value::integer(-8)}));
     return grid;
 }

@@ -21,6 +21,12 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/selector.h"
+
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kSetText("SetText");
+}  // namespace
 
 namespace app {
 
@@ -130,7 +136,7 @@ Value fnValidXLong(rt::Frame& f) { return Value::logical(widthIsValid(f.arg(1).a
 Value fnPutFilNam(rt::Frame& f) {
     std::string code = f.arg(2).isString() ? rt::upperName(f.arg(2).str()) : std::string();
     std::string label = code.empty() ? std::string() : userTableBase(code) + ".TBL";
-    if (f.arg(1).isObject()) rt::send(f.arg(1), "SetText", {Value::string(label)});
+    if (f.arg(1).isObject()) kSetText(f.arg(1), {Value::string(label)});
     return Value::string(label);
 }
 // DEFTA1() / ASGTA1(code): the buffer, empty or with the code's fields.

@@ -14,6 +14,13 @@
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/workarea.h"
+#include "runtime/selector.h"
+
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kBData("bData"), kGetColumn("GetColumn"), kGoBottom("GoBottom"), kKeyChar("KeyChar"),
+    kKeyDown("KeyDown"), kLEditCol("lEditCol"), kRefresh("Refresh"), kReset("Reset");
+}  // namespace
 
 namespace app {
 
@@ -61,8 +68,8 @@ Value fnMiBrowse1(rt::Frame& f) {
 }
 void refresh(const Value& grid) {
     if (!grid.isObject()) return;
-    rt::send(grid, "Reset");
-    rt::send(grid, "Refresh");
+    kReset(grid);
+    kRefresh(grid);
 }
 
 // RECDELETE([browse]): the browse is refreshed after a deletion.
@@ -105,21 +112,21 @@ bool deleteTableRow() {
 }
 
 void modifyRow(const Value& grid) {
-    if (grid.isObject()) rt::send(grid, "KeyDown", {Value::integer(kEnter), Value::integer(0)});
+    if (grid.isObject()) kKeyDown(grid, {Value::integer(kEnter), Value::integer(0)});
 }
 
 void editCell(const Value& grid, int64_t column) {
     if (!grid.isObject() || column < 1) return;
-    Value col = rt::send(grid, "GetColumn", {Value::integer(column)});
+    Value col = kGetColumn(grid, {Value::integer(column)});
     if (!col.isObject()) return;
-    Value value = rt::runtime().evalBlock(rt::send(col, "bData"));
-    rt::send(grid, "lEditCol", {value, Value::integer(column)});
+    Value value = rt::runtime().evalBlock(kBData(col));
+    kLEditCol(grid, {value, Value::integer(column)});
 }
 
 bool rowEditorKey(int64_t key, const Value& grid) {
     if (key == kInsert) {
         appendRow();
-        if (grid.isObject()) rt::send(grid, "GoBottom");
+        if (grid.isObject()) kGoBottom(grid);
         refresh(grid);
     } else if (key == kDelete) {
         if (deleteTableRow()) refresh(grid);
@@ -132,7 +139,7 @@ bool rowEditorKey(int64_t key, const Value& grid) {
 }
 
 void rowEditorChar(int64_t key, const Value& grid) {
-    if (grid.isObject() && key >= 32 && key != 127) rt::send(grid, "KeyChar", {Value::integer(key), Value::integer(0)});
+    if (grid.isObject() && key >= 32 && key != 127) kKeyChar(grid, {Value::integer(key), Value::integer(0)});
 }
 
 void browseTableRows(const std::string& title) {

@@ -13,6 +13,12 @@
 #include "runtime/runtime.h"
 #include "runtime/error.h"
 #include "source/classes/objdata.h"
+#include "runtime/selector.h"
+
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kEnd("End"), kNew("New"), kSetBrush("SetBrush");
+}  // namespace
 
 
 namespace app::winport {
@@ -38,9 +44,9 @@ void paintWithBrush(const win::kit::Dialog& d) {
     rt::ErrorBlockScope quiet(rt::breakBlock());
     try {
         rt::Value brush =
-            rt::send(rt::runtime().call("TBRUSH"), "New", {rt::Value(), rt::Value(), rt::Value(), rt::Value::string(kWaitBrush)});
-        rt::send(d.object(), "SetBrush", {brush});
-        rt::send(brush, "End");
+            kNew(rt::runtime().call("TBRUSH"), {rt::Value(), rt::Value(), rt::Value(), rt::Value::string(kWaitBrush)});
+        kSetBrush(d.object(), {brush});
+        kEnd(brush);
     } catch (rt::BreakSignal&) {
     }
 }

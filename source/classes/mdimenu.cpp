@@ -11,6 +11,11 @@
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kAddHelp("AddHelp"), kAddMdi("AddMdi");
+}  // namespace
+
 namespace win {
 
 HMENU menuHandleOf(const Value& menu) {
@@ -90,8 +95,8 @@ Value defaultFrameMenu() {
     builderItem("");
     builderItem("E&xit", frameAction(handle, "End"));
     menuEnd();
-    rt::send(bar, "AddMdi");
-    rt::send(bar, "AddHelp");
+    kAddMdi(bar);
+    kAddHelp(bar);
     return menuEnd();
 }
 

@@ -11,6 +11,11 @@
 #include "source/classes/tmenu.h"
 #include "source/function/liberror.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kNew("New"), kNewSys("NewSys"), kSetOSysMenu("_oSysMenu");
+}  // namespace
+
 namespace win {
 
 namespace {
@@ -26,12 +31,12 @@ Value arg(std::span<const Value> a, size_t i) { return i >= 1 && i <= a.size() ?
 Value menuBegin(std::span<const Value> a) {
     Value menu;
     if (arg(a, 2).asLogical()) {
-        menu = rt::send(rt::runtime().call("TMENU"), "NewSys", {arg(a, 3)});
-        if (arg(a, 3).isObject()) rt::send(arg(a, 3), "_oSysMenu", {menu});
+        menu = kNewSys(rt::runtime().call("TMENU"), {arg(a, 3)});
+        if (arg(a, 3).isObject()) kSetOSysMenu(arg(a, 3), {menu});
     } else {
         std::vector<Value> args{arg(a, 1), Value()};
         for (size_t i = 4; i <= 12; ++i) args.push_back(arg(a, i));
-        menu = rt::send(rt::runtime().call("TMENU"), "New", std::span<const Value>(args));
+        menu = kNew(rt::runtime().call("TMENU"), std::span<const Value>(args));
     }
     menuState().levels.push_back({menu, {}});
     menuState().built.push_back(menu);
@@ -50,7 +55,7 @@ Value menuAddItem(std::span<const Value> a) {
     std::vector<Value> args{prompt,       arg(a, 2),  arg(a, 3),  arg(a, 4),  action,
                             arg(a, 6),    arg(a, 7),  arg(a, 10), arg(a, 11), arg(a, 12),
                             arg(a, 13),   arg(a, 14), arg(a, 15), flag(degrad), flag(separator)};
-    Value item = rt::send(rt::runtime().call("TMENUITEM"), "New", std::span<const Value>(args));
+    Value item = kNew(rt::runtime().call("TMENUITEM"), std::span<const Value>(args));
     st.levels.back().items.push_back(item);
     if (!arg(a, 11).isNil()) {
         if (!st.pendingAccel.isObject()) st.pendingAccel = sel::New(rt::runtime().call("TACCTABLE"));

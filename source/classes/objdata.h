@@ -32,6 +32,10 @@ rt::Value* dataCell(const rt::Value& obj, E e) {
 // has no such data. The library's own code names its data by slot.
 rt::Value getData(const rt::Value& obj, std::string_view name);
 void setData(const rt::Value& obj, std::string_view name, rt::Value v);
+// Data of a list that the object's class may not declare (objects of any class: the save
+// formats, the controls of every kind): nil when it does not.
+template <rt::DataEnum E>
+rt::Value optionalData(const rt::Value& obj, E e) { return getData(obj, rt::nameOf(e)); }
 
 // Evaluates the data when it holds a block; nil otherwise.
 rt::Value evalBlock(const rt::Value& block, std::initializer_list<rt::Value> args);

@@ -83,7 +83,7 @@ Fresh freshInstance(const Value& obj) {
 
 // A fresh window goes at once (End would only post it a close); the default window stays.
 void endFresh(Fresh& f) {
-    if (HWND h = toHwnd(getData(f.obj, "hWnd"))) DestroyWindow(h);
+    if (HWND h = toHwnd(optionalData(f.obj, WindowData::hWnd))) DestroyWindow(h);
     else sendIf(f.obj, sel::End);
     winState().defaultWindow = f.defaultWindow;
 }
@@ -186,7 +186,7 @@ Value elementValue(const Item& item) {
 // An "On..." event loaded from its method name: a block that sends the method to the window, or
 // to its parent when it has one, with up to four arguments.
 Value eventBlock(const Value& obj, const std::string& method) {
-    Value parent = getData(obj, "oWnd");
+    Value parent = optionalData(obj, WindowData::oWnd);
     Value target = parent.isObject() ? parent : obj;
     return rt::nativeBlock([target, method](Frame& f) {
         std::vector<Value> args;
@@ -325,7 +325,7 @@ std::string objectToText(const Value& obj, const std::string& varName, int inden
             out += inner + "::" + name + " = " + valueText(v) + "\r\n";
         }
     }
-    bool child = getData(obj, "oWnd").isObject();
+    bool child = optionalData(obj, WindowData::oWnd).isObject();
     for (const Event& e : namedEvents(obj)) {
         std::string params;
         for (size_t i = 0; i < e.params.size(); ++i) params += (i ? ", " : " ") + e.params[i];

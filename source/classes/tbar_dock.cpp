@@ -16,6 +16,11 @@
 #include "source/handles.h"
 #include "source/winapi/popupmenu.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kNew("New");
+}  // namespace
+
 namespace win {
 
 namespace {
@@ -181,7 +186,7 @@ Value newToolWindow(const Value& parent) {
     args[18] = flag(false);
     args[19] = flag(false);
     args[20] = flag(true);
-    Value tool = rt::send(rt::runtime().call("TWINDOW"), "New", std::span<const Value>(args));
+    Value tool = kNew(rt::runtime().call("TWINDOW"), std::span<const Value>(args));
     st.defaultWindow = keepDefault;
     Value client = rt::isKindOf(parent, "TMDIFRAME") ? getData(parent, MdiFrameData::oWndClient) : Value();
     HWND owner = windowOf(client.isObject() ? client : parent);

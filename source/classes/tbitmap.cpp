@@ -14,6 +14,11 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kGetBitmap("GetBitmap"), kNew("New"), kSetBitmap("SetBitmap");
+}  // namespace
+
 namespace win {
 
 namespace {
@@ -106,8 +111,8 @@ Value mLoadFromString(Frame& f) {
 
 Value mLoadFromClipboard(Frame& f) {
     const Value& s = f.self();
-    Value clip = rt::send(rt::runtime().call("TCLIPBOARD"), "New", {num(CF_BITMAP), f.arg(1)});
-    Value h = rt::send(clip, "GetBitmap");
+    Value clip = kNew(rt::runtime().call("TCLIPBOARD"), {num(CF_BITMAP), f.arg(1)});
+    Value h = kGetBitmap(clip);
     if (!h.asInt64()) return flag(false);
     // The clipboard keeps its own bitmap: the control takes a copy it owns.
     Value copy = handleValue(CopyImage(toHandle<HANDLE>(h), IMAGE_BITMAP, 0, 0, 0));
@@ -120,8 +125,8 @@ Value mLoadFromClipboard(Frame& f) {
 }
 
 Value mCopyToClipboard(Frame& f) {
-    Value clip = rt::send(rt::runtime().call("TCLIPBOARD"), "New", {num(CF_BITMAP), f.self()});
-    return rt::send(clip, "SetBitmap", {f.self()});
+    Value clip = kNew(rt::runtime().call("TCLIPBOARD"), {num(CF_BITMAP), f.self()});
+    return kSetBitmap(clip, {f.self()});
 }
 
 // New(nRow, nCol, nWidth, nHeight, cResName, cBmpFile, lNoBorder, oWnd, bLClicked, bRClicked,

@@ -21,6 +21,11 @@
 #include "source/winapi/wintext.h"
 #include "source/wincore.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kDestroy("Destroy"), kHide("Hide"), kRegisBmp("RegisBmp"), kShow("Show");
+}  // namespace
+
 namespace win {
 
 namespace calendar {
@@ -432,7 +437,7 @@ Value mSet2Day(Frame& f) {
     const int64_t day = f.arg(1).asInt64();
     if (day < 1 || day > 31) return Value();
     if (f.arg(2).isString() && !f.arg(2).str().empty()) {
-        const int64_t n = rt::send(s, "RegisBmp", {f.arg(2)}).asInt64();
+        const int64_t n = kRegisBmp(s, {f.arg(2)}).asInt64();
         std::string info = getData(s, D::cInfo).str();
         info.resize(31, ' ');
         info[day - 1] = static_cast<char>(n + 32);
@@ -616,7 +621,7 @@ Value mMouseMove(Frame& f) {
     const Value tip = shared(s, "oToolTip");
     if (y < 0 || x < 0 || y >= client.bottom || x >= client.right) {
         ReleaseCapture();
-        if (tip.isObject()) rt::send(tip, "Hide", {});
+        if (tip.isObject()) kHide(tip, {});
         return num(0);
     }
     if (GetCapture() != h) SetCapture(h);
@@ -631,9 +636,9 @@ Value mMouseMove(Frame& f) {
     const Value text = itemOf(getData(s, D::acTooltips), day);
     if (tip.isObject() && shared(s, "lTooltips").asLogical() && text.isString() && !text.str().empty()) {
         POINT at = cellOrigin(s, static_cast<int>(cell));
-        rt::send(tip, "Show", {num(at.y + get(s, D::nHItem) - 6), num(at.x + get(s, D::nWItem) - 6), text, s});
+        kShow(tip, {num(at.y + get(s, D::nHItem) - 6), num(at.x + get(s, D::nWItem) - 6), text, s});
     } else if (tip.isObject()) {
-        rt::send(tip, "Hide", {});
+        kHide(tip, {});
         ReleaseCapture();
     }
     return num(0);
@@ -670,7 +675,7 @@ Value mDestroy(Frame& f) {
         sendIf(getData(s, font), sel::End);
         setData(s, font, Value());
     }
-    if (getData(s, D::oCanvas).isObject()) rt::send(getData(s, D::oCanvas), "Destroy");
+    if (getData(s, D::oCanvas).isObject()) kDestroy(getData(s, D::oCanvas));
     setData(s, D::oCanvas, Value());
     if (getData(s, D::lKillFont).asLogical()) {
         sendIf(getData(s, WindowData::oFont), sel::End);

@@ -11,6 +11,12 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kABmps("aBmps"), kBeginPaint("BeginPaint"), kDestroy("Destroy"), kEndPaint("EndPaint"),
+    kMakeMem("MakeMem"), kPaintAlign("PaintAlign");
+}  // namespace
+
 namespace win::calendar {
 
 namespace {
@@ -102,11 +108,11 @@ void paintItem(const Value& s, int cell, HDC dc, bool selected) {
     // The day's picture and note.
     const std::string info = getData(s, D::cInfo).str();
     const int picture = day <= static_cast<int>(info.size()) ? static_cast<unsigned char>(info[day - 1]) - 32 : 0;
-    const Value bitmaps = rt::send(s, "aBmps", {});
+    const Value bitmaps = kABmps(s, {});
     if (picture > 0) {
         const Value& bmp = item(bitmaps, picture);
         if (bmp.isObject())
-            rt::send(bmp, "PaintAlign", {handleValue(dc), Value::array({num(r.top), num(r.left), num(r.bottom), num(r.right)}),
+            kPaintAlign(bmp, {handleValue(dc), Value::array({num(r.top), num(r.left), num(r.bottom), num(r.right)}),
                                          getData(s, D::cAlignBmp)});
     }
     const Value& note = item(getData(s, D::aPrompts), day);
@@ -120,11 +126,11 @@ void build(const Value& s) {
     RECT client{};
     GetClientRect(h, &client);
     Value old = getData(s, D::oCanvas);
-    if (old.isObject()) rt::send(old, "Destroy");
+    if (old.isObject()) kDestroy(old);
     const COLORREF pane = static_cast<COLORREF>(getData(s, WindowData::nClrPane).asInt64());
-    Value canvas = rt::send(rt::runtime().call("TC5BITMAP"), "MakeMem", {num(client.right), num(client.bottom), num(pane), s});
+    Value canvas = kMakeMem(rt::runtime().call("TC5BITMAP"), {num(client.right), num(client.bottom), num(pane), s});
     setData(s, D::oCanvas, canvas);
-    HDC dc = toHandle<HDC>(rt::send(canvas, "BeginPaint", {num(0)}));
+    HDC dc = toHandle<HDC>(kBeginPaint(canvas, {num(0)}));
     if (!dc) return;
     const int cells = static_cast<int>(get(s, D::nLen));
     for (int cell = 1; cell <= kMaxCells && cell <= cells; ++cell) paintItem(s, cell, dc, false);
@@ -145,16 +151,16 @@ void build(const Value& s) {
         gdi::Selection brush(dc, GetStockObject(NULL_BRUSH));
         Rectangle(dc, 0, 0, client.right, client.bottom);
     }
-    rt::send(canvas, "EndPaint");
+    kEndPaint(canvas);
 }
 
 // A day's cell painted again into the canvas.
 void paintCellIntoCanvas(const Value& s, int day) {
     Value canvas = getData(s, D::oCanvas);
     if (!canvas.isObject()) return;
-    HDC dc = toHandle<HDC>(rt::send(canvas, "BeginPaint", {num(0)}));
+    HDC dc = toHandle<HDC>(kBeginPaint(canvas, {num(0)}));
     if (dc) paintItem(s, static_cast<int>(get(s, D::nIni)) + day - 1, dc, false);
-    rt::send(canvas, "EndPaint");
+    kEndPaint(canvas);
 }
 
 void paintOption(const Value& s) {
@@ -168,9 +174,9 @@ void paintOption(const Value& s) {
     if (old > 0 && old != cell && canvas.isObject()) {
         POINT at = cellOrigin(s, old);
         const int w = static_cast<int>(get(s, D::nWItem)), ht = static_cast<int>(get(s, D::nHItem));
-        HDC mem = toHandle<HDC>(rt::send(canvas, "BeginPaint", {handleValue(dc.get())}));
+        HDC mem = toHandle<HDC>(kBeginPaint(canvas, {handleValue(dc.get())}));
         BitBlt(dc, at.x - 1, at.y - 1, w + 1, ht + 1, mem, at.x - 1, at.y - 1, SRCCOPY);
-        rt::send(canvas, "EndPaint");
+        kEndPaint(canvas);
     }
     paintItem(s, cell, dc, true);
     setData(s, D::nOldOption, num(cell));

@@ -8,6 +8,7 @@
 #include "source/classes/winstate.h"
 #include "source/function/clipboard.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 
 namespace win {
 
@@ -49,7 +50,7 @@ Value put(const Value& s, int64_t format, const Value& data) {
     } else {
         HANDLE h = handleFor(format, data);
         ok = h && SetClipboardData(static_cast<UINT>(format), h);
-        if (!ok && h && format == kBitmap) DeleteObject(h);
+        if (!ok && h && format == kBitmap) win::gdi::deleteObject(h);
     }
     return flag(CloseClipboard() && ok);
 }

@@ -6,13 +6,18 @@
 #include "source/handles.h"
 #include "source/wincore.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kNFindMsgString("nFindMsgString"), kSetNFindMsgString("_nFindMsgString");
+}  // namespace
+
 namespace win {
 
 namespace {
 
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
 
-int64_t findMessage(const Value& s) { return rt::send(s, "nFindMsgString", {}).asInt64(); }
+int64_t findMessage(const Value& s) { return kNFindMsgString(s, {}).asInt64(); }
 
 // New(cText, oWnd)
 Value mNew(Frame& f) {
@@ -31,7 +36,7 @@ Value mNew(Frame& f) {
                                 Value::byRef(&message)});
     if (!h.asInt64()) return s;
     call("REGDIALOG", {h});
-    if (!findMessage(s)) rt::send(s, "_nFindMsgString", {message.value});
+    if (!findMessage(s)) kSetNFindMsgString(s, {message.value});
     setData(s, WindowData::hWnd, h);
     setData(s, WindowData::lVisible, flag(true));
     sel::Link(s);

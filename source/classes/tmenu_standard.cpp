@@ -12,6 +12,11 @@
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kAWnd("aWnd"), kIsEmpty("IsEmpty"), kOWndClient("oWndClient");
+}  // namespace
+
 namespace win {
 
 namespace {
@@ -90,8 +95,8 @@ const Entry kWindow[] = {
 Value windowFor(uint64_t menu) { return windowOfMenu(reinterpret_cast<HMENU>(static_cast<uintptr_t>(menu))); }
 
 size_t childCount(uint64_t menu) {
-    Value client = rt::send(windowFor(menu), "oWndClient");
-    const rt::ArrayData* a = client.isObject() ? rt::send(client, "aWnd").deref().arr() : nullptr;
+    Value client = kOWndClient(windowFor(menu));
+    const rt::ArrayData* a = client.isObject() ? kAWnd(client).deref().arr() : nullptr;
     return a ? a->size() : 0;
 }
 
@@ -118,7 +123,7 @@ Value whenOf(When when, uint64_t menu) {
         case When::Clipboard:
             return rt::nativeBlock([](Frame&) {
                 Value clip = sel::New(rt::runtime().call("TCLIPBOARD"));
-                return flag(!rt::send(clip, "IsEmpty").asLogical());
+                return flag(!kIsEmpty(clip).asLogical());
             });
         case When::OneChild: return rt::nativeBlock([menu](Frame&) { return flag(childCount(menu) >= 1); });
         case When::TwoChildren: return rt::nativeBlock([menu](Frame&) { return flag(childCount(menu) >= 2); });

@@ -12,6 +12,11 @@
 #include "source/winapi/menus.h"
 #include "source/winapi/wintext.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kAEvents("aEvents");
+}  // namespace
+
 namespace win {
 
 namespace {
@@ -224,7 +229,7 @@ Value mPropCount(Frame& f) {
     return num(a ? static_cast<int64_t>(a->size()) : 0);
 }
 Value mEveCount(Frame& f) {
-    const rt::ArrayData* a = rt::send(f.self(), "aEvents").deref().arr();
+    const rt::ArrayData* a = kAEvents(f.self()).deref().arr();
     return num(a ? static_cast<int64_t>(a->size()) : 0);
 }
 Value nth(const Value& list, const Value& n) {
@@ -233,7 +238,7 @@ Value nth(const Value& list, const Value& n) {
     return a && i >= 1 && i <= static_cast<int64_t>(a->size()) ? a->items[static_cast<size_t>(i - 1)] : Value();
 }
 Value mProperty(Frame& f) { return nth(sel::aProperties(f.self()), f.arg(1)); }
-Value mEvent(Frame& f) { return nth(rt::send(f.self(), "aEvents"), f.arg(1)); }
+Value mEvent(Frame& f) { return nth(kAEvents(f.self()), f.arg(1)); }
 
 Value mSave(Frame& f) { return savedOrRefused(saveObject(f.self()), "TMENUITEM:SAVE"); }
 Value mLoad(Frame& f) {

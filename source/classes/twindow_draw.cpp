@@ -11,6 +11,11 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kPrint("Print");
+}  // namespace
+
 namespace win {
 
 namespace {
@@ -224,7 +229,7 @@ Value mHardCopy(Frame& f) {
     InvalidateRect(windowOf(s), nullptr, TRUE);
     UpdateWindow(windowOf(s));
     rt::runtime().call("SYSREFRESH");
-    rt::send(s, "Print", {printer, num(0), num(0), f.arg(1)});
+    kPrint(s, {printer, num(0), num(0), f.arg(1)});
     rt::runtime().call("PAGEEND");
     rt::runtime().call("PRINTEND");
     return Value();

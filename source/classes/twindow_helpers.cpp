@@ -306,7 +306,7 @@ Value mUpdate(Frame& f) {
     for (const Value& c : controlsOf(f.self())) {
         std::string cls = rt::className(c);
         if (cls == "TFOLDER" || cls == "TFOLDEREX") kUpdate.sendIf(c);
-        else if (getData(c, "lUpdate").asLogical())
+        else if (optionalData(c, ControlData::lUpdate).asLogical())
             kRefresh.sendIf(c);
     }
     return Value();

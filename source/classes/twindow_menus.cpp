@@ -13,6 +13,11 @@
 #include "source/classes/winmsg.h"
 #include "source/handles.h"
 
+// Messages this file sends, each resolved once.
+namespace {
+const rt::Selector kOMItemSelect("oMItemSelect");
+}  // namespace
+
 namespace win {
 
 namespace {
@@ -58,7 +63,7 @@ Value mMenuSelect(Frame& f) {
         kAssignItemSelect(s, {item});
         sel::SetMsg(s, {item.isObject() ? getData(item, I::cMsg) : Value()});
     }
-    evalIfBlock(s, WindowData::bMenuSelect, {rt::send(s, "oMItemSelect"), f.arg(2), f.arg(3)});
+    evalIfBlock(s, WindowData::bMenuSelect, {kOMItemSelect(s), f.arg(2), f.arg(3)});
     return Value();
 }
 

@@ -224,10 +224,10 @@ Value fnChgMenuMea(Frame& f) {
 }
 
 void releaseBackground(const MenuState::Background& b) {
-    DeleteObject(b.brush);
+    win::gdi::deleteObject(b.brush);
     if (b.picture) {
         untrackResource(reinterpret_cast<uintptr_t>(b.picture));
-        DeleteObject(b.picture);
+        win::gdi::deleteObject(b.picture);
     }
 }
 
@@ -254,7 +254,7 @@ Value fnColorMenu(Frame& f) {
                 LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADTRANSPARENT | LR_LOADMAP3DCOLORS));
     }
     if (!menu) {
-        if (picture) DeleteObject(picture);
+        if (picture) win::gdi::deleteObject(picture);
         return Value();
     }
     HBRUSH brush = picture ? CreatePatternBrush(picture) : CreateSolidBrush(colourArg(f, 2));
