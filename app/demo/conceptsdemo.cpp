@@ -49,8 +49,8 @@ constexpr FormulaFunction kFormulaFunctions[] = {
 // OBRWCONCEP while the script runs.
 constexpr const char* kPrintScript =
     rt::uiText<u8"// Listado de los conceptos definidos: la lista de la pantalla de conceptos, impresa\r\n"
-               u8"IF(TYPE(\"IMPRBRW()\") == \"UI\", ALERT(\"La impresión de listas no está instalada.\"), "
-               u8"IMPRBRW(OBRWCONCEP, \"LISTADO DE CONCEPTOS DEFINIDOS\", .T., \"Arial\"))\r\n">;
+               u8"IF(TYPE(\"IMPRBRW()\") == \"UI\", IMPRBRW(OBRWCONCEP, \"LISTADO DE CONCEPTOS DEFINIDOS\", .T., \"Arial\"), "
+               u8"ALERT(\"La impresión de listas no está instalada.\"))\r\n">;
 
 }  // namespace
 

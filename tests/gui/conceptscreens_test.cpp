@@ -17,6 +17,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/scriptedport.h"
 #include "app/shell/startup.h"
+#include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
@@ -169,6 +170,46 @@ TEST_F(ConceptScreens, ABadFormulaIsRefusedExactlyAndNothingIsStored) {
     EXPECT_EQ(message, rt::uiText<u8"Error en la expresión.">);
     EXPECT_TRUE(formStayed);
     EXPECT_EQ(storedConcept("X02"), "");
+}
+
+TEST_F(ConceptScreens, ARightClickShowsTheConceptAndF6TriesIt) {
+    HWND list = nullptr, form = nullptr, view = nullptr, told = nullptr;
+    std::string code, viewText, result;
+    GuiScript script;
+    script.waitUntil([&] { return (list = conceptList()) != nullptr; })
+        .then([&] {
+            code = app::Table::byAlias("NMCONCEP").text("CODCON");
+            HWND grid = GetDlgItem(list, 101);
+            PostMessageW(grid, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
+            PostMessageW(grid, WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
+        })
+        .waitUntil([&] { return (view = findWindow(L"#32770", rt::uiText<u8"Condición  "> + code)) != nullptr; })
+        .then([&] {
+            viewText = textOf(GetDlgItem(view, 100));
+            clickButton(GetDlgItem(view, 101));   // "Cerrar"
+        })
+        .waitUntil([&] { return !IsWindow(view); })
+        .then([&] { clickButton(GetDlgItem(list, 411)); })
+        .waitUntil([&] { return (form = conceptForm()) != nullptr; })
+        .then([&] {
+            SetFocus(GetDlgItem(form, 104));
+            postKey(GetDlgItem(form, 104), VK_F6);
+        })
+        .waitUntil([&] { return (told = findWindow(L"#32770", kAttention)) != nullptr; })
+        .then([&] {
+            result = messageBoxText(told);
+            PostMessageW(told, WM_COMMAND, IDOK, 0);
+        })
+        .waitUntil([&] { return findWindow(L"#32770", kAttention) == nullptr; })
+        .then([&] { clickButton(GetDlgItem(form, 401)); })
+        .waitUntil([&] { return conceptForm() == nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 402)); });
+    script.run([] { app::payroll::conceptsScreen(); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_FALSE(code.empty());
+    EXPECT_NE(viewText.find(code), std::string::npos) << viewText;
+    EXPECT_EQ(result.rfind("Concepto   :  " + code, 0), 0u) << result;
+    EXPECT_NE(result.find("Resultado  :  "), std::string::npos) << result;
 }
 
 TEST_F(ConceptScreens, TheListShowsThePickListColours) {
