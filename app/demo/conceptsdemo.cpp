@@ -2,6 +2,7 @@
 // "Funciones" picker offers (NMFUNNOM.INI) and the library script of its "&Imprimir"
 // (PRUEBA\ImpBrw1.rpo).
 #include <fstream>
+#include <string>
 
 #include "app/demo/demo.h"
 #include "app/shell/scopedtable.h"
@@ -46,11 +47,13 @@ constexpr FormulaFunction kFormulaFunctions[] = {
 };
 
 // The list printed through the browse printer when the program has it; the list's grid is
-// OBRWCONCEP while the script runs.
-constexpr const char* kPrintScript =
-    rt::uiText<u8"// Listado de los conceptos definidos: la lista de la pantalla de conceptos, impresa\r\n"
-               u8"IF(TYPE(\"IMPRBRW()\") == \"UI\", IMPRBRW(OBRWCONCEP, \"LISTADO DE CONCEPTOS DEFINIDOS\", .T., \"Arial\"), "
-               u8"ALERT(\"La impresión de listas no está instalada.\"))\r\n">;
+// OBRWCONCEP while the script runs. ALERT reads its message in the OEM code page.
+std::string printScript() {
+    return std::string("// Listado de los conceptos definidos: la lista de la pantalla de conceptos, impresa\r\n"
+                       "IF(TYPE(\"IMPRBRW()\") == \"UI\", IMPRBRW(OBRWCONCEP, \"LISTADO DE CONCEPTOS DEFINIDOS\", .T., \"Arial\"), "
+                       "ALERT(\"") +
+           rt::oemText<u8"La impresión de listas no está instalada."> + "\"))\r\n";
+}
 
 }  // namespace
 
@@ -73,7 +76,7 @@ bool writeConceptScreenFiles(std::string& error) {
         functions->commit();
     }
     std::ofstream script(rt::paths::resolve("PRUEBA\\ImpBrw1.rpo"), std::ios::binary | std::ios::trunc);
-    script << kPrintScript;
+    script << printScript();
     if (!script) error = "no se pudo escribir PRUEBA\\ImpBrw1.rpo";
     return static_cast<bool>(script);
 }

@@ -172,7 +172,7 @@ TEST_F(ConceptScreens, ABadFormulaIsRefusedExactlyAndNothingIsStored) {
     EXPECT_EQ(storedConcept("X02"), "");
 }
 
-TEST_F(ConceptScreens, ARightClickShowsTheConceptAndF6TriesIt) {
+TEST_F(ConceptScreens, ARightClickShowsTheConceptAndF6TriesTheTextsTyped) {
     HWND list = nullptr, form = nullptr, view = nullptr, told = nullptr;
     std::string code, viewText, result;
     GuiScript script;
@@ -189,12 +189,13 @@ TEST_F(ConceptScreens, ARightClickShowsTheConceptAndF6TriesIt) {
             clickButton(GetDlgItem(view, 101));   // "Cerrar"
         })
         .waitUntil([&] { return !IsWindow(view); })
-        .then([&] { clickButton(GetDlgItem(list, 411)); })
+        .then([&] { clickButton(GetDlgItem(list, 410)); })
         .waitUntil([&] { return (form = conceptForm()) != nullptr; })
         .then([&] {
-            SetFocus(GetDlgItem(form, 104));
-            postKey(GetDlgItem(form, 104), VK_F6);
+            typeInto(GetDlgItem(form, 101), "X03");
+            typeInto(GetDlgItem(form, 104), "SUELDO / 2");
         })
+        .then([&] { postKey(GetDlgItem(form, 104), VK_F6); })
         .waitUntil([&] { return (told = findWindow(L"#32770", kAttention)) != nullptr; })
         .then([&] {
             result = messageBoxText(told);
@@ -208,8 +209,9 @@ TEST_F(ConceptScreens, ARightClickShowsTheConceptAndF6TriesIt) {
     EXPECT_FALSE(script.timedOut());
     EXPECT_FALSE(code.empty());
     EXPECT_NE(viewText.find(code), std::string::npos) << viewText;
-    EXPECT_EQ(result.rfind("Concepto   :  " + code, 0), 0u) << result;
+    EXPECT_EQ(result.rfind("Concepto   :  X03", 0), 0u) << result;
     EXPECT_NE(result.find("Resultado  :  "), std::string::npos) << result;
+    EXPECT_NE(result.find(rt::uiText<u8"Fórmula    :  SUELDO / 2">), std::string::npos) << result;
 }
 
 TEST_F(ConceptScreens, TheListShowsThePickListColours) {
@@ -283,7 +285,7 @@ HWND closeQuestion() {
 
 TEST_F(PayrollDateOnToolbar, ThePayrollDateDialogMovesTheToolbarLabel) {
     HWND pick = nullptr, dlg = nullptr;
-    std::string year, label, field;
+    std::string year, label, field, label201;
     GuiScript s;
     auto dateLabel = [] { return textOf(win::windowOf(app::var("OSAYBAR2"))); };
     s.waitUntil([&] { return (pick = findWindow(L"#32770", "Seleccione una empresa")) != nullptr; })
@@ -302,6 +304,7 @@ TEST_F(PayrollDateOnToolbar, ThePayrollDateDialogMovesTheToolbarLabel) {
         .waitUntil([&] { return (dlg = findWindow(L"#32770", "Cambio de Fecha")) != nullptr; })
         .then([&] {
             field = textOf(GetDlgItem(dlg, 101));
+            label201 = textOf(GetDlgItem(dlg, 201));
             SetDlgItemTextW(dlg, 101, L"");
             typeInto(GetDlgItem(dlg, 101), "03-03-" + year);
         })
@@ -318,6 +321,7 @@ TEST_F(PayrollDateOnToolbar, ThePayrollDateDialogMovesTheToolbarLabel) {
     s.run([] { call("INICIAL"); }, 40000);
     EXPECT_FALSE(s.timedOut());
     EXPECT_EQ(field.size(), 10u);   // the dialog opened on the payroll date
+    EXPECT_EQ(label201, rt::uiText<u8"Fecha de nómina:">);   // the template's dialog
     EXPECT_EQ(label, "[ 15-03-" + year + "    -    Quincenal ]");
     EXPECT_EQ(app::textVar("G_FECHA"), "15-03-" + year);
 }
