@@ -108,6 +108,7 @@ TEST_F(ConceptScreens, ANewConceptTypedInTheFormIsStoredConverted) {
     HWND list = nullptr, form = nullptr;
     int64_t rowsBefore = 0, rowsAfter = 0;
     bool pickerHidden = false, functionsTip = false;
+    int formColours = 0;
     GuiScript script;
     auto rows = [&] { return win::getData(call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(GetDlgItem(list, 101)))}),
                                           win::SBrowseData::nLen).asInt64(); };
@@ -126,8 +127,13 @@ TEST_F(ConceptScreens, ANewConceptTypedInTheFormIsStoredConverted) {
             typeInto(GetDlgItem(form, 102), "HORAS DE PRUEBA");
             typeInto(GetDlgItem(form, 104), "{Horas} * SUELDO / 240 + {Horas} * 0");
         })
-        .then([&] { clickButton(GetDlgItem(form, 400)); })
-        .waitUntil([&] { return conceptForm() == nullptr; })
+        .then([&] {
+            std::filesystem::create_directories("shots");
+            formColours = saveScreenshot(form, "shots/actuconcep.bmp");
+            clickButton(GetDlgItem(form, 400));
+        })
+        // The list counts its rows again once the dialog has given the control back.
+        .waitUntil([&] { return conceptForm() == nullptr && rows() != rowsBefore; })
         .then([&] {
             rowsAfter = rows();
             clickButton(GetDlgItem(list, 402));
@@ -135,6 +141,7 @@ TEST_F(ConceptScreens, ANewConceptTypedInTheFormIsStoredConverted) {
     script.run([] { app::payroll::conceptsScreen(); }, 30000);
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(pickerHidden);
+    EXPECT_GE(formColours, 3);
     EXPECT_TRUE(functionsTip);
     EXPECT_EQ(rowsAfter, rowsBefore + 1);
     EXPECT_EQ(storedConcept("X01"), "VAR1 * SUELDO / 240 + VAR1 * 0|V");
@@ -245,16 +252,29 @@ TEST_F(ConceptScreens, GeneralParametersAreSavedOnGrabar) {
     const std::string title = rt::uiText<u8"Parámetros Generales">;
     HWND dlg = nullptr;
     bool roundedChecked = false, monthlyChecked = false;
+    win::ScreenImage shot, cancelShot;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", title)) != nullptr; })
         .then([&] {
+            std::filesystem::create_directories("shots");
+            saveScreenshot(dlg, "shots/paramgener-open.bmp");
+            RECT r{};
+            GetWindowRect(GetDlgItem(dlg, 201), &r);
+            cancelShot = win::captureScreen(r);
             roundedChecked = IsDlgButtonChecked(dlg, 110) == BST_CHECKED;
             monthlyChecked = IsDlgButtonChecked(dlg, 112) == BST_CHECKED;
             clickButton(GetDlgItem(dlg, 111));
             clickButton(GetDlgItem(dlg, 113));
         })
         .waitUntil([&] { return IsDlgButtonChecked(dlg, 113) == BST_CHECKED; })
-        .then([&] { clickButton(GetDlgItem(dlg, 200)); });
+        .then([&] {
+            std::filesystem::create_directories("shots");
+            saveScreenshot(dlg, "shots/paramgener.bmp");
+            RECT r{};
+            GetWindowRect(dlg, &r);
+            shot = win::captureScreen(r);
+            clickButton(GetDlgItem(dlg, 200));
+        });
     script.run([] { call("NOM0606"); }, 30000);
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(roundedChecked);
@@ -263,6 +283,10 @@ TEST_F(ConceptScreens, GeneralParametersAreSavedOnGrabar) {
     EXPECT_TRUE(app::logicalVar("LDESCQUINC"));
     EXPECT_TRUE(std::filesystem::exists("DEMO1/REDONDO.MEM"));
     EXPECT_TRUE(std::filesystem::exists("DEMO1/DescQuin.mem"));
+    // "&Cancelar" is painted as a button over the brush.
+    EXPECT_GT(cancelShot.countOf(GetSysColor(COLOR_BTNFACE)), static_cast<int>(cancelShot.pixels.size()) / 2);
+    // The dialog's ground is the brush "Brush01" (a blue-grey gradient), not the system's grey.
+    EXPECT_GT(shot.countOf(RGB(0xD8, 0xE4, 0xF0)) + shot.countOf(RGB(0xC8, 0xD8, 0xEC)), 100);
 }
 
 // The main window with its toolbar, over the demo's fortnightly company.
