@@ -77,11 +77,13 @@ const std::vector<MenuRow>& menuRows() {
         {"1", "Datos &Constantes", "Tabla de datos constantes", "{|| NOM0312() }", "V04", "01", "03"},
         {"1", "Tablas de &Usuario", rt::uiText<u8"Definición de tablas de usuario">, "{|| NOM0310() }", "V04", "02", "03"},
         {"1", "E&ditar Tabla", "Contenido de una tabla de usuario", "{|| EDITABLA() }", "V04", "03", "03"},
+        {"1", "C&onceptos", rt::uiText<u8"Definición de conceptos de nómina">, "{|| NOM0311() }", "V04", "04", "03"},
         {"3", "", "", "", "", "", ""},
         {"0", "&Procesos", "", "", "", "", ""},
         {"1", rt::uiText<u8"&Actualizar Nómina">, rt::uiText<u8"Actualiza el periodo de nómina">, "{|| NOM0501() }", "V05", "01", "01"},
         {"1", rt::uiText<u8"&Reversar Actualización">, rt::uiText<u8"Reversa la última actualización">, "{|| NOM0502() }", "V05", "02", "01"},
         {"1", "Cambio de &Fecha", rt::uiText<u8"Cambia la fecha de nómina">, "{|| MOD0601() }", "V05", "03", "01"},
+        {"1", rt::uiText<u8"Parámetros &Generales">, "Redondeo y subsidio de transporte", "{|| NOM0606() }", "V05", "04", "01"},
         {"3", "", "", "", "", "", ""},
         {"0", "&Utilidades", "", "", "", "", ""},
         {"1", "Automantenimiento &General", "Compacta, reconstruye e indexa", "{|| NOM0505() }", "V06", "01", "01"},
@@ -277,6 +279,7 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
         ok = ok && createTable(*tables::findTable(file), error);
     ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeProgramMenu(error) &&
          writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error) &&
+         writeConceptScreenFiles(error) &&
          (!options.operators || writeOperators(options.companies, error));
     ok = ok && writeBackupFiles(error);
     for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);

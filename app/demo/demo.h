@@ -42,6 +42,10 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
 // constants and history here.
 bool addPayrollData(const std::string& companyAppFolder, int employees, std::string& error);
 
+// The concept screen's files of the program folder (current): the formula functions of
+// NMFUNNOM.INI and the printing script PRUEBA\ImpBrw1.rpo (the folder made already).
+bool writeConceptScreenFiles(std::string& error);
+
 // Every table of the program folder and of its companies, each with its index files, as
 // {table, {bags}} application paths; used to check a folder.
 struct TableWithBags {

@@ -1,7 +1,8 @@
-// ADDCONCEPT ("B"), MUESTRACOND, CALCULOVIRTUAL and VALIDACODICONTAB, and the registration of
-// the concept definition's functions.
+// ADDCONCEPT, MUESTRACOND, CALCULOVIRTUAL and VALIDACODICONTAB, and the registration of the
+// concept definition's functions (with NOM0311, conceptscreen.cpp).
 #include "app/payroll/conceptviews.h"
 
+#include "app/payroll/conceptscreen.h"
 #include "app/payroll/conceptstore.h"
 #include "app/payroll/library.h"
 #include "app/shell/table.h"
@@ -29,11 +30,12 @@ std::string resultText(const Value& v) {
     return rt::numberDigits(v, v.decimals() > 0 ? v.decimals() : 2);
 }
 
-// ADDCONCEPT(action, dialog): "B" asks and deletes. Adding and changing go through the edit
-// dialog, which comes with the screen's windows: nothing happens for them yet.
+// ADDCONCEPT(action, dialog): "I" adds and "M" changes through the edit dialog, "B" asks and
+// deletes; whether something was stored or deleted.
 Value fnAddConcept(rt::Frame& f) {
-    if (rt::upperName(textOr(f, 1)) != "B") return Value::logical(false);
-    return Value::logical(askAndDeleteConcept());
+    std::string action = rt::upperName(textOr(f, 1));
+    if (action != "I" && action != "M" && action != "B") return Value::logical(false);
+    return Value::logical(editConcept(action[0]));
 }
 
 // MUESTRACOND(): the current concept's code, name, condition and formula, read only.
@@ -83,7 +85,7 @@ bool validAccountCode(const std::string& code) {
 void registerConceptDefinitionFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"ADDCONCEPT", fnAddConcept}, {"MUESTRACOND", fnMuestraCond}, {"CALCULOVIRTUAL", fnCalculoVirtual},
-        {"VALIDACODICONTAB", fnValidaCodiContab},
+        {"VALIDACODICONTAB", fnValidaCodiContab}, rt::defineProcedure<conceptsScreen>("NOM0311"),
     };
     rt::defineApplication(kFunctions);
 }

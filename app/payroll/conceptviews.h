@@ -1,7 +1,7 @@
 // What the concept screen shows and asks that needs no window of its own: the deletion
 // question, the read-only view of a concept, the trial result of F6 and the account-code
 // test (ADDCONCEPT "B", MUESTRACOND, CALCULOVIRTUAL, VALIDACODICONTAB). Their texts go through
-// the UI port; the screen and its edit dialog come with the windows.
+// the UI port; the screen and its edit dialog are conceptscreen.h's.
 #pragma once
 
 #include "runtime/lib/uitext.h"

@@ -19,7 +19,7 @@ void registerFormulaFunctions();        // formulafuncs.cpp: DIV, ASIGNA, CONTAR
 void registerCheckerFunctions();        // checker.cpp: PAR_EXP
 void registerUserTableFunctions();      // usertables.cpp: TABLA, TABLA1, TABLA2, ESTABLA
 void registerVacationFunctions();       // vacationfuncs.cpp: ACTUALVC, ACTUCAMPACVC, ACCTATRAVC, NO_VACAC, CHECKVACAC
-void registerConceptDefinitionFunctions();  // conceptviews.cpp: ADDCONCEPT, MUESTRACOND, CALCULOVIRTUAL, VALIDACODICONTAB
+void registerConceptDefinitionFunctions();  // conceptviews.cpp: NOM0311, ADDCONCEPT, MUESTRACOND, CALCULOVIRTUAL, VALIDACODICONTAB
 void registerConceptStoreFunctions();   // conceptstore.cpp: RPLCCP, ELICCP
 void registerScriptCompileFunctions();  // scriptcompile.cpp: COMPILA, GENERAASTOCONTABLE
 void registerVariationFunctions();      // variationfuncs.cpp: VARACT

@@ -1,14 +1,17 @@
 // The payroll date (MOD0601), the general parameters (NOM0606) and the working week
-// (SETSEMANA), their dialogs through the UI port; DIA and TRAENOM.
+// (SETSEMANA); the first two through their window side ("PonFech1", "ParamGener") when one
+// is installed, else, as the working week, through the UI port; DIA and TRAENOM.
 #include <cctype>
 #include <string>
 
 #include "app/shell/calendar.h"
 #include "app/payroll/library.h"
+#include "app/payroll/paydateform.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
@@ -57,7 +60,13 @@ int64_t payrollDateFor(char type, int64_t chosen, int64_t todayDate) {
 
 void changePayrollDate() {
     int64_t chosen = payDate();
-    ui::port().askDate("Cambio de Fecha", chosen);
+    if (PayrollSettingsScreen* screen = ui::screen<PayrollSettingsScreen>()) {
+        PayDateForm form{chosen};
+        screen->payDate(form);
+        chosen = form.date;
+    } else {
+        ui::port().askDate("Cambio de Fecha", chosen);
+    }
     int64_t d = payrollDateFor(payType(), chosen, today());
     setPublic("G_FECHA", Value::string(payDateText(d)));
     setPublic("D_FECHA", Value::date(d));
@@ -70,14 +79,19 @@ void changePayrollDate() {
 void editGeneralParameters() {
     std::string folder = chosenCompanyFolder();
     if (folder.empty()) return;
-    ui::OptionGroups d{rt::uiText<u8"Parámetros Generales">,
-                       {{{"Redondear los valores a unidades", "Valores con dos decimales"}, logicalVar("G_REDONDEO") ? 1 : 2},
-                        {{"Subsidio de transporte por mes", "Subsidio de transporte por quincena"},
-                         logicalVar("LDESCQUINC") ? 2 : 1}}};
-    d.acceptButton = "&Grabar";
-    if (!ui::port().chooseOptions(d)) return;
-    setPublic("G_REDONDEO", Value::logical(d.groups[0].choice == 1));
-    setPublic("LDESCQUINC", Value::logical(d.groups[1].choice == 2));
+    ParametersForm form{logicalVar("G_REDONDEO") ? 1 : 2, logicalVar("LDESCQUINC") ? 2 : 1};
+    if (PayrollSettingsScreen* screen = ui::screen<PayrollSettingsScreen>()) {
+        if (!screen->parameters(form)) return;
+    } else {
+        ui::OptionGroups d{rt::uiText<u8"Parámetros Generales">,
+                           {{{"Redondear los valores a unidades", "Valores con dos decimales"}, form.rounding},
+                            {{"Subsidio de transporte por mes", "Subsidio de transporte por quincena"}, form.transport}}};
+        d.acceptButton = "&Grabar";
+        if (!ui::port().chooseOptions(d)) return;
+        form = {d.groups[0].choice, d.groups[1].choice};
+    }
+    setPublic("G_REDONDEO", Value::logical(form.rounding == 1));
+    setPublic("LDESCQUINC", Value::logical(form.transport == 2));
     // Each file is replaced whole (written aside, then renamed into place).
     rt::saveMemFile(rt::paths::resolve(folder + kRoundingFile), "G_REDONDEO");
     rt::saveMemFile(rt::paths::resolve(folder + kTransportFile), "LDESCQUINC");

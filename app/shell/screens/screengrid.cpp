@@ -36,6 +36,8 @@ Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const 
     args[19] = Value::logical(cells);
     args[22] = Value::integer(kLineStyle);
     Value grid = rt::send(call("TSBROWSE"), "ReDefine", std::span<const Value>(args));
+    // The house style first: each column takes the grid's colours when it is made.
+    callIfDefined("PICTLISTB", {grid});
     for (const GridColumn& c : columns) {
         auto value = c.value;
         auto write = c.write;
@@ -45,15 +47,15 @@ Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const 
                 return value();
             },
             "bData");
-        std::vector<Value> colArgs(8);
+        std::vector<Value> colArgs(19);
         colArgs[0] = Value::string(c.heading);
         colArgs[1] = block;
         colArgs[7] = Value::logical(static_cast<bool>(write));
+        colArgs[18] = grid;
         Value column = rt::send(call("TSCOLUMN"), "New", std::span<const Value>(colArgs));
         if (c.width > 0) win::setData(column, win::SColumnData::nWidth, Value::integer(c.width));
         rt::send(grid, "AddColumn", {column});
     }
-    callIfDefined("PICTLISTB", {grid});
     return grid;
 }
 

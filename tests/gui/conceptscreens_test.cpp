@@ -1,0 +1,353 @@
+// The concept screen and the payroll settings' dialogs as windows over a demo company: a new
+// concept typed in "Actu_Concep" is stored converted, a bad formula is refused with exactly
+// "Error en la expresión." and nothing is stored, the list's picture is sampled for its
+// colours, "ParamGener" saves its two files, and "PonFech1" moves the toolbar's date label.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+
+#include "app/demo/demo.h"
+#include "app/payroll/conceptscreen.h"
+#include "app/payroll/library.h"
+#include "app/shell/entry.h"
+#include "app/shell/publics.h"
+#include "app/shell/recordpick.h"
+#include "app/shell/screens.h"
+#include "app/shell/scriptedport.h"
+#include "app/shell/startup.h"
+#include "app/shell/table.h"
+#include "app/shell/tableaccess.h"
+#include "app/shell/uiport.h"
+#include "app/winport/windowport.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+#include "runtime/settings.h"
+#include "grid/griddata.h"
+#include "source/classes/objdata.h"
+#include "source/winapi/screencapture.h"
+#include "tests/gui/harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+Value text(const std::string& s) { return Value::string(s); }
+Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+
+const std::string kTitle = rt::uiText<u8"Definición de Conceptos">;
+const std::string kAttention = rt::uiText<u8"Atención.....">;
+
+void typeInto(HWND edit, const std::string& chars) {
+    SetFocus(edit);
+    for (char c : chars) postKey(edit, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
+}
+
+// The visible dialog of this thread with that title that has (or lacks) the item `id`: the
+// list and the edit dialog share their title.
+HWND dialogWith(const std::string& title, int id, bool has = true) {
+    for (HWND h = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); h; h = FindWindowExW(nullptr, h, L"#32770", nullptr))
+        if (IsWindowVisible(h) && GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId() && textOf(h) == title &&
+            (GetDlgItem(h, id) != nullptr) == has)
+            return h;
+    return nullptr;
+}
+HWND conceptList() { return dialogWith(kTitle, 104, false); }
+HWND conceptForm() { return dialogWith(kTitle, 104); }
+
+// A concept's stored row: "FORMULA|STAT", empty when the code is not there.
+std::string storedConcept(const std::string& code) {
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCONCEP.DBF"), text("LEIDO"), Value::logical(true)});
+    std::string row;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP"))
+        if (rt::upperName(call("FIELDGET", {call("FIELDPOS", {text("CODCON")})}).str()) == code)
+            row = rt::upperName(call("FIELDGET", {call("FIELDPOS", {text("FORMULA")})}).str()) + "|" +
+                  rt::upperName(call("FIELDGET", {call("FIELDPOS", {text("STAT")})}).str());
+    call("DBCLOSEAREA");
+    return row;
+}
+
+class ConceptScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder_ = std::filesystem::current_path();
+        folder_ = testsupport::scratchDir();
+        std::filesystem::current_path(folder_);
+        call("SETRESOURCES", {text("RORER.DLL")});
+        app::registerShellFunctions();
+        app::payroll::registerPayrollDateFunctions();
+        app::payroll::registerPayrollEngineFunctions();
+        deleted_ = std::exchange(rt::runtime().settings.deleted, true);
+        app::declareAccessBookkeeping();
+        previousPort_ = app::ui::installPort(std::make_unique<app::ui::ScriptedPort>());
+        std::string error;
+        ASSERT_TRUE(app::demo::createProgramFolder(folder_.string(), {1, 2}, error)) << error;
+        for (auto [name, value] : {std::pair<const char*, const char*>{"G_CAMINO", "DEMO1\\"}, {"XG_CAMINO", "DEMO1\\"},
+                                   {"USER", "ABCDEFGH.123\\"}, {"G_ID", "OP"}, {"ESTACION", "Z"}, {"G_PATHCONTA", "NO INTEGRAR"}})
+            app::setPublic(name, text(value));
+        app::setTablePaths();
+        app::ui::installPort(app::winport::makeWindowPort());
+        app::ui::installScreens();
+    }
+    void TearDown() override {
+        call("DBCLOSEALL");
+        app::ui::installPort(std::move(previousPort_));
+        rt::runtime().settings.deleted = deleted_;
+        std::filesystem::current_path(previousFolder_);
+    }
+
+    std::filesystem::path folder_, previousFolder_;
+    std::unique_ptr<app::ui::Port> previousPort_;
+    bool deleted_ = false;
+};
+
+TEST_F(ConceptScreens, ANewConceptTypedInTheFormIsStoredConverted) {
+    HWND list = nullptr, form = nullptr;
+    int64_t rowsBefore = 0, rowsAfter = 0;
+    bool pickerHidden = false, functionsTip = false;
+    int formColours = 0;
+    GuiScript script;
+    auto rows = [&] { return win::getData(call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(GetDlgItem(list, 101)))}),
+                                          win::SBrowseData::nLen).asInt64(); };
+    script.waitUntil([&] { return (list = conceptList()) != nullptr; })
+        .then([&] {
+            rowsBefore = rows();
+            clickButton(GetDlgItem(list, 410));
+        })
+        .waitUntil([&] { return (form = conceptForm()) != nullptr; })
+        .then([&] {
+            pickerHidden = !IsWindowVisible(GetDlgItem(form, 207)) && !IsWindowVisible(GetDlgItem(form, 105));
+            Value tip = win::getData(call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(GetDlgItem(form, 305)))}),
+                                     win::WindowData::cToolTip);
+            functionsTip = tip.isString() && tip.str() == "Seleccionar FUNCIONES predefinidas";
+            typeInto(GetDlgItem(form, 101), "X01");
+            typeInto(GetDlgItem(form, 102), "HORAS DE PRUEBA");
+            typeInto(GetDlgItem(form, 104), "{Horas} * SUELDO / 240 + {Horas} * 0");
+        })
+        .then([&] {
+            std::filesystem::create_directories("shots");
+            formColours = saveScreenshot(form, "shots/actuconcep.bmp");
+            clickButton(GetDlgItem(form, 400));
+        })
+        // The list counts its rows again once the dialog has given the control back.
+        .waitUntil([&] { return conceptForm() == nullptr && rows() != rowsBefore; })
+        .then([&] {
+            rowsAfter = rows();
+            clickButton(GetDlgItem(list, 402));
+        });
+    script.run([] { app::payroll::conceptsScreen(); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_TRUE(pickerHidden);
+    EXPECT_GE(formColours, 3);
+    EXPECT_TRUE(functionsTip);
+    EXPECT_EQ(rowsAfter, rowsBefore + 1);
+    EXPECT_EQ(storedConcept("X01"), "VAR1 * SUELDO / 240 + VAR1 * 0|V");
+}
+
+TEST_F(ConceptScreens, ABadFormulaIsRefusedExactlyAndNothingIsStored) {
+    HWND list = nullptr, form = nullptr, told = nullptr;
+    std::string message;
+    bool formStayed = false;
+    GuiScript script;
+    script.waitUntil([&] { return (list = conceptList()) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 410)); })
+        .waitUntil([&] { return (form = conceptForm()) != nullptr; })
+        .then([&] {
+            typeInto(GetDlgItem(form, 101), "X02");
+            typeInto(GetDlgItem(form, 104), "SUELDO *");
+        })
+        .then([&] { clickButton(GetDlgItem(form, 400)); })
+        .waitUntil([&] { return (told = findWindow(L"#32770", kAttention)) != nullptr; })
+        .then([&] {
+            message = messageBoxText(told);
+            PostMessageW(told, WM_COMMAND, IDOK, 0);
+        })
+        .waitUntil([&] { return findWindow(L"#32770", kAttention) == nullptr; })
+        .then([&] {
+            formStayed = conceptForm() != nullptr;
+            clickButton(GetDlgItem(form, 401));
+        })
+        .waitUntil([&] { return conceptForm() == nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 402)); });
+    script.run([] { app::payroll::conceptsScreen(); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(message, rt::uiText<u8"Error en la expresión.">);
+    EXPECT_TRUE(formStayed);
+    EXPECT_EQ(storedConcept("X02"), "");
+}
+
+TEST_F(ConceptScreens, ARightClickShowsTheConceptAndF6TriesTheTextsTyped) {
+    HWND list = nullptr, form = nullptr, view = nullptr, told = nullptr;
+    std::string code, viewText, result;
+    GuiScript script;
+    script.waitUntil([&] { return (list = conceptList()) != nullptr; })
+        .then([&] {
+            code = app::Table::byAlias("NMCONCEP").text("CODCON");
+            HWND grid = GetDlgItem(list, 101);
+            PostMessageW(grid, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
+            PostMessageW(grid, WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
+        })
+        .waitUntil([&] { return (view = findWindow(L"#32770", rt::uiText<u8"Condición  "> + code)) != nullptr; })
+        .then([&] {
+            viewText = textOf(GetDlgItem(view, 100));
+            clickButton(GetDlgItem(view, 101));   // "Cerrar"
+        })
+        .waitUntil([&] { return !IsWindow(view); })
+        .then([&] { clickButton(GetDlgItem(list, 410)); })
+        .waitUntil([&] { return (form = conceptForm()) != nullptr; })
+        .then([&] {
+            typeInto(GetDlgItem(form, 101), "X03");
+            typeInto(GetDlgItem(form, 104), "SUELDO / 2");
+        })
+        .then([&] { postKey(GetDlgItem(form, 104), VK_F6); })
+        .waitUntil([&] { return (told = findWindow(L"#32770", kAttention)) != nullptr; })
+        .then([&] {
+            result = messageBoxText(told);
+            PostMessageW(told, WM_COMMAND, IDOK, 0);
+        })
+        .waitUntil([&] { return findWindow(L"#32770", kAttention) == nullptr; })
+        .then([&] { clickButton(GetDlgItem(form, 401)); })
+        .waitUntil([&] { return conceptForm() == nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 402)); });
+    script.run([] { app::payroll::conceptsScreen(); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_FALSE(code.empty());
+    EXPECT_NE(viewText.find(code), std::string::npos) << viewText;
+    EXPECT_EQ(result.rfind("Concepto   :  X03", 0), 0u) << result;
+    EXPECT_NE(result.find("Resultado  :  "), std::string::npos) << result;
+    EXPECT_NE(result.find(rt::uiText<u8"Fórmula    :  SUELDO / 2">), std::string::npos) << result;
+}
+
+TEST_F(ConceptScreens, TheListShowsThePickListColours) {
+    HWND list = nullptr;
+    win::ScreenImage shot;
+    GuiScript script;
+    script.waitUntil([&] { return (list = conceptList()) != nullptr; })
+        .waitUntil([&] {
+            return win::getData(call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(GetDlgItem(list, 101)))}),
+                                win::SBrowseData::nRowPos).asInt64() > 0;
+        })
+        .then([&] {
+            std::filesystem::create_directories("shots");
+            saveScreenshot(list, "shots/conceptlist.bmp");
+            RECT r{};
+            GetWindowRect(GetDlgItem(list, 101), &r);
+            shot = win::captureScreen(r);
+            clickButton(GetDlgItem(list, 402));
+        });
+    script.run([] { app::payroll::conceptsScreen(); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    // The headers white on navy and the focused row on green, as every pick-list.
+    EXPECT_GT(shot.countOf(static_cast<COLORREF>(app::kPickHeadBack)), 200);
+    EXPECT_GT(shot.countOf(static_cast<COLORREF>(app::kPickFocusBack)), 200);
+    EXPECT_GT(shot.countOf(RGB(255, 255, 255)), 50);
+}
+
+TEST_F(ConceptScreens, GeneralParametersAreSavedOnGrabar) {
+    app::setPublic("G_REDONDEO", Value::logical(true));
+    app::setPublic("LDESCQUINC", Value::logical(false));
+    const std::string title = rt::uiText<u8"Parámetros Generales">;
+    HWND dlg = nullptr;
+    bool roundedChecked = false, monthlyChecked = false;
+    win::ScreenImage shot, cancelShot;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", title)) != nullptr; })
+        .then([&] {
+            std::filesystem::create_directories("shots");
+            saveScreenshot(dlg, "shots/paramgener-open.bmp");
+            RECT r{};
+            GetWindowRect(GetDlgItem(dlg, 201), &r);
+            cancelShot = win::captureScreen(r);
+            roundedChecked = IsDlgButtonChecked(dlg, 110) == BST_CHECKED;
+            monthlyChecked = IsDlgButtonChecked(dlg, 112) == BST_CHECKED;
+            clickButton(GetDlgItem(dlg, 111));
+            clickButton(GetDlgItem(dlg, 113));
+        })
+        .waitUntil([&] { return IsDlgButtonChecked(dlg, 113) == BST_CHECKED; })
+        .then([&] {
+            std::filesystem::create_directories("shots");
+            saveScreenshot(dlg, "shots/paramgener.bmp");
+            RECT r{};
+            GetWindowRect(dlg, &r);
+            shot = win::captureScreen(r);
+            clickButton(GetDlgItem(dlg, 200));
+        });
+    script.run([] { call("NOM0606"); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_TRUE(roundedChecked);
+    EXPECT_TRUE(monthlyChecked);
+    EXPECT_FALSE(app::logicalVar("G_REDONDEO"));
+    EXPECT_TRUE(app::logicalVar("LDESCQUINC"));
+    EXPECT_TRUE(std::filesystem::exists("DEMO1/REDONDO.MEM"));
+    EXPECT_TRUE(std::filesystem::exists("DEMO1/DescQuin.mem"));
+    // "&Cancelar" is painted as a button over the brush.
+    EXPECT_GT(cancelShot.countOf(GetSysColor(COLOR_BTNFACE)), static_cast<int>(cancelShot.pixels.size()) / 2);
+    // The dialog's ground is the brush "Brush01" (a blue-grey gradient), not the system's grey.
+    EXPECT_GT(shot.countOf(RGB(0xD8, 0xE4, 0xF0)) + shot.countOf(RGB(0xC8, 0xD8, 0xEC)), 100);
+}
+
+// The main window with its toolbar, over the demo's fortnightly company.
+class PayrollDateOnToolbar : public ConceptScreens {
+protected:
+    void SetUp() override {
+        ConceptScreens::SetUp();
+        app::payroll::attachPayrollToCompanies();
+        call("SET", {Value::integer(rt::setnum::DateFormat), text("dd-mm-yyyy")});
+        for (const char* n : {"PUBLICWIN", "AMBIENTE", "PUBLICAR"}) call(n);
+        app::setPublic("G_PRIOR", text("1"));
+    }
+};
+
+HWND closeQuestion() {
+    for (HWND h = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); h; h = FindWindowExW(nullptr, h, L"#32770", nullptr))
+        if (IsWindowVisible(h) && textOf(GetDlgItem(h, 102)) == "   &No   ") return h;
+    return nullptr;
+}
+
+TEST_F(PayrollDateOnToolbar, ThePayrollDateDialogMovesTheToolbarLabel) {
+    HWND pick = nullptr, dlg = nullptr;
+    std::string year, label, field, label201;
+    GuiScript s;
+    auto dateLabel = [] { return textOf(win::windowOf(app::var("OSAYBAR2"))); };
+    s.waitUntil([&] { return (pick = findWindow(L"#32770", "Seleccione una empresa")) != nullptr; })
+        .then([&] {
+            HWND rows = GetDlgItem(pick, 101);
+            SendMessageW(rows, LB_SETCURSEL, 0, 0);
+            postKey(rows, VK_RETURN);
+        })
+        .waitUntil([&] { return app::var("OSAYBAR2").isObject() && !dateLabel().empty(); })
+        .then([&] {
+            year = app::textVar("G_FECHA").substr(6, 4);
+            HWND b = win::windowOf(app::var("OBTNB1"));   // "Cambio de Fecha"
+            PostMessageW(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+            PostMessageW(b, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+        })
+        .waitUntil([&] { return (dlg = findWindow(L"#32770", "Cambio de Fecha")) != nullptr; })
+        .then([&] {
+            field = textOf(GetDlgItem(dlg, 101));
+            label201 = textOf(GetDlgItem(dlg, 201));
+            SetDlgItemTextW(dlg, 101, L"");
+            typeInto(GetDlgItem(dlg, 101), "03-03-" + year);
+        })
+        .then([&] { clickButton(GetDlgItem(dlg, 400)); })
+        .waitUntil([&] { return findWindow(L"#32770", "Cambio de Fecha") == nullptr && dateLabel().find("15-03-") != std::string::npos; })
+        .then([&] {
+            label = dateLabel();
+            HWND exit = win::windowOf(app::var("OBTNB13"));
+            PostMessageW(exit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+            PostMessageW(exit, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+        })
+        .waitUntil([] { return closeQuestion() != nullptr; })
+        .then([] { clickButton(GetDlgItem(closeQuestion(), 101)); });
+    s.run([] { call("INICIAL"); }, 40000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_EQ(field.size(), 10u);   // the dialog opened on the payroll date
+    EXPECT_EQ(label201, rt::uiText<u8"Fecha de nómina:">);   // the template's dialog
+    EXPECT_EQ(label, "[ 15-03-" + year + "    -    Quincenal ]");
+    EXPECT_EQ(app::textVar("G_FECHA"), "15-03-" + year);
+}
+
+}  // namespace
