@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/payroll/companions.h"
+#include "app/payroll/library.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/scriptedscreen.h"
@@ -56,6 +57,7 @@ class CompanionsTest : public DemoFolderTest {
 protected:
     void SetUp() override {
         DemoFolderTest::SetUp();
+        pay::registerPayrollEngineFunctions();
         auto fake = std::make_unique<FakeCompanions>();
         screen = fake.get();
         app::ui::installScreen<pay::CompanionsScreen>(std::move(fake));
