@@ -81,7 +81,7 @@ struct EntityForm {
     std::string name;
     bool withCode = false;
     std::string code;         // "Código Entidad", 6
-    int focus = 0;            // 1 the name, 2 the code
+    int focus = 0;            // the dialog's id of the field to go back to
     std::function<bool(EntityForm&)> save;
 };
 

@@ -24,6 +24,7 @@ namespace {
 using rt::Value;
 
 constexpr const char* kNoName = rt::uiText<u8"Por favor indique el nombre.">;
+constexpr int kNameId = 101;
 constexpr int kEntityNameWidth = 40, kEntityCodeWidth = 6, kDepartmentNameWidth = 50;
 
 const EntityKind kKinds[] = {
@@ -133,11 +134,11 @@ void entityAction(char action, const std::string& kind) {
     f.save = [&t, action, kind](EntityForm& typed) {
         if (rt::lib::trimmed(typed.name).empty()) {
             alert(kNoName, {kAccept}, kAttention);
-            typed.focus = 1;
+            typed.focus = kNameId;
             return false;
         }
         if (action == 'I' && !takeRow(t, 'I')) {
-            typed.focus = 1;
+            typed.focus = kNameId;
             return false;
         }
         writeEntity(t, kind, typed);

@@ -6,6 +6,7 @@
 #include "app/payroll/companionrows.h"
 #include "app/payroll/companions.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/extrafieldchecks.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -74,17 +75,6 @@ std::string bufferName(const std::string& typed) {
     std::string n = rt::upperName(typed).substr(0, kNameWidth);
     n.resize(kNameWidth, ' ');
     return n;
-}
-
-bool employeesHaveRows() {
-    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {}, true);
-    if (!employees.isOpen()) return false;
-    const Table& t = *employees;
-    int64_t rec = t.recNo();
-    t.goTop();
-    bool any = !t.eof();
-    t.goTo(rec);
-    return any;
 }
 
 // VALCAMPO on the typed name, with XCAMPO set as it reads it.

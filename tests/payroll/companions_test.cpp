@@ -6,6 +6,7 @@
 
 #include "app/payroll/companions.h"
 #include "app/payroll/library.h"
+#include "app/shell/calendar.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/scriptedscreen.h"
@@ -313,7 +314,7 @@ TEST_F(CompanionsTest, ANewBankWithoutCodeIsStoredWithAnEmptyCodeAndANamelessOne
                 return true;
             })
             .then([](pay::EntityForm& f) {
-                EXPECT_EQ(f.focus, 1);
+                EXPECT_EQ(f.focus, 101);
                 f.name = "banco del norte";
                 f.code = "";
                 return true;

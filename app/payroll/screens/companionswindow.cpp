@@ -67,6 +67,28 @@ void focusItem(kit::Dialog& d, int id) {
 
 void setTitle(const kit::Dialog& d, const std::string& title) { SetWindowTextW(d.handle(), win::wideFromAnsi(title).c_str()); }
 
+// "&Aceptar" reads the typed values into a copy of the form and saves through it; a refusal
+// puts the focus on the field the logic names (else `fallback`) and leaves the dialog open
+// with what was typed. True when saved.
+template <class Form>
+bool runEntry(kit::Dialog& d, Form& f, const std::function<void(Form&)>& read, int fallback) {
+    bool saved = false;
+    d.item(kAccept).onAction([&] {
+        Form typed = f;
+        read(typed);
+        if (!f.save(typed)) {
+            focusItem(d, typed.focus ? typed.focus : fallback);
+            return;
+        }
+        saved = true;
+        f = typed;
+        d.end(1);
+    });
+    d.item(kCancel).cancel().onAction([&] { d.end(2); });
+    d.runModal();
+    return saved;
+}
+
 // Every column of the grid painted by `back` (a colour for the row the grid paints).
 void paintRows(const Value& grid, size_t columns, std::function<COLORREF()> back) {
     Value block = rt::nativeBlock([back](rt::Frame&) { return Value::integer(back()); }, "nClrBack");
@@ -141,9 +163,7 @@ public:
             name.focus();
             return false;
         });
-        bool saved = false;
-        d.item(kAccept).onAction([&] {
-            FamilyForm typed = f;
+        return runEntry<FamilyForm>(d, f, [&](FamilyForm& typed) {
             typed.relation = comboWord(relation, relations);
             typed.state = comboWord(state, states);
             typed.name = name.text();
@@ -151,17 +171,7 @@ public:
             typed.occupation = occupation.text();
             typed.address = address.text();
             typed.phone = phone.text();
-            if (!f.save(typed)) {
-                focusItem(d, typed.focus ? typed.focus : 102);
-                return;
-            }
-            saved = true;
-            f = typed;
-            d.end(1);
-        });
-        d.item(kCancel).cancel().onAction([&] { d.end(2); });
-        d.runModal();
-        return saved;
+        }, 102);
     }
 
     void entities(EntityList& l) override {
@@ -201,22 +211,10 @@ public:
             name.focus();
             return false;
         });
-        bool saved = false;
-        d.item(kAccept).onAction([&] {
-            EntityForm typed = f;
+        return runEntry<EntityForm>(d, f, [&](EntityForm& typed) {
             typed.name = name.text();
             typed.code = code.text();
-            if (!f.save(typed)) {
-                (typed.focus == 2 ? code : name).focus();
-                return;
-            }
-            saved = true;
-            f = typed;
-            d.end(1);
-        });
-        d.item(kCancel).cancel().onAction([&] { d.end(2); });
-        d.runModal();
-        return saved;
+        }, 101);
     }
 
     void extraFields(ExtraFieldList& l) override {
@@ -278,9 +276,7 @@ public:
             name.focus();
             return false;
         });
-        bool saved = false;
-        d.item(kAccept).onAction([&] {
-            ExtraFieldForm typed = f;
+        return runEntry<ExtraFieldForm>(d, f, [&](ExtraFieldForm& typed) {
             typed.name = name.text();
             typed.description = description.text();
             typed.type = comboWord(type, types);
@@ -289,17 +285,7 @@ public:
             typed.picture = picture.text();
             typed.condition = condition.text();
             typed.editable = comboWord(editable, yesNo);
-            if (!f.save(typed)) {
-                focusItem(d, typed.focus ? typed.focus : 101);
-                return;
-            }
-            saved = true;
-            f = typed;
-            d.end(1);
-        });
-        d.item(kCancel).cancel().onAction([&] { d.end(2); });
-        d.runModal();
-        return saved;
+        }, 101);
     }
 
     void notes(NotesForm& f) override {
