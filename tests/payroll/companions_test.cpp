@@ -59,12 +59,14 @@ protected:
     void SetUp() override {
         DemoFolderTest::SetUp();
         pay::registerPayrollEngineFunctions();
+        deleted_ = std::exchange(rt::runtime().settings.deleted, true);   // as the program runs
         auto fake = std::make_unique<FakeCompanions>();
         screen = fake.get();
         app::ui::installScreen<pay::CompanionsScreen>(std::move(fake));
     }
     void TearDown() override {
         app::ui::installScreen<pay::CompanionsScreen>(nullptr);
+        rt::runtime().settings.deleted = deleted_;
         DemoFolderTest::TearDown();
     }
 
@@ -136,6 +138,7 @@ protected:
     bool told(const std::string& message) const { return shownMessage(message); }
 
     FakeCompanions* screen = nullptr;
+    bool deleted_ = false;
 };
 
 // --- extra-field definitions ---
@@ -269,7 +272,7 @@ TEST_F(CompanionsTest, TheStructureIsUpdatedOnlyWhenConfirmed) {
     port().answer(2);
     onDefinition(21, [](pay::ExtraFieldList& l) { l.update(); });
     EXPECT_TRUE(told(rt::uiText<u8"Modificaciones no tendrán efecto sobre la ficha de los Trabajadores">));
-    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCAMTRA.DBF"), text("DEF"), Value::logical(true)});
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCAMTRA.DBF"), text("DEF"), Value::logical(false)});
     call("DBGOBOTTOM");
     put("CAMPO", text("RUTA"));
     call("DBCLOSEAREA");
