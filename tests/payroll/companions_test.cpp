@@ -246,6 +246,20 @@ TEST_F(CompanionsTest, ANewFieldIsStoredWithThePictureOfItsTypeAndABadNameIsRefu
     EXPECT_EQ(all[21].at("E"), "N");
 }
 
+TEST_F(CompanionsTest, ANameThatBeginsAnotherIsNoDuplicateOfIt) {
+    defineExtraFields();
+    onDefinition(1, [this](pay::ExtraFieldList& l) {
+        screen->fieldForms.then([](pay::ExtraFieldForm& f) {
+            f.name = "ZON";
+            return true;
+        });
+        l.act('I');
+    });
+    auto all = rows("DEMO1\\NMCAMTRA.DBF");
+    ASSERT_EQ(all.size(), 22u);
+    EXPECT_EQ(all[21].at("CAMPO"), "ZON");
+}
+
 TEST(CompanionPictures, FollowTheType) {
     struct Case {
         const char* type;
