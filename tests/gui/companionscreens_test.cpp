@@ -113,6 +113,7 @@ protected:
         return s.waitUntil([this, title] { return (box_ = findWindow(L"#32770", title)) != nullptr; })
             .then([this, &message] {
                 message = textOf(GetDlgItem(box_, 100));
+                message.erase(message.find_last_not_of("\r\n") + 1);
                 clickButton(GetDlgItem(box_, 101));
             })
             .waitUntil([title] { return findWindow(L"#32770", title) == nullptr; });
@@ -214,11 +215,11 @@ TEST_F(CompanionScreens, TheExtraFieldListShowsItsFixedRowsApartAndABadNameIsRef
         })
         .then([&] {
             typeInto(GetDlgItem(form, 101), "9talla");
-            clickButton(GetDlgItem(form, 400));
-        });
+        })
+        .then([&] { SetFocus(GetDlgItem(form, 102)); });   // leaving the name checks it
     readMessage(script, kStopTitle, nameMessage)
         .then([&] {
-            stayed = IsWindow(form) && textOf(GetDlgItem(form, 101)) == "9TALLA";
+            stayed = IsWindow(form) && textOf(GetDlgItem(form, 101)) == "9TALLA" && GetFocus() == GetDlgItem(form, 101);
             clickButton(GetDlgItem(form, 401));
         })
         .waitUntil([&] { return !IsWindow(form); })

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,21 @@ void focusItem(kit::Dialog& d, int id) {
 
 void setTitle(const kit::Dialog& d, const std::string& title) { SetWindowTextW(d.handle(), win::wideFromAnsi(title).c_str()); }
 
+// The dialog's "&Cancelar" as a push button object that leaves without asking the field
+// being typed to validate (the focus moving to it included): a name refused by its check can
+// still be given up.
+void cancelButton(kit::Dialog& d, int id) {
+    std::vector<Value> args(11);
+    args[0] = Value::integer(id);
+    args[1] = rt::nativeBlock([&d](rt::Frame&) {
+        d.end(2);
+        return Value();
+    });
+    args[2] = d.object();
+    args[9] = Value::logical(true);
+    d.adopt(rt::send(rt::runtime().call("TBUTTON"), "ReDefine", std::span<const Value>(args)));
+}
+
 // "&Aceptar" reads the typed values into a copy of the form and saves through it; a refusal
 // puts the focus on the field the logic names (else `fallback`) and leaves the dialog open
 // with what was typed. True when saved.
@@ -84,7 +100,7 @@ bool runEntry(kit::Dialog& d, Form& f, const std::function<void(Form&)>& read, i
         f = typed;
         d.end(1);
     });
-    d.item(kCancel).cancel().onAction([&] { d.end(2); });
+    cancelButton(d, kCancel);
     d.runModal();
     return saved;
 }
@@ -326,7 +342,7 @@ public:
             }
             d.end(1);
         });
-        d.item(kCancel).cancel().onAction([&] { d.end(2); });
+        cancelButton(d, kCancel);
         d.runModal();
     }
 };
