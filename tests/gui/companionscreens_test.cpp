@@ -22,6 +22,7 @@
 #include "app/winport/windowport.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "tests/gui/demoscreens.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
@@ -35,11 +36,6 @@ namespace pay = app::payroll;
 Value text(const std::string& s) { return Value::string(s); }
 Value num(int64_t n) { return Value::integer(n); }
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-
-void typeInto(HWND edit, const std::string& chars) {
-    SetFocus(edit);
-    for (char c : chars) postKey(edit, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
-}
 
 const char* kAttentionTitle = rt::uiText<u8"Atención.....">;
 const char* kStopTitle = rt::uiText<u8"Atención.....!!!">;
@@ -60,31 +56,11 @@ int pixelsOf(const std::string& path, const RECT& inWindow, COLORREF colour) {
     return n;
 }
 
-class CompanionScreens : public ::testing::Test {
+class CompanionScreens : public DemoScreensTest {
 protected:
     void SetUp() override {
-        previousFolder_ = fs::current_path();
-        folder_ = testsupport::scratchDir();
-        fs::current_path(folder_);
-        call("SETRESOURCES", {text("RORER.DLL")});
-        app::registerShellFunctions();
+        DemoScreensTest::SetUp();
         pay::registerPayrollEngineFunctions();
-        deleted_ = std::exchange(rt::runtime().settings.deleted, true);
-        app::declareAccessBookkeeping();
-        std::string error;
-        ASSERT_TRUE(app::demo::createProgramFolder(folder_.string(), {1, 2}, error)) << error;
-        for (auto [name, value] : {std::pair<const char*, const char*>{"G_CAMINO", "DEMO1\\"}, {"USER", "ABCDEFGH.123\\"},
-                                   {"G_ID", "OP"}, {"ESTACION", "Z"}})
-            app::setPublic(name, text(value));
-        app::setTablePaths();
-        previousPort_ = app::ui::installPort(app::winport::makeWindowPort());
-        app::ui::installScreens();
-    }
-    void TearDown() override {
-        call("DBCLOSEALL");
-        app::ui::installPort(std::move(previousPort_));
-        rt::runtime().settings.deleted = deleted_;
-        fs::current_path(previousFolder_);
     }
     int64_t rowsOf(const std::string& table) {
         call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("CUENTA"), Value::logical(true)});
@@ -119,9 +95,6 @@ protected:
             .waitUntil([title] { return findWindow(L"#32770", title) == nullptr; });
     }
 
-    fs::path folder_, previousFolder_;
-    std::unique_ptr<app::ui::Port> previousPort_;
-    bool deleted_ = false;
     HWND box_ = nullptr;
 };
 
