@@ -191,8 +191,9 @@ TEST_F(CompanionScreens, TheExtraFieldListShowsItsFixedRowsApartAndABadNameIsRef
         })
         .then([&] { SetFocus(GetDlgItem(form, 102)); });   // leaving the name checks it
     readMessage(script, kStopTitle, nameMessage)
+        .waitUntil([&] { return GetFocus() == GetDlgItem(form, 101); })   // back on the name refused
         .then([&] {
-            stayed = IsWindow(form) && textOf(GetDlgItem(form, 101)) == "9TALLA" && GetFocus() == GetDlgItem(form, 101);
+            stayed = IsWindow(form) && textOf(GetDlgItem(form, 101)) == "9TALLA";
             clickButton(GetDlgItem(form, 401));
         })
         .waitUntil([&] { return !IsWindow(form); })
