@@ -5,6 +5,7 @@
 #include "app/novelties/novelties.h"
 #include "app/novelties/settlement.h"
 #include "app/novelties/settlementfigures.h"
+#include "app/payroll/companions.h"
 #include "app/payroll/variations.h"
 #include "app/shell/modules.h"
 
@@ -39,6 +40,7 @@ constexpr Registration kEngineModules[] = {
     novelties::registerSettlementFigureFunctions,
     novelties::registerSettlementFunctions,
     novelties::registerAdvanceFunctions,
+    registerCompanionFunctions,
 };
 
 constexpr Registration kDateModules[] = {

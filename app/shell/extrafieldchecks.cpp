@@ -41,17 +41,6 @@ bool employeeHasField(const std::string& name) {
     return employees.isOpen() && employees->fieldIndex(name) != 0;
 }
 
-bool employeesHaveRows() {
-    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {}, true);
-    if (!employees.isOpen()) return false;
-    const Table& t = *employees;
-    int64_t rec = t.recNo();
-    t.goTop();
-    bool any = !t.eof();
-    t.goTo(rec);
-    return any;
-}
-
 bool startsWithDigit(const std::string& name) {
     std::string t = rt::lib::trimmed(name);
     return !t.empty() && std::isdigit(static_cast<unsigned char>(t[0]));
@@ -124,6 +113,17 @@ Value fnValLong(rt::Frame& f) {
 }
 
 }  // namespace
+
+bool employeesHaveRows() {
+    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {}, true);
+    if (!employees.isOpen()) return false;
+    const Table& t = *employees;
+    int64_t rec = t.recNo();
+    t.goTop();
+    bool any = !t.eof();
+    t.goTo(rec);
+    return any;
+}
 
 void registerExtraFieldCheckFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

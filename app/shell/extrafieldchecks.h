@@ -5,6 +5,10 @@
 
 namespace app {
 
+// The employee table (its open area, else its file) has a row: an extra field's type may no
+// longer change.
+bool employeesHaveRows();
+
 void registerExtraFieldCheckFunctions();
 
 }  // namespace app

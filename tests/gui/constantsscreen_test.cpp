@@ -22,6 +22,7 @@
 #include "runtime/runtime.h"
 #include "grid/griddata.h"
 #include "source/classes/objdata.h"
+#include "tests/gui/demoscreens.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
@@ -34,38 +35,10 @@ Value text(const std::string& s) { return Value::string(s); }
 Value num(int64_t n) { return Value::integer(n); }
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
 
-void typeInto(HWND edit, const std::string& chars) {
-    SetFocus(edit);
-    for (char c : chars) postKey(edit, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
-}
-
 Value objectOf(HWND h) { return call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(h))}); }
 
-class ConstantsScreens : public ::testing::Test {
+class ConstantsScreens : public DemoScreensTest {
 protected:
-    void SetUp() override {
-        previousFolder_ = std::filesystem::current_path();
-        folder_ = testsupport::scratchDir();
-        std::filesystem::current_path(folder_);
-        call("SETRESOURCES", {text("RORER.DLL")});
-        app::registerShellFunctions();
-        deleted_ = std::exchange(rt::runtime().settings.deleted, true);
-        app::declareAccessBookkeeping();
-        std::string error;
-        ASSERT_TRUE(app::demo::createProgramFolder(folder_.string(), {1, 2}, error)) << error;
-        for (auto [name, value] : {std::pair<const char*, const char*>{"G_CAMINO", "DEMO1\\"}, {"USER", "ABCDEFGH.123\\"},
-                                   {"G_ID", "OP"}, {"ESTACION", "Z"}})
-            app::setPublic(name, text(value));
-        app::setTablePaths();
-        previousPort_ = app::ui::installPort(app::winport::makeWindowPort());
-        app::ui::installScreens();
-    }
-    void TearDown() override {
-        call("DBCLOSEALL");
-        app::ui::installPort(std::move(previousPort_));
-        rt::runtime().settings.deleted = deleted_;
-        std::filesystem::current_path(previousFolder_);
-    }
     int64_t constants() {
         call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCONSTA.DBF"), text("CUENTA"), Value::logical(true)});
         int64_t n = 0;
@@ -80,10 +53,6 @@ protected:
         SetWindowTextW(GetDlgItem(form, 103), L"");
         typeInto(GetDlgItem(form, 103), value);
     }
-
-    std::filesystem::path folder_, previousFolder_;
-    std::unique_ptr<app::ui::Port> previousPort_;
-    bool deleted_ = false;
 };
 
 const char* kList = "Tabla de Datos Constantes";

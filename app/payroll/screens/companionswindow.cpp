@@ -1,0 +1,354 @@
+// The window side of the screens around the employee record, over the dialog kit: "Fich_Fam",
+// the entity and department lists ("Tabl_Aux", "Actu_Aux"), "DlgNew_Camps", "New_Camp" and
+// "Dlg_Exped". A refused save leaves the dialog open with what was typed and the focus on the
+// field the logic names.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/payroll/companions.h"
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "app/shell/screens/screengrid.h"
+#include "app/shell/table.h"
+#include "grid/griddata.h"
+#include "runtime/classes.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/kit/dialog.h"
+#include "source/winapi/gdi.h"
+#include "source/winapi/wintext.h"
+
+namespace app::payroll {
+
+namespace {
+
+namespace kit = win::kit;
+using rt::Value;
+using screens::GridColumn;
+
+enum Id { kAccept = 400, kCancel = 401, kExit = 402, kEnter = 404, kNew = 410, kChange = 411, kDelete = 412, kPrint = 413,
+          kUpdate = 415, kList = 101 };
+
+constexpr COLORREF kEntityPane = RGB(225, 225, 225);
+constexpr COLORREF kFixedRow = RGB(255, 235, 215), kOwnRow = RGB(245, 245, 245);
+constexpr COLORREF kNameColour = RGB(0, 0, 120);
+
+std::vector<std::string> wordsOf(const char* const* words, size_t n) { return std::vector<std::string>(words, words + n); }
+
+void fillCombo(const kit::Control& c, const std::vector<std::string>& items, const std::string& current) {
+    int chosen = -1;
+    for (size_t i = 0; i < items.size(); ++i) {
+        c.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(items[i]).c_str()));
+        if (items[i] == current) chosen = static_cast<int>(i);
+    }
+    c.send(CB_SETCURSEL, static_cast<WPARAM>(chosen));
+}
+
+std::string comboWord(const kit::Control& c, const std::vector<std::string>& items) {
+    LRESULT i = c.send(CB_GETCURSEL);
+    return i >= 0 && i < static_cast<LRESULT>(items.size()) ? items[static_cast<size_t>(i)] : std::string();
+}
+
+void limit(const kit::Control& c, int chars) { c.send(EM_LIMITTEXT, static_cast<WPARAM>(chars)); }
+
+void show(const kit::Control& c, const std::string& text) { c.setText(rt::lib::rightTrimmed(text)); }
+
+void focusItem(kit::Dialog& d, int id) {
+    if (HWND h = d.itemHandle(id)) SetFocus(h);
+}
+
+void setTitle(const kit::Dialog& d, const std::string& title) { SetWindowTextW(d.handle(), win::wideFromAnsi(title).c_str()); }
+
+// The dialog's "&Cancelar" as a push button object that leaves without asking the field
+// being typed to validate (the focus moving to it included): a name refused by its check can
+// still be given up.
+void cancelButton(kit::Dialog& d, int id) {
+    std::vector<Value> args(11);
+    args[0] = Value::integer(id);
+    args[1] = rt::nativeBlock([&d](rt::Frame&) {
+        d.end(2);
+        return Value();
+    });
+    args[2] = d.object();
+    args[9] = Value::logical(true);
+    d.adopt(rt::send(rt::runtime().call("TBUTTON"), "ReDefine", std::span<const Value>(args)));
+}
+
+// "&Aceptar" reads the typed values into a copy of the form and saves through it; a refusal
+// puts the focus on the field the logic names (else `fallback`) and leaves the dialog open
+// with what was typed. True when saved.
+template <class Form>
+bool runEntry(kit::Dialog& d, Form& f, const std::function<void(Form&)>& read, int fallback) {
+    bool saved = false;
+    d.item(kAccept).onAction([&] {
+        Form typed = f;
+        read(typed);
+        if (!f.save(typed)) {
+            focusItem(d, typed.focus ? typed.focus : fallback);
+            return;
+        }
+        saved = true;
+        f = typed;
+        d.end(1);
+    });
+    cancelButton(d, kCancel);
+    d.runModal();
+    return saved;
+}
+
+// Every column of the grid painted by `back` (a colour for the row the grid paints).
+void paintRows(const Value& grid, size_t columns, std::function<COLORREF()> back) {
+    Value block = rt::nativeBlock([back](rt::Frame&) { return Value::integer(back()); }, "nClrBack");
+    for (size_t i = 1; i <= columns; ++i) {
+        Value col = rt::send(grid, "GetColumn", {Value::integer(static_cast<int64_t>(i))});
+        if (col.isObject()) win::setData(col, win::SColumnData::nClrBack, block);
+    }
+}
+
+// A list screen's grid: double click and Enter (the hidden default button) run `change`;
+// `act` runs an action and shows the table again.
+class ListGrid {
+public:
+    ListGrid(kit::Dialog& d, const std::string& alias, const std::vector<GridColumn>& columns)
+        : d_(d), grid_(screens::redefineGrid(d, kList, alias, columns)), browse_(d.adopt(grid_)) {}
+    ~ListGrid() {
+        screens::releaseGridHooks(grid_);
+        rt::send(grid_, "_bLDblClick", {Value()});
+    }
+    ListGrid(const ListGrid&) = delete;
+    ListGrid& operator=(const ListGrid&) = delete;
+
+    const Value& grid() const { return grid_; }
+    void act(const std::function<void()>& fn) {
+        fn();
+        screens::refreshGrid(grid_);
+        browse_.focus();
+    }
+    void onChange(std::function<void()> change) {
+        rt::send(grid_, "_bLDblClick", {rt::nativeBlock([this, change](rt::Frame&) {
+                     act(change);
+                     return Value();
+                 })});
+        d_.item(kEnter).onAction([this, change] {
+            if (GetFocus() == browse_.handle()) act(change);
+            else SendMessage(d_.handle(), WM_NEXTDLGCTL, 0, FALSE);
+        });
+    }
+
+private:
+    kit::Dialog& d_;
+    Value grid_;
+    kit::Control browse_;
+};
+
+std::string recordText(const std::string& alias) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%3lld", static_cast<long long>(Table::byAlias(alias).recNo()));
+    return buf;
+}
+
+class CompanionsWindow : public CompanionsScreen {
+public:
+    bool family(FamilyForm& f) override {
+        kit::Dialog d = kit::Dialog::fromResource("Fich_Fam");
+        const auto relations = wordsOf(kRelations, std::size(kRelations)), states = wordsOf(kLifeStates, std::size(kLifeStates));
+        kit::Control relation = d.item(101), name = d.item(102), born = d.item(103), state = d.item(104),
+                     occupation = d.item(105), address = d.item(106), phone = d.item(107);
+        d.onInit([&] {
+            fillCombo(relation, relations, f.relation);
+            fillCombo(state, states, f.state);
+            limit(name, 40);
+            limit(born, 10);
+            limit(occupation, 20);
+            limit(address, 40);
+            limit(phone, 15);
+            show(name, f.name);
+            show(born, f.birthDate);
+            show(occupation, f.occupation);
+            show(address, f.address);
+            show(phone, f.phone);
+            name.focus();
+            return false;
+        });
+        return runEntry<FamilyForm>(d, f, [&](FamilyForm& typed) {
+            typed.relation = comboWord(relation, relations);
+            typed.state = comboWord(state, states);
+            typed.name = name.text();
+            typed.birthDate = born.text();
+            typed.occupation = occupation.text();
+            typed.address = address.text();
+            typed.phone = phone.text();
+        }, 102);
+    }
+
+    void entities(EntityList& l) override {
+        kit::Dialog d = kit::Dialog::fromResource("Tabl_Aux");
+        std::vector<GridColumn> columns;
+        for (const ListColumn& c : l.columns)
+            columns.push_back({c.heading, screens::fieldOf(l.alias, c.field), c.field == "CODIGO" ? 70 : 330});
+        ListGrid list(d, l.alias, columns);
+        paintRows(list.grid(), columns.size(), [] { return kEntityPane; });
+        list.onChange([&] { l.act('M'); });
+        d.onInit([&] {
+            setTitle(d, l.title);
+            return true;
+        });
+        d.item(kNew).onAction([&] { list.act([&] { l.act('I'); }); });
+        d.item(kChange).onAction([&] { list.act([&] { l.act('M'); }); });
+        d.item(kDelete).onAction([&] { list.act([&] { l.act('B'); }); });
+        d.item(kPrint).onAction([&] { callIfDefined("IMPRBRW", {list.grid(), Value::string(l.printTitle)}); });
+        d.item(kExit).cancel().onAction([&] { d.end(2); });
+        d.runModal();
+    }
+
+    bool entity(EntityForm& f) override {
+        kit::Dialog d = kit::Dialog::fromResource("Actu_Aux");
+        kit::Control name = d.item(101), code = d.item(102);
+        d.onInit([&] {
+            setTitle(d, f.title);
+            SetDlgItemTextW(d.handle(), 201, win::wideFromAnsi(f.nameLabel).c_str());
+            limit(name, f.nameWidth);
+            limit(code, 6);
+            if (!f.withCode) {
+                ShowWindow(code.handle(), SW_HIDE);
+                ShowWindow(d.itemHandle(202), SW_HIDE);
+            }
+            show(name, f.name);
+            show(code, f.code);
+            name.focus();
+            return false;
+        });
+        return runEntry<EntityForm>(d, f, [&](EntityForm& typed) {
+            typed.name = name.text();
+            typed.code = code.text();
+        }, 101);
+    }
+
+    void extraFields(ExtraFieldList& l) override {
+        kit::Dialog d = kit::Dialog::fromResource("DlgNew_Camps");
+        const std::string a = l.alias;
+        auto field = [&a](const char* name) { return screens::fieldOf(a, name); };
+        std::vector<GridColumn> columns{
+            {"Reg", [a] { return Value::string(recordText(a)); }, 28},
+            {"Campo", field("CAMPO"), 79},
+            {rt::uiText<u8"Descripción">, field("DESCRIP"), 235},
+            {"Tipo", field("TIPO"), 35},
+            {"Long", field("LONGITUD"), 35},
+            {"Decim", field("DEC"), 36},
+            {"Picture", field("PICTU"), 135},
+            {rt::uiText<u8"Condición">, field("CONDIACC"), 520},
+            {"Editar", field("E"), 35},
+        };
+        ListGrid list(d, a, columns);
+        const int fixed = l.fixedRows;
+        paintRows(list.grid(), columns.size(), [a, fixed] { return Table::byAlias(a).recNo() <= fixed ? kFixedRow : kOwnRow; });
+        list.onChange([&] { l.act('M'); });
+        d.item(kNew).onAction([&] { list.act([&] { l.act('I'); }); });
+        d.item(kChange).onAction([&] { list.act([&] { l.act('M'); }); });
+        d.item(kDelete).onAction([&] { list.act([&] { l.act('B'); }); });
+        d.item(kPrint).onAction([&] {
+            callIfDefined("IMPRBRW", {list.grid(), Value::string("LISTADO DE CAMPOS ADICIONALES FICHA DE TRABAJADORES")});
+        });
+        d.item(kUpdate).onAction([&] {
+            l.update();
+            d.end(1);
+        });
+        d.item(kCancel).cancel().onAction([&] { d.end(2); });
+        d.runModal();
+    }
+
+    bool extraField(ExtraFieldForm& f) override {
+        kit::Dialog d = kit::Dialog::fromResource("New_Camp");
+        const auto types = wordsOf(kFieldTypes, std::size(kFieldTypes));
+        const std::vector<std::string> yesNo{"Si", "No"};
+        kit::Control name = d.item(101), description = d.item(102), type = d.item(103), length = d.item(104),
+                     decimals = d.item(105), picture = d.item(106), condition = d.item(107), editable = d.item(108);
+        name.valid([&] { return !f.checkName || f.checkName(name.text()); });
+        d.onInit([&] {
+            setTitle(d, f.title);
+            limit(name, 9);
+            limit(description, 40);
+            limit(length, 2);
+            limit(decimals, 1);
+            limit(picture, 20);
+            limit(condition, 120);
+            fillCombo(type, types, f.type);
+            fillCombo(editable, yesNo, f.editable);
+            show(name, f.name);
+            show(description, f.description);
+            length.setText(std::to_string(f.length));
+            decimals.setText(std::to_string(f.decimals));
+            show(picture, f.picture);
+            show(condition, f.condition);
+            name.focus();
+            return false;
+        });
+        return runEntry<ExtraFieldForm>(d, f, [&](ExtraFieldForm& typed) {
+            typed.name = name.text();
+            typed.description = description.text();
+            typed.type = comboWord(type, types);
+            typed.length = std::atoi(length.text().c_str());
+            typed.decimals = std::atoi(decimals.text().c_str());
+            typed.picture = picture.text();
+            typed.condition = condition.text();
+            typed.editable = comboWord(editable, yesNo);
+        }, 101);
+    }
+
+    void notes(NotesForm& f) override {
+        kit::Dialog d = kit::Dialog::fromResource("Dlg_Exped");
+        kit::Control code = d.item(101), note = d.item(102), name = d.item(301);
+        name.colors(kNameColour, GetSysColor(COLOR_BTNFACE));
+        win::gdi::Font bold(CreateFontW(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif"));
+        auto showAll = [&] {
+            show(code, f.code);
+            name.setText(f.name);
+            note.setText(f.text);
+        };
+        code.valid([&] {
+            if (rt::lib::trimmed(code.text()) != f.code) {
+                f.code = rt::lib::trimmed(code.text());
+                f.typeCode(f);
+                showAll();
+            }
+            return true;
+        });
+        d.item(201).onAction([&] {
+            f.pick(f);
+            showAll();
+            note.focus();
+        });
+        d.onInit([&] {
+            name.send(WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), TRUE);
+            limit(code, 12);
+            showAll();
+            code.focus();
+            return false;
+        });
+        d.item(kAccept).onAction([&] {
+            f.text = note.text();
+            if (!f.save(f)) {
+                note.focus();
+                return;
+            }
+            d.end(1);
+        });
+        cancelButton(d, kCancel);
+        d.runModal();
+    }
+};
+
+const ui::ScreenMaker kCompanionsWindow([] { ui::installScreen<CompanionsScreen>(std::make_unique<CompanionsWindow>()); });
+
+}  // namespace
+
+}  // namespace app::payroll

@@ -1,0 +1,241 @@
+// The screens around the employee record as windows over a demo company: each dialog told of
+// bad input keeps its entry and writes nothing; the extra-field list is photographed and its
+// fixed rows sampled for their colour; a note typed in "Dlg_Exped" is stored.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/demo/demo.h"
+#include "app/payroll/companions.h"
+#include "app/payroll/library.h"
+#include "app/shell/entry.h"
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "app/shell/startup.h"
+#include "app/shell/tableaccess.h"
+#include "app/shell/tabledefs.h"
+#include "app/shell/uiport.h"
+#include "app/winport/windowport.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+#include "tests/gui/demoscreens.h"
+#include "tests/gui/harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+namespace fs = std::filesystem;
+namespace pay = app::payroll;
+
+Value text(const std::string& s) { return Value::string(s); }
+Value num(int64_t n) { return Value::integer(n); }
+Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+
+const char* kAttentionTitle = rt::uiText<u8"Atención.....">;
+const char* kStopTitle = rt::uiText<u8"Atención.....!!!">;
+
+// Pixels of exactly `colour` inside a rectangle of a saved 32-bit window image.
+int pixelsOf(const std::string& path, const RECT& inWindow, COLORREF colour) {
+    std::ifstream f(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return 0;
+    const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data() + sizeof(BITMAPFILEHEADER));
+    const auto* px = reinterpret_cast<const uint32_t*>(bytes.data() + sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER));
+    const int height = info->biHeight < 0 ? -info->biHeight : info->biHeight;
+    const uint32_t want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    int n = 0;
+    for (int y = inWindow.top; y < inWindow.bottom && y < height; ++y)
+        for (int x = inWindow.left; x < inWindow.right && x < info->biWidth; ++x)
+            if ((px[(height - 1 - y) * info->biWidth + x] & 0xFFFFFF) == want) ++n;
+    return n;
+}
+
+class CompanionScreens : public DemoScreensTest {
+protected:
+    void SetUp() override {
+        DemoScreensTest::SetUp();
+        pay::registerPayrollEngineFunctions();
+    }
+    int64_t rowsOf(const std::string& table) {
+        call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("CUENTA"), Value::logical(true)});
+        int64_t n = 0;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) ++n;
+        call("DBCLOSEAREA");
+        return n;
+    }
+    // The fixed extra-field definitions and one of the company's own.
+    void defineExtraFields() {
+        std::vector<app::tables::Field> fields = app::tables::employeeFixedExtraFields();
+        fields.push_back({"ZONA", 'C', 6});
+        fields.push_back({"RUTA", 'C', 6});
+        call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCAMTRA.DBF"), text("DEF"), Value::logical(false)});
+        for (const app::tables::Field& f : fields) {
+            call("DBAPPEND");
+            call("FIELDPUT", {call("FIELDPOS", {text("CAMPO")}), text(f.name)});
+            call("FIELDPUT", {call("FIELDPOS", {text("TIPO")}), text(std::string(1, f.type))});
+            call("FIELDPUT", {call("FIELDPOS", {text("LONGITUD")}), num(f.len)});
+            call("FIELDPUT", {call("FIELDPOS", {text("DESCRIP")}), text(f.name)});
+        }
+        call("DBCLOSEAREA");
+    }
+    // Waits for the message box titled `title`, reads it and closes it.
+    GuiScript& readMessage(GuiScript& s, const std::string& title, std::string& message) {
+        return s.waitUntil([this, title] { return (box_ = findWindow(L"#32770", title)) != nullptr; })
+            .then([this, &message] {
+                message = textOf(GetDlgItem(box_, 100));
+                message.erase(message.find_last_not_of("\r\n") + 1);
+                clickButton(GetDlgItem(box_, 101));
+            })
+            .waitUntil([title] { return findWindow(L"#32770", title) == nullptr; });
+    }
+
+    HWND box_ = nullptr;
+};
+
+TEST_F(CompanionScreens, AFamilyMemberWithABadDateIsToldAndNotStored) {
+    ASSERT_TRUE(app::openTable("NMFAMI", app::textVar("NMFAMI"), "S", {app::textVar("NMFAMIX1")}));
+    HWND form = nullptr;
+    std::string message;
+    bool stayed = false;
+    GuiScript script;
+    script.waitUntil([&] { return (form = findWindow(L"#32770", rt::uiText<u8"Actualización datos de Familiares">)) != nullptr; })
+        .then([&] {
+            typeInto(GetDlgItem(form, 102), "ana rojas");
+            typeInto(GetDlgItem(form, 103), "31-02-1990");
+        })
+        .then([&] { clickButton(GetDlgItem(form, 400)); });
+    readMessage(script, kAttentionTitle, message)
+        .then([&] {
+            stayed = IsWindow(form) && textOf(GetDlgItem(form, 102)) == "ANA ROJAS";
+            clickButton(GetDlgItem(form, 401));
+        });
+    bool stored = true;
+    script.run([&] { stored = pay::familyAction('I', "E1"); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(message, rt::uiText<u8"Fecha inválida. Escríbala como dd-mm-aaaa.">);
+    EXPECT_TRUE(stayed);
+    call("DBCLOSEALL");
+    EXPECT_EQ(rowsOf("DEMO1\\NMFAMI.DBF"), 0);
+}
+
+TEST_F(CompanionScreens, ABankWithoutANameIsToldAndNotStored) {
+    const std::string listTitle = "Actualizar tabla Bancos - Entidades Financieras";
+    HWND list = nullptr, form = nullptr;
+    std::string message, shownTitle;
+    bool stayed = false;
+    GuiScript script;
+    script.waitUntil([&] { return (list = findWindow(L"#32770", listTitle)) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 410)); })
+        .waitUntil([&] { return (form = findWindow(L"#32770", "Incluir nueva Entidad")) != nullptr; })
+        .then([&] {
+            typeInto(GetDlgItem(form, 102), "b01");
+            clickButton(GetDlgItem(form, 400));
+        });
+    readMessage(script, kAttentionTitle, message)
+        .then([&] {
+            stayed = IsWindow(form) && textOf(GetDlgItem(form, 102)) == "B01";
+            clickButton(GetDlgItem(form, 401));
+        })
+        .waitUntil([&] { return findWindow(L"#32770", "Incluir nueva Entidad") == nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 402)); });
+    script.run([] { pay::runEntityTable("7"); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(message, rt::uiText<u8"Por favor indique el nombre.">);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(fs::exists(folder_ / "nmAuxBc.cdx") || fs::exists(folder_ / "NMAUXBC.CDX"));
+    EXPECT_EQ(rowsOf("nmAuxBc.dbf"), 0);
+}
+
+TEST_F(CompanionScreens, TheExtraFieldListShowsItsFixedRowsApartAndABadNameIsRefused) {
+    defineExtraFields();
+    HWND list = nullptr, form = nullptr;
+    std::string nameMessage, fixedMessage;
+    int fixedPixels = 0, ownPixels = 0;
+    bool stayed = false;
+    GuiScript script;
+    const std::string title = "Adicionar Campos a la Tabla de Trabajadores";
+    script.waitUntil([&] { return (list = findWindow(L"#32770", title)) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 412)); });   // record 1: never deleted
+    readMessage(script, kAttentionTitle, fixedMessage)
+        .then([&] {
+            // The last rows in view: the cursor on the company's second field, its first above.
+            Value grid = call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(GetDlgItem(list, 101)))});
+            rt::send(grid, "GoBottom");
+            SetFocus(GetDlgItem(list, 101));
+        })
+        .then([&] {
+            fs::create_directories("screenshots");
+            const std::string shot = "screenshots/companions_extrafields.bmp";
+            saveScreenshot(list, shot);
+            RECT w{}, grid{};
+            GetWindowRect(list, &w);
+            GetWindowRect(GetDlgItem(list, 101), &grid);
+            OffsetRect(&grid, -w.left, -w.top);
+            fixedPixels = pixelsOf(shot, grid, RGB(255, 235, 215));
+            ownPixels = pixelsOf(shot, grid, RGB(245, 245, 245));
+        })
+        .then([&] { clickButton(GetDlgItem(list, 410)); })
+        .waitUntil([&] {
+            HWND w = GetActiveWindow();
+            return (form = (w && w != list && textOf(w) == title) ? w : nullptr) != nullptr;
+        })
+        .then([&] {
+            typeInto(GetDlgItem(form, 101), "9talla");
+        })
+        .then([&] { SetFocus(GetDlgItem(form, 102)); });   // leaving the name checks it
+    readMessage(script, kStopTitle, nameMessage)
+        .waitUntil([&] { return GetFocus() == GetDlgItem(form, 101); })   // back on the name refused
+        .then([&] {
+            stayed = IsWindow(form) && textOf(GetDlgItem(form, 101)) == "9TALLA";
+            clickButton(GetDlgItem(form, 401));
+        })
+        .waitUntil([&] { return !IsWindow(form); })
+        .then([&] { clickButton(GetDlgItem(list, 401)); });
+    script.run([] { pay::runExtraFields(); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_GT(fixedPixels, 0);
+    EXPECT_GT(ownPixels, 0);
+    EXPECT_EQ(fixedMessage, "Los campos del 1 al 20 no pueden eliminarse.");
+    EXPECT_EQ(nameMessage, rt::uiText<u8"Nombre de campo inválido. Debe comenzar con una letra.">);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(rowsOf("DEMO1\\NMCAMTRA.DBF"), 22);
+}
+
+TEST_F(CompanionScreens, AnUnknownCodeOpensThePickerAndANoteTypedIsStored) {
+    HWND form = nullptr, picker = nullptr;
+    std::string codeShown, codeBack;
+    GuiScript script;
+    script.waitUntil([&] { return (form = findWindow(L"#32770", "Expediente del Trabajador")) != nullptr; })
+        .then([&] {
+            codeShown = textOf(GetDlgItem(form, 101));
+            SetWindowTextW(GetDlgItem(form, 101), L"");
+            typeInto(GetDlgItem(form, 101), "NOEXISTE");
+            SetFocus(GetDlgItem(form, 102));
+        })
+        .waitUntil([&] { return (picker = findWindow(L"#32770", "Seleccione un Trabajador")) != nullptr; })
+        .then([&] { PostMessageW(picker, WM_COMMAND, IDCANCEL, 0); })
+        .waitUntil([&] { return findWindow(L"#32770", "Seleccione un Trabajador") == nullptr; })
+        .then([&] {
+            codeBack = textOf(GetDlgItem(form, 101));
+            typeInto(GetDlgItem(form, 102), "Nota de prueba");
+        })
+        .then([&] { clickButton(GetDlgItem(form, 400)); });
+    script.run([] { pay::runEmployeeNotes(); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_FALSE(codeShown.empty());
+    EXPECT_EQ(codeBack, codeShown);
+    EXPECT_EQ(rowsOf("DEMO1\\NMCTAEXP.DBF"), 1);
+    app::setPublic("XCODTRA", text(codeShown));
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCTAEXP.DBF"), text("NMCTAEXP"), Value::logical(true)});
+    call("ORDLISTADD", {text("DEMO1\\NMCTEXX1.CDX")});
+    EXPECT_EQ(call("BUSCAEXP").str(), "Nota de prueba");
+}
+
+}  // namespace

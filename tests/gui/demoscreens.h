@@ -1,0 +1,69 @@
+// The fixture of the application screens' window tests: a demo program folder of its own with
+// its first company current (deleted rows hidden, as the program runs), the resource library,
+// the window port and every screen's window side installed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/demo/demo.h"
+#include "app/shell/entry.h"
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "app/shell/startup.h"
+#include "app/shell/tableaccess.h"
+#include "app/shell/uiport.h"
+#include "app/winport/windowport.h"
+#include "runtime/runtime.h"
+#include "tests/gui/harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace guitest {
+
+// Types the characters into an edit control through the queue.
+inline void typeInto(HWND edit, const std::string& chars) {
+    SetFocus(edit);
+    for (char c : chars) postKey(edit, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
+}
+
+class DemoScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder_ = std::filesystem::current_path();
+        folder_ = testsupport::scratchDir();
+        std::filesystem::current_path(folder_);
+        demoCall("SETRESOURCES", {rt::Value::string("RORER.DLL")});
+        app::registerShellFunctions();
+        deleted_ = std::exchange(rt::runtime().settings.deleted, true);
+        app::declareAccessBookkeeping();
+        std::string error;
+        ASSERT_TRUE(app::demo::createProgramFolder(folder_.string(), {1, 2}, error)) << error;
+        for (auto [name, value] : {std::pair<const char*, const char*>{"G_CAMINO", "DEMO1\\"}, {"USER", "ABCDEFGH.123\\"},
+                                   {"G_ID", "OP"}, {"ESTACION", "Z"}})
+            app::setPublic(name, rt::Value::string(value));
+        app::setTablePaths();
+        previousPort_ = app::ui::installPort(app::winport::makeWindowPort());
+        app::ui::installScreens();
+    }
+    void TearDown() override {
+        demoCall("DBCLOSEALL");
+        app::ui::installPort(std::move(previousPort_));
+        rt::runtime().settings.deleted = deleted_;
+        std::filesystem::current_path(previousFolder_);
+    }
+    static rt::Value demoCall(const char* fn, std::initializer_list<rt::Value> args = {}) {
+        return rt::runtime().call(fn, args);
+    }
+
+    std::filesystem::path folder_, previousFolder_;
+    std::unique_ptr<app::ui::Port> previousPort_;
+    bool deleted_ = false;
+};
+
+}  // namespace guitest
