@@ -8,6 +8,7 @@
 #include "app/shell/backupregister.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/table.h"
 #include "app/shell/terminals.h"
@@ -171,7 +172,25 @@ bool pickBackupCompany(BackupJob job, std::string& folder, std::string& name, bo
         f.rows.push_back({rows[i].name, rows[i].folder});
         if (rows[i].folder == current) f.row = static_cast<int>(i);
     }
-    if (!backupScreen().pickCompany(f)) return false;
+    // The window browses the register itself, in the order of the names (a bag of its own in
+    // the company folder, erased afterwards); its records are listed as the rows are.
+    const std::string bag = textVar("G_CAMINO") + "nmComx1.cdx";
+    {
+        ScopedTable reg("NMCOM.NOM", "EMP", true);
+        if (reg.open()) {
+            reg->createOrder(bag, "EMPRESA", "EMPRESA");
+            f.alias = "EMP";
+            for (reg->goTop(); !reg->eof(); reg->skip()) f.records.push_back(reg->recNo());
+            if (f.records.size() != f.rows.size()) {   // the names' order does not meet the rows': no area
+                f.alias.clear();
+                f.records.clear();
+            }
+        }
+        bool picked = backupScreen().pickCompany(f);
+        reg.close();
+        rt::fileio::eraseFile(nativeOf(bag));
+        if (!picked) return false;
+    }
     if (f.chosenNew && f.offerNew) {
         isNew = true;
         return true;
