@@ -42,6 +42,19 @@ kit::Dialog popup(const std::string& title, int clientWidth, int clientHeight) {
     return d;
 }
 
+// Runs a dialog of the backup whose controls `build` makes when it starts (giving the focus
+// itself); the answer its buttons set, false when it was closed otherwise.
+bool ask(const std::string& title, int clientWidth, int clientHeight, const std::function<void(kit::Dialog&, bool& answer)>& build) {
+    kit::Dialog d = popup(title, clientWidth, clientHeight);
+    bool answer = false;
+    d.onInit([&] {
+        build(d, answer);
+        return false;
+    });
+    d.runModal();
+    return answer;
+}
+
 // The accept button (the default one, so Enter presses it) and, unless `cancel` is empty, the
 // way-out button beside it, centred on the row at `y` of a dialog `width` wide.
 void answerButtons(kit::Dialog& d, int width, int y, const std::string& accept, std::function<void()> onAccept,
@@ -140,9 +153,7 @@ public:
     }
 
     bool confirmBackup(const BackupSummaryForm& f) override {
-        kit::Dialog d = popup(f.title, 391, 115);
-        bool accepted = false;
-        d.onInit([&] {
+        return ask(f.title, 391, 115, [&](kit::Dialog& d, bool& accepted) {
             d.add("STATIC", "Empresa:", SS_LEFT, {12, 10, 70, 18}, 0);
             d.add("STATIC", f.company, SS_LEFT | SS_NOPREFIX, {85, 10, 295, 18}, kText1);
             d.add("STATIC", backup::grouped(f.files, "###,###") + " Archivos", SS_LEFT, {85, 32, 140, 18}, kText2);
@@ -152,18 +163,14 @@ public:
                 d.end(1);
             }, "&Cancelar", [&] { d.end(2); });
             d.control(kAccept).focus();
-            return false;
         });
-        d.runModal();
-        return accepted;
     }
 
     // Step 3: the work packs the files; "Continuar" once it got to its end.
     bool compress(CompressForm& f, const JobWork& work) override {
-        kit::Dialog d = popup(f.title, 460, 190);
-        Progress progress(d);
-        bool done = false, accepted = false;
-        d.onInit([&] {
+        bool done = false;
+        return ask(f.title, 460, 190, [&](kit::Dialog& d, bool& accepted) {
+            auto progress = std::make_shared<Progress>(d);
             d.add("STATIC", "", SS_LEFT | SS_NOPREFIX, {12, 12, 380, 18}, kLabel);
             addMeter(d, kFileMeter, {12, 40, 380, 16});
             addMeter(d, kJobMeter, {420, 12, 24, 120}, true);
@@ -175,24 +182,19 @@ public:
             }, "&Cancelar", [&] { d.end(2); });
             d.control(kAccept).enable(false);
             d.control(kCancel).focus();
-            startWhenShown(d, [&] {
-                done = work(progress);
-                progress.setText(kResult, f.result);
+            startWhenShown(d, [&, progress] {
+                done = work(*progress);
+                progress->setText(kResult, f.result);
                 d.control(kAccept).enable(done);
                 d.control(done ? kAccept : kCancel).focus();
             });
-            return false;
         });
-        d.runModal();
-        return accepted;
     }
 
     // Step 4: where the copy goes; "&Guardar Copia" saves it there.
     bool save(SaveForm& f, const SaveWork& work) override {
-        kit::Dialog d = popup(f.title, 460, 230);
-        Progress progress(d);
-        bool running = false, saved = false;
-        d.onInit([&] {
+        bool running = false;
+        return ask(f.title, 460, 230, [&](kit::Dialog& d, bool& saved) {
             int y = addLines(d, {{kText1, "Empresa:  " + f.company}, {kText2, f.sizeText}}, 12, 12, 430);
             d.add("STATIC", "Destino:", SS_LEFT, {12, y + 3, 70, 18}, 0);
             Control edit = d.add("EDIT", f.destination, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {85, y, 240, 22}, kEdit);
@@ -208,22 +210,18 @@ public:
                 if (running) return;
                 running = true;
                 f.destination = d.control(kEdit).text();
+                Progress progress(d);
                 saved = work(f.destination, progress);
                 d.end(1);
             }, "&Cancelar", [&] {
                 if (!running) d.end(2);
             });
             edit.focus();
-            return false;
         });
-        d.runModal();
-        return saved;
     }
 
     bool chooseOrigin(OriginForm& f) override {
-        kit::Dialog d = popup(f.title, 400, 141);
-        bool accepted = false;
-        d.onInit([&] {
+        return ask(f.title, 400, 141, [&](kit::Dialog& d, bool& accepted) {
             d.add("STATIC", "Origen:", SS_LEFT, {12, 23, 60, 18}, 0);
             Control edit = d.add("EDIT", f.origin, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {75, 20, 310, 22}, kEdit);
             d.add("BUTTON", "Cambiar &Origen", WS_TABSTOP | BS_PUSHBUTTON, {75, 52, 130, 26}, kChange).onAction([&] {
@@ -236,32 +234,24 @@ public:
                 d.end(1);
             }, "&Salir", [&] { d.end(2); });
             edit.focus();
-            return false;
         });
-        d.runModal();
-        return accepted;
     }
 
     // The restore's dialog: the entry at hand and the meter; it closes when the work ends.
     bool restore(RestoreForm& f, const JobWork& work) override {
-        kit::Dialog d = popup(f.title, 400, 118);
-        Progress progress(d);
         bool done = false;
-        d.valid([&] { return done; });   // only the end of the work closes it
-        bool ended = false;
-        d.onInit([&] {
+        return ask(f.title, 400, 118, [&](kit::Dialog& d, bool& ended) {
+            d.valid([&] { return done; });   // only the end of the work closes it
             addLines(d, {{kText1, f.folderText}}, 12, 12, 376);
             d.add("STATIC", "", SS_LEFT | SS_NOPREFIX, {12, 40, 376, 18}, kLabel);
             addMeter(d, kJobMeter, {12, 66, 376, 18});
             startWhenShown(d, [&] {
+                Progress progress(d);
                 ended = work(progress);
                 done = true;
                 d.end(1);
             });
-            return false;
         });
-        d.runModal();
-        return ended;
     }
 
     std::string pickArchive(const std::string& title) override {

@@ -34,12 +34,12 @@ Value block(std::function<void()> fn, const char* name) {
 
 }  // namespace
 
-PickGrid::PickGrid(win::kit::Dialog& d, PickSpec spec) : alias_(spec.alias), rows_(std::make_shared<Rows>()) {
-    if (spec.alias.empty()) {
-        for (size_t i = 0; i < spec.columns.size(); ++i) {
-            if (spec.columns[i].value) continue;
+PickGrid::PickGrid(win::kit::Dialog& d, PickSetup setup) : alias_(setup.alias), rows_(std::make_shared<Rows>()) {
+    if (setup.alias.empty()) {
+        for (size_t i = 0; i < setup.columns.size(); ++i) {
+            if (setup.columns[i].value) continue;
             std::weak_ptr<Rows> weak = rows_;
-            spec.columns[i].value = [weak, i] {
+            setup.columns[i].value = [weak, i] {
                 auto r = weak.lock();
                 if (!r || !r->grid.isObject()) return Value::string("");
                 const rt::ArrayData* all = win::getData(r->grid, win::SBrowseData::aArray).arr();
@@ -50,14 +50,14 @@ PickGrid::PickGrid(win::kit::Dialog& d, PickSpec spec) : alias_(spec.alias), row
             };
         }
     }
-    grid_ = redefineGrid(d, spec.id, spec.alias.empty() ? std::string("ARRAY") : spec.alias, spec.columns);
-    if (spec.at) win::setRectData(grid_, spec.at->y, spec.at->x, spec.at->y + spec.at->h, spec.at->x + spec.at->w);
-    if (spec.alias.empty()) {
+    grid_ = redefineGrid(d, setup.id, setup.alias.empty() ? std::string("ARRAY") : setup.alias, setup.columns);
+    if (setup.at) win::setRectData(grid_, setup.at->y, setup.at->x, setup.at->y + setup.at->h, setup.at->x + setup.at->w);
+    if (setup.alias.empty()) {
         rows_->grid = grid_;
         setRows({});
     }
     d.adopt(grid_);
-    if (auto take = spec.take) {
+    if (auto take = setup.take) {
         onGridKeys(grid_, [take](int64_t key) {
             if (key != VK_RETURN) return true;
             take();
@@ -65,7 +65,7 @@ PickGrid::PickGrid(win::kit::Dialog& d, PickSpec spec) : alias_(spec.alias), row
         });
         win::setData(grid_, win::WindowData::bLDblClick, block(take, "bLDblClick"));
     }
-    if (spec.moved) win::setData(grid_, win::ControlData::bChange, block(spec.moved, "bChange"));
+    if (setup.moved) win::setData(grid_, win::ControlData::bChange, block(setup.moved, "bChange"));
 }
 
 PickGrid::~PickGrid() {

@@ -20,7 +20,7 @@
 
 namespace app::screens {
 
-struct PickSpec {
+struct PickSetup {
     int id = 0;                                    // the template's item (or the id of a placed grid)
     std::optional<win::kit::PixelRect> at = {};    // an in-memory dialog's grid, placed there
     std::string alias = {};                        // the area whose records are the rows; "" : rows set by setRows
@@ -31,7 +31,7 @@ struct PickSpec {
 
 class PickGrid {
 public:
-    PickGrid(win::kit::Dialog& d, PickSpec spec);
+    PickGrid(win::kit::Dialog& d, PickSetup setup);
     ~PickGrid();
     PickGrid(const PickGrid&) = delete;
     PickGrid& operator=(const PickGrid&) = delete;
