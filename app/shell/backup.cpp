@@ -2,12 +2,14 @@
 #include "app/shell/backup.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "app/shell/backupfiles.h"
 #include "app/shell/backupmedia.h"
 #include "app/shell/backupregister.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/table.h"
 #include "app/shell/terminals.h"
@@ -171,7 +173,31 @@ bool pickBackupCompany(BackupJob job, std::string& folder, std::string& name, bo
         f.rows.push_back({rows[i].name, rows[i].folder});
         if (rows[i].folder == current) f.row = static_cast<int>(i);
     }
-    if (!backupScreen().pickCompany(f)) return false;
+    // The window browses the register itself, in the order of the names (a bag of its own in
+    // the company folder, erased afterwards); its records are listed as the rows are.
+    // Without a company folder to hold the bag (a restore into an empty program folder) the
+    // window shows the rows themselves.
+    const std::string companyFolder = textVar("G_CAMINO"), bag = companyFolder + "nmComx1.cdx";
+    {
+        ScopedTable reg("NMCOM.NOM", "EMP", true);
+        if (reg.open() && !rt::lib::trimmed(companyFolder).empty() && fio::isFolder(nativeOf(companyFolder))) {
+            try {
+                reg->createOrder(bag, "EMPRESA", "EMPRESA");
+                f.alias = "EMP";
+                for (reg->goTop(); !reg->eof(); reg->skip()) f.records.push_back(reg->recNo());
+            } catch (const std::exception&) {
+                f.records.clear();
+            }
+            if (f.records.size() != f.rows.size()) {   // no bag, or its order does not meet the rows': no area
+                f.alias.clear();
+                f.records.clear();
+            }
+        }
+        bool picked = backupScreen().pickCompany(f);
+        reg.close();
+        if (fio::exists(nativeOf(bag))) fio::eraseFile(nativeOf(bag));
+        if (!picked) return false;
+    }
     if (f.chosenNew && f.offerNew) {
         isNew = true;
         return true;

@@ -10,19 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/registerpick.h"
+
 namespace app {
 
 enum class BackupJob { None, Backup, Restore };
-
-// SELEMPBACK: the register's rows {EMPRESA, CAMINO}; the row chosen, or a company that is not
-// in the register ("&Nueva Empresa", offered for a restore).
-struct CompanyPickForm {
-    std::string title;
-    std::vector<std::vector<std::string>> rows;
-    int row = 0;                 // in: the focused row; out: the row chosen
-    bool offerNew = false;
-    bool chosenNew = false;      // out: "&Nueva Empresa" was pressed
-};
 
 // The backup's first dialog: the company and what the masks take.
 struct BackupSummaryForm {
@@ -77,7 +69,7 @@ public:
     virtual ~BackupScreen() = default;
     // SELEBACRES: "&Iniciar Copia", "&Recuperar Copia" or "&Cancelar".
     virtual BackupJob chooseJob();
-    // False when cancelled.
+    // SELEMPBACK (pickFromRegister unless overridden); false when cancelled.
     virtual bool pickCompany(CompanyPickForm& f);
     // "&Aceptar" (true) or "&Cancelar".
     virtual bool confirmBackup(const BackupSummaryForm& f);

@@ -1,5 +1,5 @@
 // The backup screens answered through the UI port: choices for the dialogs, the port's meter
-// for the work, its pick-list for the company.
+// for the work; the company through the register pick.
 #include <algorithm>
 
 #include "app/shell/backupfiles.h"
@@ -40,12 +40,7 @@ BackupJob BackupScreen::chooseJob() {
     }
 }
 
-bool BackupScreen::pickCompany(CompanyPickForm& f) {
-    int row = ui::port().pickRow(ui::PickList{f.title, {"EMPRESA", "PATH"}, f.rows, f.row});
-    if (row < 0) return false;
-    f.row = row;
-    return true;
-}
+bool BackupScreen::pickCompany(CompanyPickForm& f) { return pickFromRegister(f); }
 
 bool BackupScreen::confirmBackup(const BackupSummaryForm& f) {
     std::string text = "Empresa: " + f.company + "\n" + backup::grouped(f.files, "###,###") + " Archivos\n" +

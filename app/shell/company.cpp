@@ -233,8 +233,9 @@ PickResult pickCompany() {
         return PickResult::Failed;
     }
     // The list and the company chosen last at this terminal.
-    ui::PickList list{"Seleccione una empresa", {"EMPRESA", "PATH", "TIPO_NOM"}, {}, 0};
-    std::vector<int64_t> records;
+    CompanyPickList pick{{"Seleccione una empresa", {"EMPRESA", "PATH", "TIPO_NOM"}, {}, 0}, "Control", {}};
+    ui::PickList& list = pick.list;
+    std::vector<int64_t>& records = pick.records;
     std::vector<std::string> folders;
     for (reg->goTop(); !reg->eof(); reg->skip()) {
         records.push_back(reg->recNo());
@@ -256,7 +257,7 @@ PickResult pickCompany() {
     int row = -1;
     for (int asked = 0; asked < 3 && row < 0; ++asked) {
         CompanyPickScreen* screen = ui::screen<CompanyPickScreen>();
-        row = screen ? screen->pick(list) : ui::port().pickCompany(list);
+        row = screen ? screen->pick(pick) : ui::port().pickCompany(list);
         if (row < 0 || row >= static_cast<int>(records.size())) {
             row = -1;
             msgAlert("Debe seleccionar una empresa para continuar", rt::uiText<u8"Atención...!!!">);

@@ -1,8 +1,9 @@
 // DUPLIALL: another company's definitions (fields, concepts, constants, descriptions, employee
 // structure, groups, user tables) copied into the current company. The job has the company
 // alone (no other terminal, the semaphore held); every file is first copied beside its target
-// under a temporary name, and only when all arrived are they renamed into place; the company's
-// bags are then built afresh, since the old ones describe the old rows.
+// under a temporary name, and only when all arrived are they put in place through the swap
+// list (swaplist.h), so a run cut short leaves them all old or all new; the company's bags are
+// then built afresh, since the old ones describe the old rows.
 #include <filesystem>
 
 #include "app/shell/companyregister.h"
@@ -12,6 +13,7 @@
 #include "app/shell/reindex.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/semaphore.h"
+#include "app/shell/swaplist.h"
 #include "app/shell/terminals.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -79,7 +81,7 @@ Value fnDupliAll(rt::Frame&) { return Value::logical(copyDefinitions()); }
 
 }  // namespace
 
-bool copyDefinitions() {
+bool copyDefinitions(const SwapStageHook& onStage) {
     callIfDefined("MSGBEEP");
     if (alert(rt::uiText<u8"La importación de tablas sobreescribirá las que tenga en la presente empresa.\r\n"
                          u8"¿Desea continuar ?\r\n\r\n">,
@@ -108,6 +110,12 @@ bool copyDefinitions() {
     Table::closeAll();
     int64_t handle = verifyNoUsers();
     if (handle == kTerminalsBusy || handle < 0) return false;
+    // A swap an earlier run left half-done goes first: its files are the company's.
+    if (!finishSwap(target)) {
+        semUnlock(handle);
+        alert(rt::uiText<u8"No se pudo completar la copia anterior: un fichero está en uso.">, {kAccept}, kAttention);
+        return false;
+    }
     bool ok = true;
     for (const std::string& f : files)
         if (!copyBeside(source + "\\" + f, target + f)) {
@@ -116,14 +124,22 @@ bool copyDefinitions() {
             ok = false;
             break;
         }
+    // Every copy arrived: the swap list replaces the company's files all at once.
+    SwapPairs pairs;
+    for (const std::string& f : files) pairs.emplace_back(f + kBesideSuffix, f);
+    if (ok && onStage) onStage("copied");
+    if (ok && !writeSwapList(target, pairs)) {
+        alert("No se pudo escribir " + target + kSwapList + rt::uiText<u8":;la empresa queda como estaba.">, {kAccept},
+              kAttention);
+        ok = false;
+    }
     if (!ok) dropBeside(target, files);
-    for (size_t i = 0; ok && i < files.size(); ++i)
-        if (rt::fileio::renameOver(rt::paths::resolve(target + files[i] + kBesideSuffix),
-                                   rt::paths::resolve(target + files[i])) != 0) {
-            alert("No se pudo reemplazar " + target + files[i] + rt::uiText<u8": está en uso.">, {kAccept}, kAttention);
-            dropBeside(target, std::vector<std::string>(files.begin() + static_cast<std::ptrdiff_t>(i), files.end()));
-            ok = false;
-        }
+    if (ok && onStage) onStage("listed");
+    if (ok && !applySwapList(target, onStage)) {
+        alert(rt::uiText<u8"La copia no pudo terminarse: un fichero está en uso.;Se completará al seleccionar de nuevo la empresa.">,
+              {kAccept}, kAttention);
+        ok = false;
+    }
     std::string failed;
     if (ok) ok = reindexCompany(failed);
     semUnlock(handle);

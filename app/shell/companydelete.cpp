@@ -147,7 +147,6 @@ bool deleteCompany(const CompanyRow& row) {
 }
 
 void deleteCompanies() {
-    std::vector<int64_t> records;
     bool forceSelection = false;
     {
         ScopedTable reg(kRegisterFile, kRegisterAlias, false);
@@ -156,15 +155,16 @@ void deleteCompanies() {
                   {kAccept}, kAttention);
             return;
         }
-        auto rows = [&] { return registerRows(*reg, records); };
         CompanyListForm form;
+        auto rows = [&] { return registerRows(*reg, form.records); };
         form.kind = CompanyListForm::Kind::Delete;
+        form.alias = kRegisterAlias;
         form.rows = rows();
         form.reload = rows;
         form.act = [&](int row) {
             if (row < 0 || row >= static_cast<int>(form.rows.size())) return true;
             reg.select();
-            reg->goTo(records[static_cast<size_t>(row)]);
+            reg->goTo(form.records[static_cast<size_t>(row)]);
             const std::string current = textVar("G_CAMINO").substr(0, textVar("G_CAMINO").find('\\'));
             const bool wasCurrent = rt::upperName(form.rows[static_cast<size_t>(row)].camino) == rt::upperName(current);
             if (!deleteCompany(form.rows[static_cast<size_t>(row)])) return true;

@@ -23,12 +23,19 @@ enum CompanySlot : int {
 };
 using CompanyRecord = std::array<rt::Value, kCompanySlots>;
 
-// "SelecEmpr": the company list; the 0-based row taken, -1 when none was (the window refuses
-// to close without one).
+// "SelecEmpr": the company list. The rows are the records of the register open under `alias`
+// (the window browses that area itself; `list` holds the same rows for the port's pick-list),
+// `records` the record of each row in their order.
+struct CompanyPickList {
+    ui::PickList list;
+    std::string alias;
+    std::vector<int64_t> records;
+};
+// The 0-based row taken, -1 when none was (the window refuses to close without one).
 class CompanyPickScreen {
 public:
     virtual ~CompanyPickScreen() = default;
-    virtual int pick(const ui::PickList& list) = 0;
+    virtual int pick(const CompanyPickList& l) = 0;
 };
 
 // "FOLDINIEMPR": the company form. The buttons' work is the logic's: the window calls them
@@ -54,13 +61,17 @@ public:
 struct CompanyRow {
     std::string empresa, camino, nit;
 };
+// The rows are the records of the register open under `alias` (the window browses the area;
+// `rows` holds the same rows for the port), `records` the record of each row in their order.
 struct CompanyListForm {
     enum class Kind { Modify, Delete } kind = Kind::Modify;
     std::vector<CompanyRow> rows;
+    std::string alias;
+    std::vector<int64_t> records;
     int current = 0;
     // The action on a row (411 "&Modificar", 412 delete): false ends the list.
     std::function<bool(int row)> act;
-    // The rows again after an action.
+    // The rows (and their records) again after an action.
     std::function<std::vector<CompanyRow>()> reload;
 };
 class CompanyListScreen {
@@ -93,8 +104,12 @@ public:
 struct TerminalRow {
     std::string terminal, activo;
 };
+// The rows are the records of the company's NMUSERS open under `alias` (the window browses
+// the area; `rows` holds the same rows), `records` the record of each row in their order.
 struct TerminalsForm {
     std::vector<TerminalRow> rows;
+    std::string alias;
+    std::vector<int64_t> records;
     std::function<void()> chat;                  // "&Chat" (Dlg_Termin1)
     // Switches the row's ACTIVO; false (row unchanged) when it was refused.
     std::function<bool(int row)> toggle;         // Control de Terminales

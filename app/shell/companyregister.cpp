@@ -350,16 +350,16 @@ void modifyCompanies() {
     RegisterArea area;
     const Table& reg = *area.opened;
     if (!reg.isOpen()) return;
-    std::vector<int64_t> records;
-    auto rows = [&] { return registerRows(reg, records); };
     CompanyListForm form;
+    auto rows = [&] { return registerRows(reg, form.records); };
     form.kind = CompanyListForm::Kind::Modify;
+    form.alias = kRegisterAlias;
     form.rows = rows();
     form.reload = rows;
     form.act = [&](int row) {
-        if (row < 0 || row >= static_cast<int>(records.size())) return true;
+        if (row < 0 || row >= static_cast<int>(form.records.size())) return true;
         reg.select();
-        reg.goTo(records[static_cast<size_t>(row)]);
+        reg.goTo(form.records[static_cast<size_t>(row)]);
         CompanyRecord rec = companyRecordOfRow();
         editCompany(rec, 'M');
         return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/shell/companyform.h"
+#include "app/shell/swaplist.h"
 #include "app/shell/table.h"
 
 namespace app {
@@ -74,7 +75,8 @@ bool deleteCompany(const CompanyRow& row);
 void eraseSubfolder(const std::string& folder, std::vector<std::string>& left);
 
 // DUPLIALL (companycopy.cpp): the definitions of another company copied into the current one.
-bool copyDefinitions();
+// `onStage` hears "copied", then the swap's stages (swaplist.h).
+bool copyDefinitions(const SwapStageHook& onStage = {});
 
 // PLANCONTKSR and CARGAQVCTL (accounting.cpp).
 struct AccountingChoice {

@@ -8,6 +8,7 @@
 #include "app/shell/login.h"
 #include "app/shell/operatorsave.h"
 #include "app/shell/publics.h"
+#include "app/shell/registerpick.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/tabledefs.h"
@@ -194,17 +195,21 @@ std::string toggleRight(const Table& row, RightsItem& item) {
 std::string pickCompanyFolder(const std::string& current, const std::string& title) {
     ScopedTable t("NMCOM.NOM", "Emp", true);
     if (!t.open()) return current;
-    ui::PickList list{"Seleccione " + title, {"Empresa", "Path"}, {}, 0};
+    CompanyPickForm f;
+    f.title = "Seleccione " + title;
+    f.headings = {"Empresa", "Path"};
+    f.alias = "Emp";
     std::string wanted = rt::upperName(current.substr(0, current.find('\\')));
     std::vector<std::string> folders;
     for (t->goTop(); !t->eof(); t->skip()) {
         std::string folder = rt::lib::trimmed(t->text("CAMINO"));
-        if (rt::upperName(folder) == wanted) list.start = static_cast<int>(folders.size());
+        if (rt::upperName(folder) == wanted) f.row = static_cast<int>(folders.size());
         folders.push_back(folder);
-        list.rows.push_back({t->text("EMPRESA"), folder});
+        f.records.push_back(t->recNo());
+        f.rows.push_back({t->text("EMPRESA"), folder});
     }
-    int chosen = folders.empty() ? -1 : ui::port().pickRow(list);
-    return chosen >= 0 && chosen < static_cast<int>(folders.size()) ? folders[static_cast<size_t>(chosen)] + "\\" : current;
+    if (folders.empty() || !pickFromRegister(f) || f.row < 0 || f.row >= static_cast<int>(folders.size())) return current;
+    return folders[static_cast<size_t>(f.row)] + "\\";
 }
 
 RightsSession::~RightsSession() {

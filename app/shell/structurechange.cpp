@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "app/shell/dialogs.h"
@@ -15,6 +14,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"
+#include "app/shell/swaplist.h"
 #include "app/shell/table.h"
 #include "app/shell/tabledefs.h"
 #include "app/shell/terminals.h"
@@ -263,41 +263,6 @@ std::string lostFixedField(const Table& old, const std::vector<WantedField>& fie
     return {};
 }
 
-// --- the swap ---
-
-std::vector<std::pair<std::string, std::string>> readSwapList(const std::string& folder) {
-    std::string body;
-    std::vector<std::pair<std::string, std::string>> out;
-    if (fio::readWhole(native(folder + kSwapList), body) != 0) return out;
-    std::istringstream in(body);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t bar = line.find('|');
-        if (bar != std::string::npos) out.emplace_back(line.substr(0, bar), line.substr(bar + 1));
-    }
-    return out;
-}
-
-// Each live file replaced by its staged file in one step; a pair already done is skipped, so
-// running it again after an interruption finishes the same swap.
-bool applySwapList(const std::string& folder, const StructureStageHook& onStage) {
-    auto pairs = readSwapList(folder);
-    if (pairs.empty()) return eraseIfThere(folder + kSwapList);
-    for (const auto& [staged, live] : pairs) {
-        if (!exists(folder + staged)) continue;
-        if (fio::renameOver(native(folder + staged), native(folder + live)) != 0) return false;
-        if (onStage) onStage("swapped " + live);
-    }
-    return eraseIfThere(folder + kSwapList);
-}
-
-bool writeSwapList(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& pairs) {
-    std::string body;
-    for (const auto& [staged, live] : pairs) body += staged + "|" + live + "\r\n";
-    return fio::replaceFile(native(folder + kSwapList), body) == 0;
-}
-
 void dropStagedFiles(const std::string& folder) {
     eraseIfThere(folder + kBridgeTable);
     eraseIfThere(folder + kBridgeStructure);
@@ -408,11 +373,7 @@ Value fnModiStru(rt::Frame&) { return Value::logical(changeEmployeeStructure());
 
 }  // namespace
 
-bool finishStructureChange() {
-    std::string folder = company();
-    if (!exists(folder + kSwapList)) return true;
-    return applySwapList(folder, {});
-}
+bool finishStructureChange() { return finishSwap(company()); }
 
 bool changeEmployeeStructure(const StructureStageHook& onStage) {
     setTablePaths();

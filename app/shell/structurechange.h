@@ -10,9 +10,8 @@
 //      old name, SALVACAM); the copy is read back and compared with the old table (row count
 //      and every copied value); its index bags are built beside (PUENTEX1..4.CDX) and the new
 //      NMESTTRA beside (PUENTEES.DBF);
-//   4. the swap list PUENTE.SWP (staged file, live file; NMESTTRA last) is written aside and
-//      renamed into place: from then on the new files are the table;
-//   5. each live file is replaced by its staged file, in the list's order; the list goes last.
+//   4. the swap list (swaplist.h; NMESTTRA last) is written and applied: from then on the new
+//      files are the table.
 // A run cut short before step 4 leaves the old files untouched (the staged ones are dropped by
 // the next run); one cut short after it is finished by finishStructureChange(), which the next
 // rebuild and the company selection run first. Either way the table, its bags and NMESTTRA are
@@ -22,12 +21,13 @@
 #include <functional>
 #include <string>
 
+#include "app/shell/swaplist.h"
+
 namespace app {
 
 // The files of a rebuild in the company folder.
 inline constexpr const char* kBridgeTable = "PUENTE.DBF";
 inline constexpr const char* kBridgeStructure = "PUENTEES.DBF";
-inline constexpr const char* kSwapList = "PUENTE.SWP";
 
 // Test hook: hears the name of each stage as it is reached ("bridge", "verified", "bags",
 // "structure", "listed", then "swapped <file>" for each file replaced, "done").
@@ -36,8 +36,8 @@ using StructureStageHook = std::function<void(const std::string& stage)>;
 // MODISTRU: true when the employee table has the new structure. Messages go to the operator.
 bool changeEmployeeStructure(const StructureStageHook& onStage = {});
 
-// Completes a swap a rebuild left half-done in the current company (G_CAMINO); nothing when
-// there is none. True when there was none or it was completed.
+// Completes a swap a rebuild (or a copy of definitions) left half-done in the current company
+// (G_CAMINO); nothing when there is none. True when there was none or it was completed.
 bool finishStructureChange();
 
 void registerStructureChangeFunctions();

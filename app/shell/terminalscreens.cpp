@@ -30,12 +30,13 @@ std::vector<TerminalRow> rowsOf(const Table& t, std::vector<int64_t>& records) {
 }
 
 Value fnLasTerminLs(rt::Frame&) {
-    std::vector<int64_t> records;
     {
         ScopedTable users(usersFile(), "Usuarios", true);
         if (!users.open()) return Value();
         TerminalsForm form;
-        form.rows = rowsOf(*users, records);
+        form.rows = rowsOf(*users, form.records);
+        form.alias = "Usuarios";
+        users->goTop();
         // The chat between terminals is a script function of its own.
         form.chat = [] { callIfDefined("INIC_CHAT"); };
         if (TerminalsScreen* screen = ui::screen<TerminalsScreen>()) screen->list(form);
@@ -51,12 +52,13 @@ void controlTerminals() {
     TableForCall users("Usr", usersFile(), {}, true);
     if (!users.isOpen()) return;
     const Table& t = *users;
-    std::vector<int64_t> records;
     TerminalsForm form;
-    form.rows = rowsOf(t, records);
+    form.rows = rowsOf(t, form.records);
+    form.alias = t.alias();
+    t.goTop();
     form.toggle = [&](int row) {
-        if (row < 0 || row >= static_cast<int>(records.size())) return false;
-        t.goTo(records[static_cast<size_t>(row)]);
+        if (row < 0 || row >= static_cast<int>(form.records.size())) return false;
+        t.goTo(form.records[static_cast<size_t>(row)]);
         if (!lockRowWithin(t)) {
             alert(rt::uiText<u8"Otro terminal está cambiando este terminal.;Intente de nuevo más tarde.">, {kAccept},
                   kAttention);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "app/shell/appstate.h"
 #include "app/shell/company.h"
@@ -13,6 +14,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/scriptedscreen.h"
 #include "app/shell/semaphore.h"
+#include "app/shell/structurechange.h"
 #include "runtime/lib/uitext.h"
 #include "tests/app/child_process.h"
 #include "tests/app/demo_fixture.h"
@@ -43,6 +45,31 @@ struct RowLockChild {
         childReport("done");
     }
 } rowLockChild;
+
+// Child job "<folder>|copy|<stage>": DUPLIALL of the first other company's definitions into
+// DEMO1, the process ended at once when it reaches `stage`.
+struct CopyChild {
+    CopyChild() {
+        std::string job = childJob();
+        size_t bar = job.find("|copy|");
+        if (bar == std::string::npos) return;
+        std::string stage = job.substr(bar + 6);
+        fs::current_path(job.substr(0, bar));
+        app::registerShellFunctions();
+        auto port = std::make_unique<app::ui::ScriptedPort>();
+        port->answer(2).answer(0);   // "Si", then the first company listed
+        app::ui::installPort(std::move(port));
+        rt::runtime().call("ERRORSYS", {});
+        app::declareAccessBookkeeping();
+        app::setPublic("USER", text("ABCDEFGH.123\\"));
+        app::setPublic("G_CAMINO", text("DEMO1\\"));
+        app::setTablePaths();
+        bool ok = app::copyDefinitions([&](const std::string& s) {
+            if (s == stage) std::_Exit(3);
+        });
+        childReport(ok ? "done" : "refused");
+    }
+} copyChild;
 
 class CompanyRegisterTest : public DemoFolderTest {
 protected:
@@ -313,6 +340,42 @@ TEST_F(CompanyRegisterTest, DefinitionsAreCopiedIntoTheCurrentCompanyUnderTheSem
     call("ORDLISTADD", {text("DEMO1\\NMCOSTX1.CDX")});
     EXPECT_TRUE(call("DBSEEK", {text("COPIADA")}).asLogical());
     call("DBCLOSEAREA");
+}
+
+TEST_F(CompanyRegisterTest, ACopyKilledAtAnyStepLeavesTheDefinitionsAllOldOrAllNew) {
+    addRow("DEMO2\\NMCONSTA.DBF", {{"CONST", text("COPIADA")}, {"TIPO", text("N")}, {"VAL_CHAR", text("1")}});
+    addRow("DEMO2\\NMCONCEP.DBF", {{"CODCON", text("Z99")}, {"NOMCON", text("COPIADO")}});
+    const std::vector<std::string> copied = {"NMCAMTRA.DBF", "NMCONCEP.DBF", "NMCONSTA.DBF", "NMDESCRI.DBF", "NMESTTRA.DBF"};
+    // A file of the folder by its name whatever the case of its letters.
+    auto named = [](const fs::path& dir, const std::string& name) {
+        for (const auto& e : fs::directory_iterator(dir))
+            if (rt::upperName(e.path().filename().string()) == name) return e.path();
+        return dir / name;
+    };
+    fs::path company = folder() / "DEMO1", saved = folder() / "SAVED";
+    fs::copy(company, saved, fs::copy_options::recursive);
+    std::map<std::string, std::string> before, after;
+    for (const std::string& f : copied) {
+        before[f] = readFile(named(company, f));
+        after[f] = readFile(named(folder() / "DEMO2", f));
+    }
+    ASSERT_NE(before["NMCONSTA.DBF"], after["NMCONSTA.DBF"]);
+    ASSERT_NE(before["NMCONCEP.DBF"], after["NMCONCEP.DBF"]);
+    struct Case {
+        const char* stage;
+        bool newWhole;
+    } cases[] = {{"copied", false}, {"listed", true}, {"swapped nmCamTra.dbf", true}, {"swapped nmConsta.dbf", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        fs::remove_all(company);
+        fs::copy(saved, company, fs::copy_options::recursive);
+        RunningChild child(folder().string() + "|copy|" + c.stage);
+        EXPECT_EQ(child.wait(), 3);
+        // What the next company selection does first.
+        ASSERT_TRUE(app::finishStructureChange());
+        for (const std::string& f : copied) EXPECT_EQ(readFile(named(company, f)), (c.newWhole ? after : before)[f]) << f;
+        EXPECT_FALSE(fs::exists(company / app::kSwapList));
+    }
 }
 
 TEST_F(CompanyRegisterTest, DefinitionsAreNeverCopiedIntoTheSampleOrWhileOthersWork) {

@@ -5,14 +5,19 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <filesystem>
+
 #include "app/shell/companyform.h"
 #include "app/shell/companyregister.h"
 #include "app/shell/screens.h"
 #include "app/shell/scriptedport.h"
+#include "app/shell/table.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/winapi/wintext.h"
+#include "tests/gui/gridrows.h"
 #include "tests/gui/harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -22,6 +27,8 @@ namespace ui = app::ui;
 class CompanyScreens : public ::testing::Test {
 protected:
     void SetUp() override {
+        previousFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(testsupport::scratchDir());
         auto p = std::make_unique<ui::ScriptedPort>();
         port_ = p.get();
         previous_ = ui::installPort(std::move(p));
@@ -33,13 +40,29 @@ protected:
         ui::installScreen<app::CompanyFormScreen>(nullptr);
         ui::installScreen<app::TerminalsScreen>(nullptr);
         ui::installPort(std::move(previous_));
+        app::Table::closeAll();
+        std::filesystem::current_path(previousFolder_);
     }
     ui::ScriptedPort& port() { return *port_; }
 
-    static std::string rowText(HWND list, int row) {
-        wchar_t buf[256] = {};
-        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buf));
-        return win::ansiFromWide(buf);
+    // A table of text fields with those rows, open under `alias`; the records of the rows.
+    static std::vector<int64_t> tableOf(const std::string& alias, const std::vector<std::pair<const char*, int>>& fields,
+                                        const std::vector<std::vector<std::string>>& rows) {
+        std::vector<Value> structure;
+        for (const auto& [name, len] : fields)
+            structure.push_back(Value::array({Value::string(name), Value::string("C"), Value::integer(len), Value::integer(0)}));
+        app::Table::create(alias + ".DBF", Value::array(std::move(structure)));
+        app::Table::open(alias + ".DBF", alias, true, app::Table::OpenIn::FreeArea);
+        app::Table t = app::Table::byAlias(alias);
+        std::vector<int64_t> records;
+        for (const auto& row : rows) {
+            t.append();
+            for (size_t i = 0; i < row.size(); ++i) t.put(fields[i].first, Value::string(row[i]));
+            records.push_back(t.recNo());
+        }
+        t.unlockAll();
+        t.goTop();
+        return records;
     }
     // A control anywhere below the dialog (the form's fields are on its folder's page).
     static HWND fieldOf(HWND dlg, int id) {
@@ -66,13 +89,17 @@ protected:
     }
 
 private:
+    std::filesystem::path previousFolder_;
     ui::ScriptedPort* port_ = nullptr;
     std::unique_ptr<ui::Port> previous_;
 };
 
 TEST_F(CompanyScreens, PickTakesTheRowByEnterAndRefusesToCloseWithoutOne) {
-    ui::PickList list{"Seleccione una empresa", {"EMPRESA", "PATH", "TIPO_NOM"},
-                      {{"Empresa Uno", "EMP1", "Quincenal"}, {"Empresa Dos", "EMP2", "Mensual"}}, 1};
+    app::CompanyPickList pick{{"Seleccione una empresa", {"EMPRESA", "PATH", "TIPO_NOM"},
+                               {{"Empresa Uno", "EMP1", "Quincenal"}, {"Empresa Dos", "EMP2", "Mensual"}}, 1},
+                              "Control", {}};
+    pick.records = tableOf("Control", {{"EMPRESA", 30}, {"CAMINO", 30}, {"TIPO_NOM", 1}},
+                           {{"Empresa Uno", "EMP1", "Q"}, {"Empresa Dos", "EMP2", "M"}});
     HWND dlg = nullptr, rows = nullptr;
     std::string second;
     int64_t count = 0, startRow = -1;
@@ -81,19 +108,20 @@ TEST_F(CompanyScreens, PickTakesTheRowByEnterAndRefusesToCloseWithoutOne) {
     script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Seleccione una empresa")) != nullptr; })
         .then([&] {
             rows = GetDlgItem(dlg, 101);
-            count = SendMessageW(rows, LB_GETCOUNT, 0, 0);
-            startRow = SendMessageW(rows, LB_GETCURSEL, 0, 0);
-            second = rowText(rows, 1);
+            std::vector<std::string> shown = guitest::shownRows(rows);
+            count = static_cast<int64_t>(shown.size());
+            startRow = guitest::cursorRow(rows);
+            second = shown.size() > 1 ? shown[1] : std::string();
             guitest::postKey(rows, VK_ESCAPE);
         })
         .waitUntil([&] { return !port().shown().empty(); })
         .then([&] {
             openAfterEscape = IsWindowVisible(dlg) != FALSE;
-            SendMessageW(rows, LB_SETCURSEL, 0, 0);
+            guitest::postKey(rows, VK_UP);
             guitest::postKey(rows, VK_RETURN);
         });
     int taken = -2;
-    script.run([&] { taken = ui::screen<app::CompanyPickScreen>()->pick(list); });
+    script.run([&] { taken = ui::screen<app::CompanyPickScreen>()->pick(pick); });
     EXPECT_EQ(count, 2);
     EXPECT_EQ(startRow, 1);   // the list opens on the company chosen last
     EXPECT_EQ(second, "Empresa Dos\tEMP2\tMensual");
@@ -156,6 +184,8 @@ TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {
 TEST_F(CompanyScreens, TerminalListShowsEveryTerminalAndChatCloses) {
     app::TerminalsForm form;
     form.rows = {{"OTRATERM.001", "S"}, {"ABCDEFGH.123", "N"}};
+    form.alias = "Usuarios";
+    form.records = tableOf("Usuarios", {{"TERMINAL", 12}, {"ACTIVO", 1}}, {{"OTRATERM.001", "S"}, {"ABCDEFGH.123", "N"}});
     int chats = 0;
     form.chat = [&] { ++chats; };
     HWND dlg = nullptr;
@@ -164,9 +194,7 @@ TEST_F(CompanyScreens, TerminalListShowsEveryTerminalAndChatCloses) {
     guitest::GuiScript script;
     script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Terminales")) != nullptr; })
         .then([&] {
-            HWND rows = GetDlgItem(dlg, 101);
-            for (int i = 0, n = static_cast<int>(SendMessageW(rows, LB_GETCOUNT, 0, 0)); i < n; ++i)
-                lines.push_back(rowText(rows, i));
+            lines = guitest::shownRows(GetDlgItem(dlg, 101));
             GetWindowRect(dlg, &at);
             guitest::clickButton(GetDlgItem(dlg, 102));
         });
@@ -175,6 +203,43 @@ TEST_F(CompanyScreens, TerminalListShowsEveryTerminalAndChatCloses) {
     EXPECT_EQ(chats, 1);
     EXPECT_EQ(at.left, 220);   // placed at 220, 380
     EXPECT_EQ(at.top, 380);
+}
+
+TEST_F(CompanyScreens, TerminalControlSwitchesTheRowTakenByEnterOnItsGrid) {
+    app::TerminalsForm form;
+    form.rows = {{"OTRATERM.001", "S"}, {"ABCDEFGH.123", "N"}};
+    form.alias = "Usr";
+    form.records = tableOf("Usr", {{"TERMINAL", 12}, {"ACTIVO", 1}}, {{"OTRATERM.001", "S"}, {"ABCDEFGH.123", "N"}});
+    std::vector<int> toggled;
+    form.toggle = [&](int row) {
+        toggled.push_back(row);
+        app::Table t = app::Table::byAlias("Usr");
+        t.goTo(form.records[static_cast<size_t>(row)]);
+        if (!t.lock()) return false;
+        t.put("ACTIVO", Value::string(t.text("ACTIVO") == "S" ? "N" : "S"));
+        t.unlockAll();
+        return true;
+    };
+    HWND dlg = nullptr, grid = nullptr;
+    std::vector<std::string> before, after;
+    guitest::GuiScript script;
+    script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Control de Terminales")) != nullptr; })
+        .then([&] {
+            grid = GetDlgItem(dlg, 101);
+            before = guitest::shownRows(grid);
+            guitest::postKey(grid, VK_DOWN);
+            guitest::postKey(grid, VK_RETURN);
+        })
+        .waitUntil([&] { return !toggled.empty(); })
+        .then([&] {
+            after = guitest::shownRows(grid);
+            guitest::postKey(grid, VK_ESCAPE);
+        });
+    script.run([&] { ui::screen<app::TerminalsScreen>()->control(form); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(before, (std::vector<std::string>{"OTRATERM.001\tSi", "ABCDEFGH.123\tNo"}));
+    EXPECT_EQ(toggled, std::vector<int>{1});
+    EXPECT_EQ(after, (std::vector<std::string>{"OTRATERM.001\tSi", "ABCDEFGH.123\tSi"}));
 }
 
 }  // namespace

@@ -80,11 +80,12 @@ protected:
         HWND* pick = new HWND(nullptr);
         s.waitUntil([pick] { return (*pick = findWindow(L"#32770", "Seleccione una empresa")) != nullptr; })
             .then([pick] {
-                HWND rows = GetDlgItem(*pick, 101);   // the register's rows: Enter takes the one selected
-                SendMessageW(rows, LB_SETCURSEL, 0, 0);
+                HWND rows = GetDlgItem(*pick, 101);   // the register's grid: Enter takes the row at its cursor
+                rt::send(rt::runtime().call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(rows))}), "GoTop");
                 postKey(rows, VK_RETURN);
                 delete pick;
-            });
+            })
+            .waitUntil([] { return findWindow(L"#32770", "Seleccione una empresa") == nullptr; });
     }
     // The closing question: the message box whose second button is "No".
     static HWND closeQuestion() {

@@ -17,6 +17,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/lib/uitext.h"
+#include "tests/gui/gridrows.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -63,11 +64,10 @@ void makeCompany() {
     app::setTablePaths();
 }
 
-std::string listRow(HWND list, int row) {
-    char buf[256] = {};
-    if (SendMessageA(list, LB_GETTEXTLEN, row, 0) >= static_cast<LRESULT>(sizeof buf)) return {};
-    SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(buf));
-    return buf;
+// Row `row` as the grid shows it: its cells joined by tabs.
+std::string listRow(HWND grid, int row) {
+    std::vector<std::string> rows = shownRows(grid);
+    return row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row)] : std::string();
 }
 
 // Pixels of a saved 32-bit screenshot inside a rectangle of the window that are nearly black

@@ -1,7 +1,8 @@
 // The window side of the monthly variations entry: "Dlg_Variac" and "Actu_Noved" of the
-// resource library over the dialog kit. The two lists are list boxes (TListBox): the concepts
-// (code and name) and the value rows (message and amount). Enter presses the template's hidden
-// default button, which edits the value row the focus points at, as a double click does.
+// resource library over the dialog kit. The two lists are pick grids: the concepts (code and
+// name) and the value rows (message and amount); Enter or a double click on either edits the
+// highlighted value row. Enter on the fields presses the template's hidden default button,
+// which moves on to the next control.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,9 +13,10 @@
 
 #include "app/payroll/variations.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/pickgrid.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "runtime/selector.h"
 #include "source/kit/dialog.h"
 
 namespace app::payroll {
@@ -23,8 +25,7 @@ namespace {
 
 namespace kit = win::kit;
 using rt::Value;
-
-const rt::Selector kReDefine{"ReDefine"}, kSetItems{"SetItems"}, kGetPos{"GetPos"}, kSelect{"Select"};
+using app::screens::PickGrid;
 
 enum Id {
     kEmployee = 101, kCutDate = 103, kValues = 104, kConceptLabel = 108, kValuesLabel = 109, kConcepts = 110,
@@ -32,51 +33,35 @@ enum Id {
     kAmount = 101, kCaption = 201, kAccept = 400, kCancel = 401
 };
 
-Value block(std::function<void()> fn) {
-    return rt::nativeBlock([fn = std::move(fn)](rt::Frame&) {
-        fn();
-        return Value();
-    });
-}
-
-// A TListBox bound to the template's list `id`; `onChange` runs when the choice moves,
-// `onDoubleClick` on a double click.
-kit::Control listBox(kit::Dialog& d, int id, std::function<void()> onChange, std::function<void()> onDoubleClick) {
-    std::vector<Value> args(16);
-    args[0] = Value::integer(id);
-    args[2] = Value::array();
-    args[3] = block(std::move(onChange));
-    args[4] = d.object();
-    args[11] = block(std::move(onDoubleClick));
-    return d.adopt(kReDefine(rt::runtime().call("TLISTBOX"), args));
-}
-
-// The 0-based row chosen in a list box, -1 when none.
-int chosenRow(const kit::Control& list) { return static_cast<int>(kGetPos(list.object()).asInt64()) - 1; }
-
-void setRows(const kit::Control& list, const std::vector<std::string>& rows, int chosen) {
-    std::vector<Value> items;
-    for (const std::string& r : rows) items.push_back(Value::string(r));
-    kSetItems(list.object(), {Value::array(std::move(items))});
-    if (chosen >= 0 && chosen < static_cast<int>(rows.size())) kSelect(list.object(), {Value::integer(chosen + 1)});
-}
-
 class VariationsWindow : public VariationsScreen {
 public:
     void run(VariationsForm& form) override {
         VariationsEntry& entry = *form.entry;
         kit::Dialog d = kit::Dialog::fromResource("Dlg_Variac");
-        bool filling = false;   // the lists' own changes while they are filled are not the operator's
+        bool filling = false;   // the grids' own moves while they are filled are not the operator's
         kit::Control code = d.item(kEmployee), date = d.item(kCutDate), name = d.item(kName),
                      conceptName = d.item(kConceptName);
-        kit::Control values, concepts;
+        std::function<void(int)> editRow;
+        std::function<void()> conceptMoved;
+        PickGrid values(d, {.id = kValues,
+                            .columns = {{"Concepto", nullptr, 180}, {"Importe", nullptr, 200}},
+                            .take = [&] { editRow(values.row()); }});
+        PickGrid concepts(d, {.id = kConcepts,
+                              .columns = {{rt::uiText<u8"Código">, nullptr, 45}, {rt::uiText<u8"Descripción Concepto">, nullptr, 250}},
+                              .take = [&] { editRow(values.row()); },
+                              .moved = [&] { conceptMoved(); }});
         auto showValues = [&](int chosen) {
-            std::vector<std::string> rows;
-            for (const ValueRow& r : entry.values()) rows.push_back(rt::lib::rightTrimmed(r.caption) + "\t" + r.value);
+            std::vector<std::vector<std::string>> rows;
+            for (const ValueRow& r : entry.values()) rows.push_back({rt::lib::rightTrimmed(r.caption), r.value});
             filling = true;
-            setRows(values, rows, chosen);
+            values.setRows(rows, chosen);
             filling = false;
             conceptName.setText(entry.conceptName());
+        };
+        conceptMoved = [&] {
+            if (filling) return;
+            entry.selectConcept(concepts.row());
+            showValues(0);
         };
         auto showEmployee = [&] {
             code.setText(entry.employee());
@@ -84,17 +69,11 @@ public:
             date.setText(entry.cutDateText());
             showValues(0);
         };
-        auto editRow = [&](int row) {
+        editRow = [&](int row) {
             if (row < 0) return;
             entry.editValue(row, *this);
             showValues(row);
         };
-        concepts = listBox(d, kConcepts, [&] {
-            if (filling) return;
-            entry.selectConcept(chosenRow(concepts));
-            showValues(0);
-        }, [&] { editRow(chosenRow(values)); });
-        values = listBox(d, kValues, [] {}, [&] { editRow(chosenRow(values)); });
         code.valid([&] {
             if (rt::lib::trimmed(code.text()) != entry.employee()) {
                 entry.typeEmployee(code.text());
@@ -119,20 +98,16 @@ public:
             entry.pickCutDate();
             showEmployee();
         });
-        d.item(kEnter).onAction([&] {
-            HWND focus = GetFocus();
-            if (focus == d.itemHandle(kValues) || focus == d.itemHandle(kConcepts)) editRow(chosenRow(values));
-            else SendMessage(d.handle(), WM_NEXTDLGCTL, 0, FALSE);
-        });
+        d.item(kEnter).onAction([&] { SendMessage(d.handle(), WM_NEXTDLGCTL, 0, FALSE); });
         d.item(kExit).cancel().onAction([&] { d.end(1); });
         d.onInit([&] {
-            std::vector<std::string> rows;
-            for (const ConceptItem& c : entry.concepts()) rows.push_back(c.code + "\t" + c.name);
+            std::vector<std::vector<std::string>> rows;
+            for (const ConceptItem& c : entry.concepts()) rows.push_back({c.code, c.name});
             filling = true;
-            setRows(concepts, rows, entry.conceptIndex());
+            concepts.setRows(rows, entry.conceptIndex());
             filling = false;
             showEmployee();
-            SetFocus(d.itemHandle(kConcepts));
+            concepts.focus();
             return false;
         });
         d.runModal();

@@ -1,9 +1,9 @@
-// "SelecEmpr0": the accounting company in a sibling product. The radio pair (shown only when
-// both products are there) reloads the list; a double click, Enter or "&Seleccionar" takes the
-// highlighted row.
+// "SelecEmpr0": the accounting company in a sibling product, a pick grid over the product's
+// companies (EMPRESA 283, PATH 98). The radio pair (shown only when both products are there)
+// reloads it; a double click, Enter or "&Seleccionar" takes the highlighted row.
 #include "app/shell/companyform.h"
 #include "app/shell/screens.h"
-#include "app/shell/screens/listrows.h"
+#include "app/shell/screens/pickgrid.h"
 
 namespace app {
 
@@ -17,12 +17,13 @@ class AccountingWindow : public AccountingScreen {
 public:
     bool pick(AccountingForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource("SelecEmpr0");
-        kit::Control rows = d.item(kRows);
+        std::function<void()> take;
+        screens::PickGrid rows(d, {.id = kRows, .columns = {{"EMPRESA", nullptr, 283}, {"PATH", nullptr, 98}}, .take = [&] { take(); }});
         kit::Control label = d.item(kLabel), first = d.item(kFirst), second = d.item(kSecond);
         auto fill = [&] {
             std::vector<std::vector<std::string>> cells;
             for (const AccountingRow& r : form.rows) cells.push_back({r.empresa, r.camino});
-            screens::fillRows(rows, cells, form.current);
+            rows.setRows(cells, form.current);
         };
         auto choose = [&](int product) {
             if (product == form.product || !form.load) return;
@@ -33,12 +34,11 @@ public:
         };
         first.onAction([&] { choose(1); });
         second.onAction([&] { choose(2); });
-        auto take = [&] {
-            form.chosen = screens::selectedRow(rows);
+        take = [&] {
+            form.chosen = rows.row();
             if (form.chosen >= 0) d.end(1);
         };
-        d.item(kSelect).onAction(take);
-        rows.onDoubleClick(take);
+        d.item(kSelect).onAction([&] { take(); });
         d.item(kCancel).cancel().onAction([&] {
             form.chosen = -1;
             d.end(2);

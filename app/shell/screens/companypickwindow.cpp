@@ -1,9 +1,14 @@
-// "SelecEmpr": the company pick. Enter or a double click takes the highlighted row; the
-// dialog closes only once a row was taken (or when there is none to take).
+// "SelecEmpr": the company pick, a grid over the register's area. Enter or a double click
+// takes the highlighted row; the dialog closes only once a row was taken (or when there is
+// none to take).
+#include <functional>
+
 #include "app/shell/companyform.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/screens.h"
-#include "app/shell/screens/listrows.h"
+#include "app/shell/screens/pickgrid.h"
+#include "app/shell/table.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 
 namespace app {
@@ -11,28 +16,45 @@ namespace app {
 namespace {
 
 namespace kit = win::kit;
+using rt::Value;
 
-enum Id { kTake = 1, kRows = 101 };
+enum Id { kRows = 101 };
 
 class CompanyPickWindow : public CompanyPickScreen {
 public:
-    int pick(const ui::PickList& list) override {
+    int pick(const CompanyPickList& l) override {
         kit::Dialog d = kit::Dialog::fromResource("SelecEmpr");
-        kit::Control rows = d.item(kRows);
+        const std::string alias = l.alias;
+        auto trimmedField = [alias](const char* name) {
+            return [alias, name] { return Value::string(rt::lib::trimmed(Table::byAlias(alias).text(name))); };
+        };
         int taken = -1;
-        auto take = [&] {
-            taken = screens::selectedRow(rows);
+        std::function<void()> take;
+        std::function<Value(size_t)> cell;
+        screens::PickGrid rows(d, {.id = kRows,
+                                   .alias = alias,
+                                   .columns = {{"EMPRESA", trimmedField("EMPRESA"), 255},
+                                               {"PATH", trimmedField("CAMINO"), 135},
+                                               {"TIPO_NOM", [&] { return cell ? cell(2) : Value::string(""); }, 50}},
+                                   .take = [&] { take(); }});
+        // The payroll type's word as the logic wrote it on the record's row.
+        cell = [&](size_t i) {
+            int row = rows.recordRow(l.records);
+            if (row < 0 || row >= static_cast<int>(l.list.rows.size())) return Value::string("");
+            const std::vector<std::string>& r = l.list.rows[static_cast<size_t>(row)];
+            return Value::string(i < r.size() ? r[i] : std::string());
+        };
+        take = [&] {
+            taken = rows.recordRow(l.records);
             if (taken >= 0) d.end(1);
         };
-        d.item(kTake).onAction(take);
-        rows.onDoubleClick(take);
         d.valid([&] {
             if (taken >= 0) return true;
             msgAlert("Debe seleccionar una empresa para continuar", rt::uiText<u8"Atención...!!!">);
-            return list.rows.empty();   // an empty register cannot keep the operator here
+            return l.records.empty();   // an empty register cannot keep the operator here
         });
         d.onInit([&] {
-            screens::fillRows(rows, list.rows, list.start);
+            rows.goRecordRow(l.records, l.list.start);
             rows.focus();
             return false;
         });

@@ -56,14 +56,11 @@ public:
             act('M');
             return false;
         });
-        d.item(410).onAction([&] { act('I'); });
-        d.item(411).onAction([&] { act('M'); });
-        d.item(412).onAction([&] { act('B'); });
+        listButtons(d, act);
         d.item(413).onAction([&] {
             callIfDefined("IMPRBRW", {grid, Value::string("LISTADO DE CONSTANTES DEFINIDAS"), Value::string("Arial"),
                                       Value::integer(10)});
         });
-        d.item(402).cancel().onAction([&] { d.end(2); });
         d.runModal();
         releaseGridHooks(grid);
     }
@@ -75,7 +72,7 @@ public:
             LRESULT i = type.send(CB_GETCURSEL);
             return i >= 0 && i < 3 ? std::string(kTypes[i]) : std::string("N");
         };
-        auto typed = [&] {
+        std::function<ConstantForm()> typed = [&] {
             ConstantForm g = f;
             g.name = name.text();
             g.detail = detail.text();
@@ -99,17 +96,7 @@ public:
             value.setText(constantValueText(current.empty() ? "N" : current, f.value));
             return true;
         });
-        bool saved = false;
-        d.item(400).onAction([&] {
-            ConstantForm g = typed();
-            if (!f.save(g)) return;
-            saved = true;
-            f = g;
-            d.end(1);
-        });
-        d.item(401).cancel().onAction([&] { d.end(2); });
-        d.runModal();
-        return saved;
+        return runForm(d, f, typed);
     }
 };
 

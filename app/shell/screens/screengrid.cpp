@@ -69,6 +69,13 @@ void releaseGridHooks(const Value& grid) {
     win::setData(grid, win::ControlData::bChange, Value());
 }
 
+void listButtons(win::kit::Dialog& d, const std::function<void(char mode)>& act) {
+    d.item(410).onAction([act] { act('I'); });
+    d.item(411).onAction([act] { act('M'); });
+    d.item(412).onAction([act] { act('B'); });
+    d.item(402).cancel().onAction([&d] { d.end(2); });
+}
+
 void refreshGrid(const Value& grid) {
     rt::send(grid, "Reset");
     rt::send(grid, "Refresh");

@@ -32,4 +32,26 @@ void releaseGridHooks(const rt::Value& grid);
 // The grid counts its rows again and repaints.
 void refreshGrid(const rt::Value& grid);
 
+// A maintenance list's buttons: 410 "&Nuevo", 411 "&Modificar" and 412 "&Borrar" run `act`
+// with 'I', 'M' and 'B'; 402 "&Salir" leaves.
+void listButtons(win::kit::Dialog& d, const std::function<void(char mode)>& act);
+
+// Runs a maintenance form: "&Aceptar" (400) saves the form as typed (`form.save` true: it is
+// kept and the dialog ends, false: the form stays open), the button `leaveId` leaves. True
+// when it was saved.
+template <class Form>
+bool runForm(win::kit::Dialog& d, Form& form, const std::function<Form()>& typed, int leaveId = 401) {
+    bool saved = false;
+    d.item(400).onAction([&] {
+        Form g = typed();
+        if (!form.save(g)) return;
+        saved = true;
+        form = g;
+        d.end(1);
+    });
+    d.item(leaveId).cancel().onAction([&] { d.end(2); });
+    d.runModal();
+    return saved;
+}
+
 }  // namespace app::screens

@@ -76,10 +76,7 @@ public:
             show();
             return true;
         });
-        d.item(410).onAction([&] { act('I'); });
-        d.item(411).onAction([&] { act('M'); });
-        d.item(412).onAction([&] { act('B'); });
-        d.item(402).cancel().onAction([&] { d.end(2); });
+        listButtons(d, act);
         d.runModal();
         releaseGridHooks(codes);
     }
@@ -119,19 +116,12 @@ public:
             t.deleteField();
             changed();
         });
-        bool saved = false;
-        d.item(400).onAction([&] {
+        return runForm<UserTableDefinition>(d, t, [&] {
             UserTableDefinition typed = t;
             typed.code = code.text();
             typed.description = description.text();
-            if (!t.save(typed)) return;
-            saved = true;
-            t = typed;
-            d.end(1);
-        });
-        d.item(402).cancel().onAction([&] { d.end(2); });
-        d.runModal();
-        return saved;
+            return typed;
+        }, 402);
     }
 
     bool editField(UserTableFieldForm& f) override {
@@ -148,21 +138,14 @@ public:
             width.setText(std::to_string(f.width));
             return true;
         });
-        bool saved = false;
-        d.item(400).onAction([&] {
+        return runForm<UserTableFieldForm>(d, f, [&] {
             UserTableFieldForm typed = f;
             typed.name = name.text();
             LRESULT i = type.send(CB_GETCURSEL);
             typed.typeWord = fieldTypeWord(i >= 0 && i < 3 ? kFieldTypes[i] : "C");
             typed.width = std::atoi(width.text().c_str());
-            if (!f.save(typed)) return;
-            saved = true;
-            f = typed;
-            d.end(1);
+            return typed;
         });
-        d.item(401).cancel().onAction([&] { d.end(2); });
-        d.runModal();
-        return saved;
     }
 
     void editRows(UserTableRows& r) override {

@@ -1,0 +1,129 @@
+// The shell's pick grids over the kit.
+#include "app/shell/screens/pickgrid.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "app/shell/table.h"
+#include "grid/griddata.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+
+namespace app::screens {
+
+using rt::Value;
+
+// The grid an array grid's cells are read from; let go when the PickGrid goes, so the grid and
+// its columns' blocks do not hold each other.
+struct PickGrid::Rows {
+    Value grid;
+};
+
+namespace {
+
+Value block(std::function<void()> fn, const char* name) {
+    return rt::nativeBlock(
+        [fn = std::move(fn)](rt::Frame&) {
+            fn();
+            return Value();
+        },
+        name);
+}
+
+}  // namespace
+
+PickGrid::PickGrid(win::kit::Dialog& d, PickSetup setup) : alias_(setup.alias), rows_(std::make_shared<Rows>()) {
+    if (setup.alias.empty()) {
+        for (size_t i = 0; i < setup.columns.size(); ++i) {
+            if (setup.columns[i].value) continue;
+            std::weak_ptr<Rows> weak = rows_;
+            setup.columns[i].value = [weak, i] {
+                auto r = weak.lock();
+                if (!r || !r->grid.isObject()) return Value::string("");
+                const rt::ArrayData* all = win::getData(r->grid, win::SBrowseData::aArray).arr();
+                int64_t at = win::getData(r->grid, win::SBrowseData::nAt).asInt64();
+                if (!all || at < 1 || at > static_cast<int64_t>(all->size())) return Value::string("");
+                const rt::ArrayData* row = all->items[static_cast<size_t>(at - 1)].arr();
+                return row && i < row->size() ? row->items[i] : Value::string("");
+            };
+        }
+    }
+    grid_ = redefineGrid(d, setup.id, setup.alias.empty() ? std::string("ARRAY") : setup.alias, setup.columns);
+    if (setup.at) win::setRectData(grid_, setup.at->y, setup.at->x, setup.at->y + setup.at->h, setup.at->x + setup.at->w);
+    if (setup.alias.empty()) {
+        rows_->grid = grid_;
+        setRows({});
+    }
+    d.adopt(grid_);
+    if (auto take = setup.take) {
+        onGridKeys(grid_, [take](int64_t key) {
+            if (key != VK_RETURN) return true;
+            take();
+            return false;
+        });
+        win::setData(grid_, win::WindowData::bLDblClick, block(take, "bLDblClick"));
+    }
+    if (setup.moved) win::setData(grid_, win::ControlData::bChange, block(setup.moved, "bChange"));
+}
+
+PickGrid::~PickGrid() {
+    releaseGridHooks(grid_);
+    win::setData(grid_, win::WindowData::bLDblClick, Value());
+    rows_->grid = Value();
+}
+
+void PickGrid::setRows(const std::vector<std::vector<std::string>>& rows, int current) {
+    std::vector<Value> all;
+    for (const auto& row : rows) {
+        std::vector<Value> cells;
+        for (const std::string& c : row) cells.push_back(Value::string(c));
+        all.push_back(Value::array(std::move(cells)));
+    }
+    rt::send(grid_, "SetArray", {Value::array(std::move(all))});
+    if (!win::windowOf(grid_)) return;
+    rt::send(grid_, "Reset");
+    for (int i = 0; i < current && i + 1 < static_cast<int>(rows.size()); ++i) rt::send(grid_, "GoDown");
+    rt::send(grid_, "Refresh");
+}
+
+int PickGrid::row() const {
+    const rt::ArrayData* all = win::getData(grid_, win::SBrowseData::aArray).arr();
+    int64_t at = win::getData(grid_, win::SBrowseData::nAt).asInt64();
+    return all && at >= 1 && at <= static_cast<int64_t>(all->size()) ? static_cast<int>(at - 1) : -1;
+}
+
+int PickGrid::recordRow(const std::vector<int64_t>& records) const {
+    Table t = Table::byAlias(alias_);
+    if (!t.isOpen()) return -1;
+    auto at = std::find(records.begin(), records.end(), t.recNo());
+    return at == records.end() ? -1 : static_cast<int>(at - records.begin());
+}
+
+void PickGrid::goRecordRow(const std::vector<int64_t>& records, int row) const {
+    Table t = Table::byAlias(alias_);
+    if (!t.isOpen() || row < 0 || row >= static_cast<int>(records.size())) return;
+    t.goTo(records[static_cast<size_t>(row)]);
+    if (win::windowOf(grid_)) rt::send(grid_, "UpStable");
+}
+
+void PickGrid::refresh() const {
+    // The count again, the cursor kept on its row: the area's record, or the array's row.
+    if (!alias_.empty()) {
+        rt::send(grid_, "Reset");
+        if (win::windowOf(grid_)) rt::send(grid_, "UpStable");
+        return;
+    }
+    const int at = row();
+    rt::send(grid_, "Reset");
+    rt::send(grid_, "GoTop");
+    for (int i = 0; i < at; ++i) rt::send(grid_, "GoDown");
+    rt::send(grid_, "Refresh");
+}
+
+void PickGrid::focus() const {
+    if (HWND h = win::windowOf(grid_)) SetFocus(h);
+}
+
+}  // namespace app::screens
