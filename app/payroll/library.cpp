@@ -2,6 +2,7 @@
 #include "app/payroll/library.h"
 
 #include "app/novelties/novelties.h"
+#include "app/payroll/employeeform.h"
 #include "app/payroll/variations.h"
 #include "app/shell/modules.h"
 
@@ -33,6 +34,7 @@ constexpr Registration kEngineModules[] = {
     registerQueryViewFunctions,
     registerEmployeeUtilFunctions,
     registerVariationEntryFunctions,
+    registerEmployeeFormFunctions,
 };
 
 constexpr Registration kDateModules[] = {
