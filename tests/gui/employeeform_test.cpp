@@ -103,14 +103,6 @@ void typeInto(HWND edit, const std::string& chars) {
     for (char c : chars) postKey(edit, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
 }
 
-void clickTab(HWND tab, int index) {
-    RECT r{};
-    SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    PostMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(tab, WM_LBUTTONUP, 0, at);
-}
-
 // Chooses item `n` of a page's combo box as the operator would.
 void choose(HWND page, int id, int n) {
     HWND combo = GetDlgItem(page, id);
@@ -314,14 +306,10 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
     EXPECT_GT(fixedEnd, 0);
     EXPECT_GT(otherEnd, 5);     // the company's own field below them
     EXPECT_LT(otherTop, otherEnd);
-    EXPECT_EQ(stored("N01", "APELLIDO"), "PEREZ");
-    EXPECT_EQ(stored("N01", "CEDULA"), "7788");
-    EXPECT_EQ(stored("N01", "TURNO"), "01");
-    EXPECT_EQ(stored("N01", "SUELDO"), "1500");
-    EXPECT_EQ(stored("N01", "ECIVIL"), "S");
-    EXPECT_EQ(stored("N01", "TIP_NOM"), "Q");
-    EXPECT_EQ(stored("N01", "COLOR"), "AZUL");
-    EXPECT_EQ(stored("N01", "TIPORETFT"), "1");
+    const std::pair<const char*, const char*> written[] = {{"APELLIDO", "PEREZ"}, {"CEDULA", "7788"}, {"TURNO", "01"},
+                                                           {"SUELDO", "1500"},    {"ECIVIL", "S"},    {"TIP_NOM", "Q"},
+                                                           {"COLOR", "AZUL"},     {"TIPORETFT", "1"}};
+    for (const auto& [name, value] : written) EXPECT_EQ(stored("N01", name), value) << name;
 }
 
 TEST_F(EmployeeFormScreen, ADepositWithoutAccountKeepsTheFormOnTheAccount) {
@@ -367,9 +355,8 @@ TEST_F(EmployeeFormScreen, ADepositWithoutAccountKeepsTheFormOnTheAccount) {
     EXPECT_NE(message.find("Datos incompletos"), std::string::npos) << message;
     EXPECT_TRUE(keptOpen);
     EXPECT_TRUE(focusOnAccount);
-    EXPECT_EQ(stored("N02", "FORMA_PAG"), "D");
-    EXPECT_EQ(stored("N02", "BANCO"), "BANCO UNO");
-    EXPECT_EQ(stored("N02", "CTA_CORR"), "0099");
+    const std::pair<const char*, const char*> written[] = {{"FORMA_PAG", "D"}, {"BANCO", "BANCO UNO"}, {"CTA_CORR", "0099"}};
+    for (const auto& [name, value] : written) EXPECT_EQ(stored("N02", name), value) << name;
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ protected:
         ASSERT_TRUE(app::openTable("NMCTATRA", "EMP1\\NMCTATRA.DBF", "S",
                                    {"EMP1\\NMCTTRX1.CDX", "EMP1\\NMCTTRX2.CDX", "EMP1\\NMCTTRX3.CDX", "EMP1\\NMCTTRX4.CDX"}));
     }
+    void openOn(const std::string& code) {
+        openEmployees();
+        goToEmployee(code);
+    }
     void goToEmployee(const std::string& code) {
         call("DBSELECTAREA", {text("NMCTATRA")});
         call("ORDSETFOCUS", {num(1)});
@@ -139,8 +143,7 @@ TEST_F(EmployeeFormTest, WordsAndCodesConvertBothWaysThroughOneTable) {
 TEST_F(EmployeeFormTest, ARowReadAndStoredBackKeepsItsCodes) {
     addEmployeeRow("E01", {{"NOMBRE", text("ANA")}, {"APELLIDO", text("ROJAS")}, {"NIV_ED", text("X")}, {"TIP_NOM", text("S")},
                            {"ECIVIL", text("C")}, {"TIPORETFT", text("2")}, {"SUELDO", Value::number(2400, 2)}});
-    openEmployees();
-    goToEmployee("E01");
+    openOn("E01");
     EmployeeForm f = formOfCurrentRow(extraFieldsOfRow());
     EXPECT_EQ(f.text(kNivEd), "PostGrado");
     EXPECT_EQ(f.text(kTipNom), "Semanal");
@@ -176,19 +179,16 @@ TEST_F(EmployeeFormTest, ANewEmployeeTakesTheDefaultsAndTheWithholdingMethodOne)
     extra(f, "FFIJRETFT")->value = Value::number(4.5, 2);
     f.setText(kFechaIng, "01-02-2024");
     ASSERT_EQ(saveEmployee(f), SaveOutcome::Saved);
-    EXPECT_EQ(stored("N01", "ECIVIL"), "S");
-    EXPECT_EQ(stored("N01", "SEXO"), "M");
-    EXPECT_EQ(stored("N01", "FORMA_PAG"), "C");
-    EXPECT_EQ(stored("N01", "TIPORETFT"), "1");
-    EXPECT_EQ(stored("N01", "FFIJRETFT"), "4.50");
-    EXPECT_EQ(stored("N01", "FECHA_ING"), "01-02-2024");
-    EXPECT_EQ(stored("N01", "TIPCT"), "CC");
+    const std::pair<const char*, const char*> written[] = {{"ECIVIL", "S"},    {"SEXO", "M"},
+                                                           {"FORMA_PAG", "C"}, {"TIPORETFT", "1"},
+                                                           {"FFIJRETFT", "4.50"}, {"FECHA_ING", "01-02-2024"},
+                                                           {"TIPCT", "CC"}};
+    for (const auto& [name, value] : written) EXPECT_EQ(stored("N01", name), value) << name;
 }
 
 TEST_F(EmployeeFormTest, AChangeSetsAnEmptyWithholdingMethodToOne) {
     addEmployeeRow("E05");
-    openEmployees();
-    goToEmployee("E05");
+    openOn("E05");
     EmployeeForm f = formOfCurrentRow(extraFieldsOfRow());
     ASSERT_EQ(saveEmployee(f), SaveOutcome::Saved);
     EXPECT_EQ(stored("E05", "TIPORETFT"), "1");
@@ -238,8 +238,7 @@ TEST_F(EmployeeFormTest, ATakenCodeIsRefusedAtTheFieldAndAgainAtTheAppend) {
     addEmployeeRow("O'NEIL");
     addEmployeeRow("E10");
     int64_t before = employeeCount();
-    openEmployees();
-    goToEmployee("E10");
+    openOn("E10");
     const struct {
         const char* code;
         bool accepted;
@@ -275,8 +274,7 @@ TEST_F(EmployeeFormTest, ExtraFieldsPairWithTheirDefinitionsByName) {
     ASSERT_EQ(rt::lib::trimmed(call("FIELDGET", {num(1)}).str()), "MONTO");
     call("DBDELETE");
     call("DBCLOSEAREA");
-    openEmployees();
-    goToEmployee("E01");
+    openOn("E01");
     EmployeeForm f = formOfCurrentRow(extraFieldsOfRow());
     ASSERT_EQ(f.extras.size(), 19u);
     EXPECT_EQ(extra(f, "MONTO"), nullptr);
@@ -336,8 +334,7 @@ TEST_F(EmployeeFormTest, FichaEmplOpensTheFormOnTheCurrentRowOrANewOne) {
 
 TEST_F(EmployeeFormTest, PendingChangesAreOfferedAndStoredOnYes) {
     addEmployeeRow("E01");
-    openEmployees();
-    goToEmployee("E01");
+    openOn("E01");
     EmployeeForm f = formOfCurrentRow(extraFieldsOfRow());
     EXPECT_TRUE(offerPendingChanges(f));
     EXPECT_TRUE(messages().empty());   // nothing pending, nothing asked
@@ -362,8 +359,7 @@ TEST_F(EmployeeFormTest, AnEmployeeWithHistoryIsNotDeleted) {
     addEmployeeRow("O");
     addRows("NMHISTRA.DBF", {{{"CODTRA", text("O'NEIL")}, {"CODCON", text("A01")}, {"DESDE", dateOf(2024, 1, 1)}}},
             {"NMHITRX1.CDX", "NMHITRX2.CDX", "NMHITRX3.CDX", "NMHITRX4.CDX"});
-    openEmployees();
-    goToEmployee("O'NEIL");
+    openOn("O'NEIL");
     EXPECT_TRUE(call("HAYHISTORICODELTRB").asLogical());
     call("FICHAEMPL", {text("B")});
     EXPECT_EQ(stored("O'NEIL", "CODTRA"), "O'NEIL");
@@ -380,8 +376,7 @@ TEST_F(EmployeeFormTest, AnEmployeeWithHistoryIsNotDeleted) {
 
 TEST_F(EmployeeFormTest, HistoryThatCannotBeReadStopsTheDeletion) {
     addEmployeeRow("E01");
-    openEmployees();
-    goToEmployee("E01");
+    openOn("E01");
     // Another terminal holds the history alone.
     ASSERT_TRUE(app::openTable("HOLDER", "EMP1\\NMHISTRA.DBF", "E", {}));
     port().answer(2);   // "No" to the retry question of the access layer
@@ -473,6 +468,28 @@ TEST_F(EmployeeFormTest, FamilyRowsAreTheEmployeesOnly) {
     selectPageTable(4);
     EXPECT_EQ(call("ALIAS").str(), "NMCAMTRA");
     selectPageTable(1);
+    EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmployeeFormTest, TheFormsFunctionsByName) {
+    addEmployeeRow("E01", {{"ECIVIL", text("S")}, {"TIPORETFT", text("2")}});
+    openOn("E01");
+    EmployeeForm f = formOfCurrentRow(extraFieldsOfRow());
+    Value buffer = Value::array(f.values);
+    Value list = call("FUNCCONTRL");
+    EXPECT_TRUE(call("CHECKCAMBIO", {buffer, text("M"), list}).asLogical());
+    EXPECT_TRUE(messages().empty());
+    buffer.arr()->items[kECivil] = text("Viudo");
+    EXPECT_TRUE(call("GRABAEMPL", {buffer, text("M"), list}).asLogical());
+    EXPECT_EQ(stored("E01", "ECIVIL"), "V");
+    EXPECT_EQ(stored("E01", "TIPORETFT"), "2");
+    call("CHNGFDL1", {num(3)});
+    EXPECT_EQ(call("ALIAS").str(), "NMFAMI");
+    call("CHNGFDL1", {num(2)});
     EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
 }
 
