@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/payroll/employeeform.h"
+#include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
 #include "grid/griddata.h"
@@ -36,7 +37,7 @@ const rt::Selector kReDefine{"ReDefine"}, kSetArray{"SetArray"}, kSetPrompts{"Se
 enum Page { kGeneral, kLabour, kFamilyPage, kExtraPage };
 enum Id {
     kFolder = 110, kAge = 106, kSeniority = 120, kShiftText = 2123, kPickDept = 202, kPickBank = 203, kPickShift = 206,
-    kPickPhoto = 201, kGrid = 101, kNew = 410, kModify = 411, kDelete = 412, kAccept = 400, kCancel = 401,
+    kPickPhoto = 201, kPhoto = 230, kGrid = 101, kNew = 410, kModify = 411, kDelete = 412, kAccept = 400, kCancel = 401,
     kTypeLabel = 101, kDescLabel = 102, kValueField = 103, kValueChoice = 104
 };
 
@@ -104,18 +105,22 @@ struct ArrayColumn {
     std::string heading;
     int width;
 };
-Value arrayGrid(kit::Dialog& page, const std::vector<ArrayColumn>& columns, std::function<int64_t(int64_t row)> back) {
+// The grid is put in `grid` (which outlives the dialog's run) before its columns are made: their
+// blocks read it there rather than hold it.
+void arrayGrid(Value& grid, kit::Dialog& page, const std::vector<ArrayColumn>& columns,
+               std::function<int64_t(int64_t row)> back) {
     std::vector<Value> args(23);
     args[0] = Value::integer(kGrid);
     args[2] = page.object();
     args[22] = Value::integer(3);
-    Value grid = kReDefine(rt::runtime().call("TSBROWSE"), args);
+    grid = kReDefine(rt::runtime().call("TSBROWSE"), args);
     kSetArray(grid, {Value::array()});
+    const Value* self = &grid;
     for (size_t c = 0; c < columns.size(); ++c) {
         Value data = rt::nativeBlock(
-            [grid, c](rt::Frame&) {
-                const rt::ArrayData* rows = win::getData(grid, win::SBrowseData::aArray).arr();
-                int64_t at = win::getData(grid, win::SBrowseData::nAt).asInt64();
+            [self, c](rt::Frame&) {
+                const rt::ArrayData* rows = win::getData(*self, win::SBrowseData::aArray).arr();
+                int64_t at = win::getData(*self, win::SBrowseData::nAt).asInt64();
                 if (!rows || at < 1 || static_cast<size_t>(at) > rows->size()) return Value::string("");
                 const rt::ArrayData* row = rows->items[static_cast<size_t>(at - 1)].arr();
                 return row && c < row->size() ? row->items[c] : Value::string("");
@@ -131,7 +136,6 @@ Value arrayGrid(kit::Dialog& page, const std::vector<ArrayColumn>& columns, std:
                          rt::nativeBlock([back](rt::Frame& f) { return Value::integer(back(f.arg(1).asInt64())); }));
         kAddColumn(grid, {column});
     }
-    return grid;
 }
 
 void fillGrid(const Value& grid, std::vector<Value> rows) {
@@ -291,11 +295,23 @@ public:
         });
         general.item(kPickBank).onAction([&] { pick(kBanco, pickBank); });
         general.item(kPickDept).onAction([&] { pick(kDepto, pickDepartment); });
+        // The photo: a picture control (TBitmap) over the template's frame, stretched to it.
+        std::vector<Value> photoArgs(8);
+        photoArgs[0] = Value::integer(kPhoto);
+        const std::string photoFile = rt::lib::trimmed(form.text(kFoto));
+        if (!photoFile.empty() && fileExists(photoFile)) photoArgs[2] = Value::string(photoFile);
+        photoArgs[3] = general.object();
+        photoArgs[7] = Value::logical(true);
+        Value photo = kReDefine(rt::runtime().call("TBITMAP"), photoArgs);
+        general.adopt(photo);
         general.item(kPickPhoto).onAction([&] {
             Value file = rt::runtime().call("CGETFILE", {Value::string("Fotos (*.bmp)|*.bmp"),
                                                           Value::string("Seleccione una foto"), Value::integer(1),
                                                           Value::string("..\\darozidi\\fotos")});
-            if (file.isString() && !rt::lib::trimmed(file.str()).empty()) form.values[kFoto] = file;
+            if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return;
+            form.setText(kFoto, rt::lib::trimmed(file.str()));
+            rt::send(photo, "LoadBMP", {Value::string(rt::lib::trimmed(file.str()))});
+            rt::send(photo, "Refresh");
         });
         editOf(kTurno).valid([&] {
             read(kTurno);
@@ -312,7 +328,8 @@ public:
             });
 
         // The family rows and the extra fields.
-        Value family = arrayGrid(pages[kFamilyPage],
+        Value family;
+        arrayGrid(family, pages[kFamilyPage],
                                  {{"Parentesco", 65}, {"Nombre", 235}, {"Nacimiento", 65}, {"Estado", 55},
                                   {rt::uiText<u8"Dirección">, 235}},
                                  nullptr);
@@ -342,8 +359,9 @@ public:
         pages[kFamilyPage].item(kModify).onAction([&] { familyAct('M'); });
         pages[kFamilyPage].item(kDelete).onAction([&] { familyAct('B'); });
 
-        Value extras = arrayGrid(pages[kExtraPage], {{"Campo", 78}, {"Detalle", 260}, {"Contenido", 400}},
-                                 [](int64_t row) { return row <= kFixedExtraFields ? kFixedRows : kOtherRows; });
+        Value extras;
+        arrayGrid(extras, pages[kExtraPage], {{"Campo", 78}, {"Detalle", 260}, {"Contenido", 400}},
+                  [](int64_t row) { return row <= kFixedExtraFields ? kFixedRows : kOtherRows; });
         win::setData(extras, win::SBrowseData::nFreeze, Value::integer(1));
         auto extraRow = [&](const ExtraField& e) {
             return Value::array({Value::string(e.name), Value::string(e.description),
@@ -429,8 +447,12 @@ public:
             return false;
         });
         d.runModal();
+        // The blocks given here hold this frame's locals: taken back before it ends.
         screens::releaseGridHooks(family);
         screens::releaseGridHooks(extras);
+        win::setData(payment.object(), win::ControlData::bChange, Value());
+        win::setData(folder, win::ControlData::bChange, Value());
+        for (const kit::Control& c : boxes) win::setData(c.object(), win::ControlData::bSetGet, Value());
         selectPageTable(1);
         return stored;
     }
