@@ -114,6 +114,9 @@ bool bankFieldsEnabled(const EmployeeForm& form);
 // The code test: empty refused; taken by another row refused ("Código ya existe"), except
 // while the extra-field page shows. The current row is kept.
 bool codeAccepted(const EmployeeForm& form, bool extraPageShowing);
+// The first of code, surname and name left empty (a row is never stored without them); -1 when
+// all three are filled.
+int emptyKeyField(const EmployeeForm& form);
 // Code, surname, name and identity number all filled: the other pages may open.
 bool keyFieldsFilled(const EmployeeForm& form);
 // The form's title.
@@ -121,9 +124,10 @@ std::string formTitle(const EmployeeForm& form);
 
 // --- saving ---
 
-enum class SaveOutcome { Saved, BankMissing, AccountMissing, CodeTaken, NotLocked, NotAppended };
+enum class SaveOutcome { Saved, KeyMissing, BankMissing, AccountMissing, CodeTaken, NotLocked, NotAppended };
 // GRABAEMPL: the row appended ('I') or rewritten under a bounded lock ('M'); a new code is
-// tested again with the table held, so two terminals cannot store one code.
+// tested again with the table held, so two terminals cannot store one code. Nothing is written
+// without code, surname and name.
 SaveOutcome saveEmployee(const EmployeeForm& form);
 // CHECKCAMBIO: when any value differs from the current row, asks whether to save; true when
 // nothing is pending afterwards (saved, or no changes, or the operator said no).

@@ -280,6 +280,12 @@ int refuseIncompleteDeposit(const EmployeeForm& form) {
 
 bool bankFieldsEnabled(const EmployeeForm& form) { return codeOfWord(kFormaPag, form.text(kFormaPag)) == "D"; }
 
+int emptyKeyField(const EmployeeForm& form) {
+    for (int slot : {kCodTra, kApellido, kNombre})
+        if (rt::lib::trimmed(form.text(slot)).empty()) return slot;
+    return -1;
+}
+
 bool keyFieldsFilled(const EmployeeForm& form) {
     for (int slot : {kCodTra, kApellido, kNombre, kCedula})
         if (rt::lib::trimmed(form.text(slot)).empty()) return false;
@@ -304,6 +310,7 @@ bool codeAccepted(const EmployeeForm& form, bool extraPageShowing) {
 }
 
 SaveOutcome saveEmployee(const EmployeeForm& form) {
+    if (emptyKeyField(form) >= 0) return SaveOutcome::KeyMissing;
     if (int fault = depositFieldAtFault(form); fault >= 0) {
         alert(rt::uiText<u8"Falta completar datos en Cta. Corriente/Ahorros ó Nro. de Cuenta;Por favor complete la información">,
               {kAccept}, rt::uiText<u8"Atención">);

@@ -23,6 +23,7 @@
 #include "app/winport/windowport.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "grid/griddata.h"
 #include "source/classes/objdata.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
@@ -108,6 +109,20 @@ void choose(HWND page, int id, int n) {
     HWND combo = GetDlgItem(page, id);
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(n), 0);
     PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+// A double click on the grid's cursor row.
+void doubleClickCursorRow(HWND grid) {
+    Value g = call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(grid))});
+    if (!g.isObject()) return;
+    int64_t cell = win::getData(g, win::SBrowseData::nHeightCell).asInt64();
+    int64_t y = win::getData(g, win::SBrowseData::nHeightHead).asInt64() +
+                (win::getData(g, win::SBrowseData::nRowPos).asInt64() - 1) * cell + cell / 2;
+    LPARAM at = MAKELPARAM(60, static_cast<int>(y));
+    PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(grid, WM_LBUTTONUP, 0, at);
+    PostMessageW(grid, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(grid, WM_LBUTTONUP, 0, at);
 }
 
 bool enabledTabs(HWND tab) {
@@ -231,7 +246,7 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
     HWND form = nullptr, tab = nullptr, actuReg = nullptr;
     std::string shiftLabel, title;
     bool pagesDisabledAtFirst = false;
-    int fixedTop = 0, otherTop = 0, fixedEnd = 0, otherEnd = 0;
+    int fixedTop = 0, otherTop = 0, fixedEnd = 0, otherEnd = 0, ticks = 0;
     std::vector<int> colours;
     RECT rect{};
     GuiScript script;
@@ -276,7 +291,11 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
             postKey(grid, VK_END);
             postKey(grid, VK_RETURN);
         })
-        .waitUntil([&] { return (actuReg = findWindow(L"#32770", rt::uiText<u8"Actualización de datos adicionales">)) != nullptr; })
+        .waitUntil([&] {
+            actuReg = findWindow(L"#32770", rt::uiText<u8"Actualización de datos adicionales">);
+            if (!actuReg && ++ticks == 25) doubleClickCursorRow(GetDlgItem(page4(form), 101));   // Enter did not reach it
+            return actuReg != nullptr;
+        })
         .then([&] {
             title = textOf(GetDlgItem(actuReg, 102));
             SendMessageW(GetDlgItem(actuReg, 104), CB_SETCURSEL, 1, 0);

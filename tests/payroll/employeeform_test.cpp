@@ -84,9 +84,10 @@ protected:
             if (port().shown()[i].kind == "choose") out.push_back(port().shown()[i].message);
         return out;
     }
-    // An employee paid by cheque.
+    // An employee paid by cheque (the fields given are written after these).
     void addEmployeeRow(const std::string& code, std::vector<std::pair<std::string, Value>> fields = {}) {
-        fields.insert(fields.begin(), {{"CODTRA", text(code)}, {"FORMA_PAG", text("C")}});
+        fields.insert(fields.begin(), {{"CODTRA", text(code)}, {"FORMA_PAG", text("C")}, {"NOMBRE", text("EVA")},
+                                       {"APELLIDO", text("LUNA")}});
         addRows("NMCTATRA.DBF", {fields}, {"NMCTTRX1.CDX", "NMCTTRX2.CDX", "NMCTTRX3.CDX", "NMCTTRX4.CDX"});
     }
     size_t shownBefore_ = 0;
@@ -178,11 +179,12 @@ TEST_F(EmployeeFormTest, ANewEmployeeTakesTheDefaultsAndTheWithholdingMethodOne)
     extra(f, "TIPORETFT")->value = text("2");   // a new employee starts on method 1 whatever the list held
     extra(f, "FFIJRETFT")->value = Value::number(4.5, 2);
     f.setText(kFechaIng, "01-02-2024");
+    f.setText(kFoto, "FOTOS\\N01.BMP");   // the photo picked is stored with the row
     ASSERT_EQ(saveEmployee(f), SaveOutcome::Saved);
     const std::pair<const char*, const char*> written[] = {{"ECIVIL", "S"},    {"SEXO", "M"},
                                                            {"FORMA_PAG", "C"}, {"TIPORETFT", "1"},
                                                            {"FFIJRETFT", "4.50"}, {"FECHA_ING", "01-02-2024"},
-                                                           {"TIPCT", "CC"}};
+                                                           {"TIPCT", "CC"}, {"FOTO", "FOTOS\\N01.BMP"}};
     for (const auto& [name, value] : written) EXPECT_EQ(stored("N01", name), value) << name;
 }
 
@@ -317,6 +319,7 @@ TEST_F(EmployeeFormTest, FichaEmplOpensTheFormOnTheCurrentRowOrANewOne) {
     screen->forms.accept().then([](EmployeeForm& f) {
         f.setText(kCodTra, "N02");
         f.setText(kApellido, "PAZ");
+        f.setText(kNombre, "EVA");
         f.setText(kECivil, "Casado");
         return saveEmployee(f) == SaveOutcome::Saved;
     });
@@ -369,7 +372,7 @@ TEST_F(EmployeeFormTest, AnEmployeeWithHistoryIsNotDeleted) {
     EXPECT_FALSE(employeeHasHistory());
     port().answer(1);
     call("FICHAEMPL", {text("B")});
-    EXPECT_EQ(messages().back(), "Seguro desea eliminar la ficha de   ?");
+    EXPECT_EQ(messages().back(), "Seguro desea eliminar la ficha de EVA LUNA ?");
     EXPECT_EQ(stored("O", "CODTRA"), "(none)");
     EXPECT_EQ(stored("O'NEIL", "CODTRA"), "O'NEIL");
 }
@@ -491,6 +494,47 @@ TEST_F(EmployeeFormTest, TheFormsFunctionsByName) {
     EXPECT_EQ(call("ALIAS").str(), "NMFAMI");
     call("CHNGFDL1", {num(2)});
     EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmployeeFormTest, ARowHeldElsewhereIsNotWrittenAndTheEntryIsKept) {
+    addEmployeeRow("E01", {{"CARGO", text("AUXILIAR")}});
+    openOn("E01");
+    EmployeeForm f = formOfCurrentRow(extraFieldsOfRow());
+    f.setText(kCargo, "JEFE");
+    // Another terminal holds the row.
+    ASSERT_TRUE(app::openTable("OTRA", "EMP1\\NMCTATRA.DBF", "S", {}));
+    call("DBGOTO", {num(1)});
+    ASSERT_TRUE(call("RLOCK").asLogical());
+    call("DBSELECTAREA", {text("NMCTATRA")});
+    EXPECT_EQ(saveEmployee(f), SaveOutcome::NotLocked);
+    EXPECT_EQ(f.text(kCargo), "JEFE");
+    EXPECT_EQ(stored("E01", "CARGO"), "AUXILIAR");
+    EXPECT_EQ(messages().back(), rt::uiText<u8"Registro no está disponible.">);
+    call("DBSELECTAREA", {text("OTRA")});
+    call("DBUNLOCK");
+    EXPECT_EQ(saveEmployee(f), SaveOutcome::Saved);
+    EXPECT_EQ(stored("E01", "CARGO"), "JEFE");
+}
+
+TEST_F(EmployeeFormTest, NoRowWithoutCodeSurnameOrName) {
+    EmployeeForm f = newEmployeeForm({});
+    EXPECT_EQ(emptyKeyField(f), kCodTra);
+    f.setText(kCodTra, "N01");
+    EXPECT_EQ(emptyKeyField(f), kApellido);
+    f.setText(kApellido, "PAZ");
+    EXPECT_EQ(emptyKeyField(f), kNombre);
+    EXPECT_FALSE(keyFieldsFilled(f));
+    f.setText(kNombre, "EVA");
+    EXPECT_EQ(emptyKeyField(f), -1);
+    EXPECT_FALSE(keyFieldsFilled(f));   // the identity number too, before the other pages open
+    f.setText(kCedula, "55");
+    EXPECT_TRUE(keyFieldsFilled(f));
+    f.setText(kApellido, " ");
+    EXPECT_EQ(saveEmployee(f), SaveOutcome::KeyMissing);
 }
 
 }  // namespace

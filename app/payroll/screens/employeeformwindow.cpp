@@ -400,12 +400,12 @@ public:
         auto accept = [&](Page from) {
             readAll();
             selectPageTable(1);
-            for (int slot : {kCodTra, kApellido, kNombre})
-                if (rt::lib::trimmed(form.text(slot)).empty()) return focusOn(slot);
+            if (int empty = emptyKeyField(form); empty >= 0) return focusOn(empty);
             if (from == kGeneral)
                 if (int fault = refuseIncompleteDeposit(form); fault >= 0) return focusOn(fault);
             switch (saveEmployee(form)) {
             case SaveOutcome::Saved: stored = true; d.end(1); return;
+            case SaveOutcome::KeyMissing: return focusOn(std::max(emptyKeyField(form), 0));
             case SaveOutcome::BankMissing: return focusOn(kBanco);
             case SaveOutcome::AccountMissing: return focusOn(kCtaCorr);
             case SaveOutcome::CodeTaken: return focusOn(kCodTra);
