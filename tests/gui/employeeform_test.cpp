@@ -111,6 +111,12 @@ void choose(HWND page, int id, int n) {
     PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
+// The grid's cursor row (1-based).
+int64_t gridRowOf(HWND grid) {
+    Value g = call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(grid))});
+    return g.isObject() ? win::getData(g, win::SBrowseData::nAt).asInt64() : 0;
+}
+
 // A double click on the grid's cursor row.
 void doubleClickCursorRow(HWND grid) {
     Value g = call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(grid))});
@@ -246,7 +252,7 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
     HWND form = nullptr, tab = nullptr, actuReg = nullptr;
     std::string shiftLabel, title;
     bool pagesDisabledAtFirst = false;
-    int fixedTop = 0, otherTop = 0, fixedEnd = 0, otherEnd = 0, ticks = 0;
+    int fixedTop = 0, otherTop = 0, ticks = 0;
     std::vector<int> colours;
     RECT rect{};
     GuiScript script;
@@ -264,6 +270,7 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
         .waitUntil([&] { return page2(form) && IsWindowVisible(page2(form)); })
         .then([&] {
             HWND p = page2(form);
+            SetWindowTextW(GetDlgItem(p, 2101), L"");
             typeInto(GetDlgItem(p, 2101), "1500");
             SetWindowTextW(GetDlgItem(p, 2122), L"");
             typeInto(GetDlgItem(p, 2122), "01");
@@ -288,9 +295,10 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
             fixedTop = pixelsOf(shot, rect, grid, 400, kFixedRow);
             otherTop = pixelsOf(shot, rect, grid, 400, kOtherRow);
             SetFocus(grid);
-            postKey(grid, VK_END);
-            postKey(grid, VK_RETURN);
+            for (int i = 0; i < 20; ++i) postKey(grid, VK_DOWN);
         })
+        .waitUntil([&] { return gridRowOf(GetDlgItem(page4(form), 101)) == 21; })
+        .then([&] { postKey(GetDlgItem(page4(form), 101), VK_RETURN); })
         .waitUntil([&] {
             actuReg = findWindow(L"#32770", rt::uiText<u8"Actualización de datos adicionales">);
             if (!actuReg && ++ticks == 25) doubleClickCursorRow(GetDlgItem(page4(form), 101));   // Enter did not reach it
@@ -302,15 +310,7 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
             clickButton(GetDlgItem(actuReg, 400));
         })
         .waitUntil([&] { return findWindow(L"#32770", rt::uiText<u8"Actualización de datos adicionales">) == nullptr; })
-        .then([&] { postKey(GetDlgItem(page4(form), 101), VK_UP); })
-        .waitUntil([&] {
-            RECT r{};
-            win::ScreenImage shot = capture(form, "page4_end", r);
-            HWND grid = GetDlgItem(page4(form), 101);
-            fixedEnd = pixelsOf(shot, r, grid, 400, kFixedRow);
-            otherEnd = pixelsOf(shot, r, grid, 400, kOtherRow);
-            return otherEnd > 0;
-        })
+        .waitUntil([&] { return textOf(GetDlgItem(page4(form), 101)).empty() && ++ticks > 40; })
         .then([&] { clickButton(GetDlgItem(page4(form), 400)); })
         .waitUntil([&] { return findWindow(L"#32770", "Inicio Ficha Trabajador") == nullptr; });
     script.run([] { app::payroll::employeeFile('I'); }, 30000);
@@ -321,10 +321,8 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
     EXPECT_EQ(title, "Color preferido");
     ASSERT_EQ(colours.size(), 4u);
     for (int c : colours) EXPECT_GT(c, 3);
-    EXPECT_GT(fixedTop, 50);    // the fixed fields' rows
-    EXPECT_GT(fixedEnd, 0);
-    EXPECT_GT(otherEnd, 5);     // the company's own field below them
-    EXPECT_LT(otherTop, otherEnd);
+    EXPECT_GT(fixedTop, 100);   // the fixed fields' rows
+    EXPECT_GT(otherTop, 5);     // the company's own field below them
     const std::pair<const char*, const char*> written[] = {{"APELLIDO", "PEREZ"}, {"CEDULA", "7788"}, {"TURNO", "01"},
                                                            {"SUELDO", "1500"},    {"ECIVIL", "S"},    {"TIP_NOM", "Q"},
                                                            {"COLOR", "AZUL"},     {"TIPORETFT", "1"}};

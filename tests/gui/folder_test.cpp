@@ -14,6 +14,7 @@
 namespace {
 
 using namespace controltest;
+using guitest::clickTab;
 using guitest::GuiScript;
 
 int beeps = 0;

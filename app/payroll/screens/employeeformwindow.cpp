@@ -93,6 +93,12 @@ void setLabel(HWND dialog, int id, const std::string& text) {
     SetDlgItemTextW(dialog, id, win::wideFromAnsi(text).c_str());
 }
 
+// A field's background, repainted at once.
+void paint(const kit::Control& field, COLORREF pane) {
+    field.colors(0, pane);
+    if (field.handle()) InvalidateRect(field.handle(), nullptr, TRUE);
+}
+
 Value block(std::function<void()> fn) {
     return rt::nativeBlock([fn = std::move(fn)](rt::Frame&) {
         fn();
@@ -226,7 +232,7 @@ public:
             bool on = bankFieldsEnabled(form);
             for (int slot : {kBanco, kCtaCorr}) {
                 editOf(slot).enable(on);
-                editOf(slot).colors(0, on ? kWhite : kGrey);
+                paint(editOf(slot), on ? kWhite : kGrey);
             }
             for (int id : {2130, static_cast<int>(kPickBank)}) EnableWindow(pages[kGeneral].itemHandle(id), on);
         };
@@ -237,7 +243,7 @@ public:
         auto openPages = [&] {
             for (Value& on : win::getData(folder, win::FolderData::aEnable).arr()->items) on = Value::logical(true);
             kSetPrompts(folder, {Value::array(prompts)});
-            for (kit::Control& e : edits) e.colors(0, kWhite);
+            for (kit::Control& e : edits) paint(e, kWhite);
             opened = true;
             applyPayment();
         };
@@ -435,7 +441,7 @@ public:
                 std::vector<Value>& enabled = win::getData(folder, win::FolderData::aEnable).arr()->items;
                 for (size_t i = 1; i < enabled.size(); ++i) enabled[i] = Value::logical(false);
                 kSetPrompts(folder, {Value::array(prompts)});
-                for (kit::Control& e : edits) e.colors(0, kGrey);
+                for (kit::Control& e : edits) paint(e, kGrey);
                 applyPayment();
                 editOf(kCodTra).focus();
             } else {
