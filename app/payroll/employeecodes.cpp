@@ -41,20 +41,22 @@ const std::vector<CodedWord>* codedWords(int slot) {
     return it == codedFields().end() ? nullptr : &it->second;
 }
 
-std::string codeOfWord(int slot, const std::string& word) {
+namespace {
+
+// The table read one way: the entry whose `from` is `text` (trimmed) gives its `to`; any other
+// text the last entry's.
+std::string convert(int slot, const std::string& text, std::string CodedWord::*from, std::string CodedWord::*to) {
     const std::vector<CodedWord>* words = codedWords(slot);
-    if (!words) return word;
-    const std::string w = rt::lib::trimmed(word);
-    auto it = std::find_if(words->begin(), words->end(), [&](const CodedWord& c) { return c.word == w; });
-    return it == words->end() ? words->back().code : it->code;
+    if (!words) return text;
+    const std::string t = rt::lib::trimmed(text);
+    auto it = std::find_if(words->begin(), words->end(), [&](const CodedWord& c) { return c.*from == t; });
+    return (it == words->end() ? words->back() : *it).*to;
 }
 
-std::string wordOfCode(int slot, const std::string& code) {
-    const std::vector<CodedWord>* words = codedWords(slot);
-    if (!words) return code;
-    const std::string c = rt::lib::trimmed(code);
-    auto it = std::find_if(words->begin(), words->end(), [&](const CodedWord& w) { return w.code == c; });
-    return it == words->end() ? words->back().word : it->word;
-}
+}  // namespace
+
+std::string codeOfWord(int slot, const std::string& word) { return convert(slot, word, &CodedWord::word, &CodedWord::code); }
+
+std::string wordOfCode(int slot, const std::string& code) { return convert(slot, code, &CodedWord::code, &CodedWord::word); }
 
 }  // namespace app::payroll
