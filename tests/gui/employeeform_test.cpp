@@ -210,7 +210,8 @@ protected:
         addRow("NMCAMTRA.DBF", defBags,
                {{"CAMPO", text("COLOR")}, {"DESCRIP", text("Color preferido")}, {"TIPO", text("C")}, {"LONGITUD", num(10)},
                 {"PICTU", text("@K!")}, {"CONDIACC", text("VSOPCION({'ROJO','AZUL'})")}, {"E", text("S")}});
-        addRow("NMCTATRA.DBF", {"NMCTTRX1.CDX"}, {{"CODTRA", text("E01")}, {"NOMBRE", text("ANA")}, {"APELLIDO", text("ROJAS")}});
+        addRow("NMCTATRA.DBF", {"NMCTTRX1.CDX"},
+               {{"CODTRA", text("E01")}, {"NOMBRE", text("ANA")}, {"APELLIDO", text("ROJAS")}, {"CEDULA", text("5566")}});
         call("DBCREATE", {text(std::string(kCompany) + "nmTurnos.dbf"),
                           Value::array({field("TURNO", "C", 2), field("DE", "C", 5), field("A", "C", 5), field("TIPO", "C", 10)})});
         addRow("nmTurnos.dbf", {}, {{"TURNO", text("01")}, {"DE", text("08:00")}, {"A", text("17:00")}, {"TIPO", text("Laboral")}});
@@ -374,6 +375,40 @@ TEST_F(EmployeeFormScreen, ADepositWithoutAccountKeepsTheFormOnTheAccount) {
     EXPECT_TRUE(focusOnAccount);
     const std::pair<const char*, const char*> written[] = {{"FORMA_PAG", "D"}, {"BANCO", "BANCO UNO"}, {"CTA_CORR", "0099"}};
     for (const auto& [name, value] : written) EXPECT_EQ(stored("N02", name), value) << name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmployeeFormScreen, AChangeOpensOnTheSurnameWithEveryPageAndCancelsWithoutAsking) {
+    HWND form = nullptr;
+    const std::string title = rt::uiText<u8"Modificación datos Ficha de    ANA ROJAS">;
+    bool codeDisabled = false, focusOnSurname = false, allPages = false;
+    std::string code, civil;
+    GuiScript script;
+    script.waitUntil([&] { return (form = findWindow(L"#32770", title)) != nullptr && page1(form); })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(page1(form), 2102); })
+        .then([&] {
+            HWND p = page1(form);
+            focusOnSurname = true;
+            codeDisabled = !IsWindowEnabled(GetDlgItem(p, 2101));
+            code = textOf(GetDlgItem(p, 2101));
+            civil = textOf(GetDlgItem(p, 2110));
+            allPages = enabledTabs(findChild(form, L"SysTabControl32"));
+            clickButton(GetDlgItem(p, 401));
+        })
+        .waitUntil([&] { return findWindow(L"#32770", title) == nullptr; });
+    call("DBSELECTAREA", {text("NMCTATRA")});
+    call("DBGOTOP");
+    script.run([] { app::payroll::employeeFile('M'); }, 30000);
+
+    EXPECT_FALSE(script.timedOut()) << script.stepsDone();
+    EXPECT_TRUE(focusOnSurname);
+    EXPECT_TRUE(codeDisabled);
+    EXPECT_TRUE(allPages);
+    EXPECT_EQ(code, "E01");
+    EXPECT_EQ(civil, "Viudo");   // a blank code reads as the last word of its row
 }
 
 }  // namespace
