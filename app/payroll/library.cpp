@@ -6,6 +6,7 @@
 #include "app/novelties/settlement.h"
 #include "app/novelties/settlementfigures.h"
 #include "app/payroll/companions.h"
+#include "app/payroll/employeeform.h"
 #include "app/payroll/variations.h"
 #include "app/shell/modules.h"
 
@@ -41,6 +42,7 @@ constexpr Registration kEngineModules[] = {
     novelties::registerSettlementFunctions,
     novelties::registerAdvanceFunctions,
     registerCompanionFunctions,
+    registerEmployeeFormFunctions,
 };
 
 constexpr Registration kDateModules[] = {

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace controltest;
+using guitest::clickTab;
 using guitest::GuiScript;
 
 int beeps = 0;
@@ -28,14 +29,6 @@ Value newFolder(const Value& owner, Value prompts) {
 }
 
 Value page(const Value& folder, int n) { return win::getData(folder, win::FolderData::aDialogs).arr()->items[static_cast<size_t>(n - 1)]; }
-
-void clickTab(HWND tab, int index) {
-    RECT r{};
-    SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    PostMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(tab, WM_LBUTTONUP, 0, at);
-}
 
 bool focusIn(HWND h) { return GetFocus() == h || IsChild(h, GetFocus()); }
 

@@ -52,6 +52,8 @@ std::string messageBoxText(HWND box);
 std::wstring classOf(HWND h);
 // Posts a button click as the button itself would (through the queue).
 void clickButton(HWND button);
+// Posts a mouse click in the middle of tab `index` (0-based) of a tab control.
+void clickTab(HWND tab, int index);
 // Posts a key (WM_KEYDOWN and WM_KEYUP) or, when `ch` is given, the typed character (WM_CHAR).
 void postKey(HWND target, UINT vk, wchar_t ch = 0);
 // Saves the window's image as a BMP file; returns the number of distinct colours in it.

@@ -1,0 +1,520 @@
+// The window side of the employee form: "FOLDEMPL", a folder of four pages ("StickEmpl1" ..
+// "StickEmpl4") over the dialog kit, and "Actu_Reg" for one extra field. The edit fields are
+// the templates' items shown from and read into the form's buffer; the coded fields are combo
+// boxes (TComboBox) bound to the buffer's words; the family rows and the extra fields are
+// grids (TSBrowse) over arrays. A store refused ("Depósito" without bank or account, a code
+// taken, a row that cannot be locked) keeps the form open with the focus on the field at fault.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/payroll/employeeform.h"
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "app/shell/screens/screengrid.h"
+#include "grid/griddata.h"
+#include "runtime/lib/datetext.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+#include "runtime/selector.h"
+#include "source/classes/objdata.h"
+#include "source/kit/dialog.h"
+#include "source/winapi/wintext.h"
+
+namespace app::payroll {
+
+namespace {
+
+namespace kit = win::kit;
+using rt::Value;
+
+const rt::Selector kReDefine{"ReDefine"}, kSetArray{"SetArray"}, kSetPrompts{"SetPrompts"}, kSetOption{"SetOption"},
+    kAddColumn{"AddColumn"}, kSetFocus{"SetFocus"};
+
+enum Page { kGeneral, kLabour, kFamilyPage, kExtraPage };
+enum Id {
+    kFolder = 110, kAge = 106, kSeniority = 120, kShiftText = 2123, kPickDept = 202, kPickBank = 203, kPickShift = 206,
+    kPickPhoto = 201, kPhoto = 230, kGrid = 101, kNew = 410, kModify = 411, kDelete = 412, kAccept = 400, kCancel = 401,
+    kTypeLabel = 101, kDescLabel = 102, kValueField = 103, kValueChoice = 104
+};
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGrey = RGB(235, 235, 235);
+constexpr COLORREF kReadOnly = RGB(225, 225, 225);
+constexpr int64_t kFixedRows = RGB(255, 235, 215), kOtherRows = RGB(235, 235, 235);
+
+struct FieldAt {
+    int slot;
+    Page page;
+    int id;
+};
+constexpr FieldAt kEdits[] = {
+    {kCodTra, kGeneral, 2101},   {kApellido, kGeneral, 2102},  {kApellido2, kGeneral, 2128}, {kNombre, kGeneral, 2103},
+    {kNombre2, kGeneral, 2129},  {kCedula, kGeneral, 2104},    {kFechaNac, kGeneral, 2105},  {kLugarNac, kGeneral, 2107},
+    {kPais, kGeneral, 2108},     {kDirec1, kGeneral, 2111},    {kTelef1, kGeneral, 2112},    {kProfesion, kGeneral, 2114},
+    {kNoAscen, kGeneral, 2115},  {kNoDescen, kGeneral, 2116},  {kVehiculos, kGeneral, 2118}, {kFechaIng, kGeneral, 2119},
+    {kCargo, kGeneral, 2121},    {kDepto, kGeneral, 2122},     {kBanco, kGeneral, 2124},     {kCtaCorr, kGeneral, 2125},
+    {kSueldo, kLabour, 2101},    {kViatMes, kLabour, 2102},    {kCorrMont, kLabour, 2103},   {kSubsEdu, kLabour, 2104},
+    {kIbcAnt, kLabour, 2105},    {kPrestamo, kLabour, 2106},   {kFactPrst, kLabour, 2109},   {kFechFin, kLabour, 2111},
+    {kTurno, kLabour, 2122},     {kFdoPens, kLabour, 2114},    {kEps, kLabour, 2115},        {kFdoSoli, kLabour, 2116},
+    {kCajaCmps, kLabour, 2117},  {kFdoCesan, kLabour, 2118},   {kFechFdo, kLabour, 2119},    {kAportVol, kLabour, 2121},
+};
+
+struct ComboAt {
+    int slot;
+    Page page;
+    int id;
+    std::vector<const char*> words;
+};
+const std::vector<ComboAt>& combos() {
+    static const std::vector<ComboAt> list = {
+        {kSexo, kGeneral, 2109, {"Masculino", "Femenino"}},
+        {kECivil, kGeneral, 2110, {"Soltero", "Casado", rt::uiText<u8"Unión Libre">, "Divorciado", "Viudo"}},
+        {kNivEd, kGeneral, 2113, {"Primaria", "Secundaria", "Intermedia", "Universitaria", "PostGrado"}},
+        {kVivienda, kGeneral, 2117, {"Si", "No"}},
+        {kFormaPag, kGeneral, 2123, {"Efectivo", "Cheque", rt::uiText<u8"Depósito">}},
+        {kTipCt, kGeneral, 2130, {"CC", "CA"}},
+        {kTipNom, kGeneral, 2126, {"Quincenal", "Mensual", "Otra"}},
+        {kCondEmp, kGeneral, 2127, {"Activo", "Reposo", "Vacaciones", "Liquidado"}},
+        {kTipoSldo, kLabour, 2107, {"Fijo", "Variable"}},
+        {kSalIntg, kLabour, 2108, {"No", "Si"}},
+        {kClsCont, kLabour, 2110, {"Indefinido", "Fijo", "Sin R.D."}},
+        {kMedTiemp, kLabour, 2112, {"No", "Si"}},
+        {kSitVive, kLabour, 2113, {"No", "Si"}},
+        {kPensFdo, kLabour, 2120, {"No", "Si"}},
+    };
+    return list;
+}
+
+void setLabel(HWND dialog, int id, const std::string& text) {
+    SetDlgItemTextW(dialog, id, win::wideFromAnsi(text).c_str());
+}
+
+// A field's background, repainted at once.
+void paint(const kit::Control& field, COLORREF pane) {
+    field.colors(0, pane);
+    if (field.handle()) InvalidateRect(field.handle(), nullptr, TRUE);
+}
+
+Value block(std::function<void()> fn) {
+    return rt::nativeBlock([fn = std::move(fn)](rt::Frame&) {
+        fn();
+        return Value();
+    });
+}
+
+// A grid over an array of rows of texts: columns by position, the row colours by `back`.
+struct ArrayColumn {
+    std::string heading;
+    int width;
+};
+// The grid is put in `grid` (which outlives the dialog's run) before its columns are made: their
+// blocks read it there rather than hold it.
+void arrayGrid(Value& grid, kit::Dialog& page, const std::vector<ArrayColumn>& columns,
+               std::function<int64_t(int64_t row)> back) {
+    std::vector<Value> args(23);
+    args[0] = Value::integer(kGrid);
+    args[2] = page.object();
+    args[22] = Value::integer(3);
+    grid = kReDefine(rt::runtime().call("TSBROWSE"), args);
+    kSetArray(grid, {Value::array()});
+    const Value* self = &grid;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        Value data = rt::nativeBlock(
+            [self, c](rt::Frame&) {
+                const rt::ArrayData* rows = win::getData(*self, win::SBrowseData::aArray).arr();
+                int64_t at = win::getData(*self, win::SBrowseData::nAt).asInt64();
+                if (!rows || at < 1 || static_cast<size_t>(at) > rows->size()) return Value::string("");
+                const rt::ArrayData* row = rows->items[static_cast<size_t>(at - 1)].arr();
+                return row && c < row->size() ? row->items[c] : Value::string("");
+            },
+            "bData");
+        std::vector<Value> colArgs(8);
+        colArgs[0] = Value::string(columns[c].heading);
+        colArgs[1] = data;
+        Value column = rt::send(rt::runtime().call("TSCOLUMN"), "New", std::span<const Value>(colArgs));
+        win::setData(column, win::SColumnData::nWidth, Value::integer(columns[c].width));
+        if (back)
+            win::setData(column, win::SColumnData::nClrBack,
+                         rt::nativeBlock([back](rt::Frame& f) { return Value::integer(back(f.arg(1).asInt64())); }));
+        kAddColumn(grid, {column});
+    }
+}
+
+void fillGrid(const Value& grid, std::vector<Value> rows) {
+    kSetArray(grid, {Value::array(std::move(rows))});
+    screens::refreshGrid(grid);
+}
+
+// One row of the grid's array replaced, the grid staying where it is.
+void updateGridRow(const Value& grid, int row, Value values) {
+    rt::ArrayData* rows = win::getData(grid, win::SBrowseData::aArray).arr();
+    if (!rows || row < 0 || static_cast<size_t>(row) >= rows->size()) return;
+    rows->items[static_cast<size_t>(row)] = std::move(values);
+    rt::send(grid, "Refresh");
+}
+
+// The grid's current row, 0-based; -1 when it has none.
+int gridRow(const Value& grid) {
+    const rt::ArrayData* rows = win::getData(grid, win::SBrowseData::aArray).arr();
+    int64_t at = win::getData(grid, win::SBrowseData::nAt).asInt64();
+    return rows && at >= 1 && static_cast<size_t>(at) <= rows->size() ? static_cast<int>(at - 1) : -1;
+}
+
+// The words a combo offers: its own, and a stored word it does not offer (a weekly employee's
+// "Semanal") so that the word is shown and written back unless changed.
+Value comboItems(const ComboAt& c, const std::string& current) {
+    std::vector<Value> items;
+    bool present = false;
+    for (const char* w : c.words) {
+        items.push_back(Value::string(w));
+        present = present || current == w;
+    }
+    if (!present && !current.empty()) items.push_back(Value::string(current));
+    return Value::array(std::move(items));
+}
+
+class EmployeeFormWindow : public EmployeeFormScreen {
+public:
+    bool edit(EmployeeForm& form) override {
+        kit::Dialog d = kit::Dialog::fromResource("FOLDEMPL");
+        std::vector<Value> prompts, names;
+        for (const char* p : {"Datos &Generales", "Datos &Laborales", "Datos &Familiares", "Datos A&dicionales"})
+            prompts.push_back(Value::string(p));
+        for (const char* n : {"StickEmpl1", "StickEmpl2", "StickEmpl3", "StickEmpl4"}) names.push_back(Value::string(n));
+        std::function<void(int)> pageChanged;
+        Value folder = kReDefine(rt::runtime().call("TFOLDER"),
+                                 {Value::integer(kFolder), Value::array(prompts), Value::array(names), d.object(),
+                                  Value::integer(1), Value(), Value(), rt::nativeBlock([&](rt::Frame& f) {
+                                      if (pageChanged) pageChanged(static_cast<int>(f.arg(1).asInt64()));
+                                      return Value();
+                                  })});
+        const rt::ArrayData* pageObjects = win::getData(folder, win::FolderData::aDialogs).arr();
+        if (!pageObjects || pageObjects->size() < 4) return false;
+        std::vector<kit::Dialog> pages;
+        for (size_t i = 0; i < 4; ++i) pages.push_back(kit::Dialog::over(pageObjects->items[i]));
+        auto currentPage = [&] { return static_cast<int>(win::getData(folder, win::FolderData::nOption).asInt64()); };
+
+        // The fields.
+        std::vector<kit::Control> edits;
+        for (const FieldAt& e : kEdits) edits.push_back(pages[e.page].item(e.id));
+        auto editOf = [&](int slot) -> kit::Control& {
+            size_t i = 0;
+            while (kEdits[i].slot != slot) ++i;
+            return edits[i];
+        };
+        auto show = [&](int slot) { editOf(slot).setText(form.text(slot)); };
+        auto read = [&](int slot) { form.setText(slot, editOf(slot).text()); };
+        auto readAll = [&] {
+            for (const FieldAt& e : kEdits) read(e.slot);
+        };
+        std::vector<kit::Control> boxes;
+        kit::Control payment;
+        for (const ComboAt& c : combos()) {
+            std::vector<Value> args(7);
+            args[0] = Value::integer(c.id);
+            const int slot = c.slot;
+            args[1] = rt::nativeBlock([&form, slot](rt::Frame& f) {
+                if (f.count() >= 1 && f.arg(1).isString()) form.values[static_cast<size_t>(slot)] = f.arg(1);
+                return Value::string(form.text(slot));
+            });
+            args[2] = comboItems(c, form.text(c.slot));
+            args[3] = pages[c.page].object();
+            boxes.push_back(pages[c.page].adopt(kReDefine(rt::runtime().call("TCOMBOBOX"), args)));
+            if (c.slot == kFormaPag) payment = boxes.back();
+        }
+
+        // The bank fields follow the payment: enabled and white for "Depósito" only.
+        auto applyPayment = [&] {
+            bool on = bankFieldsEnabled(form);
+            for (int slot : {kBanco, kCtaCorr}) {
+                editOf(slot).enable(on);
+                paint(editOf(slot), on ? kWhite : kGrey);
+            }
+            for (int id : {2130, static_cast<int>(kPickBank)}) EnableWindow(pages[kGeneral].itemHandle(id), on);
+        };
+        win::setData(payment.object(), win::ControlData::bChange, block(applyPayment));
+
+        // MICLRGETS: the four tabs enabled and every field whitened.
+        bool opened = form.action != 'I';
+        auto openPages = [&] {
+            for (Value& on : win::getData(folder, win::FolderData::aEnable).arr()->items) on = Value::logical(true);
+            kSetPrompts(folder, {Value::array(prompts)});
+            for (kit::Control& e : edits) paint(e, kWhite);
+            opened = true;
+            applyPayment();
+        };
+
+        // The field rules.
+        kit::Dialog& general = pages[kGeneral];
+        kit::Dialog& labour = pages[kLabour];
+        auto shiftShown = [&] {
+            std::optional<std::string> label = shiftLabel(form.text(kTurno));
+            if (!label) {
+                form.values[kTurno] = Value::string("  ");
+                show(kTurno);
+            }
+            setLabel(labour.handle(), kShiftText, label.value_or(""));
+        };
+        editOf(kCodTra).valid([&] {
+            read(kCodTra);
+            return codeAccepted(form, currentPage() == 4);
+        });
+        for (int slot : {kApellido, kNombre})
+            editOf(slot).valid([&, slot] {
+                read(slot);
+                return !rt::lib::trimmed(form.text(slot)).empty();
+            });
+        editOf(kCedula).valid([&] {
+            read(kCedula);
+            if (!opened && keyFieldsFilled(form)) openPages();
+            return true;
+        });
+        auto showAge = [&] {
+            setLabel(general.handle(), kAge, ageText(form.values[kFechaNac].julian(), rt::lib::localNow().julian));
+        };
+        auto showSeniority = [&] {
+            setLabel(general.handle(), kSeniority, seniorityText(form.values[kFechaIng].julian()));
+        };
+        editOf(kFechaNac).valid([&] {
+            read(kFechaNac);
+            showAge();
+            return true;
+        });
+        editOf(kFechaIng).valid([&] {
+            read(kFechaIng);
+            showSeniority();
+            return true;
+        });
+        auto pick = [&](int slot, const std::function<std::string(const std::string&)>& picker) {
+            read(slot);
+            form.setText(slot, picker(form.text(slot)));
+            show(slot);
+        };
+        editOf(kBanco).valid([&] {
+            read(kBanco);
+            if (bankFieldsEnabled(form) && rt::lib::trimmed(form.text(kBanco)).empty()) pick(kBanco, pickBank);
+            return true;
+        });
+        general.item(kPickBank).onAction([&] { pick(kBanco, pickBank); });
+        general.item(kPickDept).onAction([&] { pick(kDepto, pickDepartment); });
+        // The photo: a picture control (TBitmap) over the template's frame, stretched to it.
+        std::vector<Value> photoArgs(8);
+        photoArgs[0] = Value::integer(kPhoto);
+        const std::string photoFile = rt::lib::trimmed(form.text(kFoto));
+        if (!photoFile.empty() && fileExists(photoFile)) photoArgs[2] = Value::string(photoFile);
+        photoArgs[3] = general.object();
+        photoArgs[7] = Value::logical(true);
+        Value photo = kReDefine(rt::runtime().call("TBITMAP"), photoArgs);
+        general.adopt(photo);
+        general.item(kPickPhoto).onAction([&] {
+            Value file = rt::runtime().call("CGETFILE", {Value::string("Fotos (*.bmp)|*.bmp"),
+                                                          Value::string("Seleccione una foto"), Value::integer(1),
+                                                          Value::string("..\\darozidi\\fotos")});
+            if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return;
+            form.setText(kFoto, rt::lib::trimmed(file.str()));
+            rt::send(photo, "LoadBMP", {Value::string(rt::lib::trimmed(file.str()))});
+            rt::send(photo, "Refresh");
+        });
+        editOf(kTurno).valid([&] {
+            read(kTurno);
+            shiftShown();
+            return true;
+        });
+        labour.item(kPickShift).onAction([&] {
+            pick(kTurno, pickShift);
+            shiftShown();
+        });
+        for (int which = 0; which < 5; ++which)
+            labour.item(201 + which).onAction([&, which] {
+                pick(kFdoPens + which, [which](const std::string& current) { return pickEntity(which, current); });
+            });
+
+        // The family rows and the extra fields.
+        Value family;
+        arrayGrid(family, pages[kFamilyPage],
+                                 {{"Parentesco", 65}, {"Nombre", 235}, {"Nacimiento", 65}, {"Estado", 55},
+                                  {rt::uiText<u8"Dirección">, 235}},
+                                 nullptr);
+        std::vector<FamilyRow> familyShown;
+        auto showFamily = [&] {
+            familyShown = familyRows(form.text(kCodTra));
+            std::vector<Value> rows;
+            for (const FamilyRow& r : familyShown)
+                rows.push_back(Value::array({Value::string(r.relation), Value::string(r.name), Value::string(r.birth),
+                                             Value::string(r.state), Value::string(r.address)}));
+            fillGrid(family, std::move(rows));
+        };
+        auto familyAct = [&](char action) {
+            int row = gridRow(family);
+            int64_t record = action == 'I' || row < 0 ? 0 : familyShown[static_cast<size_t>(row)].record;
+            runFamilyDialog(action, record, pages[kFamilyPage].object(), rt::lib::trimmed(form.text(kCodTra)));
+            showFamily();
+        };
+        kit::Control familyList = pages[kFamilyPage].adopt(family);
+        familyList.onDoubleClick([&] { familyAct('M'); });
+        screens::onGridKeys(family, [&](int64_t key) {
+            if (key != VK_RETURN) return true;
+            familyAct('M');
+            return false;
+        });
+        pages[kFamilyPage].item(kNew).onAction([&] { familyAct('I'); });
+        pages[kFamilyPage].item(kModify).onAction([&] { familyAct('M'); });
+        pages[kFamilyPage].item(kDelete).onAction([&] { familyAct('B'); });
+
+        Value extras;
+        arrayGrid(extras, pages[kExtraPage], {{"Campo", 78}, {"Detalle", 260}, {"Contenido", 400}},
+                  [](int64_t row) { return row <= kFixedExtraFields ? kFixedRows : kOtherRows; });
+        win::setData(extras, win::SBrowseData::nFreeze, Value::integer(1));
+        auto extraRow = [&](const ExtraField& e) {
+            return Value::array({Value::string(e.name), Value::string(e.description),
+                                 Value::string(shownText(e.value, e.decimals))});
+        };
+        auto showExtras = [&] {
+            std::vector<Value> rows;
+            for (const ExtraField& e : form.extras) rows.push_back(extraRow(e));
+            fillGrid(extras, std::move(rows));
+        };
+        auto editExtraRow = [&] {
+            int row = gridRow(extras);
+            if (row >= 0 && editExtraField(form, static_cast<size_t>(row), *this))
+                updateGridRow(extras, row, extraRow(form.extras[static_cast<size_t>(row)]));
+        };
+        kit::Control extraList = pages[kExtraPage].adopt(extras);
+        extraList.onDoubleClick(editExtraRow);
+        screens::onGridKeys(extras, [&](int64_t key) {
+            if (key != VK_RETURN) return true;
+            editExtraRow();
+            return false;
+        });
+
+        pageChanged = [&](int page) {
+            selectPageTable(page);
+            if (page == 3) showFamily();
+            if (page == 4) showExtras();
+        };
+
+        // "&Aceptar" and "&Cancelar" of every page.
+        bool stored = false;
+        auto focusOn = [&](int slot) {
+            kSetOption(folder, {Value::integer(1)});
+            editOf(slot).focus();
+        };
+        auto accept = [&](Page from) {
+            readAll();
+            selectPageTable(1);
+            if (int empty = emptyKeyField(form); empty >= 0) return focusOn(empty);
+            if (from == kGeneral)
+                if (int fault = refuseIncompleteDeposit(form); fault >= 0) return focusOn(fault);
+            switch (saveEmployee(form)) {
+            case SaveOutcome::Saved: stored = true; d.end(1); return;
+            case SaveOutcome::KeyMissing: return focusOn(std::max(emptyKeyField(form), 0));
+            case SaveOutcome::BankMissing: return focusOn(kBanco);
+            case SaveOutcome::AccountMissing: return focusOn(kCtaCorr);
+            case SaveOutcome::CodeTaken: return focusOn(kCodTra);
+            default: return;   // not locked or not appended: the entry stays as typed
+            }
+        };
+        auto cancel = [&] {
+            readAll();
+            selectPageTable(1);
+            if (keyFieldsFilled(form) && !offerPendingChanges(form)) return;
+            d.end(2);
+        };
+        for (int p = kGeneral; p <= kExtraPage; ++p) {
+            pages[static_cast<size_t>(p)].item(kAccept).onAction([&, p] { accept(static_cast<Page>(p)); });
+            pages[static_cast<size_t>(p)].item(kCancel).cancel().onAction(cancel);
+        }
+
+        d.onInit([&] {
+            SetWindowTextW(d.handle(), win::wideFromAnsi(formTitle(form)).c_str());
+            for (size_t i = 0; i < std::size(kEdits); ++i) {
+                edits[i].send(EM_LIMITTEXT, static_cast<WPARAM>(standardField(kEdits[i].slot).len));
+                show(kEdits[i].slot);
+            }
+            showAge();
+            showSeniority();
+            if (form.action == 'I') {
+                std::vector<Value>& enabled = win::getData(folder, win::FolderData::aEnable).arr()->items;
+                for (size_t i = 1; i < enabled.size(); ++i) enabled[i] = Value::logical(false);
+                kSetPrompts(folder, {Value::array(prompts)});
+                for (kit::Control& e : edits) paint(e, kGrey);
+                applyPayment();
+                editOf(kCodTra).focus();
+            } else {
+                openPages();
+                shiftShown();
+                editOf(kCodTra).enable(false);
+                editOf(kApellido).focus();
+            }
+            return false;
+        });
+        d.runModal();
+        // The blocks given here hold this frame's locals: taken back before it ends.
+        screens::releaseGridHooks(family);
+        screens::releaseGridHooks(extras);
+        win::setData(payment.object(), win::ControlData::bChange, Value());
+        win::setData(folder, win::ControlData::bChange, Value());
+        for (const kit::Control& c : boxes) win::setData(c.object(), win::ControlData::bSetGet, Value());
+        selectPageTable(1);
+        return stored;
+    }
+
+    bool editExtra(ExtraEdit& e) override {
+        kit::Dialog d = kit::Dialog::fromResource("Actu_Reg");
+        kit::Control field = d.item(kValueField), choice = d.item(kValueChoice);
+        Value taken = e.value;
+        d.onInit([&] {
+            setLabel(d.handle(), kTypeLabel, e.typeWord);
+            setLabel(d.handle(), kDescLabel, e.description);
+            RECT r{};
+            GetWindowRect(field.handle(), &r);
+            SetWindowPos(field.handle(), nullptr, 0, 0, e.width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+            if (e.picture.find('!') != std::string::npos)
+                SetWindowLongPtrA(field.handle(), GWL_STYLE, GetWindowLongPtrA(field.handle(), GWL_STYLE) | ES_UPPERCASE);
+            field.setText(shownText(e.value, -1));
+            if (e.readOnly) {
+                field.send(EM_SETREADONLY, TRUE);
+                field.colors(0, kReadOnly);
+            }
+            if (!e.choices.empty()) {
+                ShowWindow(field.handle(), SW_HIDE);
+                ShowWindow(choice.handle(), SW_SHOW);
+                const std::string current = shownText(e.value, -1);
+                int at = 0;
+                for (size_t i = 0; i < e.choices.size(); ++i) {
+                    choice.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(e.choices[i]).c_str()));
+                    if (rt::lib::trimmed(e.choices[i]) == rt::lib::trimmed(current)) at = static_cast<int>(i);
+                }
+                choice.send(CB_SETCURSEL, static_cast<WPARAM>(at));
+                choice.focus();
+            } else {
+                field.focus();
+                field.send(EM_SETSEL, 0, -1);
+            }
+            return false;
+        });
+        d.item(kAccept).onAction([&] {
+            if (!e.choices.empty()) {
+                LRESULT at = choice.send(CB_GETCURSEL);
+                if (at >= 0 && static_cast<size_t>(at) < e.choices.size()) taken = Value::string(e.choices[static_cast<size_t>(at)]);
+            } else if (!e.readOnly) {
+                taken = Value::string(field.text());
+            }
+            d.end(1);
+        });
+        d.item(kCancel).cancel().onAction([&] { d.end(2); });
+        if (d.runModal() != 1) return false;
+        e.value = taken;
+        return true;
+    }
+};
+
+const ui::ScreenMaker kEmployeeForm([] { ui::installScreen<EmployeeFormScreen>(std::make_unique<EmployeeFormWindow>()); });
+
+}  // namespace
+
+}  // namespace app::payroll
