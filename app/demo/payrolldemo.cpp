@@ -11,6 +11,7 @@
 #include "app/shell/reindex.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/tabledefs.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 
 namespace app::demo {
@@ -363,6 +364,41 @@ bool writeWithholdingTable(const std::string& folder, std::string& error) {
 
 }  // namespace
 
+// The definitions of the employee table's fixed extra fields, as an installed company keeps
+// them: the employee form shows no record without them.
+bool writeExtraFieldDefinitions(const std::string& folder, std::string& error) {
+    static const std::pair<const char*, const char*> kDescriptions[] = {
+        {"FVAC_ANT", rt::uiText<u8"Fecha de las últimas vacaciones">},
+        {"DIASACVC", rt::uiText<u8"Días acumulados de vacaciones">},
+        {"TIPORETFT", rt::uiText<u8"Procedimiento de retención (1 ó 2)">},
+        {"FFIJRETFT", rt::uiText<u8"Porcentaje fijo de retención">},
+        {"DED4RTFTE", rt::uiText<u8"Deducciones para la retención">},
+        {"BASEPREST", "Base de prestaciones"},
+        {"INGEXTIBC", "Ingresos extra para el I.B.C."},
+        {"INGOTRIBC", "Otros ingresos para el I.B.C."},
+        {"MONTO", "Monto"},
+        {"FECHRETIRO", "Fecha de retiro"},
+    };
+    return fillTable(folder, "NMCAMTRA.DBF", error, [&] {
+        for (const tables::Field& f : tables::employeeFixedExtraFields()) {
+            std::string description = f.name;
+            for (const auto& [name, text] : kDescriptions)
+                if (f.name == name) description = text;
+            if (f.name.starts_with("GRUPO")) description = "Grupo " + f.name.substr(5);
+            const char* picture = f.type == 'N' ? "@BK 999,999,999,999" : f.type == 'D' ? "99-99-9999" : "@K!";
+            Table::current().appendAlone();
+            putField("CAMPO", str(f.name));
+            putField("DESCRIP", str(description));
+            putField("TIPO", str(std::string(1, f.type)));
+            putField("LONGITUD", Value::integer(f.len));
+            putField("DEC", Value::integer(f.dec));
+            putField("PICTU", str(picture));
+            putField("CONDIACC", str(".T."));
+            putField("E", str("S"));
+        }
+    });
+}
+
 bool addPayrollData(const std::string& companyAppFolder, int employees, std::string& error) {
     if (employees <= 0) return true;
     const std::string& folder = companyAppFolder;
@@ -372,7 +408,8 @@ bool addPayrollData(const std::string& companyAppFolder, int employees, std::str
             for (int i = 1; i <= employees; ++i) writeEmployee(i, year);
         }))
         return false;
-    if (!writeConcepts(folder, error) || !writeConstants(folder, error) || !writeWithholdingTable(folder, error))
+    if (!writeConcepts(folder, error) || !writeConstants(folder, error) || !writeWithholdingTable(folder, error) ||
+        !writeExtraFieldDefinitions(folder, error))
         return false;
     // The period's novelties: overtime, commissions, sick leave, garnishments, ...
     if (!fillTable(folder, "NMTRATRA.DBF", error, [&] {

@@ -60,6 +60,8 @@ protected:
         DemoFolderTest::SetUp();
         // The fixed extra fields' definitions, as an installed company keeps them, and three of
         // the company's own, added by a first rebuild.
+        // The demo's own definitions are replaced by these.
+        editDefinitions([&] { call("__DBZAP"); });
         fs::copy_file(folder() / "DEMO1" / "NMCAMTRA.DBF", folder() / "NMCAMTRA.BARE");
         std::vector<app::tables::Field> fields = app::tables::employeeFixedExtraFields();
         fields.insert(fields.end(), {{"ZONA", 'C', 6}, {"RUTA", 'C', 6}, {"TALLA", 'C', 4}});
