@@ -3,6 +3,8 @@
 
 #include "app/novelties/novelties.h"
 #include "app/payroll/variations.h"
+#include "app/payroll/employeecontract.h"
+#include "app/payroll/employeefiles.h"
 #include "app/shell/modules.h"
 
 namespace app::payroll {
@@ -33,6 +35,8 @@ constexpr Registration kEngineModules[] = {
     registerQueryViewFunctions,
     registerEmployeeUtilFunctions,
     registerVariationEntryFunctions,
+    registerEmployeeFilesFunctions,
+    registerEmployeeContractFunctions,
 };
 
 constexpr Registration kDateModules[] = {
