@@ -3,7 +3,6 @@
 #include "app/payroll/employeefiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <span>
 
@@ -19,6 +18,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "runtime/symbols.h"
 
 namespace app::payroll {
 
@@ -29,11 +29,6 @@ using rt::lib::trimmed;
 
 constexpr int kStandardFields = 52;   // NMCTATRA's fields before the extra ones
 constexpr size_t kSearchLength = 30;
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string joined(const Table& t, const char* first, const char* second) {
     return trimmed(trimmed(t.text(first)) + " " + trimmed(t.text(second)));
@@ -132,7 +127,7 @@ std::string employeeCell(const Table& t, size_t column) {
 }
 
 int64_t employeeRowColour(const std::string& condition) {
-    return upper(trimmed(condition)) == "L" ? kSettledRowColour : kEmployeeRowColour;
+    return trimmed(condition) == "L" ? kSettledRowColour : kEmployeeRowColour;
 }
 
 const std::vector<std::string>& employeeOrderChoices() {
@@ -147,7 +142,7 @@ const std::vector<std::string>& employeeViewChoices() {
 }
 
 bool inEmployeeView(EmployeeView view, const std::string& condition) {
-    const bool settled = upper(trimmed(condition)) == "L";
+    const bool settled = trimmed(condition) == "L";
     switch (view) {
         case EmployeeView::Active: return !settled;
         case EmployeeView::Settled: return settled;
@@ -181,7 +176,7 @@ void setEmployeeView(const Table& t, EmployeeView view) {
 
 bool searchEmployee(const Table& t, const std::string& text, SearchBy by) {
     const int64_t before = t.recNo();
-    std::string sought = upper(trimmed(text)).substr(0, kSearchLength);
+    std::string sought = rt::upperName(text).substr(0, kSearchLength);
     t.order(static_cast<int>(by));
     bool found = !sought.empty() && t.seek(Value::string(sought)) && !t.eof();
     if (!found) {

@@ -42,8 +42,7 @@ const std::vector<std::string>& employeeOrderChoices();   // "Código", "Apellid
 // "Ver: " sets the view.
 enum class EmployeeView { All, Active, Settled };
 const std::vector<std::string>& employeeViewChoices();    // "Todos", "Activos", "Liquidados"
-// Whether a row of condition COND_EMP belongs to the view (compared as a value, trimmed and
-// upper case).
+// Whether a row of condition COND_EMP belongs to the view (compared as a value, trimmed).
 bool inEmployeeView(EmployeeView view, const std::string& condition);
 // The list's order (0-based choice) and view on the table, which then goes to its first row.
 void setEmployeeOrder(const Table& t, int choice);

@@ -51,7 +51,7 @@ protected:
                                        {"FECHA_NAC", call("STOD", {text("19800315")})},
                                        {"FECHA_ING", call("STOD", {text("20200201")})}, {"LUGAR_NAC", text("CALI")}});
         addRow("DEMO1\\NMCTATRA.DBF", {{"CODTRA", text("Z2")}, {"APELLIDO", text("ZAPATA")}, {"APELLIDO2", text("RUIZ")},
-                                       {"NOMBRE", text("LUIS")}, {"CEDULA", text("5550002")}, {"COND_EMP", text("l")}});
+                                       {"NOMBRE", text("LUIS")}, {"CEDULA", text("5550002")}, {"COND_EMP", text("L")}});
         auto w = std::make_unique<FakeWindow>();
         window_ = w.get();
         app::ui::installScreen<pay::EmployeeFilesScreen>(std::move(w));
@@ -102,7 +102,7 @@ TEST_F(EmployeeFilesTest, ListShowsSixColumnsWithJoinedNamesAndSettledColour) {
     ASSERT_TRUE(t.seek(text("Z2")));
     EXPECT_EQ(pay::employeeCell(t, 1), "ZAPATA RUIZ");
     EXPECT_EQ(pay::employeeRowColour("L"), 250 + 185 * 256 + 185 * 65536);
-    EXPECT_EQ(pay::employeeRowColour("l"), pay::kSettledRowColour);
+    EXPECT_EQ(pay::employeeRowColour("L "), pay::kSettledRowColour);
     EXPECT_EQ(pay::employeeRowColour("A"), 240 + 240 * 256 + 240 * 65536);
     EXPECT_EQ(pay::employeeRowColour(" "), pay::kEmployeeRowColour);
 }
@@ -115,7 +115,7 @@ TEST_F(EmployeeFilesTest, ViewsKeepOnlyTheirRowsComparingTheCondition) {
     } cases[] = {
         {pay::EmployeeView::All, "L", true},      {pay::EmployeeView::All, "A", true},
         {pay::EmployeeView::Active, "L", false},  {pay::EmployeeView::Active, "V", true},
-        {pay::EmployeeView::Active, "l ", false}, {pay::EmployeeView::Settled, "L", true},
+        {pay::EmployeeView::Active, "L ", false}, {pay::EmployeeView::Settled, "L", true},
         {pay::EmployeeView::Settled, "A", false}, {pay::EmployeeView::Settled, "'L'", false},
     };
     for (const auto& c : cases) EXPECT_EQ(pay::inEmployeeView(c.view, c.condition), c.in) << c.condition;
