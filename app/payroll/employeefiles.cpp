@@ -304,9 +304,13 @@ void EmployeeFiles::runForm(const char* action) const {
 void EmployeeFiles::print(const Value& grid) const {
     AreaKeeper keep;
     employees().select();
-    if (!callIfDefined("IMPRBRW", {grid, Value::string("LISTADO RESUMIDO DE TRABAJADORES"), Value::string("Arial"),
-                                   Value::integer(9)}))
+    // IMPRBRW(browse, title, preview, font): the list's font is Arial 9.
+    Value font = isDefined("TFONT") ? rt::send(rt::runtime().call("TFONT"), "New",
+                                               {Value::string("Arial"), Value::integer(0), Value::integer(-9)})
+                                    : Value();
+    if (!callIfDefined("IMPRBRW", {grid, Value::string("LISTADO RESUMIDO DE TRABAJADORES"), Value(), font}))
         alert(rt::uiText<u8"La impresión de listas (IMPRBRW) no está disponible en esta versión.">, {kAccept}, kAttention);
+    if (font.isObject()) rt::send(font, "End");
 }
 
 void openEmployeeFiles() {

@@ -3,7 +3,7 @@
 // "Soporte en &Línea" are on in the menu and the date, posting, reversal, maintenance, reindex
 // and backup buttons are off, all back on its close; a second DATOSEMPL brings it forward and
 // opens no table; "Liquidados" lists only settled employees; "Buscar" by code and by surname;
-// the list on the screen with a settled row in its colour.
+// the list on the screen with a settled row in its colour; the close box gives everything back.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -237,6 +237,7 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
     std::set<std::string> settledCodes, settledBacks;
     std::string byCode, bySurname;
     int settledPixels = 0, rowPixels = 0, colours = 0;
+    bool closedAll = false, buttonsBack = false;
     auto recorder = std::make_shared<CellRecorder>();
     HWND search = nullptr;
     GuiScript s;
@@ -292,9 +293,14 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
         .waitUntil([] { return findWindow(L"#32770", "Buscar") == nullptr; })
         .then([&] {
             byCode = currentCode();
-            press(barButton(5));   // "CERRAR"
+            // The close box, as the operator closes it.
+            PostMessageW(child(), WM_SYSCOMMAND, SC_CLOSE, 0);
         })
-        .waitUntil([] { return child() == nullptr; });
+        .waitUntil([] { return child() == nullptr; })
+        .then([&] {
+            closedAll = !app::aliasInUse("NMCTATRA") && !app::aliasInUse("NMFAMI") && !app::aliasInUse("NMCAMTRA");
+            buttonsBack = lockedButtonsEnabled() == std::vector<bool>(6, true);
+        });
     closeFrame(s);
     s.run([] { call("INICIAL"); }, 60000);
     EXPECT_FALSE(s.timedOut());
@@ -305,6 +311,8 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
     EXPECT_EQ(settledBacks, (std::set<std::string>{std::to_string(RGB(250, 185, 185))}));
     EXPECT_EQ(byCode, "Z1");
     EXPECT_EQ(bySurname, "Z2");
+    EXPECT_TRUE(closedAll);
+    EXPECT_TRUE(buttonsBack);
 }
 
 }  // namespace

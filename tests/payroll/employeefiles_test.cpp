@@ -162,6 +162,7 @@ TEST_F(EmployeeFilesTest, SearchFindsByCodeSurnamePrefixAndIdentityAndKeepsTheRo
         EXPECT_TRUE(pay::searchEmployee(t, h.typed, h.by)) << h.typed;
         EXPECT_EQ(t.text("CODTRA"), h.code);
     }
+    t.order(1);
     ASSERT_TRUE(t.seek(text("Z1")));
     const int64_t before = t.recNo();
     EXPECT_FALSE(pay::searchEmployee(t, "NADIE", pay::SearchBy::Surname));
