@@ -233,14 +233,21 @@ bool EmployeeFiles::open() {
     setPublic("HOW_LONG", Value::integer(0));
     setTablePaths();
     AreaKeeper keep;
-    for (const WindowTable& wt : windowTables()) {
-        std::vector<std::string> bags;
-        for (const char* v : wt.indexes) bags.push_back(textVar(v));
-        if (!openTable(wt.alias, textVar(wt.alias), "S", bags)) {
-            close();
-            return false;
+    // Whichever way an open fails (refused, or the error handler leaving the program's code),
+    // the tables opened before it are closed again.
+    try {
+        for (const WindowTable& wt : windowTables()) {
+            std::vector<std::string> bags;
+            for (const char* v : wt.indexes) bags.push_back(textVar(v));
+            if (!openTable(wt.alias, textVar(wt.alias), "S", bags)) {
+                close();
+                return false;
+            }
+            opened_.push_back(wt.alias);
         }
-        opened_.push_back(wt.alias);
+    } catch (...) {
+        close();
+        throw;
     }
     Table t = employees();
     setPublic("HOW_LONG", Value::integer(std::max(0, t.fieldCount() - kStandardFields)));

@@ -4,6 +4,7 @@
 // contract data.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -193,6 +194,20 @@ TEST_F(EmployeeFilesTest, WindowOpensItsTablesOnceAndClosesThemAll) {
     files.close();
     for (const char* alias : {"NMCTATRA", "NMFAMI", "NMCAMTRA"}) EXPECT_FALSE(app::aliasInUse(alias)) << alias;
     EXPECT_FALSE(files.isOpen());
+}
+
+// A table that cannot be opened ends DATOSEMPL without a window, and the tables opened before
+// it are closed again.
+TEST_F(EmployeeFilesTest, AMissingTableLeavesNothingOpen) {
+    std::filesystem::remove(folder() / "DEMO1" / "NMFAMI.DBF");
+    port().answer(static_cast<int>(app::ui::ErrorChoice::Omit));   // the open error: "&Omitir"
+    call("DATOSEMPL");
+    EXPECT_EQ(window_->shown, 0);
+    for (const char* alias : {"NMCTATRA", "NMFAMI", "NMCAMTRA"}) EXPECT_FALSE(app::aliasInUse(alias)) << alias;
+    // Left through "&Salir": the same, the error going on to the caller.
+    port().answer(static_cast<int>(app::ui::ErrorChoice::Exit));
+    EXPECT_ANY_THROW(call("DATOSEMPL"));
+    EXPECT_FALSE(app::aliasInUse("NMCAMTRA"));
 }
 
 // A menu of the demo's shape: the kept items stay reachable, every other item is off, and
