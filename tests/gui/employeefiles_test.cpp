@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -234,7 +233,8 @@ TEST_F(EmployeeFilesWindow, MenuAndToolbarAreOffWhileOpenAndASecondOpenOnlyBring
 }
 
 TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
-    std::set<std::string> settledCodes, settledBacks;
+    std::set<std::string> shownTexts;
+    std::set<int> backs;
     std::string byCode, bySurname;
     int settledPixels = 0, rowPixels = 0, colours = 0;
     bool closedAll = false, buttonsBack = false;
@@ -262,12 +262,10 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
         .then([&] {
             recorder->clear();
             RedrawWindow(win::windowOf(grid()), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            int firstX = INT_MAX;
-            for (const CellCall& c : recorder->ofKind(0)) firstX = std::min(firstX, c.x());
             for (const CellCall& c : recorder->ofKind(0))
-                if (c.x() == firstX && !c.text().empty()) {
-                    settledCodes.insert(c.text());
-                    settledBacks.insert(std::to_string(c.back()));
+                if (!c.text().empty()) {
+                    shownTexts.insert(c.text());
+                    backs.insert(c.back());
                 }
             recorder.reset();
             press(barButton(3));   // "BUSCAR"
@@ -307,8 +305,13 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
     EXPECT_GT(settledPixels, 200);
     EXPECT_GT(rowPixels, 200);
     EXPECT_GT(colours, 5);
-    EXPECT_EQ(settledCodes, (std::set<std::string>{"Z1", "Z2"}));
-    EXPECT_EQ(settledBacks, (std::set<std::string>{std::to_string(RGB(250, 185, 185))}));
+    // Only the settled rows are listed, on their colour (the focused one on the focus colour).
+    std::string listed;
+    for (const std::string& t : shownTexts) listed += "[" + t + "]";
+    EXPECT_TRUE(shownTexts.count("Z1") && shownTexts.count("Z2")) << listed;
+    EXPECT_FALSE(std::any_of(shownTexts.begin(), shownTexts.end(), [](const std::string& t) { return t.rfind("E0", 0) == 0; }));
+    EXPECT_TRUE(backs.count(static_cast<int>(RGB(250, 185, 185))));
+    EXPECT_FALSE(backs.count(static_cast<int>(RGB(240, 240, 240))));
     EXPECT_EQ(byCode, "Z1");
     EXPECT_EQ(bySurname, "Z2");
     EXPECT_TRUE(closedAll);

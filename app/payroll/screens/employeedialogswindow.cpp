@@ -43,6 +43,8 @@ public:
                 text.focus();
             });
         d.item(kOk).onAction([&] {
+            for (size_t i = 0; i < options.size(); ++i)
+                if (options[i].send(BM_GETCHECK) == BST_CHECKED) form.by = static_cast<SearchBy>(i + 1);
             form.text = text.text();
             accepted = true;
             d.end(1);

@@ -75,10 +75,11 @@ struct EmployeeWindow {
         if (closed) return;
         closed = true;
         files->close();
-        for (Value* o : {&child, &grid}) {
-            if (!o->isObject()) continue;
-            for (const char* b : {"_bPostEnd", "_bPainted", "_bKeyDown", "_bLDblClick"}) rt::send(*o, b, {Value()});
-        }
+        // The blocks hold this state: taken back so nothing runs on a closed window.
+        if (child.isObject())
+            for (const char* b : {"_bPostEnd", "_bPainted"}) rt::send(child, b, {Value()});
+        if (grid.isObject())
+            for (const char* b : {"_bKeyDown", "_bLDblClick"}) rt::send(grid, b, {Value()});
         for (Value& c : combos) rt::send(c, "_bChange", {Value()});
     }
 };
@@ -194,27 +195,28 @@ private:
             rt::send(call("TSBUTTON"), "NewBar", std::span<const Value>(a));
         }
         const int left = 9 + 6 * (kEmployeeBarButton + 2) + 30;
-        addChoice(w, "Ordenado por: ", left, employeeOrderChoices(), [](EmployeeWindow& s, int n) { s.files->chooseOrder(n); });
-        addChoice(w, "Ver: ", left + 210, employeeViewChoices(), [](EmployeeWindow& s, int n) { s.files->chooseView(n); });
+        addChoice(w, "Ordenado por: ", left, 100, employeeOrderChoices(),
+                  [](EmployeeWindow& s, int n) { s.files->chooseOrder(n); });
+        addChoice(w, "Ver: ", left + 230, 32, employeeViewChoices(), [](EmployeeWindow& s, int n) { s.files->chooseView(n); });
     }
 
     // A label and a combo box on the bar; choosing runs `chosen` with the 0-based choice and
     // shows the list from its first row.
-    static void addChoice(const Shared& w, const char* label, int left, const std::vector<std::string>& choices,
+    static void addChoice(const Shared& w, const char* label, int left, int labelWidth, const std::vector<std::string>& choices,
                           std::function<void(EmployeeWindow&, int)> chosen) {
         std::vector<Value> say(21);
         say[0] = num(10), say[1] = num(left);
         say[2] = rt::nativeBlock([text = std::string(label)](rt::Frame&) { return Value::string(text); });
         say[3] = w->bar;
         say[9] = Value::logical(true);
-        say[12] = num(label[0] == 'V' ? 30 : 90), say[13] = num(16);
+        say[12] = num(labelWidth), say[13] = num(16);
         say[20] = Value::logical(true);
         kNew(call("TSAY"), std::span<const Value>(say));
         auto current = std::make_shared<std::string>(choices.front());
         std::vector<Value> items;
         for (const std::string& c : choices) items.push_back(str(c));
         std::vector<Value> a(23);
-        a[0] = num(7), a[1] = num(left + (label[0] == 'V' ? 32 : 92));
+        a[0] = num(7), a[1] = num(left + labelWidth + 2);
         a[2] = rt::nativeBlock([current](rt::Frame& f) {
             if (f.count() > 0 && f.arg(1).isString()) *current = f.arg(1).str();
             return Value::string(*current);
@@ -244,7 +246,9 @@ private:
         a[20] = Value::logical(true);
         Value grid = kNew(call("TSBROWSE"), std::span<const Value>(a));
         kSetColor(grid, {num(0), num(kEmployeeRowColour)});
+        // The grid made its own columns of the fields: the list's replace them.
         const int64_t own = kColCount.sendIf(grid).isNumber() ? kColCount(grid).asInt64() : 0;
+        for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {num(1)});
         const int area = Table::byAlias("NMCTATRA").area();
         const int condition = Table(area).fieldIndex("COND_EMP");
         Value colour = rt::nativeBlock([area, condition](rt::Frame&) {
@@ -264,7 +268,6 @@ private:
             c[18] = grid;
             kAddColumn(grid, {kNew(call("TSCOLUMN"), std::span<const Value>(c))});
         }
-        for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {num(1)});
         std::weak_ptr<EmployeeWindow> weak = w;
         rt::send(grid, "_bKeyDown", {rt::nativeBlock([weak](rt::Frame& f) -> Value {
                      auto s = weak.lock();
