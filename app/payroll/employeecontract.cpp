@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/payroll/employeefiles.h"
 #include "app/payroll/library.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
@@ -28,18 +29,6 @@ enum Field { kDate, kName, kAddress, kIdentity, kBirthDate, kBirthPlace, kNation
 
 constexpr size_t kSalaryBlanks = 200;
 constexpr const char* kUnshownEntry = "cDatNacCT";
-
-// Parts joined by one blank, the empty ones left out.
-std::string joinedParts(std::initializer_list<std::string> parts) {
-    std::string out;
-    for (const std::string& p : parts) {
-        std::string t = trimmed(p);
-        if (t.empty()) continue;
-        if (!out.empty()) out += ' ';
-        out += t;
-    }
-    return out;
-}
 
 std::string dateText(const Value& v) { return payDateText(v.isDate() ? v.julian() : 0); }
 
@@ -91,7 +80,7 @@ void takeEmployeeIntoContract(const std::string& alias, ContractForm& form) {
     Table t = Table::byAlias(alias);
     if (!t.isOpen() || t.eof()) return;
     auto& f = form.fields;
-    f[kName] = padRight(joinedParts({t.text("NOMBRE"), t.text("NOMBRE2"), t.text("APELLIDO"), t.text("APELLIDO2")}), 50);
+    f[kName] = padRight(joinedWords({t.text("NOMBRE"), t.text("NOMBRE2"), t.text("APELLIDO"), t.text("APELLIDO2")}), 50);
     f[kAddress] = padRight(t.text("DIREC1"), 50);
     f[kIdentity] = padRight(trimmed(t.text("CEDULA")), 20);
     f[kBirthDate] = dateText(t.get("FECHA_NAC"));

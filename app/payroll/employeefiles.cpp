@@ -30,10 +30,6 @@ using rt::lib::trimmed;
 constexpr int kStandardFields = 52;   // NMCTATRA's fields before the extra ones
 constexpr size_t kSearchLength = 30;
 
-std::string joined(const Table& t, const char* first, const char* second) {
-    return trimmed(trimmed(t.text(first)) + " " + trimmed(t.text(second)));
-}
-
 bool anyKept(const MenuNode& n) {
     const auto& kept = employeeFilesMenuKept();
     if (std::find(kept.begin(), kept.end(), n.prompt) != kept.end()) return true;
@@ -114,11 +110,22 @@ const std::vector<EmployeeColumn>& employeeColumns() {
     return columns;
 }
 
+std::string joinedWords(std::initializer_list<std::string> words) {
+    std::string out;
+    for (const std::string& w : words) {
+        std::string t = trimmed(w);
+        if (t.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += t;
+    }
+    return out;
+}
+
 std::string employeeCell(const Table& t, size_t column) {
     switch (column) {
         case 0: return t.text("CODTRA");
-        case 1: return joined(t, "APELLIDO", "APELLIDO2");
-        case 2: return joined(t, "NOMBRE", "NOMBRE2");
+        case 1: return joinedWords({t.text("APELLIDO"), t.text("APELLIDO2")});
+        case 2: return joinedWords({t.text("NOMBRE"), t.text("NOMBRE2")});
         case 3: return t.text("CEDULA");
         case 4: return t.text("CARGO");
         case 5: return t.text("DEPTO");

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct EmployeeColumn {
 };
 // "Código", "Apellidos", "Nombres", "Cédula", "Cargo", "Departamento".
 const std::vector<EmployeeColumn>& employeeColumns();
+// The words given, trimmed, joined by one blank; empty ones left out.
+std::string joinedWords(std::initializer_list<std::string> words);
 // The text of column `column` (0-based) for the current row of `t`: surnames and names are
 // each joined by one blank and trimmed.
 std::string employeeCell(const Table& t, size_t column);

@@ -20,7 +20,6 @@
 #include "source/classes/dispatch.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
-#include "source/function/resources.h"
 
 namespace app::payroll {
 
@@ -44,8 +43,6 @@ Value block(std::function<void()> fn) {
         return Value();
     });
 }
-bool hasBitmap(const char* name) { return FindResourceA(win::resourceModule(), name, MAKEINTRESOURCEA(2)) != nullptr; }
-bool hasIcon(const char* name) { return FindResourceA(win::resourceModule(), name, MAKEINTRESOURCEA(14)) != nullptr; }
 
 // The open window's objects, shared by its blocks.
 struct EmployeeWindow {
@@ -169,7 +166,7 @@ private:
         a[0] = num(0), a[1] = num(0), a[2] = num(kChildHeight), a[3] = num(kChildWidth);
         a[4] = str(kEmployeeFilesTitle);
         a[7] = var("OWIN");
-        if (hasIcon("z_gente")) a[8] = kNew(call("TICON"), {Value(), Value(), str("z_gente")});
+        a[8] = kNew(call("TICON"), {Value(), Value(), str("z_gente")});
         a[14] = Value::logical(true);
         return kNew(call("TMDICHILD"), std::span<const Value>(a));
     }
@@ -185,7 +182,7 @@ private:
         for (const BarButton& b : barButtons()) {
             std::vector<Value> a(25);
             a[0] = w->bar;
-            if (hasBitmap(b.bitmap)) a[3] = Value::array({str(b.bitmap)});
+            a[3] = Value::array({str(b.bitmap)});   // the resource library's
             a[5] = block([weak, action = b.action] {
                 if (auto s = weak.lock(); s && !s->closed) action(*s);
             });
