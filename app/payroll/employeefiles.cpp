@@ -53,8 +53,9 @@ bool restoreNodes(std::vector<MenuNode>& nodes) {
     return employeesDenied;
 }
 
-void switchButtons(const std::vector<std::string>& holders, const char* message) {
-    const rt::Selector sel(message);
+const rt::Selector kEnable("Enable"), kDisable("Disable");
+
+void switchButtons(const std::vector<std::string>& holders, const rt::Selector& sel) {
     for (const std::string& h : holders) {
         Value b = var(h);
         if (b.isObject()) sel.sendIf(b);
@@ -229,8 +230,8 @@ std::vector<std::string> employeeFilesButtonsToRestore() {
     return out;
 }
 
-void lockToolbarForEmployeeFiles() { switchButtons(employeeFilesLockedButtons(), "Disable"); }
-void restoreToolbarAfterEmployeeFiles() { switchButtons(employeeFilesButtonsToRestore(), "Enable"); }
+void lockToolbarForEmployeeFiles() { switchButtons(employeeFilesLockedButtons(), kDisable); }
+void restoreToolbarAfterEmployeeFiles() { switchButtons(employeeFilesButtonsToRestore(), kEnable); }
 
 // --- the window ---
 
