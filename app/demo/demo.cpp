@@ -168,13 +168,34 @@ bool writeRegister(int companies, std::string& error) {
     return true;
 }
 
+// The contract script the employee file's contract dialog runs: the data of ODATCONTR written
+// out as the contract's text, CONTRATO.TXT of the program folder.
+bool writeContractScript(std::string& error) {
+    const std::pair<const char*, const char*> lines[] = {
+        {"Fecha del contrato: ", "cFechCT"},   {"Trabajador: ", "cNomTraCT"},      {rt::uiText<u8"Cédula: ">, "cNitTraCT"},
+        {rt::uiText<u8"Dirección: ">, "cDirTraCT"},        {"Fecha de nacimiento: ", "cFecNacCT"}, {"Lugar de nacimiento: ", "cLugNacCT"},
+        {"Nacionalidad: ", "cNacTraCT"},       {"Cargo: ", "cCargoCT"},            {"Salario: ", "cSueldoCT"},
+        {"Periodo de pago: ", "cPeriPagCT"},   {"Fecha de inicio: ", "cFecInicCT"}, {"Lugar de trabajo: ", "cLugTrabCT"},
+        {"Lugar del contrato: ", "cLugContCT"},
+    };
+    std::string text = "\"CONTRATO INDIVIDUAL DE TRABAJO\"+CHR(13)+CHR(10)";
+    for (const auto& [label, entry] : lines)
+        text += std::string("+CHR(13)+CHR(10)+\"") + label + "\"+ALLTRIM(ODATCONTR:" + entry + ")";
+    std::ofstream f(rt::paths::resolve("PRUEBA\\Contra1A.rpu"), std::ios::binary | std::ios::trunc);
+    f << "// Employment contract from the data of ODATCONTR\r\n"
+      << "MEMOWRIT(\"CONTRATO.TXT\"," << text << ")\r\n"
+      << rt::uiText<u8"ALERT(\"El contrato quedó escrito en CONTRATO.TXT\")\r\n">;
+    if (!f) error = "no se pudo escribir PRUEBA\\Contra1A.rpu";
+    return static_cast<bool>(f);
+}
+
 // The library scripts the program runs by name, in the folder PRUEBA.
 bool writeScripts(std::string& error) {
     fs::create_directories(rt::paths::resolve("PRUEBA"));
     std::ofstream f(rt::paths::resolve(std::string("PRUEBA\\") + kOptionalBagsScript), std::ios::binary | std::ios::trunc);
     f << optionalBagsScript();
     if (!f) error = "no se pudo escribir PRUEBA\\CreaFic.rpu";
-    return static_cast<bool>(f);
+    return static_cast<bool>(f) && writeContractScript(error);
 }
 
 // The backup's masks and the script the toolbar's reversal button runs: it asks, then reverses.

@@ -8,6 +8,8 @@
 #include "app/payroll/companions.h"
 #include "app/payroll/employeeform.h"
 #include "app/payroll/variations.h"
+#include "app/payroll/employeecontract.h"
+#include "app/payroll/employeefiles.h"
 #include "app/shell/modules.h"
 
 namespace app::payroll {
@@ -43,6 +45,8 @@ constexpr Registration kEngineModules[] = {
     novelties::registerAdvanceFunctions,
     registerCompanionFunctions,
     registerEmployeeFormFunctions,
+    registerEmployeeFilesFunctions,
+    registerEmployeeContractFunctions,
 };
 
 constexpr Registration kDateModules[] = {

@@ -1,0 +1,126 @@
+// The employee file's two dialogs over the kit: "Buscar" (criterion and text) and
+// "Dlg_Contrato" (the contract data of ODATCONTR; "&Seleccione Trabajador" takes an employee's,
+// "&Imprimir" runs the contract script and stays, the dialog closes only after "&Imprimir" or
+// "&Cancelar" has been pressed).
+#include <windows.h>
+
+#include <array>
+#include <memory>
+
+#include "app/payroll/employeecontract.h"
+#include "app/payroll/employeefiles.h"
+#include "app/shell/screens.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+#include "source/kit/dialog.h"
+
+namespace app::payroll {
+
+namespace {
+
+namespace kit = win::kit;
+using rt::Value;
+
+enum SearchId { kByCode = 101, kBySurname = 102, kByIdentity = 103, kText = 104, kOk = 400, kCancelSearch = 401 };
+enum ContractId { kSalaryText = 108, kContractDate = 113, kChoose = 200, kPrint = 201, kCancelContract = 202 };
+
+constexpr int kSearchLength = 30;
+constexpr COLORREF kContractPane = RGB(245, 245, 255);
+constexpr COLORREF kSalaryFocused = RGB(225, 255, 200);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+class SearchWindow : public EmployeeSearchScreen {
+public:
+    bool ask(SearchForm& form) override {
+        kit::Dialog d = kit::Dialog::fromResource("Buscar");
+        kit::Control text = d.item(kText);
+        std::array<kit::Control, 3> options{d.item(kByCode), d.item(kBySurname), d.item(kByIdentity)};
+        bool accepted = false;
+        for (size_t i = 0; i < options.size(); ++i)
+            options[i].onAction([&form, &text, i] {
+                form.by = static_cast<SearchBy>(i + 1);
+                text.setText("");
+                text.focus();
+            });
+        d.item(kOk).onAction([&] {
+            for (size_t i = 0; i < options.size(); ++i)
+                if (options[i].send(BM_GETCHECK) == BST_CHECKED) form.by = static_cast<SearchBy>(i + 1);
+            form.text = text.text();
+            accepted = true;
+            d.end(1);
+        });
+        d.item(kCancelSearch).cancel().onAction([&] { d.end(2); });
+        d.onInit([&] {
+            options[static_cast<size_t>(form.by) - 1].send(BM_SETCHECK, BST_CHECKED);
+            text.send(EM_LIMITTEXT, kSearchLength);
+            text.setText(form.text);
+            text.focus();
+            return false;
+        });
+        d.runModal();
+        return accepted;
+    }
+};
+
+class ContractWindow : public ContractScreen {
+public:
+    void run(const Value& bag) override {
+        kit::Dialog d = kit::Dialog::fromResource("Dlg_Contrato");
+        std::array<kit::Control, kContractFields> fields;
+        for (size_t i = 0; i < fields.size(); ++i) fields[i] = d.item(kContractEntries[i].id);
+        bool pressed = false;
+        auto show = [&](const ContractForm& form) {
+            for (size_t i = 0; i < fields.size(); ++i) fields[i].setText(form.fields[i]);
+        };
+        auto typed = [&] {
+            ContractForm form;
+            for (size_t i = 0; i < fields.size(); ++i) form.fields[i] = fields[i].text();
+            return form;
+        };
+        d.item(kChoose).onAction([&] {
+            ContractForm form = typed();
+            if (!chooseEmployeeForContract(form)) return;
+            putContractForm(bag, form);
+            show(form);
+            d.item(kContractDate).focus();
+        });
+        d.item(kPrint).onAction([&] {
+            pressed = true;
+            putContractForm(bag, typed());
+            printContract(bag);
+        });
+        d.item(kCancelContract).cancel().onAction([&] {
+            pressed = true;
+            d.end(2);
+        });
+        d.valid([&] { return pressed; });
+        kit::Control salary = d.item(kSalaryText);
+        d.onInit([&] {
+            rt::send(d.object(), "SetColor", {Value::integer(0), Value::integer(kContractPane)});
+            for (const kit::Control& c : fields) c.colors(0, kWhite);
+            rt::send(salary.object(), "_bGotFocus", {rt::nativeBlock([salary](rt::Frame&) {
+                         salary.colors(0, kSalaryFocused);
+                         return Value();
+                     })});
+            rt::send(salary.object(), "_bLostFocus", {rt::nativeBlock([salary](rt::Frame&) {
+                         salary.colors(0, kWhite);
+                         return Value();
+                     })});
+            show(contractFormOf(bag));
+            d.item(kContractDate).focus();
+            return false;
+        });
+        d.runModal();
+        rt::send(salary.object(), "_bGotFocus", {Value()});
+        rt::send(salary.object(), "_bLostFocus", {Value()});
+    }
+};
+
+const ui::ScreenMaker kEmployeeDialogs([] {
+    ui::installScreen<EmployeeSearchScreen>(std::make_unique<SearchWindow>());
+    ui::installScreen<ContractScreen>(std::make_unique<ContractWindow>());
+});
+
+}  // namespace
+
+}  // namespace app::payroll

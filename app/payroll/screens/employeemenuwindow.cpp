@@ -1,0 +1,92 @@
+// The main menu as the employee file window's rules see it: the frame's menu object (OWIN's, else
+// OMENUWIN) read into nodes (prompt, right, submenu items) and the nodes' states put back on
+// the items, top-down, so that a submenu switched on or off is then refined item by item.
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/payroll/employeefiles.h"
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+#include "source/classes/classdata.h"
+#include "source/classes/objdata.h"
+#include "source/handles.h"
+
+namespace app::payroll {
+
+namespace {
+
+using rt::Value;
+using D = win::MenuItemData;
+
+std::vector<Value> itemsOf(const Value& menu) {
+    if (!menu.isObject()) return {};
+    Value items = win::getData(menu, win::MenuData::aItems).deref();
+    return items.isArray() ? items.arr()->items : std::vector<Value>();
+}
+
+std::vector<MenuNode> readNodes(const Value& menu) {
+    std::vector<MenuNode> nodes;
+    for (const Value& item : itemsOf(menu)) {
+        if (!item.isObject() || win::getData(item, D::lSeparator).asLogical()) continue;
+        MenuNode n;
+        Value prompt = win::getData(item, D::cPrompt);
+        n.prompt = prompt.isString() ? prompt.str() : std::string();
+        Value right = win::getData(item, D::Cargo);
+        n.right = right.isNumber() ? static_cast<int>(right.asInt64()) : 1;
+        n.enabled = win::getData(item, D::lActive).asLogical();
+        n.object = item;
+        Value sub = win::getData(item, D::bAction);
+        if (sub.isObject()) n.items = readNodes(sub);
+        nodes.push_back(std::move(n));
+    }
+    return nodes;
+}
+
+HMENU handleOf(const Value& menu) {
+    return menu.isObject() ? win::toHandle<HMENU>(win::getData(menu, win::MenuData::hMenu)) : nullptr;
+}
+
+// An entry that opens a submenu is not reached by its command: it is greyed by its position
+// in the menu that holds it.
+void switchSubmenuEntry(const MenuNode& n) {
+    HMENU holder = handleOf(win::getData(n.object, D::oMenu)), sub = handleOf(win::getData(n.object, D::bAction));
+    if (!holder || !sub) return;
+    for (int i = 0, count = GetMenuItemCount(holder); i < count; ++i)
+        if (GetSubMenu(holder, i) == sub)
+            EnableMenuItem(holder, static_cast<UINT>(i), MF_BYPOSITION | (n.enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void applyNodes(const std::vector<MenuNode>& nodes) {
+    for (const MenuNode& n : nodes) {
+        if (!n.object.isObject()) continue;
+        rt::send(n.object, n.enabled ? "Enable" : "Disable");
+        if (!n.items.empty()) switchSubmenuEntry(n);
+        applyNodes(n.items);
+    }
+}
+
+Value frameMenu() {
+    Value frame = var("OWIN");
+    Value menu = frame.isObject() ? rt::send(frame, "oMenu") : Value();
+    return menu.isObject() ? menu : var("OMENUWIN");
+}
+
+class FrameMenuAccess : public MainMenuAccess {
+public:
+    std::vector<MenuNode> read() override { return readNodes(frameMenu()); }
+    void apply(const std::vector<MenuNode>& menu) override {
+        applyNodes(menu);
+        Value frame = var("OWIN");
+        if (HWND h = frame.isObject() ? win::windowOf(frame) : nullptr) DrawMenuBar(h);
+    }
+};
+
+const ui::ScreenMaker kFrameMenu([] { ui::installScreen<MainMenuAccess>(std::make_unique<FrameMenuAccess>()); });
+
+}  // namespace
+
+}  // namespace app::payroll
