@@ -1,15 +1,15 @@
 // Registers the payroll's functions callable by name.
-#include "app/payroll/library.h"
 
 #include "app/novelties/advancesform.h"
 #include "app/novelties/novelties.h"
 #include "app/novelties/settlement.h"
 #include "app/novelties/settlementfigures.h"
 #include "app/payroll/companions.h"
-#include "app/payroll/employeeform.h"
-#include "app/payroll/variations.h"
 #include "app/payroll/employeecontract.h"
 #include "app/payroll/employeefiles.h"
+#include "app/payroll/employeeform.h"
+#include "app/payroll/library.h"
+#include "app/payroll/variations.h"
 #include "app/shell/modules.h"
 
 namespace app::payroll {
