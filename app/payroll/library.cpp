@@ -1,4 +1,5 @@
 // Registers the payroll's functions callable by name.
+#include "app/payroll/library.h"
 
 #include "app/novelties/advancesform.h"
 #include "app/novelties/novelties.h"
@@ -8,7 +9,6 @@
 #include "app/payroll/employeecontract.h"
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/employeeform.h"
-#include "app/payroll/library.h"
 #include "app/payroll/variations.h"
 #include "app/shell/modules.h"
 
