@@ -33,6 +33,7 @@ constexpr Registration kEngineModules[] = {
     registerQueryViewFunctions,
     registerEmployeeUtilFunctions,
     registerVariationEntryFunctions,
+    novelties::registerNoveltyFunctions,
 };
 
 constexpr Registration kDateModules[] = {

@@ -1,0 +1,128 @@
+// NOM0306.
+#include "app/novelties/historyquery.h"
+
+#include <vector>
+
+#include "app/payroll/rowkeeper.h"
+#include "app/shell/calendar.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
+#include "app/shell/screens.h"
+#include "app/shell/startup.h"
+#include "app/shell/table.h"
+#include "app/shell/tableaccess.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "runtime/symbols.h"
+
+namespace app::novelties {
+
+namespace {
+
+using rt::Value;
+
+struct QueryTable {
+    const char* alias;
+    std::vector<const char*> indexes;
+};
+const std::vector<QueryTable>& queryTables() {
+    static const std::vector<QueryTable> tables{
+        {"NMCONCEP", {"NMCOCEX1"}},
+        {"NMDESCRI", {"NMDECRX1"}},
+        {"NMTRATRA", {"NMTRTRX1"}},
+        {"NMCTATRA", {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}},
+        {"NMHISTRA", {"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}},
+    };
+    return tables;
+}
+
+// A code of the table open under `alias` (order 1, its key `width` wide): the typed one when
+// it is on file, else the one picked by name (`picker`), else `current`.
+std::string codeOf(const char* alias, const char* field, size_t width, const char* picker, const std::string& typed,
+                   const std::string& current) {
+    Table t = Table::byAlias(alias);
+    std::string wanted = rt::upperName(typed);
+    t.order(1);
+    if (!wanted.empty() && t.seek(Value::string(padRight(wanted, width))) && rt::upperName(t.text(field)) == wanted)
+        return wanted;
+    std::string chosen = rt::upperName(rtCall(picker, {Value::string(current)}).str());
+    return chosen.empty() ? current : chosen;
+}
+
+Value fnNom0306(rt::Frame&) {
+    runHistoryQuery();
+    return Value();
+}
+
+}  // namespace
+
+bool HistoryQuery::open() {
+    setTablePaths();
+    for (const QueryTable& q : queryTables()) {
+        std::vector<std::string> bags;
+        for (const char* i : q.indexes) bags.push_back(textVar(i));
+        if (!openTable(q.alias, textVar(q.alias), "S", bags)) {
+            Table::closeAll();
+            return false;
+        }
+    }
+    Table history = Table::byAlias("NMHISTRA");
+    history.order(1);
+    history.goTop();
+    if (history.eof()) {
+        msgInfo(rt::uiText<u8"No hay información en el histórico">, kAttention);
+        Table::closeAll();
+        return false;
+    }
+    employee_ = rt::lib::trimmed(history.text("CODTRA"));
+    concept_ = rt::lib::trimmed(history.text("CODCON"));
+    refresh();
+    return true;
+}
+
+void HistoryQuery::close() { Table::closeAll(); }
+
+void HistoryQuery::typeEmployee(const std::string& code) {
+    employee_ = codeOf("NMCTATRA", "CODTRA", 12, "SHOWCOD1", code, employee_);
+    refresh();
+}
+
+void HistoryQuery::typeConcept(const std::string& code) {
+    concept_ = codeOf("NMCONCEP", "CODCON", 3, "SHOWCOD2", code, concept_);
+    refresh();
+}
+
+void HistoryQuery::refresh() {
+    from_ = to_ = 0;
+    amount_ = 0;
+    Table history = Table::byAlias("NMHISTRA");
+    {
+        payroll::RowKeeper keep(history);
+        history.order(1);
+        history.seek(Value::string(padRight(employee_, 12) + padRight(concept_, 3)), true);
+        if (!history.eof() && rt::upperName(history.text("CODTRA")) == rt::upperName(employee_) &&
+            rt::upperName(history.text("CODCON")) == rt::upperName(concept_)) {
+            from_ = history.date("DESDE");
+            to_ = history.date("HASTA");
+            amount_ = history.number("IMPORTE");
+        }
+    }
+    messages_ = payroll::postedValues(employee_, concept_);
+}
+
+void runHistoryQuery() {
+    HistoryQueryScreen* screen = ui::screen<HistoryQueryScreen>();
+    if (!screen) return;
+    HistoryQuery query;
+    if (!query.open()) return;
+    HistoryQueryForm form{&query};
+    screen->run(form);
+    query.close();
+}
+
+void registerHistoryQueryFunctions() { rt::runtime().symbols.defineApplication("NOM0306", fnNom0306); }
+
+}  // namespace app::novelties
