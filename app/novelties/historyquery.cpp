@@ -8,6 +8,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/screenrun.h"
 #include "app/shell/screens.h"
 #include "app/shell/startup.h"
 #include "app/shell/table.h"
@@ -24,19 +25,12 @@ namespace {
 
 using rt::Value;
 
-struct QueryTable {
-    const char* alias;
-    std::vector<const char*> indexes;
-};
-const std::vector<QueryTable>& queryTables() {
-    static const std::vector<QueryTable> tables{
-        {"NMCONCEP", {"NMCOCEX1"}},
-        {"NMDESCRI", {"NMDECRX1"}},
-        {"NMTRATRA", {"NMTRTRX1"}},
-        {"NMCTATRA", {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}},
-        {"NMHISTRA", {"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}},
-    };
-    return tables;
+std::vector<ScreenTable> queryTables() {
+    return {{"NMCONCEP", textVar("NMCONCEP"), {textVar("NMCOCEX1")}},
+            {"NMDESCRI", textVar("NMDESCRI"), {textVar("NMDECRX1")}},
+            {"NMTRATRA", textVar("NMTRATRA"), {textVar("NMTRTRX1")}},
+            {"NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1"), textVar("NMCTTRX2"), textVar("NMCTTRX3"), textVar("NMCTTRX4")}},
+            {"NMHISTRA", textVar("NMHISTRA"), {textVar("NMHITRX1"), textVar("NMHITRX2"), textVar("NMHITRX3"), textVar("NMHITRX4")}}};
 }
 
 // A code of the table open under `alias` (order 1, its key `width` wide): the typed one when
@@ -61,14 +55,7 @@ Value fnNom0306(rt::Frame&) {
 
 bool HistoryQuery::open() {
     setTablePaths();
-    for (const QueryTable& q : queryTables()) {
-        std::vector<std::string> bags;
-        for (const char* i : q.indexes) bags.push_back(textVar(i));
-        if (!openTable(q.alias, textVar(q.alias), "S", bags)) {
-            Table::closeAll();
-            return false;
-        }
-    }
+    if (!openScreenTables(queryTables())) return false;
     Table history = Table::byAlias("NMHISTRA");
     history.order(1);
     history.goTop();
@@ -113,15 +100,7 @@ void HistoryQuery::refresh() {
     messages_ = payroll::postedValues(employee_, concept_);
 }
 
-void runHistoryQuery() {
-    HistoryQueryScreen* screen = ui::screen<HistoryQueryScreen>();
-    if (!screen) return;
-    HistoryQuery query;
-    if (!query.open()) return;
-    HistoryQueryForm form{&query};
-    screen->run(form);
-    query.close();
-}
+void runHistoryQuery() { runScreenOver<HistoryQueryScreen, HistoryQuery, HistoryQueryForm>(); }
 
 void registerHistoryQueryFunctions() { rt::runtime().symbols.defineApplication("NOM0306", fnNom0306); }
 

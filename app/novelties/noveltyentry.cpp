@@ -13,6 +13,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/screenrun.h"
 #include "app/shell/screens.h"
 #include "app/shell/startup.h"
 #include "app/shell/tableaccess.h"
@@ -155,30 +156,20 @@ Value fnSumDiasPat(rt::Frame& f) {
     return Value::integer(employerDaysOf(t.text("CODTRA"), t.date("FEC_FIN")));
 }
 
-// The screen's tables, in the order they are opened: {alias, file variable, default file,
-// index variables or files}.
-struct ScreenTable {
-    const char* alias;
-    const char* var;
-    const char* file;
-    std::vector<const char*> indexes;
-};
-const std::vector<ScreenTable>& screenTables() {
-    static const std::vector<ScreenTable> tables{
-        {"NMFECNOM", "NMFECNOM", "NMFECNOM.DBF", {"NMFENOX1"}},
-        {"NMCTATRA", "NMCTATRA", "NMCTATRA.DBF", {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}},
-        {"VACAC", "", "nmvVacac.tbl", {"nmvVacac.cdx"}},
-        {"HISTLIQ", "NMHISLIQ", "NMHISLIQ.DBF", {"NMHISLIX"}},
-        {"LIQUIDAC", "NMLIQUID", "NMLIQUID.DBF", {"NMLIQUIX"}},
-        {"NOVEDAD", "NMVNOVED", "nmvNoved.tbl", {}},
-    };
-    return tables;
-}
-
-// A file variable's value, or the company folder's file of that name.
-std::string companyFile(const char* var, const char* file) {
-    std::string v = *var ? textVar(var) : std::string();
-    return v.empty() ? textVar("G_CAMINO") + file : v;
+// The screen's tables, in the order they are opened (the vacation table's index file when
+// the company has it).
+std::vector<ScreenTable> screenTables() {
+    std::string company = textVar("G_CAMINO");
+    std::string novelties = textVar("NMVNOVED");
+    std::vector<std::string> vacationIndex;
+    if (fileExists(company + "nmvVacac.cdx")) vacationIndex.push_back(company + "nmvVacac.cdx");
+    return {{"NMFECNOM", textVar("NMFECNOM"), {textVar("NMFENOX1")}},
+            {"NMCTATRA", textVar("NMCTATRA"),
+             {textVar("NMCTTRX1"), textVar("NMCTTRX2"), textVar("NMCTTRX3"), textVar("NMCTTRX4")}},
+            {"VACAC", company + "nmvVacac.tbl", vacationIndex},
+            {"HISTLIQ", textVar("NMHISLIQ"), {textVar("NMHISLIX")}},
+            {"LIQUIDAC", textVar("NMLIQUID"), {textVar("NMLIQUIX")}},
+            {"NOVEDAD", novelties.empty() ? company + "nmvNoved.tbl" : novelties, {}}};
 }
 
 }  // namespace
@@ -268,18 +259,7 @@ bool removeNovelty(const NoveltyKey& key) {
 
 bool NoveltyEntry::open() {
     setTablePaths();
-    for (const ScreenTable& st : screenTables()) {
-        std::vector<std::string> bags;
-        for (const char* i : st.indexes) {
-            bool isFile = std::string_view(i).find('.') != std::string_view::npos;
-            std::string bag = isFile ? textVar("G_CAMINO") + i : textVar(i);
-            if (!isFile || fileExists(bag)) bags.push_back(bag);
-        }
-        if (!openTable(st.alias, companyFile(st.var, st.file), "S", bags)) {
-            Table::closeAll();
-            return false;
-        }
-    }
+    if (!openScreenTables(screenTables())) return false;
     Table employees = Table::byAlias("NMCTATRA");
     employees.order(1);
     employees.goTop();
@@ -394,15 +374,7 @@ bool NoveltyEntry::remove(size_t line) {
     return removed;
 }
 
-void runNoveltyEntry() {
-    NoveltyScreen* screen = ui::screen<NoveltyScreen>();
-    if (!screen) return;
-    NoveltyEntry entry;
-    if (!entry.open()) return;
-    NoveltyEntryForm form{&entry};
-    screen->run(form);
-    entry.close();
-}
+void runNoveltyEntry() { runScreenOver<NoveltyScreen, NoveltyEntry, NoveltyEntryForm>(); }
 
 void registerNoveltyEntryFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

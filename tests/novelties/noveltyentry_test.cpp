@@ -48,6 +48,10 @@ TEST_F(NoveltyEntryTest, ASickLeaveAcrossTheFortnightIsStoredOneRowPerPeriod) {
     EXPECT_EQ(entry_.lines()[0].start, jd(2024, 1, 10));
     EXPECT_EQ(entry_.lines()[0].employerDays, 3);
     EXPECT_EQ(call("SUMDIASPAT", {text("E01"), dateOf(2024, 1, 10)}).asInt64(), 3);
+    // The later periods were worked out without moving the payroll date or the period.
+    EXPECT_EQ(app::textVar("G_FECHA"), "15-01-2024");
+    EXPECT_EQ(app::payroll::dateVar("XDESDE"), jd(2024, 1, 1));
+    EXPECT_EQ(app::payroll::dateVar("XHASTA"), jd(2024, 1, 15));
 }
 
 TEST_F(NoveltyEntryTest, AChangeReplacesEveryRowOfTheNovelty) {
