@@ -16,11 +16,6 @@ constexpr size_t kUnknownWidth = 22;
 
 std::string unknownText() { return std::string(kUnknownWidth, ' '); }
 
-// A code given as text (" 1", "11") or as a number.
-std::string codeArg(const Value& v) {
-    return v.isNumber() ? std::to_string(v.asInt64()) : rt::lib::trimmed(v.isString() ? v.str() : std::string());
-}
-
 const NoveltyClass* findClass(std::string_view code) {
     for (const NoveltyType& t : noveltyTypes())
         for (const NoveltyClass& c : t.classes)
@@ -28,12 +23,12 @@ const NoveltyClass* findClass(std::string_view code) {
     return nullptr;
 }
 
-Value fnCodTip2Txt(rt::Frame& f) { return Value::string(typeText(codeArg(f.arg(1)))); }
-Value fnCodCla2Txt(rt::Frame& f) { return Value::string(classText(codeArg(f.arg(1)))); }
+Value fnCodTip2Txt(rt::Frame& f) { return Value::string(typeText(codeText(f.arg(1)))); }
+Value fnCodCla2Txt(rt::Frame& f) { return Value::string(classText(codeText(f.arg(1)))); }
 Value fnTxtNov2Cod(rt::Frame& f) { return Value::string(classCodeOfText(f.arg(1).isString() ? f.arg(1).str() : "")); }
 // CODNOV2TXT(type number, class) -> {type text, class text}
 Value fnCodNov2Txt(rt::Frame& f) {
-    return Value::array({Value::string(typeText(codeArg(f.arg(1)))), Value::string(classText(codeArg(f.arg(2))))});
+    return Value::array({Value::string(typeText(codeText(f.arg(1)))), Value::string(classText(codeText(f.arg(2))))});
 }
 
 bool between(std::string_view cls, const char* from, const char* to) {
@@ -83,6 +78,10 @@ std::string classCodeOfText(std::string_view text) {
         for (const NoveltyClass& c : t.classes)
             if (wanted == c.text) return c.code;
     return "";
+}
+
+std::string codeText(const rt::Value& v) {
+    return v.isNumber() ? std::to_string(v.asInt64()) : rt::lib::trimmed(v.isString() ? v.str() : std::string());
 }
 
 bool isSickLeave(std::string_view cls) { return between(cls, "11", "14"); }

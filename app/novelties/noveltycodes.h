@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/value.h"
+
 namespace app::novelties {
 
 struct NoveltyClass {
@@ -26,6 +28,9 @@ std::string typeText(std::string_view type);
 std::string classText(std::string_view cls);
 // TXTNOV2COD: the class whose text is `text` (surrounding blanks ignored); "" when none.
 std::string classCodeOfText(std::string_view text);
+
+// A code argument given as text (" 1", "11") or as a number.
+std::string codeText(const rt::Value& v);
 
 // What a class is, by its code.
 bool isSickLeave(std::string_view cls);     // "11" .. "14"

@@ -16,7 +16,6 @@
 #include "app/shell/screenrun.h"
 #include "app/shell/screens.h"
 #include "app/shell/startup.h"
-#include "app/shell/tableaccess.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -64,9 +63,21 @@ ClassForm classFormFor(const Novelty& n, bool isNew) {
     return f;
 }
 
+// The class dialog of `n`: true with the novelty accepted in `out` (its employee, type and
+// class kept).
+bool editNovelty(NoveltyScreen& screen, const Novelty& n, bool isNew, Novelty& out) {
+    ClassForm form = classFormFor(n, isNew);
+    if (!screen.editClass(form)) return false;
+    out = form.novelty;
+    out.employee = n.employee;
+    out.type = n.type;
+    out.cls = n.cls;
+    return true;
+}
+
 // The kind dialog, then the class dialog, until a novelty is accepted ("&Salir" of the class
 // dialog goes back to the kind dialog).
-bool askNovelty(NoveltyScreen& screen, Novelty current, bool isNew, Novelty& out) {
+bool askNovelty(NoveltyScreen& screen, const Novelty& current, bool isNew, Novelty& out) {
     KindForm kind{current.type, current.cls};
     while (screen.chooseKind(kind)) {
         if (classText(kind.cls).find_first_not_of(' ') == std::string::npos || kind.cls.substr(0, 1) != kind.type) continue;
@@ -74,13 +85,7 @@ bool askNovelty(NoveltyScreen& screen, Novelty current, bool isNew, Novelty& out
         Novelty n = current;
         n.type = kind.type;
         n.cls = kind.cls;
-        ClassForm form = classFormFor(n, isNew || !sameKind);
-        if (!screen.editClass(form)) continue;
-        out = form.novelty;
-        out.employee = current.employee;
-        out.type = kind.type;
-        out.cls = kind.cls;
-        return true;
+        if (editNovelty(screen, n, isNew || !sameKind, out)) return true;
     }
     return false;
 }
@@ -136,15 +141,10 @@ Value fnSeleDlgNov(rt::Frame& f) {
     if (!screen || !currentPeriodOnly()) return Value::logical(false);
     Novelty n;
     n.employee = textVar("XCODTRA");
-    n.type = rt::lib::trimmed(f.arg(1).isString() ? f.arg(1).str() : std::to_string(f.arg(1).asInt64()));
-    n.cls = rt::lib::trimmed(f.arg(2).isString() ? f.arg(2).str() : std::to_string(f.arg(2).asInt64()));
-    ClassForm form = classFormFor(n, true);
-    if (!screen->editClass(form)) return Value::logical(false);
-    Novelty out = form.novelty;
-    out.employee = n.employee;
-    out.type = n.type;
-    out.cls = n.cls;
-    return Value::logical(storeNovelty(out));
+    n.type = codeText(f.arg(1));
+    n.cls = codeText(f.arg(2));
+    Novelty out;
+    return Value::logical(editNovelty(*screen, n, true, out) && storeNovelty(out));
 }
 
 // SUMDIASPAT([employee, start]): the employer days of the general sick leave of NOVEDAD's

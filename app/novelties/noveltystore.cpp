@@ -397,7 +397,7 @@ bool deleteNovelty(const NoveltyKey& key) {
     std::optional<Table> employees = openAlias("NMCTATRA", kEmployeesName);
     if (!novelties || !employees) return false;
     AreaKeeper keepArea;
-    Table vacations = Table::byAlias("VACAC");
+    Table vacations = isVacation(key.cls) ? Table::byAlias("VACAC") : Table();
     Claims claims;
     if (!claims.file(*novelties, kNoveltiesName)) return false;
     if (vacations.isOpen() && !claims.file(vacations, kVacationsName)) return false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyrows.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/history.h"
@@ -59,8 +60,7 @@ std::pair<int64_t, int64_t> postedPeriodHolding(int64_t day) {
 double h10(int64_t from, int64_t to) { return payroll::sumHistoryField("H10", "IMPORTE", from, to); }
 
 Value fnCalcuVacac(rt::Frame& f) {
-    std::string cls = f.arg(1).isString() ? f.arg(1).str() : std::to_string(f.arg(1).asInt64());
-    std::optional<VacationDays> v = computeVacation(cls, payroll::dateOf(f.arg(2)));
+    std::optional<VacationDays> v = computeVacation(codeText(f.arg(1)), payroll::dateOf(f.arg(2)));
     f.setRef(3, Value::integer(v ? v->working : 0));
     f.setRef(4, Value::integer(v ? v->calendar : 0));
     return Value::logical(v.has_value());

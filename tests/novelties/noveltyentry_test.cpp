@@ -256,6 +256,20 @@ TEST_F(NoveltyEntryTest, AnEnjoyedVacationKeepsItsVacationRow) {
     EXPECT_TRUE(rows("NMVVACAC.TBL", {"CODTRA"}).empty());
 }
 
+TEST_F(NoveltyEntryTest, CodesAndTextsByName) {
+    EXPECT_EQ(call("CODTIP2TXT", {num(2)}).str(), "Retiro");
+    EXPECT_EQ(call("CODCLA2TXT", {text("99")}).str(), std::string(22, ' '));
+    EXPECT_EQ(call("TXTNOV2COD", {text("Penal")}).str(), "24");
+    Value pair = call("CODNOV2TXT", {num(5), text("51")});
+    ASSERT_TRUE(pair.isArray());
+    EXPECT_EQ(pair.arr()->items[0].str(), "Vacaciones / Licencias");
+    EXPECT_EQ(pair.arr()->items[1].str(), "Vacaciones disfrutadas");
+    app::setPublic("XDESDE", dateOf(2024, 1, 1));
+    app::setPublic("XHASTA", dateOf(2024, 1, 15));
+    EXPECT_TRUE(call("CALCFULLPERINVAC", {dateOf(2024, 1, 1), num(14)}).asLogical());
+    EXPECT_FALSE(call("CALCFULLPERINVAC", {dateOf(2024, 1, 2), num(14)}).asLogical());
+}
+
 TEST_F(NoveltyEntryTest, TheScreenRunsOverItsTablesAndClosesThem) {
     fake_->screen.then([&](nov::NoveltyEntryForm& f) {
         f.entry->typeEmployee("E02");
