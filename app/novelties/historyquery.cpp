@@ -1,6 +1,8 @@
 // NOM0306.
 #include "app/novelties/historyquery.h"
 
+#include "app/novelties/codepick.h"
+
 #include <vector>
 
 #include "app/payroll/rowkeeper.h"
@@ -33,18 +35,24 @@ std::vector<ScreenTable> queryTables() {
             {"NMHISTRA", textVar("NMHISTRA"), {textVar("NMHITRX1"), textVar("NMHITRX2"), textVar("NMHITRX3"), textVar("NMHITRX4")}}};
 }
 
-// A code of the table open under `alias` (order 1, its key `width` wide): the typed one when
-// it is on file, else the one picked by name (`picker`), else `current`.
-std::string codeOf(const char* alias, const char* field, size_t width, const char* picker, const std::string& typed,
-                   const std::string& current) {
+}  // namespace
+
+std::string typedOrPickedCode(const char* alias, const char* field, size_t width, const char* picker,
+                              const std::string& typed, const std::string& current) {
     Table t = Table::byAlias(alias);
-    std::string wanted = rt::upperName(typed);
     t.order(1);
-    if (!wanted.empty() && t.seek(Value::string(padRight(wanted, width))) && rt::upperName(t.text(field)) == wanted)
-        return wanted;
+    auto onFile = [&](const std::string& code) {
+        return !code.empty() && t.seek(Value::string(padRight(code, width))) && rt::upperName(t.text(field)) == code;
+    };
+    std::string wanted = rt::upperName(typed);
+    if (onFile(wanted)) return wanted;
     std::string chosen = rt::upperName(rtCall(picker, {Value::string(current)}).str());
-    return chosen.empty() ? current : chosen;
+    if (onFile(chosen)) return chosen;
+    onFile(rt::upperName(current));
+    return current;
 }
+
+namespace {
 
 Value fnNom0306(rt::Frame&) {
     runHistoryQuery();
@@ -73,12 +81,12 @@ bool HistoryQuery::open() {
 void HistoryQuery::close() { Table::closeAll(); }
 
 void HistoryQuery::typeEmployee(const std::string& code) {
-    employee_ = codeOf("NMCTATRA", "CODTRA", 12, "SHOWCOD1", code, employee_);
+    employee_ = typedOrPickedCode("NMCTATRA", "CODTRA", 12, "SHOWCOD1", code, employee_);
     refresh();
 }
 
 void HistoryQuery::typeConcept(const std::string& code) {
-    concept_ = codeOf("NMCONCEP", "CODCON", 3, "SHOWCOD2", code, concept_);
+    concept_ = typedOrPickedCode("NMCONCEP", "CODCON", 3, "SHOWCOD2", code, concept_);
     refresh();
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/novelties/codepick.h"
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyrows.h"
 #include "app/novelties/vacationdays.h"
@@ -288,25 +289,12 @@ void NoveltyEntry::takeEmployee() {
 }
 
 void NoveltyEntry::typeEmployee(const std::string& code) {
-    Table t = Table::byAlias("NMCTATRA");
-    std::string wanted = rt::upperName(code);
-    t.order(1);
-    if (!wanted.empty() && t.seek(Value::string(padRight(wanted, 12))) && sameEmployee(t, wanted)) {
-        takeEmployee();
-        refresh();
-        return;
-    }
-    pickEmployee();
-}
-
-void NoveltyEntry::pickEmployee() {
-    Table t = Table::byAlias("NMCTATRA");
-    std::string chosen = rt::upperName(rtCall("SHOWCOD1", {Value::string(employee_)}).str());
-    t.order(1);
-    if (!chosen.empty() && t.seek(Value::string(padRight(chosen, 12))) && sameEmployee(t, chosen)) takeEmployee();
-    else t.seek(Value::string(padRight(employee_, 12)));
+    std::string taken = typedOrPickedCode("NMCTATRA", "CODTRA", 12, "SHOWCOD1", code, employee_);
+    if (!taken.empty() && sameEmployee(Table::byAlias("NMCTATRA"), taken)) takeEmployee();
     refresh();
 }
+
+void NoveltyEntry::pickEmployee() { typeEmployee(""); }
 
 int64_t NoveltyEntry::cutDate() const { return dateVar("DFECHNOV"); }
 
