@@ -100,6 +100,9 @@ public:
         });
         d.item(kExit).cancel().onAction([&] { d.end(1); });
         d.onInit([&] {
+            // The columns under their labels: start, days, employer days, total (dialog units).
+            int stops[] = {128, 178, 208, 244};
+            list.send(LB_SETTABSTOPS, 4, reinterpret_cast<LPARAM>(stops));
             show(0);
             return true;
         });
