@@ -10,6 +10,10 @@ namespace app::novelties {
 
 void registerSickLeaveFunctions();       // sickleave.cpp: CALCULADIASINCAPAC, VALDIAIBCINCAPAC
 void registerSickLeaveBaseFunctions();   // sickleavebase.cpp: PUTIBC4INCAPAC
+// The novelty screen and its functions: noveltycodes.cpp (CODTIP2TXT, ...), vacationdays.cpp
+// (CALCUVACAC, CALCFULLPERINVAC), noveltyentry.cpp (MOV_NOVED, ACC_NOVED, ...), historyquery.cpp
+// (NOM0306).
+void registerNoveltyFunctions();
 
 // noveltytables.cpp: novelties, settlements, loans, attendance.
 std::vector<tables::TableDef> noveltyTables();

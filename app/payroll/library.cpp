@@ -47,6 +47,7 @@ constexpr Registration kEngineModules[] = {
     registerEmployeeFormFunctions,
     registerEmployeeFilesFunctions,
     registerEmployeeContractFunctions,
+    novelties::registerNoveltyFunctions,
 };
 
 constexpr Registration kDateModules[] = {

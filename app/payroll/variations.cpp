@@ -10,6 +10,7 @@
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/calendar.h"
 #include "app/shell/recordpick.h"
+#include "app/shell/screenrun.h"
 #include "app/shell/screens.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
@@ -382,15 +383,7 @@ bool VariationsEntry::editValue(int row, VariationsScreen& screen) {
     return storeValues(employee_, concepts_[static_cast<size_t>(concept_)].code, values_);
 }
 
-void runVariationsEntry() {
-    VariationsScreen* screen = ui::screen<VariationsScreen>();
-    if (!screen) return;
-    VariationsEntry entry;
-    if (!entry.open()) return;
-    VariationsForm form{&entry};
-    screen->run(form);
-    entry.close();
-}
+void runVariationsEntry() { runScreenOver<VariationsScreen, VariationsEntry, VariationsForm>(); }
 
 void registerVariationEntryFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

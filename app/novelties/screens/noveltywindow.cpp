@@ -1,0 +1,241 @@
+// The window side of the novelty screen: "Dlg_Noved", "Dlg_Noved1" and the class dialogs
+// "Dlg_Noved2" .. "Dlg_Noved6" of the resource library over the dialog kit. The lists are the
+// templates' list boxes (one row per line, cells separated by tabs); dates are typed as
+// "dd-mm-yyyy" and checked as the focus leaves them.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/novelties/noveltycodes.h"
+#include "app/novelties/noveltyform.h"
+#include "app/shell/calendar.h"
+#include "app/shell/screens.h"
+#include "app/shell/screens/listrows.h"
+#include "runtime/lib/trim.h"
+#include "source/kit/dialog.h"
+
+namespace app::novelties {
+
+namespace {
+
+namespace kit = win::kit;
+
+enum Id {
+    kCode = 101, kCutDate = 102, kList = 110, kPickEmployee = 201, kPickCut = 202, kName = 301, kIdentity = 302,
+    kNew = 410, kChange = 411, kDelete = 412, kExit = 402,
+    kFirstType = 110, kClasses = 115, kContinue = 416,
+    kStart = 101, kDays = 102, kDiagnosis = 103, kSeries = 104, kFiling = 105, kEmployerDays = 106, kBase = 107,
+    kWorkingDays = 102, kCalendarDays = 103, kWholeYes = 104, kWholeNo = 105, kUpdate = 415
+};
+
+std::string dateText(int64_t d) { return d > 0 ? payDateText(d) : std::string(); }
+int64_t typedDate(const kit::Control& c) { return payDateFromText(rt::lib::trimmed(c.text())); }
+int typedNumber(const kit::Control& c) { return static_cast<int>(std::strtol(rt::lib::trimmed(c.text()).c_str(), nullptr, 10)); }
+
+void refuse(const kit::Control& c) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    c.focus();
+}
+
+// The classes of a type, in order.
+const std::vector<NoveltyClass>& classesOf(const std::string& type) {
+    static const std::vector<NoveltyClass> none;
+    for (const NoveltyType& t : noveltyTypes())
+        if (type == t.code) return t.classes;
+    return none;
+}
+
+class NoveltyWindow : public NoveltyScreen {
+public:
+    void run(NoveltyEntryForm& form) override {
+        NoveltyEntry& entry = *form.entry;
+        kit::Dialog d = kit::Dialog::fromResource("Dlg_Noved");
+        kit::Control code = d.item(kCode), cut = d.item(kCutDate), name = d.item(kName), identity = d.item(kIdentity),
+                     list = d.item(kList);
+        auto show = [&](int row) {
+            code.setText(entry.employee());
+            name.setText(entry.employeeName());
+            identity.setText(entry.employeeId());
+            cut.setText(dateText(entry.cutDate()));
+            std::vector<std::vector<std::string>> rows;
+            for (const NoveltyLine& l : entry.lines())
+                rows.push_back({rt::lib::rightTrimmed(l.classText), dateText(l.start), std::to_string(l.days),
+                                std::to_string(l.employerDays), std::to_string(l.totalDays)});
+            screens::fillRows(list, rows, row);
+        };
+        auto changeRow = [&] {
+            int row = screens::selectedRow(list);
+            if (row >= 0) entry.change(static_cast<size_t>(row), *this);
+            show(row);
+        };
+        code.valid([&] {
+            if (rt::lib::trimmed(code.text()) != entry.employee()) {
+                entry.typeEmployee(code.text());
+                show(0);
+            }
+            return true;
+        });
+        d.item(kPickEmployee).onAction([&] {
+            entry.pickEmployee();
+            show(0);
+        });
+        d.item(kPickCut).onAction([&] {
+            entry.pickCutDate();
+            show(0);
+        });
+        d.item(kNew).onAction([&] {
+            entry.add(*this);
+            show(static_cast<int>(entry.lines().size()) - 1);
+        });
+        d.item(kChange).onAction(changeRow);
+        list.onDoubleClick(changeRow);
+        d.item(kDelete).onAction([&] {
+            int row = screens::selectedRow(list);
+            if (row >= 0) entry.remove(static_cast<size_t>(row));
+            show(0);
+        });
+        d.item(kExit).cancel().onAction([&] { d.end(1); });
+        d.onInit([&] {
+            // The columns under their labels: start, days, employer days, total (dialog units).
+            int stops[] = {128, 178, 208, 244};
+            list.send(LB_SETTABSTOPS, 4, reinterpret_cast<LPARAM>(stops));
+            show(0);
+            return true;
+        });
+        d.runModal();
+    }
+
+    bool chooseKind(KindForm& form) override {
+        kit::Dialog d = kit::Dialog::fromResource("Dlg_Noved1");
+        kit::Control classes = d.item(kClasses);
+        std::string type = form.type;
+        auto fill = [&](const std::string& cls) {
+            std::vector<std::vector<std::string>> rows;
+            int chosen = 0;
+            for (const NoveltyClass& c : classesOf(type)) {
+                if (cls == c.code) chosen = static_cast<int>(rows.size());
+                rows.push_back({c.text});
+            }
+            screens::fillRows(classes, rows, chosen);
+            CheckRadioButton(d.handle(), kFirstType, kFirstType + 4, kFirstType + std::atoi(type.c_str()) - 1);
+        };
+        for (int i = 0; i < 5; ++i)
+            d.item(kFirstType + i).onAction([&, i] {
+                type = std::to_string(i + 1);
+                fill("");
+            });
+        d.item(kContinue).onAction([&] {
+            int row = screens::selectedRow(classes);
+            const std::vector<NoveltyClass>& list = classesOf(type);
+            if (row < 0 || static_cast<size_t>(row) >= list.size()) return refuse(classes);
+            form.type = type;
+            form.cls = list[static_cast<size_t>(row)].code;
+            d.end(1);
+        });
+        d.item(kExit).cancel().onAction([&] { d.end(2); });
+        d.onInit([&] {
+            fill(form.cls);
+            return true;
+        });
+        return d.runModal() == 1;
+    }
+
+    bool editClass(ClassForm& form) override {
+        kit::Dialog d = kit::Dialog::fromResource(templateOf(form.dialog));
+        Novelty& n = form.novelty;
+        kit::Control start = d.item(kStart);
+        bool withDays = form.dialog != ClassDialog::Transfer;
+        kit::Control days = withDays ? d.item(form.dialog == ClassDialog::Vacation ? kCalendarDays : kDays) : kit::Control();
+        bool sick = form.dialog == ClassDialog::SickLeave, vacation = form.dialog == ClassDialog::Vacation;
+        kit::Control working = vacation ? d.item(kWorkingDays) : kit::Control();
+        kit::Control wholeYes = vacation ? d.item(kWholeYes) : kit::Control();
+        kit::Control employer = sick ? d.item(kEmployerDays) : kit::Control(), base = sick ? d.item(kBase) : kit::Control();
+        kit::Control diagnosis = sick ? d.item(kDiagnosis) : kit::Control(), series = sick ? d.item(kSeries) : kit::Control(),
+                     filing = sick ? d.item(kFiling) : kit::Control();
+        auto showDays = [&] {
+            if (days) days.setText(std::to_string(n.days));
+            if (working) working.setText(std::to_string(n.workingDays));
+            if (employer) employer.setText(std::to_string(n.employerDays));
+            if (!vacation) return;
+            wholeYes.enable(form.wholePeriodEnabled);
+            CheckRadioButton(d.handle(), kWholeYes, kWholeNo, n.wholePeriod ? kWholeYes : kWholeNo);
+        };
+        start.valid([&] {
+            int64_t typed = typedDate(start);
+            if (typed == n.start) return true;
+            n.start = typed;
+            if (!startTyped(form)) {
+                refuse(start);
+                return false;
+            }
+            showDays();
+            return true;
+        });
+        if (sick) {
+            employer.valid([&] {
+                n.days = typedNumber(days);
+                n.employerDays = typedNumber(employer);
+                employerDaysTyped(form);
+                showDays();
+                return true;
+            });
+        }
+        if (vacation) {
+            working.valid([&] {
+                n.workingDays = typedNumber(working);
+                workingDaysTyped(form);
+                showDays();
+                return true;
+            });
+            days.valid([&] {
+                n.days = typedNumber(days);
+                calendarDaysTyped(form);
+                showDays();
+                return true;
+            });
+        }
+        d.item(kUpdate).onAction([&] {
+            n.start = typedDate(start);
+            if (n.start < form.periodStart || n.start > form.periodEnd) return refuse(start);
+            if (days) n.days = typedNumber(days);
+            if (working) n.workingDays = typedNumber(working);
+            if (sick) {
+                n.employerDays = typedNumber(employer);
+                employerDaysTyped(form);
+                n.diagnosis = rt::lib::trimmed(diagnosis.text());
+                n.series = rt::lib::trimmed(series.text());
+                n.filing = rt::lib::trimmed(filing.text());
+                n.base = std::strtod(rt::lib::trimmed(base.text()).c_str(), nullptr);
+            }
+            if (vacation)
+                n.wholePeriod = form.wholePeriodEnabled && IsDlgButtonChecked(d.handle(), kWholeYes) == BST_CHECKED;
+            d.end(1);
+        });
+        d.item(kExit).cancel().onAction([&] { d.end(2); });
+        d.onInit([&] {
+            SetWindowTextA(d.handle(), form.title.c_str());
+            start.setText(dateText(n.start));
+            if (sick) {
+                diagnosis.setText(n.diagnosis);
+                series.setText(n.series);
+                filing.setText(n.filing);
+                char amount[48];
+                std::snprintf(amount, sizeof amount, "%.2f", n.base);
+                base.setText(amount);
+            }
+            showDays();
+            return true;
+        });
+        return d.runModal() == 1;
+    }
+};
+
+const app::ui::ScreenMaker kNoveltyWindow([] { app::ui::installScreen<NoveltyScreen>(std::make_unique<NoveltyWindow>()); });
+
+}  // namespace
+
+}  // namespace app::novelties

@@ -1,0 +1,123 @@
+// The novelty screen on the display: "&Nuevo", a type chosen on "Dlg_Noved1" (its class list
+// refilled), the class dialog filled and "&Actualizar"; the novelty stored one row per period
+// and listed; a screenshot of the screen.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+
+#include "app/novelties/noveltyform.h"
+#include "app/payroll/library.h"
+#include "app/shell/publics.h"
+#include "app/shell/screens.h"
+#include "app/shell/startup.h"
+#include "app/shell/tabledefs.h"
+#include "runtime/lib/uitext.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using namespace guitest;
+using rt::Value;
+namespace fs = std::filesystem;
+namespace nov = app::novelties;
+
+Value text(const std::string& s) { return Value::string(s); }
+Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+
+const char* kCompany = "NOVGUI\\";
+
+// The screen's tables with their bags and one employee.
+void makeCompany() {
+    fs::remove_all("NOVGUI");
+    fs::create_directories("NOVGUI");
+    for (const char* file : {"NMFECNOM.DBF", "NMCTATRA.DBF", "NMHISTRA.DBF", "NMCONCEP.DBF", "NMTRATRA.DBF",
+                             "nmvNoved.tbl", "nmvVacac.tbl", "NMLIQUID.DBF", "NMHISLIQ.DBF"}) {
+        const app::tables::TableDef* def = app::tables::findTable(file);
+        ASSERT_NE(def, nullptr) << file;
+        call("DBCREATE", {text(std::string(kCompany) + file), app::tables::structureOf(*def)});
+        call("DBUSEAREA", {Value::logical(true), Value(), text(std::string(kCompany) + file), text("T"), Value::logical(false)});
+        for (const app::tables::Tag& tag : def->tags) call("ORDCREATE", {text(kCompany + tag.bag), text(tag.name), text(tag.key)});
+        if (std::string(file) == "NMCTATRA.DBF") {
+            call("DBAPPEND");
+            for (auto [name, value] : {std::pair<const char*, Value>{"CODTRA", text("E1")}, {"NOMBRE", text("ANA")},
+                                       {"APELLIDO", text("ROJAS")}, {"CEDULA", text("52111222")}})
+                call("FIELDPUT", {call("FIELDPOS", {text(name)}), value});
+        }
+        call("DBCLOSEAREA");
+    }
+    app::declareAccessBookkeeping();
+    app::setPublic("G_CAMINO", text(kCompany));
+    app::setPublic("G_TIPONOM", text("Q"));
+    app::setPublic("G_FECHA", text("15-01-2024"));
+    app::setTablePaths();
+}
+
+std::string listRow(HWND list, int row) {
+    char buf[256] = {};
+    if (SendMessageA(list, LB_GETTEXTLEN, row, 0) >= static_cast<LRESULT>(sizeof buf)) return {};
+    SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(buf));
+    return buf;
+}
+
+TEST(NoveltyScreen, ANewSuspensionIsStoredAndListed) {
+    makeCompany();
+    app::payroll::registerPayrollDateFunctions();
+    call("SETRESOURCES", {text("RORER.DLL")});
+    app::ui::installScreens();
+    auto* screen = app::ui::screen<nov::NoveltyScreen>();
+    ASSERT_NE(screen, nullptr);
+    nov::NoveltyEntry entry;
+    ASSERT_TRUE(entry.open());
+
+    HWND dlg = nullptr, kind = nullptr, cls = nullptr;
+    std::string name, identity, firstClass, listed;
+    int colours = 0;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Actualización de Novedades">)) != nullptr; })
+        .then([&] {
+            name = textOf(GetDlgItem(dlg, 301));
+            identity = textOf(GetDlgItem(dlg, 302));
+            clickButton(GetDlgItem(dlg, 410));
+        })
+        .waitUntil([&] { return (kind = findWindow(L"#32770", "Seleccione Tipo y Clase de Novedad")) != nullptr; })
+        .then([&] {
+            firstClass = listRow(GetDlgItem(kind, 115), 0);
+            clickButton(GetDlgItem(kind, 112));
+        })
+        .waitUntil([&] { return listRow(GetDlgItem(kind, 115), 0) == "Dominicales perdidos"; })
+        .then([&] { clickButton(GetDlgItem(kind, 416)); })
+        .waitUntil([&] {
+            return (cls = findWindow(L"#32770", rt::uiText<u8"Suspensión:    Dominicales perdidos">)) != nullptr;
+        })
+        .then([&] {
+            SetWindowTextA(GetDlgItem(cls, 101), "14-01-2024");
+            SetWindowTextA(GetDlgItem(cls, 102), "5");
+            clickButton(GetDlgItem(cls, 415));
+        })
+        .waitUntil([&] { return !listRow(GetDlgItem(dlg, 110), 0).empty(); })
+        .then([&] {
+            listed = listRow(GetDlgItem(dlg, 110), 0);
+            fs::create_directories("screenshots");
+            colours = saveScreenshot(dlg, "screenshots/novelties.bmp");
+            clickButton(GetDlgItem(dlg, 402));
+        });
+    nov::NoveltyEntryForm form{&entry};
+    script.run([&] { screen->run(form); });
+    entry.close();
+
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(name, "ANA ROJAS");
+    EXPECT_EQ(identity, "52111222");
+    EXPECT_EQ(firstClass, "IGE:Incap.Enferm.General");
+    EXPECT_EQ(listed, "Dominicales perdidos\t14-01-2024\t2\t0\t5");
+    EXPECT_GT(colours, 3);
+    // Two rows: 14-15 January and 16-18 January.
+    call("DBUSEAREA", {Value::logical(true), Value(), text("NOVGUI\\nmvNoved.tbl"), text("R"), Value::logical(true)});
+    EXPECT_EQ(call("LASTREC").asInt64(), 2);
+    call("DBCLOSEAREA");
+    app::ui::installScreen<nov::NoveltyScreen>(nullptr);
+}
+
+}  // namespace
