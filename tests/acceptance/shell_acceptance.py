@@ -3,7 +3,8 @@
 prefix of its own, driven from outside by windows, keys and the mouse only (guidriver.exe in
 the same prefix). One step per thing checked, each named after the screen it needs, so that a
 step that fails says which screen is missing; the steps that need it are then skipped with the
-reason. Tables are read back with dbfread. Every wait is bounded; the run keeps within its
+reason. Menus are opened with keys typed through the X server (xdotool), as a user types them;
+windows close through their system menu's close. Tables are read back with dbfread. Every wait is bounded; the run keeps within its
 budget. Run by ctest under the win64 tree's Xvfb (or by hand with DISPLAY set)."""
 import argparse
 import datetime
@@ -75,6 +76,7 @@ class Acceptance:
         self.program = None
         self.operators = {}
         self.menu = []     # (caption path, action, N_VEC, NUM_MEN) of every item, in menu order
+        self.places = {}   # caption path: the item's place in each pop-up on its way (separators not counted)
         self.company = None
 
     # --- processes -------------------------------------------------------------------------
@@ -147,16 +149,24 @@ class Acceptance:
 
     def read_menu(self):
         rows = sorted((r for r in dbf(find_file(self.demo, "nmMenu.ini"))), key=lambda r: r["POSITION"])
-        stack = []
+        stack, places, count = [], [], [0]   # open captions, their places, items seen at each depth
         for r in rows:
             kind, text = str(r["TYPE"]).strip(), str(r["TEXT"]).strip()
+            if kind in ("0", "1"):
+                place = count[-1]
+                count[-1] += 1
             if kind == "0":
                 stack.append(text)
+                places.append(place)
+                count.append(0)
             elif kind == "1":
-                self.menu.append(("/".join(stack + [text]), str(r["ACTION"]).strip(), str(r["N_VEC"]).strip(),
-                                  str(r["NUM_MEN"]).strip()))
+                path = "/".join(stack + [text])
+                self.menu.append((path, str(r["ACTION"]).strip(), str(r["N_VEC"]).strip(), str(r["NUM_MEN"]).strip()))
+                self.places[path] = places[1:] + [place]
             elif kind == "3" and stack:
                 stack.pop()
+                places.pop()
+                count.pop()
         check(self.menu, "nmMenu.ini no tiene opciones")
 
     def item(self, caption=None, action=None):
@@ -179,6 +189,13 @@ class Acceptance:
             self.operators.setdefault("restricted" if denied else "full", str(r["CLAVE"]).strip())
         check("full" in self.operators and "restricted" in self.operators,
               f"se esperaban un operador con todos los derechos y otro sin &Trabajadores; hay {len(rows)} fila(s)")
+
+    def choose(self, path):
+        """The menu item at that caption path, from the keyboard as a user picks it."""
+        top = path.split("/")[0]
+        letter = re.search(r"&(\w)", top)
+        check(letter, f"el menú {top!r} no marca letra")
+        self.d().choose_menu(IN_FRAME, letter.group(1), self.places[path])
 
     def terminal_row(self):
         folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
@@ -236,7 +253,7 @@ class Acceptance:
     def open_screen(self, entry, known):
         path, _, _ = self.item(action=entry)
         before = {h for h, _, _ in top_windows(self.d().must("windows"))}
-        self.d().must(f"menu {arg(path)} {IN_FRAME}")
+        self.choose(path)
         handle, title = self.new_window(before, 15)
         check(handle, f"{entry} desde el menú ({path}): no se abrió ninguna ventana en 15 s")
         if known:
@@ -258,7 +275,7 @@ class Acceptance:
         """A posting or reversal from the menu: its date range accepted, its question answered
         Yes; done when NMFECNOM holds `periods` rows."""
         path, _, _ = self.item(caption=caption)
-        self.d().must(f"menu {arg(path)} {IN_FRAME}")
+        self.choose(path)
         self.wait_window("title=" + arg(range_title), 15, "el rango de fechas de " + caption)
         self.d().must(f'keys "{{SPACE}}" title={arg(range_title)}')   # the focus starts on "&Aceptar"
         self.wait_window("text=" + arg(question), 15, "la pregunta " + question)
@@ -378,10 +395,10 @@ def main():
             for top in dict.fromkeys(path.split("/")[0] for path, _, _, _ in t.menu):
                 letter = re.search(r"&(\w)", top)
                 check(letter, f"el menú {top!r} no marca letra")
-                t.d().must(f'keys "{{ALT+{letter.group(1)}}}" {IN_FRAME}')
+                t.d().type_keys(IN_FRAME, "alt+" + letter.group(1).lower())
                 ok, text = t.d().do("wait class=#32768 timeout=5")
                 check(ok, f"Alt+{letter.group(1)} no abrió el menú {top!r}")
-                t.d().must(f'keys "{{ESC}}{{ESC}}" {IN_FRAME}')
+                t.d().type_keys(IN_FRAME, "Escape", "Escape")
                 t.d().must("gone class=#32768 timeout=5")
             text = t.d().must(f"shot file={arg(os.path.join(shots, 'main.png'))} title={arg(FRAME)}")
             check(int(text.split("colours=")[1]) > 8, f"captura principal casi vacía: {text}")
@@ -456,11 +473,12 @@ def main():
             check(sum(not b["enabled"] for b in buttons) == 1, "hay otros botones deshabilitados")
             path, _, _ = t.item(caption="&Trabajadores")
             before = {h for h, _, _ in top_windows(t.d().must("windows"))}
-            t.d().must(f"menu {arg(path)} {IN_FRAME}")
+            t.choose(path)
             handle, title = t.new_window(before, 3)
             if handle and title != FRAME:
                 raise StepFailed(f"&Trabajadores deshabilitado abrió {title!r}")
-            t.d().do('keys "{ESC}{ESC}" ' + IN_FRAME)
+            t.d().type_keys(IN_FRAME, "Escape", "Escape")
+            t.d().must("gone class=#32768 timeout=5")
             t.answer_closing("Si")
             t.wait_end(30, "cerrar la sesión restringida")
         s.run("the restricted operator finds &Trabajadores and its button disabled", restricted,

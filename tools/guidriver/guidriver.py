@@ -1,10 +1,13 @@
 """Client of guidriver.exe for acceptance scripts: starts the driver under wine in a prefix and
-exchanges one command line for one answer line (see guidriver.cpp), every exchange bounded; and
-Steps, a named-step runner whose report says which step failed and why, within a time budget."""
+exchanges one command line for one answer line (see guidriver.cpp), every exchange bounded; types
+keys through the X server as a keyboard does (xdotool's XTest input: menus, key states and
+accelerators see a user's keys, which posted messages do not give); and Steps, a named-step
+runner whose report says which step failed and why, within a time budget."""
 import json
 import os
 import re
 import select
+import shutil
 import subprocess
 import time
 import xml.etree.ElementTree as ET
@@ -44,6 +47,22 @@ class DriverError(Exception):
     pass
 
 
+def xdotool(*args, limit=20):
+    """One xdotool run against the display of DISPLAY, bounded; a failure raises DriverError."""
+    exe = shutil.which("xdotool")
+    if not exe:
+        raise DriverError("falta xdotool (paquete xdotool): sin él no hay teclas por el servidor X")
+    try:
+        r = subprocess.run([exe, *args], capture_output=True, timeout=limit)
+    except subprocess.TimeoutExpired:
+        raise DriverError(f"xdotool {' '.join(args)} no terminó en {limit} s")
+    if r.returncode != 0:
+        raise DriverError(f"xdotool {' '.join(args)}: código {r.returncode} {r.stderr.decode(errors='replace').strip()}")
+
+
+POPUP = "#32768"   # the class of a shown menu pop-up
+
+
 class Driver:
     """guidriver.exe running with --keep-going; do() sends a command and returns (ok, text)."""
 
@@ -81,6 +100,40 @@ class Driver:
         if not ok:
             raise DriverError(text)
         return text
+
+    def type_keys(self, selector, *keys):
+        """Keys through the X server into the top-level window `selector` names, which takes the
+        input focus first, as a user's click on it would give it. Keys are X key names with their
+        modifiers: "alt+e", "Down", "Return", "Escape"."""
+        xid = self.must(f"xwindow {selector}")
+        xdotool("windowfocus", "--sync", xid)
+        xdotool("key", "--clearmodifiers", "--delay", "40", *keys)
+
+    def popups(self):
+        return sum(1 for _, cls, _ in top_windows(self.must("windows")) if cls == POPUP)
+
+    def wait_popups(self, count, limit):
+        end = time.monotonic() + limit
+        while self.popups() < count:
+            if time.monotonic() > end:
+                return False
+            time.sleep(0.05)
+        return True
+
+    def choose_menu(self, selector, letter, places, limit=5):
+        """A menu item chosen from the keyboard as a user does: Alt and the menu bar caption's
+        marked `letter` open its pop-up with the first item selected; then, for each level, Down
+        as many times as the item's place among its pop-up's items (separators are passed over and
+        not counted) and Enter, each next pop-up waited for (at most `limit` seconds). Places
+        rather than letters: two items of one pop-up may mark the same letter."""
+        before = self.popups()
+        self.type_keys(selector, "alt+" + letter.lower())
+        if not self.wait_popups(before + 1, limit):
+            raise DriverError(f"Alt+{letter} no abrió el menú en {limit} s")
+        for level, place in enumerate(places):
+            xdotool("key", "--clearmodifiers", "--delay", "40", *(["Down"] * place), "Return")
+            if level + 1 < len(places) and not self.wait_popups(before + level + 2, limit):
+                raise DriverError(f"no se abrió el submenú del lugar {place}")
 
     def close(self):
         if self.proc.poll() is None:
