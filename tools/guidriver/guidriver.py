@@ -150,6 +150,10 @@ class StepFailed(Exception):
     pass
 
 
+class StepSkipped(Exception):
+    """Raised by a step that cannot run yet (the screen it drives is missing), with the reason."""
+
+
 def check(condition, message):
     if not condition:
         raise StepFailed(message)
@@ -158,10 +162,13 @@ def check(condition, message):
 class Steps:
     """Runs named steps in order. A step that fails makes the steps that need it skipped, with
     the reason; when the budget is spent the remaining steps are not run. report() prints one
-    line per step and a summary, and writes a JUnit-style file for the case counts."""
+    line per step and a summary, and writes a JUnit-style file for the case counts. A step may
+    skip itself (StepSkipped); with `skips_pass` such skips, and the skips of the steps that need
+    it, leave the run passing; a step left out for want of time never does."""
 
-    def __init__(self, suite, budget_s):
+    def __init__(self, suite, budget_s, skips_pass=False):
         self.suite = suite
+        self.skips_pass = skips_pass
         self.end = time.monotonic() + budget_s
         self.results = []   # (name, status, message, seconds)
         self.passed = set()
@@ -179,6 +186,8 @@ class Steps:
             action()
             status, message = "passed", ""
             self.passed.add(name)
+        except StepSkipped as e:
+            status, message = "skipped", str(e)
         except (StepFailed, DriverError) as e:
             status, message = "failed", str(e)
         except Exception as e:   # a fault of the run itself, said as such
@@ -205,4 +214,6 @@ class Steps:
             if status == "skipped":
                 print(f"[skipped] {name}: {message}")
         print(f"{self.suite}: {counts['passed']} pasos bien, {counts['failed']} fallidos, {counts['skipped']} sin correr")
+        if self.skips_pass:
+            return counts["failed"] == 0 and not any(r[2].startswith("sin tiempo") for r in self.results)
         return counts["failed"] == 0 and counts["skipped"] == 0
