@@ -228,7 +228,7 @@ def main():
                 path = t.item(caption=caption)[0]
                 before = t.shown()
                 try:
-                    t.choose(path)
+                    t.choose(path, limit=2)
                 except DriverError:
                     pass   # its pop-up is off: it does not open at all
                 new = t.opened(before, 2)

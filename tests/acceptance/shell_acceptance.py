@@ -190,12 +190,12 @@ class Acceptance:
         check("full" in self.operators and "restricted" in self.operators,
               f"se esperaban un operador con todos los derechos y otro sin &Trabajadores; hay {len(rows)} fila(s)")
 
-    def choose(self, path):
+    def choose(self, path, limit=5):
         """The menu item at that caption path, from the keyboard as a user picks it."""
         top = path.split("/")[0]
         letter = re.search(r"&(\w)", top)
         check(letter, f"el menú {top!r} no marca letra")
-        self.d().choose_menu(IN_FRAME, letter.group(1), self.places[path])
+        self.d().choose_menu(IN_FRAME, letter.group(1), self.places[path], limit)
 
     def terminal_row(self):
         folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
@@ -395,9 +395,7 @@ def main():
             for top in dict.fromkeys(path.split("/")[0] for path, _, _, _ in t.menu):
                 letter = re.search(r"&(\w)", top)
                 check(letter, f"el menú {top!r} no marca letra")
-                t.d().type_keys(IN_FRAME, "alt+" + letter.group(1).lower())
-                ok, text = t.d().do("wait class=#32768 timeout=5")
-                check(ok, f"Alt+{letter.group(1)} no abrió el menú {top!r}")
+                t.d().open_menu(IN_FRAME, letter.group(1))
                 t.d().type_keys(IN_FRAME, "Escape", "Escape")
                 t.d().must("gone class=#32768 timeout=5")
             text = t.d().must(f"shot file={arg(os.path.join(shots, 'main.png'))} title={arg(FRAME)}")

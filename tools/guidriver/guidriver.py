@@ -120,19 +120,33 @@ class Driver:
             time.sleep(0.05)
         return True
 
+    def open_menu(self, selector, letter, limit=5):
+        """Alt and the menu bar caption's marked `letter`, typed into the window `selector` names,
+        until its pop-up shows. Keys typed while the input focus is still moving to the window
+        may reach the one that had it, or leave the menu bar in its keyboard mode without a
+        pop-up: Escape leaves that mode and the keys are typed again, twice at most."""
+        before = self.popups()
+        for attempt in range(3):
+            self.type_keys(selector, "alt+" + letter.lower())
+            if self.wait_popups(before + 1, limit / 2 if attempt < 2 else limit):
+                return before + 1
+            if attempt == 2:
+                ok, front = self.do("foreground")
+                raise DriverError(f"Alt+{letter} no abrió el menú en tres intentos; en primer plano: {front}")
+            print(f"(Alt+{letter} sin menú: Escape y otra vez)", flush=True)
+            xdotool("key", "--clearmodifiers", "Escape", "Escape")
+            time.sleep(0.3)
+
     def choose_menu(self, selector, letter, places, limit=5):
         """A menu item chosen from the keyboard as a user does: Alt and the menu bar caption's
         marked `letter` open its pop-up with the first item selected; then, for each level, Down
         as many times as the item's place among its pop-up's items (separators are passed over and
         not counted) and Enter, each next pop-up waited for (at most `limit` seconds). Places
         rather than letters: two items of one pop-up may mark the same letter."""
-        before = self.popups()
-        self.type_keys(selector, "alt+" + letter.lower())
-        if not self.wait_popups(before + 1, limit):
-            raise DriverError(f"Alt+{letter} no abrió el menú en {limit} s")
+        shown = self.open_menu(selector, letter, limit)
         for level, place in enumerate(places):
             xdotool("key", "--clearmodifiers", "--delay", "40", *(["Down"] * place), "Return")
-            if level + 1 < len(places) and not self.wait_popups(before + level + 2, limit):
+            if level + 1 < len(places) and not self.wait_popups(shown + level + 1, limit):
                 raise DriverError(f"no se abrió el submenú del lugar {place}")
 
     def close(self):
