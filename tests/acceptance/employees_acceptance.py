@@ -8,10 +8,8 @@ read back with dbfread; then every item of the demo menu that the shell's run le
 Each step names the functions its screen needs. The program itself says which it has: a start
 script writes TYPE() of each before the login. While one is missing the step is skipped with
 that reason (the run still passes); once present, the step must pass."""
-import argparse
 import os
 import re
-import subprocess
 import sys
 import time
 
@@ -19,7 +17,7 @@ sys.dont_write_bytecode = True   # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
 from guidriver import DriverError, Steps, StepFailed, StepSkipped, arg, check, children, top_windows, words  # noqa: E402
-from shell_acceptance import FRAME, IN_FRAME, LOGIN, Acceptance, dbf, find_file  # noqa: E402
+from shell_acceptance import FRAME, IN_FRAME, LOGIN, Acceptance, prepare  # noqa: E402
 
 EMPLOYEES = "Fichas de Trabajadores"
 IN_EMPLOYEES = "in=" + arg(EMPLOYEES)
@@ -159,33 +157,15 @@ class Employees(Acceptance):
         return not self.d().do(f"find handle={handle}")[0]
 
     def employee_row(self, code):
-        folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
-        rows = [r for r in dbf(find_file(folder, "NMCTATRA.DBF")) if str(r["CODTRA"]).strip() == code]
+        rows = [r for r in self.company_table("NMCTATRA.DBF") if str(r["CODTRA"]).strip() == code]
         return rows[0] if rows else None
-
-    def company_table(self, name):
-        folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
-        return dbf(find_file(folder, name))
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--wine", required=True)
-    p.add_argument("--bin", required=True)
-    p.add_argument("--work", required=True)
-    p.add_argument("--prefix", required=True)
-    p.add_argument("--reports", default="reports")
-    p.add_argument("--budget", type=int, default=240)
-    a = p.parse_args()
-    a.work, a.prefix = os.path.abspath(a.work), os.path.abspath(a.prefix)
-    if not os.environ.get("DISPLAY"):
-        print("sin DISPLAY: correr bajo Xvfb (ctest-xvfb.sh o xvfb-run)")
+    t = prepare(Employees, 240)
+    if t is None:
         return 1
-    t = Employees(a)
-    subprocess.run([a.wine, "cmd", "/c", "exit"], env=t.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   stdin=subprocess.DEVNULL, timeout=240)
-    subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=t.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=30)
+    a = t.a
     s = Steps("EmployeeFile", a.budget, skips_pass=True)
     shots = a.work
     try:
@@ -366,7 +346,7 @@ def main():
                 if entry == "NOM0505":   # the company first, then its question, answered " &Salir  "
                     t.d().must(f'keys "{{ENTER}}" handle={new[0]}')
                     t.wait_window("text=" + arg(MAINTENANCE_QUESTION), 15, "la pregunta " + MAINTENANCE_QUESTION)
-                    t.d().must(f'click text="Salir" wholetitle="Atención"')
+                    t.d().must('click text="Salir" wholetitle="Atención"')
                     t.d().must(f"gone text={arg(MAINTENANCE_QUESTION)} timeout=10")
                 else:
                     check(t.leave_any(new[0]), f"{path}: {new[1]!r} no se cerró con Escape ni con su cierre")

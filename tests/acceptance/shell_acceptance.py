@@ -197,17 +197,19 @@ class Acceptance:
         check(letter, f"el menú {top!r} no marca letra")
         self.d().choose_menu(IN_FRAME, letter.group(1), self.places[path], limit)
 
+    def company_table(self, name):
+        """The rows of a table of the company's folder."""
+        return dbf(find_file(os.path.join(self.demo, str(self.company["CAMINO"]).strip()), name))
+
     def terminal_row(self):
-        folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
         ksr = re.search(r"Ksr=(\w+)", open(find_file(self.demo, "Tarvel.INI"), encoding="cp1252").read()).group(1)
         terminal = ksr[1:9] + "." + ksr[9:12]
-        rows = [r for r in dbf(find_file(folder, "NMUSERS.DBF")) if str(r["TERMINAL"]).strip().startswith(terminal)]
-        check(rows, f"NMUSERS de {folder} no tiene la terminal {terminal}")
+        rows = [r for r in self.company_table("NMUSERS.DBF") if str(r["TERMINAL"]).strip().startswith(terminal)]
+        check(rows, f"NMUSERS de {self.company['CAMINO'].strip()} no tiene la terminal {terminal}")
         return rows[0]
 
     def posted_periods(self):
-        folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
-        return dbf(find_file(folder, "NMFECNOM.DBF"))
+        return self.company_table("NMFECNOM.DBF")
 
     # --- screens ---------------------------------------------------------------------------
     def type_password(self, password):
@@ -292,25 +294,35 @@ class Acceptance:
         self.d().must(f"click text={arg(button)} title=\"Seleccione su opción\"")
 
 
-def main():
+def prepare(kind, budget):
+    """The run's object of class `kind` from the command line, its wine prefix made and the
+    prefix's server started; None (said why) without a display."""
     p = argparse.ArgumentParser()
     p.add_argument("--wine", required=True)
     p.add_argument("--bin", required=True)
     p.add_argument("--work", required=True)
     p.add_argument("--prefix", required=True)
     p.add_argument("--reports", default="reports")
-    p.add_argument("--budget", type=int, default=180)
+    p.add_argument("--budget", type=int, default=budget)
     a = p.parse_args()
     a.work, a.prefix = os.path.abspath(a.work), os.path.abspath(a.prefix)
     if not os.environ.get("DISPLAY"):
         print("sin DISPLAY: correr bajo Xvfb (ctest-xvfb.sh o xvfb-run)")
-        return 1
-    t = Acceptance(a)
+        return None
+    t = kind(a)
     # The prefix is made once (a minute or so) and its server kept for the run: outside the budget.
     subprocess.run([a.wine, "cmd", "/c", "exit"], env=t.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    stdin=subprocess.DEVNULL, timeout=240)
     subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=t.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    timeout=30)
+    return t
+
+
+def main():
+    t = prepare(Acceptance, 180)
+    if t is None:
+        return 1
+    a = t.a
     s = Steps("Acceptance", a.budget)
     shots = a.work
     try:
