@@ -121,12 +121,20 @@ class Employees(Acceptance):
         raise StepFailed(f"la página {n} del formulario no se mostró con clics en sus pestañas")
 
     def type_into(self, where, text):
-        """A field emptied and typed into: clicked, then Home, Shift+End and the text."""
+        """A field emptied and typed into: clicked, then Home, Delete as often as it may hold
+        characters, and the text."""
         self.d().must(f"click {where}")
-        self.d().must(f'keys "{{HOME}}" {where}')
-        for _ in range(40):
-            self.d().must(f'keys "{{DEL}}" {where}')
-        self.d().must(f"keys {arg(text)} {where}")
+        self.d().must(f"keys {arg('{HOME}' + '{DEL}' * 40 + text)} {where}")
+
+    def rows_once(self, table, code, limit=10):
+        """The company table's rows of an employee code, once there are some (the program
+        writes them a moment after the click), at most `limit` seconds."""
+        end = time.monotonic() + limit
+        while True:
+            rows = [r for r in self.company_table(table) if str(r["CODTRA"]).strip() == code]
+            if rows or time.monotonic() > end:
+                return rows
+            time.sleep(0.3)
 
     def opened(self, before, limit):
         """A window that was not there before (a top-level window or a document of the frame)."""
@@ -156,9 +164,6 @@ class Employees(Acceptance):
                 return True
         return not self.d().do(f"find handle={handle}")[0]
 
-    def employee_row(self, code):
-        rows = [r for r in self.company_table("NMCTATRA.DBF") if str(r["CODTRA"]).strip() == code]
-        return rows[0] if rows else None
 
 
 def main():
@@ -273,7 +278,7 @@ def main():
             t.type_into(f"id=102 title={arg(FAMILY)}", KIN)
             t.d().must(f"click id=400 title={arg(FAMILY)}")
             t.d().must(f"gone title={arg(FAMILY)} timeout=10")
-            rows = [r for r in t.company_table("NMFAMI.DBF") if str(r["CODTRA"]).strip() == CODE]
+            rows = t.rows_once("NMFAMI.DBF", CODE)
             check([str(r["NOMBRE"]).strip() for r in rows] == [KIN], f"NMFAMI de {CODE}: {rows}")
         s.run("page 3 adds a family member (FICHAFAMIL, NMFAMI)", family, with_form)
 
@@ -293,8 +298,9 @@ def main():
             t.page(form, 1)
             t.d().must(f"click id=400 {form}")   # "&Aceptar"
             t.d().must(f"gone {form} timeout=10")
-            row = t.employee_row(CODE)
-            check(row, f"NMCTATRA no tiene {CODE}")
+            rows = t.rows_once("NMCTATRA.DBF", CODE)
+            check(len(rows) == 1, f"NMCTATRA tiene {len(rows)} filas de {CODE}")
+            row = rows[0]
             got = {f: str(row[f]).strip() for f in ("APELLIDO", "NOMBRE", "CEDULA", "ECIVIL", "TIPORETFT")}
             want = {"APELLIDO": SURNAME, "NOMBRE": NAME, "CEDULA": IDENTITY, "ECIVIL": "S", "TIPORETFT": "1"}
             check(got == want, f"fila de {CODE}: {got}, se esperaba {want}")
@@ -319,7 +325,11 @@ def main():
             t.dismiss_notes()
 
         def by_surname():
-            other = next(r for r in t.company_table("NMCTATRA.DBF") if str(r["CODTRA"]).strip() != CODE)
+            # A demo employee whose surname no one else has, in plain letters.
+            rows = t.company_table("NMCTATRA.DBF")
+            surnames = [str(r["APELLIDO"]).strip() for r in rows]
+            other = next((r for r, n in zip(rows, surnames) if surnames.count(n) == 1 and n.isascii() and n != SURNAME), None)
+            check(other, "la demostración no tiene un apellido único")
             search("Apellido", str(other["APELLIDO"]).strip(), str(other["NOMBRE"]).strip())
         s.run('"Buscar" finds by surname (BUSCADAT1, PANTBUSC)', by_surname, stored)
         s.run('"Buscar" finds by code', lambda: search("Código", CODE, NAME), stored)

@@ -259,9 +259,11 @@ class Acceptance:
         handle, title = self.new_window(before, 15)
         check(handle, f"{entry} desde el menú ({path}): no se abrió ninguna ventana en 15 s")
         if known:
+            # A dialog may show a moment before its title and controls are set.
             sel = " ".join(f"{k}={arg(v)}" for k, v in known.items())
-            ok, text = self.d().do(f"find handle={handle} {sel}")
-            check(ok, f"{entry}: se abrió {title!r}, no la pantalla esperada ({sel})")
+            ok, text = self.d().do(f"wait handle={handle} {sel} timeout=5")
+            check(ok, f"{entry}: se abrió {title!r} ({self.d().do(f'texts handle={handle}')[1][:200]}), "
+                      f"no la pantalla esperada ({sel})")
         return handle, path
 
     def leave(self, handle, keys):
