@@ -253,18 +253,25 @@ class Acceptance:
         return None, None
 
     def open_screen(self, entry, known):
+        """The screen the menu item calling `entry` opens, known by `known` (its window's keys).
+        A notice or a wait box may come and go first, and a dialog may show a moment before its
+        title and controls are set: every new window is asked until one matches (15 s)."""
         path, _, _ = self.item(action=entry)
         before = {h for h, _, _ in top_windows(self.d().must("windows"))}
         self.choose(path)
-        handle, title = self.new_window(before, 15)
-        check(handle, f"{entry} desde el menú ({path}): no se abrió ninguna ventana en 15 s")
-        if known:
-            # A dialog may show a moment before its title and controls are set.
-            sel = " ".join(f"{k}={arg(v)}" for k, v in known.items())
-            ok, text = self.d().do(f"wait handle={handle} {sel} timeout=5")
-            check(ok, f"{entry}: se abrió {title!r} ({self.d().do(f'texts handle={handle}')[1][:200]}), "
-                      f"no la pantalla esperada ({sel})")
-        return handle, path
+        sel = " ".join(f"{k}={arg(v)}" for k, v in known.items())
+        seen = {}
+        end = time.monotonic() + 15
+        while time.monotonic() < end:
+            for h, cls, title in top_windows(self.d().must("windows")):
+                if h in before or cls in ("#32768", "tooltips_class32"):
+                    continue
+                seen[h] = title
+                if self.d().do(f"find handle={h} {sel}")[0]:
+                    return h, path
+            time.sleep(0.2)
+        check(seen, f"{entry} desde el menú ({path}): no se abrió ninguna ventana en 15 s")
+        raise StepFailed(f"{entry}: se abrieron {list(seen.values())}, ninguna es la pantalla esperada ({sel})")
 
     def leave(self, handle, keys):
         self.d().must(f"keys {arg(keys)} handle={handle}")
@@ -419,10 +426,12 @@ def main():
 
         def pick_list():
             handle, _ = t.open_screen("EDITABLA", {"title": "Seleccione el fichero a editar"})
-            t.d().must(f"shot file={arg(os.path.join(shots, 'browsaux1.png'))} handle={handle}")
             for colour, what in ((FOCUS_ROW, "la fila enfocada"), (HEADER, "el encabezado")):
-                ok, text = t.d().do(f"colour colour={colour} handle={handle}")
-                check(ok, f"BROWSAUX1 sin {what} de color {colour}: {text}")
+                end = time.monotonic() + 5   # the grid paints its rows a moment after the window shows
+                while not (got := t.d().do(f"colour colour={colour} handle={handle}"))[0] and time.monotonic() < end:
+                    time.sleep(0.2)
+                check(got[0], f"BROWSAUX1 sin {what} de color {colour}: {got[1]}")
+            t.d().must(f"shot file={arg(os.path.join(shots, 'browsaux1.png'))} handle={handle}")
             t.leave(handle, "{ESC}")
         s.run("BROWSAUX1 (EDITABLA) shows its rows in the house colours, screenshot", pick_list, with_company)
 
