@@ -32,7 +32,7 @@ HWND filledWindow(const RECT& r, HBRUSH fill) {
 }
 
 TEST(ScreenCapture, AWindowPastTheScreensEdgesShowsItsOnScreenPart) {
-    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const int right = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const RECT past{-40, -30, 160, 120};   // 40 and 30 pixels off the top left corner
     win::gdi::Brush fill(CreateSolidBrush(kFill));
     HWND h = filledWindow(past, fill.get());
@@ -43,7 +43,7 @@ TEST(ScreenCapture, AWindowPastTheScreensEdgesShowsItsOnScreenPart) {
     EXPECT_EQ(shown.top, 0);
     EXPECT_EQ(shown.right, 160);
     EXPECT_EQ(shown.bottom, 120);
-    RECT nowhere = win::onScreen(RECT{width + 10, 0, width + 50, 40});
+    RECT nowhere = win::onScreen(RECT{right + 10, 0, right + 50, 40});
     EXPECT_TRUE(IsRectEmpty(&nowhere));
 
     win::ScreenImage image = win::captureScreen(past);
