@@ -23,15 +23,18 @@ JPEG_SHA256=254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c
 FREEIMAGE_SHA256=4425d04d4691084260848d67eb79949ea7c129d85c73a72066ba609fd3f3aa39
 FREEIMAGE_DEB_SHA256=bbbbece2cfa2a7cc007e83119828766f429f6494f20bcee4793a9b2037c1d8d8
 
+# xdotool and python3-dbfread: the acceptance runs type keys through the X server and read the
+# tables back.
 APT_REQUIRED=(
   g++ make cmake ninja-build ccache python3
   mingw-w64 libz-mingw-w64-dev
   wine64 fonts-wine xvfb xauth xdotool imagemagick
+  python3-dbfread
   googletest libgtest-dev
   zlib1g-dev libpcre2-dev libffi-dev
 )
 # Wanted by later readers and fuzzing; skipped, with a note, where the archive lacks them.
-APT_OPTIONAL=(python3-dbfread libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-dev)
+APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-dev)
 
 log() { printf '== %s\n' "$*" >&2; }
 

@@ -55,6 +55,15 @@ int ScreenImage::countOf(COLORREF colour) const {
     return n;
 }
 
+RECT onScreen(const RECT& r) {
+    RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+    screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    screen.bottom = screen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    RECT shown{};
+    IntersectRect(&shown, &r, &screen);
+    return shown;
+}
+
 ScreenImage captureScreen(const RECT& r) {
     ScreenImage image;
     const int w = r.right - r.left, h = r.bottom - r.top;
@@ -67,7 +76,13 @@ ScreenImage captureScreen(const RECT& r) {
     gdi::Bitmap shot(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!shot || !bits) return image;
     gdi::Selection drawn(mem, shot);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    // Only the part the screen has is copied, at its place in the image (the rest stays black):
+    // a copy that reaches past the screen's edge fails whole on some display drivers, which
+    // left the captures of a maximized window blank.
+    RECT shown = onScreen(r);
+    if (!IsRectEmpty(&shown))
+        BitBlt(mem, shown.left - r.left, shown.top - r.top, shown.right - shown.left, shown.bottom - shown.top, screen,
+               shown.left, shown.top, SRCCOPY);
     GdiFlush();
     const uint32_t* px = static_cast<const uint32_t*>(bits);
     image.width = w;

@@ -24,7 +24,11 @@ struct ScreenImage {
     int countOf(COLORREF colour) const;
 };
 
-// The screen's pixels inside `r` (screen coordinates); empty for an empty rectangle.
+// The part of `r` (screen coordinates) that the screen has; empty when none (a maximized
+// window's frame hangs past the screen's edges).
+RECT onScreen(const RECT& r);
+// The screen's pixels inside `r` (screen coordinates), black where `r` reaches past the
+// screen; empty for an empty rectangle.
 ScreenImage captureScreen(const RECT& r);
 // A 32-bit bottom-up BMP file.
 bool saveBmp(const ScreenImage& image, const std::string& path);

@@ -3,7 +3,8 @@
 prefix of its own, driven from outside by windows, keys and the mouse only (guidriver.exe in
 the same prefix). One step per thing checked, each named after the screen it needs, so that a
 step that fails says which screen is missing; the steps that need it are then skipped with the
-reason. Tables are read back with dbfread. Every wait is bounded; the run keeps within its
+reason. Menus are opened with keys typed through the X server (xdotool), as a user types them;
+windows close through their system menu's close. Tables are read back with dbfread. Every wait is bounded; the run keeps within its
 budget. Run by ctest under the win64 tree's Xvfb (or by hand with DISPLAY set)."""
 import argparse
 import datetime
@@ -75,6 +76,7 @@ class Acceptance:
         self.program = None
         self.operators = {}
         self.menu = []     # (caption path, action, N_VEC, NUM_MEN) of every item, in menu order
+        self.places = {}   # caption path: the item's place in each pop-up on its way (separators not counted)
         self.company = None
 
     # --- processes -------------------------------------------------------------------------
@@ -147,16 +149,24 @@ class Acceptance:
 
     def read_menu(self):
         rows = sorted((r for r in dbf(find_file(self.demo, "nmMenu.ini"))), key=lambda r: r["POSITION"])
-        stack = []
+        stack, places, count = [], [], [0]   # open captions, their places, items seen at each depth
         for r in rows:
             kind, text = str(r["TYPE"]).strip(), str(r["TEXT"]).strip()
+            if kind in ("0", "1"):
+                place = count[-1]
+                count[-1] += 1
             if kind == "0":
                 stack.append(text)
+                places.append(place)
+                count.append(0)
             elif kind == "1":
-                self.menu.append(("/".join(stack + [text]), str(r["ACTION"]).strip(), str(r["N_VEC"]).strip(),
-                                  str(r["NUM_MEN"]).strip()))
+                path = "/".join(stack + [text])
+                self.menu.append((path, str(r["ACTION"]).strip(), str(r["N_VEC"]).strip(), str(r["NUM_MEN"]).strip()))
+                self.places[path] = places[1:] + [place]
             elif kind == "3" and stack:
                 stack.pop()
+                places.pop()
+                count.pop()
         check(self.menu, "nmMenu.ini no tiene opciones")
 
     def item(self, caption=None, action=None):
@@ -180,17 +190,26 @@ class Acceptance:
         check("full" in self.operators and "restricted" in self.operators,
               f"se esperaban un operador con todos los derechos y otro sin &Trabajadores; hay {len(rows)} fila(s)")
 
+    def choose(self, path, limit=5):
+        """The menu item at that caption path, from the keyboard as a user picks it."""
+        top = path.split("/")[0]
+        letter = re.search(r"&(\w)", top)
+        check(letter, f"el menú {top!r} no marca letra")
+        self.d().choose_menu(IN_FRAME, letter.group(1), self.places[path], limit)
+
+    def company_table(self, name):
+        """The rows of a table of the company's folder."""
+        return dbf(find_file(os.path.join(self.demo, str(self.company["CAMINO"]).strip()), name))
+
     def terminal_row(self):
-        folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
         ksr = re.search(r"Ksr=(\w+)", open(find_file(self.demo, "Tarvel.INI"), encoding="cp1252").read()).group(1)
         terminal = ksr[1:9] + "." + ksr[9:12]
-        rows = [r for r in dbf(find_file(folder, "NMUSERS.DBF")) if str(r["TERMINAL"]).strip().startswith(terminal)]
-        check(rows, f"NMUSERS de {folder} no tiene la terminal {terminal}")
+        rows = [r for r in self.company_table("NMUSERS.DBF") if str(r["TERMINAL"]).strip().startswith(terminal)]
+        check(rows, f"NMUSERS de {self.company['CAMINO'].strip()} no tiene la terminal {terminal}")
         return rows[0]
 
     def posted_periods(self):
-        folder = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
-        return dbf(find_file(folder, "NMFECNOM.DBF"))
+        return self.company_table("NMFECNOM.DBF")
 
     # --- screens ---------------------------------------------------------------------------
     def type_password(self, password):
@@ -234,16 +253,25 @@ class Acceptance:
         return None, None
 
     def open_screen(self, entry, known):
+        """The screen the menu item calling `entry` opens, known by `known` (its window's keys).
+        A notice or a wait box may come and go first, and a dialog may show a moment before its
+        title and controls are set: every new window is asked until one matches (15 s)."""
         path, _, _ = self.item(action=entry)
         before = {h for h, _, _ in top_windows(self.d().must("windows"))}
-        self.d().must(f"menu {arg(path)} {IN_FRAME}")
-        handle, title = self.new_window(before, 15)
-        check(handle, f"{entry} desde el menú ({path}): no se abrió ninguna ventana en 15 s")
-        if known:
-            sel = " ".join(f"{k}={arg(v)}" for k, v in known.items())
-            ok, text = self.d().do(f"find handle={handle} {sel}")
-            check(ok, f"{entry}: se abrió {title!r}, no la pantalla esperada ({sel})")
-        return handle, path
+        self.choose(path)
+        sel = " ".join(f"{k}={arg(v)}" for k, v in known.items())
+        seen = {}
+        end = time.monotonic() + 15
+        while time.monotonic() < end:
+            for h, cls, title in top_windows(self.d().must("windows")):
+                if h in before or cls in ("#32768", "tooltips_class32"):
+                    continue
+                seen[h] = title
+                if self.d().do(f"find handle={h} {sel}")[0]:
+                    return h, path
+            time.sleep(0.2)
+        check(seen, f"{entry} desde el menú ({path}): no se abrió ninguna ventana en 15 s")
+        raise StepFailed(f"{entry}: se abrieron {list(seen.values())}, ninguna es la pantalla esperada ({sel})")
 
     def leave(self, handle, keys):
         self.d().must(f"keys {arg(keys)} handle={handle}")
@@ -258,7 +286,7 @@ class Acceptance:
         """A posting or reversal from the menu: its date range accepted, its question answered
         Yes; done when NMFECNOM holds `periods` rows."""
         path, _, _ = self.item(caption=caption)
-        self.d().must(f"menu {arg(path)} {IN_FRAME}")
+        self.choose(path)
         self.wait_window("title=" + arg(range_title), 15, "el rango de fechas de " + caption)
         self.d().must(f'keys "{{SPACE}}" title={arg(range_title)}')   # the focus starts on "&Aceptar"
         self.wait_window("text=" + arg(question), 15, "la pregunta " + question)
@@ -275,25 +303,35 @@ class Acceptance:
         self.d().must(f"click text={arg(button)} title=\"Seleccione su opción\"")
 
 
-def main():
+def prepare(kind, budget):
+    """The run's object of class `kind` from the command line, its wine prefix made and the
+    prefix's server started; None (said why) without a display."""
     p = argparse.ArgumentParser()
     p.add_argument("--wine", required=True)
     p.add_argument("--bin", required=True)
     p.add_argument("--work", required=True)
     p.add_argument("--prefix", required=True)
     p.add_argument("--reports", default="reports")
-    p.add_argument("--budget", type=int, default=180)
+    p.add_argument("--budget", type=int, default=budget)
     a = p.parse_args()
     a.work, a.prefix = os.path.abspath(a.work), os.path.abspath(a.prefix)
     if not os.environ.get("DISPLAY"):
         print("sin DISPLAY: correr bajo Xvfb (ctest-xvfb.sh o xvfb-run)")
-        return 1
-    t = Acceptance(a)
+        return None
+    t = kind(a)
     # The prefix is made once (a minute or so) and its server kept for the run: outside the budget.
     subprocess.run([a.wine, "cmd", "/c", "exit"], env=t.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    stdin=subprocess.DEVNULL, timeout=240)
     subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=t.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    timeout=30)
+    return t
+
+
+def main():
+    t = prepare(Acceptance, 180)
+    if t is None:
+        return 1
+    a = t.a
     s = Steps("Acceptance", a.budget)
     shots = a.work
     try:
@@ -378,10 +416,8 @@ def main():
             for top in dict.fromkeys(path.split("/")[0] for path, _, _, _ in t.menu):
                 letter = re.search(r"&(\w)", top)
                 check(letter, f"el menú {top!r} no marca letra")
-                t.d().must(f'keys "{{ALT+{letter.group(1)}}}" {IN_FRAME}')
-                ok, text = t.d().do("wait class=#32768 timeout=5")
-                check(ok, f"Alt+{letter.group(1)} no abrió el menú {top!r}")
-                t.d().must(f'keys "{{ESC}}{{ESC}}" {IN_FRAME}')
+                t.d().open_menu(IN_FRAME, letter.group(1))
+                t.d().type_keys(IN_FRAME, "Escape", "Escape")
                 t.d().must("gone class=#32768 timeout=5")
             text = t.d().must(f"shot file={arg(os.path.join(shots, 'main.png'))} title={arg(FRAME)}")
             check(int(text.split("colours=")[1]) > 8, f"captura principal casi vacía: {text}")
@@ -390,10 +426,12 @@ def main():
 
         def pick_list():
             handle, _ = t.open_screen("EDITABLA", {"title": "Seleccione el fichero a editar"})
-            t.d().must(f"shot file={arg(os.path.join(shots, 'browsaux1.png'))} handle={handle}")
             for colour, what in ((FOCUS_ROW, "la fila enfocada"), (HEADER, "el encabezado")):
-                ok, text = t.d().do(f"colour colour={colour} handle={handle}")
-                check(ok, f"BROWSAUX1 sin {what} de color {colour}: {text}")
+                end = time.monotonic() + 5   # the grid paints its rows a moment after the window shows
+                while not (got := t.d().do(f"colour colour={colour} handle={handle}"))[0] and time.monotonic() < end:
+                    time.sleep(0.2)
+                check(got[0], f"BROWSAUX1 sin {what} de color {colour}: {got[1]}")
+            t.d().must(f"shot file={arg(os.path.join(shots, 'browsaux1.png'))} handle={handle}")
             t.leave(handle, "{ESC}")
         s.run("BROWSAUX1 (EDITABLA) shows its rows in the house colours, screenshot", pick_list, with_company)
 
@@ -456,11 +494,12 @@ def main():
             check(sum(not b["enabled"] for b in buttons) == 1, "hay otros botones deshabilitados")
             path, _, _ = t.item(caption="&Trabajadores")
             before = {h for h, _, _ in top_windows(t.d().must("windows"))}
-            t.d().must(f"menu {arg(path)} {IN_FRAME}")
+            t.choose(path)
             handle, title = t.new_window(before, 3)
             if handle and title != FRAME:
                 raise StepFailed(f"&Trabajadores deshabilitado abrió {title!r}")
-            t.d().do('keys "{ESC}{ESC}" ' + IN_FRAME)
+            t.d().type_keys(IN_FRAME, "Escape", "Escape")
+            t.d().must("gone class=#32768 timeout=5")
             t.answer_closing("Si")
             t.wait_end(30, "cerrar la sesión restringida")
         s.run("the restricted operator finds &Trabajadores and its button disabled", restricted,

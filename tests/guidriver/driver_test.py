@@ -203,6 +203,12 @@ def main():
                 d.must('wait wholetitle="Abierto desde el menú" timeout=10')
                 d.must('keys "{SPACE}" wholetitle="Abierto desde el menú"')
                 d.must('gone wholetitle="Abierto desde el menú" timeout=10')
+                # The same item from keys typed through the X server, as a user types them.
+                check(re.fullmatch(r"\d+", d.must(f"xwindow {win}")), "número de la ventana X")
+                d.choose_menu(win, "A", [0])
+                d.must('wait wholetitle="Abierto desde el menú" timeout=10')
+                d.type_keys('wholetitle="Abierto desde el menú"', "space")
+                d.must('gone wholetitle="Abierto desde el menú" timeout=10')
             finally:
                 program.kill()
                 program.wait(10)

@@ -238,7 +238,8 @@ Answer shot(const Command& cmd) {
     RECT r{};
     std::string error;
     if (!areaOf(cmd, {"file"}, r, error)) return fail(error);
-    win::ScreenImage image = win::captureScreen(r);
+    win::ScreenImage image = win::captureScreen(win::onScreen(r));
+    if (image.empty()) return fail("la ventana no se ve en la pantalla");
     std::string ext = file->substr(file->size() - 4);
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool saved = ext == ".png" ? win::savePng(image, *file) : ext == ".bmp" ? win::saveBmp(image, *file) : false;
@@ -265,9 +266,19 @@ Answer colour(const Command& cmd) {
     RECT r{};
     std::string error;
     if (!areaOf(cmd, {"colour"}, r, error)) return fail(error);
-    int n = win::captureScreen(r).countOf(static_cast<COLORREF>(*wanted));
+    int n = win::captureScreen(win::onScreen(r)).countOf(static_cast<COLORREF>(*wanted));
     if (n == 0) return fail("ningún punto de color " + std::to_string(*wanted));
     return ok("pixels=" + std::to_string(n));
+}
+
+// The X window that shows the top-level window of the selector, for input through the X server
+// (the client's XTest keys): the display driver keeps its number in a window property.
+Answer xwindow(const Command& cmd) {
+    Target t = target(cmd, false);
+    if (!t.h) return fail(t.error);
+    HANDLE x = GetPropW(topLevelOf(t.h), L"__wine_x11_whole_window");
+    if (!x) return fail("la ventana " + describe(t.h) + " no tiene ventana X (¿corre bajo wine con X11?)");
+    return ok(std::to_string(reinterpret_cast<uintptr_t>(x)));
 }
 
 Answer post(const Command& cmd, UINT msg, WPARAM w) {
@@ -305,9 +316,12 @@ const std::map<std::string, Handler>& table() {
         {"shot", shot},
         {"pixel", pixel},
         {"colour", colour},
-        {"close", [](const Command& c) { return post(c, WM_CLOSE, 0); }},
+        // As the close box and Alt+F4 ask it: through the system menu's command, which the
+        // window may refuse (a question first), never a bare WM_CLOSE that skips it.
+        {"close", [](const Command& c) { return post(c, WM_SYSCOMMAND, SC_CLOSE); }},
         {"minimize", [](const Command& c) { return post(c, WM_SYSCOMMAND, SC_MINIMIZE); }},
         {"sleep", sleep},
+        {"xwindow", xwindow},
     };
     return t;
 }

@@ -20,11 +20,15 @@
 //   keys "<keys>" [<sel>]         posted to the focused window of <sel>'s thread (or to the
 //                                 child <sel> names; the foreground's focus when no <sel>)
 //   click <sel> [x= y=] | dblclick <sel> [x= y=]   at client coordinates, the centre by default
-//   menu "&Menu/&Item" <sel>      a menu item by its captions' marked letters
-//   shot file=F.png|F.bmp [<sel>] the window's screen rectangle from the desktop (the screen without <sel>)
+//   menu "&Menu/&Item" <sel>      a menu item by its captions' marked letters, posted (a loop
+//                                 that takes posted keys; guidriver.py's choose_menu types
+//                                 them through the X server as a user does)
+//   shot file=F.png|F.bmp [<sel>] what the screen shows of the window, from the desktop (the
+//                                 whole screen without <sel>)
 //   pixel X Y [<sel>]             the COLORREF at X,Y of the window (of the screen without <sel>)
 //   colour colour=N [<sel>]       how many pixels of that COLORREF; fails when none
-//   close <sel> | minimize <sel>  posts the close request or minimizes
+//   close <sel> | minimize <sel>  posts the system menu's close (SC_CLOSE) or minimize
+//   xwindow <sel>                 the X window number of its top-level window (for XTest input)
 //   sleep MS                      waits
 #include <fcntl.h>
 #include <io.h>

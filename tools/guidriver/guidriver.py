@@ -1,10 +1,13 @@
 """Client of guidriver.exe for acceptance scripts: starts the driver under wine in a prefix and
-exchanges one command line for one answer line (see guidriver.cpp), every exchange bounded; and
-Steps, a named-step runner whose report says which step failed and why, within a time budget."""
+exchanges one command line for one answer line (see guidriver.cpp), every exchange bounded; types
+keys through the X server as a keyboard does (xdotool's XTest input: menus, key states and
+accelerators see a user's keys, which posted messages do not give); and Steps, a named-step
+runner whose report says which step failed and why, within a time budget."""
 import json
 import os
 import re
 import select
+import shutil
 import subprocess
 import time
 import xml.etree.ElementTree as ET
@@ -42,6 +45,22 @@ def top_windows(text):
 
 class DriverError(Exception):
     pass
+
+
+def xdotool(*args, limit=20):
+    """One xdotool run against the display of DISPLAY, bounded; a failure raises DriverError."""
+    exe = shutil.which("xdotool")
+    if not exe:
+        raise DriverError("falta xdotool (paquete xdotool): sin él no hay teclas por el servidor X")
+    try:
+        r = subprocess.run([exe, *args], capture_output=True, timeout=limit)
+    except subprocess.TimeoutExpired:
+        raise DriverError(f"xdotool {' '.join(args)} no terminó en {limit} s")
+    if r.returncode != 0:
+        raise DriverError(f"xdotool {' '.join(args)}: código {r.returncode} {r.stderr.decode(errors='replace').strip()}")
+
+
+POPUP = "#32768"   # the class of a shown menu pop-up
 
 
 class Driver:
@@ -82,6 +101,54 @@ class Driver:
             raise DriverError(text)
         return text
 
+    def type_keys(self, selector, *keys):
+        """Keys through the X server into the top-level window `selector` names, which takes the
+        input focus first, as a user's click on it would give it. Keys are X key names with their
+        modifiers: "alt+e", "Down", "Return", "Escape"."""
+        xid = self.must(f"xwindow {selector}")
+        xdotool("windowfocus", "--sync", xid)
+        xdotool("key", "--clearmodifiers", "--delay", "40", *keys)
+
+    def popups(self):
+        return sum(1 for _, cls, _ in top_windows(self.must("windows")) if cls == POPUP)
+
+    def wait_popups(self, count, limit):
+        end = time.monotonic() + limit
+        while self.popups() < count:
+            if time.monotonic() > end:
+                return False
+            time.sleep(0.05)
+        return True
+
+    def open_menu(self, selector, letter, limit=5):
+        """Alt and the menu bar caption's marked `letter`, typed into the window `selector` names,
+        until its pop-up shows. Keys typed while the input focus is still moving to the window
+        may reach the one that had it, or leave the menu bar in its keyboard mode without a
+        pop-up: Escape leaves that mode and the keys are typed again, twice at most."""
+        before = self.popups()
+        for attempt in range(3):
+            self.type_keys(selector, "alt+" + letter.lower())
+            if self.wait_popups(before + 1, limit / 2 if attempt < 2 else limit):
+                return before + 1
+            if attempt == 2:
+                ok, front = self.do("foreground")
+                raise DriverError(f"Alt+{letter} no abrió el menú en tres intentos; en primer plano: {front}")
+            print(f"(Alt+{letter} sin menú: Escape y otra vez)", flush=True)
+            xdotool("key", "--clearmodifiers", "Escape", "Escape")
+            time.sleep(0.3)
+
+    def choose_menu(self, selector, letter, places, limit=5):
+        """A menu item chosen from the keyboard as a user does: Alt and the menu bar caption's
+        marked `letter` open its pop-up with the first item selected; then, for each level, Down
+        as many times as the item's place among its pop-up's items (separators are passed over and
+        not counted) and Enter, each next pop-up waited for (at most `limit` seconds). Places
+        rather than letters: two items of one pop-up may mark the same letter."""
+        shown = self.open_menu(selector, letter, limit)
+        for level, place in enumerate(places):
+            xdotool("key", "--clearmodifiers", "--delay", "40", *(["Down"] * place), "Return")
+            if level + 1 < len(places) and not self.wait_popups(shown + level + 1, limit):
+                raise DriverError(f"no se abrió el submenú del lugar {place}")
+
     def close(self):
         if self.proc.poll() is None:
             try:
@@ -97,6 +164,10 @@ class StepFailed(Exception):
     pass
 
 
+class StepSkipped(Exception):
+    """Raised by a step that cannot run yet (the screen it drives is missing), with the reason."""
+
+
 def check(condition, message):
     if not condition:
         raise StepFailed(message)
@@ -105,10 +176,13 @@ def check(condition, message):
 class Steps:
     """Runs named steps in order. A step that fails makes the steps that need it skipped, with
     the reason; when the budget is spent the remaining steps are not run. report() prints one
-    line per step and a summary, and writes a JUnit-style file for the case counts."""
+    line per step and a summary, and writes a JUnit-style file for the case counts. A step may
+    skip itself (StepSkipped); with `skips_pass` such skips, and the skips of the steps that need
+    it, leave the run passing; a step left out for want of time never does."""
 
-    def __init__(self, suite, budget_s):
+    def __init__(self, suite, budget_s, skips_pass=False):
         self.suite = suite
+        self.skips_pass = skips_pass
         self.end = time.monotonic() + budget_s
         self.results = []   # (name, status, message, seconds)
         self.passed = set()
@@ -126,6 +200,8 @@ class Steps:
             action()
             status, message = "passed", ""
             self.passed.add(name)
+        except StepSkipped as e:
+            status, message = "skipped", str(e)
         except (StepFailed, DriverError) as e:
             status, message = "failed", str(e)
         except Exception as e:   # a fault of the run itself, said as such
@@ -152,4 +228,6 @@ class Steps:
             if status == "skipped":
                 print(f"[skipped] {name}: {message}")
         print(f"{self.suite}: {counts['passed']} pasos bien, {counts['failed']} fallidos, {counts['skipped']} sin correr")
+        if self.skips_pass:
+            return counts["failed"] == 0 and not any(r[2].startswith("sin tiempo") for r in self.results)
         return counts["failed"] == 0 and counts["skipped"] == 0
