@@ -75,6 +75,7 @@ protected:
         fields.push_back({"ZONA", 'C', 6});
         fields.push_back({"RUTA", 'C', 6});
         call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCAMTRA.DBF"), text("DEF"), Value::logical(false)});
+        call("__DBZAP");   // the demo's own definitions give way to these
         for (const app::tables::Field& f : fields) {
             call("DBAPPEND");
             call("FIELDPUT", {call("FIELDPOS", {text("CAMPO")}), text(f.name)});

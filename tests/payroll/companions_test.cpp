@@ -76,6 +76,7 @@ protected:
         std::vector<app::tables::Field> fields = app::tables::employeeFixedExtraFields();
         fields.push_back({"ZONA", 'C', 6});
         call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCAMTRA.DBF"), text("DEF"), Value::logical(false)});
+        call("__DBZAP");   // the demo's own definitions give way to these
         for (const app::tables::Field& f : fields) {
             call("DBAPPEND");
             put("CAMPO", text(f.name));
