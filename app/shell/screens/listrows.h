@@ -1,4 +1,4 @@
-// The company screens' list boxes: rows of cells shown one line each, cells separated by tabs.
+// List boxes of rows of cells shown one line each, cells separated by tabs (the novelty screens).
 #pragma once
 
 #include <windows.h>
