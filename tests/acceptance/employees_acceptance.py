@@ -39,10 +39,9 @@ PAGE_MARK = {1: "id=2128", 2: "id=206", 3: "id=410", 4: "child=TSBROWSE"}
 # not a screen of the program). Each screen is left with Escape (a question answered No), or
 # its close box; the general maintenance asks for the company first and is left at its question.
 OTHER_ITEMS = ["MOD0601", "SOLOINDEX", "NOM0503", 'NOM0504("1")', 'NOM0504("2")', "USUAACTUAL", "DERECHOSAUT",
-               "CARGASOPORTE", "IDMENU", "NOM0505", "NOM0311", "NOM0606", "NEWCAMPS", "NOM0307", "DATSCONTRATO",
+               "CARGASOPORTE", "IDMENU", "NOM0505", "NOM0311", "NOM0606", "NOM0307",
                'TABLAUXI1("1")', 'TABLAUXI1("2")', 'TABLAUXI1("3")', 'TABLAUXI1("4")', 'TABLAUXI1("5")',
                'TABLAUXI1("6")', 'TABLAUXI1("7")', 'TABLAUXI2("1")']
-CONTRACT = "Datos para Impresión de Contrato de Trabajo"   # closes only after "&Cancelar" or "&Imprimir"
 MAINTENANCE_QUESTION = "Proceder con Automantenimiento General ?"
 NEEDS_LIST = ["DATOSEMPL"]
 NEEDS_FORM = NEEDS_LIST + ["FICHAEMPL", "PANTAEMPL", "GRABAEMPL"]
@@ -361,9 +360,6 @@ def main():
                     t.wait_window("text=" + arg(MAINTENANCE_QUESTION), 15, "la pregunta " + MAINTENANCE_QUESTION)
                     t.d().must('click text="Salir" wholetitle="Atención"')
                     t.d().must(f"gone text={arg(MAINTENANCE_QUESTION)} timeout=10")
-                elif entry == "DATSCONTRATO":
-                    t.d().must(f'click text="Cancelar" wholetitle={arg(CONTRACT)}')
-                    t.d().must(f"gone wholetitle={arg(CONTRACT)} timeout=10")
                 else:
                     check(t.leave_any(new[0]), f"{path}: {new[1]!r} no se cerró con Escape ni con su cierre")
                 t.dismiss_notes()

@@ -39,7 +39,7 @@ SCREENS = [
     ("NOM0312", {"wholetitle": "Tabla de Datos Constantes"}, "{ESC}"),
     ("NOM0310", {"id": "410", "text": "&Nuevo"}, "{ESC}"),
     ("NOM0305", {"wholetitle": "Actualización de Variaciones"}, "{ESC}"),
-    ("MODISTRU", {}, "{ESC}"),
+    ("NEWCAMPS", {"wholetitle": "Adicionar Campos a la Tabla de Trabajadores"}, "{ESC}"),
     ("USUARIOS", {"id": "151"}, "{ESC}"),
     ("SELEBACRES", {"text": "&Recuperar Copia"}, "{ESC}"),
     ("ADMONUSERS", {"wholetitle": "Control de Terminales"}, "{ESC}"),

@@ -312,8 +312,8 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
         })
         .waitUntil([&] { return findWindow(L"#32770", rt::uiText<u8"Actualización de datos adicionales">) == nullptr; })
         .waitUntil([&] { return textOf(GetDlgItem(page4(form), 101)).empty() && ++ticks > 40; })
-        .then([&] { clickButton(GetDlgItem(page4(form), 400)); })
-        .waitUntil([&] { return findWindow(L"#32770", "Inicio Ficha Trabajador") == nullptr; });
+        // The form ends the run as it closes.
+        .then([&] { clickButton(GetDlgItem(page4(form), 400)); });
     script.run([] { app::payroll::employeeFile('I'); }, 30000);
 
     EXPECT_FALSE(script.timedOut()) << script.stepsDone();
@@ -363,8 +363,8 @@ TEST_F(EmployeeFormScreen, ADepositWithoutAccountKeepsTheFormOnTheAccount) {
             typeInto(GetDlgItem(page1(form), 2125), "0099");
         })
         .waitUntil([&] { return textOf(GetDlgItem(page1(form), 2125)) == "0099"; })
-        .then([&] { clickButton(GetDlgItem(page1(form), 400)); })
-        .waitUntil([&] { return findWindow(L"#32770", "Inicio Ficha Trabajador") == nullptr; });
+        // The form ends the run as it closes.
+        .then([&] { clickButton(GetDlgItem(page1(form), 400)); });
     script.run([] { app::payroll::employeeFile('I'); }, 30000);
 
     EXPECT_FALSE(script.timedOut()) << script.stepsDone();
@@ -396,9 +396,8 @@ TEST_F(EmployeeFormScreen, AChangeOpensOnTheSurnameWithEveryPageAndCancelsWithou
             code = textOf(GetDlgItem(p, 2101));
             civil = textOf(GetDlgItem(p, 2110));
             allPages = enabledTabs(findChild(form, L"SysTabControl32"));
-            clickButton(GetDlgItem(p, 401));
-        })
-        .waitUntil([&] { return findWindow(L"#32770", title) == nullptr; });
+            clickButton(GetDlgItem(p, 401));   // the form ends the run as it closes
+        });
     call("DBSELECTAREA", {text("NMCTATRA")});
     call("DBGOTOP");
     script.run([] { app::payroll::employeeFile('M'); }, 30000);
