@@ -100,14 +100,14 @@ Value newDialog(const Value& title, const Value& resource, const Value& style, i
     return sel::New(rt::runtime().call("TDIALOG"), std::span<const Value>(args));
 }
 
+}  // namespace
+
 Value voidBlock(std::function<void()> fn) {
     return rt::nativeBlock([fn = std::move(fn)](Frame&) {
         fn();
         return Value();
     });
 }
-
-}  // namespace
 
 // --- Control ----------------------------------------------------------------------------------
 

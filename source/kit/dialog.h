@@ -147,4 +147,7 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// A block that runs a C++ action and answers nil: a button's or a menu item's action.
+rt::Value voidBlock(std::function<void()> fn);
+
 }  // namespace win::kit

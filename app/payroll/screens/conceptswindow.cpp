@@ -55,12 +55,6 @@ constexpr std::pair<int, const char*> kEditLabels[] = {
 
 void setWindowText(HWND h, const std::string& text) { SetWindowTextW(h, win::wideFromAnsi(text).c_str()); }
 
-Value block(std::function<void()> fn) {
-    return rt::nativeBlock([fn = std::move(fn)](rt::Frame&) {
-        fn();
-        return Value();
-    });
-}
 
 class ConceptsWindow : public ConceptsScreen {
 public:
@@ -85,7 +79,7 @@ public:
             act('M');
             return false;
         });
-        win::setData(grid, win::WindowData::bRClicked, block([&] { l.show(); }));
+        win::setData(grid, win::WindowData::bRClicked, win::kit::voidBlock([&] { l.show(); }));
         d.onInit([&] {
             setWindowText(d.handle(), kConceptsTitle);
             return true;

@@ -20,6 +20,7 @@
 #include "source/classes/dispatch.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
+#include "source/kit/dialog.h"
 
 namespace app::payroll {
 
@@ -37,12 +38,6 @@ constexpr int kComboWidth = 110, kComboHeight = 120;
 Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 Value str(const std::string& s) { return Value::string(s); }
 Value num(int64_t n) { return Value::integer(n); }
-Value block(std::function<void()> fn) {
-    return rt::nativeBlock([fn = std::move(fn)](rt::Frame&) {
-        fn();
-        return Value();
-    });
-}
 
 // The open window's objects, shared by its blocks.
 struct EmployeeWindow {
@@ -151,10 +146,10 @@ public:
         w->grid = makeGrid(w);
         kSetControl(w->child, {w->grid});
         std::weak_ptr<EmployeeWindow> weak = w;
-        rt::send(w->child, "_bPostEnd", {block([weak] {
+        rt::send(w->child, "_bPostEnd", {win::kit::voidBlock([weak] {
                      if (auto s = weak.lock()) s->close();
                  })});
-        rt::send(w->child, "_bPainted", {block([] { lockToolbarForEmployeeFiles(); })});
+        rt::send(w->child, "_bPainted", {win::kit::voidBlock([] { lockToolbarForEmployeeFiles(); })});
         SetWindowSubclass(win::windowOf(w->child), childProc, 1, reinterpret_cast<DWORD_PTR>(new Shared(w)));
         kActivate(w->child);
         kSetFocus(w->grid);
@@ -183,7 +178,7 @@ private:
             std::vector<Value> a(25);
             a[0] = w->bar;
             a[3] = Value::array({str(b.bitmap)});   // the resource library's
-            a[5] = block([weak, action = b.action] {
+            a[5] = win::kit::voidBlock([weak, action = b.action] {
                 if (auto s = weak.lock(); s && !s->closed) action(*s);
             });
             a[8] = str(b.message);
@@ -222,7 +217,7 @@ private:
         a[4] = num(kComboWidth), a[5] = num(kComboHeight);
         a[6] = w->bar;
         std::weak_ptr<EmployeeWindow> weak = w;
-        a[8] = block([weak, current, choices, chosen = std::move(chosen)] {
+        a[8] = win::kit::voidBlock([weak, current, choices, chosen = std::move(chosen)] {
             auto s = weak.lock();
             if (!s || s->closed) return;
             int n = 0;
@@ -271,7 +266,7 @@ private:
                      if (s && !s->closed && f.arg(1).isNumber() && f.arg(1).asInt64() == VK_RETURN) s->edit();
                      return Value();
                  })});
-        rt::send(grid, "_bLDblClick", {block([weak] {
+        rt::send(grid, "_bLDblClick", {win::kit::voidBlock([weak] {
                      if (auto s = weak.lock(); s && !s->closed) s->edit();
                  })});
         return grid;

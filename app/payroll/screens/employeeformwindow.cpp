@@ -99,12 +99,6 @@ void paint(const kit::Control& field, COLORREF pane) {
     if (field.handle()) InvalidateRect(field.handle(), nullptr, TRUE);
 }
 
-Value block(std::function<void()> fn) {
-    return rt::nativeBlock([fn = std::move(fn)](rt::Frame&) {
-        fn();
-        return Value();
-    });
-}
 
 // A grid over an array of rows of texts: columns by position, the row colours by `back`.
 struct ArrayColumn {
@@ -236,7 +230,7 @@ public:
             }
             for (int id : {2130, static_cast<int>(kPickBank)}) EnableWindow(pages[kGeneral].itemHandle(id), on);
         };
-        win::setData(payment.object(), win::ControlData::bChange, block(applyPayment));
+        win::setData(payment.object(), win::ControlData::bChange, win::kit::voidBlock(applyPayment));
 
         // MICLRGETS: the four tabs enabled and every field whitened.
         bool opened = form.action != 'I';

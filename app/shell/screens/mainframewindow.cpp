@@ -23,6 +23,7 @@
 #include "source/classes/objdata.h"
 #include "source/function/resources.h"
 #include "source/handles.h"
+#include "source/kit/dialog.h"
 
 namespace app {
 
@@ -42,12 +43,6 @@ constexpr int kMessageBarHeight = 23;
 Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 Value str(const std::string& s) { return Value::string(s); }
 Value num(int64_t n) { return Value::integer(n); }
-Value block(std::function<void()> fn) {
-    return rt::nativeBlock([fn = std::move(fn)](rt::Frame&) {
-        fn();
-        return Value();
-    });
-}
 
 // A screen function of another part of the program, called by name when it is there.
 void runEntry(const char* name, std::initializer_list<Value> args = {}) {
@@ -157,7 +152,7 @@ void MainFrameWindow::supportMenu(const Value& button) {
     auto item = [](const char* caption, const char* bitmap, int n) {
         std::vector<Value> a(7);
         a[0] = str(caption);
-        a[4] = block([n] { runEntry("XQVPCMPPRUN", {str(".\\Scripts\\Soporte.prg"), num(n)}); });
+        a[4] = win::kit::voidBlock([n] { runEntry("XQVPCMPPRUN", {str(".\\Scripts\\Soporte.prg"), num(n)}); });
         if (hasBitmapResource(bitmap)) a[6] = str(bitmap);
         call("MENUADDITEM", {a[0], a[1], a[2], a[3], a[4], a[5], a[6]});
     };
@@ -177,7 +172,7 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
     Value bar = rt::send(call("TSBAR"), "New", std::span<const Value>(barArgs));
     Value brush = var("OBRUSHBAR");
     if (brush.isObject()) rt::send(bar, "SetBrush", {brush});
-    rt::send(bar, "_bRClicked", {block([] {})});
+    rt::send(bar, "_bRClicked", {win::kit::voidBlock([] {})});
     setPublic("OBARWIN", bar);
     const std::vector<BarButton> buttons{
         {"OBTNB10", "CALCUL", "Calculadora", false, [] { call("WINEXEC", {str("Calc.exe"), num(9)}); }},
@@ -204,7 +199,7 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
         a[18] = brush;
         a[20] = Value::logical(b.groupStart);
         if (b.action) {
-            a[5] = block(b.action);
+            a[5] = win::kit::voidBlock(b.action);
         } else {
             a[5] = rt::nativeBlock([this](rt::Frame& f) {   // evaluated with the button
                 supportMenu(f.arg(1).isObject() ? f.arg(1) : var("OBTNB14"));
@@ -237,7 +232,7 @@ void MainFrameWindow::makeMessageBar(const Value& frame) {
                        const char* bitmap, const std::string& tip) {
         std::vector<Value> i(11);
         i[0] = bar, i[1] = str(text), i[2] = num(width), i[3] = font, i[4] = colour, i[6] = Value::logical(true);
-        i[7] = block(std::move(click));
+        i[7] = win::kit::voidBlock(std::move(click));
         if (hasBitmapResource(bitmap)) i[8] = str(bitmap);
         if (!tip.empty()) i[10] = str(tip);
         return rt::send(call("TMSGITEM"), "New", std::span<const Value>(i));
@@ -321,7 +316,7 @@ void MainFrameWindow::run(const std::string& title) {
         rt::send(client, "_bPainted", {a[5]});
     }
     // Activate takes no initialisation block from its arguments: it is set on the frame.
-    Value init = block([] {
+    Value init = win::kit::voidBlock([] {
         Value w = var("OWIN");
         call("_COLORMENU", {rt::send(w, "hWnd"), num(kWhite)});
         readWorkingWeek();
