@@ -10,6 +10,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/fileio.h"
@@ -229,11 +230,11 @@ Value fnActivaMenu(rt::Frame&) {
 // IDMENU(): the identifier of the item whose action the frame's menu ran last.
 Value fnIdMenu(rt::Frame&) {
     Value frame = var("OWIN");
-    Value menu = frame.isObject() ? rt::send(frame, "oMenu") : var("OMENUWIN");
+    Value menu = frame.isObject() ? app::sel::oMenu(frame) : var("OMENUWIN");
     Value id;
     if (menu.isObject()) {
-        Value last = rt::send(menu, "LastItem");
-        if (last.isObject()) id = rt::send(last, "nId");
+        Value last = app::sel::LastItem(menu);
+        if (last.isObject()) id = app::sel::nId(last);
     }
     alert(msgValueText(id));
     return Value();

@@ -4,6 +4,7 @@
 #include "app/shell/companyform.h"
 #include "app/shell/screens.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/selectors.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/classes.h"
@@ -60,10 +61,10 @@ public:
     bool edit(CompanyForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource("FOLDINIEMPR");
         // The folder and its one page, whose items are redefined before the page is made.
-        Value folder = rt::send(rtCall("TFOLDER"), "ReDefine",
+        Value folder = app::sel::ReDefine(rtCall("TFOLDER"),
                                 {Value::integer(kFolder), Value::array({Value::string("Datos Generales")}),
                                  Value::array({Value::string("StickIniEmp")}), d.object()});
-        Value pages = rt::send(folder, "aDialogs");
+        Value pages = app::sel::aDialogs(folder);
         if (!pages.isArray() || pages.arr()->items.empty()) return false;
         kit::Dialog page = kit::Dialog::over(pages.arr()->items[0]);
         std::vector<kit::Control> edits, boxes;

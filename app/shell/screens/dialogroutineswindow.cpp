@@ -9,6 +9,7 @@
 #include "app/shell/dialogroutines.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "runtime/lib/paths.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -74,7 +75,7 @@ public:
             MoveWindow(items.handle(), 0, 0, std::max(w, 10), std::max(h - 40, 10), TRUE);
             MoveWindow(close.handle(), std::max(w - 84, 0), std::max(h - 34, 0), 76, 26, TRUE);
         };
-        rt::send(d.object(), "_bResized", {rt::nativeBlock([&](rt::Frame& f) -> Value {
+        app::sel::assign_bResized(d.object(), {rt::nativeBlock([&](rt::Frame& f) -> Value {
                      if (items.handle() && close.handle())
                          layout(static_cast<int>(f.arg(2).asInt64()), static_cast<int>(f.arg(3).asInt64()));
                      return Value();

@@ -12,6 +12,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "source/classes/selectors.h"
 #include "source/kit/dialog.h"
 
 namespace app {
@@ -50,7 +51,7 @@ std::string paneText(const std::string& text) {
 }
 
 Value column(const char* heading, const char* expression, bool centred) {
-    Value c = rt::send(rt::runtime().call("TSCOLUMN"), "New",
+    Value c = win::sel::New(rt::runtime().call("TSCOLUMN"),
                        {Value::string(heading), rt::compileBlock(expression), Value(),
                         Value(), centred ? Value::array({Value::integer(kCentred), Value::integer(kCentred)}) : Value()});
     return c;
@@ -74,7 +75,7 @@ public:
             args[7] = d.object();
             args[19] = Value::string("Error");
             args[20] = Value::logical(true);
-            grid = rt::send(rt::runtime().call("TSBROWSE"), "New", std::span<const Value>(args));
+            grid = win::sel::New(rt::runtime().call("TSBROWSE"), std::span<const Value>(args));
             kAddColumn(grid, {column("Fecha", "Fecha", true)});
             kAddColumn(grid, {column("Hora", "Hora", true)});
             kAddColumn(grid, {column(L.nameColumn, "Error", false)});

@@ -9,11 +9,13 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "app/shell/startfuncs.h"
 #include "runtime/classes.h"
 #include "runtime/library.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "source/classes/selectors.h"
 
 namespace app {
 
@@ -65,14 +67,14 @@ Value fnCargaSoporte(rt::Frame&) {
     a[4] = Value::string(rt::uiText<u8"Kestrune - Soporte En Línea">);
     a[7] = var("OWIN");
     a[14] = Value::logical(true);
-    Value child = rt::send(rt::runtime().call("TMDICHILD"), "New", std::span<const Value>(a));
-    rt::send(child, "Activate");
+    Value child = win::sel::New(rt::runtime().call("TMDICHILD"), std::span<const Value>(a));
+    win::sel::Activate(child);
     bool made = false;
     if (isDefined("TACTIVEX")) {
-        Value control = rt::send(rt::runtime().call("TACTIVEX"), "New", {child, Value::string("Shell.Explorer")});
+        Value control = win::sel::New(rt::runtime().call("TACTIVEX"), {child, Value::string("Shell.Explorer")});
         if (control.isObject()) {
-            rt::send(child, "SetControl", {control});
-            rt::send(control, "Do", {Value::string("Navigate"), Value::string(kSupportPage)});
+            app::sel::SetControl(child, {control});
+            app::sel::Do(control, {Value::string("Navigate"), Value::string(kSupportPage)});
             made = true;
         }
     }

@@ -14,6 +14,7 @@
 #include "app/shell/mainmenu.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "app/shell/terminal.h"
 #include "runtime/classes.h"
@@ -21,6 +22,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/classes/selectors.h"
 #include "source/function/resources.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
@@ -82,14 +84,14 @@ public:
         Value item = call("MENUADDITEM", {str(e.text), str(e.message), Value::logical(false), Value::logical(true),
                                           submenu ? Value() : e.action, Value(),
                                           e.resource.empty() || !hasBitmapResource(e.resource.c_str()) ? Value() : str(e.resource)});
-        if (!submenu) rt::send(item, "_Cargo", {num(e.enabled() ? e.right : 0)});
+        if (!submenu) app::sel::assign_Cargo(item, {num(e.enabled() ? e.right : 0)});
         return item;
     }
     void addSeparator() override { call("MENUADDITEM", {str("")}); }
     Value end() override { return call("MENUEND"); }
     void disable(const Value& item) override {
-        rt::send(item, "Disable");
-        rt::send(item, "_lActive", {Value::logical(false)});
+        win::sel::Disable(item);
+        app::sel::assign_lActive(item, {Value::logical(false)});
     }
 };
 
@@ -119,7 +121,7 @@ private:
 
 Value brushFromResource(const char* name) {
     if (!hasBitmapResource(name)) return Value();
-    return rt::send(call("TBRUSH"), "New", {Value(), Value(), Value(), str(name)});
+    return win::sel::New(call("TBRUSH"), {Value(), Value(), Value(), str(name)});
 }
 
 Value MainFrameWindow::makeFrame(const std::string& title) {
@@ -128,10 +130,10 @@ Value MainFrameWindow::makeFrame(const std::string& title) {
     setPublic("OBRUSH2DLG", brushFromResource("FBrush01"));
     setPublic("OBRUSH2BTN", brushFromResource("Brush03"));
     // The installation's picture files, else the library's stand-ins of the same name.
-    Value background = fileExists("Fondo01.bmp") ? rt::send(call("TBRUSH"), "New", {Value(), Value(), str("Fondo01.bmp")})
+    Value background = fileExists("Fondo01.bmp") ? win::sel::New(call("TBRUSH"), {Value(), Value(), str("Fondo01.bmp")})
                                                  : brushFromResource("Fondo01");
-    setPublic("OBRUSH", background.isObject() ? background : rt::send(call("TBRUSH"), "New", {Value(), num(kFrameBackColour)}));
-    Value icon = hasIconResource("kestrnsf") ? rt::send(call("TICON"), "New", {Value(), Value(), str("kestrnsf")}) : Value();
+    setPublic("OBRUSH", background.isObject() ? background : win::sel::New(call("TBRUSH"), {Value(), num(kFrameBackColour)}));
+    Value icon = hasIconResource("kestrnsf") ? win::sel::New(call("TICON"), {Value(), Value(), str("kestrnsf")}) : Value();
     // 4. The frame with the menu of the menu table.
     Value menu = call("ACTIVAMENU");
     setPublic("OMENUWIN", menu);
@@ -143,7 +145,7 @@ Value MainFrameWindow::makeFrame(const std::string& title) {
     args[8] = icon;
     args[9] = num(0);
     args[10] = num(kFrameBackColour);
-    Value frame = rt::send(call("TMDIFRAME"), "New", std::span<const Value>(args));
+    Value frame = win::sel::New(call("TMDIFRAME"), std::span<const Value>(args));
     setPublic("OWIN", frame);
     return frame;
 }
@@ -162,17 +164,17 @@ void MainFrameWindow::supportMenu(const Value& button) {
     call("MENUEND");
     RECT r{};
     GetClientRect(win::windowOf(button), &r);
-    rt::send(menu, "Activate", {num(r.bottom), num(0), button});
+    win::sel::Activate(menu, {num(r.bottom), num(0), button});
 }
 
 void MainFrameWindow::makeToolbar(const Value& frame) {
     std::vector<Value> barArgs(12);
     barArgs[0] = frame, barArgs[1] = num(kBarButtonWidth), barArgs[2] = num(kBarButtonHeight);
     barArgs[3] = Value::logical(true), barArgs[4] = str("TOP");
-    Value bar = rt::send(call("TSBAR"), "New", std::span<const Value>(barArgs));
+    Value bar = win::sel::New(call("TSBAR"), std::span<const Value>(barArgs));
     Value brush = var("OBRUSHBAR");
-    if (brush.isObject()) rt::send(bar, "SetBrush", {brush});
-    rt::send(bar, "_bRClicked", {win::kit::voidBlock([] {})});
+    if (brush.isObject()) app::sel::SetBrush(bar, {brush});
+    app::sel::assign_bRClicked(bar, {win::kit::voidBlock([] {})});
     setPublic("OBARWIN", bar);
     const std::vector<BarButton> buttons{
         {"OBTNB10", "CALCUL", "Calculadora", false, [] { call("WINEXEC", {str("Calc.exe"), num(9)}); }},
@@ -188,7 +190,7 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
         {"OBTNB12", "Help2", rt::uiText<u8"Manual de Operación">, true,
          [] { call("HELPINDEX", {str("DarOziDi.chm"), str("HTMLHelp")}); }},
         {"OBTNB14", "Soporte01", rt::uiText<u8"Soporte en Línea">, false, nullptr, kSupportWidth},
-        {"OBTNB13", "Salir", rt::uiText<u8"Cerrar la aplicación">, true, [] { rt::send(var("OWIN"), "End"); }},
+        {"OBTNB13", "Salir", rt::uiText<u8"Cerrar la aplicación">, true, [] { win::sel::End(var("OWIN")); }},
     };
     for (const BarButton& b : buttons) {
         std::vector<Value> a(25);
@@ -206,7 +208,7 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
                 return Value();
             });
         }
-        Value button = rt::send(call("TSBUTTON"), "NewBar", std::span<const Value>(a));
+        Value button = app::sel::NewBar(call("TSBUTTON"), std::span<const Value>(a));
         setPublic(b.holder, button);
     }
     setPublic("OBTNB8", Value());
@@ -217,17 +219,17 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
                                                           {"LDISABLBTNREVENOM", "OBTNB4"},
                                                           {"LDISABLBTNBACKUP", "OBTNB7"}};
     for (const auto& [flag, holder] : rights)
-        if (logicalVar(flag)) rt::send(var(holder), "Disable");
+        if (logicalVar(flag)) win::sel::Disable(var(holder));
 }
 
 void MainFrameWindow::makeMessageBar(const Value& frame) {
     std::vector<Value> a(11);
     a[0] = frame, a[1] = str(rt::uiText<u8"Seleccione su opción">);
     a[2] = Value::logical(false), a[3] = Value::logical(false), a[4] = Value::logical(true), a[5] = Value::logical(true);
-    Value bar = rt::send(call("TMSGBAR"), "New", std::span<const Value>(a));
-    rt::send(bar, "_lInfoRes", {Value::logical(false)});
-    rt::send(bar, "_nHeight", {num(kMessageBarHeight)});
-    rt::send(bar, "Adjust");
+    Value bar = win::sel::New(call("TMSGBAR"), std::span<const Value>(a));
+    app::sel::assign_lInfoRes(bar, {Value::logical(false)});
+    app::sel::assign_nHeight(bar, {num(kMessageBarHeight)});
+    win::sel::Adjust(bar);
     auto item = [&bar](const std::string& text, int width, const Value& font, const Value& colour, std::function<void()> click,
                        const char* bitmap, const std::string& tip) {
         std::vector<Value> i(11);
@@ -235,10 +237,10 @@ void MainFrameWindow::makeMessageBar(const Value& frame) {
         i[7] = win::kit::voidBlock(std::move(click));
         if (hasBitmapResource(bitmap)) i[8] = str(bitmap);
         if (!tip.empty()) i[10] = str(tip);
-        return rt::send(call("TMSGITEM"), "New", std::span<const Value>(i));
+        return win::sel::New(call("TMSGITEM"), std::span<const Value>(i));
     };
     item(terminalItemText(textVar("USER")), 105, Value(), Value(), [] { runEntry("LASTERMINLS"); }, "Contr_Ter2", "");
-    Value web = rt::send(call("TFONT"), "New",
+    Value web = win::sel::New(call("TFONT"),
                          {str("Arial"), num(0), num(-13), Value(), Value::logical(true), Value(), Value(), Value(),
                           Value(), Value::logical(true)});
     item(kWebAddress, 190, web, num(kWebColour),
@@ -259,14 +261,14 @@ Value MainFrameWindow::makeLabel(const Value& bar, double row, int height) {
     a[0] = Value::number(row, 1), a[1] = num(kLabelColumn);
     a[2] = rt::nativeBlock([](rt::Frame&) { return Value::string(""); });
     a[3] = bar;
-    a[5] = rt::send(call("TFONT"), "New", {str("Ms Sans Serif"), num(0), num(-8)});
+    a[5] = win::sel::New(call("TFONT"), {str("Ms Sans Serif"), num(0), num(-8)});
     a[6] = Value::logical(true);    // centred
     a[9] = Value::logical(true);    // pixels
     a[10] = num(kBarTextColour), a[11] = num(RGB(245, 245, 245));
     a[12] = num(kLabelWidth), a[13] = num(height);
-    Value say = rt::send(call("TSAY"), "New", std::span<const Value>(a));
+    Value say = win::sel::New(call("TSAY"), std::span<const Value>(a));
     Value brush = var("OBRUSHBAR");
-    if (brush.isObject()) rt::send(say, "SetBrush", {brush});
+    if (brush.isObject()) app::sel::SetBrush(say, {brush});
     return say;
 }
 
@@ -276,8 +278,8 @@ void MainFrameWindow::showToolbarTexts(const ToolbarTexts& texts) {
     // The texts come centred in fixed widths; the centred labels show them trimmed.
     if (!var("OSAYBAR1").isObject()) setPublic("OSAYBAR1", makeLabel(bar, 15.5, 15));
     if (!var("OSAYBAR2").isObject()) setPublic("OSAYBAR2", makeLabel(bar, 28.5, 13));
-    rt::send(var("OSAYBAR1"), "SetText", {str(rt::lib::trimmed(texts.company))});
-    rt::send(var("OSAYBAR2"), "SetText", {str(rt::lib::trimmed(texts.period))});
+    app::sel::SetText(var("OSAYBAR1"), {str(rt::lib::trimmed(texts.company))});
+    app::sel::SetText(var("OSAYBAR2"), {str(rt::lib::trimmed(texts.period))});
 }
 
 // The logo, alpha-blended in the middle of the window painted (the frame, or the MDI client
@@ -302,7 +304,7 @@ void MainFrameWindow::run(const std::string& title) {
                           : hasBitmapResource("Kestrune") ? call("LOADBITMAP", {win::handleValue(win::resourceModule()), str("Kestrune")})
                                                           : Value());
     // 7.
-    rt::send(frame, "Center");
+    app::sel::Center(frame);
     std::vector<Value> a(17);
     a[0] = str("MAXIMIZED");
     a[5] = rt::nativeBlock([](rt::Frame& f) {   // (hDC, cPS, window)
@@ -310,21 +312,21 @@ void MainFrameWindow::run(const std::string& title) {
         return Value();
     });
     // The client covers the frame: it shows the frame's background and logo.
-    Value client = rt::send(frame, "oWndClient");
+    Value client = app::sel::oWndClient(frame);
     if (client.isObject()) {
-        rt::send(client, "SetBrush", {var("OBRUSH")});
-        rt::send(client, "_bPainted", {a[5]});
+        app::sel::SetBrush(client, {var("OBRUSH")});
+        app::sel::assign_bPainted(client, {a[5]});
     }
     // Activate takes no initialisation block from its arguments: it is set on the frame.
     Value init = win::kit::voidBlock([] {
         Value w = var("OWIN");
-        call("_COLORMENU", {rt::send(w, "hWnd"), num(kWhite)});
+        call("_COLORMENU", {app::sel::hWnd(w), num(kWhite)});
         readWorkingWeek();
         runEntry("SELEEMPR");
     });
-    rt::send(frame, "_bInit", {init});
+    app::sel::assign_bInit(frame, {init});
     a[16] = rt::nativeBlock([](rt::Frame&) { return Value::logical(confirmClose()); });
-    rt::send(frame, "Activate", std::span<const Value>(a));
+    win::sel::Activate(frame, std::span<const Value>(a));
     Value logo = var("OLOGOKSR");
     if (win::toHandle<HBITMAP>(logo)) call("DELETEOBJECT", {logo});
 }

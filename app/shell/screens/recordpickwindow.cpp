@@ -9,10 +9,12 @@
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "source/classes/selectors.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 
@@ -84,7 +86,7 @@ public:
                 if (f.arg(1).isNumber() && f.arg(1).asInt64() == VK_RETURN) take();
                 return Value();
             })});
-            rt::send(grid, "_bLDblClick", {rt::nativeBlock([take](rt::Frame&) -> Value {
+            app::sel::assign_bLDblClick(grid, {rt::nativeBlock([take](rt::Frame&) -> Value {
                 take();
                 return Value();
             })});
@@ -121,7 +123,7 @@ private:
         args[14] = var("OFONTLBX");
         args[19] = rt::runtime().call("ALIAS");
         args[20] = Value::logical(true);
-        Value grid = rt::send(rt::runtime().call("TSBROWSE"), "New", std::span<const Value>(args));
+        Value grid = win::sel::New(rt::runtime().call("TSBROWSE"), std::span<const Value>(args));
         // The colours first: each column takes the grid's when it is made.
         kSetColor.sendIf(grid, {Value::integer(kGridText), Value::integer(kGridPane)});
         rt::runtime().call("PICTLISTB", {grid});
@@ -132,7 +134,7 @@ private:
             columnArgs[0] = Value::string(form.titles[i]);
             columnArgs[1] = rt::compileBlock(form.expressions[i]);
             columnArgs[18] = grid;   // the column takes the grid's colours
-            kAddColumn(grid, {rt::send(rt::runtime().call("TSCOLUMN"), "New", std::span<const Value>(columnArgs))});
+            kAddColumn(grid, {win::sel::New(rt::runtime().call("TSCOLUMN"), std::span<const Value>(columnArgs))});
         }
         for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {Value::integer(1)});
         // The length is the order's key count whatever filter the area has.

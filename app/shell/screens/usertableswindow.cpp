@@ -7,6 +7,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
+#include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "app/shell/usertables.h"
 #include "runtime/classes.h"
@@ -62,7 +63,7 @@ public:
             setText(d, 302, t.isOpen() && !t.eof() ? t.text("DESCRIP") : std::string());
             std::string key = code;
             key.resize(5, ' ');
-            rt::send(fields, "SetFilter", {Value::string("CODTABLA"), Value::string(key), Value::string(key)});
+            app::sel::SetFilter(fields, {Value::string("CODTABLA"), Value::string(key), Value::string(key)});
             refreshGrid(fields);
         };
         win::setData(codes, win::ControlData::bChange, rt::nativeBlock([&](rt::Frame&) { show(); return Value(); }, "bChange"));
@@ -164,7 +165,7 @@ public:
         };
         auto append = [&] {
             r.append();
-            rt::send(grid, "GoBottom");
+            app::sel::GoBottom(grid);
             refresh();
         };
         auto remove = [&] {
