@@ -1,9 +1,13 @@
 #include "app/reports/reports.h"
 
+#include "app/reports/bankfile.h"
 #include "app/reports/scriptrunner.h"
 
 namespace app::reports {
 
-void registerReportFunctions() { registerScriptRunnerFunctions(); }
+void registerReportFunctions() {
+    registerScriptRunnerFunctions();
+    registerBankFileFunctions();
+}
 
 }  // namespace app::reports

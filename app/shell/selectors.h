@@ -24,6 +24,7 @@
     X(assign_nTotal, "_nTotal") \
     X(Center, "Center") \
     X(Do, "Do") \
+    X(End, "End") \
     X(Get, "Get") \
     X(GoBottom, "GoBottom") \
     X(hWnd, "hWnd") \
@@ -35,6 +36,7 @@
     X(nLinEjec, "nLinEjec") \
     X(nTotal, "nTotal") \
     X(oMenu, "oMenu") \
+    X(Open, "Open") \
     X(oWndClient, "oWndClient") \
     X(ReDefine, "ReDefine") \
     X(Set, "Set") \

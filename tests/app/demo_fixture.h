@@ -42,10 +42,10 @@ protected:
     }
     virtual app::demo::Options options() const { return {2, 3}; }
 
-    // Appends one row to a table, fields by name.
-    void addRow(const std::string& table, std::initializer_list<std::pair<const char*, rt::Value>> fields) {
-        call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text(table), text("W"), rt::Value::logical(true)});
-        // The table's index files take the new row too, as every append through the program does.
+    // Opens a table in a new area with its index files, so that what is written reaches them
+    // as every write through the program does.
+    void useWithIndexes(const std::string& table, bool shared = true) {
+        call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text(table), text("W"), rt::Value::logical(shared)});
         const std::string folderPart = table.substr(0, table.find_last_of('\\') + 1);
         if (const app::tables::TableDef* def = app::tables::findTable(table.substr(folderPart.size()))) {
             std::vector<std::string> bags;
@@ -53,8 +53,18 @@ protected:
                 if (std::find(bags.begin(), bags.end(), tag.bag) == bags.end()) bags.push_back(tag.bag);
             for (const std::string& bag : bags) call("ORDLISTADD", {text(folderPart + bag)});
         }
+    }
+    // Appends one row to a table, fields by name.
+    void addRow(const std::string& table, std::initializer_list<std::pair<const char*, rt::Value>> fields) {
+        useWithIndexes(table);
         call("DBAPPEND");
         for (const auto& [name, value] : fields) call("FIELDPUT", {call("FIELDPOS", {text(name)}), value});
+        call("DBCLOSEAREA");
+    }
+    // Every row of a table gone, its index files emptied too.
+    void zapRows(const std::string& table) {
+        useWithIndexes(table, false);
+        call("__DBZAP");
         call("DBCLOSEAREA");
     }
     int64_t rowsOf(const std::string& table) {
