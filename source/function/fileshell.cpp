@@ -9,6 +9,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/handles.h"
+#include "source/winapi/drives.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
@@ -90,6 +91,27 @@ UINT driveType(const Frame& f) {
     return GetDriveTypeW(wideFromAnsi(root).c_str());
 }
 
+// GETLOCALDRIVES(): the local drive roots, upper case.
+Value fnGetLocalDrives(Frame&) {
+    Value drives = Value::array();
+    for (const std::string& root : driveRoots(logicalDriveStrings())) drives.arr()->items.push_back(Value::string(root));
+    return drives;
+}
+
+// GETDRIVETYPE(cRoot): the drive's kind as text.
+Value fnGetDriveTypeText(Frame& f) {
+    const std::string root = rt::lib::textOr(f, 1);
+    switch (driveType(f)) {
+    case DRIVE_NO_ROOT_DIR: return Value::string(root + " does not exist");
+    case DRIVE_REMOVABLE: return Value::string("Removable Media");
+    case DRIVE_FIXED: return Value::string("Hard Drive");
+    case DRIVE_REMOTE: return Value::string("Network Drive");
+    case DRIVE_CDROM: return Value::string("CD ROM Drive");
+    case DRIVE_RAMDISK: return Value::string("RAM Drive");
+    default: return Value::string("");
+    }
+}
+
 Value fnIsCdRom(Frame& f) { return Value::logical(driveType(f) == DRIVE_CDROM); }
 Value fnIsDiskette(Frame& f) { return Value::logical(driveType(f) == DRIVE_REMOVABLE); }
 
@@ -154,7 +176,8 @@ void registerFileShellFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"DRAGACCEPTFILES", fnDragAcceptFiles}, {"DRAGQUERYFILES", fnDragQueryFiles},
         {"DRAGQUERYPOINT", fnDragQueryPoint}, {"DRAGFINISH", rt::answerNil}, {"SFN2LFN", fnSfn2Lfn},
-        {"ISCDROM", fnIsCdRom}, {"ISDISKETTE", fnIsDiskette}, {"ADRIVES", fnADrives}, {"GETTEXTWIDTH", fnGetTextWidth},
+        {"ISCDROM", fnIsCdRom}, {"ISDISKETTE", fnIsDiskette}, {"ADRIVES", fnADrives},
+        {"GETLOCALDRIVES", fnGetLocalDrives}, {"GETDRIVETYPE", fnGetDriveTypeText}, {"GETTEXTWIDTH", fnGetTextWidth},
         {"XPADR", fnXPadR}, {"XPADL", fnXPadL}, {"XPADC", fnXPadC},
     };
     rt::defineLibrary(kFunctions);

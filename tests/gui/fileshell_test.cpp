@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "runtime/runtime.h"
+#include "source/winapi/drives.h"
 #include "source/winapi/wintext.h"
 
 namespace {
@@ -38,6 +39,22 @@ TEST(FileShell, DrivesIncludeTheSystemDrive) {
     for (const Value& d : drives.arr()->items) hasC = hasC || d.str() == "C:";
     EXPECT_TRUE(hasC);
     EXPECT_FALSE(call("ISCDROM", {text("C:\\")}).asLogical());
+}
+
+TEST(FileShell, LocalDrivesAreTheSystemsRootsHoweverMany) {
+    Value drives = call("GETLOCALDRIVES", {});
+    ASSERT_TRUE(drives.isArray());
+    bool hasC = false;
+    for (const Value& d : drives.arr()->items) hasC = hasC || d.str() == "C:\\";
+    EXPECT_TRUE(hasC);
+    // Twenty drives, more than a fixed 78-character answer holds.
+    std::string twenty;
+    for (char d = 'c'; d < 'c' + 20; ++d) twenty += std::string(1, d) + ":\\" + std::string(1, '\0');
+    std::vector<std::string> roots = win::driveRoots(twenty);
+    ASSERT_EQ(roots.size(), 20u);
+    EXPECT_EQ(roots.front(), "C:\\");
+    EXPECT_EQ(roots.back(), "V:\\");
+    EXPECT_EQ(call("GETDRIVETYPE", {text("C:\\")}).str(), "Hard Drive");
 }
 
 TEST(FileShell, PaddingReachesTheWidthInPixels) {

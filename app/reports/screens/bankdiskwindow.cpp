@@ -1,0 +1,119 @@
+// DLGMEDIOFN's window: "Generación de Diskette - " + title, with the order, the cut date and its
+// magnifier, the drive, a meter and "&Generar"/"&Cancelar". It closes only while no file is
+// being generated.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <optional>
+
+#include "app/reports/bankfile.h"
+#include "app/shell/screens.h"
+#include "app/winport/datedialog.h"
+#include "runtime/lib/uitext.h"
+#include "source/function/msgbox.h"
+#include "source/kit/dialog.h"
+#include "source/winapi/wintext.h"
+
+namespace app::reports {
+
+namespace {
+
+namespace kit = win::kit;
+
+enum Id { kOrder = 101, kCutDate = 102, kMagnifier = 103, kDrive = 104, kMeter = 105, kGenerate = 400, kCancel = 401 };
+
+constexpr int kWidth = 300, kHeight = 215;
+constexpr int kMeterRange = 1000;
+
+void addComboItems(const kit::Control& combo, const std::vector<std::string>& items, const std::string& chosen) {
+    int selected = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        combo.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(items[i]).c_str()));
+        if (items[i] == chosen) selected = static_cast<int>(i);
+    }
+    combo.send(CB_SETCURSEL, static_cast<WPARAM>(selected));
+}
+
+std::string comboChoice(const kit::Control& combo, const std::vector<std::string>& items) {
+    LRESULT at = combo.send(CB_GETCURSEL);
+    return at >= 0 && static_cast<size_t>(at) < items.size() ? items[static_cast<size_t>(at)] : std::string();
+}
+
+// The dialog's meter: the workers written out of the total.
+class ProgressMeter : public BankFileMeter {
+public:
+    explicit ProgressMeter(const kit::Control& bar) : bar_(bar) {}
+    void start(int total) override {
+        total_ = total > 0 ? total : 1;
+        bar_.send(PBM_SETPOS, 0);
+    }
+    void step(int done) override { bar_.send(PBM_SETPOS, static_cast<WPARAM>(static_cast<int64_t>(done) * kMeterRange / total_)); }
+    void refresh() override {
+        MSG msg;
+        for (int n = 0; n < 100 && PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++n) DispatchMessageW(&msg);
+    }
+
+private:
+    kit::Control bar_;
+    int total_ = 1;
+};
+
+class BankDiskWindow : public BankDiskScreen {
+public:
+    void run(BankDiskForm& form) override {
+        kit::Dialog d = kit::Dialog::inMemory(form.title, kWidth, kHeight);
+        d.font("MS Sans Serif", 13);
+        kit::Control order, cutDate, drive, meter;
+        auto label = [&](const char* text, int y) { d.add("STATIC", text, SS_LEFT, {12, y + 3, 100, 16}, -1); };
+        auto showDate = [&] { cutDate.setText(winport::dateFieldText(form.request.periodEnd)); };
+        d.onInit([&] {
+            label("Ordenado por:", 16);
+            order = d.add("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {116, 16, 170, 120}, kOrder);
+            addComboItems(order, kBankOrders, form.request.order);
+            label("Fecha de Corte:", 50);
+            cutDate = d.add("EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, {116, 50, 148, 22}, kCutDate);
+            cutDate.send(EM_LIMITTEXT, 10);
+            showDate();
+            d.add("BUTTON", "...", WS_TABSTOP | BS_PUSHBUTTON, {266, 50, 22, 22}, kMagnifier).onAction([&] {
+                if (form.pickPeriod) form.pickPeriod(form);
+                showDate();
+            });
+            label("Unidad: ", 84);
+            drive = d.add("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {116, 84, 170, 120}, kDrive);
+            addComboItems(drive, form.drives, form.request.drive);
+            INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS};
+            InitCommonControlsEx(&icc);
+            meter = d.add(PROGRESS_CLASSA, "", 0, {12, 124, kWidth - 24, 18}, kMeter);
+            meter.send(PBM_SETRANGE32, 0, kMeterRange);
+            d.add("BUTTON", "&Generar", WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, {50, 168, 90, 26}, kGenerate).onAction([&] {
+                if (form.running) return;
+                std::optional<int64_t> cut = winport::dateFromFieldText(cutDate.text());
+                if (!cut) {
+                    win::messageBox(rt::uiText<u8"Fecha inválida. Escríbala como dd-mm-aaaa.">, rt::uiText<u8"Atención.....">,
+                                    MB_ICONEXCLAMATION | MB_OK);
+                    cutDate.focus();
+                    return;
+                }
+                form.request.periodEnd = *cut;
+                form.request.order = comboChoice(order, kBankOrders);
+                form.request.drive = comboChoice(drive, form.drives);
+                ProgressMeter progress(meter);
+                if (form.generate && form.generate(form, &progress)) d.end(1);
+            });
+            d.add("BUTTON", "&Cancelar", WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, {160, 168, 90, 26}, kCancel).cancel().onAction([&] {
+                if (!form.running) d.end(2);
+            });
+            d.setDefaultButton(kGenerate);
+            order.focus();
+            return false;
+        });
+        d.valid([&] { return !form.running; });
+        d.runModal();
+    }
+};
+
+const ui::ScreenMaker kBankDiskWindow([] { ui::installScreen<BankDiskScreen>(std::make_unique<BankDiskWindow>()); });
+
+}  // namespace
+
+}  // namespace app::reports

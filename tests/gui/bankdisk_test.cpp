@@ -1,0 +1,67 @@
+// The bank file dialog on the display: its title, the order chosen by keys, the cut date typed,
+// "&Generar" handing the choices to the generation with the dialog's meter, and no way out
+// while a file is being generated.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "app/reports/bankfile.h"
+#include "app/shell/screens.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using namespace guitest;
+namespace rep = app::reports;
+
+TEST(BankDiskDialog, HandsTheChoicesToTheGenerationAndStaysWhileItRuns) {
+    rt::runtime().call("SETRESOURCES", {rt::Value::string("RORER.DLL")});
+    app::ui::installScreens();
+    auto* screen = app::ui::screen<rep::BankDiskScreen>();
+    ASSERT_NE(screen, nullptr);
+
+    rep::BankDiskForm form;
+    form.title = std::string(rt::uiText<u8"Generación de Diskette - ">) + "Banco";
+    form.fileName = "BANCO.TXT";
+    form.request.periodEnd = rt::runtime().call("STOD", {rt::Value::string("20260115")}).julian();
+    form.drives = {"C:\\", "D:\\"};
+    rep::BankFileRequest seen;
+    int generated = 0;
+    bool closedWhileRunning = false;
+    HWND dlg = nullptr;
+    form.generate = [&](rep::BankDiskForm& f, rep::BankFileMeter* meter) {
+        ++generated;
+        seen = f.request;
+        f.running = true;
+        meter->start(4);
+        meter->step(2);
+        // A close asked for meanwhile is refused: the dialog is still there afterwards.
+        SendMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+        closedWhileRunning = !IsWindow(dlg);
+        f.running = false;
+        return true;
+    };
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", form.title)) != nullptr; })
+        .then([&] { postKey(GetDlgItem(dlg, 101), VK_DOWN); })   // "Apellido"
+        .waitUntil([&] { return SendMessageW(GetDlgItem(dlg, 101), CB_GETCURSEL, 0, 0) == 1; })
+        .then([&] {
+            SetWindowTextW(GetDlgItem(dlg, 102), L"31-01-2026");
+            postKey(GetDlgItem(dlg, 104), VK_DOWN);   // "D:\"
+        })
+        .waitUntil([&] { return SendMessageW(GetDlgItem(dlg, 104), CB_GETCURSEL, 0, 0) == 1; })
+        .then([&] { clickButton(GetDlgItem(dlg, 400)); });
+    script.run([&] { screen->run(form); });
+
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(generated, 1);
+    EXPECT_FALSE(closedWhileRunning);
+    EXPECT_EQ(seen.order, "Apellido");
+    EXPECT_EQ(seen.drive, "D:\\");
+    EXPECT_EQ(rt::runtime().call("DTOS", {rt::Value::date(seen.periodEnd)}).str(), "20260131");
+    app::ui::installScreen<rep::BankDiskScreen>(nullptr);
+}
+
+}  // namespace
