@@ -1,6 +1,7 @@
 #include "app/reports/reports.h"
 
 #include "app/reports/bankfile.h"
+#include "app/reports/scriptdialogs.h"
 #include "app/reports/scriptrunner.h"
 
 namespace app::reports {
@@ -8,6 +9,7 @@ namespace app::reports {
 void registerReportFunctions() {
     registerScriptRunnerFunctions();
     registerBankFileFunctions();
+    registerScriptDialogFunctions();
 }
 
 }  // namespace app::reports
