@@ -33,6 +33,7 @@
     X(New, "New") \
     X(NewBar, "NewBar") \
     X(nId, "nId") \
+    X(nLastKey, "nLastKey") \
     X(nLinEjec, "nLinEjec") \
     X(nTotal, "nTotal") \
     X(oMenu, "oMenu") \
