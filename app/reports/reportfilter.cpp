@@ -1,0 +1,235 @@
+// IMPFAC, CNTCOPIAS, QUITACOMILLA, INC_LIN, INC_ROW, ACTLIN, ENCABEZADO and INFORM1.
+#include "app/reports/reportfilter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "app/shell/selectors.h"
+#include "runtime/expr/macro.h"
+#include "runtime/frame.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/library.h"
+#include "runtime/memvars.h"
+#include "runtime/runtime.h"
+
+namespace app::reports {
+
+namespace {
+
+using rt::Value;
+
+constexpr std::array<const char*, 8> kOperators = {"=", "==", ">", ">=", "<", "<=", "$", "<>"};
+
+Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+std::string trimmedText(const Value& v) { return rt::lib::trimmed(textOf(v)); }
+
+rt::Memvars& memvars() { return rt::runtime().memvars; }
+
+Value bagEntry(const Value& bag, const char* name) {
+    static const rt::Selector kIsDef("IsDef");
+    if (!bag.isObject() || !kIsDef(bag, {Value::string(name)}).asLogical()) return Value();
+    return app::sel::Get(bag, {Value::string(name)});
+}
+
+void setFilter(const std::string& condition) { call("DBSETFILTER", {rt::compileBlock(condition), Value::string(condition)}); }
+
+// A typed number as the filter writes it; none when the text is no number.
+std::optional<std::string> numberLiteral(const Value& v) {
+    if (v.deref().isNumber()) return call("LTRIM", {call("STR", {v.deref(), Value::integer(20), Value::integer(6)})}).str();
+    std::string t = trimmedText(v);
+    if (t.empty()) return std::nullopt;
+    char* end = nullptr;
+    double d = std::strtod(t.c_str(), &end);
+    if (end == t.c_str() || *end != '\0') return std::nullopt;
+    return call("LTRIM", {call("STR", {Value::number(d, 6), Value::integer(20), Value::integer(6)})}).str();
+}
+
+bool given(const Value& v) {
+    const Value& d = v.deref();
+    if (d.isString()) return !rt::lib::trimmed(d.str()).empty();
+    if (d.isDate()) return d.julian() > 0;
+    return !d.isNil();
+}
+
+void refuse(const std::string& why) { alert(why, {kAccept}, kAttention); }
+
+// IMPFAC(aParams, cBody).
+Value fnImpFac(rt::Frame& f) {
+    rt::Memvars& m = memvars();
+    for (const char* name : {"CCOND2", "DFECHA1", "DFECHA2", "COPER1", "COPER2"}) m.declarePrivate(name);
+    m.declarePrivate("CCOND1", Value::string(".T."));
+    m.declarePrivate("CCONDC", Value::string(".T."));
+    m.declarePrivate("MBOOL", Value::string(".and."));
+    call("DBGOTOP");
+    if (!applyReportFilter(reportParameters(f.arg(1)))) return Value::logical(false);
+    call("EJECUTAR", {f.arg(2)});
+    call("DBCLEARFILTER");
+    return Value::logical(true);
+}
+
+// CNTCOPIAS(aParams, cBody, nCopies).
+Value fnCntCopias(rt::Frame& f) {
+    int64_t copies = f.arg(3).isNumber() ? f.arg(3).asInt64() : 1;
+    for (int64_t i = 0; i < copies; ++i) call("IMPFAC", {f.arg(1), f.arg(2)});
+    return Value();
+}
+
+Value fnQuitaComilla(rt::Frame& f) { return Value::string(withoutQuotes(textOf(f.arg(1)))); }
+
+// NROW moved by `step` and the page-break text CIF1 run when the page is full.
+Value advanceRow(double step, bool inLines) {
+    double row = numberVar("NROW") + step;
+    memvars().assign("NROW", Value::number(row, 2));
+    const double lines = numberVar("NLINEAS"), foot = numberVar("NROWPIE"), rowStep = numberVar("NROWSTEP");
+    const bool full = inLines ? (rowStep != 0 && row / rowStep > lines - foot) : row > lines - foot;
+    if (full) {
+        std::string pageBreak = textVar("CIF1");
+        if (!rt::lib::trimmed(pageBreak).empty()) rt::evalText(pageBreak);
+    }
+    return var("NROW");
+}
+
+Value fnIncLin(rt::Frame& f) {
+    double n = f.arg(1).isNumber() ? f.arg(1).asDouble() : 1;
+    return advanceRow(numberVar("NROWSTEP") * n, true);
+}
+
+Value fnIncRow(rt::Frame& f) { return advanceRow(f.arg(1).isNumber() ? f.arg(1).asDouble() : 1, false); }
+
+Value fnActLin(rt::Frame& f) {
+    double n = f.arg(1).isNumber() ? f.arg(1).asDouble() : 1;
+    memvars().assign("NCONTLIN", Value::number(numberVar("NCONTLIN") + n, 0));
+    return var("NCONTLIN");
+}
+
+Value fnEncabezado(rt::Frame& f) { return call("EJECUTAR", {Value::string(textVar("CDIRRPO") + textOf(f.arg(1)))}); }
+
+// INFORM1(cHead): the report's public variables, then the head script.
+Value fnInform1(rt::Frame& f) {
+    const std::string head = textOf(f.arg(1));
+    for (const char* name : {"NROW", "NCOL", "NLINEAS", "NCOLUMS", "NROWSTEP", "NCOLSTEP", "NROWPIE", "OPRN"}) {
+        bool found = false;
+        memvars().get(name, &found);
+        if (!found) setPublic(name, Value());
+    }
+    setPublic("NCONTLIN", Value::integer(0));
+    setPublic("PAGE", Value::integer(1));
+    setPublic("CCUERPO", Value::string(head.substr(0, std::min<size_t>(head.size(), 6)) + "c.rpo"));
+    return call("EJECUTAR", {Value::string(head)});
+}
+
+}  // namespace
+
+ReportParameters reportParameters(const Value& array) {
+    ReportParameters p;
+    if (!array.deref().isArray()) return p;
+    const std::vector<Value>& a = array.deref().arr()->items;
+    auto at = [&](size_t i) { return i < a.size() ? a[i].deref() : Value(); };
+    p.from = textOf(at(0));
+    p.to = textOf(at(1));
+    p.field = trimmedText(at(2));
+    p.operator1 = trimmedText(at(3));
+    p.value1 = at(4);
+    p.operator2 = trimmedText(at(5));
+    p.value2 = at(6);
+    return p;
+}
+
+std::string withoutQuotes(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '"' && c != '\'' && c != '[' && c != ']') out += c;
+    return rt::lib::trimmed(out);
+}
+
+std::optional<std::string> textLiteral(const std::string& text) {
+    if (text.find('"') == std::string::npos) return "\"" + text + "\"";
+    if (text.find('\'') == std::string::npos) return "'" + text + "'";
+    if (text.find(']') == std::string::npos) return "[" + text + "]";
+    return std::nullopt;
+}
+
+bool knownOperator(const std::string& op) {
+    return std::find_if(kOperators.begin(), kOperators.end(), [&](const char* o) { return op == o; }) != kOperators.end();
+}
+
+bool applyReportFilter(const ReportParameters& p) {
+    rt::Memvars& m = memvars();
+    // The employee-status part.
+    Value inf = var("OAINF");
+    if (bagEntry(inf, "lFiltEst").asLogical()) {
+        int64_t status = bagEntry(inf, "nElEstado").isNumber() ? bagEntry(inf, "nElEstado").asInt64() : 1;
+        if (status == 2) m.assign("CCONDC", Value::string("Cond_Emp<>'L'"));
+        if (status == 3) m.assign("CCONDC", Value::string("Cond_Emp=='L'"));
+    }
+    const std::string status = textVar("CCONDC");
+    bool filtered = false;
+    if (!rt::lib::trimmed(p.from).empty() && !rt::lib::trimmed(p.to).empty()) {
+        std::optional<std::string> from = textLiteral(p.from), to = textLiteral(p.to);
+        if (!from || !to) {
+            refuse(rt::uiText<u8"El intervalo contiene comillas dobles, sencillas y corchetes a la vez: no puede usarse.">);
+            return false;
+        }
+        const std::string key = rt::lib::trimmed(call("INDEXKEY", {Value::integer(0)}).str());
+        m.assign("CCOND1", Value::string(status + ".AND." + key + ">=" + *from + ".and." + key + "<=" + *to));
+        setFilter(textVar("CCOND1"));
+        filtered = true;
+    }
+    if (!p.field.empty() && given(p.value1) && given(p.value2)) {
+        if (!knownOperator(p.operator1) || !knownOperator(p.operator2)) {
+            refuse(rt::uiText<u8"Operador de comparación no válido.">);
+            return false;
+        }
+        const Value sample = call("FIELDGET", {call("FIELDPOS", {Value::string(p.field)})});
+        if (call("FIELDPOS", {Value::string(p.field)}).asInt64() == 0) {
+            refuse(std::string(rt::uiText<u8"El campo del criterio no existe: ">) + p.field);
+            return false;
+        }
+        m.assign("COPER1", Value::string(p.operator1));
+        m.assign("COPER2", Value::string(p.operator2));
+        std::string criterion;
+        if (sample.isNumber()) {
+            std::optional<std::string> a = numberLiteral(p.value1), b = numberLiteral(p.value2);
+            if (!a || !b) {
+                refuse(rt::uiText<u8"El valor del criterio debe ser un número.">);
+                return false;
+            }
+            criterion = p.field + p.operator1 + *a + ".and." + p.field + p.operator2 + *b;
+        } else if (sample.isDate()) {
+            Value d1 = p.value1.isDate() ? p.value1 : call("CTOD", {Value::string(trimmedText(p.value1))});
+            Value d2 = p.value2.isDate() ? p.value2 : call("CTOD", {Value::string(trimmedText(p.value2))});
+            m.assign("DFECHA1", d1);
+            m.assign("DFECHA2", d2);
+            criterion = p.field + p.operator1 + "dFecha1" + textVar("MBOOL") + p.field + p.operator2 + "dFecha2";
+        } else {
+            criterion = p.field + p.operator1 + "\"" + withoutQuotes(textOf(p.value1)) + "\".and." + p.field + p.operator2 +
+                        "\"" + withoutQuotes(textOf(p.value2)) + "\"";
+        }
+        m.assign("CCOND2", Value::string(status + ".AND." + textVar("CCOND1") + ".AND." + criterion));
+        setFilter(textVar("CCOND2"));
+        call("DBGOTOP");
+        if (call("EOF").asLogical()) {
+            alert(rt::uiText<u8"Condición no se cumple">, {kAccept}, kAttention);
+            return false;
+        }
+        filtered = true;
+    }
+    if (!filtered && status != ".T.") setFilter(status);
+    call("DBGOTOP");
+    return true;
+}
+
+void registerReportFilterFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ACTLIN", fnActLin},    {"CNTCOPIAS", fnCntCopias}, {"ENCABEZADO", fnEncabezado}, {"IMPFAC", fnImpFac},
+        {"INC_LIN", fnIncLin},   {"INC_ROW", fnIncRow},      {"INFORM1", fnInform1},       {"QUITACOMILLA", fnQuitaComilla},
+    };
+    rt::defineApplication(kFunctions);
+}
+
+}  // namespace app::reports

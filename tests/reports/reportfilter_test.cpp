@@ -1,0 +1,90 @@
+// IMPFAC's filters over a small indexed table: intervals, criteria on text, number and date
+// fields, the employee status, typed quotes, values that are not numbers refused, and a filter
+// that leaves no row; the body script lists the rows it sees.
+#include <gtest/gtest.h>
+
+#include "app/reports/reportfilter.h"
+#include "runtime/lib/uitext.h"
+#include "tests/reports/reports_fixture.h"
+
+namespace reportstest {
+namespace {
+
+using rt::Value;
+
+Value date(const char* yyyymmdd) { return call("STOD", {text(yyyymmdd)}); }
+
+class ReportFilterTest : public ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        Value fields = Value::array({Value::array({text("CODTRA"), text("C"), num(6), num(0)}),
+                                     Value::array({text("NOMBRE"), text("C"), num(12), num(0)}),
+                                     Value::array({text("SUELDO"), text("N"), num(10), num(2)}),
+                                     Value::array({text("FECHA_ING"), text("D"), num(8), num(0)}),
+                                     Value::array({text("COND_EMP"), text("C"), num(1), num(0)})});
+        call("DBCREATE", {text("EMPLEA.DBF"), fields});
+        call("DBUSEAREA", {Value::logical(true), Value(), text("EMPLEA.DBF"), text("EMP"), Value::logical(false)});
+        struct Row {
+            const char* code;
+            const char* name;
+            double pay;
+            const char* hired;
+            const char* status;
+        } rows[] = {{"A1", "ANA", 1000, "20200110", "A"},   {"B2", "O'BRIEN", 2000, "20210310", "A"},
+                    {"C3", "CARLOS", 3000, "20220515", "L"}, {"D\"4", "DORA", 4000, "20230101", "A"}};
+        for (const Row& r : rows) {
+            call("DBAPPEND");
+            call("FIELDPUT", {num(1), text(r.code)});
+            call("FIELDPUT", {num(2), text(r.name)});
+            call("FIELDPUT", {num(3), Value::number(r.pay, 2)});
+            call("FIELDPUT", {num(4), date(r.hired)});
+            call("FIELDPUT", {num(5), text(r.status)});
+        }
+        call("ORDCREATE", {text("EMPLEA.CDX"), text("CODIGO"), text("CODTRA")});
+        script("BODY.RPO", crlf({"SET(17, .F.)", "SET(19, CSALIDA)", "SET(18, .T.)",
+                                 "DBEVAL({|| QQOUT(TRIM(CODTRA) + \" \")})", "SET(18, .F.)", "SET(19, \"\")"}));
+        app::setPublic("OAINF", app::newBag({{"cElInf", text("")}, {"nElEstado", num(1)}, {"lFiltEst", Value::logical(false)}}));
+    }
+    // The codes the body saw; "<nada>" when it did not run.
+    std::string run(std::vector<Value> params) {
+        const std::string out = "vistos" + std::to_string(++runs_) + ".txt";
+        app::setPublic("CSALIDA", text(out));
+        params.resize(10);
+        call("IMPFAC", {Value::array(std::move(params)), text("BODY.RPO")});
+        return std::filesystem::exists(folder() / out) ? file(out) : "<nada>";
+    }
+    int runs_ = 0;
+};
+
+TEST_F(ReportFilterTest, IntervalsCriteriaAndStatusSelectTheRows) {
+    EXPECT_EQ(run({text("B2"), text("")}), "A1 B2 C3 D\"4 ");   // one interval value: no interval
+    EXPECT_EQ(run({text("B2"), text("C3")}), "B2 C3 ");
+    EXPECT_EQ(run({text("C3"), text("D\"4")}), "C3 D\"4 ");      // a key holding a double quote
+    EXPECT_EQ(run({text(""), text(""), text("FECHA_ING"), text(">="), date("20210101"), text("<="), date("20221231")}),
+              "B2 C3 ");
+    EXPECT_EQ(run({text(""), text(""), text("NOMBRE"), text(">="), text("\"CARLOS\""), text("<="), text("[DORA]")}),
+              "C3 D\"4 ");
+    EXPECT_EQ(run({text(""), text(""), text("SUELDO"), text(">"), text("1500"), text("<"), num(3500)}), "B2 C3 ");
+    app::setPublic("OAINF", app::newBag({{"cElInf", text("")}, {"nElEstado", num(2)}, {"lFiltEst", Value::logical(true)}}));
+    EXPECT_EQ(run({}), "A1 B2 D\"4 ");
+}
+
+TEST_F(ReportFilterTest, ValuesThatAreNotWhatTheFieldHoldsAreRefused) {
+    EXPECT_EQ(run({text(""), text(""), text("SUELDO"), text("="), text("0.OR..T."), text("="), text("1")}), "<nada>");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"El valor del criterio debe ser un número.">);
+    EXPECT_EQ(run({text(""), text(""), text("SUELDO"), text(").OR.(.T."), text("1"), text("="), text("1")}), "<nada>");
+    EXPECT_EQ(run({text(""), text(""), text("NOMBRE"), text("="), text("NADIE"), text("="), text("NADIE")}), "<nada>");
+    EXPECT_EQ(port().last().message, rt::uiText<u8"Condición no se cumple">);
+}
+
+TEST(ReportFilterTexts, QuotesAndLiterals) {
+    EXPECT_EQ(app::reports::withoutQuotes("  \"O'BRIEN\" [x] "), "OBRIEN x");
+    EXPECT_EQ(app::reports::textLiteral("ABC"), "\"ABC\"");
+    EXPECT_EQ(app::reports::textLiteral("A\"B"), "'A\"B'");
+    EXPECT_EQ(app::reports::textLiteral("A\"B'C"), "[A\"B'C]");
+    EXPECT_FALSE(app::reports::textLiteral("A\"B'C]").has_value());
+}
+
+}  // namespace
+}  // namespace reportstest
