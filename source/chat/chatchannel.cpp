@@ -1,0 +1,330 @@
+#include "source/chat/chatchannel.h"
+
+#include <thread>
+
+#include "runtime/error.h"
+#include "runtime/lib/fileio.h"
+#include "runtime/lib/paths.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+
+namespace chat {
+
+namespace {
+
+using rt::Value;
+using namespace std::chrono_literals;
+
+constexpr auto kRetryPause = 50ms;
+// A slot the pointer announces is written already (the writer moves the pointer afterwards);
+// a blank one comes from a damaged ring, and is skipped after this long.
+constexpr auto kBlankSlotWait = 500ms;
+
+Value rtCall(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+Value text(const std::string& s) { return Value::string(s); }
+Value num(int64_t n) { return Value::integer(n); }
+
+std::string field(const char* name) {
+    Value v = rtCall("FIELDGET", {rtCall("FIELDPOS", {text(name)})});
+    return v.isString() ? rt::lib::trimmed(v.str()) : std::string();
+}
+void put(const char* name, Value v) { rtCall("FIELDPUT", {rtCall("FIELDPOS", {text(name)}), std::move(v)}); }
+
+bool fileThere(const std::string& path) { return rt::fileio::exists(rt::paths::resolve(path)); }
+
+// Runs a table step whose failure (a table somebody else holds, a missing file) must not reach
+// the operator as an error dialog: false then.
+template <class Fn>
+bool quietly(Fn&& fn) {
+    rt::ErrorBlockScope quiet(rt::breakBlock());
+    try {
+        return fn();
+    } catch (rt::BreakSignal&) {
+        return false;
+    }
+}
+
+// An alias free in this process: the channel's own, or with a number after it when another
+// participant of this process holds it.
+std::string freeAlias(const std::string& alias) {
+    std::string candidate = alias;
+    for (int n = 2; rtCall("SELECT", {text(candidate)}).asInt64() != 0; ++n) candidate = alias + std::to_string(n);
+    return candidate;
+}
+
+bool useArea(const std::string& file, const std::string& alias, bool shared) {
+    return quietly([&] {
+        rtCall("DBUSEAREA", {Value::logical(true), Value(), text(file), text(alias), Value::logical(shared)});
+        return !rtCall("NETERR").asLogical() && rtCall("USED").asLogical();
+    });
+}
+
+// The current area kept and selected again.
+class AreaKept {
+public:
+    AreaKept() : area_(rtCall("SELECT")) {}
+    ~AreaKept() { quietly([&] { rtCall("DBSELECTAREA", {area_}); return true; }); }
+
+private:
+    Value area_;
+};
+
+void select(const std::string& alias) { rtCall("DBSELECTAREA", {text(alias)}); }
+
+Value structure(std::initializer_list<std::pair<const char*, std::pair<char, int>>> fields) {
+    std::vector<Value> out;
+    for (const auto& [name, t] : fields)
+        out.push_back(Value::array({text(name), text(std::string(1, t.first)), num(t.second), num(0)}));
+    return Value::array(std::move(out));
+}
+
+// A table made beside under a passing name, filled, and renamed into place when nobody made it
+// meanwhile; true when it is there afterwards.
+bool makeTable(const std::string& path, const Value& fields, int blankRows) {
+    const std::string beside = path + ".new";
+    bool made = quietly([&] {
+        rtCall("DBCREATE", {text(beside), fields});
+        if (!useArea(beside, "CHATNEW", false)) return false;
+        for (int i = 0; i < blankRows; ++i) rtCall("DBAPPEND");
+        rtCall("DBCLOSEAREA");
+        return true;
+    });
+    const std::string from = rt::paths::resolve(beside), to = rt::paths::resolve(path);
+    if (made && !fileThere(path)) rt::fileio::renameFile(from, to);
+    rt::fileio::eraseFile(from);
+    return fileThere(path);
+}
+
+}  // namespace
+
+std::string normalHost(const std::string& host) {
+    std::string h = rt::lib::trimmed(host);
+    std::string out;
+    for (char c : h)
+        if (!(c == '\\' && !out.empty() && out.back() == '\\')) out += c;
+    if (!out.empty() && out.back() != '\\') out += '\\';
+    return out;
+}
+
+std::string normalName(const std::string& name) { return rt::lib::trimmed(name.substr(0, std::min(name.size(), kNickLength))); }
+
+ChannelFiles channelFiles(const std::string& host, const std::string& channel) {
+    const std::string base = normalHost(host) + normalName(channel);
+    return {base + ".lst", base + ".ptn", base + ".tlk"};
+}
+
+bool channelExists(const std::string& host, const std::string& channel) { return fileThere(channelFiles(host, channel).list); }
+
+void Conversation::add(const std::string& line) {
+    text_ += (text_.empty() ? "" : "\r\n") + line;
+    ++lines_;
+    while (lines_ > kMaxTalkLines) {
+        size_t cut = text_.find("\r\n");
+        text_ = cut == std::string::npos ? std::string() : text_.substr(cut + 2);
+        --lines_;
+    }
+}
+
+Channel::Channel(std::string host, std::string channel, std::string nick, std::string partner)
+    : host_(normalHost(host)), channel_(normalName(channel)), nick_(normalName(nick)), partner_(normalName(partner)) {
+    const std::string suffix = channel_ + partner_;
+    listAlias_ = "l" + suffix;
+    pointerAlias_ = "p" + suffix;
+    ringAlias_ = "t" + suffix;
+}
+
+Channel::~Channel() { leave(); }
+
+bool Channel::lockRecord(const std::string& alias, long long record) {
+    const auto until = std::chrono::steady_clock::now() + lockWait;
+    for (;;) {
+        select(alias);
+        if (rtCall("DBRLOCK", {num(record)}).asLogical()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
+Channel::Join Channel::join() {
+    if (active_) return Join::Joined;
+    AreaKept kept;
+    const ChannelFiles f = channelFiles(host_, channel_);
+    // The list comes last: while it is missing the channel does not exist.
+    if (!fileThere(f.list)) {
+        if (!makeTable(f.ring, structure({{"NICKNAME", {'C', 12}}, {"NICKCALL", {'C', 12}}, {"TALKTEXT", {'C', 255}}}), kRingSlots) ||
+            !makeTable(f.pointer, structure({{"POINTER", {'N', 5}}}), 1) ||
+            !makeTable(f.list, structure({{"NICKNAME", {'C', 12}}, {"NICKCALL", {'C', 12}}}), 0))
+            return Join::Failed;
+    }
+    listAlias_ = freeAlias(listAlias_);
+    pointerAlias_ = freeAlias(pointerAlias_);
+    ringAlias_ = freeAlias(ringAlias_);
+    if (!useArea(f.list, listAlias_, true)) return Join::Failed;
+    if (partner_.empty()) {
+        for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
+            if (!rtCall("DELETED").asLogical() && field("NICKNAME") == nick_) {
+                rtCall("DBCLOSEAREA");
+                return Join::NickUsed;
+            }
+    }
+    const auto until = std::chrono::steady_clock::now() + lockWait;
+    for (;;) {
+        select(listAlias_);
+        rtCall("DBAPPEND");
+        if (!rtCall("NETERR").asLogical()) break;
+        if (std::chrono::steady_clock::now() >= until) {
+            rtCall("DBCLOSEAREA");
+            return Join::Failed;
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    put("NICKNAME", text(nick_));
+    rtCall("DBCOMMIT");
+    rtCall("DBRUNLOCK");
+    if (!useArea(f.pointer, pointerAlias_, true) || !useArea(f.ring, ringAlias_, true)) {
+        close();
+        return Join::Failed;
+    }
+    select(pointerAlias_);
+    rtCall("DBGOTO", {num(1)});
+    pointer_ = static_cast<int>(rtCall("FIELDGET", {num(1)}).asInt64());
+    active_ = true;
+    return Join::Joined;
+}
+
+void Channel::close() {
+    for (const std::string& alias : {listAlias_, pointerAlias_, ringAlias_})
+        quietly([&] {
+            if (rtCall("SELECT", {text(alias)}).asInt64() == 0) return true;
+            select(alias);
+            rtCall("DBCLOSEAREA");
+            return true;
+        });
+}
+
+void Channel::leave() {
+    if (!active_) return;
+    AreaKept kept;
+    active_ = false;
+    select(listAlias_);
+    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+        if (rtCall("DELETED").asLogical() || field("NICKNAME") != nick_) continue;
+        const long long record = rtCall("RECNO").asInt64();
+        if (lockRecord(listAlias_, record)) {
+            rtCall("DBDELETE");
+            rtCall("DBRUNLOCK", {num(record)});
+        }
+    }
+    rtCall("DBCOMMIT");
+    close();
+    // The last one out: a list nobody else holds open and in which no row is left.
+    const ChannelFiles f = channelFiles(host_, channel_);
+    if (!useArea(f.list, "CHATLAST", false)) return;
+    bool empty = true;
+    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical() && empty; rtCall("DBSKIP")) empty = rtCall("DELETED").asLogical();
+    rtCall("DBCLOSEAREA");
+    if (!empty) return;
+    for (const std::string& file : {f.list, f.pointer, f.ring}) rt::fileio::eraseFile(rt::paths::resolve(file));
+}
+
+bool Channel::send(const std::string& line, std::string& error) {
+    if (!active_) {
+        error = rt::uiText<u8"El canal no está activo.">;
+        return false;
+    }
+    AreaKept kept;
+    if (!lockRecord(pointerAlias_, 1)) {
+        error = rt::uiText<u8"El canal está ocupado: la línea no se envió. Inténtelo de nuevo.">;
+        return false;
+    }
+    rtCall("DBGOTO", {num(1)});
+    int slot = static_cast<int>(rtCall("FIELDGET", {num(1)}).asInt64()) + 1;
+    if (slot > kRingSlots || slot < 1) slot = 1;
+    bool written = false;
+    if (lockRecord(ringAlias_, slot)) {
+        rtCall("DBGOTO", {num(slot)});
+        put("NICKNAME", text(nick_));
+        put("NICKCALL", text(partner_.empty() ? std::string(10, ' ') : partner_));
+        put("TALKTEXT", text(line.substr(0, std::min(line.size(), kTextLength))));
+        rtCall("DBCOMMIT");
+        rtCall("DBRUNLOCK", {num(slot)});
+        written = true;
+    }
+    select(pointerAlias_);
+    if (written) {
+        rtCall("DBGOTO", {num(1)});
+        rtCall("FIELDPUT", {num(1), num(slot)});
+        rtCall("DBCOMMIT");
+    }
+    rtCall("DBRUNLOCK", {num(1)});
+    if (!written) error = rt::uiText<u8"El canal está ocupado: la línea no se envió. Inténtelo de nuevo.">;
+    return written;
+}
+
+Channel::Step Channel::poll() {
+    Step step;
+    if (!active_) return step;
+    AreaKept kept;
+    select(listAlias_);
+    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+        if (rtCall("DELETED").asLogical()) continue;
+        std::string name = field("NICKNAME");
+        step.nicks.push_back(name);
+        std::string caller = field("NICKCALL");
+        if (name == nick_ && !caller.empty()) {
+            const long long record = rtCall("RECNO").asInt64();
+            if (lockRecord(listAlias_, record)) {
+                rtCall("DBGOTO", {num(record)});
+                put("NICKCALL", text(""));
+                rtCall("DBCOMMIT");
+                rtCall("DBRUNLOCK", {num(record)});
+            }
+            step.caller = caller;
+            select(listAlias_);
+            rtCall("DBGOTO", {num(record)});
+        }
+    }
+    select(pointerAlias_);
+    rtCall("DBGOTO", {num(1)});
+    const int last = static_cast<int>(rtCall("FIELDGET", {num(1)}).asInt64());
+    for (int guard = 0; pointer_ != last && guard < kRingSlots; ++guard) {
+        pointer_ = pointer_ >= kRingSlots ? 1 : pointer_ + 1;
+        select(ringAlias_);
+        rtCall("DBGOTO", {num(pointer_)});
+        const auto until = std::chrono::steady_clock::now() + kBlankSlotWait;
+        std::string sender = field("NICKNAME");
+        while (sender.empty() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(kRetryPause);
+            rtCall("DBGOTO", {num(pointer_)});
+            sender = field("NICKNAME");
+        }
+        if (sender.empty()) continue;
+        const std::string to = field("NICKCALL"), said = field("TALKTEXT");
+        bool shown = to == nick_;
+        if (!partner_.empty()) shown = shown || (sender == nick_ && to == partner_) || sender == partner_;
+        else shown = shown || to.empty();
+        if (shown) step.lines.push_back("<" + sender + "> " + said);
+    }
+    return step;
+}
+
+bool Channel::call(const std::string& nick) {
+    const std::string wanted = normalName(nick);
+    if (!active_ || wanted == nick_) return false;
+    AreaKept kept;
+    select(listAlias_);
+    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
+        if (rtCall("DELETED").asLogical() || field("NICKNAME") != wanted) continue;
+        const long long record = rtCall("RECNO").asInt64();
+        if (!lockRecord(listAlias_, record)) return false;
+        rtCall("DBGOTO", {num(record)});
+        put("NICKCALL", text(nick_));
+        rtCall("DBCOMMIT");
+        rtCall("DBRUNLOCK", {num(record)});
+        return true;
+    }
+    return false;
+}
+
+}  // namespace chat
