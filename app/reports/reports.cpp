@@ -1,6 +1,7 @@
 #include "app/reports/reports.h"
 
 #include "app/reports/bankfile.h"
+#include "app/reports/calendarviewer.h"
 #include "app/reports/reportfilter.h"
 #include "app/reports/scriptdialogs.h"
 #include "app/reports/scriptrunner.h"
@@ -10,6 +11,7 @@ namespace app::reports {
 void registerReportFunctions() {
     registerScriptRunnerFunctions();
     registerBankFileFunctions();
+    registerCalendarViewerFunctions();
     registerScriptDialogFunctions();
     registerReportFilterFunctions();
 }

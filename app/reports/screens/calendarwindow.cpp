@@ -1,0 +1,84 @@
+// MICALENDAR's window "CALEND2": twelve month calendars of one year, the year label between
+// the year-stepping pictures, today's button and the caption line.
+#include <windows.h>
+
+#include <array>
+
+#include "app/reports/calendarviewer.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/screens.h"
+#include "app/shell/selectors.h"
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "source/function/resources.h"
+#include "source/kit/dialog.h"
+#include "source/winapi/gdi.h"
+
+namespace app::reports {
+
+namespace {
+
+using rt::Value;
+namespace kit = win::kit;
+
+enum Id { kGreyFrame = 701, kWhiteFrame = 702, kToday = 110, kBack = 113, kForward = 114, kCaption = 105, kYear = 106, kFirstMonth = 120, kLeave = 200 };
+constexpr int64_t kWhite = 0xFFFFFF, kBlueTitle = 8388608, kGreenMark = 32768;
+
+Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+
+// A month calendar where the template keeps its frame: TCalendar():New(row, col, width, height,
+// owner, date, font, text, pane, grid, selected text, selected pane, action, border, bold,
+// Monday first, grid lines, alignment, header, names, header pane, header text).
+Value monthCalendar(const kit::Dialog& d, int id, const Value& action) {
+    HWND frame = d.itemHandle(id);
+    RECT r{};
+    GetWindowRect(frame, &r);
+    MapWindowPoints(nullptr, d.handle(), reinterpret_cast<POINT*>(&r), 2);
+    ShowWindow(frame, SW_HIDE);
+    return app::sel::New(call("TCALENDAR"),
+                         {Value::integer(r.top), Value::integer(r.left), Value::integer(r.right - r.left),
+                          Value::integer(r.bottom - r.top), d.object(), call("DATE"), Value(), Value::integer(0),
+                          Value::integer(kWhite), Value(), Value::integer(kWhite), Value::integer(kGreenMark), action,
+                          Value::logical(true), Value::logical(false), Value::logical(false), Value::logical(false),
+                          Value(), Value::logical(true), Value(), Value::integer(kBlueTitle), Value::integer(kWhite)});
+}
+
+class CalendarWindow : public CalendarScreen {
+public:
+    void run(CalendarForm& form) override {
+        kit::Dialog d = kit::Dialog::fromResource("CALEND2");
+        Value calendars = Value::array(), yearLabel;
+        kit::Control caption = d.item(kCaption), year = d.item(kYear);
+        auto act = [&](const char* name) { call(name, {calendars, yearLabel}); };
+        d.item(kToday).onAction([&] { act("HOYDIA"); });
+        d.item(kBack).onAction([&] { act("ANOATRAS"); });
+        d.item(kForward).onAction([&] { act("ANOADELANTE"); });
+        d.item(kLeave).onAction([&] { d.end(1); });
+        win::gdi::Bitmap back(LoadBitmapA(win::resourceModule(), "Retrocede")), forward(LoadBitmapA(win::resourceModule(), "Avanza"));
+        d.onInit([&] {
+            SendMessageW(d.itemHandle(kBack), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(back.get()));
+            SendMessageW(d.itemHandle(kForward), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(forward.get()));
+            caption.setText(calendarCaption(form.today));
+            yearLabel = year.object();
+            Value action = rt::nativeBlock([&form](rt::Frame& f) -> Value {
+                if (!f.arg(1).isDate()) return Value();
+                form.chosen = f.arg(1).julian();
+                msgInfo("Fecha seleccionada:\r\n" + call("DTOC", {f.arg(1)}).str(), "");
+                return Value();
+            });
+            for (int m = 0; m < 12; ++m) calendars.arr()->items.push_back(monthCalendar(d, kFirstMonth + m, action));
+            // The frames stay under the calendars (a static paints its whole area).
+            for (int frame : {kWhiteFrame, kGreyFrame})
+                SetWindowPos(d.itemHandle(frame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            act("REVISAMES");
+            return false;
+        });
+        d.runModal();
+    }
+};
+
+const ui::ScreenMaker kCalendarWindow([] { ui::installScreen<CalendarScreen>(std::make_unique<CalendarWindow>()); });
+
+}  // namespace
+
+}  // namespace app::reports
