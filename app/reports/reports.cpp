@@ -4,6 +4,7 @@
 #include "app/reports/calendarviewer.h"
 #include "app/reports/reportfilter.h"
 #include "app/reports/scriptdialogs.h"
+#include "app/reports/smallfuncs.h"
 #include "app/reports/scriptrunner.h"
 
 namespace app::reports {
@@ -14,6 +15,7 @@ void registerReportFunctions() {
     registerCalendarViewerFunctions();
     registerScriptDialogFunctions();
     registerReportFilterFunctions();
+    registerSmallFunctions();
 }
 
 }  // namespace app::reports

@@ -134,7 +134,25 @@ Channel::Channel(std::string host, std::string channel, std::string nick, std::s
     ringAlias_ = "t" + suffix;
 }
 
-Channel::~Channel() { leave(); }
+Channel::Channel(const ChannelState& state)
+    : host_(state.host),
+      channel_(state.channel),
+      nick_(state.nick),
+      partner_(state.partner),
+      listAlias_(state.listAlias),
+      pointerAlias_(state.pointerAlias),
+      ringAlias_(state.ringAlias),
+      pointer_(state.pointer),
+      active_(state.active),
+      ownsSession_(false) {}
+
+Channel::~Channel() {
+    if (ownsSession_) leave();
+}
+
+ChannelState Channel::state() const {
+    return {host_, channel_, nick_, partner_, listAlias_, pointerAlias_, ringAlias_, pointer_, active_};
+}
 
 bool Channel::lockRecord(const std::string& alias, long long record) {
     const auto until = std::chrono::steady_clock::now() + lockWait;

@@ -45,11 +45,25 @@ private:
     size_t lines_ = 0;
 };
 
+// What a participant's session is: kept by a control between its polling steps, so that a
+// Channel can be taken up again from it.
+struct ChannelState {
+    std::string host, channel, nick, partner;
+    std::string listAlias, pointerAlias, ringAlias;
+    int pointer = 0;   // the last slot shown
+    bool active = false;
+};
+
 class Channel {
 public:
-    // `partner`: the private partner's nickname, empty for a public channel.
+    // `partner`: the private partner's nickname, empty for a public channel. The session is
+    // this object's: it leaves the channel when it goes.
     Channel(std::string host, std::string channel, std::string nick, std::string partner = {});
+    // A session taken up from its state; it stays joined when this object goes (state() keeps
+    // what changed).
+    explicit Channel(const ChannelState& state);
     ~Channel();
+    ChannelState state() const;
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
 
@@ -89,6 +103,7 @@ private:
     std::string listAlias_, pointerAlias_, ringAlias_;
     int pointer_ = 0;
     bool active_ = false;
+    bool ownsSession_ = true;
 };
 
 }  // namespace chat
