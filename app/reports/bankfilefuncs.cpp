@@ -4,13 +4,12 @@
 
 #include <optional>
 
-#include "app/payroll/lastperiod.h"
+#include "app/reports/periodpick.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
-#include "app/shell/recordpick.h"
-#include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
+#include "app/shell/table.h"
 #include "runtime/frame.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -68,18 +67,11 @@ void askForReport() {
     if (answer != 1) rt::runtime().memvars.assign("_EXIT", Value::logical(true));
 }
 
-// The last posted period of NMFECNOM; none when it cannot be opened or holds no row.
-std::optional<payroll::PostedPeriod> lastPeriod() {
-    ScopedTable periods(textVar("NMFECNOM"), "NMFECNOM", true);
-    if (!periods.open()) return std::nullopt;
-    return payroll::lastPostedPeriod(*periods);
-}
-
 // DLGMEDIOFN(cTitle, cFile) -> ARESP.
 Value fnDlgMedioFn(rt::Frame& f) {
     const std::string title = f.arg(1).isString() ? f.arg(1).str() : std::string();
     const std::string fileName = f.arg(2).isString() ? f.arg(2).str() : std::string();
-    std::optional<payroll::PostedPeriod> last = lastPeriod();
+    std::optional<PickedPeriod> last = lastPostedCut();
     if (!last) {
         call("TONE", {Value::integer(500), Value::integer(1)});
         alert(rt::uiText<u8"Informe no puede ser procesado por no haber información en el Histórico">, {kAccept},
@@ -91,8 +83,8 @@ Value fnDlgMedioFn(rt::Frame& f) {
     BankDiskForm form;
     form.title = std::string(rt::uiText<u8"Generación de Diskette - ">) + title;
     form.fileName = fileName;
-    form.request.periodStart = last->period.start;
-    form.request.periodEnd = last->period.end;
+    form.request.periodStart = last->start;
+    form.request.periodEnd = last->end;
     form.request.fileName = fileName;
     setCallerVar("ARESP", answerArray(form.request));
     Value drives = isDefined("GETLOCALDRIVES") ? call("GETLOCALDRIVES") : Value();
@@ -143,17 +135,9 @@ Value fnHaceTxtFil(rt::Frame& f) {
 // follows the period picked unless the end stays the same.
 Value fnAbreFecNom(rt::Frame& f) {
     Value from = f.arg(1), to = f.arg(2);
-    ScopedTable periods(textVar("NMFECNOM"), "NMFECNOM", true, {textVar("NMFENOX1")});
-    if (!periods.open()) return Value::array({from, to});
-    RecordPick pick;
-    pick.current = to;
-    pick.expressions = {"FECHA_HAS"};
-    pick.titles = {rt::uiText<u8"Corte Nómina">};
-    pick.title = rt::uiText<u8"Fecha de Corte de Nómina">;
-    pick.extraWidth = -260;
-    Value end = withArea(*periods, [&] { return browseAux1(pick); });
-    if (!end.isDate() || (to.isDate() && end.julian() == to.julian())) return Value::array({from, to});
-    return Value::array({periods->get("FECHA_DES"), end});
+    std::optional<PickedPeriod> picked = pickPayrollPeriod(to);
+    if (!picked || (to.isDate() && picked->end == to.julian())) return Value::array({from, to});
+    return Value::array({Value::date(picked->start), Value::date(picked->end)});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/reports/bankfile.h"
 #include "app/reports/calendarviewer.h"
 #include "app/reports/reportfilter.h"
+#include "app/reports/reportparams.h"
 #include "app/reports/scriptdialogs.h"
 #include "app/reports/smallfuncs.h"
 #include "app/reports/scriptrunner.h"
@@ -15,6 +16,7 @@ void registerReportFunctions() {
     registerCalendarViewerFunctions();
     registerScriptDialogFunctions();
     registerReportFilterFunctions();
+    registerReportParameterFunctions();
     registerSmallFunctions();
 }
 

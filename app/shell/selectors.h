@@ -30,6 +30,7 @@
     X(hWnd, "hWnd") \
     X(lActuAutom, "lActuAutom") \
     X(LastItem, "LastItem") \
+    X(nAt, "nAt") \
     X(New, "New") \
     X(NewBar, "NewBar") \
     X(nId, "nId") \

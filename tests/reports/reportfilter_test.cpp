@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/reports/reportfilter.h"
+#include "app/reports/reportparams.h"
+#include "app/shell/screens.h"
 #include "runtime/lib/uitext.h"
+#include "app/shell/selectors.h"
 #include "tests/reports/reports_fixture.h"
 
 namespace reportstest {
@@ -76,6 +79,54 @@ TEST_F(ReportFilterTest, ValuesThatAreNotWhatTheFieldHoldsAreRefused) {
     EXPECT_EQ(run({text(""), text(""), text("SUELDO"), text(").OR.(.T."), text("1"), text("="), text("1")}), "<nada>");
     EXPECT_EQ(run({text(""), text(""), text("NOMBRE"), text("="), text("NADIE"), text("="), text("NADIE")}), "<nada>");
     EXPECT_EQ(port().last().message, rt::uiText<u8"Condición no se cumple">);
+}
+
+// The parameter dialog answered by a fake: the interval typed and found by key, the status
+// chosen; "&Imprimir" runs the body over the rows the filter leaves.
+struct FakeParameters : app::reports::ReportDialogScreen {
+    std::function<bool(app::reports::ReportDialogForm&)> answer;
+    app::reports::ReportDialogForm seen;
+    bool run(app::reports::ReportDialogForm& f) override {
+        bool print = answer(f);
+        seen = f;
+        return print;
+    }
+};
+
+TEST_F(ReportFilterTest, TheParameterDialogBuildsTheFilterAndRunsTheBody) {
+    auto fake = std::make_unique<FakeParameters>();
+    FakeParameters* dialog = fake.get();
+    app::ui::installScreen<app::reports::ReportDialogScreen>(std::move(fake));
+    app::setPublic("CCUERPO", text("BODY.RPO"));
+    app::setPublic("CSALIDA", text("dialogo.txt"));
+    app::setPublic("OAINF", app::newBag({{"cElInf", text("001")}, {"nElEstado", num(1)}, {"lFiltEst", Value::logical(false)}}));
+    dialog->answer = [](app::reports::ReportDialogForm& f) {
+        EXPECT_TRUE(f.statusShown);
+        f.from = "A1";
+        f.pickKey(f, 1);   // a typed key found by the order
+        f.to = "B2";
+        f.pickKey(f, 2);
+        f.status = 2;
+        return true;
+    };
+    Value orders = Value::array({text(rt::uiText<u8"Código">)});
+    EXPECT_TRUE(call("PANTAINF1", {orders, Value::array({text("CODTRA")}), Value::array({text("Codigo")}), text("Prueba"),
+                                   Value::array({text("SUELDO")})})
+                    .asLogical());
+    EXPECT_EQ(dialog->seen.title, std::string(rt::uiText<u8"Interface Preimpresión  :  ">) + "Prueba");
+    EXPECT_EQ(file("dialogo.txt"), "A1 B2 ");
+    EXPECT_FALSE(app::sel::Get(app::var("OAINF"), {text("lFiltEst")}).asLogical());
+
+    // A report without the status choice.
+    app::setPublic("OAINF", app::newBag({{"cElInf", text("004")}, {"nElEstado", num(1)}, {"lFiltEst", Value::logical(false)}}));
+    dialog->answer = [](app::reports::ReportDialogForm& f) {
+        EXPECT_FALSE(f.statusShown);
+        return false;
+    };
+    EXPECT_FALSE(call("PANTAINF1", {orders, Value::array({text("CODTRA")}), Value::array({text("Codigo")}), text("Prueba"),
+                                    Value::array({})})
+                     .asLogical());
+    app::ui::installScreen<app::reports::ReportDialogScreen>(nullptr);
 }
 
 TEST(ReportFilterTexts, QuotesAndLiterals) {
