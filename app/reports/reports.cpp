@@ -2,6 +2,7 @@
 
 #include "app/reports/bankfile.h"
 #include "app/reports/calendarviewer.h"
+#include "app/reports/extrareports.h"
 #include "app/reports/reportfilter.h"
 #include "app/reports/reportparams.h"
 #include "app/reports/scriptdialogs.h"
@@ -14,6 +15,7 @@ void registerReportFunctions() {
     registerScriptRunnerFunctions();
     registerBankFileFunctions();
     registerCalendarViewerFunctions();
+    registerExtraReportFunctions();
     registerScriptDialogFunctions();
     registerReportFilterFunctions();
     registerReportParameterFunctions();

@@ -3,6 +3,7 @@
 // that leaves no row; the body script lists the rows it sees.
 #include <gtest/gtest.h>
 
+#include "app/reports/extrareports.h"
 #include "app/reports/reportfilter.h"
 #include "app/reports/reportparams.h"
 #include "app/shell/screens.h"
@@ -135,6 +136,45 @@ TEST(ReportFilterTexts, QuotesAndLiterals) {
     EXPECT_EQ(app::reports::textLiteral("A\"B"), "'A\"B'");
     EXPECT_EQ(app::reports::textLiteral("A\"B'C"), "[A\"B'C]");
     EXPECT_FALSE(app::reports::textLiteral("A\"B'C]").has_value());
+}
+
+}  // namespace
+}  // namespace reportstest
+
+namespace reportstest {
+namespace {
+
+struct FakeFormChoice : app::reports::FormChoiceScreen {
+    int answer = 0;
+    int choose(const std::string&, const std::string&) override { return answer; }
+};
+
+TEST_F(ReportsTest, TheFormChoiceAndTheAdditionalReports) {
+    auto fake = std::make_unique<FakeFormChoice>();
+    FakeFormChoice* choice = fake.get();
+    app::ui::installScreen<app::reports::FormChoiceScreen>(std::move(fake));
+    app::setPublic("_EXIT", rt::Value::logical(false));
+    choice->answer = 2;
+    EXPECT_EQ(call("SELECCFRM", {text("Carta"), text("Oficio")}).asInt64(), 2);
+    EXPECT_FALSE(app::logicalVar("_EXIT"));
+    choice->answer = 0;
+    call("SELECCFRM", {text("Carta"), text("Oficio")});
+    EXPECT_TRUE(app::logicalVar("_EXIT"));
+    app::ui::installScreen<app::reports::FormChoiceScreen>(nullptr);
+
+    // An additional report the library lacks is told, and nothing runs.
+    rt::Value fields = rt::Value::array({rt::Value::array({text("NOMINF"), text("C"), num(8), num(0)}),
+                                         rt::Value::array({text("DESCRIP"), text("C"), num(60), num(0)})});
+    call("DBCREATE", {text("NMINFAD.INI"), fields});
+    call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text("NMINFAD.INI"), text("I"), rt::Value::logical(false)});
+    call("DBAPPEND");
+    call("FIELDPUT", {num(1), text("nomina9")});
+    call("ORDCREATE", {text("NMINFAX1.CDX"), text("NMINFAX1"), text("NOMINF")});
+    call("ORDCREATE", {text("NMINFAX2.CDX"), text("NMINFAX2"), text("DESCRIP")});
+    call("DBCLOSEAREA");
+    port().answer(0);   // the first row of the pick-list
+    EXPECT_FALSE(call("EMIINFAD").asLogical());
+    EXPECT_NE(port().last().message.find("\"NOMINA9\""), std::string::npos) << port().last().message;
 }
 
 }  // namespace

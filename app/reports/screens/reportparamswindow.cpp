@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/reports/extrareports.h"
 #include "app/reports/reportparams.h"
 #include "app/shell/screens.h"
 #include "app/winport/datedialog.h"
@@ -20,7 +21,8 @@ namespace kit = win::kit;
 enum Id {
     kOrder = 101, kFrom = 102, kTo = 103, kField = 104, kValue1 = 105, kValue2 = 106, kCut1 = 107, kCut2 = 108,
     kPreview = 109, kPrinter = 110, kAll = 116, kActive = 117, kSettled = 118, kOperator1 = 112, kOperator2 = 113,
-    kPickFrom = 201, kPickTo = 202, kPickCut1 = 203, kPickCut2 = 204, kStatusGroup = 220, kPrint = 413, kCancel = 401
+    kPickFrom = 201, kPickTo = 202, kPickCut1 = 203, kPickCut2 = 204, kStatusGroup = 220, kPrint = 413, kCancel = 401,
+    kFirstForm = 101, kSecondForm = 102, kLeave = 402
 };
 
 void fillCombo(const kit::Control& combo, const std::vector<std::string>& items, int selected) {
@@ -129,6 +131,36 @@ public:
         return print;
     }
 };
+
+// SELECCFRM's "Impres2": two options captioned by the caller; closes only through its buttons.
+class FormChoiceWindow : public FormChoiceScreen {
+public:
+    int choose(const std::string& first, const std::string& second) override {
+        kit::Dialog d = kit::Dialog::fromResource("Impres2");
+        int chosen = 0;
+        bool closing = false;
+        d.item(kPrint).onAction([&] {
+            chosen = IsDlgButtonChecked(d.handle(), kSecondForm) == BST_CHECKED ? 2 : 1;
+            closing = true;
+            d.end(1);
+        });
+        d.item(kLeave).onAction([&] {
+            closing = true;
+            d.end(2);
+        });
+        d.onInit([&] {
+            SetWindowTextW(d.itemHandle(kFirstForm), win::wideFromAnsi(first).c_str());
+            SetWindowTextW(d.itemHandle(kSecondForm), win::wideFromAnsi(second).c_str());
+            CheckRadioButton(d.handle(), kFirstForm, kSecondForm, kFirstForm);
+            return true;
+        });
+        d.valid([&] { return closing; });
+        d.runModal();
+        return chosen;
+    }
+};
+
+const ui::ScreenMaker kFormChoiceWindow([] { ui::installScreen<FormChoiceScreen>(std::make_unique<FormChoiceWindow>()); });
 
 const ui::ScreenMaker kReportParamsWindow([] { ui::installScreen<ReportDialogScreen>(std::make_unique<ReportParamsWindow>()); });
 

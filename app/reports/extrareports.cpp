@@ -1,0 +1,127 @@
+// EMIINFAD, INCINFAD, MIBROWSEG, SELECCFRM, ACTIVAFONT, ACTIVAPEN and EDITRPO.
+#include "app/reports/extrareports.h"
+
+#include <optional>
+
+#include "app/reports/formatlibrary.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "app/shell/recordpick.h"
+#include "app/shell/scopedtable.h"
+#include "app/shell/screens.h"
+#include "app/shell/selectors.h"
+#include "app/shell/table.h"
+#include "app/shell/usertables.h"
+#include "runtime/frame.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "runtime/symbols.h"
+
+namespace app::reports {
+
+namespace {
+
+using rt::Value;
+
+constexpr const char* kCatalogue = "NMINFAD.INI";
+constexpr const char* kCatalogueAlias = "INFORADIC";
+
+Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+
+Value fnEmiInfAd(rt::Frame&) { return Value::logical(emitAdditionalReport()); }
+
+// INCINFAD(): the catalogue edited row by row.
+Value fnIncInfAd(rt::Frame&) {
+    ScopedTable catalogue(kCatalogue, kCatalogueAlias, true, {"NMINFAX1.CDX", "NMINFAX2.CDX"});
+    if (!catalogue.open()) return Value::logical(false);
+    catalogue.select();
+    browseTableRows(rt::uiText<u8"Inclusión de Informes en Maestro de Informes">);
+    return Value::logical(true);
+}
+
+// MIBROWSEG(cTitle): the generic row editor over the current table.
+Value fnMiBrowseG(rt::Frame& f) {
+    browseTableRows(textOf(f.arg(1)));
+    return Value();
+}
+
+// SELECCFRM(cFirst, cSecond) -> 1 or 2; "&Salir" stops the calling script.
+Value fnSeleccFrm(rt::Frame& f) {
+    FormChoiceScreen* screen = ui::screen<FormChoiceScreen>();
+    int chosen = screen ? screen->choose(textOf(f.arg(1)), textOf(f.arg(2))) : 1;
+    if (chosen == 0) {
+        rt::runtime().memvars.assign("_EXIT", Value::logical(true));
+        chosen = 1;
+    }
+    return Value::integer(chosen);
+}
+
+// ACTIVAFONT(cFace, nWidth, nHeight, nCharSet, lBold, lUnderline) -> a font object.
+Value fnActivaFont(rt::Frame& f) {
+    // TFont():New(cFace, nWidth, nHeight, lFromUser, lBold, nEscapement, nOrientation, nWeight,
+    // lItalic, lUnderline, lStrikeOut, nCharSet)
+    return app::sel::New(call("TFONT"), {f.arg(1), f.arg(2), f.arg(3), Value::logical(false), f.arg(5), Value(), Value(),
+                                         Value(), Value::logical(false), f.arg(6), Value::logical(false), f.arg(4)});
+}
+
+// ACTIVAPEN(nColour, nWidth = 1, nStyle = 0) -> a pen object: TPen():New(nStyle, nWidth, nColour).
+Value fnActivaPen(rt::Frame& f) {
+    return app::sel::New(call("TPEN"), {f.arg(3).isNumber() ? f.arg(3) : Value::integer(0),
+                                        f.arg(2).isNumber() ? f.arg(2) : Value::integer(1), f.arg(1)});
+}
+
+// EDITRPO(): a report script of PRUEBA picked and opened in the text editor.
+Value fnEditRpo(rt::Frame&) {
+    if (!isDefined("CGETFILE")) return Value();
+    Value file = call("CGETFILE", {Value::string("Informes (*.rpo)|*.rpo"), Value::string("Seleccione un Informe"),
+                                   Value::integer(1), Value::string(".\\PRUEBA")});
+    if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return Value();
+    if (isDefined("WINEXEC")) call("WINEXEC", {Value::string("NotePad " + rt::lib::trimmed(file.str())), Value::integer(1)});
+    return file;
+}
+
+}  // namespace
+
+bool emitAdditionalReport() {
+    if (isDefined("CHECKIFOPENFICHTRB") && !call("CHECKIFOPENFICHTRB").asLogical()) return false;
+    std::string name;
+    {
+        ScopedTable catalogue(kCatalogue, kCatalogueAlias, true, {"NMINFAX1.CDX", "NMINFAX2.CDX"});
+        if (!catalogue.open()) return false;
+        RecordPick pick;
+        pick.expressions = {"NomInf", "Descrip"};
+        pick.titles = {"Informe", rt::uiText<u8"Descripción">};
+        pick.title = "Informe Adicional a emitir";
+        pick.extraWidth = 40;
+        pick.extraHeight = 100;
+        Value chosen = withArea(*catalogue, [&] { return browseAux1(pick); });
+        if (chosen.isNil() || catalogue->eof()) return false;
+        name = rt::upperName(rt::lib::trimmed(catalogue->text("NOMINF")));
+    }
+    const std::string script = name + ".RPU";
+    const std::optional<std::string> stored = libraryText(script);
+    if (!stored) return false;   // the operator gave up waiting for the library
+    if (stored->empty()) {
+        alert("El Informe  \"" + name + std::string(rt::uiText<u8"\"  no está incluído en Manejador de Informes,">) + "\r\n" +
+                  std::string(rt::uiText<u8"o hay diferencias entre el nombre incluído en el Manejador">) + "\r\n" +
+                  std::string(rt::uiText<u8"y el nombre incluído en el Maestro de Informes.">) + "\r\n" + "Por favor verifique.",
+              {kAccept}, kAttention);
+        return false;
+    }
+    Table::closeAll();
+    call("EJECUTAR", {Value::string(script)});
+    return true;
+}
+
+void registerExtraReportFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"ACTIVAFONT", fnActivaFont}, {"ACTIVAPEN", fnActivaPen}, {"EDITRPO", fnEditRpo},   {"EMIINFAD", fnEmiInfAd},
+        {"INCINFAD", fnIncInfAd},     {"MIBROWSEG", fnMiBrowseG}, {"SELECCFRM", fnSeleccFrm},
+    };
+    rt::defineApplication(kFunctions);
+}
+
+}  // namespace app::reports
