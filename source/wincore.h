@@ -115,6 +115,7 @@ void registerRadioClasses();            // classes/tradio.cpp: TRadio, TRadMenu
 void registerTGroup();                  // classes/tgroup.cpp
 void registerTMeter();                  // classes/tmeter.cpp
 void registerTVMeter();                 // classes/tvmeter.cpp: TVMeter, PINTA
+void registerTChatter();                // classes/tchatter.cpp: TChatter
 void registerTScrollBar();              // classes/tscrollbar.cpp
 void registerTFolder();                 // classes/tfolder.cpp: TFolder, SYSWAIT
 void registerCanvasFunctions();         // function/canvasfuncs.cpp: COMPATDC, BITBLT, NDAYSMONTH, SENO, ...

@@ -2,6 +2,7 @@
 
 #include "app/reports/bankfile.h"
 #include "app/reports/calendarviewer.h"
+#include "app/reports/chatwindow.h"
 #include "app/reports/extrareports.h"
 #include "app/reports/reportfilter.h"
 #include "app/reports/reportparams.h"
@@ -15,6 +16,7 @@ void registerReportFunctions() {
     registerScriptRunnerFunctions();
     registerBankFileFunctions();
     registerCalendarViewerFunctions();
+    registerChatFunctions();
     registerExtraReportFunctions();
     registerScriptDialogFunctions();
     registerReportFilterFunctions();

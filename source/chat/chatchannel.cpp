@@ -116,6 +116,19 @@ ChannelFiles channelFiles(const std::string& host, const std::string& channel) {
 
 bool channelExists(const std::string& host, const std::string& channel) { return fileThere(channelFiles(host, channel).list); }
 
+std::vector<std::string> participants(const std::string& host, const std::string& channel) {
+    std::vector<std::string> nicks;
+    const ChannelFiles f = channelFiles(host, channel);
+    if (!fileThere(f.list)) return nicks;
+    AreaKept kept;
+    const std::string alias = freeAlias("CHATREAD");
+    if (!useArea(f.list, alias, true)) return nicks;
+    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
+        if (!rtCall("DELETED").asLogical()) nicks.push_back(field("NICKNAME"));
+    rtCall("DBCLOSEAREA");
+    return nicks;
+}
+
 void Conversation::add(const std::string& line) {
     text_ += (text_.empty() ? "" : "\r\n") + line;
     ++lines_;

@@ -32,6 +32,8 @@ struct ChannelFiles {
 };
 ChannelFiles channelFiles(const std::string& host, const std::string& channel);
 bool channelExists(const std::string& host, const std::string& channel);
+// The nicknames in a channel's list, read without joining; none when it does not exist.
+std::vector<std::string> participants(const std::string& host, const std::string& channel);
 
 // The conversation as shown: lines joined by line breaks, never more than 320.
 class Conversation {
@@ -64,6 +66,8 @@ public:
     explicit Channel(const ChannelState& state);
     ~Channel();
     ChannelState state() const;
+    // Hands the joined session over to whoever keeps state(): it is not left when this goes.
+    void release() { ownsSession_ = false; }
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
 

@@ -7,6 +7,7 @@
 #define WIN_SELECTORS(X) \
     X(aControls, "aControls") \
     X(Activate, "Activate") \
+    X(ActRing, "ActRing") \
     X(AdjBottom, "AdjBottom") \
     X(AdjClient, "AdjClient") \
     X(AdjLeft, "AdjLeft") \
@@ -23,6 +24,8 @@
     X(AsyncSelect, "AsyncSelect") \
     X(bAction, "bAction") \
     X(BeginPaint, "BeginPaint") \
+    X(Call, "Call") \
+    X(CallUp, "CallUp") \
     X(Change, "Change") \
     X(CheckDots, "CheckDots") \
     X(CheckToolTip, "CheckToolTip") \
@@ -40,6 +43,7 @@
     X(DdeInitiate, "DdeInitiate") \
     X(DdeTerminate, "DdeTerminate") \
     X(DeActivate, "DeActivate") \
+    X(DeactRing, "DeactRing") \
     X(DefControl, "DefControl") \
     X(Destroy, "Destroy") \
     X(DestroyToolTip, "DestroyToolTip") \
@@ -81,8 +85,10 @@
     X(KillFocus, "KillFocus") \
     X(LButtonDown, "LButtonDown") \
     X(LButtonUp, "LButtonUp") \
+    X(lCommunic, "lCommunic") \
     X(LDblClick, "LDblClick") \
     X(Link, "Link") \
+    X(lIsReanswer, "lIsReanswer") \
     X(LostFocus, "LostFocus") \
     X(lValid, "lValid") \
     X(lWhen, "lWhen") \

@@ -117,6 +117,7 @@ void registerWindowLibrary() {
         registerTGroup,
         registerTMeter,
         registerTVMeter,
+        registerTChatter,
         registerTScrollBar,
         registerTFolder,
         registerCanvasFunctions,
