@@ -8,6 +8,7 @@
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "source/data/datatools.h"
+#include "source/data/xbrw.h"
 
 namespace data {
 
@@ -284,6 +285,7 @@ void registerDataTools() {
     b.onError(dbOnError);
     b.build();
     registerWorkAreaTools();
+    xbrw::registerColumnClasses();
 }
 
 }  // namespace data

@@ -1,0 +1,322 @@
+// The extended browse without its window: sources over arrays, hashes, work areas and table
+// objects, columns, display positions, selection, sorting, totals, rows and the saved layout.
+#include <map>
+
+#include "runtime/library.h"
+#include "source/data/xbrw.h"
+#include "tests/data/data_fixture.h"
+
+using namespace datatest;
+
+namespace {
+
+// A browse class with the browse's data and methods and no window below it; ASAVE and AREAD
+// stand-ins that keep the saved arrays by a key (the real ones belong to the window library).
+Value newBrowse() {
+    static bool made = false;
+    if (!made) {
+        made = true;
+        rt::ClassBuilder b("ModelXBrowse");
+        data::xbrw::declareBrowse(b, true);
+        b.build();
+        static std::map<std::string, Value> saved;
+        static constexpr rt::NamedFunction kSaveStandIns[] = {
+            {"ASAVE", [](rt::Frame& f) {
+                 const std::string key = "#" + std::to_string(saved.size());
+                 saved[key] = rt::runtime().call("ACLONE", {f.arg(1)});
+                 return Value::string(key);
+             }},
+            {"AREAD", [](rt::Frame& f) {
+                 auto it = saved.find(f.arg(1).str());
+                 return it == saved.end() ? Value() : rt::runtime().call("ACLONE", {it->second});
+             }},
+        };
+        rt::defineLibrary(kSaveStandIns);
+    }
+    return rt::runtime().call("MODELXBROWSE");
+}
+
+Value rows5() {
+    Value a = Value::array();
+    const char* names[] = {"Eva", "ana", "Luis", "\xD1o\xF1o", "Bea"};
+    for (int i = 0; i < 5; ++i) a.arr()->items.push_back(row({text(names[i]), num(10 * (i + 1)), yes(i % 2 == 0)}));
+    return a;
+}
+
+std::vector<std::string> firstCells(const Value& data) {
+    std::vector<std::string> out;
+    for (const Value& r : data.arr()->items) out.push_back(r.arr()->items[0].str());
+    return out;
+}
+
+class XBrowseModel : public DataTest {};
+
+TEST_F(XBrowseModel, AnArrayGetsLetteredColumnsAndClampedMoves) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    Value cols = tell(brw, "aCols");
+    ASSERT_EQ(cols.arr()->size(), 3u);
+    EXPECT_EQ(tell(cols.arr()->items[2], "cHeader").str(), "C");
+    EXPECT_EQ(tell(cols.arr()->items[1], "nHeadStrAlign").asInt64(), 1);
+    EXPECT_EQ(tell(brw, "KeyCount").asInt64(), 5);
+    EXPECT_EQ(tell(brw, "Skip", {num(3)}).asInt64(), 3);
+    EXPECT_EQ(tell(cols.arr()->items[0], "Value").str(), "\xD1o\xF1o");
+    EXPECT_EQ(tell(brw, "Skip", {num(10)}).asInt64(), 1);
+    EXPECT_EQ(tell(brw, "Skip", {num(-10)}).asInt64(), -4);
+    EXPECT_EQ(tell(cols.arr()->items[1], "StrData").str(), "10");
+}
+
+TEST_F(XBrowseModel, AHashShowsKeyAndValue) {
+    Value h = Value::hash();
+    h.hsh()->put(text("uno")) = num(1);
+    h.hsh()->put(text("dos")) = num(2);
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {h});
+    Value cols = tell(brw, "aCols");
+    ASSERT_EQ(cols.arr()->size(), 2u);
+    EXPECT_EQ(tell(cols.arr()->items[0], "cHeader").str(), "Key");
+    EXPECT_EQ(tell(cols.arr()->items[1], "cHeader").str(), "Value");
+    tell(brw, "Skip");
+    EXPECT_EQ(tell(cols.arr()->items[0], "Value").str(), "dos");
+    EXPECT_EQ(tell(cols.arr()->items[1], "Value").asInt64(), 2);
+}
+
+TEST_F(XBrowseModel, SelectingAllOfFiveRowsGivesFiveBookmarks) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    tell(brw, "_nMarqueeStyle", {num(6)});
+    tell(brw, "Skip", {num(2)});
+    EXPECT_EQ(tell(brw, "Select", {num(4)}).asInt64(), 5);
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 3) << "the position is kept";
+    EXPECT_EQ(tell(brw, "Select", {num(0)}).asInt64(), 0);
+    tell(brw, "Select", {num(1)});
+    tell(brw, "Skip", {num(2)});
+    EXPECT_EQ(tell(brw, "Select", {num(3)}).asInt64(), 3);
+    Value sel = tell(brw, "aSelected");
+    EXPECT_EQ(sel.arr()->items.back().asInt64(), 5) << "the current row stays last";
+    EXPECT_EQ(tell(brw, "Select", {num(2)}).asInt64(), 2);
+    tell(brw, "_nMarqueeStyle", {num(2)});
+    EXPECT_TRUE(tell(brw, "Select", {num(4)}).isNil()) << "only the multiple-selection style selects";
+}
+
+TEST_F(XBrowseModel, SortingAnArrayColumnTwiceMoreComesBackToTheFirstOrder) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    Value col = tell(brw, "aCols").arr()->items[1];
+    tell(col, "_cSortOrder", {num(2)});
+    Value data = tell(brw, "aArrayData");
+    EXPECT_TRUE(tell(col, "SetOrder").asLogical());
+    const auto first = firstCells(data);
+    const std::string firstMark = tell(col, "cOrder").str();
+    tell(col, "SetOrder");
+    EXPECT_NE(firstCells(data), first);
+    tell(col, "SetOrder");
+    EXPECT_EQ(firstCells(data), first);
+    EXPECT_EQ(tell(col, "cOrder").str(), firstMark);
+}
+
+TEST_F(XBrowseModel, AutoSortStartsWithTheFirstColumnAscending) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5(), yes()});
+    EXPECT_EQ(firstCells(tell(brw, "aArrayData")), (std::vector<std::string>{"ana", "Bea", "Eva", "Luis", "\xD1o\xF1o"}));
+    EXPECT_EQ(tell(tell(brw, "aCols").arr()->items[0], "cOrder").str(), "D");
+}
+
+TEST_F(XBrowseModel, ATableBrowseWritesAnEditEndedByEnterAndNothingOnEsc) {
+    Value brw = newBrowse();
+    tell(brw, "_cAlias", {text("STAFF")});
+    tell(brw, "SetRDD", {yes(), yes()});
+    Value cols = tell(brw, "aCols");
+    ASSERT_EQ(cols.arr()->size(), 4u);
+    Value age = cols.arr()->items[1];
+    EXPECT_EQ(tell(age, "cHeader").str(), "AGE");
+    EXPECT_EQ(tell(age, "cSortOrder").str(), "AGE");
+    EXPECT_EQ(tell(age, "Value").asInt64(), 30);
+    tell(age, "PostEdit", {num(31), num(27)});
+    tell(age, "PostEdit", {num(32)});
+    ASSERT_TRUE(use("staff.dbf", "READER"));
+    call("DBGOTO", {num(1)});
+    EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 32);
+    EXPECT_TRUE(call("DBRLOCK").asLogical()) << "the browse released its lock";
+    call("DBUNLOCK");
+    EXPECT_TRUE(tell(age, "SetOrder").asLogical());
+    tell(brw, "_lSeekWild", {yes()});
+    EXPECT_TRUE(tell(brw, "bSeek").isBlock());
+}
+
+TEST_F(XBrowseModel, ATableObjectBindsTheBrowse) {
+    Value db = objectOn("STAFF");
+    Value brw = newBrowse();
+    tell(brw, "SetoDbf", {db, Value(), yes()});
+    EXPECT_EQ(tell(brw, "nDataType").asInt64(), 16);
+    EXPECT_EQ(tell(brw, "aCols").arr()->size(), 4u);
+    EXPECT_EQ(tell(tell(brw, "NAME"), "cHeader").str(), "NAME");
+}
+
+TEST_F(XBrowseModel, ColumnsByHeaderAndByDataNamePlusS) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    EXPECT_EQ(tell(tell(brw, "b"), "nArrayCol").asInt64(), 2);
+    tell(brw, "_nWidths", {row({num(50), num(60), num(70)})});
+    Value widths = tell(brw, "nWidths");
+    EXPECT_EQ(widths.arr()->items[2].asInt64(), 70);
+    tell(brw, "_lHides", {yes(false)});
+    tell(brw, "_TWICE", {rt::nativeBlock([](rt::Frame&) { return num(2); })});
+    EXPECT_EQ(tell(brw, "aCols").arr()->size(), 4u);
+    EXPECT_EQ(tell(tell(brw, "TWICE"), "Value").asInt64(), 2);
+    Value err = errorOf([&] { tell(brw, "NOSUCHCOLUMN"); });
+    EXPECT_EQ(rt::errorField(err, rt::ErrField::SubCode).asInt64(), 1004);
+}
+
+TEST_F(XBrowseModel, DisplayColumnsFollowFreezeOffsetAndHiding) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    tell(tell(brw, "aCols").arr()->items[1], "_lHide", {yes()});
+    tell(brw, "GetDisplayCols");
+    EXPECT_EQ(tell(brw, "aDisplay").arr()->size(), 2u);
+    EXPECT_EQ(tell(tell(brw, "aCols").arr()->items[1], "nPos").asInt64(), 0);
+    tell(tell(brw, "aCols").arr()->items[1], "_lHide", {yes(false)});
+    tell(brw, "_nFreeze", {num(1)});
+    tell(brw, "_nColOffset", {num(2)});
+    Value disp = tell(brw, "GetDisplayCols");
+    std::vector<int64_t> got;
+    for (const Value& v : disp.arr()->items) got.push_back(v.asInt64());
+    EXPECT_EQ(got, (std::vector<int64_t>{1, 3}));
+    EXPECT_EQ(tell(tell(brw, "ColAtPos", {num(9)}), "cHeader").str(), "C");
+}
+
+TEST_F(XBrowseModel, ArrangingColumns) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    tell(brw, "ReArrangeCols", {row({num(3), num(1)}), yes(false)});
+    Value cols = tell(brw, "aCols");
+    ASSERT_EQ(cols.arr()->size(), 2u);
+    EXPECT_EQ(tell(cols.arr()->items[0], "cHeader").str(), "C");
+    Value other = newBrowse();
+    tell(other, "SetArray", {rows5()});
+    tell(other, "_nFreeze", {num(1)});
+    EXPECT_FALSE(tell(other, "MoveCol", {num(3), num(1), yes(), yes()}).asLogical()) << "not across the frozen column";
+    tell(tell(other, "aCols").arr()->items[2], "_cGrpHdr", {text("G")});
+    EXPECT_FALSE(tell(other, "MoveCol", {num(3), num(2)}).asLogical()) << "not into another group";
+    tell(other, "_lAllowColReGroup", {yes()});
+    EXPECT_TRUE(tell(other, "MoveCol", {num(3), num(2)}).asLogical());
+    EXPECT_EQ(tell(tell(other, "aCols").arr()->items[1], "cHeader").str(), "C");
+    EXPECT_EQ(tell(tell(other, "aCols").arr()->items[1], "cGrpHdr").str(), "");
+}
+
+TEST_F(XBrowseModel, FooterTotalsFollowEdits) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    Value col = tell(brw, "aCols").arr()->items[1];
+    tell(col, "_nFooterType", {num(3)});
+    EXPECT_EQ(tell(col, "nFooterType").asInt64(), 0);
+    EXPECT_FALSE(tell(col, "lTotal").asLogical());
+    tell(col, "_nFooterType", {num(1)});
+    tell(col, "_cDataType", {text("N")});
+    tell(brw, "MakeTotals");
+    EXPECT_EQ(tell(col, "FooterStr").str(), "150");
+    tell(col, "_bEditValue", {rt::nativeBlock([brw](rt::Frame& f) {
+             Value row = tell(brw, "aArrayData").arr()->items[static_cast<size_t>(tell(brw, "nArrayAt").asInt64() - 1)];
+             if (f.count() && !f.arg(1).isNil()) row.arr()->items[1] = f.arg(1);
+             return row.arr()->items[1];
+         })});
+    tell(col, "PostEdit", {num(15)});
+    EXPECT_EQ(tell(col, "FooterStr").str(), "155");
+    tell(col, "_nFooterType", {num(25)});
+    tell(brw, "MakeTotals");
+    EXPECT_NE(tell(col, "FooterStr").str(), "0");
+}
+
+TEST_F(XBrowseModel, TheCurrentRowAsAnEditBuffer) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    tell(brw, "Skip");
+    Value r = tell(brw, "CurrentRow");
+    EXPECT_EQ(tell(r, "a").str(), "ana");
+    tell(r, "_A", {text("ANA")});
+    EXPECT_TRUE(tell(r, "Modified").asLogical());
+    tell(r, "Undo");
+    EXPECT_FALSE(tell(r, "Modified").asLogical());
+    tell(r, "_B", {num(21)});
+    tell(brw, "Skip", {num(2)});
+    EXPECT_TRUE(tell(r, "Save").asLogical());
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 4) << "the browse returns to its row";
+    EXPECT_EQ(tell(brw, "aArrayData").arr()->items[1].arr()->items[1].asInt64(), 21);
+    Value err = errorOf([&] { tell(r, "NOSUCH"); });
+    EXPECT_EQ(rt::errorField(err, rt::ErrField::SubCode).asInt64(), 1004);
+}
+
+TEST_F(XBrowseModel, ASavedLayoutComesBackInAFreshBrowse) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    tell(brw, "MoveCol", {num(3), num(1)});
+    tell(brw, "_nWidths", {row({num(40), num(50), num(60)})});
+    tell(tell(brw, "aCols").arr()->items[1], "_lHide", {yes()});
+    tell(tell(brw, "aCols").arr()->items[2], "_cHeader", {text("Edad")});
+    tell(brw, "_nRowHeight", {num(22)});
+    const std::string state = tell(brw, "SaveState").str();
+    ASSERT_EQ(state.rfind("XSS:", 0), 0u);
+
+    Value fresh = newBrowse();
+    tell(fresh, "SetArray", {rows5()});
+    EXPECT_TRUE(tell(fresh, "RestoreState", {text(state)}).asLogical());
+    Value headers = tell(fresh, "cHeaders");
+    std::vector<std::string> got;
+    for (const Value& v : headers.arr()->items) got.push_back(v.str());
+    EXPECT_EQ(got, (std::vector<std::string>{"C", "A", "Edad"}));
+    EXPECT_EQ(tell(fresh, "nWidths").arr()->items[2].asInt64(), 60);
+    EXPECT_TRUE(tell(fresh, "lHides").arr()->items[1].asLogical());
+    EXPECT_EQ(tell(fresh, "nRowHeight").asInt64(), 22);
+    EXPECT_EQ(tell(fresh, "aDisplay").arr()->size(), 2u);
+    Value pairs = tell(fresh, "StatePairs", {text(state)});
+    ASSERT_TRUE(pairs.isArray());
+    EXPECT_EQ(pairs.arr()->items[0].arr()->items[0].str(), "ReArrangeCols");
+}
+
+// A state of more columns, damaged hex, a message that is not the browse's data or a value
+// that is an object: nothing changes.
+TEST_F(XBrowseModel, AStateThatDoesNotFitChangesNothing) {
+    Value wide = newBrowse();
+    Value four = Value::array();
+    for (int i = 0; i < 3; ++i) four.arr()->items.push_back(row({num(1), num(2), num(3), num(4)}));
+    tell(wide, "SetArray", {four});
+    const std::string wideState = tell(wide, "SaveState").str();
+
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    tell(brw, "_nWidths", {row({num(40), num(50), num(60)})});
+    const std::string before = tell(brw, "SaveState").str();
+    EXPECT_FALSE(tell(brw, "RestoreState", {text(wideState)}).asLogical());
+    EXPECT_FALSE(tell(brw, "RestoreState", {text(before.substr(0, before.size() - 1))}).asLogical());
+    EXPECT_FALSE(tell(brw, "RestoreState", {text("XSS:ZZ")}).asLogical());
+    EXPECT_FALSE(tell(brw, "RestoreState", {text("20;1:10:A;9:10:B")}).asLogical());
+
+    auto hex = [](const std::string& bytes) {
+        std::string out;
+        for (unsigned char c : bytes) {
+            out += "0123456789ABCDEF"[c >> 4];
+            out += "0123456789ABCDEF"[c & 15];
+        }
+        return out;
+    };
+    for (Value pairs : {Value::array({row({text("End"), num(1)})}), Value::array({row({text("_Cargo"), brw})}),
+                        Value::array({row({text("_nWidths"), row({num(1), num(2), num(3)})}), row({text("_NOSUCH"), num(1)})})}) {
+        const std::string saved = rt::runtime().call("ASAVE", {pairs}).str();
+        EXPECT_FALSE(tell(brw, "RestoreState", {text("XSS:" + hex(saved))}).asLogical());
+    }
+    EXPECT_EQ(tell(brw, "nWidths").arr()->items[0].asInt64(), 40);
+    EXPECT_EQ(tell(brw, "aCols").arr()->size(), 3u);
+}
+
+TEST_F(XBrowseModel, TheOlderTextLayout) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    EXPECT_TRUE(tell(brw, "RestoreState", {text("24;2:30:Dos::;3:40:Tres:H:G;1:50:Uno::")}).asLogical());
+    std::vector<std::string> got;
+    for (const Value& v : tell(brw, "cHeaders").arr()->items) got.push_back(v.str());
+    EXPECT_EQ(got, (std::vector<std::string>{"Dos", "Tres", "Uno"}));
+    EXPECT_TRUE(tell(tell(brw, "aCols").arr()->items[1], "lHide").asLogical());
+    EXPECT_EQ(tell(brw, "nRowHeight").asInt64(), 24);
+}
+
+}  // namespace
