@@ -77,6 +77,20 @@ Value arrayCell(const Value& self) {
     return row->items[static_cast<size_t>(col - 1)];
 }
 
+// Writes the current element's cell of an array column (a short row grows to hold it).
+void setArrayCell(const Value& self, const Value& v) {
+    const Value brw = dget(self, "oBrw");
+    Value data = dget(brw, "aArrayData");
+    const int64_t at = nget(brw, "nArrayAt"), col = nget(self, "nArrayCol");
+    rt::ArrayData* rows = data.arr();
+    if (!rows || at < 1 || static_cast<size_t>(at) > rows->size() || col < 1) return;
+    rt::ArrayData* row = rows->items[static_cast<size_t>(at - 1)].arr();
+    if (!row) return;
+    if (row->size() < static_cast<size_t>(col)) row->items.resize(static_cast<size_t>(col));
+    row->items[static_cast<size_t>(col - 1)] = v;
+    dset(brw, "lEdited", Value::logical(true));
+}
+
 Value blankOf(const Value& self) {
     const std::string type = dget(self, "cDataType").str();
     switch (type.empty() ? 'C' : type[0]) {
@@ -104,7 +118,10 @@ Value colValue(Frame& f) {
         }
         return v;
     }
-    if (nget(self, "nArrayCol") > 0 && !block.isBlock()) return arrayCell(self);
+    if (nget(self, "nArrayCol") > 0 && !block.isBlock()) {
+        if (f.count() >= 1) setArrayCell(self, f.arg(1));
+        return arrayCell(self);
+    }
     if (block.isBlock()) return attempt([&] { return rt::runtime().evalBlock(block); }).value_or(blankOf(self));
     const Value strBlock = dget(self, "bStrData");
     if (strBlock.isBlock()) return attempt([&] { return rt::runtime().evalBlock(strBlock); }).value_or(text(""));
@@ -326,6 +343,12 @@ Value colPostEdit(Frame& f) {
     return Value::logical(changed);
 }
 
+// End: the column lets go of its browse (the window side releases its fonts and editors).
+Value colEnd(Frame& f) {
+    dset(f.self(), "oBrw", Value());
+    return Value();
+}
+
 // --- TXbrRow -------------------------------------------------------------------------------
 
 constexpr const char* kRowData[] = {"oBrw", "nRecNo", "nKeyNo", "aHeaders", "aOriginals", "aValues", "bSave"};
@@ -406,7 +429,7 @@ Value rowSave(Frame& f) {
         const Value col = cols.items[i];
         const Value post = dget(col, "bOnPostEdit");
         if (post.isBlock()) rt::runtime().evalBlock(post, {col, now->items[i], num(13)});
-        else evalIf(dget(col, "bEditValue"), {now->items[i]});
+        else rt::send(col, "Value", {now->items[i]});
     }
     evalIf(dget(self, "bSave"), {self});
     evalIf(dget(brw, "bUnLock"));
@@ -426,6 +449,7 @@ constexpr Entry kColumnMethods[] = {
     {"nFooterType", colFooterType}, {"_nFooterType", colSetFooterType}, {"FooterStr", colFooterStr},
     {"RecalcTotal", colRecalcTotal}, {"IsEditKey", colIsEditKey}, {"SameColAs", colSameColAs}, {"==", colSameColAs},
     {"!=", colNotSame}, {"<>", colNotSame}, {"SetOrder", colSetOrder}, {"PostEdit", colPostEdit},
+    {"End", colEnd},
 };
 
 constexpr Entry kRowMethods[] = {

@@ -313,7 +313,8 @@ TEST_F(XBrowseModel, TheOlderTextLayout) {
     tell(brw, "SetArray", {rows5()});
     EXPECT_TRUE(tell(brw, "RestoreState", {text("24;2:30:Dos::;3:40:Tres:H:G;1:50:Uno::")}).asLogical());
     std::vector<std::string> got;
-    for (const Value& v : tell(brw, "cHeaders").arr()->items) got.push_back(v.str());
+    const Value headers = tell(brw, "cHeaders");
+    for (const Value& v : headers.arr()->items) got.push_back(v.str());
     EXPECT_EQ(got, (std::vector<std::string>{"Dos", "Tres", "Uno"}));
     EXPECT_TRUE(tell(tell(brw, "aCols").arr()->items[1], "lHide").asLogical());
     EXPECT_EQ(tell(brw, "nRowHeight").asInt64(), 24);
