@@ -6,8 +6,8 @@
 namespace data {
 
 // TDataBase, its TDATABASE_... functions, AGETWORKAREAS, CGETNEWALIAS, GETORDNAMES, DUPRECORD,
-// AODATA, ORDERTAGINFO, and the extended browse's TXBrwColumn and TXbrRow. A second call does
-// nothing.
+// AODATA, ORDERTAGINFO, the extended browse's TXBrwColumn and TXbrRow and XBRWSETDATASOURCE. A
+// second call does nothing.
 void registerDataTools();
 
 // ORDERTAGINFO over the current work area: each row of aStruct (widened to nCol entries) whose

@@ -286,6 +286,7 @@ void registerDataTools() {
     b.build();
     registerWorkAreaTools();
     xbrw::registerColumnClasses();
+    xbrw::registerSourceFunctions();
 }
 
 }  // namespace data

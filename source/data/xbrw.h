@@ -37,6 +37,7 @@ Value colAtPos(const Value& brw, int64_t n);
 // control below it).
 void registerColumnClasses();
 void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo);
+void registerSourceFunctions();   // xbrw_source.cpp: XBRWSETDATASOURCE
 
 // A function callable by name called only when it is defined (the save strings' ASAVE/AREAD).
 Value callIfDefined(std::string_view name, std::initializer_list<Value> args);

@@ -321,3 +321,39 @@ TEST_F(XBrowseModel, TheOlderTextLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(XBrowseModel, TheSourceFollowsTheValueGiven) {
+    Value byAlias = newBrowse();
+    call("XBRWSETDATASOURCE", {byAlias, text("staff")});
+    EXPECT_EQ(tell(byAlias, "nDataType").asInt64(), 1);
+    EXPECT_EQ(tell(byAlias, "aCols").arr()->size(), 4u);
+
+    Value byArray = newBrowse();
+    call("XBRWSETDATASOURCE", {byArray, rows5(), Value(), Value(), Value(), Value(), row({text("Nombre")})});
+    EXPECT_EQ(tell(tell(byArray, "aCols").arr()->items[0], "cHeader").str(), "Nombre");
+
+    Value byObject = newBrowse();
+    call("XBRWSETDATASOURCE", {byObject, objectOn("STAFF")});
+    EXPECT_EQ(tell(byObject, "nDataType").asInt64(), 16);
+
+    // Any other object: one row per data name, its value editable by name.
+    Value plain = newBrowse();
+    Value other = newBrowse();
+    call("XBRWSETDATASOURCE", {other, plain});
+    Value cols = tell(other, "aCols");
+    ASSERT_EQ(cols.arr()->size(), 3u);
+    EXPECT_EQ(tell(cols.arr()->items[1], "cHeader").str(), "Data");
+    EXPECT_TRUE(tell(other, "lFastEdit").asLogical());
+    Value names = tell(other, "aArrayData");
+    size_t at = 0;
+    for (size_t i = 0; i < names.arr()->size(); ++i)
+        if (names.arr()->items[i].arr()->items[1].str() == "cSeek") at = i + 1;
+    ASSERT_GT(at, 0u);
+    tell(other, "_nArrayAt", {num(static_cast<int64_t>(at))});
+    tell(cols.arr()->items[2], "PostEdit", {text("abc")});
+    EXPECT_EQ(tell(plain, "cSeek").str(), "abc");
+}
+
+}  // namespace
