@@ -41,10 +41,7 @@ std::string upper(std::string_view s) { return rt::upperName(s); }
 
 // The default lock-refusal block: the stop message, answering false.
 Value defaultNetErrorBlock() {
-    return rt::nativeBlock([](Frame&) {
-        callIfDefined("MSGSTOP", {text("Record in use"), text("Please, retry")});
-        return Value::logical(false);
-    });
+    return rt::nativeBlock([](Frame&) { return recordInUse(); });
 }
 
 // SetArea: the object takes the area's table, structure and buffer.

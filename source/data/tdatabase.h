@@ -9,6 +9,7 @@
 #include "runtime/dataslots.h"
 #include "runtime/frame.h"
 #include "runtime/runtime.h"
+#include "source/data/guarded.h"
 
 namespace data {
 
@@ -46,8 +47,6 @@ inline int areaOf(const Value& self) { return static_cast<int>(get(self, D::nAre
 // Calls a function by name with the object's work area selected (the previous area selected
 // again afterwards). With no area, the current one.
 Value callInArea(const Value& self, std::string_view name, std::initializer_list<Value> args = {});
-// A function callable by name called only when the program defines it (message boxes).
-Value callIfDefined(std::string_view name, std::initializer_list<Value> args);
 
 // The picture of a number LEN wide with DEC decimals: nines, a point and the decimals' nines.
 std::string numberPicture(int64_t len, int64_t dec);
@@ -62,6 +61,8 @@ bool isComputed(const Value& self, int col);
 void loadBuffer(const Value& self);
 Value fieldGet(const Value& self, int col);
 Value fieldPut(const Value& self, int col, const Value& v);
+// The stop message "Record in use" titled "Please, retry"; false.
+Value recordInUse();
 // Runs bNetError(self) (or the stop message when there is none) and answers its result.
 Value netError(const Value& self);
 

@@ -9,6 +9,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/tables/workarea.h"
+#include "source/data/guarded.h"
 #include "source/data/tdatabase.h"
 
 namespace data {
@@ -113,17 +114,6 @@ Value columnBlock(const Value& self, const Value& value, const std::string& tag)
     if (value.isBlock()) return value;
     if (value.isString()) return rt::evalText(withObjectParameter(value.str()));
     return rt::nativeBlock([value](Frame&) { return value; });
-}
-
-// Runs fn with errors leaving to here; nullopt when one was raised.
-template <class Fn>
-std::optional<Value> attempt(Fn&& fn) {
-    rt::ErrorBlockScope errors(rt::breakBlock());
-    try {
-        return fn();
-    } catch (const rt::BreakSignal&) {
-        return std::nullopt;
-    }
 }
 
 // The block evaluated once in the object's area with the object.

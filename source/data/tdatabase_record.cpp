@@ -333,11 +333,15 @@ void loadBuffer(const Value& self) {
     set(self, D::lAppended, Value::logical(false));
 }
 
+Value recordInUse() {
+    callIfDefined("MSGSTOP", {text("Record in use"), text("Please, retry")});
+    return Value::logical(false);
+}
+
 Value netError(const Value& self) {
     const Value block = get(self, D::bNetError);
     if (block.isBlock()) return rt::runtime().evalBlock(block, {self});
-    callIfDefined("MSGSTOP", {text("Record in use"), text("Please, retry")});
-    return Value::logical(false);
+    return recordInUse();
 }
 
 Value fieldGet(const Value& self, int col) {

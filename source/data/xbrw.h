@@ -11,6 +11,7 @@
 #include "runtime/classes.h"
 #include "runtime/frame.h"
 #include "runtime/runtime.h"
+#include "source/data/guarded.h"
 
 namespace data {
 struct FooterTotal;
@@ -39,8 +40,6 @@ void registerColumnClasses();
 void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo);
 void registerSourceFunctions();   // xbrw_source.cpp: XBRWSETDATASOURCE
 
-// A function callable by name called only when it is defined (the save strings' ASAVE/AREAD).
-Value callIfDefined(std::string_view name, std::initializer_list<Value> args);
 void declareBrowseState(rt::ClassBuilder& b);   // xbrw_state.cpp
 
 // Browse methods shared by the files (xbrw_browse.cpp).

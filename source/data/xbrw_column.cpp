@@ -8,6 +8,7 @@
 #include "runtime/ops.h"
 #include "runtime/tables/workarea.h"
 #include "source/data/browserules.h"
+#include "source/data/guarded.h"
 #include "source/data/xbrw.h"
 
 namespace data::xbrw {
@@ -34,17 +35,6 @@ constexpr const char* kColumnData[] = {
     "nHeaderType", "bAlphaLevel", "Cargo",
     // The footer type, behind its checking assignment.
     "nFooterTypeSet"};
-
-// Evaluates `fn`, answering nullopt when it raises an error.
-template <class Fn>
-std::optional<Value> attempt(Fn&& fn) {
-    rt::ErrorBlockScope errors(rt::breakBlock());
-    try {
-        return fn();
-    } catch (const rt::BreakSignal&) {
-        return std::nullopt;
-    }
-}
 
 Value colNew(Frame& f) {
     const Value self = f.self();
@@ -462,12 +452,6 @@ void storeTotal(const Value& col, const FooterTotal& t) {
     dset(col, "nTotal", t.total ? Value::number(*t.total, 2) : Value());
     dset(col, "nCount", num(t.count));
     dset(col, "nTotalSq", Value::number(t.sumSq, 2));
-}
-
-Value callIfDefined(std::string_view name, std::initializer_list<Value> args) {
-    rt::Symbol* s = rt::runtime().symbols.find(name);
-    if (!s || !s->defined()) return Value();
-    return rt::runtime().call(*s, std::span<const Value>(args.begin(), args.size()));
 }
 
 Value evalIf(const Value& block, std::initializer_list<Value> args) {
