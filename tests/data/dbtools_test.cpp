@@ -155,3 +155,34 @@ TEST_F(HeldRecordTest, ARefusedLockRunsTheNetErrorBlockAndWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another terminal holds the table's file lock: the copy cannot be appended and nothing is.
+TEST_F(HeldRecordTest, DupRecordRefusedByAFileLockAddsNothing) {
+    call("DBCLOSEALL");
+    auto worker = std::make_unique<WorkerProcess>(std::vector<std::string>{"hold", path("staff.dbf"), "flock", dir.string()});
+    testsupport::waitForFile(dir / "ready", std::chrono::seconds(30));
+    ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
+    ASSERT_TRUE(use("staff.dbf", "STAFF"));
+    call("DBGOTO", {num(2)});
+    EXPECT_FALSE(call("DUPRECORD").asLogical());
+    EXPECT_EQ(call("LASTREC").asInt64(), 4);
+    writeBytes(dir / "release", "x");
+    EXPECT_EQ(worker->wait(), 0);
+}
+
+// The wildcard seek backwards, and over an order whose keys are numbers (nothing matches).
+TEST_F(DataTest, WildSeekBackwardsAndOverNumericKeys) {
+    EXPECT_TRUE(call("ORDWILDSEEK", {text("O'BRIEN*"), yes(false), yes(true)}).asLogical());
+    EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 60);
+    EXPECT_TRUE(call("ORDWILDSEEK", {text("O'BRIEN*"), yes(true), yes(true)}).asLogical());
+    EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 40);
+    EXPECT_FALSE(call("ORDWILDSEEK", {text("O'BRIEN*"), yes(true), yes(true)}).asLogical());
+    EXPECT_TRUE(call("EOF").asLogical());
+    call("ORDSETFOCUS", {text("AGE")});
+    EXPECT_FALSE(call("ORDWILDSEEK", {text("*")}).asLogical());
+    EXPECT_FALSE(call("FOUND").asLogical());
+}
+
+}  // namespace
