@@ -41,6 +41,7 @@ void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo);
 void registerSourceFunctions();   // xbrw_source.cpp: XBRWSETDATASOURCE
 
 void declareBrowseState(rt::ClassBuilder& b);   // xbrw_state.cpp
+void declareBrowseMoves(rt::ClassBuilder& b);   // xbrw_moves.cpp
 
 // Browse methods shared by the files (xbrw_browse.cpp).
 Value getDisplayCols(const Value& brw);

@@ -377,15 +377,6 @@ Value brwKeyCount(Frame& f) {
     dset(f.self(), "nLen", num(n.asInt64()));
     return num(n.asInt64());
 }
-Value brwGoTopData(Frame& f) {
-    evalIf(dget(f.self(), "bGoTop"));
-    dset(f.self(), "nRowSel", one());
-    return Value();
-}
-Value brwGoBottomData(Frame& f) {
-    evalIf(dget(f.self(), "bGoBottom"));
-    return Value();
-}
 bool atEof(const Value& brw) { return evalIf(dget(brw, "bEof")).asLogical(); }
 
 // --- columns -------------------------------------------------------------------------------
@@ -663,8 +654,7 @@ struct Entry {
 
 constexpr Entry kMethods[] = {
     {"SetArray", brwSetArray}, {"SetRDD", brwSetRDD}, {"SetoDbf", brwSetoDbf}, {"Skip", brwSkip},
-    {"KeyNo", brwKeyNo}, {"BookMark", brwBookMark}, {"KeyCount", brwKeyCount}, {"DataGoTop", brwGoTopData},
-    {"DataGoBottom", brwGoBottomData}, {"AddCol", brwAddCol}, {"InsCol", brwInsCol}, {"DelCol", brwDelCol},
+    {"KeyNo", brwKeyNo}, {"BookMark", brwBookMark}, {"KeyCount", brwKeyCount}, {"AddCol", brwAddCol}, {"InsCol", brwInsCol}, {"DelCol", brwDelCol},
     {"SwapCols", brwSwapCols}, {"MoveCol", brwMoveCol}, {"ReArrangeCols", brwReArrangeCols},
     {"GetDisplayCols", brwGetDisplayCols}, {"GetVisibleCols", brwGetVisibleCols}, {"ColAtPos", brwColAtPos},
     {"SelectedCol", brwSelectedCol}, {"ColPos", brwColPos}, {"Select", brwSelect}, {"MakeTotals", brwMakeTotals},
@@ -748,6 +738,7 @@ void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     if (withOwnCargo) b.data("Cargo").data("bChange");
     for (const Entry& m : kMethods) b.method(m.name, m.fn);
     declareBrowseState(b);
+    declareBrowseMoves(b);
     b.onError(brwOnError);
 }
 

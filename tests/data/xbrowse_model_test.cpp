@@ -357,3 +357,78 @@ TEST_F(XBrowseModel, TheSourceFollowsTheValueGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+Value tenRows() {
+    Value a = Value::array();
+    for (int i = 1; i <= 10; ++i) a.arr()->items.push_back(row({num(i)}));
+    return a;
+}
+
+// Four rows on screen over ten.
+Value browseOfTen(int& pastEof) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {tenRows()});
+    tell(brw, "_nVisibleRows", {num(4)});
+    tell(brw, "_bPastEof", {rt::nativeBlock([&pastEof](rt::Frame&) { ++pastEof; return Value(); })});
+    tell(brw, "KeyCount");
+    tell(brw, "GoTop");
+    return brw;
+}
+
+TEST_F(XBrowseModel, GoDownOnTheLastRowRunsPastEofOnceAndKeepsTheHighlight) {
+    int pastEof = 0;
+    Value brw = browseOfTen(pastEof);
+    tell(brw, "GoBottom");
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 10);
+    EXPECT_EQ(tell(brw, "nRowSel").asInt64(), 4);
+    tell(brw, "GoDown");
+    EXPECT_EQ(pastEof, 1);
+    EXPECT_EQ(tell(brw, "nRowSel").asInt64(), 4);
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 10);
+    EXPECT_EQ(tell(brw, "nVScrollPos").asInt64(), 10);
+}
+
+TEST_F(XBrowseModel, RowMovesKeepTheScreenRowAndTheBar) {
+    int pastEof = 0;
+    Value brw = browseOfTen(pastEof);
+    int changes = 0;
+    tell(brw, "_bChange", {rt::nativeBlock([&changes](rt::Frame&) { ++changes; return Value(); })});
+    tell(brw, "GoDown");
+    tell(brw, "GoDown");
+    EXPECT_EQ(tell(brw, "nRowSel").asInt64(), 3);
+    tell(brw, "PageDown");
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 7);
+    EXPECT_EQ(tell(brw, "nRowSel").asInt64(), 3);
+    tell(brw, "PageDown");
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 10);
+    EXPECT_EQ(tell(brw, "nRowSel").asInt64(), 4);
+    tell(brw, "PageUp");
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 6);
+    tell(brw, "PageUp", {num(20)});
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 1);
+    EXPECT_EQ(tell(brw, "nRowSel").asInt64(), 1);
+    EXPECT_EQ(tell(brw, "nVScrollPos").asInt64(), 1);
+    tell(brw, "GoUp");
+    EXPECT_EQ(changes, 6) << "a move that moves nothing changes nothing";
+    EXPECT_EQ(pastEof, 0);
+}
+
+TEST_F(XBrowseModel, ASeekThatFailsComesBack) {
+    Value brw = newBrowse();
+    tell(brw, "_cAlias", {text("STAFF")});
+    tell(brw, "SetRDD");
+    tell(brw, "KeyCount");
+    EXPECT_TRUE(tell(brw, "Seek", {text("O'B")}).asLogical());
+    EXPECT_EQ(tell(brw, "cSeek").str(), "O'B");
+    EXPECT_EQ(call("RECNO").asInt64(), 2);
+    EXPECT_FALSE(tell(brw, "Seek", {text("O'BX")}).asLogical());
+    EXPECT_EQ(call("RECNO").asInt64(), 2);
+    EXPECT_EQ(tell(brw, "cSeek").str(), "O'B");
+    tell(brw, "_lSeekWild", {yes()});
+    EXPECT_TRUE(tell(brw, "Seek", {text("BRIENS")}).asLogical());
+    EXPECT_EQ(call("RECNO").asInt64(), 4);
+}
+
+}  // namespace
