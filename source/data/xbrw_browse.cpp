@@ -739,6 +739,7 @@ void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     for (const Entry& m : kMethods) b.method(m.name, m.fn);
     declareBrowseState(b);
     declareBrowseMoves(b);
+    declareBrowseKeys(b);
     b.onError(brwOnError);
 }
 

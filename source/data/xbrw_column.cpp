@@ -323,14 +323,29 @@ Value colPostEdit(Frame& f) {
     const Value self = f.self();
     const Value before = rt::send(self, "Value");
     const int64_t key = f.count() >= 2 && f.arg(2).isNumber() ? f.arg(2).asInt64() : 13;
+    Value typed = f.arg(1);
+    // A formula ("=" then numbers, + - * / % and parentheses) gives its value; anything else
+    // typed after "=" is refused and the cell keeps its value.
+    if (typed.isString() && !typed.str().empty() && typed.str()[0] == '=' && lget(dget(self, "oBrw"), "lFormulaEdit")) {
+        auto v = evalCellFormula(std::string_view(typed.str()).substr(1));
+        if (!v) return Value::logical(false);
+        typed = Value::number(*v, 2);
+    }
     Value block = dget(self, "bOnPostEdit");
-    if (block.isBlock()) rt::runtime().evalBlock(block, {self, f.arg(1), num(key)});
-    else if (key != 27) rt::send(self, "Value", {f.arg(1)});
+    if (block.isBlock()) rt::runtime().evalBlock(block, {self, typed, num(key)});
+    else if (key != 27) rt::send(self, "Value", {typed});
     const Value after = rt::send(self, "Value");
     if (dget(self, "cDataType").str() == "N" && hasTotal(self)) rt::send(self, "RecalcTotal", {before, after});
     const bool changed = before.type() != after.type() || !rt::opExactEqual(before, after).asLogical();
     if (changed) evalIf(dget(self, "bOnChange"), {self, before});
     return Value::logical(changed);
+}
+
+// CheckToggle: a logical value (nil counts as false) is ended with its negation.
+Value colCheckToggle(Frame& f) {
+    const Value v = rt::send(f.self(), "Value");
+    if (!v.isLogical() && !v.isNil()) return Value();
+    return rt::send(f.self(), "PostEdit", {Value::logical(!v.asLogical())});
 }
 
 // End: the column lets go of its browse (the window side releases its fonts and editors).
@@ -439,7 +454,7 @@ constexpr Entry kColumnMethods[] = {
     {"nFooterType", colFooterType}, {"_nFooterType", colSetFooterType}, {"FooterStr", colFooterStr},
     {"RecalcTotal", colRecalcTotal}, {"IsEditKey", colIsEditKey}, {"SameColAs", colSameColAs}, {"==", colSameColAs},
     {"!=", colNotSame}, {"<>", colNotSame}, {"SetOrder", colSetOrder}, {"PostEdit", colPostEdit},
-    {"End", colEnd},
+    {"End", colEnd}, {"CheckToggle", colCheckToggle},
 };
 
 constexpr Entry kRowMethods[] = {

@@ -432,3 +432,52 @@ TEST_F(XBrowseModel, ASeekThatFailsComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(XBrowseModel, TypedCharactersSeekPageAndToggle) {
+    int pastEof = 0;
+    Value brw = browseOfTen(pastEof);
+    tell(brw, "PageDown");
+    const int64_t at = tell(brw, "nArrayAt").asInt64();
+    tell(brw, "KeyChar", {num(3)});
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), at) << "Ctrl+C only copies";
+    tell(brw, "KeyChar", {num(18)});
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 1) << "Ctrl+R pages up";
+
+    Value check = newBrowse();
+    tell(check, "SetArray", {Value::array({row({yes(false)}), row({yes(true)})})});
+    Value col = tell(check, "aCols").arr()->items[0];
+    tell(col, "_hChecked", {yes()});
+    tell(col, "_nEditType", {num(1)});
+    tell(check, "_nMarqueeStyle", {num(2)});
+    tell(check, "KeyChar", {num(32)});
+    EXPECT_TRUE(tell(col, "Value").asLogical());
+}
+
+TEST_F(XBrowseModel, TypedTextGrowsTheSeekAndBackspaceShortensIt) {
+    Value brw = newBrowse();
+    tell(brw, "_cAlias", {text("STAFF")});
+    tell(brw, "SetRDD");
+    tell(brw, "KeyChar", {num('o')});
+    tell(brw, "KeyChar", {num('\'')});
+    EXPECT_EQ(tell(brw, "cSeek").str(), "o'");
+    EXPECT_EQ(call("RECNO").asInt64(), 2);
+    tell(brw, "KeyChar", {num(8)});
+    EXPECT_EQ(tell(brw, "cSeek").str(), "o");
+}
+
+// A formula gives its value; anything but arithmetic is refused and the cell keeps its value.
+TEST_F(XBrowseModel, FormulasTypedInACellAreArithmeticOnly) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    tell(brw, "_lFormulaEdit", {yes()});
+    Value col = tell(brw, "aCols").arr()->items[1];
+    tell(col, "PostEdit", {text("=200*15%+(1+1)")});
+    EXPECT_DOUBLE_EQ(tell(col, "Value").asDouble(), 32);
+    EXPECT_FALSE(tell(col, "PostEdit", {text("=FERASE('x')")}).asLogical());
+    EXPECT_FALSE(tell(col, "PostEdit", {text("=SECONDS()+1")}).asLogical());
+    EXPECT_DOUBLE_EQ(tell(col, "Value").asDouble(), 32);
+}
+
+}  // namespace
