@@ -43,6 +43,7 @@ void registerSourceFunctions();   // xbrw_source.cpp: XBRWSETDATASOURCE
 void declareBrowseState(rt::ClassBuilder& b);   // xbrw_state.cpp
 void declareBrowseMoves(rt::ClassBuilder& b);   // xbrw_moves.cpp
 void declareBrowseKeys(rt::ClassBuilder& b);    // xbrw_keys.cpp
+void declareBrowseColumnMoves(rt::ClassBuilder& b);   // xbrw_hmoves.cpp
 
 // Browse methods shared by the files (xbrw_browse.cpp).
 Value getDisplayCols(const Value& brw);

@@ -33,6 +33,8 @@ struct DataDefault {
 Value nil() { return Value(); }
 Value zero() { return num(0); }
 Value one() { return num(1); }
+Value two() { return num(2); }
+Value six() { return num(6); }
 Value on() { return yes(true); }
 Value off() { return yes(false); }
 Value empty() { return text(""); }
@@ -47,7 +49,7 @@ constexpr DataDefault kBrowseData[] = {
     {"nRowSel", one}, {"nDataRows", zero}, {"nLen", zero}, {"nLastEditCol", zero}, {"nStretchCol", nil},
     {"aStretchInfo", nil}, {"bOnSwapCol", nil}, {"nHeaderLines", one}, {"nFooterLines", one}, {"nDataLines", one},
     {"nHeaderHeight", nil}, {"nFooterHeight", nil}, {"nRowHeight", nil}, {"lHeader", on}, {"lFooter", off},
-    {"lRecordSelector", on}, {"nMarqueeStyle", nil}, {"nMoveType", nil}, {"lAllowColSwapping", on},
+    {"lRecordSelector", on}, {"nMarqueeStyle", two}, {"nMoveType", six}, {"lAllowColSwapping", on},
     {"lAllowColHiding", on}, {"lAllowRowSizing", on}, {"lFastEdit", off}, {"lFormulaEdit", off}, {"lSeekWild", off},
     {"lColChangeNotify", off}, {"lAutoSort", off}, {"lAllowCopy", on}, {"lCanPaste", off}, {"lAutoAppend", on},
     {"lAllowColReGroup", off}, {"lEditMode", off}, {"lEdited", off}, {"cSeek", empty}, {"aSelected", emptyArray},
@@ -740,6 +742,7 @@ void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     declareBrowseState(b);
     declareBrowseMoves(b);
     declareBrowseKeys(b);
+    declareBrowseColumnMoves(b);
     b.onError(brwOnError);
 }
 

@@ -481,3 +481,45 @@ TEST_F(XBrowseModel, FormulasTypedInACellAreArithmeticOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Columns 100, 2000 and 100 pixels wide in a browse 600 wide.
+Value browseWithAWideColumn() {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {Value::array({row({num(1), num(2), num(3)})})});
+    tell(brw, "_nWidths", {row({num(100), num(2000), num(100)})});
+    tell(brw, "GetDisplayCols");
+    return brw;
+}
+
+TEST_F(XBrowseModel, MovingRightPastAColumnWiderThanTheBrowseEnds) {
+    Value brw = browseWithAWideColumn();
+    EXPECT_TRUE(tell(brw, "IsDisplayPosVisible", {num(2)}).asLogical());
+    EXPECT_FALSE(tell(brw, "IsDisplayPosVisible", {num(2), yes()}).asLogical());
+    tell(brw, "GoRight");
+    EXPECT_EQ(tell(brw, "nColOffset").asInt64(), 2);
+    EXPECT_EQ(tell(tell(brw, "SelectedCol"), "cHeader").str(), "B");
+    tell(brw, "GoRight");
+    EXPECT_EQ(tell(tell(brw, "SelectedCol"), "cHeader").str(), "C");
+    tell(brw, "GoRight");
+    EXPECT_EQ(tell(tell(brw, "SelectedCol"), "cHeader").str(), "C");
+    tell(brw, "GoLeftMost");
+    tell(brw, "GoRightMost");
+    EXPECT_EQ(tell(tell(brw, "SelectedCol"), "cHeader").str(), "C");
+    tell(brw, "GoLeft");
+    tell(brw, "GoLeft");
+    EXPECT_EQ(tell(brw, "nColOffset").asInt64(), 1);
+}
+
+TEST_F(XBrowseModel, DisplayEdgesStartAfterTheRecordSelector) {
+    Value brw = browseWithAWideColumn();
+    EXPECT_EQ(tell(brw, "DisplayColLeft", {num(1)}).asInt64(), 25);
+    EXPECT_EQ(tell(brw, "DisplayColLeft", {num(2)}).asInt64(), 127);
+    EXPECT_EQ(tell(brw, "LastDisplayPos").asInt64(), 2);
+    EXPECT_EQ(tell(brw, "LastDisplayPos", {yes()}).asInt64(), 1);
+    tell(brw, "SelectCol", {num(3), yes()});
+    EXPECT_EQ(tell(brw, "nColOffset").asInt64(), 3);
+}
+
+}  // namespace
