@@ -44,6 +44,7 @@ void declareBrowseState(rt::ClassBuilder& b);   // xbrw_state.cpp
 void declareBrowseMoves(rt::ClassBuilder& b);   // xbrw_moves.cpp
 void declareBrowseKeys(rt::ClassBuilder& b);    // xbrw_keys.cpp
 void declareBrowseColumnMoves(rt::ClassBuilder& b);   // xbrw_hmoves.cpp
+void declareColumnMerge(rt::ClassBuilder& b);   // xbrw_merge.cpp (the column class)
 
 // Browse methods shared by the files (xbrw_browse.cpp).
 Value getDisplayCols(const Value& brw);

@@ -477,6 +477,7 @@ void registerColumnClasses() {
     rt::ClassBuilder col("TXBrwColumn");
     for (const char* d : kColumnData) col.data(d);
     for (const Entry& m : kColumnMethods) col.method(m.name, m.fn);
+    declareColumnMerge(col);
     col.build();
     rt::ClassBuilder row("TXbrRow");
     for (const char* d : kRowData) row.data(d);

@@ -523,3 +523,46 @@ TEST_F(XBrowseModel, DisplayEdgesStartAfterTheRecordSelector) {
 }
 
 }  // namespace
+
+namespace {
+
+Value mergedBrowse(const Value& data) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {data});
+    Value col = tell(brw, "aCols").arr()->items[0];
+    tell(col, "_lMergeVert", {yes()});
+    return brw;
+}
+
+TEST_F(XBrowseModel, MergedCellsSpanRunsOfEqualValues) {
+    Value brw = mergedBrowse(Value::array({row({text("A")}), row({text("A")}), row({text("B")})}));
+    Value col = tell(brw, "aCols").arr()->items[0];
+    EXPECT_TRUE(tell(col, "WorkMergeData").asLogical());
+    EXPECT_FALSE(tell(col, "HasBorder", {num(1)}).asLogical());
+    EXPECT_TRUE(tell(col, "HasBorder", {num(2)}).asLogical());
+    Value merge = tell(col, "aMerge");
+    EXPECT_EQ(merge.arr()->items[1].arr()->items[0].asInt64(), 1);
+}
+
+// A nil in a merged column: a message, and the column goes on unmerged.
+TEST_F(XBrowseModel, ANilInAMergedColumnUnmergesIt) {
+    Value brw = mergedBrowse(Value::array({row({text("A")}), row({Value()})}));
+    Value col = tell(brw, "aCols").arr()->items[0];
+    EXPECT_FALSE(tell(col, "WorkMergeData").asLogical());
+    EXPECT_FALSE(tell(col, "lMergeVert").asLogical());
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 1);
+}
+
+TEST_F(XBrowseModel, SumOfColsOverAGroup) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {Value::array({row({num(2), num(4), num(6)})})});
+    Value cols = tell(brw, "aCols");
+    tell(cols.arr()->items[0], "_cGrpHdr", {text("G")});
+    tell(cols.arr()->items[1], "_cGrpHdr", {text("G")});
+    Value total = cols.arr()->items[2];
+    EXPECT_EQ(tell(total, "SumOfCols", {text("g")}).asInt64(), 6);
+    EXPECT_EQ(tell(total, "SumOfCols", {row({text("A"), text("B")}), num(4)}).asInt64(), 4);
+    EXPECT_EQ(tell(total, "SumOfCols", {text("G"), num(9)}).asInt64(), 3);
+}
+
+}  // namespace
