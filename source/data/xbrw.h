@@ -45,6 +45,7 @@ void declareBrowseMoves(rt::ClassBuilder& b);   // xbrw_moves.cpp
 void declareBrowseKeys(rt::ClassBuilder& b);    // xbrw_keys.cpp
 void declareBrowseColumnMoves(rt::ClassBuilder& b);   // xbrw_hmoves.cpp
 void declareColumnMerge(rt::ClassBuilder& b);   // xbrw_merge.cpp (the column class)
+void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_nextcell.cpp
 
 // Browse methods shared by the files (xbrw_browse.cpp).
 Value getDisplayCols(const Value& brw);

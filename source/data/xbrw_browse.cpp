@@ -743,6 +743,7 @@ void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     declareBrowseMoves(b);
     declareBrowseKeys(b);
     declareBrowseColumnMoves(b);
+    declareBrowseNextCell(b, withOwnCargo);
     b.onError(brwOnError);
 }
 

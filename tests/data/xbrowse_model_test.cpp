@@ -566,3 +566,49 @@ TEST_F(XBrowseModel, SumOfColsOverAGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three editable columns but the middle one; fast edit moves to the next editable cell.
+Value fastEditBrowse() {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {Value::array({row({num(1), num(2), num(3)}), row({num(4), num(5), num(6)})})});
+    Value cols = tell(brw, "aCols");
+    tell(cols.arr()->items[0], "_nEditType", {num(1)});
+    tell(cols.arr()->items[2], "_nEditType", {num(1)});
+    tell(brw, "_lFastEdit", {yes()});
+    tell(brw, "_lAutoAppend", {yes(false)});
+    tell(brw, "KeyCount");
+    return brw;
+}
+
+TEST_F(XBrowseModel, AfterAnEditFastEditGoesToTheNextEditableCell) {
+    Value brw = fastEditBrowse();
+    tell(brw, "GoNextCtrl");
+    EXPECT_EQ(tell(brw, "nColSel").asInt64(), 3);
+    tell(brw, "GoNextCtrl");
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 2);
+    EXPECT_EQ(tell(brw, "nColSel").asInt64(), 1);
+    tell(brw, "_nMoveType", {num(7)});
+    tell(brw, "GoNextCtrl");
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 1);
+    EXPECT_EQ(tell(brw, "nColSel").asInt64(), 3);
+    tell(brw, "_lFastEdit", {yes(false)});
+    tell(brw, "GoNextCtrl");
+    EXPECT_EQ(tell(brw, "nColSel").asInt64(), 3) << "without fast edit the next-editable moves stay";
+}
+
+TEST_F(XBrowseModel, EvalVisitsEveryRowAndComesBack) {
+    Value brw = fastEditBrowse();
+    tell(brw, "GoDown");
+    int64_t sum = 0;
+    Value block = rt::nativeBlock([&sum](rt::Frame& f) {
+        sum += tell(tell(f.arg(1), "aCols").arr()->items[0], "Value").asInt64();
+        return Value();
+    });
+    EXPECT_EQ(tell(brw, "Eval", {block}).asInt64(), 2);
+    EXPECT_EQ(sum, 5);
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 2);
+}
+
+}  // namespace
