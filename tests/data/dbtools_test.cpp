@@ -125,16 +125,28 @@ TEST_F(DataTest, SetXBrowseBindsNavigationAndColumnsToTheObject) {
     EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 61);
 }
 
+// A second terminal (the tables' worker) holding the staff table: `how` is "rlock1" or
+// "flock". The table is opened again here as STAFF once it holds.
+class HeldRecordTest : public DataTest {
+protected:
+    std::unique_ptr<WorkerProcess> holdStaff(const std::string& how) {
+        call("DBCLOSEALL");
+        auto w = std::make_unique<WorkerProcess>(std::vector<std::string>{"hold", path("staff.dbf"), how, dir.string()});
+        testsupport::waitForFile(dir / "ready", std::chrono::seconds(30));
+        EXPECT_TRUE(std::filesystem::exists(dir / "ready")) << "the worker never held the table";
+        EXPECT_TRUE(use("staff.dbf", "STAFF"));
+        return w;
+    }
+    void release(WorkerProcess& w) {
+        writeBytes(dir / "release", "x");
+        EXPECT_EQ(w.wait(), 0);
+    }
+};
+
 // Another terminal holds record 1: the unbuffered write runs bNetError and answers its
 // result; Save and Delete are refused without touching the record.
-class HeldRecordTest : public DataTest {};
-
 TEST_F(HeldRecordTest, ARefusedLockRunsTheNetErrorBlockAndWritesNothing) {
-    call("DBCLOSEALL");
-    auto worker = std::make_unique<WorkerProcess>(std::vector<std::string>{"hold", path("staff.dbf"), "rlock1", dir.string()});
-    testsupport::waitForFile(dir / "ready", std::chrono::seconds(30));
-    ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
-    ASSERT_TRUE(use("staff.dbf", "STAFF"));
+    auto worker = holdStaff("rlock1");
     call("DBGOTO", {num(1)});
     Value db = objectOn("STAFF");
     int refusals = 0;
@@ -150,8 +162,7 @@ TEST_F(HeldRecordTest, ARefusedLockRunsTheNetErrorBlockAndWritesNothing) {
     EXPECT_FALSE(tell(db, "Delete").asLogical());
     EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 30);
     EXPECT_FALSE(call("DELETED").asLogical());
-    writeBytes(dir / "release", "x");
-    EXPECT_EQ(worker->wait(), 0);
+    release(*worker);
 }
 
 }  // namespace
@@ -160,16 +171,11 @@ namespace {
 
 // Another terminal holds the table's file lock: the copy cannot be appended and nothing is.
 TEST_F(HeldRecordTest, DupRecordRefusedByAFileLockAddsNothing) {
-    call("DBCLOSEALL");
-    auto worker = std::make_unique<WorkerProcess>(std::vector<std::string>{"hold", path("staff.dbf"), "flock", dir.string()});
-    testsupport::waitForFile(dir / "ready", std::chrono::seconds(30));
-    ASSERT_TRUE(std::filesystem::exists(dir / "ready"));
-    ASSERT_TRUE(use("staff.dbf", "STAFF"));
+    auto worker = holdStaff("flock");
     call("DBGOTO", {num(2)});
     EXPECT_FALSE(call("DUPRECORD").asLogical());
     EXPECT_EQ(call("LASTREC").asInt64(), 4);
-    writeBytes(dir / "release", "x");
-    EXPECT_EQ(worker->wait(), 0);
+    release(*worker);
 }
 
 // The wildcard seek backwards, and over an order whose keys are numbers (nothing matches).
