@@ -2,6 +2,8 @@
 // Every module's registration is listed here once, in the order registerWindowLibrary runs them.
 #pragma once
 
+#include "source/data/datatools.h"
+
 namespace win {
 
 // Once, after the run-time is up; a second call does nothing.
@@ -128,5 +130,7 @@ void registerTC5Bitmap();               // classes/tc5bitmap.cpp: TC5Bitmap
 void registerTC5Tip();                  // classes/tc5tip.cpp: TC5Tip
 void registerTDlgFind();                // classes/tdlgfind.cpp: TDlgFind, DLGFINDTEXT
 void registerTCalendar();               // classes/tcalendar.cpp (+ _paint)
+// The table object and the work-area tools (portable): source/data/datatools.h.
+inline void registerDataTools() { data::registerDataTools(); }
 
 }  // namespace win

@@ -245,6 +245,13 @@ Value fnAdsSetRelKeyPos(Frame& f) {
     return Value();
 }
 
+// ORDWILDSEEK(cPattern, lContinue = .F., lBackward = .F.): found.
+Value fnOrdWildSeek(Frame& f) {
+    if (!f.arg(1).isString()) return lib::raiseArgError(f, 1001);
+    OrderSet& s = ordersOf("ORDWILDSEEK");
+    return Value::logical(s.wildSeek(f.arg(1).str(), lib::boolOr(f, 2, false), lib::boolOr(f, 3, false)));
+}
+
 }  // namespace
 
 void registerOrderFunctions() {
@@ -259,6 +266,7 @@ void registerOrderFunctions() {
         {"ORDSCOPE", fnOrdScope}, {"ORDKEYNO", fnOrdKeyNo}, {"ORDKEYCOUNT", fnOrdKeyCount},
         {"ORDKEYGOTO", fnOrdKeyGoTo}, {"ADSKEYNO", fnAdsKeyNo}, {"ADSKEYCOUNT", fnAdsKeyCount},
         {"ADSGETRELKEYPOS", fnAdsGetRelKeyPos}, {"ADSSETRELKEYPOS", fnAdsSetRelKeyPos},
+        {"ORDWILDSEEK", fnOrdWildSeek},
     };
     rt::defineLibrary(kFunctions);
 }

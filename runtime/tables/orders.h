@@ -106,6 +106,11 @@ public:
     double relPos();
     void setRelPos(double r);
     Value currentKey();                                     // ORDKEYVAL
+    // ORDWILDSEEK: positions the area on the first record, in the controlling order, whose
+    // key text matches `pattern` ("*" any run of characters, "?" any one); from the top, or
+    // with `fromNext` from the record after (before, with `backward`) the current one. Not
+    // found: end of file, false. Orders whose key is not text match nothing.
+    bool wildSeek(const std::string& pattern, bool fromNext, bool backward);
 
     // --- IndexHooks ---
     bool ordered() const override { return focus_ > 0; }

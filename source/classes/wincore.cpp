@@ -130,6 +130,7 @@ void registerWindowLibrary() {
         registerTC5Tip,
         registerTDlgFind,
         registerTCalendar,
+        registerDataTools,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

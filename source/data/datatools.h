@@ -1,0 +1,17 @@
+// The table object TDataBase and the work-area tools, registered once with the run-time.
+#pragma once
+
+#include "runtime/value.h"
+
+namespace data {
+
+// TDataBase, its TDATABASE_... functions, AGETWORKAREAS, CGETNEWALIAS, GETORDNAMES, DUPRECORD,
+// AODATA, ORDERTAGINFO, the extended browse's TXBrwColumn and TXbrRow and XBRWSETDATASOURCE. A
+// second call does nothing.
+void registerDataTools();
+
+// ORDERTAGINFO over the current work area: each row of aStruct (widened to nCol entries) whose
+// field an order's key names gets that order's name in entry nCol.
+void fillOrderTags(const rt::Value& aStruct, int nCol);
+
+}  // namespace data

@@ -1,0 +1,102 @@
+// The work-area tools callable by name: the aliases in use, a free alias, the order names,
+// a copy of the current record, and an object's data names.
+#include <algorithm>
+
+#include "runtime/classes.h"
+#include "runtime/library.h"
+#include "runtime/tables/workarea.h"
+#include "source/data/tdatabase.h"
+
+namespace data {
+
+void registerOrderTagInfo();   // ordertaginfo.cpp
+
+namespace {
+
+namespace tb = rt::tables;
+
+Value text(std::string_view s) { return Value::string(s); }
+
+// AGETWORKAREAS(): the aliases of the areas in use, 1..255.
+Value fnGetWorkAreas(Frame&) {
+    Value out = Value::array();
+    for (int n = 1; n <= tb::AreaRegistry::kMaxAreas; ++n)
+        if (tb::WorkArea* wa = tb::areas().area(n)) out.arr()->items.push_back(text(wa->alias()));
+    return out;
+}
+
+// CGETNEWALIAS(cBase): cBase when free, else cBase followed by the first free number 002..999.
+Value fnGetNewAlias(Frame& f) {
+    const std::string base = rt::upperName(f.arg(1).str());
+    if (!tb::areas().aliasArea(base)) return text(base);
+    for (int i = 2; i <= 999; ++i) {
+        std::string n = std::to_string(i);
+        std::string candidate = base + std::string(3 - std::min<size_t>(3, n.size()), '0') + n;
+        if (!tb::areas().aliasArea(candidate)) return text(candidate);
+    }
+    return text("");
+}
+
+// GETORDNAMES(): the current area's order names, first letter capitalised.
+Value fnGetOrdNames(Frame&) {
+    Value out = Value::array();
+    const int64_t count = rt::runtime().call("ORDCOUNT").asInt64();
+    for (int64_t n = 1; n <= count; ++n) {
+        std::string name = rt::runtime().call("ORDNAME", {Value::integer(n)}).str();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        out.arr()->items.push_back(text(name));
+    }
+    return out;
+}
+
+// DUPRECORD(): appends a copy of the current record, written under the new record's lock.
+Value fnDupRecord(Frame&) {
+    tb::WorkArea* wa = tb::areas().current();
+    if (!wa || wa->eof()) return Value::logical(false);
+    const int count = wa->fieldCount();
+    std::vector<Value> values;
+    values.reserve(static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i) values.push_back(rt::runtime().call("FIELDGET", {Value::integer(i)}));
+    rt::runtime().call("DBAPPEND", {Value::logical(false)});
+    if (rt::runtime().netErr) {
+        callIfDefined("MSGSTOP", {text("Record in use"), text("Please, try again")});
+        return Value::logical(false);
+    }
+    for (int i = 1; i <= count; ++i)
+        rt::runtime().call("FIELDPUT", {Value::integer(i), values[static_cast<size_t>(i - 1)]});
+    rt::runtime().call("DBCOMMIT");
+    rt::runtime().call("DBRUNLOCK", {Value::integer(wa->recNo())});
+    return Value::logical(true);
+}
+
+// AODATA(oObject): the object's data names (messages with an "_" assignment), sorted exactly.
+Value fnObjectData(Frame& f) {
+    Value out = Value::array();
+    rt::ObjectData* o = f.arg(1).deref().obj();
+    if (!o) return out;
+    std::vector<std::string> names;
+    for (const std::string& msg : o->cls->methodOrder) {
+        if (msg.empty() || msg[0] == '_' || !o->cls->methods.count("_" + msg)) continue;
+        std::string name = msg;
+        for (const rt::DataDecl& d : o->cls->data)
+            if (rt::upperName(d.name) == msg) name = d.name;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) out.arr()->items.push_back(text(n));
+    return out;
+}
+
+}  // namespace
+
+void registerWorkAreaTools() {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"AGETWORKAREAS", fnGetWorkAreas}, {"CGETNEWALIAS", fnGetNewAlias}, {"GETORDNAMES", fnGetOrdNames},
+        {"DUPRECORD", fnDupRecord},        {"AODATA", fnObjectData},
+    };
+    rt::defineLibrary(kFunctions);
+    registerOrderTagInfo();
+}
+
+}  // namespace data

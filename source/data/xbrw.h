@@ -1,0 +1,56 @@
+// The extended browse's window-free part: its columns (TXBrwColumn), its row buffer
+// (TXbrRow), and the browse's data sources, navigation, column arrangement, selection,
+// totals and saved layout, as methods any browse class takes (xbrw*.cpp). Data are reached by
+// name: the window class lays them out after its control's data, a test class after none.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/classes.h"
+#include "runtime/frame.h"
+#include "runtime/runtime.h"
+#include "source/data/guarded.h"
+
+namespace data {
+struct FooterTotal;
+}
+
+namespace data::xbrw {
+
+using rt::Frame;
+using rt::Value;
+
+inline Value dget(const Value& obj, std::string_view name) { return rt::send(obj, name); }
+inline void dset(const Value& obj, std::string_view name, Value v) { rt::send(obj, "_" + std::string(name), {std::move(v)}); }
+inline int64_t nget(const Value& obj, std::string_view name) { return dget(obj, name).asInt64(); }
+inline bool lget(const Value& obj, std::string_view name) { return dget(obj, name).asLogical(); }
+Value evalIf(const Value& block, std::initializer_list<Value> args = {});
+
+// The browse's columns in creation order (aCols), always an array.
+rt::ArrayData& columns(const Value& brw);
+// The column at display position n (clamped to 1..count; nil when none is displayed).
+Value colAtPos(const Value& brw, int64_t n);
+
+// TXBrwColumn and TXbrRow (parents TObject); the browse's own data and methods go into the
+// window class's builder (`withOwnCargo`: declare Cargo and bChange too, for a class with no
+// control below it).
+void registerColumnClasses();
+void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo);
+void registerSourceFunctions();   // xbrw_source.cpp: XBRWSETDATASOURCE
+
+void declareBrowseState(rt::ClassBuilder& b);   // xbrw_state.cpp
+void declareBrowseMoves(rt::ClassBuilder& b);   // xbrw_moves.cpp
+void declareBrowseKeys(rt::ClassBuilder& b);    // xbrw_keys.cpp
+void declareBrowseColumnMoves(rt::ClassBuilder& b);   // xbrw_hmoves.cpp
+void declareColumnMerge(rt::ClassBuilder& b);   // xbrw_merge.cpp (the column class)
+void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_nextcell.cpp
+
+// Browse methods shared by the files (xbrw_browse.cpp).
+Value getDisplayCols(const Value& brw);
+void makeTotals(const Value& brw, const Value& cols);
+// A column's aggregate into its nTotal, nCount and nTotalSq.
+void storeTotal(const Value& col, const FooterTotal& t);
+
+}  // namespace data::xbrw

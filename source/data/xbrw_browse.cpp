@@ -1,0 +1,750 @@
+// The extended browse's data, its data sources (arrays and hashes, work areas, table objects),
+// row navigation through its blocks, column arrangement and display positions, multiple
+// selection, totals, the current row, and columns reached by header or by data name + "s".
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/expr/macro.h"
+#include "runtime/lib/argcheck.h"
+#include "runtime/ops.h"
+#include "runtime/tables/workarea.h"
+#include "source/data/browserules.h"
+#include "source/data/datatools.h"
+#include "source/data/xbrw.h"
+
+namespace data::xbrw {
+
+namespace {
+
+namespace tb = rt::tables;
+
+Value text(std::string_view s) { return Value::string(s); }
+Value num(int64_t n) { return Value::integer(n); }
+Value yes(bool b) { return Value::logical(b); }
+
+constexpr int64_t kTable = 1, kArray = 2, kTableObject = 16;
+constexpr int64_t kRelativeKeysAbove = 200;
+constexpr int64_t kEsc = 27;
+
+struct DataDefault {
+    const char* name;
+    Value (*init)();
+};
+Value nil() { return Value(); }
+Value zero() { return num(0); }
+Value one() { return num(1); }
+Value two() { return num(2); }
+Value six() { return num(6); }
+Value on() { return yes(true); }
+Value off() { return yes(false); }
+Value empty() { return text(""); }
+Value emptyArray() { return Value::array(); }
+
+constexpr DataDefault kBrowseData[] = {
+    {"oDbf", nil}, {"cAlias", empty}, {"aArrayData", nil}, {"nArrayAt", zero}, {"oRS", nil}, {"oMysql", nil},
+    {"oTree", nil}, {"oTreeItem", nil}, {"nDataType", zero}, {"bGoTop", nil}, {"bGoBottom", nil}, {"bSkip", nil},
+    {"bBof", nil}, {"bEof", nil}, {"bKeyNo", nil}, {"bKeyCount", nil}, {"bBookMark", nil}, {"bSeek", nil},
+    {"bPastEof", nil}, {"bOnSkip", nil}, {"bOnRowLeave", nil}, {"bLock", nil}, {"bUnLock", nil}, {"aCols", emptyArray},
+    {"aDisplay", emptyArray}, {"bColClass", nil}, {"nFreeze", zero}, {"nColOffset", one}, {"nColSel", one},
+    {"nRowSel", one}, {"nDataRows", zero}, {"nLen", zero}, {"nLastEditCol", zero}, {"nStretchCol", nil},
+    {"aStretchInfo", nil}, {"bOnSwapCol", nil}, {"nHeaderLines", one}, {"nFooterLines", one}, {"nDataLines", one},
+    {"nHeaderHeight", nil}, {"nFooterHeight", nil}, {"nRowHeight", nil}, {"lHeader", on}, {"lFooter", off},
+    {"lRecordSelector", on}, {"nMarqueeStyle", two}, {"nMoveType", six}, {"lAllowColSwapping", on},
+    {"lAllowColHiding", on}, {"lAllowRowSizing", on}, {"lFastEdit", off}, {"lFormulaEdit", off}, {"lSeekWild", off},
+    {"lColChangeNotify", off}, {"lAutoSort", off}, {"lAllowCopy", on}, {"lCanPaste", off}, {"lAutoAppend", on},
+    {"lAllowColReGroup", off}, {"lEditMode", off}, {"lEdited", off}, {"cSeek", empty}, {"aSelected", emptyArray},
+    {"nSaveMarq", nil}, {"nVScrollPos", zero}, {"lCreated", off}, {"lMergeVert", off}, {"lOemAnsi", off},
+    {"nRowDividerStyle", zero}, {"nColDividerStyle", zero},
+};
+
+// --- data sources --------------------------------------------------------------------------
+
+int64_t arrayLen(const Value& brw) {
+    const Value d = dget(brw, "aArrayData");
+    if (d.isArray()) return static_cast<int64_t>(d.arr()->size());
+    if (d.isHash()) return static_cast<int64_t>(d.hsh()->size());
+    return 0;
+}
+
+// Blocks over an array or hash: the element number is the bookmark and the key number.
+void arrayBlocks(const Value& brw) {
+    dset(brw, "bGoTop", rt::nativeBlock([brw](Frame&) {
+             dset(brw, "nArrayAt", num(std::min<int64_t>(1, arrayLen(brw))));
+             return Value();
+         }));
+    dset(brw, "bGoBottom", rt::nativeBlock([brw](Frame&) {
+             dset(brw, "nArrayAt", num(arrayLen(brw)));
+             return Value();
+         }));
+    dset(brw, "bSkip", rt::nativeBlock([brw](Frame& f) {
+             const int64_t len = arrayLen(brw), at = nget(brw, "nArrayAt");
+             const int64_t to = len ? std::clamp<int64_t>(at + (f.count() ? f.arg(1).asInt64() : 1), 1, len) : 0;
+             dset(brw, "nArrayAt", num(to));
+             evalIf(dget(brw, "bOnSkip"), {brw});
+             return num(to - at);
+         }));
+    dset(brw, "bBof", rt::nativeBlock([brw](Frame&) { return yes(nget(brw, "nArrayAt") < 1); }));
+    dset(brw, "bEof", rt::nativeBlock([brw](Frame&) { return yes(nget(brw, "nArrayAt") > arrayLen(brw) || arrayLen(brw) == 0); }));
+    Value position = rt::nativeBlock([brw](Frame& f) {
+        if (f.count() && f.arg(1).isNumber()) {
+            dset(brw, "nArrayAt", num(std::clamp<int64_t>(f.arg(1).asInt64(), 0, arrayLen(brw))));
+            evalIf(dget(brw, "bOnSkip"), {brw});
+        }
+        return num(nget(brw, "nArrayAt"));
+    });
+    dset(brw, "bBookMark", position);
+    dset(brw, "bKeyNo", position);
+    dset(brw, "bKeyCount", rt::nativeBlock([brw](Frame&) { return num(arrayLen(brw)); }));
+}
+
+std::string letterHeader(size_t i) {
+    std::string h;
+    for (size_t n = i + 1; n > 0; n = (n - 1) / 26) h.insert(h.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return h;
+}
+
+Value newColumn(const Value& brw) { return rt::send(brw, "AddCol"); }
+
+// A column over the current element's entry KEY of a hash row (array of hashes) or of a hash.
+Value hashCell(const Value& brw, const Value& key, bool keyItself) {
+    const Value d = dget(brw, "aArrayData");
+    const int64_t at = nget(brw, "nArrayAt");
+    if (d.isHash()) {
+        rt::HashData* h = d.hsh();
+        if (at < 1 || static_cast<size_t>(at) > h->size()) return Value();
+        return keyItself ? h->keys[static_cast<size_t>(at - 1)] : h->values[static_cast<size_t>(at - 1)];
+    }
+    rt::ArrayData* rows = d.arr();
+    if (!rows || at < 1 || static_cast<size_t>(at) > rows->size()) return Value();
+    rt::HashData* h = rows->items[static_cast<size_t>(at - 1)].hsh();
+    if (!h) return Value();
+    for (size_t i = 0; i < h->size(); ++i)
+        if (rt::upperName(h->keys[i].str()) == rt::upperName(key.str())) return h->values[i];
+    return Value();
+}
+
+void addArrayColumns(const Value& brw, const Value& given) {
+    const Value d = dget(brw, "aArrayData");
+    if (d.isHash()) {
+        for (int i = 0; i < 2; ++i) {
+            Value col = newColumn(brw);
+            dset(col, "cHeader", text(i == 0 ? "Key" : "Value"));
+            dset(col, "nWidth", num(100));
+            dset(col, "bEditValue", rt::nativeBlock([brw, i](Frame&) { return hashCell(brw, Value(), i == 0); }));
+        }
+        return;
+    }
+    rt::ArrayData* rows = d.arr();
+    const Value first = rows && !rows->items.empty() ? rows->items[0] : Value();
+    if (first.isHash()) {
+        for (const Value& key : first.hsh()->keys) {
+            Value col = newColumn(brw);
+            dset(col, "cHeader", key);
+            dset(col, "bEditValue", rt::nativeBlock([brw, key](Frame&) { return hashCell(brw, key, false); }));
+        }
+        return;
+    }
+    std::vector<int64_t> cols;
+    if (given.isArray()) {
+        for (const Value& v : given.arr()->items)
+            if (v.isNumber()) cols.push_back(v.asInt64());
+    } else if (first.isArray()) {
+        for (size_t i = 1; i <= first.arr()->size(); ++i) cols.push_back(static_cast<int64_t>(i));
+    }
+    for (size_t i = 0; i < cols.size(); ++i) {
+        Value col = newColumn(brw);
+        dset(col, "nArrayCol", num(cols[i]));
+        dset(col, "cHeader", text(letterHeader(i)));
+        dset(col, "nHeadStrAlign", num(1));
+        int64_t width = 0;
+        for (const Value& r : rows->items) {
+            rt::ArrayData* row = r.arr();
+            if (row && static_cast<size_t>(cols[i]) <= row->size())
+                width = std::max<int64_t>(width, static_cast<int64_t>(rt::runtime().call("CVALTOCHAR", {row->items[static_cast<size_t>(cols[i] - 1)]}).str().size()));
+        }
+        dset(col, "nDataLen", num(width));
+        Value sample;
+        if (first.isArray() && static_cast<size_t>(cols[i]) <= first.arr()->size()) sample = first.arr()->items[static_cast<size_t>(cols[i] - 1)];
+        dset(col, "cDataType", text(sample.isNil() ? "C" : std::string(1, sample.typeLetter())));
+    }
+}
+
+// SetArray(aData, lAutoOrder, nColOrder, lAddCols, bOnSkip)
+Value brwSetArray(Frame& f) {
+    const Value brw = f.self();
+    const Value data = f.arg(1);
+    if (!data.isArray() && !data.isHash()) return Value();
+    dset(brw, "aArrayData", data);
+    dset(brw, "nDataType", num(kArray));
+    dset(brw, "nArrayAt", num(arrayLen(brw) ? 1 : 0));
+    if (f.arg(5).isBlock()) dset(brw, "bOnSkip", f.arg(5));
+    arrayBlocks(brw);
+    if (rt::lib::boolOr(f, 4, columns(brw).items.empty())) addArrayColumns(brw, Value());
+    if (rt::lib::boolOr(f, 2, lget(brw, "lAutoSort")) && !data.isHash()) {
+        for (const Value& c : columns(brw).items)
+            if (nget(c, "nArrayCol") > 0) dset(c, "cSortOrder", num(nget(c, "nArrayCol")));
+        const int64_t sortBy = std::max<int64_t>(1, rt::lib::intOr(f, 3, 1));
+        for (const Value& c : columns(brw).items) {
+            if (nget(c, "nArrayCol") != sortBy) continue;
+            dset(c, "cOrder", text("A"));
+            rt::send(c, "SetOrder");
+            break;
+        }
+    }
+    getDisplayCols(brw);
+    return brw;
+}
+
+// --- work areas ----------------------------------------------------------------------------
+
+int areaOf(const Value& brw) { return tb::areas().aliasArea(dget(brw, "cAlias").str()); }
+
+template <class Fn>
+Value inBrowseArea(const Value& brw, Fn&& fn) {
+    const int n = areaOf(brw);
+    if (n <= 0) return Value();
+    return tb::inArea(n, std::forward<Fn>(fn));
+}
+
+Value areaCall(const Value& brw, std::string_view name, std::initializer_list<Value> args = {}) {
+    std::vector<Value> a(args);
+    return inBrowseArea(brw, [&] { return rt::runtime().call(name, std::span<const Value>(a)); });
+}
+
+Value areaBlock(const Value& brw, std::string name) {
+    return rt::nativeBlock([brw, name](Frame& f) {
+        std::vector<Value> a(f.slots, f.slots + f.count());
+        return inBrowseArea(brw, [&] { return rt::runtime().call(name, std::span<const Value>(a)); });
+    });
+}
+
+// The work-area seek: by the type of the active order's key.
+Value areaSeek(const Value& brw, const std::string& typed) {
+    return inBrowseArea(brw, [&] {
+        if (rt::runtime().call("INDEXORD").asInt64() == 0) return yes(false);
+        const Value key = rt::runtime().call("ORDKEYVAL");
+        if (key.isNumber()) {
+            rt::runtime().call("DBSEEK", {rt::runtime().call("VAL", {text(typed)}), yes(true)});
+            return yes(!rt::runtime().call("EOF").asLogical());
+        }
+        if (key.isLogical()) return rt::runtime().call("DBSEEK", {yes(!typed.empty() && std::toupper(static_cast<unsigned char>(typed[0])) == 'T')});
+        std::string t = typed;
+        if (rt::upperName(rt::runtime().call("INDEXKEY", {num(0)}).str()).find("UPPER") != std::string::npos) t = rt::upperName(t);
+        if (lget(brw, "lSeekWild")) {
+            std::string pattern = "*" + t + "*";
+            for (size_t at; (at = pattern.find("**")) != std::string::npos;) pattern.erase(at, 1);
+            return rt::runtime().call("ORDWILDSEEK", {text(pattern)});
+        }
+        return rt::runtime().call("DBSEEK", {text(t)});
+    });
+}
+
+Value fieldColumnBlock(const Value& brw, int64_t pos) {
+    return rt::nativeBlock([brw, pos](Frame& f) {
+        if (f.count() && !f.arg(1).isNil()) return areaCall(brw, "FIELDPUT", {num(pos), f.arg(1)});
+        return areaCall(brw, "FIELDGET", {num(pos)});
+    });
+}
+
+// SetRDD(lAddCols, lAutoOrder, aFields, aRows)
+Value brwSetRDD(Frame& f) {
+    const Value brw = f.self();
+    if (dget(brw, "cAlias").str().empty()) dset(brw, "cAlias", rt::runtime().call("ALIAS"));
+    if (dget(brw, "cAlias").str().empty() || !areaOf(brw)) return Value();
+    const Value rows = f.arg(4);
+    if (rows.isArray()) {
+        // Record numbers: the browse walks the array and each step goes to that record.
+        dset(brw, "aArrayData", rows);
+        dset(brw, "nDataType", num(kTable | kArray));
+        dset(brw, "nArrayAt", num(arrayLen(brw) ? 1 : 0));
+        dset(brw, "bOnSkip", rt::nativeBlock([brw](Frame&) {
+                 const Value d = dget(brw, "aArrayData");
+                 const int64_t at = nget(brw, "nArrayAt");
+                 if (at >= 1 && static_cast<size_t>(at) <= d.arr()->size())
+                     areaCall(brw, "DBGOTO", {d.arr()->items[static_cast<size_t>(at - 1)]});
+                 return Value();
+             }));
+        arrayBlocks(brw);
+    } else {
+        dset(brw, "nDataType", num(kTable));
+        dset(brw, "bGoTop", areaBlock(brw, "DBGOTOP"));
+        dset(brw, "bGoBottom", areaBlock(brw, "DBGOBOTTOM"));
+        dset(brw, "bSkip", areaBlock(brw, "DBSKIPPER"));
+        dset(brw, "bBof", areaBlock(brw, "BOF"));
+        dset(brw, "bEof", areaBlock(brw, "EOF"));
+        dset(brw, "bBookMark", rt::nativeBlock([brw](Frame& f) {
+                 if (f.count() && f.arg(1).isNumber()) areaCall(brw, "DBGOTO", {f.arg(1)});
+                 return areaCall(brw, "RECNO");
+             }));
+        const bool relative = areaCall(brw, "LASTREC").asInt64() > kRelativeKeysAbove;
+        if (relative) {
+            // Relative key positions scaled by the row count.
+            dset(brw, "bKeyNo", rt::nativeBlock([brw](Frame& f) {
+                     const double len = std::max<int64_t>(1, nget(brw, "nLen"));
+                     if (f.count() && f.arg(1).isNumber()) {
+                         areaCall(brw, "ADSSETRELKEYPOS", {Value::number(f.arg(1).asDouble() / len, 6)});
+                         return Value();
+                     }
+                     return num(static_cast<int64_t>(std::llround(areaCall(brw, "ADSGETRELKEYPOS").asDouble() * len)));
+                 }));
+            dset(brw, "bKeyCount", rt::nativeBlock([brw](Frame&) { return areaCall(brw, "ADSKEYCOUNT", {Value(), Value(), num(1)}); }));
+        } else {
+            dset(brw, "bKeyNo", rt::nativeBlock([brw](Frame& f) {
+                     if (f.count() && f.arg(1).isNumber()) return areaCall(brw, "ORDKEYGOTO", {f.arg(1)});
+                     return areaCall(brw, "ORDKEYNO");
+                 }));
+            dset(brw, "bKeyCount", areaBlock(brw, "ORDKEYCOUNT"));
+        }
+    }
+    dset(brw, "bSeek", rt::nativeBlock([brw](Frame& f) { return areaSeek(brw, f.arg(1).str()); }));
+    dset(brw, "bLock", rt::nativeBlock([brw](Frame&) { return areaCall(brw, "DBRLOCK", {areaCall(brw, "RECNO")}); }));
+    dset(brw, "bUnLock", rt::nativeBlock([brw](Frame&) { return areaCall(brw, "DBRUNLOCK", {areaCall(brw, "RECNO")}); }));
+    if (!rt::lib::boolOr(f, 1, columns(brw).items.empty())) return brw;
+    const bool autoOrder = rt::lib::boolOr(f, 2, lget(brw, "lAutoSort")) && !rows.isArray();
+    Value st = areaCall(brw, "DBSTRUCT");
+    inBrowseArea(brw, [&] {
+        fillOrderTags(st, 8);
+        return Value();
+    });
+    std::vector<Value> items;
+    if (f.arg(3).isArray()) items = f.arg(3).arr()->items;
+    else
+        for (const Value& r : st.arr()->items) items.push_back(r.arr()->items[0]);
+    size_t letter = 0;
+    for (const Value& item : items) {
+        Value col = newColumn(brw);
+        const int64_t pos = item.isString() ? areaCall(brw, "FIELDPOS", {item}).asInt64() : 0;
+        if (pos > 0) {
+            rt::ArrayData* r = st.arr()->items[static_cast<size_t>(pos - 1)].arr();
+            dset(col, "cHeader", r->items[0]);
+            dset(col, "bEditValue", fieldColumnBlock(brw, pos));
+            dset(col, "cDataType", r->items[1]);
+            dset(col, "nDataLen", r->items[2]);
+            dset(col, "nDataDec", r->items[3]);
+            if (autoOrder && r->items[7].isString() && !r->items[7].str().empty()) {
+                dset(col, "cSortOrder", r->items[7]);
+                dset(col, "cOrdBag", areaCall(brw, "ORDBAGNAME", {r->items[7]}));
+            }
+        } else {
+            const Value block = item.isBlock() ? item : rt::compileBlock(item.str());
+            dset(col, "cHeader", text(letterHeader(letter++)));
+            dset(col, "bEditValue", rt::nativeBlock([brw, block](Frame&) {
+                     return inBrowseArea(brw, [&] { return rt::runtime().evalBlock(block); });
+                 }));
+        }
+        // The default end of an edit: the value written unless Esc, under the lock block.
+        dset(col, "bOnPostEdit", rt::nativeBlock([brw](Frame& e) {
+                 if (e.arg(3).asInt64() == kEsc) return Value();
+                 const Value lock = dget(brw, "bLock");
+                 if (lock.isBlock() && !rt::runtime().evalBlock(lock).asLogical()) return Value();
+                 rt::send(e.arg(1), "Value", {e.arg(2)});
+                 areaCall(brw, "DBCOMMIT");
+                 evalIf(dget(brw, "bUnLock"));
+                 return Value();
+             }));
+    }
+    getDisplayCols(brw);
+    return brw;
+}
+
+// SetoDbf(oDbf, aCols, lSortable, lAutoCols): the table object binds the browse.
+Value brwSetoDbf(Frame& f) {
+    const Value brw = f.self();
+    const Value dbf = f.arg(1).isObject() ? f.arg(1) : dget(brw, "oDbf");
+    if (!dbf.isObject()) return Value();
+    std::vector<Value> args{brw, f.arg(2), f.arg(3), f.arg(4)};
+    if (f.arg(4).isNil()) args.pop_back();
+    rt::send(dbf, "SetXBrowse", std::span<const Value>(args));
+    getDisplayCols(brw);
+    return brw;
+}
+
+// --- navigation through the blocks ---------------------------------------------------------
+
+Value brwSkip(Frame& f) {
+    return evalIf(dget(f.self(), "bSkip"), {num(rt::lib::intOr(f, 1, 1))});
+}
+Value brwKeyNo(Frame& f) {
+    const Value b = dget(f.self(), "bKeyNo");
+    if (!b.isBlock()) return num(0);
+    return f.count() && f.arg(1).isNumber() ? rt::runtime().evalBlock(b, {f.arg(1)}) : rt::runtime().evalBlock(b);
+}
+Value brwBookMark(Frame& f) {
+    const Value b = dget(f.self(), "bBookMark");
+    if (!b.isBlock()) return Value();
+    return f.count() && !f.arg(1).isNil() ? rt::runtime().evalBlock(b, {f.arg(1)}) : rt::runtime().evalBlock(b);
+}
+Value brwKeyCount(Frame& f) {
+    const Value n = evalIf(dget(f.self(), "bKeyCount"));
+    dset(f.self(), "nLen", num(n.asInt64()));
+    return num(n.asInt64());
+}
+bool atEof(const Value& brw) { return evalIf(dget(brw, "bEof")).asLogical(); }
+
+// --- columns -------------------------------------------------------------------------------
+
+void renumber(const Value& brw) {
+    int64_t i = 0;
+    for (const Value& c : columns(brw).items) dset(c, "nCreationOrder", num(++i));
+}
+
+Value brwAddCol(Frame& f) {
+    const Value brw = f.self();
+    const Value cls = dget(brw, "bColClass");
+    Value col = cls.isBlock() ? rt::runtime().evalBlock(cls) : rt::runtime().call("TXBRWCOLUMN");
+    rt::send(col, "New", {brw});
+    columns(brw).items.push_back(col);
+    dset(col, "nCreationOrder", num(static_cast<int64_t>(columns(brw).size())));
+    return col;
+}
+
+// The index into aCols of a column given as an object, a header, or a number: an index into
+// aCols, or with `byCreation` a creation order.
+int64_t colIndex(const Value& brw, const Value& x, bool byCreation = false) {
+    auto& cols = columns(brw).items;
+    if (x.isNumber() && !byCreation)
+        return x.asInt64() >= 1 && static_cast<size_t>(x.asInt64()) <= cols.size() ? x.asInt64() : 0;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (rt::send(cols[i], "SameColAs", {x}).asLogical()) return static_cast<int64_t>(i) + 1;
+    return 0;
+}
+
+Value brwInsCol(Frame& f) {
+    const Value brw = f.self();
+    Value col = rt::send(brw, "AddCol");
+    auto& cols = columns(brw).items;
+    cols.pop_back();
+    const size_t at = static_cast<size_t>(std::clamp<int64_t>(rt::lib::intOr(f, 1, static_cast<int64_t>(cols.size()) + 1), 1,
+                                                              static_cast<int64_t>(cols.size()) + 1) - 1);
+    cols.insert(cols.begin() + static_cast<std::ptrdiff_t>(at), col);
+    renumber(brw);
+    getDisplayCols(brw);
+    return col;
+}
+
+Value brwDelCol(Frame& f) {
+    const Value brw = f.self();
+    const int64_t at = colIndex(brw, f.arg(1));
+    if (!at) return Value();
+    auto& cols = columns(brw).items;
+    rt::send(cols[static_cast<size_t>(at - 1)], "End");
+    cols.erase(cols.begin() + (at - 1));
+    renumber(brw);
+    getDisplayCols(brw);
+    return Value();
+}
+
+Value brwSwapCols(Frame& f) {
+    const Value brw = f.self();
+    const int64_t a = colIndex(brw, f.arg(1)), b = colIndex(brw, f.arg(2));
+    if (!a || !b) return Value();
+    auto& cols = columns(brw).items;
+    std::swap(cols[static_cast<size_t>(a - 1)], cols[static_cast<size_t>(b - 1)]);
+    getDisplayCols(brw);
+    return Value();
+}
+
+// MoveCol(xFrom, xTo, lRefresh, lUI): within the same group header unless regrouping is
+// allowed; a move by the mouse does not cross the frozen columns.
+Value brwMoveCol(Frame& f) {
+    const Value brw = f.self();
+    const int64_t from = colIndex(brw, f.arg(1)), to = colIndex(brw, f.arg(2));
+    if (!from || !to || from == to) return yes(false);
+    auto& cols = columns(brw).items;
+    const Value moving = cols[static_cast<size_t>(from - 1)], target = cols[static_cast<size_t>(to - 1)];
+    const int64_t freeze = nget(brw, "nFreeze");
+    if (rt::lib::boolOr(f, 4, false) && freeze > 0 && ((from <= freeze) != (to <= freeze))) return yes(false);
+    const std::string fromGroup = dget(moving, "cGrpHdr").str(), toGroup = dget(target, "cGrpHdr").str();
+    const bool regroup = fromGroup != toGroup;
+    if (regroup) {
+        if (!lget(brw, "lAllowColReGroup")) return yes(false);
+        dset(moving, "cGrpHdr", text(toGroup));
+    }
+    cols.erase(cols.begin() + (from - 1));
+    cols.insert(cols.begin() + (to - 1), moving);
+    getDisplayCols(brw);
+    evalIf(dget(brw, "bOnSwapCol"), {brw, num(from), num(to)});
+    return yes(true);
+}
+
+// ReArrangeCols(aNewOrder, lKeepOthers = .T.): the listed columns (creation orders or
+// headers) first, in that order; the others follow or are dropped. Moves keep each column's
+// creation order, so that a saved layout finds its columns again in a fresh browse; inserting
+// and deleting renumber them.
+Value brwReArrangeCols(Frame& f) {
+    const Value brw = f.self();
+    if (!f.arg(1).isArray()) return Value();
+    auto& cols = columns(brw).items;
+    std::vector<Value> listed, others;
+    std::vector<bool> taken(cols.size(), false);
+    for (const Value& x : f.arg(1).arr()->items) {
+        const int64_t i = colIndex(brw, x, true);
+        if (i && !taken[static_cast<size_t>(i - 1)]) {
+            taken[static_cast<size_t>(i - 1)] = true;
+            listed.push_back(cols[static_cast<size_t>(i - 1)]);
+        }
+    }
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (!taken[i]) others.push_back(cols[i]);
+    if (rt::lib::boolOr(f, 2, true)) listed.insert(listed.end(), others.begin(), others.end());
+    else
+        for (const Value& c : others) rt::send(c, "End");
+    cols = std::move(listed);
+    getDisplayCols(brw);
+    return Value();
+}
+
+Value brwGetDisplayCols(Frame& f) { return getDisplayCols(f.self()); }
+
+Value brwGetVisibleCols(Frame& f) {
+    Value out = Value::array();
+    for (const Value& c : columns(f.self()).items)
+        if (!lget(c, "lHide")) out.arr()->items.push_back(c);
+    return out;
+}
+
+Value brwColAtPos(Frame& f) { return colAtPos(f.self(), rt::lib::intOr(f, 1, 1)); }
+Value brwSelectedCol(Frame& f) { return colAtPos(f.self(), nget(f.self(), "nColSel")); }
+Value brwColPos(Frame& f) {
+    const Value brw = f.self();
+    rt::ArrayData* disp = dget(brw, "aDisplay").arr();
+    auto& cols = columns(brw).items;
+    for (size_t i = 0; disp && i < disp->size(); ++i) {
+        const Value c = cols[static_cast<size_t>(disp->items[i].asInt64() - 1)];
+        if (rt::send(c, "SameColAs", {f.arg(1)}).asLogical()) return num(static_cast<int64_t>(i) + 1);
+    }
+    return num(0);
+}
+
+// --- selection (marquee style 6) -----------------------------------------------------------
+
+constexpr int64_t kMultiSelect = 6;
+
+int64_t findSelected(const Value& sel, const Value& mark) {
+    auto& items = sel.arr()->items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].type() == mark.type() && rt::opExactEqual(items[i], mark).asLogical()) return static_cast<int64_t>(i) + 1;
+    return 0;
+}
+
+// Select(nOp): 0 clears, 1 adds the current row, 2 toggles it, 3 the range from the last
+// selected row to the current one, 4 every row, 5 extends or shrinks by the current row.
+Value brwSelect(Frame& f) {
+    const Value brw = f.self();
+    if (nget(brw, "nMarqueeStyle") != kMultiSelect) return Value();
+    Value sel = dget(brw, "aSelected");
+    if (!sel.isArray()) {
+        sel = Value::array();
+        dset(brw, "aSelected", sel);
+    }
+    auto& items = sel.arr()->items;
+    int64_t op = rt::lib::intOr(f, 1, 1);
+    if (items.empty() && op != 4 && op != 0) op = 1;
+    const Value mark = rt::send(brw, "BookMark");
+    const int64_t at = findSelected(sel, mark);
+    switch (op) {
+    case 0:
+        items.clear();
+        if (dget(brw, "nSaveMarq").isNumber()) {
+            dset(brw, "nMarqueeStyle", dget(brw, "nSaveMarq"));
+            dset(brw, "nSaveMarq", Value());
+        }
+        break;
+    case 2:
+        if (at) items.erase(items.begin() + (at - 1));
+        else items.push_back(mark);
+        break;
+    case 3: {
+        // From the last selected row to the current one, in either direction.
+        const Value last = items.back();
+        const Value here = mark;
+        rt::send(brw, "BookMark", {last});
+        const int64_t lastKey = rt::send(brw, "KeyNo").asInt64();
+        rt::send(brw, "BookMark", {here});
+        const int64_t hereKey = rt::send(brw, "KeyNo").asInt64();
+        const int64_t step = hereKey >= lastKey ? 1 : -1;
+        rt::send(brw, "BookMark", {last});
+        for (int64_t k = lastKey; k != hereKey;) {
+            if (evalIf(dget(brw, "bSkip"), {num(step)}).asInt64() == 0) break;
+            k += step;
+            const Value m = rt::send(brw, "BookMark");
+            if (!findSelected(sel, m)) items.push_back(m);
+        }
+        rt::send(brw, "BookMark", {here});
+        if (const int64_t i = findSelected(sel, here)) items.erase(items.begin() + (i - 1));
+        items.push_back(here);
+        break;
+    }
+    case 4: {
+        items.clear();
+        evalIf(dget(brw, "bGoTop"));
+        if (!atEof(brw)) {
+            do items.push_back(rt::send(brw, "BookMark"));
+            while (evalIf(dget(brw, "bSkip"), {one()}).asInt64() == 1);
+        }
+        rt::send(brw, "BookMark", {mark});
+        break;
+    }
+    case 5:
+        if (!at) items.push_back(mark);
+        else if (static_cast<size_t>(at) != items.size()) items.pop_back();
+        break;
+    default:
+        if (!at) items.push_back(mark);
+        break;
+    }
+    return num(static_cast<int64_t>(items.size()));
+}
+
+// --- totals, the current row, columns by name ----------------------------------------------
+
+Value brwMakeTotals(Frame& f) {
+    makeTotals(f.self(), f.arg(1));
+    return Value();
+}
+
+Value brwCurrentRow(Frame& f) { return rt::send(rt::runtime().call("TXBRROW"), "New", {f.self()}); }
+
+// A header names a column (with "_" its value is set, a block becoming its value block); a
+// column data name + "s" reads or assigns that data over all columns; a block assigned to an
+// unknown name adds a column.
+Value brwOnError(Frame& f) {
+    const Value brw = f.self();
+    std::string msg(f.message);
+    const bool assign = !msg.empty() && msg[0] == '_';
+    if (assign) msg.erase(0, 1);
+    auto& cols = columns(brw).items;
+    for (const Value& c : cols) {
+        if (!rt::send(c, "SameColAs", {text(msg)}).asLogical()) continue;
+        if (!assign) return c;
+        if (f.arg(1).isBlock()) dset(c, "bEditValue", f.arg(1));
+        else rt::send(c, "Value", {f.arg(1)});
+        return f.arg(1);
+    }
+    if (msg.size() > 1 && (msg.back() == 's' || msg.back() == 'S') && !cols.empty() &&
+        rt::answers(cols[0], msg.substr(0, msg.size() - 1))) {
+        const std::string data = msg.substr(0, msg.size() - 1);
+        if (!assign) {
+            Value out = Value::array();
+            for (const Value& c : cols) out.arr()->items.push_back(dget(c, data));
+            return out;
+        }
+        const Value v = f.arg(1);
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (v.isArray()) {
+                if (i < v.arr()->size()) dset(cols[i], data, v.arr()->items[i]);
+            } else {
+                dset(cols[i], data, v);
+            }
+        }
+        return v;
+    }
+    if (assign && f.arg(1).isBlock()) {
+        Value col = rt::send(brw, "AddCol");
+        dset(col, "cHeader", text(msg));
+        dset(col, "bEditValue", f.arg(1));
+        getDisplayCols(brw);
+        return f.arg(1);
+    }
+    return rt::raiseMessageNotFound(brw, f.message, rt::lib::allArgs(f));
+}
+
+struct Entry {
+    const char* name;
+    rt::NativeFn fn;
+};
+
+constexpr Entry kMethods[] = {
+    {"SetArray", brwSetArray}, {"SetRDD", brwSetRDD}, {"SetoDbf", brwSetoDbf}, {"Skip", brwSkip},
+    {"KeyNo", brwKeyNo}, {"BookMark", brwBookMark}, {"KeyCount", brwKeyCount}, {"AddCol", brwAddCol}, {"InsCol", brwInsCol}, {"DelCol", brwDelCol},
+    {"SwapCols", brwSwapCols}, {"MoveCol", brwMoveCol}, {"ReArrangeCols", brwReArrangeCols},
+    {"GetDisplayCols", brwGetDisplayCols}, {"GetVisibleCols", brwGetVisibleCols}, {"ColAtPos", brwColAtPos},
+    {"SelectedCol", brwSelectedCol}, {"ColPos", brwColPos}, {"Select", brwSelect}, {"MakeTotals", brwMakeTotals},
+    {"CurrentRow", brwCurrentRow},
+};
+
+}  // namespace
+
+rt::ArrayData& columns(const Value& brw) {
+    Value cols = dget(brw, "aCols");
+    if (!cols.isArray()) {
+        cols = Value::array();
+        dset(brw, "aCols", cols);
+    }
+    return *cols.arr();
+}
+
+Value colAtPos(const Value& brw, int64_t n) {
+    rt::ArrayData* disp = dget(brw, "aDisplay").arr();
+    if (!disp || disp->items.empty()) return Value();
+    const size_t at = static_cast<size_t>(std::clamp<int64_t>(n <= 0 ? 1 : n, 1, static_cast<int64_t>(disp->size())));
+    return columns(brw).items[static_cast<size_t>(disp->items[at - 1].asInt64() - 1)];
+}
+
+// The frozen visible columns, then the visible ones from nColOffset + nFreeze on.
+Value getDisplayCols(const Value& brw) {
+    auto& cols = columns(brw).items;
+    for (const Value& c : cols) dset(c, "nPos", num(0));
+    const int64_t freeze = nget(brw, "nFreeze");
+    const int64_t offset = std::max<int64_t>(1, nget(brw, "nColOffset"));
+    Value disp = Value::array();
+    int64_t frozen = 0, visibleIndex = 0;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (lget(cols[i], "lHide")) continue;
+        ++visibleIndex;
+        const bool isFrozen = frozen < freeze;
+        if (isFrozen) ++frozen;
+        if (!isFrozen && visibleIndex < offset + freeze) continue;
+        disp.arr()->items.push_back(num(static_cast<int64_t>(i) + 1));
+        dset(cols[i], "nPos", num(static_cast<int64_t>(disp.arr()->size())));
+    }
+    dset(brw, "aDisplay", disp);
+    const int64_t count = static_cast<int64_t>(disp.arr()->size());
+    dset(brw, "nColSel", num(std::clamp<int64_t>(nget(brw, "nColSel"), 1, std::max<int64_t>(count, 1))));
+    return disp;
+}
+
+void makeTotals(const Value& brw, const Value& only) {
+    std::vector<Value> list;
+    if (only.isObject()) list.push_back(only);
+    else if (only.isArray()) list = only.arr()->items;
+    else
+        for (const Value& c : columns(brw).items)
+            if (dget(c, "nTotal").isNumber() || rt::send(c, "nFooterType").asInt64() > 0) list.push_back(c);
+    std::vector<Value> cols;
+    for (const Value& c : list)
+        if (rt::send(c, "nFooterType").asInt64() > 0) cols.push_back(c);
+    if (cols.empty()) return;
+    std::vector<FooterTotal> totals;
+    for (const Value& c : cols) totals.emplace_back(static_cast<int>(rt::send(c, "nFooterType").asInt64()));
+    const Value back = rt::send(brw, "BookMark");
+    evalIf(dget(brw, "bGoTop"));
+    if (!atEof(brw)) {
+        do {
+            for (size_t i = 0; i < cols.size(); ++i) {
+                const Value v = rt::send(cols[i], "Value");
+                if (totals[i].type == 8) {
+                    if (!v.isNil()) totals[i].add(0);
+                } else if (v.isNumber()) {
+                    totals[i].add(v.asDouble());
+                }
+            }
+        } while (evalIf(dget(brw, "bSkip"), {one()}).asInt64() == 1);
+    }
+    rt::send(brw, "BookMark", {back});
+    for (size_t i = 0; i < cols.size(); ++i) storeTotal(cols[i], totals[i]);
+}
+
+void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
+    for (const DataDefault& d : kBrowseData) b.data(d.name, "", d.init());
+    if (withOwnCargo) b.data("Cargo").data("bChange");
+    for (const Entry& m : kMethods) b.method(m.name, m.fn);
+    declareBrowseState(b);
+    declareBrowseMoves(b);
+    declareBrowseKeys(b);
+    declareBrowseColumnMoves(b);
+    declareBrowseNextCell(b, withOwnCargo);
+    b.onError(brwOnError);
+}
+
+}  // namespace data::xbrw

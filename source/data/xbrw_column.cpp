@@ -1,0 +1,489 @@
+// TXBrwColumn: one column of the extended browse, what it fetches, shows, sorts and totals;
+// and TXbrRow, an edit buffer for one row of a browse.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/ops.h"
+#include "runtime/tables/workarea.h"
+#include "source/data/browserules.h"
+#include "source/data/guarded.h"
+#include "source/data/xbrw.h"
+
+namespace data::xbrw {
+
+namespace {
+
+Value text(std::string_view s) { return Value::string(s); }
+Value num(int64_t n) { return Value::integer(n); }
+
+constexpr const char* kColumnData[] = {
+    "oBrw", "oDataFont", "oHeaderFont", "oDataFontBold", "oGrpFont", "oFooterFont", "oBtnList", "oBtnElip",
+    "oEditGet", "oEditLbx", "oEditFont", "bPopUp", "oBrush", "aBitmaps", "aEditListTxt", "aEditListBound",
+    "bStrData", "bBmpData", "bIndent", "bStrImage", "bEditValue", "bEditValid", "bEditWhen", "bGetChange",
+    "bOnChange", "bEditBlock", "bOnPostEdit", "bLClickHeader", "bRClickHeader", "bLClickFooter", "bRClickFooter",
+    "bLDClickData", "bRClickData", "bClrHeader", "bClrFooter", "bClrGrad", "bClrStd", "bClrSel", "bClrSelFocus",
+    "bClrEdit", "bPaintText", "bToolTip", "cHeader", "cExpr", "cGrpHdr", "cFooter", "cEditPicture", "cOrder",
+    "cSortOrder", "cOrdBag", "cDataType", "cEditKeys", "bFooter", "cToolTip", "nWidth", "nDisplayCol",
+    "nCreationOrder", "nResizeCol", "nPos", "nTotal", "nCount", "nTotalSq", "nGrpHeight", "nDataLen", "nDataDec",
+    "nDataLines", "nDataStrAlign", "nHeadStrAlign", "nFootStrAlign", "nDataBmpAlign", "nHeadBmpAlign",
+    "nFootBmpAlign", "nBtnBmp", "nDataStyle", "nHeadStyle", "nFootStyle", "nArrayCol", "nHeadBmpNo", "nGrpBmpNo",
+    "nFootBmpNo", "nAlphaLevelHeader", "nAlphaLevelFooter", "nEditType", "lAllowSizing", "lEditBorder", "lHide",
+    "lOnPostEdit", "lBmpStretch", "lCaseSensitive", "lBmpTransparent", "lBtnTransparent", "lAutoSave",
+    "lColTransparent", "lProgBar", "bClrProg", "nProgTot", "lTotal", "hChecked", "lMergeVert", "aMerge",
+    "nHeaderType", "bAlphaLevel", "Cargo",
+    // The footer type, behind its checking assignment.
+    "nFooterTypeSet"};
+
+Value colNew(Frame& f) {
+    const Value self = f.self();
+    const Value brw = f.arg(1);
+    dset(self, "oBrw", brw);
+    for (const char* t : {"cHeader", "cFooter", "cOrder", "cEditPicture", "cDataType", "cGrpHdr"}) dset(self, t, text(""));
+    for (const char* n : {"nDisplayCol", "nCount", "nTotalSq", "nArrayCol", "nBtnBmp", "nGrpHeight", "nPos", "nEditType"})
+        dset(self, n, num(0));
+    dset(self, "nAlphaLevelHeader", num(255));
+    dset(self, "nAlphaLevelFooter", num(255));
+    dset(self, "nProgTot", num(1));
+    dset(self, "nFooterTypeSet", num(0));
+    for (const char* l : {"lHide", "lBmpStretch", "lCaseSensitive", "lProgBar", "lTotal", "lMergeVert", "hChecked"})
+        dset(self, l, Value::logical(false));
+    dset(self, "lAllowSizing", Value::logical(true));
+    dset(self, "bClrProg", Value::array({num(16763080), num(65535)}));
+    dset(self, "nCreationOrder", num(brw.isObject() ? static_cast<int64_t>(columns(brw).size()) + 1 : 1));
+    return self;
+}
+
+// The current element's cell of an array column.
+Value arrayCell(const Value& self) {
+    const Value brw = dget(self, "oBrw");
+    Value data = dget(brw, "aArrayData");
+    const int64_t at = nget(brw, "nArrayAt"), col = nget(self, "nArrayCol");
+    rt::ArrayData* rows = data.arr();
+    if (!rows || at < 1 || static_cast<size_t>(at) > rows->size()) return Value();
+    rt::ArrayData* row = rows->items[static_cast<size_t>(at - 1)].arr();
+    if (!row || col < 1 || static_cast<size_t>(col) > row->size()) return Value();
+    return row->items[static_cast<size_t>(col - 1)];
+}
+
+// Writes the current element's cell of an array column (a short row grows to hold it).
+void setArrayCell(const Value& self, const Value& v) {
+    const Value brw = dget(self, "oBrw");
+    Value data = dget(brw, "aArrayData");
+    const int64_t at = nget(brw, "nArrayAt"), col = nget(self, "nArrayCol");
+    rt::ArrayData* rows = data.arr();
+    if (!rows || at < 1 || static_cast<size_t>(at) > rows->size() || col < 1) return;
+    rt::ArrayData* row = rows->items[static_cast<size_t>(at - 1)].arr();
+    if (!row) return;
+    if (row->size() < static_cast<size_t>(col)) row->items.resize(static_cast<size_t>(col));
+    row->items[static_cast<size_t>(col - 1)] = v;
+    dset(brw, "lEdited", Value::logical(true));
+}
+
+Value blankOf(const Value& self) {
+    const std::string type = dget(self, "cDataType").str();
+    switch (type.empty() ? 'C' : type[0]) {
+    case 'N': return num(0);
+    case 'D': return Value::date(0);
+    case 'L': return Value::logical(false);
+    default: return text("");
+    }
+}
+
+// Value(x): with x, written through the value block when it differs in type or value (errors
+// ignored), the browse marked edited. Reading: the array cell, the value block (errors give the
+// blank value), else the text block (errors give "").
+Value colValue(Frame& f) {
+    const Value self = f.self();
+    const Value block = dget(self, "bEditValue");
+    if (f.count() >= 1 && block.isBlock()) {
+        const Value v = f.arg(1);
+        std::optional<Value> now = attempt([&] { return rt::runtime().evalBlock(block); });
+        const bool differs = !now || now->type() != v.type() ||
+                             !attempt([&] { return rt::opExactEqual(*now, v); }).value_or(Value::logical(false)).asLogical();
+        if (differs) {
+            attempt([&] { return rt::runtime().evalBlock(block, {v}); });
+            dset(dget(self, "oBrw"), "lEdited", Value::logical(true));
+        }
+        return v;
+    }
+    if (nget(self, "nArrayCol") > 0 && !block.isBlock()) {
+        if (f.count() >= 1) setArrayCell(self, f.arg(1));
+        return arrayCell(self);
+    }
+    if (block.isBlock()) return attempt([&] { return rt::runtime().evalBlock(block); }).value_or(blankOf(self));
+    const Value strBlock = dget(self, "bStrData");
+    if (strBlock.isBlock()) return attempt([&] { return rt::runtime().evalBlock(strBlock); }).value_or(text(""));
+    return text("");
+}
+
+Value colBlankValue(Frame& f) { return blankOf(f.self()); }
+
+// The text shown: the text block's, else the value with the picture.
+Value colStrData(Frame& f) {
+    const Value self = f.self();
+    const Value strBlock = dget(self, "bStrData");
+    if (strBlock.isBlock()) {
+        Value v = attempt([&] { return rt::runtime().evalBlock(strBlock); }).value_or(text(""));
+        return v.isString() ? v : rt::runtime().call("CVALTOCHAR", {v});
+    }
+    const Value v = rt::send(self, "Value");
+    const Value picture = dget(self, "cEditPicture");
+    if (picture.isString() && !picture.str().empty()) return rt::runtime().call("TRANSFORM", {v, picture});
+    if (v.isString()) return v;
+    if (v.isNil()) return text("");
+    return rt::runtime().call("CVALTOCHAR", {v});
+}
+
+Value colFooterType(Frame& f) { return dget(f.self(), "nFooterTypeSet"); }
+
+// A footer type outside the list clears the type and the total and switches totals off.
+Value colSetFooterType(Frame& f) {
+    const Value self = f.self();
+    const int64_t type = f.arg(1).asInt64();
+    if (!f.arg(1).isNumber() || !isFooterType(static_cast<int>(type))) {
+        dset(self, "nFooterTypeSet", num(0));
+        dset(self, "nTotal", Value());
+        dset(self, "lTotal", Value::logical(false));
+        return Value();
+    }
+    dset(self, "nFooterTypeSet", num(type));
+    if (!dget(self, "nTotal").isNumber()) dset(self, "nTotal", num(0));
+    dset(self, "lTotal", Value::logical(true));
+    return f.arg(1);
+}
+
+FooterTotal totalOf(const Value& self) {
+    FooterTotal t(static_cast<int>(std::max<int64_t>(1, nget(self, "nFooterTypeSet"))));
+    const Value total = dget(self, "nTotal");
+    t.total = total.isNumber() ? std::optional<double>(total.asDouble()) : std::nullopt;
+    if (!t.total && t.type != 2 && t.type != 4) t.total = 0;
+    t.count = nget(self, "nCount");
+    t.sumSq = dget(self, "nTotalSq").asDouble();
+    return t;
+}
+
+bool hasTotal(const Value& self) { return nget(self, "nFooterTypeSet") > 0 || dget(self, "nTotal").isNumber(); }
+
+Value asFooterText(const Value& self, const Value& v) {
+    if (v.isString()) return v;
+    if (v.isNil()) return text("");
+    const Value picture = dget(self, "cEditPicture");
+    if (picture.isString() && !picture.str().empty() && v.typeLetter() == dget(self, "cDataType").str().c_str()[0])
+        return rt::runtime().call("TRANSFORM", {v, picture});
+    return rt::runtime().call("CVALTOCHAR", {v});
+}
+
+// FooterStr: the footer block's result, else the aggregate, else the footer text.
+Value colFooterStr(Frame& f) {
+    const Value self = f.self();
+    const Value block = dget(self, "bFooter");
+    if (block.isBlock()) return asFooterText(self, rt::runtime().evalBlock(block));
+    if (hasTotal(self)) {
+        const FooterTotal t = totalOf(self);
+        const double v = t.value();
+        return asFooterText(self, v == static_cast<double>(static_cast<int64_t>(v)) ? num(static_cast<int64_t>(v))
+                                                                                     : Value::number(v, 2));
+    }
+    return asFooterText(self, dget(self, "cFooter"));
+}
+
+std::optional<double> numeric(const Value& v) {
+    return v.isNumber() ? std::optional<double>(v.asDouble()) : std::nullopt;
+}
+
+// RecalcTotal(old, new): the footer block with the difference, else the aggregate kept; a
+// maximum or minimum that lost its extreme walks every row again.
+Value colRecalcTotal(Frame& f) {
+    const Value self = f.self();
+    const Value before = f.arg(1), after = f.arg(2);
+    if (before.type() == after.type() && rt::opExactEqual(before, after).asLogical()) return Value();
+    const Value block = dget(self, "bFooter");
+    if (block.isBlock()) {
+        rt::runtime().evalBlock(block, {self, Value::number(after.asDouble() - before.asDouble(), 2)});
+        return Value();
+    }
+    if (!hasTotal(self)) return Value();
+    FooterTotal t = totalOf(self);
+    if (t.change(numeric(before), numeric(after))) storeTotal(self, t);
+    else makeTotals(dget(self, "oBrw"), self);
+    return Value();
+}
+
+// IsEditKey(nKey): the edit keys when given; digits, "-" (and "=" for formulas) for numbers;
+// digits for dates and times; letters and digits otherwise.
+Value colIsEditKey(Frame& f) {
+    const Value self = f.self();
+    const auto key = static_cast<unsigned char>(f.arg(1).asInt64());
+    const std::string keys = dget(self, "cEditKeys").str();
+    if (!keys.empty()) return Value::logical(keys.find(static_cast<char>(std::toupper(key))) != std::string::npos);
+    const std::string type = dget(self, "cDataType").str();
+    const bool digit = std::isdigit(key) != 0;
+    if (type == "N")
+        return Value::logical(digit || key == '-' || (key == '=' && lget(dget(self, "oBrw"), "lFormulaEdit")));
+    if (type == "D" || type == "T") return Value::logical(digit);
+    return Value::logical(std::isalnum(key) != 0 || key >= 128);
+}
+
+// SameColAs(x): same creation order; a number is a creation order; a text a header (no regard
+// to case, also without blanks and line ends, or as group header + "_" + header).
+std::string squeezed(std::string s) {
+    std::string out;
+    for (char c : rt::upperName(s))
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+bool sameColumn(const Value& self, const Value& x) {
+    if (x.isObject()) return nget(x, "nCreationOrder") == nget(self, "nCreationOrder");
+    if (x.isNumber()) return x.asInt64() == nget(self, "nCreationOrder");
+    if (!x.isString()) return false;
+    const std::string header = dget(self, "cHeader").str();
+    const std::string want = squeezed(x.str());
+    return squeezed(header) == want || squeezed(dget(self, "cGrpHdr").str() + "_" + header) == want;
+}
+
+Value colSameColAs(Frame& f) { return Value::logical(sameColumn(f.self(), f.arg(1))); }
+Value colNotSame(Frame& f) { return Value::logical(!sameColumn(f.self(), f.arg(1))); }
+
+// SetOrder: sorts an array browse by this column (the others lose their marks), or switches a
+// table object's or work area's order; the result says whether the order changed.
+Value colSetOrder(Frame& f) {
+    const Value self = f.self();
+    const Value brw = dget(self, "oBrw");
+    Value sortOrder = dget(self, "cSortOrder");
+    if (sortOrder.isNil() || (sortOrder.isString() && sortOrder.str().empty())) return Value::logical(false);
+    if (sortOrder.isBlock()) {
+        Value mark = rt::runtime().evalBlock(sortOrder, {self});
+        if (mark.isString()) dset(self, "cOrder", mark);
+        return Value::logical(true);
+    }
+    const int64_t type = nget(brw, "nDataType");
+    dset(brw, "cSeek", text(""));
+    if (type & 2) {
+        Value data = dget(brw, "aArrayData");
+        rt::ArrayData* rows = data.arr();
+        if (!rows) return Value::logical(false);
+        for (const Value& c : columns(brw).items)
+            if (!sameColumn(self, c)) dset(c, "cOrder", text(""));
+        const int64_t at = nget(brw, "nArrayAt");
+        const Value current = at >= 1 && static_cast<size_t>(at) <= rows->size() ? rows->items[static_cast<size_t>(at - 1)] : Value();
+        const size_t key = static_cast<size_t>(std::max<int64_t>(1, sortOrder.isNumber() ? sortOrder.asInt64() : nget(self, "nArrayCol")) - 1);
+        // A column marked "A" sorts ascending and is then marked "D"; otherwise the reverse.
+        const bool ascending = dget(self, "cOrder").str() == "A";
+        const bool caseSensitive = lget(self, "lCaseSensitive");
+        auto cell = [key](const Value& row) {
+            rt::ArrayData* r = row.arr();
+            return r && key < r->size() ? r->items[key] : Value();
+        };
+        auto less = [&](const Value& a, const Value& b) {
+            Value x = cell(a), y = cell(b);
+            if (!caseSensitive && x.isString() && y.isString()) {
+                x = text(rt::upperName(x.str()));
+                y = text(rt::upperName(y.str()));
+            }
+            if (x.type() != y.type()) return static_cast<int>(x.type()) < static_cast<int>(y.type());
+            if (x.isNil()) return false;
+            return rt::opLess(x, y).asLogical();
+        };
+        if (ascending) std::stable_sort(rows->items.begin(), rows->items.end(), less);
+        else std::stable_sort(rows->items.begin(), rows->items.end(), [&](const Value& a, const Value& b) { return less(b, a); });
+        dset(self, "cOrder", text(ascending ? "D" : "A"));
+        for (size_t i = 0; i < rows->size(); ++i)
+            if (rows->items[i].identical(current)) dset(brw, "nArrayAt", num(static_cast<int64_t>(i) + 1));
+        return Value::logical(true);
+    }
+    // A table object or a work area: the tag takes the focus; a tag already active keeps it
+    // (the order layer keeps an order's direction as it was made).
+    const Value dbf = dget(brw, "oDbf");
+    bool changed = false;
+    if ((type & 16) && dbf.isObject()) {
+        changed = rt::upperName(rt::send(dbf, "IndexName").str()) != rt::upperName(sortOrder.str());
+        if (changed) rt::send(dbf, "SetOrder", {sortOrder, dget(self, "cOrdBag")});
+    } else if (type & 1) {
+        const int area = static_cast<int>(rt::runtime().call("SELECT", {dget(brw, "cAlias")}).asInt64());
+        if (area <= 0) return Value::logical(false);
+        changed = rt::tables::inArea(area, [&] {
+            if (rt::upperName(rt::runtime().call("ORDNAME").str()) == rt::upperName(sortOrder.str())) return false;
+            rt::runtime().call("ORDSETFOCUS", {sortOrder, dget(self, "cOrdBag")});
+            return true;
+        });
+    }
+    if (!changed) return Value::logical(false);
+    dset(self, "cOrder", text("A"));
+    for (const Value& c : columns(brw).items)
+        if (!sameColumn(self, c)) dset(c, "cOrder", text(""));
+    return Value::logical(true);
+}
+
+// PostEdit(uValue): the post-edit block with the value and Enter, the total kept, bOnChange
+// run when the value changed.
+Value colPostEdit(Frame& f) {
+    const Value self = f.self();
+    const Value before = rt::send(self, "Value");
+    const int64_t key = f.count() >= 2 && f.arg(2).isNumber() ? f.arg(2).asInt64() : 13;
+    Value typed = f.arg(1);
+    // A formula ("=" then numbers, + - * / % and parentheses) gives its value; anything else
+    // typed after "=" is refused and the cell keeps its value.
+    if (typed.isString() && !typed.str().empty() && typed.str()[0] == '=' && lget(dget(self, "oBrw"), "lFormulaEdit")) {
+        auto v = evalCellFormula(std::string_view(typed.str()).substr(1));
+        if (!v) return Value::logical(false);
+        typed = Value::number(*v, 2);
+    }
+    Value block = dget(self, "bOnPostEdit");
+    if (block.isBlock()) rt::runtime().evalBlock(block, {self, typed, num(key)});
+    else if (key != 27) rt::send(self, "Value", {typed});
+    const Value after = rt::send(self, "Value");
+    if (dget(self, "cDataType").str() == "N" && hasTotal(self)) rt::send(self, "RecalcTotal", {before, after});
+    const bool changed = before.type() != after.type() || !rt::opExactEqual(before, after).asLogical();
+    if (changed) evalIf(dget(self, "bOnChange"), {self, before});
+    return Value::logical(changed);
+}
+
+// CheckToggle: a logical value (nil counts as false) is ended with its negation.
+Value colCheckToggle(Frame& f) {
+    const Value v = rt::send(f.self(), "Value");
+    if (!v.isLogical() && !v.isNil()) return Value();
+    return rt::send(f.self(), "PostEdit", {Value::logical(!v.asLogical())});
+}
+
+// End: the column lets go of its browse (the window side releases its fonts and editors).
+Value colEnd(Frame& f) {
+    dset(f.self(), "oBrw", Value());
+    return Value();
+}
+
+// --- TXbrRow -------------------------------------------------------------------------------
+
+constexpr const char* kRowData[] = {"oBrw", "nRecNo", "nKeyNo", "aHeaders", "aOriginals", "aValues", "bSave"};
+
+Value rowNew(Frame& f) {
+    const Value self = f.self();
+    const Value brw = f.arg(1);
+    dset(self, "oBrw", brw);
+    dset(self, "nRecNo", rt::send(brw, "BookMark"));
+    dset(self, "nKeyNo", rt::send(brw, "KeyNo"));
+    Value headers = Value::array(), values = Value::array();
+    for (const Value& c : columns(brw).items) {
+        headers.arr()->items.push_back(dget(c, "cHeader"));
+        values.arr()->items.push_back(rt::send(c, "Value"));
+    }
+    dset(self, "aHeaders", headers);
+    dset(self, "aValues", values);
+    dset(self, "aOriginals", rt::runtime().call("ACLONE", {values}));
+    return self;
+}
+
+int64_t headerAt(const Value& row, const std::string& name) {
+    rt::ArrayData* h = dget(row, "aHeaders").arr();
+    if (!h) return 0;
+    for (size_t i = 0; i < h->size(); ++i)
+        if (rt::upperName(h->items[i].str()) == name) return static_cast<int64_t>(i) + 1;
+    return 0;
+}
+
+Value rowOnError(Frame& f) {
+    const Value self = f.self();
+    std::string msg = rt::upperName(f.message);
+    const bool assign = !msg.empty() && msg[0] == '_';
+    if (assign) msg.erase(0, 1);
+    const int64_t at = headerAt(self, msg);
+    if (!at) return rt::raiseMessageNotFound(self, f.message, rt::lib::allArgs(f));
+    Value values = dget(self, "aValues");
+    Value& cell = values.arr()->items[static_cast<size_t>(at - 1)];
+    if (assign) cell = f.arg(1);
+    return cell;
+}
+
+bool same(const Value& a, const Value& b) {
+    return a.type() == b.type() && (a.isNil() || rt::opExactEqual(a, b).asLogical());
+}
+
+Value rowUndo(Frame& f) {
+    dset(f.self(), "aValues", rt::runtime().call("ACLONE", {dget(f.self(), "aOriginals")}));
+    return Value();
+}
+
+Value rowModified(Frame& f) {
+    rt::ArrayData* now = dget(f.self(), "aValues").arr();
+    rt::ArrayData* was = dget(f.self(), "aOriginals").arr();
+    if (!now || !was) return Value::logical(false);
+    for (size_t i = 0; i < std::min(now->size(), was->size()); ++i)
+        if (!same(now->items[i], was->items[i])) return Value::logical(true);
+    return Value::logical(false);
+}
+
+// Save: the changed values to the row's record through their columns, under the browse's lock
+// block; the browse returns to the row it was on.
+Value rowSave(Frame& f) {
+    const Value self = f.self();
+    const Value brw = dget(self, "oBrw");
+    const Value back = rt::send(brw, "BookMark");
+    rt::send(brw, "BookMark", {dget(self, "nRecNo")});
+    const Value lock = dget(brw, "bLock");
+    if (lock.isBlock() && !rt::runtime().evalBlock(lock).asLogical()) {
+        rt::send(brw, "BookMark", {back});
+        return Value::logical(false);
+    }
+    rt::ArrayData* now = dget(self, "aValues").arr();
+    rt::ArrayData* was = dget(self, "aOriginals").arr();
+    rt::ArrayData& cols = columns(brw);
+    for (size_t i = 0; now && was && i < std::min({now->size(), was->size(), cols.size()}); ++i) {
+        if (same(now->items[i], was->items[i])) continue;
+        const Value col = cols.items[i];
+        const Value post = dget(col, "bOnPostEdit");
+        if (post.isBlock()) rt::runtime().evalBlock(post, {col, now->items[i], num(13)});
+        else rt::send(col, "Value", {now->items[i]});
+    }
+    evalIf(dget(self, "bSave"), {self});
+    evalIf(dget(brw, "bUnLock"));
+    evalIf(dget(brw, "bOnRowLeave"), {brw});
+    dset(self, "aOriginals", rt::runtime().call("ACLONE", {dget(self, "aValues")}));
+    rt::send(brw, "BookMark", {back});
+    return Value::logical(true);
+}
+
+struct Entry {
+    const char* name;
+    rt::NativeFn fn;
+};
+
+constexpr Entry kColumnMethods[] = {
+    {"New", colNew}, {"Value", colValue}, {"BlankValue", colBlankValue}, {"StrData", colStrData},
+    {"nFooterType", colFooterType}, {"_nFooterType", colSetFooterType}, {"FooterStr", colFooterStr},
+    {"RecalcTotal", colRecalcTotal}, {"IsEditKey", colIsEditKey}, {"SameColAs", colSameColAs}, {"==", colSameColAs},
+    {"!=", colNotSame}, {"<>", colNotSame}, {"SetOrder", colSetOrder}, {"PostEdit", colPostEdit},
+    {"End", colEnd}, {"CheckToggle", colCheckToggle},
+};
+
+constexpr Entry kRowMethods[] = {
+    {"New", rowNew}, {"Undo", rowUndo}, {"Modified", rowModified}, {"Save", rowSave},
+};
+
+}  // namespace
+
+void storeTotal(const Value& col, const FooterTotal& t) {
+    dset(col, "nTotal", t.total ? Value::number(*t.total, 2) : Value());
+    dset(col, "nCount", num(t.count));
+    dset(col, "nTotalSq", Value::number(t.sumSq, 2));
+}
+
+Value evalIf(const Value& block, std::initializer_list<Value> args) {
+    return block.isBlock() ? rt::runtime().evalBlock(block, args) : Value();
+}
+
+void registerColumnClasses() {
+    rt::ClassBuilder col("TXBrwColumn");
+    for (const char* d : kColumnData) col.data(d);
+    for (const Entry& m : kColumnMethods) col.method(m.name, m.fn);
+    declareColumnMerge(col);
+    col.build();
+    rt::ClassBuilder row("TXbrRow");
+    for (const char* d : kRowData) row.data(d);
+    for (const Entry& m : kRowMethods) row.method(m.name, m.fn);
+    row.onError(rowOnError);
+    row.build();
+}
+
+}  // namespace data::xbrw

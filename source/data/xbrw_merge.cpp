@@ -1,0 +1,99 @@
+// Column services over the browse's rows: vertically merged cells (runs of equal values) and
+// sums over a group of columns. A nil in a merged column is a message and the column is no
+// longer merged; the program goes on.
+#include <cmath>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/ops.h"
+#include "source/data/browserules.h"
+#include "source/data/xbrw.h"
+
+namespace data::xbrw {
+
+namespace {
+
+Value num(int64_t n) { return Value::integer(n); }
+
+bool sameValue(const Value& a, const Value& b) {
+    return a.type() == b.type() && rt::opExactEqual(a, b).asLogical();
+}
+
+// WorkMergeData: for each row from the top {rows above with the same value, rows below with the
+// same value, key number}; false (and the column unmerged) when a value is nil.
+Value colWorkMergeData(Frame& f) {
+    const Value col = f.self();
+    const Value brw = dget(col, "oBrw");
+    const Value back = rt::send(brw, "BookMark");
+    std::vector<Value> values;
+    std::vector<int64_t> keys;
+    bool nilFound = false;
+    evalIf(dget(brw, "bGoTop"));
+    if (!evalIf(dget(brw, "bEof")).asLogical()) {
+        do {
+            Value v = rt::send(col, "Value");
+            if (v.isNil()) {
+                nilFound = true;
+                break;
+            }
+            values.push_back(v);
+            keys.push_back(rt::send(brw, "KeyNo").asInt64());
+        } while (evalIf(dget(brw, "bSkip"), {num(1)}).asInt64() == 1);
+    }
+    rt::send(brw, "BookMark", {back});
+    if (nilFound) {
+        callIfDefined("MSGSTOP", {Value::string("Column value is nil"), dget(col, "cHeader")});
+        dset(col, "lMergeVert", Value::logical(false));
+        dset(col, "aMerge", Value());
+        return Value::logical(false);
+    }
+    Value merge = Value::array();
+    for (size_t i = 0; i < values.size(); ++i) {
+        int64_t above = 0, below = 0;
+        while (static_cast<size_t>(above) < i && sameValue(values[i - static_cast<size_t>(above) - 1], values[i])) ++above;
+        while (i + static_cast<size_t>(below) + 1 < values.size() && sameValue(values[i + static_cast<size_t>(below) + 1], values[i])) ++below;
+        merge.arr()->items.push_back(Value::array({num(above), num(below), num(keys[i])}));
+    }
+    dset(col, "aMerge", merge);
+    return Value::logical(true);
+}
+
+// HasBorder(nRow): false when the row below (the row-th from the top) merges with this one.
+Value colHasBorder(Frame& f) {
+    const Value merge = dget(f.self(), "aMerge");
+    const int64_t row = rt::lib::intOr(f, 1, 1);
+    if (!lget(f.self(), "lMergeVert") || !merge.isArray() || row < 1 || static_cast<size_t>(row) > merge.arr()->size())
+        return Value::logical(true);
+    return Value::logical(merge.arr()->items[static_cast<size_t>(row - 1)].arr()->items[1].asInt64() == 0);
+}
+
+// SumOfCols(xCols, nType = 1): over the numeric values of the current row of the columns named
+// (a group header, or a list of columns or headers), this column left out.
+Value colSumOfCols(Frame& f) {
+    const Value self = f.self();
+    const Value brw = dget(self, "oBrw");
+    const Value which = f.arg(1);
+    std::vector<Value> cols;
+    for (const Value& c : columns(brw).items) {
+        if (rt::send(c, "SameColAs", {self}).asLogical()) continue;
+        bool wanted = false;
+        if (which.isString()) wanted = rt::upperName(dget(c, "cGrpHdr").str()) == rt::upperName(which.str());
+        else if (which.isArray())
+            for (const Value& x : which.arr()->items) wanted = wanted || rt::send(c, "SameColAs", {x}).asLogical();
+        if (wanted) cols.push_back(c);
+    }
+    FooterTotal t(static_cast<int>(rt::lib::intOr(f, 2, 1)));
+    for (const Value& c : cols) {
+        const Value v = rt::send(c, "Value");
+        if (v.isNumber()) t.add(v.asDouble());
+    }
+    const double v = t.value();
+    return v == std::floor(v) && std::fabs(v) < 1e15 ? num(static_cast<int64_t>(v)) : Value::number(v, 2);
+}
+
+}  // namespace
+
+void declareColumnMerge(rt::ClassBuilder& b) {
+    b.method("WorkMergeData", colWorkMergeData).method("HasBorder", colHasBorder).method("SumOfCols", colSumOfCols);
+}
+
+}  // namespace data::xbrw

@@ -1,0 +1,176 @@
+// The extended browse's row movements, incremental seek and change notice: where the current
+// row goes, which screen row shows it (nRowSel), how many rows are filled (nDataRows) and the
+// vertical bar's position (nVScrollPos). Painting is the window's: after a move the browse is
+// sent "Refresh" when it answers it.
+#include <algorithm>
+
+#include "runtime/lib/argcheck.h"
+#include "source/data/xbrw.h"
+
+namespace data::xbrw {
+
+namespace {
+
+Value num(int64_t n) { return Value::integer(n); }
+
+int64_t rowCount(const Value& brw) { return std::max<int64_t>(1, rt::send(brw, "RowCount").asInt64()); }
+int64_t skip(const Value& brw, int64_t n) { return evalIf(dget(brw, "bSkip"), {num(n)}).asInt64(); }
+bool empty(const Value& brw) { return rt::send(brw, "KeyCount").asInt64() == 0; }
+int64_t keyNo(const Value& brw) { return rt::send(brw, "KeyNo").asInt64(); }
+
+// An edit in progress is cancelled and the seek text cleared before any move.
+void leaveRow(const Value& brw) {
+    if (lget(brw, "lEditMode") && rt::answers(brw, "CancelEdit")) rt::send(brw, "CancelEdit");
+    dset(brw, "cSeek", Value::string(""));
+}
+
+void changed(const Value& brw, bool row) {
+    if (row || lget(brw, "lColChangeNotify")) evalIf(dget(brw, "bChange"), {brw, Value::logical(row)});
+    if (rt::answers(brw, "Refresh")) rt::send(brw, "Refresh");
+}
+
+void setBar(const Value& brw, int64_t pos) {
+    dset(brw, "nVScrollPos", num(std::clamp<int64_t>(pos, 1, std::max<int64_t>(1, nget(brw, "nLen")))));
+}
+
+Value brwRowCount(Frame& f) { return num(std::max<int64_t>(1, nget(f.self(), "nVisibleRows"))); }
+
+Value brwGoUp(Frame& f) {
+    const Value brw = f.self();
+    if (empty(brw)) return Value();
+    leaveRow(brw);
+    const int64_t moved = -skip(brw, -std::max<int64_t>(1, rt::lib::intOr(f, 1, 1)));
+    if (moved == 0) return Value();
+    dset(brw, "nRowSel", num(std::max<int64_t>(1, nget(brw, "nRowSel") - moved)));
+    dset(brw, "nDataRows", num(std::min(rowCount(brw), std::max(nget(brw, "nDataRows"), nget(brw, "nRowSel")))));
+    setBar(brw, nget(brw, "nVScrollPos") - moved);
+    changed(brw, true);
+    return Value();
+}
+
+// GoDown(n = 1): at the end (or empty) bPastEof runs instead; a single step that fails runs it
+// too and puts the bar at the end; the highlight stays where it was.
+Value brwGoDown(Frame& f) {
+    const Value brw = f.self();
+    const int64_t want = std::max<int64_t>(1, rt::lib::intOr(f, 1, 1));
+    if (empty(brw)) {
+        evalIf(dget(brw, "bPastEof"), {brw});
+        return Value();
+    }
+    leaveRow(brw);
+    const int64_t moved = skip(brw, want);
+    if (moved == 0) {
+        if (want == 1) {
+            evalIf(dget(brw, "bPastEof"), {brw});
+            setBar(brw, nget(brw, "nLen"));
+        }
+        return Value();
+    }
+    dset(brw, "nRowSel", num(std::min(rowCount(brw), nget(brw, "nRowSel") + moved)));
+    dset(brw, "nDataRows", num(std::min(rowCount(brw), std::max(nget(brw, "nDataRows"), nget(brw, "nRowSel")))));
+    setBar(brw, nget(brw, "nVScrollPos") + moved);
+    changed(brw, true);
+    return Value();
+}
+
+Value brwPageUp(Frame& f) {
+    const Value brw = f.self();
+    const int64_t want = rt::lib::intOr(f, 1, rowCount(brw));
+    leaveRow(brw);
+    const int64_t moved = -skip(brw, -want);
+    if (moved == 0) return Value();
+    if (moved < want) {
+        dset(brw, "nRowSel", num(1));
+        setBar(brw, 1);
+    } else {
+        dset(brw, "nRowSel", num(std::max<int64_t>(1, std::min(nget(brw, "nRowSel"), keyNo(brw)))));
+        setBar(brw, nget(brw, "nVScrollPos") - moved);
+    }
+    changed(brw, true);
+    return Value();
+}
+
+Value brwPageDown(Frame& f) {
+    const Value brw = f.self();
+    const int64_t want = rt::lib::intOr(f, 1, rowCount(brw));
+    leaveRow(brw);
+    const int64_t moved = skip(brw, want);
+    if (moved == 0) return Value();
+    if (moved < want) {
+        // The view is rebuilt with the last row where the data end.
+        dset(brw, "nRowSel", num(std::min(rowCount(brw), nget(brw, "nRowSel") + moved)));
+        setBar(brw, nget(brw, "nLen"));
+    } else {
+        setBar(brw, nget(brw, "nVScrollPos") + moved);
+    }
+    changed(brw, true);
+    return Value();
+}
+
+Value brwGoTop(Frame& f) {
+    const Value brw = f.self();
+    if (empty(brw)) return Value();
+    leaveRow(brw);
+    const Value before = rt::send(brw, "BookMark");
+    evalIf(dget(brw, "bGoTop"));
+    const Value after = rt::send(brw, "BookMark");
+    dset(brw, "nRowSel", num(1));
+    setBar(brw, 1);
+    if (before.type() != after.type() || before.asInt64() != after.asInt64() || !before.isNumber()) changed(brw, true);
+    return Value();
+}
+
+// GoBottom: the last row shown on the last filled screen row.
+Value brwGoBottom(Frame& f) {
+    const Value brw = f.self();
+    leaveRow(brw);
+    if (empty(brw)) return Value();
+    evalIf(dget(brw, "bGoBottom"));
+    const int64_t above = -skip(brw, -(rowCount(brw) - 1));
+    skip(brw, above);
+    dset(brw, "nRowSel", num(above + 1));
+    dset(brw, "nDataRows", num(std::max(nget(brw, "nDataRows"), above + 1)));
+    setBar(brw, nget(brw, "nLen"));
+    changed(brw, true);
+    return Value();
+}
+
+// Seek(cText): without a seek block nothing; "" clears; otherwise the seek block is asked and,
+// when it fails, the position comes back (and a beep sounds).
+Value brwSeek(Frame& f) {
+    const Value brw = f.self();
+    const Value block = dget(brw, "bSeek");
+    if (!block.isBlock()) return Value::logical(false);
+    const std::string typed = f.arg(1).str();
+    if (typed.empty()) {
+        dset(brw, "cSeek", Value::string(""));
+        return Value::logical(true);
+    }
+    const Value back = rt::send(brw, "BookMark");
+    if (!rt::runtime().evalBlock(block, {Value::string(typed)}).asLogical()) {
+        rt::send(brw, "BookMark", {back});
+        callIfDefined("MSGBEEP", {});
+        return Value::logical(false);
+    }
+    dset(brw, "cSeek", Value::string(typed));
+    dset(brw, "nRowSel", num(std::min(rowCount(brw), std::max<int64_t>(1, keyNo(brw)))));
+    setBar(brw, keyNo(brw));
+    changed(brw, true);
+    return Value::logical(true);
+}
+
+Value brwChange(Frame& f) {
+    changed(f.self(), rt::lib::boolOr(f, 1, true));
+    return Value();
+}
+
+}  // namespace
+
+void declareBrowseMoves(rt::ClassBuilder& b) {
+    b.data("nVisibleRows", "", Value::integer(10));
+    b.method("RowCount", brwRowCount).method("GoUp", brwGoUp).method("GoDown", brwGoDown);
+    b.method("PageUp", brwPageUp).method("PageDown", brwPageDown).method("GoTop", brwGoTop);
+    b.method("GoBottom", brwGoBottom).method("Seek", brwSeek).method("Change", brwChange);
+}
+
+}  // namespace data::xbrw

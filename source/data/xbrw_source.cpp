@@ -1,0 +1,140 @@
+// XBRWSETDATASOURCE: the browse's source chosen by the value given: an alias in use, an array
+// or hash, an object that binds itself or walks like a table, or any other object shown as
+// one row per data name.
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
+#include "runtime/tables/workarea.h"
+#include "source/data/xbrw.h"
+
+namespace data::xbrw {
+
+namespace {
+
+Value text(std::string_view s) { return Value::string(s); }
+
+constexpr int64_t kTableObject = 16;
+
+// A column list given as a single inner array is unwrapped.
+Value unwrapped(const Value& cols) {
+    rt::ArrayData* a = cols.arr();
+    if (a && a->size() == 1 && a->items[0].isArray()) return a->items[0];
+    return cols;
+}
+
+bool walksLikeATable(const Value& obj) {
+    for (const char* m : {"GoTop", "GoBottom", "Bof", "Eof", "Skipper", "RecCount"})
+        if (!rt::answers(obj, m)) return false;
+    return rt::answers(obj, "BookMark") || (rt::answers(obj, "RecNo") && rt::answers(obj, "GoTo"));
+}
+
+Value sendBlock(const Value& obj, std::string msg) {
+    return rt::nativeBlock([obj, msg](Frame& b) {
+        return rt::send(obj, msg, std::span<const Value>(b.slots, static_cast<size_t>(b.count())));
+    });
+}
+
+// An object with the table moves but no SetXBrowse: the browse's blocks send them.
+void bindWalker(const Value& brw, const Value& obj, const Value& cols) {
+    const bool bookmark = rt::answers(obj, "BookMark");
+    dset(brw, "oDbf", obj);
+    dset(brw, "nDataType", Value::integer(kTableObject));
+    dset(brw, "bGoTop", sendBlock(obj, "GoTop"));
+    dset(brw, "bGoBottom", sendBlock(obj, "GoBottom"));
+    dset(brw, "bSkip", sendBlock(obj, "Skipper"));
+    dset(brw, "bBof", sendBlock(obj, "Bof"));
+    dset(brw, "bEof", sendBlock(obj, "Eof"));
+    dset(brw, "bKeyCount", sendBlock(obj, "RecCount"));
+    Value position = rt::nativeBlock([obj, bookmark](Frame& b) {
+        if (b.count() && !b.arg(1).isNil()) return rt::send(obj, bookmark ? "BookMark" : "GoTo", {b.arg(1)});
+        return rt::send(obj, bookmark ? "BookMark" : "RecNo");
+    });
+    dset(brw, "bBookMark", position);
+    dset(brw, "bKeyNo", position);
+    if (!cols.isArray()) return;
+    for (const Value& name : cols.arr()->items) {
+        if (!name.isString()) continue;
+        Value col = rt::send(brw, "AddCol");
+        dset(col, "cHeader", name);
+        const std::string msg = name.str();
+        dset(col, "bEditValue", rt::nativeBlock([obj, msg](Frame& b) {
+                 if (b.count() && !b.arg(1).isNil()) return rt::send(obj, "_" + msg, {b.arg(1)});
+                 return rt::send(obj, msg);
+             }));
+    }
+}
+
+// The name as the object rows show it: lower-case first letter, lower case after the second.
+std::string shownName(std::string name) {
+    for (size_t i = 0; i < name.size(); ++i)
+        if (i == 0 || i >= 2) name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    return name;
+}
+
+// Any other object: rows "Num", "Data", "Value" over its data names; the value column edits
+// the object's data by name.
+void bindObjectRows(const Value& brw, const Value& obj) {
+    Value names = rt::runtime().call("AODATA", {obj});
+    Value rows = Value::array();
+    int64_t n = 0;
+    for (const Value& name : names.arr()->items) {
+        Value v = rt::send(obj, name.str());
+        rows.arr()->items.push_back(Value::array({Value::integer(++n), text(shownName(name.str())), v}));
+    }
+    rt::send(brw, "SetArray", {rows, Value::logical(false), Value(), Value::logical(true)});
+    rt::ArrayData& cols = columns(brw);
+    const char* headers[] = {"Num", "Data", "Value"};
+    for (size_t i = 0; i < cols.size() && i < 3; ++i) dset(cols.items[i], "cHeader", text(headers[i]));
+    if (cols.size() >= 3) {
+        const Value valueCol = cols.items[2];
+        dset(valueCol, "bOnPostEdit", rt::nativeBlock([brw, obj, names](Frame& b) {
+                 if (b.arg(3).asInt64() == 27) return Value();
+                 const int64_t at = nget(brw, "nArrayAt");
+                 if (at < 1 || static_cast<size_t>(at) > names.arr()->size()) return Value();
+                 rt::send(obj, "_" + names.arr()->items[static_cast<size_t>(at - 1)].str(), {b.arg(2)});
+                 rt::send(b.arg(1), "Value", {rt::send(obj, names.arr()->items[static_cast<size_t>(at - 1)].str())});
+                 return Value();
+             }));
+    }
+    dset(brw, "lFastEdit", Value::logical(true));
+}
+
+// XBRWSETDATASOURCE(oBrw, xData, lAddCols, lAutoSort, aCols, aRows, aHeaders)
+Value fnSetDataSource(Frame& f) {
+    const Value brw = f.arg(1);
+    const Value x = f.arg(2);
+    if (!brw.isObject()) return Value();
+    const Value cols = unwrapped(f.arg(5));
+    const Value addCols = Value::logical(rt::lib::boolOr(f, 3, true) || cols.isArray());
+    const Value autoSort = Value::logical(rt::lib::boolOr(f, 4, false));
+    if (x.isString() && rt::tables::areas().aliasArea(x.str())) {
+        dset(brw, "cAlias", text(rt::upperName(x.str())));
+        rt::send(brw, "SetRDD", {addCols, autoSort, cols, f.arg(6)});
+    } else if (x.isArray() || x.isHash()) {
+        rt::send(brw, "SetArray", {x, autoSort, Value::integer(1), addCols});
+    } else if (x.isObject() && rt::answers(x, "SetXBrowse")) {
+        rt::send(brw, "SetoDbf", {x, cols, autoSort});
+    } else if (x.isObject() && walksLikeATable(x)) {
+        bindWalker(brw, x, cols);
+    } else if (x.isObject()) {
+        bindObjectRows(brw, x);
+    } else {
+        rt::send(brw, "SetArray", {Value::array({Value::array({x})})});
+    }
+    if (f.arg(7).isArray()) {
+        rt::ArrayData& all = columns(brw);
+        const auto& headers = f.arg(7).arr()->items;
+        for (size_t i = 0; i < all.size() && i < headers.size(); ++i)
+            if (headers[i].isString()) dset(all.items[i], "cHeader", headers[i]);
+    }
+    getDisplayCols(brw);
+    return brw;
+}
+
+}  // namespace
+
+void registerSourceFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {{"XBRWSETDATASOURCE", fnSetDataSource}};
+    rt::defineLibrary(kFunctions);
+}
+
+}  // namespace data::xbrw
