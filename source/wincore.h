@@ -127,5 +127,11 @@ void registerTC5Bitmap();               // classes/tc5bitmap.cpp: TC5Bitmap
 void registerTC5Tip();                  // classes/tc5tip.cpp: TC5Tip
 void registerTDlgFind();                // classes/tdlgfind.cpp: TDlgFind, DLGFINDTEXT
 void registerTCalendar();               // classes/tcalendar.cpp (+ _paint)
+void registerTWBrowse();                // classes/twbrowse.cpp (+ _nav, _paint, _mouse, _edit)
+void registerBrowseRowFunctions();      // function/wbrwline.cpp: WBRWLINE
+void registerBrowseScopeFunctions();    // function/browsescope.cpp: BUILDSKIP, BRWGOTO, BRWGOBOTTOM, _AFIELDS, DATESEEK
+void registerBrowseDialogFunctions();   // function/wbrowsedialog.cpp: WBROWSE, EDITCELL, RECMODIFY, RECDELETE, REPORT
+void registerTCBrowse();                // classes/tcbrowse.cpp (+ _paint, _mouse, _seek): TCBrowse
+void registerTCColumn();                // classes/tccolumn.cpp: TCColumn
 
 }  // namespace win

@@ -129,6 +129,12 @@ void registerWindowLibrary() {
         registerTC5Tip,
         registerTDlgFind,
         registerTCalendar,
+        registerTWBrowse,
+        registerBrowseRowFunctions,
+        registerBrowseScopeFunctions,
+        registerBrowseDialogFunctions,
+        registerTCColumn,
+        registerTCBrowse,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
