@@ -23,7 +23,7 @@ const rt::Selector kDrawHeaders("DrawHeaders"), kDrawLine("DrawLine"), kDrawSele
 
 constexpr int64_t kGrey = 8421504;
 
-Value fontHandle(const Value& s) { return getData(getData(s, WindowData::oFont), FontData::hFont); }
+Value fontHandle(const Value& s) { return handleValue(wbrowse::fontOf(s)); }
 
 Value colourOf(const Value& v, int64_t row, int64_t col) {
     return v.deref().isBlock() ? evalBlock(v, {num(row), num(col)}) : v;
@@ -162,45 +162,32 @@ int64_t borderAt(const Value& s, int64_t x) {
     return 0;
 }
 
-void invertBand(const Value& s, int64_t x) {
-    HWND h = windowOf(s);
-    RECT c{};
-    GetClientRect(h, &c);
-    gdi::WindowContext dc(h);
-    PatBlt(dc, static_cast<int>(x - 1), 0, 3, c.bottom, DSTINVERT);
-}
-
-// VertLineTc(nX, nCol) starts, VertLineTc(nX) moves, VertLineTc() applies a column resize;
-// the width keeps a minimum of 5 pixels.
+// VertLineTc(nX, nCol) starts, VertLineTc(nX) moves, VertLineTc() applies a column resize to
+// the size and the column object; the width keeps a minimum of 5 pixels.
 Value mVertLineTc(Frame& f) {
     const Value& s = f.self();
-    if (f.arg(2).isNumber()) {
-        wbrowse::setNum(s, W::nLineCol, f.arg(2).asInt64());
-        wbrowse::setNum(s, W::nLineStart, f.arg(1).asInt64());
-        wbrowse::setNum(s, W::nLineX, f.arg(1).asInt64());
-        invertBand(s, f.arg(1).asInt64());
-        return Value();
-    }
-    const int64_t n = wbrowse::count(s, W::nLineCol);
-    if (n < 1) return Value();
-    invertBand(s, wbrowse::count(s, W::nLineX));
-    if (f.arg(1).isNumber()) {
-        wbrowse::setNum(s, W::nLineX, f.arg(1).asInt64());
-        invertBand(s, f.arg(1).asInt64());
-        return Value();
-    }
-    Value col = column(s, n);
-    const int64_t width = std::max<int64_t>(
-        getData(col, C::nWidth).asInt64() + wbrowse::count(s, W::nLineX) - wbrowse::count(s, W::nLineStart), 5);
+    const wbrowse::ResizeEnd end = wbrowse::resizeLine(s, f, 1, -1);
+    if (end.col < 1) return Value();
+    Value col = column(s, end.col);
+    const int64_t width = std::max<int64_t>(getData(col, C::nWidth).asInt64() + end.gain, 5);
     setData(col, C::nWidth, num(width));
-    if (rt::ArrayData* sizes = wbrowse::get(s, W::aColSizes).arr(); sizes && n <= static_cast<int64_t>(sizes->size()))
-        sizes->items[static_cast<size_t>(n - 1)] = num(width);
-    wbrowse::setNum(s, W::nLineCol, 0);
+    if (rt::ArrayData* sizes = wbrowse::get(s, W::aColSizes).arr(); sizes && end.col <= static_cast<int64_t>(sizes->size()))
+        sizes->items[static_cast<size_t>(end.col - 1)] = num(width);
     wbrowse::repaint(s);
     return Value();
 }
 
 const rt::Selector kVertLineTc("VertLineTc");
+
+// The record browse's handling of a mouse message, with mouse resizing off for the call.
+Value withoutResizing(Frame& f, const rt::Selector& sel) {
+    const Value& s = f.self();
+    const Value resizing = wbrowse::get(s, W::lMChange);
+    wbrowse::setFlag(s, W::lMChange, false);
+    Value r = sel.sendSuper(s, f.methodClass, allArgs(f));
+    wbrowse::put(s, W::lMChange, resizing);
+    return r;
+}
 
 Value mLButtonDown(Frame& f) {
     const Value& s = f.self();
@@ -220,11 +207,7 @@ Value mLButtonDown(Frame& f) {
         return num(0);
     }
     // Rows: the record browse's handling, with no mouse resizing there.
-    const Value resizing = wbrowse::get(s, W::lMChange);
-    wbrowse::setFlag(s, W::lMChange, false);
-    Value r = sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
-    wbrowse::put(s, W::lMChange, resizing);
-    return r;
+    return withoutResizing(f, sel::LButtonDown);
 }
 
 Value mLButtonUp(Frame& f) {
@@ -276,11 +259,7 @@ Value mMouseMove(Frame& f) {
         ReleaseCapture();
         setData(s, ControlData::lCaptured, flag(false));
     }
-    const Value resizing = wbrowse::get(s, W::lMChange);
-    wbrowse::setFlag(s, W::lMChange, false);
-    Value r = sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
-    wbrowse::put(s, W::lMChange, resizing);
-    return r;
+    return withoutResizing(f, sel::MouseMove);
 }
 
 // LDblClick(nY, nX, nFlags): the header orders by the column; an editable cell of the

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "runtime/expr/macro.h"
@@ -26,7 +28,8 @@ const rt::Selector kDefault("Default"), kNRowCount("nRowCount"), kRefresh("Refre
     kShowDots("ShowDots"), kGetNext("GetNext"), kGetPrev("GetPrev"), kGetLabel("GetLabel"), kColSizes("ColSizes"),
     kOFirst("oFirst"), kGetLast("GetLast"), kNCount("nCount"), kSkip("Skip"), kGoTop("GoTop"), kSetFont("SetFont"),
     kDestroyCtl("Destroy"), kMouseLeave("MouseLeave"),
-    kSetFilter("SetFilter"), kRecCount("RecCount"), kUpStable("UpStable");
+    kSetFilter("SetFilter"), kRecCount("RecCount"), kUpStable("UpStable"), kRecNo("RecNo"), kGoTo("GoTo"),
+    kODbf("oDbf");
 
 constexpr int kBarScale = 10000;
 
@@ -194,6 +197,71 @@ void resetBarRange(const Value& s) {
 void hBarTo(const Value& s, int64_t pos) {
     Value bar = getData(s, WindowData::oHScroll);
     if (bar.isObject()) kSetPos(bar, {num(pos)});
+}
+
+Value currentRow(const Value& s) {
+    if (isAliasBrowse(s)) {
+        InArea area(s);
+        return call("RECNO");
+    }
+    if (aliasOf(s) == "DBFOBJECT") return kRecNo.sendIf(kODbf.sendIf(s));
+    if (isArrayBrowse(s)) return get(s, W::nAt);
+    return getData(s, WindowData::Cargo);
+}
+
+void backToRow(const Value& s, const Value& row) {
+    if (isAliasBrowse(s)) {
+        InArea area(s);
+        call("DBGOTO", {row});
+    } else if (aliasOf(s) == "DBFOBJECT") {
+        kGoTo.sendIf(kODbf.sendIf(s), {row});
+    } else if (isArrayBrowse(s)) {
+        put(s, W::nAt, row);
+    } else {
+        setData(s, WindowData::Cargo, row);
+    }
+}
+
+namespace {
+
+void invertBand(const Value& s, int64_t x, int halfBand) {
+    HWND h = windowOf(s);
+    RECT c{};
+    GetClientRect(h, &c);
+    gdi::WindowContext dc(h);
+    PatBlt(dc, static_cast<int>(x - halfBand), 0, 2 * halfBand + 1, c.bottom, DSTINVERT);
+}
+
+int64_t leftOf(const Value& s, int64_t col) {
+    const Value sizes = columnSizes(s);
+    int64_t left = 0;
+    for (int64_t i = count(s, W::nColPos); i < col; ++i) left += columnSize(sizes, i) + 1;
+    return left;
+}
+
+}  // namespace
+
+ResizeEnd resizeLine(const Value& s, const Frame& f, int halfBand, int64_t minimumGap) {
+    if (f.arg(2).isNumber()) {
+        const int64_t col = f.arg(2).asInt64(), x = f.arg(1).asInt64();
+        setNum(s, W::nLineCol, col);
+        setNum(s, W::nLineStart, x);
+        setNum(s, W::nLineMin, minimumGap < 0 ? INT32_MIN : leftOf(s, col) + minimumGap);
+        setNum(s, W::nLineX, x);
+        invertBand(s, x, halfBand);
+        return {};
+    }
+    const int64_t col = count(s, W::nLineCol);
+    if (col < 1) return {};
+    invertBand(s, count(s, W::nLineX), halfBand);
+    if (f.arg(1).isNumber()) {
+        const int64_t x = std::max(f.arg(1).asInt64(), count(s, W::nLineMin));
+        setNum(s, W::nLineX, x);
+        invertBand(s, x, halfBand);
+        return {};
+    }
+    setNum(s, W::nLineCol, 0);
+    return {col, count(s, W::nLineX) - count(s, W::nLineStart)};
 }
 
 void changed(const Value& s) { evalIfBlock(s, ControlData::bChange, {s}); }

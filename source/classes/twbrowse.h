@@ -13,6 +13,8 @@
 // editors. TCBrowse (tcbrowse*.cpp) derives from it.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -61,9 +63,16 @@ Value rowCells(const Value& s);
 // The work area's skipper: one record at a time, never onto end of file; the records moved.
 int64_t areaSkipper(int64_t n);
 
+// The identity of the current row (record number, array element, the table object's record,
+// tree item) and the way back to it.
+Value currentRow(const Value& s);
+void backToRow(const Value& s, const Value& row);
+
 // Geometry: the row height (font height + 1), the whole rows under the header, the window's
 // width and the width cells may use, the column sizes (aColSizes or its block's result).
 int64_t rowHeight(const Value& s);
+// The font rows are drawn and measured in: the browse's, else its window's, else the GUI font.
+HFONT fontOf(const Value& s);
 int64_t visibleRows(const Value& s);
 int64_t windowWidth(const Value& s);
 int64_t usableWidth(const Value& s);
@@ -78,6 +87,14 @@ void barTo(const Value& s, int64_t row);
 void barBy(const Value& s, int64_t rows);
 void resetBarRange(const Value& s);
 void hBarTo(const Value& s, int64_t pos);
+
+// The column-resize line of VertLine and VertLineTc: (nX, nCol) starts it, (nX) moves it
+// (kept at least `minimumGap` right of the column's left edge when that is not negative), ()
+// ends it: then the column and the width it gains (col 0 when no line was drawn).
+struct ResizeEnd {
+    int64_t col = 0, gain = 0;
+};
+ResizeEnd resizeLine(const Value& s, const Frame& f, int halfBand, int64_t minimumGap);
 
 // bChange, when there is one.
 void changed(const Value& s);

@@ -34,52 +34,21 @@ int64_t borderAt(const Value& s, int64_t x, int64_t slack) {
     return 0;
 }
 
-int64_t leftOf(const Value& s, int64_t col) {
-    const Value sizes = columnSizes(s);
-    int64_t left = 0;
-    for (int64_t i = count(s, W::nColPos); i < col; ++i) left += columnSize(sizes, i) + 1;
-    return left;
-}
-
 void beep() {
     if (callIfDefined("MSGBEEP", {}).isNil()) MessageBeep(0);
 }
 
-void invertBand(const Value& s, int64_t x) {
-    HWND h = windowOf(s);
-    RECT c{};
-    GetClientRect(h, &c);
-    gdi::WindowContext dc(h);
-    PatBlt(dc, static_cast<int>(x - 2), 0, 5, c.bottom, DSTINVERT);
-}
-
-// VertLine(nX, nCol) starts the resize line, VertLine(nX) moves it, VertLine() applies it.
+// VertLine(nX, nCol) starts the resize line, VertLine(nX) moves it, VertLine() applies it: the
+// column keeps at least 5 pixels.
 Value mVertLine(Frame& f) {
     const Value& s = f.self();
-    if (f.arg(2).isNumber()) {
-        const int64_t col = f.arg(2).asInt64(), x = f.arg(1).asInt64();
-        setNum(s, W::nLineCol, col);
-        setNum(s, W::nLineStart, x);
-        setNum(s, W::nLineMin, leftOf(s, col) + 5);
-        setNum(s, W::nLineX, x);
-        invertBand(s, x);
-        return Value();
-    }
-    const int64_t col = count(s, W::nLineCol);
-    if (col < 1) return Value();
-    invertBand(s, count(s, W::nLineX));
-    if (f.arg(1).isNumber()) {
-        const int64_t x = std::max(f.arg(1).asInt64(), count(s, W::nLineMin));
-        setNum(s, W::nLineX, x);
-        invertBand(s, x);
-        return Value();
-    }
+    const ResizeEnd end = resizeLine(s, f, 2, 5);
+    if (end.col < 1) return Value();
     Value sizes = get(s, W::aColSizes);
-    if (const rt::ArrayData* a = sizes.arr(); a && col <= static_cast<int64_t>(a->size())) {
-        Value& cell = sizes.arr()->items[static_cast<size_t>(col - 1)];
-        cell = num(std::max<int64_t>(cell.asInt64() + count(s, W::nLineX) - count(s, W::nLineStart), 5));
+    if (rt::ArrayData* a = sizes.arr(); a && end.col <= static_cast<int64_t>(a->size())) {
+        Value& cell = a->items[static_cast<size_t>(end.col - 1)];
+        cell = num(std::max<int64_t>(cell.asInt64() + end.gain, 5));
     }
-    setNum(s, W::nLineCol, 0);
     repaint(s);
     return Value();
 }

@@ -14,13 +14,12 @@ namespace {
 
 const rt::Selector kGoUp("GoUp"), kGoDown("GoDown"), kGoLeft("GoLeft"), kGoRight("GoRight"), kGoTop("GoTop"),
     kGoBottom("GoBottom"), kPageUp("PageUp"), kPageDown("PageDown"), kIsColVisible("IsColVisible"), kEnd("End"),
-    kToggle("Toggle"), kSetFocus("SetFocus"), kGetRange("GetRange"), kRecNo("RecNo"), kGoTo("GoTo"),
-    kOdbf("oDbf");
+    kToggle("Toggle"), kSetFocus("SetFocus"), kGetRange("GetRange");
 
 bool rowsPresent(const Value& s) { return countRows(s) >= 1; }
 
 void scrollBy(const Value& s, int64_t direction) {
-    call("WBRWSCROLL", {getData(s, WindowData::hWnd), num(direction), getData(getData(s, WindowData::oFont), FontData::hFont)});
+    call("WBRWSCROLL", {getData(s, WindowData::hWnd), num(direction), handleValue(fontOf(s))});
 }
 
 Value mGoUp(Frame& f) {
@@ -131,30 +130,6 @@ Value mPageDown(Frame& f) {
     repaint(s);
     changed(s);
     return Value();
-}
-
-// The identity of the current row: the record, the array element, the tree item.
-Value currentRow(const Value& s) {
-    if (isAliasBrowse(s)) {
-        InArea area(s);
-        return call("RECNO");
-    }
-    if (aliasOf(s) == "DBFOBJECT") return kRecNo.sendIf(kOdbf.sendIf(s));
-    if (isArrayBrowse(s)) return get(s, W::nAt);
-    return getData(s, WindowData::Cargo);
-}
-
-void backToRow(const Value& s, const Value& row) {
-    if (isAliasBrowse(s)) {
-        InArea area(s);
-        call("DBGOTO", {row});
-    } else if (aliasOf(s) == "DBFOBJECT") {
-        kGoTo.sendIf(kOdbf.sendIf(s), {row});
-    } else if (isArrayBrowse(s)) {
-        put(s, W::nAt, row);
-    } else {
-        setData(s, WindowData::Cargo, row);
-    }
 }
 
 bool sameRow(const Value& a, const Value& b) {
@@ -399,6 +374,42 @@ Value mMouseWheel(Frame& f) {
     return num(0);
 }
 
+// The vertical bar's methods, on the logical row 1..nLen.
+Value mVSetPos(Frame& f) {
+    barTo(f.self(), f.arg(1).asInt64());
+    return Value();
+}
+Value mVGetPos(Frame& f) { return num(count(f.self(), W::nVScrollPos)); }
+Value mVGoUp(Frame& f) {
+    barBy(f.self(), -1);
+    return Value();
+}
+Value mVGoDown(Frame& f) {
+    barBy(f.self(), 1);
+    return Value();
+}
+Value mVGoTop(Frame& f) {
+    barTo(f.self(), 1);
+    return Value();
+}
+Value mVGoBottom(Frame& f) {
+    barTo(f.self(), count(f.self(), W::nLen));
+    return Value();
+}
+Value mVSetRange(Frame& f) {
+    setNum(f.self(), W::nLen, f.arg(2).asInt64());
+    resetBarRange(f.self());
+    return Value();
+}
+Value mVGetMax(Frame& f) { return num(count(f.self(), W::nLen)); }
+// VThumbPos(nPos): the row of a bar position; VGetThumbPos: the row of the dragged thumb.
+Value mVThumbPos(Frame& f) { return num(rowOfBarPosition(f.arg(1).asInt64(), count(f.self(), W::nLen))); }
+Value mVGetThumbPos(Frame& f) {
+    SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    if (HWND h = windowOf(f.self())) GetScrollInfo(h, SB_VERT, &si);
+    return num(rowOfBarPosition(si.nTrackPos, count(f.self(), W::nLen)));
+}
+
 }  // namespace
 
 void addNavMethods(rt::ClassBuilder& b) {
@@ -406,7 +417,10 @@ void addNavMethods(rt::ClassBuilder& b) {
     b.method("PageUp", mPageUp).method("PageDown", mPageDown).method("UpStable", mUpStable).method("BugUp", mUpStable);
     b.method("IsColVisible", mIsColVisible).method("GoLeft", mGoLeft).method("GoRight", mGoRight);
     b.method("nAtCol", mNAtCol).method("ReSize", mReSize).method("VScroll", mVScroll).method("HScroll", mHScroll);
-    b.method("KeyDown", mKeyDown).method("MouseWheel", mMouseWheel);
+    b.method("KeyDown", mKeyDown).method("MouseWheel", mMouseWheel).method("VSetPos", mVSetPos).method("VGetPos", mVGetPos);
+    b.method("VGoUp", mVGoUp).method("VGoDown", mVGoDown).method("VGoTop", mVGoTop).method("VGoBottom", mVGoBottom);
+    b.method("VSetRange", mVSetRange).method("VGetMax", mVGetMax).method("VThumbPos", mVThumbPos);
+    b.method("VGetThumbPos", mVGetThumbPos);
 }
 
 }  // namespace win::wbrowse

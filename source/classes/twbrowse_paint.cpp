@@ -21,7 +21,7 @@ const rt::Selector kGetRange("GetRange"), kSetRange("SetRange"), kDrawIcons("Dra
 constexpr int64_t kGrey = 8421504;
 constexpr int kIconCell = 50, kIconMargin = 9;
 
-Value fontHandle(const Value& s) { return getData(getData(s, WindowData::oFont), FontData::hFont); }
+Value fontHandle(const Value& s) { return handleValue(fontOf(s)); }
 
 // WBRWLINE for screen row `row` with `cells`; `active` (cell style) and the cell colours.
 void drawRow(const Value& s, const Value& dc, int64_t row, const Value& cells, const Value& fore, const Value& back,

@@ -16,7 +16,7 @@ namespace win::wbrowse {
 namespace {
 
 const rt::Selector kActivate("Activate"), kAssignBSkip("_bSkip"), kNPage("nPage"), kODevice("oDevice"),
-    kHDC("hDC"), kRecNo("RecNo"), kGoTo("GoTo"), kOdbf("oDbf"), kRefresh("Refresh");
+    kHDC("hDC"), kRefresh("Refresh");
 
 struct Progress {
     int64_t moved = 0, printed = 0, len = 0;
@@ -26,35 +26,11 @@ Value textBlockOf(std::string text) {
     return rt::nativeBlock([text = std::move(text)](Frame&) { return Value::string(text); }, "bText");
 }
 
-// The row to come back to: record, array element, table object's record or tree item.
-Value rowMark(const Value& s) {
-    if (isAliasBrowse(s)) {
-        InArea area(s);
-        return call("RECNO");
-    }
-    if (aliasOf(s) == "DBFOBJECT") return kRecNo.sendIf(kOdbf.sendIf(s));
-    if (isArrayBrowse(s)) return get(s, W::nAt);
-    return getData(s, WindowData::Cargo);
-}
-
-void backToMark(const Value& s, const Value& mark) {
-    if (isAliasBrowse(s)) {
-        InArea area(s);
-        call("DBGOTO", {mark});
-    } else if (aliasOf(s) == "DBFOBJECT") {
-        kGoTo.sendIf(kOdbf.sendIf(s), {mark});
-    } else if (isArrayBrowse(s)) {
-        put(s, W::nAt, mark);
-    } else {
-        setData(s, WindowData::Cargo, mark);
-    }
-}
-
 }  // namespace
 
 int64_t widthOfB(const Value& s) {
     gdi::WindowContext dc(nullptr);
-    gdi::Selection keep(dc, toHandle<HFONT>(getData(getData(s, WindowData::oFont), FontData::hFont)));
+    gdi::Selection keep(dc, fontOf(s));
     SIZE size{};
     GetTextExtentPoint32W(dc, L"B", 1, &size);
     return std::max<LONG>(size.cx, 1);
@@ -91,7 +67,7 @@ bool printRows(const Value& s, const std::string& title, bool preview, const std
     *report = callIfDefined("RPTEND", {});
     const Value device = kODevice.sendIf(*report);
     if (!report->isObject() || (device.isObject() && kHDC.sendIf(device).asInt64() == 0)) return false;
-    const Value mark = rowMark(s);
+    const Value mark = currentRow(s);
     auto progress = std::make_shared<Progress>();
     progress->len = countRows(s);
     goTopRows(s);
@@ -106,7 +82,7 @@ bool printRows(const Value& s, const std::string& title, bool preview, const std
         return flag(counted || progress->printed == 0 || progress->moved == 1);
     }, "bWhile");
     kActivate.sendIf(*report, {Value(), bWhile});
-    backToMark(s, mark);
+    backToRow(s, mark);
     kRefresh.sendIf(s);
     return true;
 }

@@ -80,6 +80,7 @@ Value fnWBrwLine(Frame& f) {
     if (!w) return Value();
     gdi::DeviceContext dc = contextFor(w, dcArg(f, 2));
     HFONT font = toHandle<HFONT>(f.arg(9));
+    if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     gdi::Selection keepFont(dc, font);
     const TEXTMETRICW tm = metricsOf(dc, nullptr);
     const int height = tm.tmHeight + 1, row = intArg(f, 3), top = row * height, bottom = top + height - 1;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "tests/gui/harness.h"
+#include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
 
 namespace {
@@ -70,6 +71,23 @@ TEST_F(RecordBrowse, PaintsTheRecordsAroundTheSelectionAfterEveryMove) {
     key(browse, VK_UP);
     EXPECT_EQ(recNo(), kStaff / 2 - 1);
     expectRowsAroundTheRecord();
+}
+
+// The screen shows the selection's bar (grey without the focus, the highlight with it) on its
+// row and the window colour below the last data row; a screenshot is kept.
+TEST_F(RecordBrowse, TheScreenShowsTheSelectionOnItsRow) {
+    key(browse, VK_DOWN);
+    key(browse, VK_DOWN);
+    HWND h = hwnd(browse);
+    RECT client{};
+    GetClientRect(h, &client);
+    const int rowHeight = client.bottom / static_cast<int>(rows + 1);
+    const int selectedY = 3 * rowHeight + rowHeight / 2, otherY = 1 * rowHeight + rowHeight / 2;
+    EXPECT_EQ(ownerdrawn::screenPixel(h, 300, selectedY), static_cast<COLORREF>(8421504));
+    EXPECT_EQ(ownerdrawn::screenPixel(h, 300, otherY), GetSysColor(COLOR_WINDOW));
+    SetFocus(h);
+    EXPECT_EQ(ownerdrawn::screenPixel(h, 300, selectedY), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_GT(guitest::saveScreenshot(h, "wbrowse-table.bmp"), 3);
 }
 
 TEST_F(RecordBrowse, ScopeWithAQuoteShowsOnlyItsRows) {
@@ -170,6 +188,28 @@ TEST_F(RecordBrowse, KineticScrollEndsWhenTheWindowClosesUnderIt) {
     EXPECT_LT(GetTickCount() - start, 2000u);
     EXPECT_FALSE(IsWindow(hwnd(window)));
     window = Value();
+}
+
+// The small modal browse: the current work area's records, its six buttons; "E&xit" closes it.
+TEST_F(RecordBrowse, TheModalBrowseShowsTheAreaAndItsButtons) {
+    std::vector<std::string> buttons;
+    std::string firstRow;
+    guitest::GuiScript script;
+    script.waitUntil([&] { return guitest::findWindow(L"#32770", "Staff") != nullptr; })
+        .then([&] {
+            HWND d = guitest::findWindow(L"#32770", "Staff");
+            for (int i = 0; HWND b = guitest::findChild(d, L"Button", i); ++i) buttons.push_back(guitest::textOf(b));
+            for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                Value obj = call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(c))});
+                if (obj.isObject() && rt::upperName(rt::className(obj)) == "TWBROWSE") firstRow = paintedRows(obj)[1];
+            }
+            guitest::clickButton(guitest::findChild(d, L"Button", 5));
+        })
+        .waitUntil([&] { return guitest::findWindow(L"#32770", "Staff") == nullptr; });
+    script.run([&] { call("WBROWSE", {text("Staff")}); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"&New", "&Modify", "&Delete", "&Search", "&Print", "E&xit"}));
+    EXPECT_EQ(firstRow, recordLine(1));
 }
 
 TEST(ArrayBrowse, RowsComeFromTheArrayByItsPosition) {
