@@ -147,7 +147,8 @@ Value fieldValueOf(const std::string& type, const Value& edited) {
 }
 
 Value cellOf(const Value& s, int64_t col) {
-    const rt::ArrayData* cells = rowCells(s).arr();
+    const Value row = rowCells(s);
+    const rt::ArrayData* cells = row.arr();
     return col >= 1 && col <= static_cast<int64_t>(cells->size()) ? cells->items[static_cast<size_t>(col - 1)] : Value();
 }
 

@@ -104,7 +104,7 @@ TEST_F(RecordBrowse, ScopeWithAQuoteShowsOnlyItsRows) {
     EXPECT_EQ(trim(field("NAME").str()).substr(0, 7), "O'BRIEN");
     key(browse, VK_DOWN);   // past the range: stays
     EXPECT_EQ(trim(field("NAME").str()).substr(0, 7), "O'BRIEN");
-    EXPECT_TRUE(data(browse, "lHitBottom"));
+    EXPECT_TRUE(win::getData(browse, "lHitBottom").asLogical());
     // The cap counts no further than asked.
     win::setData(browse, "nMaxFilter", num(10));
     EXPECT_EQ(send(browse, "RecCount", {text("O'B")}).asInt64(), 10);
@@ -261,7 +261,7 @@ TEST(TreeBrowse, EnterOpensAndClosesABranch) {
     args[2] = num(300), args[3] = num(200), args[7] = window, args[20] = text(""), args[21] = yes();
     Value browse = sendArgs(call("TWBROWSE"), "New", args);
     send(browse, "SetTree", {tree});
-    EXPECT_FALSE(data(browse, "lMChange"));
+    EXPECT_FALSE(win::getData(browse, "lMChange").asLogical());
     EXPECT_EQ(send(browse, "Skip", {num(0)}).asInt64(), 0);
     EXPECT_EQ(win::getData(browse, "nLen").asInt64(), 3);
     key(browse, VK_RETURN);   // the first item closes: one row left
