@@ -62,38 +62,12 @@ InArea::~InArea() {
     if (moved_) call("DBSELECTAREA", {previous_});
 }
 
-int64_t areaSkipper(int64_t n) {
-    rt::tables::WorkArea* wa = rt::tables::currentArea();
-    if (!wa) return 0;
-    if (n == 0 || wa->recCount() == 0) {
-        wa->skip(0);
-        return 0;
-    }
-    int64_t moved = 0;
-    if (n > 0) {
-        while (moved < n) {
-            wa->skip(1);
-            if (wa->eof()) {
-                wa->skip(-1);
-                break;
-            }
-            ++moved;
-        }
-    } else {
-        while (moved > n) {
-            wa->skip(-1);
-            if (wa->bof()) break;
-            --moved;
-        }
-    }
-    return moved;
-}
-
 int64_t skipRows(const Value& s, int64_t n) {
     InArea area(s);
     Value block = get(s, W::bSkip);
     if (block.deref().isBlock()) return evalBlock(block, {num(n), s}).asInt64();
-    return isAliasBrowse(s) ? areaSkipper(n) : 0;
+    rt::tables::WorkArea* wa = isAliasBrowse(s) ? rt::tables::currentArea() : nullptr;
+    return wa ? wa->skipper(n) : 0;
 }
 
 void goTopRows(const Value& s) {

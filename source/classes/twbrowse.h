@@ -53,15 +53,14 @@ private:
     bool moved_ = false;
 };
 
-// The data-source blocks: bSkip (else the work area's own skipper), top, bottom, the count
+// The data-source blocks: bSkip (else the work area's skipper, which never stops on the end of
+// file), top, bottom, the count
 // (kept in nLen), the row's cells.
 int64_t skipRows(const Value& s, int64_t n);
 void goTopRows(const Value& s);
 void goBottomRows(const Value& s);
 int64_t countRows(const Value& s);
 Value rowCells(const Value& s);
-// The work area's skipper: one record at a time, never onto end of file; the records moved.
-int64_t areaSkipper(int64_t n);
 
 // The identity of the current row (record number, array element, the table object's record,
 // tree item) and the way back to it.

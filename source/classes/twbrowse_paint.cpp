@@ -149,7 +149,7 @@ HICON iconOf(const Value& s) {
         const rt::ArrayData* a = icons.arr();
         if (n >= 1 && n <= static_cast<int64_t>(a->size())) {
             Value icon = a->items[static_cast<size_t>(n - 1)];
-            if (icon.isObject()) icon = getData(icon, "hIcon");
+            if (icon.isObject()) icon = sel::hIcon.sendIf(icon);
             if (HICON h = toHandle<HICON>(icon)) return h;
         }
     }

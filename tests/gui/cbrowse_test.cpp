@@ -128,6 +128,15 @@ TEST_F(ColumnBrowse, AHeaderDragExchangesTwoColumnsAndADoubleClickOrders) {
     EXPECT_EQ(call("ORDSETFOCUS").str(), "NAME");
 }
 
+TEST_F(ColumnBrowse, AColumnDraggedNarrowKeepsFivePixels) {
+    send(browse, "VertLineTc", {num(200), num(2)});
+    send(browse, "VertLineTc", {num(-300)});
+    send(browse, "VertLineTc");
+    Value second = send(browse, "aColumns").arr()->items[1];
+    EXPECT_EQ(win::getData(second, "nWidth").asInt64(), 5);
+    EXPECT_EQ(send(browse, "aColSizes").arr()->items[1].asInt64(), 5);
+}
+
 TEST_F(ColumnBrowse, AMidThumbLandsMidTable) {
     SendMessageW(hwnd(browse), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, kStaff / 2), 0);
     EXPECT_EQ(call("ORDKEYNO").asInt64(), kStaff / 2);

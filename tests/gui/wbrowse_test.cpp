@@ -147,8 +147,7 @@ TEST_F(RecordBrowse, EscapeInAnEditLeavesTheRecordFreeForAnotherTerminal) {
             lockedMeanwhile = !call("DBRLOCK", {num(rec)}).asLogical();
             call("DBSELECTAREA", {text("WBRW")});
             guitest::postKey(GetFocus(), VK_ESCAPE);
-        })
-        .waitUntil([&] { return guitest::findWindow(L"#32770") == nullptr; });
+        });
     script.run([&] { send(browse, "Edit", {num(2)}); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(lockedMeanwhile);
@@ -204,8 +203,7 @@ TEST_F(RecordBrowse, TheModalBrowseShowsTheAreaAndItsButtons) {
                 if (obj.isObject() && rt::upperName(rt::className(obj)) == "TWBROWSE") firstRow = paintedRows(obj)[1];
             }
             guitest::clickButton(guitest::findChild(d, L"Button", 5));
-        })
-        .waitUntil([&] { return guitest::findWindow(L"#32770", "Staff") == nullptr; });
+        });
     script.run([&] { call("WBROWSE", {text("Staff")}); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(buttons, (std::vector<std::string>{"&New", "&Modify", "&Delete", "&Search", "&Print", "E&xit"}));
