@@ -132,5 +132,11 @@ void registerTDlgFind();                // classes/tdlgfind.cpp: TDlgFind, DLGFI
 void registerTCalendar();               // classes/tcalendar.cpp (+ _paint)
 // The table object and the work-area tools (portable): source/data/datatools.h.
 inline void registerDataTools() { data::registerDataTools(); }
+void registerTWBrowse();                // classes/twbrowse.cpp (+ _nav, _paint, _mouse, _edit)
+void registerBrowseRowFunctions();      // function/wbrwline.cpp: WBRWLINE
+void registerBrowseScopeFunctions();    // function/browsescope.cpp: BUILDSKIP, BRWGOTO, BRWGOBOTTOM, _AFIELDS, DATESEEK
+void registerBrowseDialogFunctions();   // function/wbrowsedialog.cpp: WBROWSE, EDITCELL, RECMODIFY, RECDELETE, REPORT
+void registerTCBrowse();                // classes/tcbrowse.cpp (+ _paint, _mouse, _seek): TCBrowse
+void registerTCColumn();                // classes/tccolumn.cpp: TCColumn
 
 }  // namespace win

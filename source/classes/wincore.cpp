@@ -131,6 +131,12 @@ void registerWindowLibrary() {
         registerTDlgFind,
         registerTCalendar,
         registerDataTools,
+        registerTWBrowse,
+        registerBrowseRowFunctions,
+        registerBrowseScopeFunctions,
+        registerBrowseDialogFunctions,
+        registerTCColumn,
+        registerTCBrowse,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -140,6 +140,10 @@ TEST(StatementsWithLibrary, EditControlStatementsFollowTheConstructorsOrders) {
         {"@ 1, 2 GET oM VAR c MEMO OF oWnd SIZE 40, 30", "oM := TMultiGet():New( 1, 2, " + var + ", oWnd, 40, 30"},
         {"REDEFINE LISTBOX oL VAR c ID 201 OF oDlg ITEMS a", "oL := TListBox():ReDefine( 201, " + var + ", a, , oDlg"},
         {"@ 1, 2 LISTBOX oL VAR c OF oWnd SIZE 40, 30 ITEMS a", "oL := TListBox():New( 1, 2, " + var + ", a, 40, 30, , oWnd"},
+        {"REDEFINE LISTBOX oB FIELDS a, b ID 203 OF oDlg ALIAS \"EMP\" HEADERS \"A\", \"B\" ON CHANGE f()",
+         "oB := TWBrowse():ReDefine( 203, {|| { a, b } }, oDlg, { \"A\", \"B\" }, {  }, NIL, NIL, NIL, {|| f() }, , NIL, , NIL, , , NIL, .F., \"EMP\""},
+        {"@ 1, 2 LISTBOX oB FIELDS a, b OF oWnd SIZE 40, 30 PIXEL ALIAS \"EMP\" SIZES 10, 20",
+         "oB := TWBrowse():New( 1, 2, 40, 30, {|| { a, b } }, {  }, { 10, 20 }, oWnd, NIL, NIL, NIL, , , NIL, , NIL, , , NIL, .F., \"EMP\", .T."},
         {"REDEFINE COMBOBOX oC VAR c ID 202 OF oDlg ITEMS a", "oC := TComboBox():ReDefine( 202, " + var + ", a, oDlg, NIL"},
         {"@ 1, 2 COMBOBOX oC VAR c OF oWnd SIZE 40, 60 ITEMS a", "oC := TComboBox():New( 1, 2, " + var + ", a, 40, 60, oWnd, NIL"},
     };
