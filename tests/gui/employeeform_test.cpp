@@ -531,3 +531,26 @@ TEST_F(EmployeeFormScreen, TheFormAndTheExtraFieldEditorAnswerByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The contract data: each field of "Dlg_Contrato" made once (a field defined twice is a library
+// error that stops the screen); it opens on the contract date and closes through "&Cancelar".
+TEST_F(EmployeeFormScreen, TheContractDataOpenOnTheirDateAndCloseThroughCancelar) {
+    const std::string title = rt::uiText<u8"Datos para Impresión de Contrato de Trabajo">;
+    HWND box = nullptr;
+    bool focusOnDate = false;
+    GuiScript script;
+    script.waitUntil([&] { return (box = findWindow(L"#32770", title)) != nullptr; })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(box, 113); })
+        .then([&] {
+            focusOnDate = true;
+            clickButton(GetDlgItem(box, 202));   // the dialog ends the run as it closes
+        });
+    script.run([] { call("DATSCONTRATO"); }, 30000);
+    EXPECT_FALSE(script.timedOut()) << script.stepsDone();
+    EXPECT_TRUE(focusOnDate);
+    EXPECT_EQ(findWindow(L"#32770", title), nullptr);
+}
+
+}  // namespace
