@@ -312,37 +312,43 @@ public:
             }
             setLabel(labour.handle(), kShiftText, label.value_or(""));
         };
-        // The field has given its buffer to the form before its valid block runs.
-        editOf(kCodTra).valid([&] { return codeAccepted(form, currentPage() == 4); });
+        // The field has given its buffer to the form before its valid block runs. Once the form
+        // ends (stored, or left) the field losing the focus checks nothing: its rules are for
+        // the entry, and the row may just have been stored.
+        bool ending = false;
+        auto rule = [&ending](std::function<bool()> check) {
+            return [&ending, check = std::move(check)] { return ending || check(); };
+        };
+        editOf(kCodTra).valid(rule([&] { return codeAccepted(form, currentPage() == 4); }));
         for (int slot : {kApellido, kNombre})
-            editOf(slot).valid([&, slot] { return !rt::lib::trimmed(form.text(slot)).empty(); });
-        editOf(kCedula).valid([&] {
+            editOf(slot).valid(rule([&, slot] { return !rt::lib::trimmed(form.text(slot)).empty(); }));
+        editOf(kCedula).valid(rule([&] {
             if (!opened && keyFieldsFilled(form)) openPages();
             return true;
-        });
+        }));
         auto showAge = [&] {
             setLabel(general.handle(), kAge, ageText(form.values[kFechaNac].julian(), rt::lib::localNow().julian));
         };
         auto showSeniority = [&] {
             setLabel(general.handle(), kSeniority, seniorityText(form.values[kFechaIng].julian()));
         };
-        editOf(kFechaNac).valid([&] {
+        editOf(kFechaNac).valid(rule([&] {
             showAge();
             return true;
-        });
-        editOf(kFechaIng).valid([&] {
+        }));
+        editOf(kFechaIng).valid(rule([&] {
             showSeniority();
             return true;
-        });
+        }));
         auto pick = [&](int slot, const std::function<std::string(const std::string&)>& picker) {
             readAll();
             form.setText(slot, picker(form.text(slot)));
             show(slot);
         };
-        editOf(kBanco).valid([&] {
+        editOf(kBanco).valid(rule([&] {
             if (bankFieldsEnabled(form) && rt::lib::trimmed(form.text(kBanco)).empty()) pick(kBanco, pickBank);
             return true;
-        });
+        }));
         general.item(kPickBank).onAction([&] { pick(kBanco, pickBank); });
         general.item(kPickDept).onAction([&] { pick(kDepto, pickDepartment); });
         // The photo: a picture control (TBitmap) over the template's frame, stretched to it.
@@ -363,10 +369,10 @@ public:
             rt::send(photo, "LoadBMP", {Value::string(rt::lib::trimmed(file.str()))});
             rt::send(photo, "Refresh");
         });
-        editOf(kTurno).valid([&] {
+        editOf(kTurno).valid(rule([&] {
             shiftShown();
             return true;
-        });
+        }));
         labour.item(kPickShift).onAction([&] {
             pick(kTurno, pickShift);
             shiftShown();
@@ -453,7 +459,10 @@ public:
             if (from == kGeneral)
                 if (int fault = refuseIncompleteDeposit(form); fault >= 0) return focusOn(fault);
             switch (saveEmployee(form)) {
-            case SaveOutcome::Saved: stored = true; d.end(1); return;
+            case SaveOutcome::Saved:
+                stored = ending = true;
+                if (!d.end(1)) ending = false;
+                return;
             case SaveOutcome::KeyMissing: return focusOn(std::max(emptyKeyField(form), 0));
             case SaveOutcome::BankMissing: return focusOn(kBanco);
             case SaveOutcome::AccountMissing: return focusOn(kCtaCorr);
@@ -465,7 +474,8 @@ public:
             readAll();
             selectPageTable(1);
             if (keyFieldsFilled(form) && !offerPendingChanges(form)) return;
-            d.end(2);
+            ending = true;
+            if (!d.end(2)) ending = false;
         };
         for (int p = kGeneral; p <= kExtraPage; ++p) {
             pages[static_cast<size_t>(p)].item(kAccept).onAction([&, p] { accept(static_cast<Page>(p)); });
