@@ -8,6 +8,7 @@
 #include "app/novelties/noveltyrows.h"
 #include "app/novelties/vacationdays.h"
 #include "app/payroll/daycounts.h"
+#include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
@@ -33,13 +34,6 @@ using payroll::dateVar;
 constexpr int kSickLeaveEmployerDays = 3;
 
 // Names then surnames, each trimmed, joined by blanks.
-std::string namesThenSurnames(const Table& t) {
-    std::string name;
-    for (const char* field : {"NOMBRE", "NOMBRE2", "APELLIDO", "APELLIDO2"})
-        if (std::string part = rt::lib::trimmed(t.text(field)); !part.empty()) name += (name.empty() ? "" : " ") + part;
-    return name;
-}
-
 bool sameEmployee(const Table& t, const std::string& employee) {
     return rt::upperName(t.text("CODTRA")) == rt::upperName(employee);
 }
@@ -260,14 +254,8 @@ bool removeNovelty(const NoveltyKey& key) {
 
 bool NoveltyEntry::open() {
     setTablePaths();
-    if (!openScreenTables(screenTables())) return false;
-    Table employees = Table::byAlias("NMCTATRA");
-    employees.order(1);
-    employees.goTop();
-    if (!employees.eof()) takeEmployee();
-    setPublic("XDESDE", Value::date(0));
-    setPublic("XHASTA", Value::date(0));
-    Table::byAlias("NMFECNOM").select();
+    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
+    if (!Table::byAlias("NMCTATRA").eof()) takeEmployee();
     rtCall("FULLFECNOM");
     rtCall("PUTINIFIN");
     Ymd pay = ymdOf(payroll::payDate());
@@ -283,7 +271,7 @@ void NoveltyEntry::close() { Table::closeAll(); }
 void NoveltyEntry::takeEmployee() {
     Table t = Table::byAlias("NMCTATRA");
     employee_ = rt::lib::trimmed(t.text("CODTRA"));
-    name_ = namesThenSurnames(t);
+    name_ = payroll::employeeFullName(t);
     id_ = rt::lib::trimmed(t.text("CEDULA"));
     setPublic("XCODTRA", Value::string(employee_));
 }

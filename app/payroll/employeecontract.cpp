@@ -80,7 +80,7 @@ void takeEmployeeIntoContract(const std::string& alias, ContractForm& form) {
     Table t = Table::byAlias(alias);
     if (!t.isOpen() || t.eof()) return;
     auto& f = form.fields;
-    f[kName] = padRight(joinedWords({t.text("NOMBRE"), t.text("NOMBRE2"), t.text("APELLIDO"), t.text("APELLIDO2")}), 50);
+    f[kName] = padRight(employeeFullName(t), 50);
     f[kAddress] = padRight(t.text("DIREC1"), 50);
     f[kIdentity] = padRight(trimmed(t.text("CEDULA")), 20);
     f[kBirthDate] = dateText(t.get("FECHA_NAC"));

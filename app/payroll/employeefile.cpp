@@ -28,6 +28,7 @@ using rt::Value;
 constexpr const char* kEmployees = "NMCTATRA";
 constexpr const char* kFamily = "NMFAMI";
 constexpr const char* kDefinitions = "NMCAMTRA";
+constexpr int64_t kWhitePane = 0xFFFFFF;   // RGB(255, 255, 255)
 
 std::vector<std::string> indexVars(std::initializer_list<const char*> names) {
     std::vector<std::string> out;
@@ -169,6 +170,47 @@ Value fnGrabaEmpl(rt::Frame& f) {
 }
 
 Value fnCheckCambio(rt::Frame& f) { return Value::logical(offerPendingChanges(formOf(f.arg(1), f.arg(2), f.arg(3)))); }
+
+// The form's values written back into a script's buffer and extra-field list (their rows' third
+// element), so that the caller sees what the operator typed.
+void putBack(const EmployeeForm& form, const Value& buffer, const Value& list) {
+    if (rt::ArrayData* a = buffer.arr())
+        for (size_t slot = 0; slot < form.values.size() && slot < a->size(); ++slot) a->items[slot] = form.values[slot];
+    rt::ArrayData* rows = list.arr();
+    if (!rows) return;
+    for (size_t n = 0; n < form.extras.size() && n < rows->size(); ++n)
+        if (rt::ArrayData* row = rows->items[n].arr(); row && row->size() > 2) row->items[2] = form.extras[n].value;
+}
+
+// PANTAEMPL(action, buffer, list): the four-tab form over a script's buffer; true when stored.
+Value fnPantaEmpl(rt::Frame& f) {
+    EmployeeFormScreen* screen = ui::screen<EmployeeFormScreen>();
+    if (!screen || !f.arg(2).isArray()) return Value::logical(false);
+    EmployeeForm form = formOf(f.arg(2), f.arg(1), f.arg(3));
+    setPublic("LREG", Value::integer(form.record));
+    bool stored = screen->edit(form);
+    putBack(form, f.arg(2), f.arg(3));
+    return Value::logical(stored);
+}
+
+// ACTUA_REG(folder, list, n): row n (from 1) of a script's extra-field list edited in
+// "Actu_Reg"; true when its value changed.
+Value fnActuaReg(rt::Frame& f) {
+    EmployeeFormScreen* screen = ui::screen<EmployeeFormScreen>();
+    const int64_t n = f.arg(3).isNumber() ? f.arg(3).asInt64() : 0;
+    if (!screen || n < 1) return Value::logical(false);
+    EmployeeForm form;
+    form.extras = listOf(f.arg(2));
+    if (!editExtraField(form, static_cast<size_t>(n - 1), *screen)) return Value::logical(false);
+    putBack(form, Value(), f.arg(2));
+    return Value::logical(true);
+}
+
+// MICLRGETS(fields, action, folder, dialog) -> true.
+Value fnMiClrGets(rt::Frame& f) {
+    openFormPages(f.arg(1), f.arg(3));
+    return Value::logical(true);
+}
 
 Value fnChngFdl1(rt::Frame& f) {
     selectPageTable(f.arg(1).isNumber() ? static_cast<int>(f.arg(1).asInt64()) : 1);
@@ -347,6 +389,21 @@ bool editExtraField(EmployeeForm& form, size_t n, EmployeeFormScreen& screen) {
     return true;
 }
 
+void openFormPages(const Value& fields, const Value& folder) {
+    if (folder.isObject()) {
+        Value enabled = rt::send(folder, "aEnable");
+        if (rt::ArrayData* a = enabled.arr())
+            for (Value& on : a->items) on = Value::logical(true);
+        rt::send(folder, "SetPrompts", {rt::send(folder, "aPrompts")});
+    }
+    if (const rt::ArrayData* a = fields.arr())
+        for (const Value& field : a->items)
+            if (field.isObject()) {
+                rt::send(field, "SetColor", {Value::integer(0), Value::integer(kWhitePane)});
+                rt::send(field, "Refresh");
+            }
+}
+
 bool employeeHasHistory() {
     std::string code = currentCode();
     AreaKeeper keep;
@@ -397,6 +454,7 @@ void registerEmployeeFormFunctions() {
         {"FICHAEMPL", fnFichaEmpl},       {"HAYHISTORICODELTRB", fnHayHistorico}, {"FUNCCONTRL", fnFuncContrl},
         {"VALIACAMPDEF", fnValiaCampDef}, {"GRABAEMPL", fnGrabaEmpl},             {"CHECKCAMBIO", fnCheckCambio},
         {"CHNGFDL1", fnChngFdl1},
+        {"PANTAEMPL", fnPantaEmpl},       {"ACTUA_REG", fnActuaReg},              {"MICLRGETS", fnMiClrGets},
     };
     rt::defineApplication(kFunctions);
 }

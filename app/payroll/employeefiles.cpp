@@ -134,6 +134,21 @@ std::string employeeCell(const Table& t, size_t column) {
     }
 }
 
+std::string employeeFullName(const Table& t) {
+    return joinedWords({t.text("NOMBRE"), t.text("NOMBRE2"), t.text("APELLIDO"), t.text("APELLIDO2")});
+}
+
+bool openEmployeeEntryTables(const std::vector<ScreenTable>& tables) {
+    if (!openScreenTables(tables)) return false;
+    Table employees = Table::byAlias("NMCTATRA");
+    employees.order(1);
+    employees.goTop();
+    setPublic("XDESDE", Value::date(0));
+    setPublic("XHASTA", Value::date(0));
+    Table::byAlias("NMFECNOM").select();
+    return true;
+}
+
 int64_t employeeRowColour(const std::string& condition) {
     return trimmed(condition) == "L" ? kSettledRowColour : kEmployeeRowColour;
 }

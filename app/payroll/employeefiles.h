@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/screenrun.h"
 #include "app/shell/table.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/value.h"
@@ -34,6 +35,8 @@ struct EmployeeColumn {
 const std::vector<EmployeeColumn>& employeeColumns();
 // The words given, trimmed, joined by one blank; empty ones left out.
 std::string joinedWords(std::initializer_list<std::string> words);
+// The employee's names then surnames (current row of `t`), trimmed and joined by one blank.
+std::string employeeFullName(const Table& t);
 // The text of column `column` (0-based) for the current row of `t`: surnames and names are
 // each joined by one blank and trimmed.
 std::string employeeCell(const Table& t, size_t column);
@@ -59,6 +62,13 @@ enum class SearchBy { Code = 1, Surname = 2, Identity = 3 };
 bool searchEmployee(const Table& t, const std::string& text, SearchBy by);
 inline constexpr const char* kNotFound = "Dato no encontrado!";
 inline constexpr const char* kSearchFailedTitle = "Busqueda fallada";
+
+// --- entry screens over the employee list ---
+
+// The tables of an entry screen that walks the employees (novelties, monthly variations) opened
+// (openScreenTables), NMCTATRA in code order on its first row, the period bounds XDESDE and
+// XHASTA cleared and NMFECNOM selected for FULLFECNOM. False when a table could not be opened.
+bool openEmployeeEntryTables(const std::vector<ScreenTable>& tables);
 
 // --- the search dialog "Buscar" ---
 

@@ -186,6 +186,9 @@ public:
 // ACTUA_REG: edits row n (0-based) of the form's extra list; true when the value changed.
 bool editExtraField(EmployeeForm& form, size_t n, EmployeeFormScreen& screen);
 
+// MICLRGETS: every tab of the form's folder enabled and every field object whitened.
+void openFormPages(const rt::Value& fields, const rt::Value& folder);
+
 // FICHAEMPL(action): "I", "M" or "B" on the current row of NMCTATRA.
 void employeeFile(char action);
 // HAYHISTORICODELTRB: true when the current employee has history rows or the history cannot

@@ -3,6 +3,7 @@
 
 #include "app/payroll/companionrows.h"
 #include "app/payroll/companions.h"
+#include "app/payroll/employeefiles.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -26,22 +27,12 @@ std::string codeKey(const std::string& code) { return padRight(rt::upperName(cod
 
 TableForCall notesTable() { return TableForCall("NMCTAEXP", textVar("NMCTAEXP"), {textVar("NMCTEXX1")}, false); }
 
-// First and second name, first and second surname, trimmed and joined by blanks.
-std::string employeeName(const Table& t) {
-    std::string name;
-    for (const char* field : {"NOMBRE", "NOMBRE2", "APELLIDO", "APELLIDO2"}) {
-        std::string part = rt::lib::trimmed(t.text(field));
-        if (!part.empty()) name += (name.empty() ? "" : " ") + part;
-    }
-    return name;
-}
-
 // The employee current in NMCTATRA shown, with its note.
 void showCurrent(NotesForm& f) {
     Table employees = Table::byAlias("NMCTATRA");
     bool any = employees.isOpen() && !employees.eof();
     f.code = any ? rt::lib::trimmed(employees.text("CODTRA")) : std::string();
-    f.name = any ? employeeName(employees) : std::string();
+    f.name = any ? employeeFullName(employees) : std::string();
     f.text = any ? findNote(f.code) : std::string();
     setPublic("XCODTRA", Value::string(f.code));
     setPublic("XTEXTO", Value::string(f.text));

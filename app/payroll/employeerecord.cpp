@@ -1,5 +1,6 @@
 // The employee form's buffer against NMCTATRA: reading a row, a new employee's defaults, the
 // extra fields paired with their definitions, the pending-change comparison and the store.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -179,7 +180,12 @@ std::string EmployeeForm::text(int slot) const {
 
 void EmployeeForm::setText(int slot, const std::string& typed) {
     const tables::Field& f = standardField(slot);
-    values.at(static_cast<size_t>(slot)) = typedValue(f.type, f.dec, typed);
+    // A text keeps the field's width (the edit field's buffer); a coded field holds its word.
+    const bool fieldWide = f.type == 'C' && !codedWords(slot);
+    values.at(static_cast<size_t>(slot)) =
+        fieldWide ? Value::string(padRight(typed.substr(0, std::min<size_t>(typed.size(), static_cast<size_t>(f.len))),
+                                           static_cast<size_t>(f.len)))
+                  : typedValue(f.type, f.dec, typed);
 }
 
 ExtraList extraFieldsOfRow() {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/calendar.h"
@@ -85,16 +86,6 @@ void writeVariation(const Table& t, const std::string& employee, const std::stri
 }
 
 // An employee's name for the screen: names then surnames, each trimmed, joined by blanks.
-std::string employeeFullName(const Table& t) {
-    std::string name;
-    for (const char* field : {"NOMBRE", "NOMBRE2", "APELLIDO", "APELLIDO2"}) {
-        std::string part = trimmed(t.text(field));
-        if (part.empty()) continue;
-        name += (name.empty() ? "" : " ") + part;
-    }
-    return name;
-}
-
 // The two pick-lists of the screen.
 enum class PickOf { Employee, Concept };
 
@@ -170,21 +161,19 @@ Value fnNom0305(rt::Frame&) {
     return Value();
 }
 
-// The tables of the screen, in the order they are opened: {alias, index variables}.
-struct ScreenTable {
-    const char* alias;
-    std::vector<const char*> indexes;
-};
-const std::vector<ScreenTable>& screenTables() {
-    static const std::vector<ScreenTable> tables{
-        {"NMFECNOM", {"NMFENOX1"}},
-        {"NMCTATRA", {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}},
-        {"NMHISTRA", {"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}},
-        {"NMCONCEP", {"NMCOCEX1"}},
-        {"NMDESCRI", {"NMDECRX1"}},
-        {"NMTRATRA", {"NMTRTRX1"}},
+// The tables of the screen, in the order they are opened.
+std::vector<ScreenTable> screenTables() {
+    auto table = [](const char* alias, std::initializer_list<const char*> indexVars) {
+        ScreenTable t{alias, textVar(alias), {}};
+        for (const char* v : indexVars) t.indexes.push_back(textVar(v));
+        return t;
     };
-    return tables;
+    return {table("NMFECNOM", {"NMFENOX1"}),
+            table("NMCTATRA", {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}),
+            table("NMHISTRA", {"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}),
+            table("NMCONCEP", {"NMCOCEX1"}),
+            table("NMDESCRI", {"NMDECRX1"}),
+            table("NMTRATRA", {"NMTRTRX1"})};
 }
 
 }  // namespace
@@ -274,27 +263,15 @@ bool storeValues(const std::string& employee, const std::string& conceptCode, co
 
 bool VariationsEntry::open() {
     setTablePaths();
-    for (const ScreenTable& st : screenTables()) {
-        std::vector<std::string> bags;
-        for (const char* v : st.indexes) bags.push_back(textVar(v));
-        if (!openTable(st.alias, textVar(st.alias), "S", bags)) {
-            Table::closeAll();
-            return false;
-        }
-    }
+    if (!openEmployeeEntryTables(screenTables())) return false;
     Table concepts = Table::byAlias("NMCONCEP");
     concepts.order(1);
     for (concepts.goTop(); !concepts.eof(); concepts.skip())
         if (rt::upperName(concepts.text("STAT")) == "V")
             concepts_.push_back({trimmed(concepts.text("CODCON")), trimmed(concepts.text("NOMCON"))});
-    Table employees = Table::byAlias("NMCTATRA");
-    employees.order(1);
-    employees.goTop();
-    if (!employees.eof()) takeEmployee();
+    if (!Table::byAlias("NMCTATRA").eof()) takeEmployee();
     // The current period (the next one to post) and the cut date; the payroll dates then
     // also offer that period.
-    setPublic("XDESDE", Value::date(0));
-    setPublic("XHASTA", Value::date(0));
     Table::byAlias("NMFECNOM").select();
     rtCall("FULLFECNOM", {Value::string("Full")});
     setPublic("DFECHNOV", Value::string(payDateText(dateVar("XHASTA"))));

@@ -186,10 +186,18 @@ Value mSetCheck(Frame& f) {
 Value switchActive(Frame& f, bool on) {
     const Value& s = f.self();
     setData(s, D::lActive, flag(on));
-    if (HMENU h = menuHandle(getData(s, D::oMenu)))
-        EnableMenuItem(h, static_cast<UINT>(getData(s, D::nId).asInt64()), on ? 0 : 259);
     Value action = getData(s, D::bAction);
-    if (isMenuObject(action)) (on ? sel::Enable : sel::Disable)(action);
+    const bool opensSubmenu = isMenuObject(action);
+    if (HMENU h = menuHandle(getData(s, D::oMenu))) {
+        // An entry that opens a submenu carries the submenu's handle, not the item's id: it is
+        // found by that handle and switched by its position.
+        const int at = opensSubmenu ? menus::positionOf(h, reinterpret_cast<UINT_PTR>(menuHandle(action))) : -1;
+        if (at >= 0)
+            EnableMenuItem(h, static_cast<UINT>(at), MF_BYPOSITION | (on ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
+        else
+            EnableMenuItem(h, static_cast<UINT>(getData(s, D::nId).asInt64()), on ? 0 : 259);
+    }
+    if (opensSubmenu) (on ? sel::Enable : sel::Disable)(action);
     return Value();
 }
 Value mEnable(Frame& f) { return switchActive(f, true); }

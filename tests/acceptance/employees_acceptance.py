@@ -33,18 +33,22 @@ OFF_WHILE_OPEN = (2, 4, 5, 6, 7, 8)       # toolbar places of OBTNB1, OBTNB3 .. 
 # The new employee (upper case: the form's fields take upper case).
 CODE, SURNAME, NAME, IDENTITY, SALARY = "ACE01", "PRUEBA", "ACEPTA", "998877", "1500000"
 KIN = "HIJO ACEPTA"
-# Page n of the form shows a control the other pages lack.
+# Page n of the form shows a control the other pages lack (the family page has a grid too:
+# page 4 is the one showing a grid without the family's "&Nuevo").
 PAGE_MARK = {1: "id=2128", 2: "id=206", 3: "id=410", 4: "child=TSBROWSE"}
+PAGE_NOT = {4: "id=410"}
 # Items of the demo menu the shell's run does not open (the help item's viewer is the system's,
 # not a screen of the program). Each screen is left with Escape (a question answered No), or
 # its close box; the general maintenance asks for the company first and is left at its question.
 OTHER_ITEMS = ["MOD0601", "SOLOINDEX", "NOM0503", 'NOM0504("1")', 'NOM0504("2")', "USUAACTUAL", "DERECHOSAUT",
                "CARGASOPORTE", "IDMENU", "NOM0505", "NOM0311", "NOM0606", "NOM0307",
                'TABLAUXI1("1")', 'TABLAUXI1("2")', 'TABLAUXI1("3")', 'TABLAUXI1("4")', 'TABLAUXI1("5")',
-               'TABLAUXI1("6")', 'TABLAUXI1("7")', 'TABLAUXI2("1")']
+               'TABLAUXI1("6")', 'TABLAUXI1("7")', 'TABLAUXI2("1")', "DATSCONTRATO"]
+# Screens that close only through a button of theirs: {entry: the button's id}.
+CLOSE_BUTTON = {"DATSCONTRATO": 202}   # "&Cancelar": the contract data stay open until pressed
 MAINTENANCE_QUESTION = "Proceder con Automantenimiento General ?"
 NEEDS_LIST = ["DATOSEMPL"]
-NEEDS_FORM = NEEDS_LIST + ["FICHAEMPL", "PANTAEMPL", "GRABAEMPL"]
+NEEDS_FORM = NEEDS_LIST + ["FICHAEMPL", "GRABAEMPL"]
 
 
 def entry_name(action):
@@ -109,7 +113,10 @@ class Employees(Acceptance):
     def page(self, form, n):
         """Page n of the four-tab form, chosen with clicks along the tab row (left to right) until
         it shows: the tabs' widths are the folder's."""
-        if self.d().do(f"find {form} {PAGE_MARK[n]}")[0]:
+        def showing():
+            return self.d().do(f"find {form} {PAGE_MARK[n]}")[0] and not (
+                n in PAGE_NOT and self.d().do(f"find {form} {PAGE_NOT[n]}")[0])
+        if showing():
             return
         tabs = self.d().must(f"find {form} child=SysTabControl32").split()[0]
         width = next(k["width"] for k in children(self.d().must(f"children {form}")) if k["handle"] == tabs)
@@ -117,7 +124,7 @@ class Employees(Acceptance):
             self.d().must(f"click handle={tabs} x={x} y=10")
             end = time.monotonic() + 1
             while time.monotonic() < end:
-                if self.d().do(f"find {form} {PAGE_MARK[n]}")[0]:
+                if showing():
                     return
                 time.sleep(0.1)
         raise StepFailed(f"la página {n} del formulario no se mostró con clics en sus pestañas")
@@ -268,8 +275,21 @@ def main():
             form = f"title={arg(NEW_FORM)}"
             t.page(form, 2)
             t.type_into(f"id=2101 {form}", SALARY)
+            # A shift of the company's shift table, when the demonstration has one with its hours.
+            shifts = [r for r in t.company_table("NMTURNOS.DBF") if str(r["DE"]).strip() or str(r["A"]).strip()]
+            if shifts:
+                shift = shifts[0]
+                t.type_into(f"id=2122 {form}", str(shift["TURNO"]).strip())
+                t.d().must(f'keys "{{TAB}}" id=2122 {form}')
+                want = f"De:  {shift['DE']}   A:  {shift['A']}"
+                end = time.monotonic() + 5
+                while (shown := words(t.d().must(f"text id=2123 {form}"))[0]) != want and time.monotonic() < end:
+                    time.sleep(0.2)
+                check(shown == want, f"turno {shift['TURNO']!r}: la etiqueta dice {shown!r}, se esperaba {want!r}")
+            else:
+                print("la demostración no tiene turnos con horario: el turno no se prueba", flush=True)
             t.d().must(f"shot file={arg(os.path.join(shots, 'form-page2.png'))} {form}")
-        s.run("page 2 takes the salary", page2, with_form)
+        s.run("page 2 takes the salary and a shift shows its hours", page2, with_form)
 
         def family():
             t.needs("FICHAFAMIL")
@@ -288,7 +308,11 @@ def main():
             t.needs("ACTUA_REG")
             form = f"title={arg(NEW_FORM)}"
             t.page(form, 4)
+            # The grid takes the focus with a click on its first row, then Enter edits that row.
+            t.d().must(f"click {form} child=TSBROWSE x=40 y=60")
             t.d().must(f'keys "{{ENTER}}" {form} child=TSBROWSE')
+            if not t.d().do(f"wait title={arg(EXTRA)} timeout=5")[0]:
+                t.d().must(f"dblclick {form} child=TSBROWSE x=40 y=60")
             t.wait_window("title=" + arg(EXTRA), 10, "el diálogo " + EXTRA)
             t.d().must(f'keys "7" title={arg(EXTRA)}')
             t.d().must(f"click text=Aceptar title={arg(EXTRA)}")
@@ -310,7 +334,7 @@ def main():
         s.run('"&Aceptar" stores the employee: "Soltero" read back as "S" (GRABAEMPL, dbfread)', accept, with_form)
         stored = with_form + ['"&Aceptar" stores the employee: "Soltero" read back as "S" (GRABAEMPL, dbfread)']
 
-        def search(option, text, name):
+        def search(option, text, name, surname=None):
             t.needs("BUSCADAT1", "PANTBUSC")
             t.press(3)   # "Buscar"
             t.wait_window(f"wholetitle={SEARCH}", 10, "el diálogo " + SEARCH)
@@ -322,19 +346,26 @@ def main():
             t.press(1)   # "Modificar ficha": the form of the row the search left current
             title = t.form(CHANGE_FORM)
             check(name in words(title)[0], f"la búsqueda de {text!r} dejó {words(title)[0]!r}, no {name!r}")
+            if surname:   # the row reopens as it was typed
+                shown = words(t.d().must(f"text id=2102 title={arg(CHANGE_FORM)}"))[0].strip()
+                check(shown == surname, f"el apellido se muestra {shown!r}, se tecleó {surname!r}")
             t.d().must(f"click id=401 title={arg(CHANGE_FORM)}")   # "&Cancelar"
             t.d().must(f"gone title={arg(CHANGE_FORM)} timeout=10")
             t.dismiss_notes()
 
         def by_surname():
-            # A demo employee whose surname no one else has, in plain letters.
+            # A demo employee whose two surnames no one else has, in plain letters: the surname
+            # order's key is the first surname in its 15 places, then the second.
             rows = t.company_table("NMCTATRA.DBF")
-            surnames = [str(r["APELLIDO"]).strip() for r in rows]
-            other = next((r for r, n in zip(rows, surnames) if surnames.count(n) == 1 and n.isascii() and n != SURNAME), None)
-            check(other, "la demostración no tiene un apellido único")
-            search("Apellido", str(other["APELLIDO"]).strip(), str(other["NOMBRE"]).strip())
+            both = [(str(r["APELLIDO"]).strip(), str(r["APELLIDO2"]).strip()) for r in rows]
+            other = next((r for r, b in zip(rows, both)
+                          if both.count(b) == 1 and all(p.isascii() for p in b) and b[0] != SURNAME), None)
+            check(other, "la demostración no tiene un par de apellidos único")
+            first, second = str(other["APELLIDO"]).strip(), str(other["APELLIDO2"]).strip()
+            search("Apellido", first.ljust(15) + second, f'{str(other["NOMBRE"]).strip()} {first}')
         s.run('"Buscar" finds by surname (BUSCADAT1, PANTBUSC)', by_surname, stored)
-        s.run('"Buscar" finds by code', lambda: search("Código", CODE, NAME), stored)
+        s.run('"Buscar" finds by code and the employee reopens as typed', lambda: search("Código", CODE, NAME, SURNAME),
+              stored)
 
         def close_list():
             t.d().must(f"close wholetitle={arg(EMPLOYEES)}")
@@ -360,6 +391,9 @@ def main():
                     t.wait_window("text=" + arg(MAINTENANCE_QUESTION), 15, "la pregunta " + MAINTENANCE_QUESTION)
                     t.d().must('click text="Salir" wholetitle="Atención"')
                     t.d().must(f"gone text={arg(MAINTENANCE_QUESTION)} timeout=10")
+                elif entry in CLOSE_BUTTON:
+                    t.d().must(f"click id={CLOSE_BUTTON[entry]} handle={new[0]}")
+                    check(t.d().do(f"gone handle={new[0]} timeout=10")[0], f"{path}: {new[1]!r} no se cerró")
                 else:
                     check(t.leave_any(new[0]), f"{path}: {new[1]!r} no se cerró con Escape ni con su cierre")
                 t.dismiss_notes()

@@ -99,6 +99,9 @@ HWND page2(HWND form) { return pageWith(form, 206); }
 HWND page3(HWND form) { return pageWith(form, 410); }
 HWND page4(HWND form) { return pageWith(form, 101, 410); }
 
+// A field's text as shown, without the blanks that fill it to its width.
+std::string fieldText(HWND field) { return rt::lib::trimmed(textOf(field)); }
+
 void typeInto(HWND edit, const std::string& chars) {
     SetFocus(edit);
     for (char c : chars) postKey(edit, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
@@ -235,7 +238,7 @@ protected:
         const std::pair<int, std::string> keys[] = {{2101, code}, {2102, "PEREZ"}, {2103, "LUIS"}, {2104, "7788"}};
         for (const auto& [id, typed] : keys) {
             s.then([&form, id = id, typed = typed] { typeInto(GetDlgItem(page1(form), id), typed); })
-                .waitUntil([&form, id = id, typed = typed] { return textOf(GetDlgItem(page1(form), id)) == typed; });
+                .waitUntil([&form, id = id, typed = typed] { return fieldText(GetDlgItem(page1(form), id)) == typed; });
         }
         s.then([&] { postKey(GetDlgItem(page1(form), 2104), VK_TAB); })
             .waitUntil([&] { return enabledTabs(findChild(form, L"SysTabControl32")); });
@@ -270,10 +273,12 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
         })
         .waitUntil([&] { return page2(form) && IsWindowVisible(page2(form)); })
         .then([&] {
+            typeInto(GetDlgItem(page2(form), 2101), "1500");   // the first key clears the field ("@K")
+        })
+        // Each field takes its keys while it has the focus.
+        .waitUntil([&] { return fieldText(GetDlgItem(page2(form), 2101)) == "1500"; })
+        .then([&] {
             HWND p = page2(form);
-            SetWindowTextW(GetDlgItem(p, 2101), L"");
-            typeInto(GetDlgItem(p, 2101), "1500");
-            SetWindowTextW(GetDlgItem(p, 2122), L"");
             typeInto(GetDlgItem(p, 2122), "01");
             postKey(GetDlgItem(p, 2122), VK_TAB);
         })
@@ -344,9 +349,12 @@ TEST_F(EmployeeFormScreen, ADepositWithoutAccountKeepsTheFormOnTheAccount) {
         })
         .waitUntil([&] { return IsWindowEnabled(GetDlgItem(page1(form), 2124)); })
         .then([&] {
-            HWND p = page1(form);
             bankEnabledAfter = true;
-            typeInto(GetDlgItem(p, 2124), "BANCO UNO");
+            typeInto(GetDlgItem(page1(form), 2124), "BANCO UNO");
+        })
+        .waitUntil([&] { return fieldText(GetDlgItem(page1(form), 2124)) == "BANCO UNO"; })
+        .then([&] {
+            HWND p = page1(form);
             SetFocus(GetDlgItem(p, 2121));
             clickButton(GetDlgItem(p, 400));
         })
@@ -362,7 +370,7 @@ TEST_F(EmployeeFormScreen, ADepositWithoutAccountKeepsTheFormOnTheAccount) {
             focusOnAccount = true;
             typeInto(GetDlgItem(page1(form), 2125), "0099");
         })
-        .waitUntil([&] { return textOf(GetDlgItem(page1(form), 2125)) == "0099"; })
+        .waitUntil([&] { return fieldText(GetDlgItem(page1(form), 2125)) == "0099"; })
         // The form ends the run as it closes.
         .then([&] { clickButton(GetDlgItem(page1(form), 400)); });
     script.run([] { app::payroll::employeeFile('I'); }, 30000);
@@ -393,7 +401,7 @@ TEST_F(EmployeeFormScreen, AChangeOpensOnTheSurnameWithEveryPageAndCancelsWithou
             HWND p = page1(form);
             focusOnSurname = true;
             codeDisabled = !IsWindowEnabled(GetDlgItem(p, 2101));
-            code = textOf(GetDlgItem(p, 2101));
+            code = fieldText(GetDlgItem(p, 2101));
             civil = textOf(GetDlgItem(p, 2110));
             allPages = enabledTabs(findChild(form, L"SysTabControl32"));
             clickButton(GetDlgItem(p, 401));   // the form ends the run as it closes
@@ -408,6 +416,141 @@ TEST_F(EmployeeFormScreen, AChangeOpensOnTheSurnameWithEveryPageAndCancelsWithou
     EXPECT_TRUE(allPages);
     EXPECT_EQ(code, "E01");
     EXPECT_EQ(civil, "Viudo");   // a blank code reads as the last word of its row
+}
+
+}  // namespace
+
+namespace {
+
+// The fields are edit fields with pictures: text upper-cased as typed, the birth date laid over
+// "99-99-9999" (the age shown as it is left), the salary shown with thousands separators once
+// left; the four tabs carry their pictures, drawn without their corner colour.
+TEST_F(EmployeeFormScreen, FieldsEditUnderTheirPicturesAndTheTabsShowTheirPictures) {
+    HWND form = nullptr, tab = nullptr;
+    std::string code, surname, birth, age, salary;
+    int tabImages = 0, framePixels = 0;
+    std::vector<int> tabImage;
+    GuiScript script;
+    script.waitUntil([&] { return (form = findWindow(L"#32770", "Inicio Ficha Trabajador")) != nullptr && page1(form); });
+    const std::pair<int, std::string> keys[] = {{2101, "n05"}, {2102, "gomez"}, {2103, "ana"}, {2104, "12"}};
+    for (const auto& [id, typed] : keys)
+        script.then([&form, id = id, typed = typed] { typeInto(GetDlgItem(page1(form), id), typed); })
+            .waitUntil([&form, id = id, typed = typed] { return fieldText(GetDlgItem(page1(form), id)).size() == typed.size(); });
+    script.then([&] { postKey(GetDlgItem(page1(form), 2104), VK_TAB); })
+        .waitUntil([&] { return enabledTabs(tab = findChild(form, L"SysTabControl32")); })
+        .then([&] {
+            code = fieldText(GetDlgItem(page1(form), 2101));
+            surname = fieldText(GetDlgItem(page1(form), 2102));
+            typeInto(GetDlgItem(page1(form), 2105), "01021990");
+        })
+        .waitUntil([&] { return fieldText(GetDlgItem(page1(form), 2105)).find(' ') == std::string::npos; })
+        .then([&] {
+            birth = fieldText(GetDlgItem(page1(form), 2105));
+            postKey(GetDlgItem(page1(form), 2105), VK_TAB);
+        })
+        .waitUntil([&] { return !textOf(GetDlgItem(page1(form), 106)).empty(); })
+        .then([&] {
+            age = textOf(GetDlgItem(page1(form), 106));
+            HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SendMessageW(tab, TCM_GETIMAGELIST, 0, 0));
+            tabImages = list ? ImageList_GetImageCount(list) : 0;
+            for (int i = 0; i < 4; ++i) {
+                TCITEMW item{};
+                item.mask = TCIF_IMAGE;
+                SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+                tabImage.push_back(item.iImage);
+            }
+            // The first tab's picture shows its frame.
+            RECT rect{}, first{};
+            win::ScreenImage shot = capture(form, "tabs", rect);
+            SendMessageW(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+            MapWindowPoints(tab, nullptr, reinterpret_cast<POINT*>(&first), 2);
+            for (int y = first.top; y < first.bottom; ++y)
+                for (int x = first.left; x < first.right; ++x)
+                    framePixels += shot.colourAt(x - rect.left, y - rect.top) == RGB(0x30, 0x60, 0xA0);
+            clickTab(tab, 1);
+        })
+        .waitUntil([&] { return page2(form) && IsWindowVisible(page2(form)); })
+        .then([&] { typeInto(GetDlgItem(page2(form), 2101), "2500000"); })
+        .waitUntil([&] { return fieldText(GetDlgItem(page2(form), 2101)).size() >= 7; })
+        .then([&] { postKey(GetDlgItem(page2(form), 2101), VK_TAB); })
+        .waitUntil([&] { return fieldText(GetDlgItem(page2(form), 2101)).find(',') != std::string::npos; })
+        .then([&] {
+            salary = fieldText(GetDlgItem(page2(form), 2101));
+            clickButton(GetDlgItem(page2(form), 400));   // the form ends the run as it closes
+        });
+    script.run([] { app::payroll::employeeFile('I'); }, 30000);
+
+    EXPECT_FALSE(script.timedOut()) << script.stepsDone();
+    EXPECT_EQ(code, "N05");
+    EXPECT_EQ(surname, "GOMEZ");
+    EXPECT_EQ(birth, "01-02-1990");
+    EXPECT_EQ(age.rfind("Edad:  ", 0), 0u) << age;
+    EXPECT_EQ(salary, "2,500,000");
+    EXPECT_EQ(tabImages, 4);
+    EXPECT_EQ(tabImage, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_GT(framePixels, 10);
+    EXPECT_EQ(stored("N05", "APELLIDO"), "GOMEZ");
+    EXPECT_EQ(stored("N05", "SUELDO"), "2500000");
+}
+
+}  // namespace
+
+namespace {
+
+// The form and the extra-field editor called by name over a script's buffer and list: what the
+// operator typed comes back in them.
+TEST_F(EmployeeFormScreen, TheFormAndTheExtraFieldEditorAnswerByName) {
+    Value list = call("FUNCCONTRL");
+    std::vector<Value> values = app::payroll::newEmployeeForm(app::payroll::extraFieldsOfRow()).values;
+    Value buffer = Value::array(values);
+    Value result;
+    HWND form = nullptr;
+    GuiScript script;
+    typeKeys(script, form, "N07");
+    script.then([&] { clickButton(GetDlgItem(page1(form), 400)); });   // the form ends the run as it closes
+    script.run([&] { result = call("PANTAEMPL", {text("I"), buffer, list}); }, 30000);
+    EXPECT_FALSE(script.timedOut()) << script.stepsDone();
+    EXPECT_TRUE(result.asLogical());
+    EXPECT_EQ(rt::lib::trimmed(buffer.arr()->items[app::payroll::kApellido].str()), "PEREZ");
+    EXPECT_EQ(stored("N07", "APELLIDO"), "PEREZ");
+
+    ASSERT_GE(list.arr()->size(), 21u);
+    Value changed;
+    GuiScript editor;
+    editor
+        .waitUntil([] { return findWindow(L"#32770", rt::uiText<u8"Actualización de datos adicionales">) != nullptr; })
+        .then([] {
+            HWND box = findWindow(L"#32770", rt::uiText<u8"Actualización de datos adicionales">);
+            SendMessageW(GetDlgItem(box, 104), CB_SETCURSEL, 0, 0);
+            clickButton(GetDlgItem(box, 400));
+        });
+    editor.run([&] { changed = call("ACTUA_REG", {Value(), list, num(21)}); }, 30000);
+    EXPECT_FALSE(editor.timedOut()) << editor.stepsDone();
+    EXPECT_TRUE(changed.asLogical());
+    EXPECT_EQ(list.arr()->items[20].arr()->items[2].str(), "ROJO");
+}
+
+}  // namespace
+
+namespace {
+
+// The contract data: each field of "Dlg_Contrato" made once (a field defined twice is a library
+// error that stops the screen); it opens on the contract date and closes through "&Cancelar".
+TEST_F(EmployeeFormScreen, TheContractDataOpenOnTheirDateAndCloseThroughCancelar) {
+    const std::string title = rt::uiText<u8"Datos para Impresión de Contrato de Trabajo">;
+    HWND box = nullptr;
+    bool focusOnDate = false;
+    GuiScript script;
+    script.waitUntil([&] { return (box = findWindow(L"#32770", title)) != nullptr; })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(box, 113); })
+        .then([&] {
+            focusOnDate = true;
+            clickButton(GetDlgItem(box, 202));   // the dialog ends the run as it closes
+        });
+    script.run([] { call("DATSCONTRATO"); }, 30000);
+    EXPECT_FALSE(script.timedOut()) << script.stepsDone();
+    EXPECT_TRUE(focusOnDate);
+    EXPECT_EQ(findWindow(L"#32770", title), nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/screencapture.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
@@ -210,6 +211,41 @@ TEST_F(MainFrame, ScreenShowsTheToolbarColours) {
     EXPECT_GE(GetBValue(labelBack), 0xC0);
     EXPECT_NE(barBack, RGB(0, 0, 255));
     EXPECT_NE(barBack, labelBack);
+}
+
+// Each toolbar button shows its picture, not a plain pale square: the frame of the picture in
+// its own colour (the picture's top-left colour, its margin, is the one left out).
+TEST_F(MainFrame, ToolbarButtonsShowTheirPictures) {
+    const std::pair<const char*, COLORREF> pictures[] = {
+        {"OBTNB10", RGB(0x40, 0x40, 0x40)}, {"OBTNB11", RGB(0x20, 0x50, 0xA0)}, {"OBTNB1", RGB(0x20, 0x80, 0x20)},
+        {"OBTNB2", RGB(0x80, 0x60, 0x20)},  {"OBTNB3", RGB(0x20, 0x80, 0xC0)},  {"OBTNB4", RGB(0xC0, 0x40, 0x20)},
+        {"OBTNB5", RGB(0x60, 0x60, 0x00)},  {"OBTNB6", RGB(0x00, 0x40, 0x80)},  {"OBTNB7", RGB(0x80, 0x00, 0x80)},
+        {"OBTNB12", RGB(0x00, 0x40, 0xC0)}, {"OBTNB14", RGB(0x00, 0x80, 0x80)}, {"OBTNB13", RGB(0xC0, 0x00, 0x00)}};
+    std::vector<int> framePixels;
+    GuiScript s;
+    chooseCompany(s);
+    s.waitUntil([] { return app::var("OSAYBAR2").isObject(); }).then([&] {
+        RedrawWindow(frame(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT bar{};
+        GetWindowRect(win::windowOf(app::var("OBARWIN")), &bar);
+        win::ScreenImage shot = win::captureScreen(bar);
+        std::filesystem::create_directories("screenshots");
+        win::saveBmp(shot, "screenshots/mainframe_toolbar.bmp");
+        for (const auto& [holder, colour] : pictures) {
+            RECT r{};
+            GetWindowRect(button(holder), &r);
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) n += shot.colourAt(x - bar.left, y - bar.top) == colour;
+            framePixels.push_back(n);
+        }
+        press("OBTNB13");
+    });
+    answerClose(s, 101);
+    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    EXPECT_FALSE(s.timedOut());
+    ASSERT_EQ(framePixels.size(), std::size(pictures));
+    for (size_t i = 0; i < framePixels.size(); ++i) EXPECT_GT(framePixels[i], 40) << pictures[i].first;
 }
 
 // A second start brings the first forward: FINDWND finds the main window by part of its title

@@ -207,6 +207,42 @@ TEST(Menus, DelItemsEndsItemsRebuiltByLoadAndSaveKeepsTheItems) {
     rt::send(menu, "End");
 }
 
+// An entry that opens a submenu is greyed and lit again by its item, as a plain entry is; its
+// neighbours keep their state and the submenu's own items follow it.
+TEST(Menus, DisablingAnItemThatOpensASubmenuGreysItsEntry) {
+    Value bar = call("MENUBEGIN", {Value::logical(false)});
+    Value file = addItem("&Archivo");
+    call("MENUBEGIN", {Value::logical(false)});
+    addItem("&Nuevo", rt::nativeBlock([](rt::Frame&) { return Value(); }));
+    call("MENUEND");
+    Value edit = addItem("&Editar");
+    call("MENUBEGIN", {Value::logical(false)});
+    Value copy = addItem("&Copiar", rt::nativeBlock([](rt::Frame&) { return Value(); }));
+    call("MENUEND");
+    Value help = addItem("&Ayuda", rt::nativeBlock([](rt::Frame&) { return Value(); }));
+    call("MENUEND");
+    auto greyed = [&](int pos) { return (GetMenuState(hmenu(bar), static_cast<UINT>(pos), MF_BYPOSITION) & MF_GRAYED) != 0; };
+    HMENU inner = hmenu(data(edit, "bAction"));
+    auto copyGreyed = [&] {
+        return (GetMenuState(inner, static_cast<UINT>(data(copy, "nId").asInt64()), MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+
+    rt::send(edit, "Disable");
+    EXPECT_FALSE(greyed(0));
+    EXPECT_TRUE(greyed(1));
+    EXPECT_FALSE(greyed(2));
+    EXPECT_TRUE(copyGreyed());
+    rt::send(file, "Disable");
+    rt::send(help, "Disable");
+    EXPECT_TRUE(greyed(0));
+    EXPECT_TRUE(greyed(2));
+    rt::send(edit, "Enable");
+    EXPECT_TRUE(greyed(0));
+    EXPECT_FALSE(greyed(1));
+    EXPECT_FALSE(copyGreyed());
+    rt::send(bar, "End");
+}
+
 TEST(Menus, InsertBeyondTheLastItemAddsAndHiliteCountsFromOne) {
     Value menu = rt::send(call("TMENU"), "New", {Value::logical(true)});
     Value a = rt::send(call("TMENUITEM"), "New", {text("&A")});

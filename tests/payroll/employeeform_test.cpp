@@ -496,6 +496,39 @@ TEST_F(EmployeeFormTest, TheFormsFunctionsByName) {
     EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
 }
 
+// PANTAEMPL and ACTUA_REG over a script's buffer and list: the form's entry and the value chosen
+// come back in them; without a window both answer false and change nothing.
+TEST_F(EmployeeFormTest, TheFormAndTheExtraEditorByNameWriteBackIntoTheCallersArrays) {
+    addEmployeeRow("E01");
+    openOn("E01");
+    Value list = call("FUNCCONTRL");
+    ASSERT_GE(list.arr()->size(), 11u);   // row 11 is GRUPO01, a text
+    Value buffer = Value::array(formOfCurrentRow(extraFieldsOfRow()).values);
+    EXPECT_FALSE(call("PANTAEMPL", {text("M"), buffer, list}).asLogical());
+    EXPECT_FALSE(call("ACTUA_REG", {Value(), list, num(11)}).asLogical());
+
+    auto fake = std::make_unique<FakeForm>();
+    fake->forms.then([](EmployeeForm& f) {
+        f.setText(kProfesion, "CONTADORA");
+        f.extras[10].value = text("VALOR");
+        return true;
+    });
+    fake->extras.then([](ExtraEdit& e) {
+        e.value = text("OTRO");
+        return true;
+    });
+    FakeForm& seen = *fake;
+    app::ui::installScreen<EmployeeFormScreen>(std::move(fake));
+    EXPECT_TRUE(call("PANTAEMPL", {text("M"), buffer, list}).asLogical());
+    ASSERT_EQ(seen.forms.shown().size(), 1u);
+    EXPECT_EQ(seen.forms.shown()[0].action, 'M');
+    EXPECT_EQ(rt::lib::trimmed(buffer.arr()->items[kProfesion].str()), "CONTADORA");
+    EXPECT_EQ(list.arr()->items[10].arr()->items[2].str(), "VALOR");
+    EXPECT_FALSE(call("ACTUA_REG", {Value(), list, num(0)}).asLogical());   // rows count from 1
+    EXPECT_TRUE(call("ACTUA_REG", {Value(), list, num(11)}).asLogical());
+    EXPECT_EQ(list.arr()->items[10].arr()->items[2].str(), "OTRO");
+}
+
 }  // namespace
 
 namespace {

@@ -82,7 +82,7 @@ public:
             if (!chooseEmployeeForContract(form)) return;
             putContractForm(bag, form);
             show(form);
-            d.item(kContractDate).focus();
+            d.control(kContractDate).focus();
         });
         d.item(kPrint).onAction([&] {
             pressed = true;
@@ -94,7 +94,8 @@ public:
             d.end(2);
         });
         d.valid([&] { return pressed; });
-        kit::Control salary = d.item(kSalaryText);
+        // The fields are redefined once, above; a second redefinition of an id is an error.
+        kit::Control salary = d.control(kSalaryText);
         d.onInit([&] {
             rt::send(d.object(), "SetColor", {Value::integer(0), Value::integer(kContractPane)});
             for (const kit::Control& c : fields) c.colors(0, kWhite);
@@ -107,7 +108,7 @@ public:
                          return Value();
                      })});
             show(contractFormOf(bag));
-            d.item(kContractDate).focus();
+            d.control(kContractDate).focus();
             return false;
         });
         d.runModal();

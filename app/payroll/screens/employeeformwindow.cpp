@@ -1,10 +1,12 @@
 // The window side of the employee form: "FOLDEMPL", a folder of four pages ("StickEmpl1" ..
-// "StickEmpl4") over the dialog kit, and "Actu_Reg" for one extra field. The edit fields are
-// the templates' items shown from and read into the form's buffer; the coded fields are combo
-// boxes (TComboBox) bound to the buffer's words; the family rows and the extra fields are
-// grids (TSBrowse) over arrays. A store refused ("Depósito" without bank or account, a code
+// "StickEmpl4", their pictures on the tabs) over the dialog kit, and "Actu_Reg" for one extra
+// field. The edit fields are the library's TGet over the form's buffer, each with its picture;
+// the coded fields are combo boxes (TComboBox) bound to the buffer's words; the family rows and
+// the extra fields are grids (TSBrowse) over arrays. A store refused ("Depósito" without bank or account, a code
 // taken, a row that cannot be locked) keeps the form open with the focus on the field at fault.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <functional>
 #include <memory>
@@ -21,7 +23,9 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/classes/objdata.h"
+#include "source/function/resources.h"
 #include "source/kit/dialog.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace app::payroll {
@@ -46,21 +50,30 @@ constexpr COLORREF kGrey = RGB(235, 235, 235);
 constexpr COLORREF kReadOnly = RGB(225, 225, 225);
 constexpr int64_t kFixedRows = RGB(255, 235, 215), kOtherRows = RGB(235, 235, 235);
 
+// The edit fields, each with its picture: text in upper case, dates "99-99-9999", the amounts
+// with thousands separators.
+constexpr const char* kText = "@K!";
+constexpr const char* kDate = "99-99-9999";
+constexpr const char* kAmount = "@K ###,###,###";
 struct FieldAt {
     int slot;
     Page page;
     int id;
+    const char* picture;
 };
 constexpr FieldAt kEdits[] = {
-    {kCodTra, kGeneral, 2101},   {kApellido, kGeneral, 2102},  {kApellido2, kGeneral, 2128}, {kNombre, kGeneral, 2103},
-    {kNombre2, kGeneral, 2129},  {kCedula, kGeneral, 2104},    {kFechaNac, kGeneral, 2105},  {kLugarNac, kGeneral, 2107},
-    {kPais, kGeneral, 2108},     {kDirec1, kGeneral, 2111},    {kTelef1, kGeneral, 2112},    {kProfesion, kGeneral, 2114},
-    {kNoAscen, kGeneral, 2115},  {kNoDescen, kGeneral, 2116},  {kVehiculos, kGeneral, 2118}, {kFechaIng, kGeneral, 2119},
-    {kCargo, kGeneral, 2121},    {kDepto, kGeneral, 2122},     {kBanco, kGeneral, 2124},     {kCtaCorr, kGeneral, 2125},
-    {kSueldo, kLabour, 2101},    {kViatMes, kLabour, 2102},    {kCorrMont, kLabour, 2103},   {kSubsEdu, kLabour, 2104},
-    {kIbcAnt, kLabour, 2105},    {kPrestamo, kLabour, 2106},   {kFactPrst, kLabour, 2109},   {kFechFin, kLabour, 2111},
-    {kTurno, kLabour, 2122},     {kFdoPens, kLabour, 2114},    {kEps, kLabour, 2115},        {kFdoSoli, kLabour, 2116},
-    {kCajaCmps, kLabour, 2117},  {kFdoCesan, kLabour, 2118},   {kFechFdo, kLabour, 2119},    {kAportVol, kLabour, 2121},
+    {kCodTra, kGeneral, 2101, kText},       {kApellido, kGeneral, 2102, kText},   {kApellido2, kGeneral, 2128, kText},
+    {kNombre, kGeneral, 2103, kText},       {kNombre2, kGeneral, 2129, kText},    {kCedula, kGeneral, 2104, kText},
+    {kFechaNac, kGeneral, 2105, kDate},     {kLugarNac, kGeneral, 2107, kText},   {kPais, kGeneral, 2108, kText},
+    {kDirec1, kGeneral, 2111, kText},       {kTelef1, kGeneral, 2112, kText},     {kProfesion, kGeneral, 2114, kText},
+    {kNoAscen, kGeneral, 2115, "@ 9"},      {kNoDescen, kGeneral, 2116, "@ 99"},  {kVehiculos, kGeneral, 2118, "@ 9"},
+    {kFechaIng, kGeneral, 2119, kDate},     {kCargo, kGeneral, 2121, kText},      {kDepto, kGeneral, 2122, kText},
+    {kBanco, kGeneral, 2124, "@K!S40"},     {kCtaCorr, kGeneral, 2125, kText},    {kSueldo, kLabour, 2101, "@K 999,999,999"},
+    {kViatMes, kLabour, 2102, kAmount},     {kCorrMont, kLabour, 2103, kAmount},  {kSubsEdu, kLabour, 2104, kAmount},
+    {kIbcAnt, kLabour, 2105, kAmount},      {kPrestamo, kLabour, 2106, kAmount},  {kFactPrst, kLabour, 2109, "@K ##.##"},
+    {kFechFin, kLabour, 2111, kDate},       {kTurno, kLabour, 2122, "@K ##"},     {kFdoPens, kLabour, 2114, kText},
+    {kEps, kLabour, 2115, kText},           {kFdoSoli, kLabour, 2116, kText},     {kCajaCmps, kLabour, 2117, kText},
+    {kFdoCesan, kLabour, 2118, kText},      {kFechFdo, kLabour, 2119, kDate},     {kAportVol, kLabour, 2121, kAmount},
 };
 
 struct ComboAt {
@@ -95,8 +108,47 @@ void setLabel(HWND dialog, int id, const std::string& text) {
 
 // A field's background, repainted at once.
 void paint(const kit::Control& field, COLORREF pane) {
-    field.colors(0, pane);
+    rt::send(field.object(), "SetColor", {Value::integer(0), Value::integer(pane)});
     if (field.handle()) InvalidateRect(field.handle(), nullptr, TRUE);
+}
+
+// A TGet over `value` (the form's own slot) on a page, with its picture.
+Value redefineGet(kit::Dialog& page, int id, Value* value, const char* picture, bool readOnly = false) {
+    std::vector<Value> args(24);
+    args[0] = Value::integer(id);
+    args[1] = rt::nativeBlock([value](rt::Frame& f) {
+        if (f.count() >= 1) *value = f.arg(1);
+        return *value;
+    });
+    args[2] = page.object();
+    if (picture) args[4] = Value::string(picture);
+    args[14] = Value::logical(readOnly);
+    return kReDefine(rt::runtime().call("TGET"), args);
+}
+
+// The tabs' pictures: the resource library's bitmaps, each without the colour of its top-left
+// pixel, in an image list the tab control draws from (tab n shows picture n).
+struct ImageListDeleter {
+    void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
+};
+using ImageList = std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, ImageListDeleter>;
+
+ImageList tabPictures(std::initializer_list<const char*> names) {
+    ImageList list(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, static_cast<int>(names.size()), 0));
+    if (!list) return list;
+    for (const char* name : names) {
+        win::gdi::Bitmap picture(static_cast<HBITMAP>(
+            LoadImageA(win::resourceModule(), name, IMAGE_BITMAP, 16, 16, LR_CREATEDIBSECTION)));
+        if (!picture) return ImageList();
+        win::gdi::DeviceContext memory = win::gdi::DeviceContext::compatibleWith(nullptr);
+        COLORREF corner = 0;
+        {
+            win::gdi::Selection in(memory, picture);
+            corner = GetPixel(memory, 0, 0);
+        }
+        ImageList_AddMasked(list.get(), picture, corner);
+    }
+    return list;
 }
 
 
@@ -175,6 +227,7 @@ class EmployeeFormWindow : public EmployeeFormScreen {
 public:
     bool edit(EmployeeForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource("FOLDEMPL");
+        const ImageList tabs = tabPictures({"StickEmpl1", "StickEmpl2", "StickEmpl3", "StickEmpl4"});
         std::vector<Value> prompts, names;
         for (const char* p : {"Datos &Generales", "Datos &Laborales", "Datos &Familiares", "Datos A&dicionales"})
             prompts.push_back(Value::string(p));
@@ -192,19 +245,26 @@ public:
         for (size_t i = 0; i < 4; ++i) pages.push_back(kit::Dialog::over(pageObjects->items[i]));
         auto currentPage = [&] { return static_cast<int>(win::getData(folder, win::FolderData::nOption).asInt64()); };
 
-        // The fields.
+        // The fields: each a TGet over its slot of the buffer, which it writes as it is left.
         std::vector<kit::Control> edits;
-        for (const FieldAt& e : kEdits) edits.push_back(pages[e.page].item(e.id));
+        std::vector<Value> fieldObjects;
+        for (const FieldAt& e : kEdits) {
+            edits.push_back(pages[e.page].adopt(
+                redefineGet(pages[e.page], e.id, &form.values[static_cast<size_t>(e.slot)], e.picture)));
+            fieldObjects.push_back(edits.back().object());
+        }
+        const Value fieldList = Value::array(fieldObjects);
         auto editOf = [&](int slot) -> kit::Control& {
             size_t i = 0;
             while (kEdits[i].slot != slot) ++i;
             return edits[i];
         };
-        auto show = [&](int slot) { editOf(slot).setText(form.text(slot)); };
-        auto read = [&](int slot) { form.setText(slot, editOf(slot).text()); };
+        auto show = [&](int slot) { rt::send(editOf(slot).object(), "Refresh"); };
+        // The field being typed in gives its buffer to the form (a field left has already).
         auto readAll = [&] {
-            for (const FieldAt& e : kEdits) read(e.slot);
+            for (const kit::Control& e : edits) rt::send(e.object(), "Assign");
         };
+        win::gdi::Font bold;
         std::vector<kit::Control> boxes;
         kit::Control payment;
         for (const ComboAt& c : combos()) {
@@ -235,9 +295,8 @@ public:
         // MICLRGETS: the four tabs enabled and every field whitened.
         bool opened = form.action != 'I';
         auto openPages = [&] {
-            for (Value& on : win::getData(folder, win::FolderData::aEnable).arr()->items) on = Value::logical(true);
-            kSetPrompts(folder, {Value::array(prompts)});
-            for (kit::Control& e : edits) paint(e, kWhite);
+            openFormPages(fieldList, folder);
+            for (kit::Control& e : edits) InvalidateRect(e.handle(), nullptr, TRUE);
             opened = true;
             applyPayment();
         };
@@ -253,46 +312,43 @@ public:
             }
             setLabel(labour.handle(), kShiftText, label.value_or(""));
         };
-        editOf(kCodTra).valid([&] {
-            read(kCodTra);
-            return codeAccepted(form, currentPage() == 4);
-        });
+        // The field has given its buffer to the form before its valid block runs. Once the form
+        // ends (stored, or left) the field losing the focus checks nothing: its rules are for
+        // the entry, and the row may just have been stored.
+        bool ending = false;
+        auto rule = [&ending](std::function<bool()> check) {
+            return [&ending, check = std::move(check)] { return ending || check(); };
+        };
+        editOf(kCodTra).valid(rule([&] { return codeAccepted(form, currentPage() == 4); }));
         for (int slot : {kApellido, kNombre})
-            editOf(slot).valid([&, slot] {
-                read(slot);
-                return !rt::lib::trimmed(form.text(slot)).empty();
-            });
-        editOf(kCedula).valid([&] {
-            read(kCedula);
+            editOf(slot).valid(rule([&, slot] { return !rt::lib::trimmed(form.text(slot)).empty(); }));
+        editOf(kCedula).valid(rule([&] {
             if (!opened && keyFieldsFilled(form)) openPages();
             return true;
-        });
+        }));
         auto showAge = [&] {
             setLabel(general.handle(), kAge, ageText(form.values[kFechaNac].julian(), rt::lib::localNow().julian));
         };
         auto showSeniority = [&] {
             setLabel(general.handle(), kSeniority, seniorityText(form.values[kFechaIng].julian()));
         };
-        editOf(kFechaNac).valid([&] {
-            read(kFechaNac);
+        editOf(kFechaNac).valid(rule([&] {
             showAge();
             return true;
-        });
-        editOf(kFechaIng).valid([&] {
-            read(kFechaIng);
+        }));
+        editOf(kFechaIng).valid(rule([&] {
             showSeniority();
             return true;
-        });
+        }));
         auto pick = [&](int slot, const std::function<std::string(const std::string&)>& picker) {
-            read(slot);
+            readAll();
             form.setText(slot, picker(form.text(slot)));
             show(slot);
         };
-        editOf(kBanco).valid([&] {
-            read(kBanco);
+        editOf(kBanco).valid(rule([&] {
             if (bankFieldsEnabled(form) && rt::lib::trimmed(form.text(kBanco)).empty()) pick(kBanco, pickBank);
             return true;
-        });
+        }));
         general.item(kPickBank).onAction([&] { pick(kBanco, pickBank); });
         general.item(kPickDept).onAction([&] { pick(kDepto, pickDepartment); });
         // The photo: a picture control (TBitmap) over the template's frame, stretched to it.
@@ -313,11 +369,10 @@ public:
             rt::send(photo, "LoadBMP", {Value::string(rt::lib::trimmed(file.str()))});
             rt::send(photo, "Refresh");
         });
-        editOf(kTurno).valid([&] {
-            read(kTurno);
+        editOf(kTurno).valid(rule([&] {
             shiftShown();
             return true;
-        });
+        }));
         labour.item(kPickShift).onAction([&] {
             pick(kTurno, pickShift);
             shiftShown();
@@ -404,7 +459,10 @@ public:
             if (from == kGeneral)
                 if (int fault = refuseIncompleteDeposit(form); fault >= 0) return focusOn(fault);
             switch (saveEmployee(form)) {
-            case SaveOutcome::Saved: stored = true; d.end(1); return;
+            case SaveOutcome::Saved:
+                stored = ending = true;
+                if (!d.end(1)) ending = false;
+                return;
             case SaveOutcome::KeyMissing: return focusOn(std::max(emptyKeyField(form), 0));
             case SaveOutcome::BankMissing: return focusOn(kBanco);
             case SaveOutcome::AccountMissing: return focusOn(kCtaCorr);
@@ -416,7 +474,8 @@ public:
             readAll();
             selectPageTable(1);
             if (keyFieldsFilled(form) && !offerPendingChanges(form)) return;
-            d.end(2);
+            ending = true;
+            if (!d.end(2)) ending = false;
         };
         for (int p = kGeneral; p <= kExtraPage; ++p) {
             pages[static_cast<size_t>(p)].item(kAccept).onAction([&, p] { accept(static_cast<Page>(p)); });
@@ -425,10 +484,18 @@ public:
 
         d.onInit([&] {
             SetWindowTextW(d.handle(), win::wideFromAnsi(formTitle(form)).c_str());
-            for (size_t i = 0; i < std::size(kEdits); ++i) {
-                edits[i].send(EM_LIMITTEXT, static_cast<WPARAM>(standardField(kEdits[i].slot).len));
-                show(kEdits[i].slot);
-            }
+            ShowWindow(editOf(kPrestamo).handle(), SW_HIDE);
+            // The salary in bold.
+            LOGFONTW face{};
+            if (HFONT shown = reinterpret_cast<HFONT>(editOf(kSueldo).send(WM_GETFONT)))
+                GetObjectW(shown, sizeof face, &face);
+            else
+                GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
+            face.lfWeight = FW_BOLD;
+            bold.reset(CreateFontIndirectW(&face));
+            editOf(kSueldo).send(WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), TRUE);
+            if (ImageList_GetImageCount(tabs.get()) == 4)
+                SendMessageW(win::windowOf(folder), TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabs.get()));
             showAge();
             showSeniority();
             if (form.action == 'I') {
@@ -453,27 +520,24 @@ public:
         win::setData(payment.object(), win::ControlData::bChange, Value());
         win::setData(folder, win::ControlData::bChange, Value());
         for (const kit::Control& c : boxes) win::setData(c.object(), win::ControlData::bSetGet, Value());
+        for (const kit::Control& e : edits) win::setData(e.object(), win::ControlData::bSetGet, Value());
         selectPageTable(1);
         return stored;
     }
 
     bool editExtra(ExtraEdit& e) override {
         kit::Dialog d = kit::Dialog::fromResource("Actu_Reg");
-        kit::Control field = d.item(kValueField), choice = d.item(kValueChoice);
         Value taken = e.value;
+        kit::Control field = d.adopt(redefineGet(d, kValueField, &taken, e.picture.empty() ? nullptr : e.picture.c_str(),
+                                                 e.readOnly));
+        kit::Control choice = d.item(kValueChoice);
         d.onInit([&] {
             setLabel(d.handle(), kTypeLabel, e.typeWord);
             setLabel(d.handle(), kDescLabel, e.description);
             RECT r{};
             GetWindowRect(field.handle(), &r);
             SetWindowPos(field.handle(), nullptr, 0, 0, e.width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
-            if (e.picture.find('!') != std::string::npos)
-                SetWindowLongPtrA(field.handle(), GWL_STYLE, GetWindowLongPtrA(field.handle(), GWL_STYLE) | ES_UPPERCASE);
-            field.setText(shownText(e.value, -1));
-            if (e.readOnly) {
-                field.send(EM_SETREADONLY, TRUE);
-                field.colors(0, kReadOnly);
-            }
+            if (e.readOnly) paint(field, kReadOnly);
             if (!e.choices.empty()) {
                 ShowWindow(field.handle(), SW_HIDE);
                 ShowWindow(choice.handle(), SW_SHOW);
@@ -487,7 +551,6 @@ public:
                 choice.focus();
             } else {
                 field.focus();
-                field.send(EM_SETSEL, 0, -1);
             }
             return false;
         });
@@ -495,13 +558,15 @@ public:
             if (!e.choices.empty()) {
                 LRESULT at = choice.send(CB_GETCURSEL);
                 if (at >= 0 && static_cast<size_t>(at) < e.choices.size()) taken = Value::string(e.choices[static_cast<size_t>(at)]);
-            } else if (!e.readOnly) {
-                taken = Value::string(field.text());
+            } else {
+                rt::send(field.object(), "Assign");
             }
             d.end(1);
         });
         d.item(kCancel).cancel().onAction([&] { d.end(2); });
-        if (d.runModal() != 1) return false;
+        const int ended = d.runModal();
+        win::setData(field.object(), win::ControlData::bSetGet, Value());
+        if (ended != 1) return false;
         e.value = taken;
         return true;
     }

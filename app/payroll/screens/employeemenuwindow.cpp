@@ -13,7 +13,6 @@
 #include "runtime/runtime.h"
 #include "source/classes/classdata.h"
 #include "source/classes/objdata.h"
-#include "source/handles.h"
 
 namespace app::payroll {
 
@@ -46,25 +45,10 @@ std::vector<MenuNode> readNodes(const Value& menu) {
     return nodes;
 }
 
-HMENU handleOf(const Value& menu) {
-    return menu.isObject() ? win::toHandle<HMENU>(win::getData(menu, win::MenuData::hMenu)) : nullptr;
-}
-
-// An entry that opens a submenu is not reached by its command: it is greyed by its position
-// in the menu that holds it.
-void switchSubmenuEntry(const MenuNode& n) {
-    HMENU holder = handleOf(win::getData(n.object, D::oMenu)), sub = handleOf(win::getData(n.object, D::bAction));
-    if (!holder || !sub) return;
-    for (int i = 0, count = GetMenuItemCount(holder); i < count; ++i)
-        if (GetSubMenu(holder, i) == sub)
-            EnableMenuItem(holder, static_cast<UINT>(i), MF_BYPOSITION | (n.enabled ? MF_ENABLED : MF_GRAYED));
-}
-
 void applyNodes(const std::vector<MenuNode>& nodes) {
     for (const MenuNode& n : nodes) {
         if (!n.object.isObject()) continue;
         rt::send(n.object, n.enabled ? "Enable" : "Disable");
-        if (!n.items.empty()) switchSubmenuEntry(n);
         applyNodes(n.items);
     }
 }
