@@ -203,6 +203,9 @@ Value mPaint(Frame& f) {
         kDefault(s);
         if (isOn(s, D::lFirstPaint)) {
             setFlag(s, D::lFirstPaint, false);
+            // This paint draws nothing, and nothing else need ask for another (the bars were
+            // made with the window): the next one, which draws, is asked for here.
+            if (HWND h = windowOf(s)) InvalidateRect(h, nullptr, TRUE);
             return num(0);
         }
     }

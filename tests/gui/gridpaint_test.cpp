@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,28 @@ TEST(GridPaint, CursorRowGreenHeaderGradientAndUnfocusedRowOnTheScreen) {
         s.waitUntil([&] { return cursorPixel() != RGB(0, 228, 0); });
         s.then([&] { EXPECT_EQ(cursorPixel(), RGB(192, 192, 192)); });   // selection colours without the focus
     });
+}
+
+// A grid made inside a window that already exists (as the employee list in its MDI child) draws
+// its headers and every row by itself: its first paint only completes it, and nothing else
+// asks Windows for the paint that draws.
+TEST(GridPaint, GridMadeInAnExistingWindowDrawsEveryRowWithoutBeingAsked) {
+    auto recorder = std::make_shared<CellRecorder>();
+    GridWindow g;
+    std::set<int> rows;
+    bool headers = false;
+    GuiScript s;
+    s.waitUntil([&] {
+         for (const CellCall& c : recorder->ofKind(0)) rows.insert(c.row());
+         headers = headers || !recorder->ofKind(1).empty();
+         return rows.size() >= 3 && headers;
+     })
+        .then([&] { rt::send(g.window, "End"); });
+    s.run([&] { rt::send(g.window, "Activate"); }, 5000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_TRUE(g.painted());
+    EXPECT_TRUE(headers);
+    EXPECT_EQ(rows, (std::set<int>{1, 2, 3}));
 }
 
 // The editor is the focused pop-up edit field once it opens.
