@@ -294,6 +294,34 @@ TEST(GridEdit, CheckBoxCellsToggleByLetterAndDoubleClick) {
     });
 }
 
+// While the editor is open the parent's valid block lets the focus go; a click on the grid
+// ends the edit without storing and gives the parent its own block back.
+TEST(GridEdit, AClickOnTheGridEndsTheEditAndGivesTheParentItsValidBlockBack) {
+    GridWindow g;
+    const Value own = rt::nativeBlock([](rt::Frame&) { return Value::logical(true); });
+    win::setData(g.window, "bValid", own);
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, 0, L'Z');
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.then([&] {
+            EXPECT_FALSE(win::getData(g.window, "bValid").identical(own));
+            const int y = static_cast<int>(g.data("nHeightHead") + g.data("nHeightCell") * 2 + g.data("nHeightCell") / 2);
+            PostMessageW(g.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y));
+            PostMessageW(g.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(20, y));
+        });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_TRUE(win::getData(g.window, "bValid").identical(own));
+            EXPECT_FALSE(win::getData(g.grid, "lEditing").asLogical());
+            EXPECT_EQ(g.cell(1, 1).str(), "Ana");
+        });
+    });
+}
+
 Value gridColumn(const GridWindow& g, int n) { return rt::send(g.grid, "GetColumn", {num(n)}); }
 
 // A column with a list edits through a drop-down list: the item chosen is stored, or the value
