@@ -119,7 +119,7 @@ Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
             a[6] = dialog, a[10] = q.fore, a[11] = q.back, a[12] = flag(true), a[13] = q.font;
             a[14] = getData(column, C::cMsg), a[16] = getData(column, C::bWhen);
             Value combo = sel::New(call("TSCOMBO"), std::span<const Value>(a));
-            setData(combo, "lAppend", flag(isOn(q.grid, D::lAppendMode)));
+            setData(combo, SComboData::lAppend, flag(isOn(q.grid, D::lAppendMode)));
             kSelect(combo, {num(firstChoice(q))});
             setData(combo, WindowData::bKeyDown, keyHandler(q.grid, q.value, 1));
             return combo;
@@ -147,11 +147,11 @@ Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
             Value field = rt::newObject(rt::runtime().classes.find(button ? "TSBTNGET" : "TSGET"));
             if (button) {
                 const Value bmpWidth = getData(column, C::nBmpWidth);
-                setData(field, "nBmpWidth", bmpWidth.isNumber() && bmpWidth.asInt64() > 0 ? bmpWidth : num(16));
-                setData(field, "nFireKey", num(q.fireKey));
+                setData(field, GetData::nBmpWidth, bmpWidth.isNumber() && bmpWidth.asInt64() > 0 ? bmpWidth : num(16));
+                setData(field, SBtnGetData::nFireKey, num(q.fireKey));
             }
-            setData(field, "lFixCaret", flag(q.fixCaret));
-            setData(field, "lRightLeftExit", flag(e.rightLeftExit));
+            setData(field, SGetData::lFixCaret, flag(q.fixCaret));
+            setData(field, SGetData::lRightLeftExit, flag(e.rightLeftExit));
             setData(field, WindowData::bKeyDown, keyHandler(q.grid, q.value, 0));
             sel::New(field, std::span<const Value>(a));
             setData(field, WindowData::bKeyDown, keyHandler(q.grid, q.value, 0));

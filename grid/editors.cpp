@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grid/celleditor.h"
+#include "grid/griddata.h"
 #include "grid/gridlib.h"
 #include "grid/popupmenu.h"
 #include "source/classes/prelude.h"
@@ -55,7 +56,7 @@ Value mLostFocusReported(Frame& f) {
 
 bool acceptKey(const Value& s, int64_t key) {
     if (key == VK_DOWN || key == VK_UP || key == VK_RETURN) return true;
-    return (key == VK_LEFT || key == VK_RIGHT) && getData(s, "lRightLeftExit").asLogical();
+    return (key == VK_LEFT || key == VK_RIGHT) && getData(s, SGetData::lRightLeftExit).asLogical();
 }
 
 // lValid(): the buffer assigned; a bad date keeps the editor with a low tone.
@@ -77,7 +78,7 @@ void shapeCaret(const Value& s) {
     if (!h) return;
     RECT r{};
     GetClientRect(h, &r);
-    const bool block = getData(s, "lFixCaret").asLogical() || rt::runtime().settings.insert;
+    const bool block = getData(s, SGetData::lFixCaret).asLogical() || rt::runtime().settings.insert;
     CreateCaret(h, nullptr, block ? 6 : 2, std::max<int>(r.bottom - 4, 8));
     ShowCaret(h);
 }
@@ -102,8 +103,8 @@ Value mFieldKeyDown(Frame& f) {
         return num(0);
     }
     Value button = getData(s, GetData::oBtn);
-    if (button.isObject() && key == getData(s, "nFireKey").asInt64()) {
-        setData(s, "lReturn", flag(true));
+    if (button.isObject() && key == getData(s, SBtnGetData::nFireKey).asInt64()) {
+        setData(s, SBtnGetData::lReturn, flag(true));
         kClick(button);
         return num(0);
     }
@@ -162,7 +163,6 @@ Value mFieldRButtonDown(Frame& f) {
 }
 
 void addFieldMethods(rt::ClassBuilder& b) {
-    b.data("lRightLeftExit", "Logical", flag(false)).data("lFixCaret", "Logical", flag(true));
     b.method("GetDlgCode", mGetDlgCode).method("KeyDown", mFieldKeyDown).method("KeyChar", mFieldKeyChar);
     b.method("lValid", mFieldValid).method("GotFocus", mFieldGotFocus).method("LostFocus", mLostFocusReported);
     b.method("RButtonDown", mFieldRButtonDown);
@@ -189,7 +189,7 @@ Value mBtnGetCreateButton(Frame& f) {
     a[4] = withBitmap ? bitmap : Value(), a[8] = action, a[9] = s, a[18] = flag(true);
     Value button = sel::New(rt::runtime().call("TBTNDOWN"), std::span<const Value>(a));
     setData(s, GetData::oBtn, button);
-    const int64_t bmpWidth = getData(s, "nBmpWidth").isNumber() ? getData(s, "nBmpWidth").asInt64() : 16;
+    const int64_t bmpWidth = getData(s, GetData::nBmpWidth).asInt64() > 0 ? getData(s, GetData::nBmpWidth).asInt64() : 16;
     const int64_t margin = withBitmap ? bmpWidth + 4 : bmpWidth - 5;
     SendMessageW(h, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELONG(0, static_cast<WORD>(std::max<int64_t>(margin, width + 1))));
     return Value();
@@ -323,14 +323,14 @@ Value fnGetBtn(Frame& f) {
 void registerGridEditors() {
     {
         rt::ClassBuilder b("TSGet", {"TGet"});
+        b.dataList<SGetData>();
         addFieldMethods(b);
         b.build();
     }
     {
         rt::ClassBuilder b("TSBtnGet", {"TGet"});
+        b.dataList<SBtnGetData>();
         addFieldMethods(b);
-        b.data("nBmpWidth", "Numeric", num(16)).data("nFireKey", "Numeric", num(116)).data("lReturn", "Logical", flag(false));
-        b.data("bTmpValid").data("lBtnORBmp").data("nClrDef");
         b.method("CreateButton", mBtnGetCreateButton).method("ClassName", mClassNameTGet);
         b.build();
     }
@@ -341,7 +341,7 @@ void registerGridEditors() {
     }
     {
         rt::ClassBuilder b("TSCombo", {"TComboBox"});
-        b.data("lAppend", "Logical", flag(false));
+        b.dataList<SComboData>();
         b.method("GetDlgCode", mGetDlgCode).method("KeyDown", mComboKeyDown).method("KeyChar", mComboKeyChar);
         b.method("CloseUp", mComboCloseUp).method("LostFocus", mLostFocusReported);
         b.build();

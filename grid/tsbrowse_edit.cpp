@@ -12,8 +12,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <span>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/celleditor.h"

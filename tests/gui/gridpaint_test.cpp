@@ -361,6 +361,40 @@ TEST(GridEdit, ListColumnsStoreTheChosenItemOrItsStoredValue) {
     });
 }
 
+// With lLogicDrop a logical cell edits through "Si"/"No"; the focus leaving the editor for
+// another window cancels the edit.
+TEST(GridEdit, LogicalDropDownStoresTheWordChosenAndAFocusLossCancels) {
+    GridWindow g;
+    win::setData(gridColumn(g, 3), "lBitMap", Value::logical(false));
+    win::setData(g.grid, "lLogicDrop", Value::logical(true));
+    HWND list = nullptr, editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(3));
+            postKey(g.hwnd, VK_RETURN);
+        });
+        s.waitUntil([&] { return (list = openEditor(L"ComboBox")) != nullptr; });
+        s.then([&] {
+            EXPECT_EQ(textOf(list), "Si");   // the value, true
+            SendMessageW(list, CB_SETCURSEL, 1, 0);
+            postKey(list, VK_RETURN);
+        });
+        s.waitUntil([&] { return !IsWindow(list); });
+        s.then([&] {
+            EXPECT_FALSE(g.cell(1, 3).asLogical());
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, 0, L'Q');
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.then([&] { SetFocus(win::windowOf(g.window)); });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 1).str(), "Ana");
+            EXPECT_FALSE(win::getData(g.grid, "lEditing").asLogical());
+        });
+    });
+}
+
 // Text holding a line break edits in a multi-line field; Tab stores it, Escape keeps the old.
 TEST(GridEdit, TextWithALineBreakEditsInAMultiLineFieldThatTabStores) {
     GridWindow g;
