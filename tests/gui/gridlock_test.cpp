@@ -132,9 +132,9 @@ TEST(GridEditLocks, AGridWhoseTableWasClosedPaintsWithoutReadingIt) {
     script.waitUntil([&] { return IsWindowVisible(g) != 0 && win::getData(grid, "lPainted").asLogical(); })
         .then([&] {
             call("DBCLOSEALL");
-            RedrawWindow(g, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            send(grid, "DrawSelect");
+            send(grid, "DrawSelect");   // three rows counted still
             send(grid, "DrawLine", {num(2)});
+            RedrawWindow(g, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             drawn = true;
             send(window, "End");
         });
