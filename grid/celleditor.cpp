@@ -1,24 +1,43 @@
-// The grid's in-cell editor (celleditor.h): an EDIT pop-up whose window procedure is wrapped
-// to hand the ending keys to the grid.
+// The grid's in-cell editor (celleditor.h): the pop-up dialog over the cell and the editor
+// control made in it when it starts.
 #include "grid/celleditor.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "grid/gridbase.h"
+#include "grid/paintparts.h"
 #include "source/classes/dispatch.h"
 #include "source/classes/prelude.h"
+#include "source/handles.h"
+#include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
-
-#include <utility>
 
 namespace win::grid {
 
 namespace {
 
+using C = SColumnData;
+
 constexpr UINT kCancelLater = WM_APP + 0x51;   // posted on a focus loss: cancel once it is safe
 
-// The one open editor of the program.
+const rt::Selector kEditExit("EditExit"), kSelectAll("SelectAll"), kEnd("End"), kSelect("Select");
+
+// The one open editor of the program. The value cell is what the control's bSetGet reads
+// and writes.
 struct OpenEditor {
-    HWND edit = nullptr;
-    WNDPROC previous = nullptr;
-    Value grid;
+    std::unique_ptr<kit::Dialog> dialog;
+    Value control, grid, font, stored;
+    Value owner, ownerValid;   // the grid's parent and its valid block while the editor is open
+    std::shared_ptr<Value> cell;
+    EditorKind kind = EditorKind::Get;
     bool rightLeftExit = false;
     bool closing = false;
 };
@@ -27,91 +46,241 @@ OpenEditor& current() {
     return e;
 }
 
-const rt::Selector kEditExit("EditExit");
+Value setGetOf(const std::shared_ptr<Value>& cell) {
+    return rt::nativeBlock(
+        [cell](Frame& f) {
+            if (f.count() > 0 && !f.arg(1).isNil()) *cell = f.arg(1);
+            return *cell;
+        },
+        "bSetGet");
+}
 
-bool endingKey(WPARAM key) {
-    switch (key) {
-        case VK_RETURN: case VK_ESCAPE: case VK_UP: case VK_DOWN: case VK_TAB: return true;
-        case VK_LEFT: case VK_RIGHT: return current().rightLeftExit;
-        default: return false;
+// bKeyDown of every editor control: the grid's EditExit with the mode of its kind.
+Value keyHandler(const Value& grid, const Value& old, int64_t mode) {
+    return rt::nativeBlock(
+        [grid, old, mode](Frame& f) {
+            Value control = current().control;
+            return kEditExit(grid, {f.arg(1), control, old, Value(), num(mode)});
+        },
+        "bKeyDown");
+}
+
+int64_t width(const RECT& r) { return r.right - r.left; }
+int64_t height(const RECT& r) { return r.bottom - r.top; }
+
+// The list's item chosen first: the one holding (or starting with) the typed letter, else the
+// one the value names.
+int64_t firstChoice(const EditorRequest& q) {
+    const rt::ArrayData* items = q.items.arr();
+    const size_t n = items ? items->size() : 0;
+    auto upper = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    auto text = [&](size_t i) { return items->items[i].isString() ? upper(items->items[i].str()) : std::string(); };
+    if (q.typed) {
+        const std::string typed = upper(std::string(1, static_cast<char>(q.typed)));
+        for (size_t i = 0; i < n; ++i) {
+            const std::string t = text(i);
+            if (q.kind == EditorKind::LogicDrop ? t.find(typed) != std::string::npos : t.rfind(typed, 0) == 0)
+                return static_cast<int64_t>(i + 1);
+        }
+        const size_t letter = q.kind == EditorKind::LogicDrop ? std::string_view("TF").find(typed[0]) : std::string_view::npos;
+        return letter == std::string_view::npos ? 1 : static_cast<int64_t>(letter + 1);
     }
+    if (const rt::ArrayData* stored = q.stored.arr()) {
+        for (size_t i = 0; i < stored->size(); ++i)
+            if (rt::runtime().call("CVALTOCHAR", {stored->items[i]}).str() == rt::runtime().call("CVALTOCHAR", {q.value}).str())
+                return static_cast<int64_t>(i + 1);
+        return 1;
+    }
+    if (q.value.isNumber()) return q.value.asInt64();
+    if (q.value.isLogical()) return q.value.asLogical() ? 1 : 2;
+    if (q.value.isString()) {
+        std::string v = upper(q.value.str());
+        v.erase(v.find_last_not_of(' ') + 1);
+        for (size_t i = 0; i < n && !v.empty(); ++i)
+            if (text(i).rfind(v, 0) == 0) return static_cast<int64_t>(i + 1);
+    }
+    return 1;
 }
 
-void sendExit(WPARAM key) {
-    Value grid = current().grid;
-    guarded([&] { return kEditExit(grid, {num(static_cast<int64_t>(key)), Value(), Value(), Value(), num(0)}); });
-}
-
-LRESULT CALLBACK editorProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    OpenEditor& e = current();
-    WNDPROC previous = e.previous;
-    switch (msg) {
-        case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
-        case WM_KEYDOWN:
-            if (endingKey(w)) {
-                sendExit(w);
-                return 0;
+// The control of the request, made inside the started dialog at its client origin.
+Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
+    const Value column = q.column;
+    const int64_t w = width(q.screen), h = height(q.screen);
+    const Value setGet = setGetOf(e.cell);
+    switch (q.kind) {
+        case EditorKind::List:
+        case EditorKind::LogicDrop: {
+            std::vector<Value> a(23);
+            a[0] = num(-2), a[1] = num(0), a[2] = setGet, a[3] = q.items;
+            a[4] = num(std::max<int64_t>(w - 26, 20)), a[5] = num(q.kind == EditorKind::List ? 82 : 32);
+            a[6] = dialog, a[10] = q.fore, a[11] = q.back, a[12] = flag(true), a[13] = q.font;
+            a[14] = getData(column, C::cMsg), a[16] = getData(column, C::bWhen);
+            Value combo = sel::New(call("TSCOMBO"), std::span<const Value>(a));
+            setData(combo, SComboData::lAppend, flag(isOn(q.grid, D::lAppendMode)));
+            kSelect(combo, {num(firstChoice(q))});
+            setData(combo, WindowData::bKeyDown, keyHandler(q.grid, q.value, 1));
+            return combo;
+        }
+        case EditorKind::Multi: {
+            std::vector<Value> a(23);
+            a[0] = num(-1), a[1] = num(-1), a[2] = setGet, a[3] = dialog, a[4] = num(w + 1), a[5] = num(h + 1);
+            a[6] = q.font, a[8] = q.fore, a[9] = q.back, a[11] = flag(true), a[12] = getData(column, C::cMsg);
+            a[14] = getData(column, C::bWhen);
+            Value multi = sel::New(call("TSMULTI"), std::span<const Value>(a));
+            setData(multi, WindowData::bKeyDown, keyHandler(q.grid, q.value, 0));
+            return multi;
+        }
+        case EditorKind::Get:
+        case EditorKind::ButtonGet: {
+            const bool button = q.kind == EditorKind::ButtonGet;
+            const bool spinner = getData(column, C::lSpinner).asLogical() && (q.value.isNumber() || q.value.isDate());
+            std::vector<Value> a(31);
+            a[0] = num(-1), a[1] = num(-1), a[2] = setGet, a[3] = dialog, a[4] = num(w + 2), a[5] = num(h + 1);
+            a[6] = q.picture, a[8] = q.fore, a[9] = q.back, a[10] = q.font, a[13] = flag(true);
+            a[14] = getData(column, C::cMsg), a[16] = getData(column, C::bWhen), a[24] = flag(spinner);
+            if (spinner) a[25] = getData(column, C::bUp), a[26] = getData(column, C::bDown);
+            if (spinner) a[27] = getData(column, C::bMin), a[28] = getData(column, C::bMax);
+            if (button) a[29] = getData(column, C::bAction), a[30] = getData(column, C::cResName);
+            Value field = rt::newObject(rt::runtime().classes.find(button ? "TSBTNGET" : "TSGET"));
+            if (button) {
+                const Value bmpWidth = getData(column, C::nBmpWidth);
+                setData(field, GetData::nBmpWidth, bmpWidth.isNumber() && bmpWidth.asInt64() > 0 ? bmpWidth : num(16));
+                setData(field, SBtnGetData::nFireKey, num(q.fireKey));
             }
-            break;
-        case WM_CHAR:
-            if (w == VK_RETURN || w == VK_ESCAPE || w == VK_TAB) return 0;
-            break;
-        case WM_KILLFOCUS:
-            if (!e.closing) PostMessageW(h, kCancelLater, 0, 0);
-            break;
-        case kCancelLater:
-            if (!e.closing && GetFocus() != h) sendExit(VK_ESCAPE);
-            return 0;
-        default: break;
+            setData(field, SGetData::lFixCaret, flag(q.fixCaret));
+            setData(field, SGetData::lRightLeftExit, flag(e.rightLeftExit));
+            setData(field, WindowData::bKeyDown, keyHandler(q.grid, q.value, 0));
+            sel::New(field, std::span<const Value>(a));
+            setData(field, WindowData::bKeyDown, keyHandler(q.grid, q.value, 0));
+            return field;
+        }
     }
-    return CallWindowProcW(previous, h, msg, w, l);
+    return Value();
+}
+
+void startControl(const EditorRequest& q, OpenEditor& e) {
+    HWND h = windowOf(e.control);
+    if (!h) return;
+    SetFocus(h);
+    if ((q.kind == EditorKind::Get || q.kind == EditorKind::ButtonGet) && q.typed) {
+        // The typed character replaces the value, as typing over a selected field does.
+        kSelectAll.sendIf(e.control);
+        sel::KeyChar(e.control, {num(q.typed), num(q.typedFlags)});
+    }
+    if (q.kind == EditorKind::Multi) {
+        SendMessageW(h, EM_SETSEL, 0, 0);
+    }
+}
+
+LRESULT CALLBACK cancelProc(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+    if (msg == kCancelLater) {
+        OpenEditor& e = current();
+        HWND mine = e.dialog ? e.dialog->handle() : nullptr;
+        HWND focus = GetFocus();
+        if (!e.closing && e.control.isObject() && mine && (!focus || (focus != mine && !IsChild(mine, focus)))) {
+            Value grid = e.grid, control = e.control;
+            guarded([&] { return kEditExit(grid, {num(VK_ESCAPE), control, Value(), Value(), num(0)}); });
+        }
+        return 0;
+    }
+    return DefSubclassProc(h, msg, w, l);
 }
 
 }  // namespace
 
-bool openEditor(const EditorRequest& request) {
+bool openEditor(const EditorRequest& q) {
     closeEditor();
-    const RECT& r = request.screen;
-    HWND h = CreateWindowExW(WS_EX_TOOLWINDOW, L"EDIT", wideFromAnsi(request.text).c_str(),
-                             WS_POPUP | WS_BORDER | ES_AUTOHSCROLL, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                             request.owner, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!h) return false;
     OpenEditor& e = current();
-    e.edit = h;
-    e.grid = request.grid;
-    e.rightLeftExit = request.rightLeftExit;
+    e.grid = q.grid;
+    e.kind = q.kind;
+    e.font = q.font;
+    e.stored = q.stored;
+    // The parent may lose the focus to the editor: it lets it go unless Escape is held.
+    e.owner = q.owner;
+    e.ownerValid = getData(q.owner, WindowData::bValid);
+    setData(q.owner, WindowData::bValid, rt::nativeBlock([](Frame&) { return flag(GetKeyState(VK_ESCAPE) >= 0); }));
+    // A list's variable holds its chosen text (the old value chooses the first item instead).
+    const bool list = q.kind == EditorKind::List || q.kind == EditorKind::LogicDrop;
+    e.cell = std::make_shared<Value>(list ? Value::string("") : q.value);
     e.closing = false;
-    if (request.font) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(request.font), FALSE);
-    e.previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editorProc)));
-    ShowWindow(h, SW_SHOW);
-    SetFocus(h);
-    SendMessageW(h, EM_SETSEL, 0, -1);
-    if (request.typed) PostMessageW(h, WM_CHAR, request.typed, 1);
+    e.rightLeftExit = q.typed != 0;
+    e.dialog = std::make_unique<kit::Dialog>(kit::Dialog::inMemory("", static_cast<int>(width(q.screen)),
+                                                                    static_cast<int>(height(q.screen)),
+                                                                    WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN));
+    kit::Dialog& d = *e.dialog;
+    setData(d.object(), WindowData::oWnd, q.owner);
+    // Only the editor closes its dialog: Escape or the close command reach EditExit instead.
+    d.valid([] { return current().closing; });
+    d.onInit([&d, &e, q] {
+        d.placeClient(q.screen.left + 1, q.screen.top, static_cast<int>(width(q.screen)), static_cast<int>(height(q.screen)));
+        SetWindowSubclass(d.handle(), cancelProc, 1, 0);
+        e.control = makeControl(q, d.object(), e);
+        startControl(q, e);
+        return false;
+    });
+    d.openModeless();
+    if (!d.handle() || !e.control.isObject()) {
+        closeEditor();
+        return false;
+    }
     return true;
 }
 
-bool editorOpen() { return current().edit != nullptr; }
+bool editorOpen() { return current().control.isObject() && !current().closing; }
 bool editorOf(const Value& grid) { return editorOpen() && current().grid.isObject() && current().grid.identical(grid); }
+Value editorStoredValues() { return current().stored; }
+Value editorControl() { return editorOpen() ? current().control : Value(); }
+EditorKind editorKind() { return current().kind; }
+bool editorRightLeftExit() { return current().rightLeftExit; }
 
-std::string editorText() {
-    HWND h = current().edit;
-    if (!h) return std::string();
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));
-    return ansiFromWide(text);
+int64_t editorChoice() {
+    HWND h = windowOf(current().control);
+    if (!h || (current().kind != EditorKind::List && current().kind != EditorKind::LogicDrop)) return 0;
+    const LRESULT at = SendMessageW(h, CB_GETCURSEL, 0, 0);
+    return at == CB_ERR ? 0 : static_cast<int64_t>(at) + 1;
 }
 
-bool editorRightLeftExit() { return current().rightLeftExit; }
+Value editorValue() {
+    OpenEditor& e = current();
+    if (!e.control.isObject()) return Value();
+    switch (e.kind) {
+        case EditorKind::List:
+        case EditorKind::LogicDrop: return editorChoice() ? sel::VarGet(e.control) : Value();
+        case EditorKind::Multi: return Value::string(windowText(windowOf(e.control)));
+        default:
+            sel::Assign(e.control);
+            return *e.cell;
+    }
+}
 
 void closeEditor() {
     OpenEditor& e = current();
-    if (!e.edit) return;
+    if (!e.dialog) return;
     e.closing = true;
-    HWND h = std::exchange(e.edit, nullptr);
-    ShowWindow(h, SW_HIDE);
-    SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(e.previous));
-    DestroyWindow(h);
+    std::unique_ptr<kit::Dialog> dialog = std::move(e.dialog);
+    if (HWND h = dialog->handle()) ShowWindow(h, SW_HIDE);
+    dialog->close();
+    dialog.reset();
+    if (e.font.isObject()) kEnd.sendIf(e.font);
+    e.font = Value();
+    e.stored = Value();
+    if (e.owner.isObject()) setData(e.owner, WindowData::bValid, e.ownerValid);
+    e.owner = Value();
+    e.ownerValid = Value();
+    e.control = Value();
     e.grid = Value();
+    e.cell.reset();
+}
+
+void editorFocusLeft(const Value& control, HWND next) {
+    OpenEditor& e = current();
+    if (e.closing || !e.dialog || !e.control.isObject() || !e.control.identical(control)) return;
+    HWND mine = e.dialog->handle();
+    if (next && mine && (next == mine || IsChild(mine, next))) return;
+    PostMessageW(mine, kCancelLater, 0, 0);
 }
 
 }  // namespace win::grid

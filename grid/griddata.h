@@ -13,6 +13,11 @@ namespace rt::data {
 inline constexpr DataKind minusOne{"Numeric", {DataInit::Number, -1}}, one{"Numeric", {DataInit::Number, 1}};
 }  // namespace rt::data
 
+namespace rt::data {
+// The drop-down button's key (F5) in the cell editor's button field.
+inline constexpr DataKind f5Key{"Numeric", {DataInit::Number, 116}};
+}  // namespace rt::data
+
 namespace win {
 
 // TSBrowse (after TControl's data). Arrays that start empty are made per grid by the constructors.
@@ -72,5 +77,19 @@ RT_DATA_LIST(SColumnData, "TSColumn", 0, TSCOLUMN_DATA)
     X(nPgStep, numeric) X(bGoUp, any) X(bGoDown, any) X(bGoTop, any) X(bGoBottom, any) X(bPageUp, any) \
     X(bPageDown, any) X(bPos, any) X(bTrack, any) X(l32Bit, any) X(lShowDisabled, logical)
 RT_DATA_LIST(SBScrlBarData, "TSBScrlBar", rt::dataEnd<ControlData>, TSBSCRLBAR_DATA)
+
+// The cell editors' controls (grid/editors.cpp). TSBtnGet's list starts with TSGet's two
+// entries, so the methods the two share reach them by TSGet's slots; its button's bitmap width
+// is TGet's nBmpWidth.
+#define TSGET_DATA(X) X(lRightLeftExit, logicalFalse) X(lFixCaret, logicalTrue)
+RT_DATA_LIST(SGetData, "TSGet", rt::dataEnd<GetData>, TSGET_DATA)
+#define TSBTNGET_DATA(X) \
+    TSGET_DATA(X) X(nFireKey, f5Key) X(lReturn, logicalFalse) X(bTmpValid, any) \
+    X(lBtnORBmp, any) X(nClrDef, any)
+RT_DATA_LIST(SBtnGetData, "TSBtnGet", rt::dataEnd<GetData>, TSBTNGET_DATA)
+#define TSCOMBO_DATA(X) X(lAppend, logicalFalse)
+RT_DATA_LIST(SComboData, "TSCombo", rt::dataEnd<ComboBoxData>, TSCOMBO_DATA)
+static_assert(static_cast<int>(SBtnGetData::lRightLeftExit) == static_cast<int>(SGetData::lRightLeftExit) &&
+              static_cast<int>(SBtnGetData::lFixCaret) == static_cast<int>(SGetData::lFixCaret));
 
 }  // namespace win

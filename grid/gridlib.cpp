@@ -20,6 +20,8 @@ void registerGridLibrary() {
         registerTSBar,
         registerTSLines,
         registerTSTSay,
+        registerGridEditors,
+        registerEditMemo,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

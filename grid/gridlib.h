@@ -24,4 +24,8 @@ void registerTSBar();              // grid/tsbar.cpp (+ _float): TSBar, SBARNEW,
 void registerTSLines();            // grid/tslines.cpp: TSLines, DRAWBOXES
 void registerTSTSay();             // grid/tstsay.cpp (+ msgblink): TSTSay, MSGBLINK
 
+// The grid's cell editors.
+void registerGridEditors();        // grid/editors.cpp: TSGet, TSBtnGet, TBtnDown, TSCombo, TSMulti, GETBTN
+void registerEditMemo();           // grid/editmemo.cpp: EDITMEMO
+
 }  // namespace win

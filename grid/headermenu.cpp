@@ -1,11 +1,11 @@
 // The header's pop-up menu: undo, copy, cut, paste and delete of a column through the grid's
 // clipboard (aClipBoard: {column, position, operation word}), and the cursor's move after an
-// edit of an editable column. The menu is a plain Win32 pop-up (popupChoice), the one place
-// to move to the library's menus.
+// edit of an editable column. The menu is the library's TMenu, shown in the grid's parent.
 #include <string>
 #include <vector>
 
 #include "grid/gridbase.h"
+#include "grid/popupmenu.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
 
@@ -19,35 +19,7 @@ enum Command : UINT { kUndo = 1, kCopy, kCut, kPaste, kDelete, kMoveFirst = 11 }
 
 const rt::Selector kInsColumn("InsColumn"), kDelColumn("DelColumn");
 
-struct Line {
-    UINT id;           // 0: separator
-    std::string text;  // code page 1252
-    bool enabled;
-};
-
-// The command chosen from a pop-up of `lines` (and a submenu of `sub`) at the screen point, 0
-// when none.
-UINT popupChoice(HWND owner, POINT at, const std::vector<Line>& lines, const std::string& subTitle,
-                 const std::vector<Line>& sub) {
-    auto fill = [](HMENU m, const std::vector<Line>& items) {
-        for (const Line& l : items) {
-            if (!l.id) AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
-            else AppendMenuA(m, MF_STRING | (l.enabled ? 0 : MF_GRAYED), l.id, l.text.c_str());
-        }
-    };
-    struct Menu {
-        HMENU h = CreatePopupMenu();
-        ~Menu() { DestroyMenu(h); }
-    } menu;
-    fill(menu.h, lines);
-    if (!sub.empty()) {
-        HMENU cursor = CreatePopupMenu();   // owned by the menu once appended
-        fill(cursor, sub);
-        AppendMenuA(menu.h, MF_SEPARATOR, 0, nullptr);
-        AppendMenuA(menu.h, MF_POPUP, reinterpret_cast<UINT_PTR>(cursor), subTitle.c_str());
-    }
-    return static_cast<UINT>(TrackPopupMenu(menu.h, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr));
-}
+using Line = grid::PopupLine;
 
 Value clip(const Value& s, size_t i) {
     const rt::ArrayData* a = get(s, D::aClipBoard).arr();
@@ -96,9 +68,12 @@ void headerMenu(const Value& s, int64_t col, int64_t y, int64_t x) {
     std::vector<Line> moves;
     if (getData(column(s, col), SColumnData::lEdit).asLogical())
         for (size_t i = 0; i < 5; ++i) moves.push_back({kMoveFirst + static_cast<UINT>(i), grid::message(s, 14 + i), true});
+    // The point under the header in the grid, as the parent's client point.
+    const Value parent = getData(s, WindowData::oWnd);
     POINT at{static_cast<LONG>(x), static_cast<LONG>(y + count(s, D::nHeightHead) + 2)};
     ClientToScreen(windowOf(s), &at);
-    UINT chosen = popupChoice(windowOf(s), at, lines, grid::message(s, 19), moves);
+    ScreenToClient(windowOf(parent), &at);
+    UINT chosen = choosePopup(parent, at, lines, grid::message(s, 19), moves);
     switch (chosen) {
         case kUndo:
             putBack(s, clip(s, 2).asInt64());

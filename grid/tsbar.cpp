@@ -5,12 +5,14 @@
 // sides on a right click, and writes its layout to an INI file.
 #include "grid/tsbar.h"
 #include "grid/inirecord.h"
+#include "grid/popupmenu.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "source/winapi/colourmath.h"
 #include "grid/ownerdrawndata.h"
@@ -405,19 +407,17 @@ Value mPaint(Frame& f) {
 
 Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
 
-// The pop-up of the sides to move to (plain Win32); the chosen mode or 0.
-int64_t sideMenu(HWND owner, POINT at, int64_t current, const Value& bar, bool withFloat) {
-    static const wchar_t* const kNames[] = {L"&Top", L"&Left", L"&Right", L"&Bottom"};
-    HMENU menu = CreatePopupMenu();
+// The pop-up of the sides to move to, at the bar's client point; the chosen mode or 0.
+int64_t sideMenu(const Value& bar, POINT at, int64_t current, bool withFloat) {
+    static const char* const kNames[] = {"&Top", "&Left", "&Right", "&Bottom"};
+    std::vector<grid::PopupLine> lines;
     for (int64_t m = Top; m <= Bottom; ++m)
-        if (m != current) AppendMenuW(menu, MF_STRING | (sideFree(bar, m) ? 0 : MF_GRAYED), static_cast<UINT_PTR>(m), kNames[m - 1]);
+        if (m != current) lines.push_back({static_cast<UINT>(m), kNames[m - 1], sideFree(bar, m)});
     if (withFloat) {
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING, Floating, L"&Float");
+        lines.push_back({0, "", false});
+        lines.push_back({Floating, "&Float", true});
     }
-    int64_t chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr);
-    DestroyMenu(menu);
-    return chosen;
+    return grid::choosePopup(bar, at, lines);
 }
 
 // RButtonDown(nRow, nCol): bRClicked, else the sides' pop-up.
@@ -425,8 +425,7 @@ Value mRButtonDown(Frame& f) {
     const Value& s = f.self();
     if (isBlockData(s, WindowData::bRClicked)) return evalIfBlock(s, WindowData::bRClicked, {f.arg(1), f.arg(2), f.arg(3)});
     POINT at{static_cast<LONG>(f.arg(2).asInt64()), static_cast<LONG>(f.arg(1).asInt64())};
-    ClientToScreen(windowOf(s), &at);
-    int64_t chosen = sideMenu(windowOf(s), at, modeOf(s), s, true);
+    int64_t chosen = sideMenu(s, at, modeOf(s), true);
     if (chosen == Floating) kFloat(s);
     else if (chosen >= Top && chosen <= Bottom) dockAt(s, chosen);
     return Value();

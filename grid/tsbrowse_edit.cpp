@@ -10,10 +10,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/celleditor.h"
+#include "grid/editmemo.h"
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
 #include "source/function/gdiargs.h"
@@ -33,20 +37,8 @@ Value parentOf(const Value& s) { return getData(s, WindowData::oWnd); }
 void setLastKey(const Value& s, int64_t key) { setData(parentOf(s), WindowData::nLastKey, num(key)); }
 int64_t lastKey(const Value& s) { return getData(parentOf(s), WindowData::nLastKey).asInt64(); }
 
-// The parent's valid block while the editor is open: true unless Escape is held down.
-Value& savedParentValid() {
-    static Value saved;
-    return saved;
-}
-void guardParentValid(const Value& s) {
-    savedParentValid() = getData(parentOf(s), WindowData::bValid);
-    setData(parentOf(s), WindowData::bValid, rt::nativeBlock([](Frame&) { return flag(GetKeyState(VK_ESCAPE) >= 0); }));
-}
-void restoreParentValid(const Value& s) { setData(parentOf(s), WindowData::bValid, std::exchange(savedParentValid(), Value())); }
-
 void endEditor(const Value& s) {
     closeEditor();
-    restoreParentValid(s);
     SetFocus(windowOf(s));
 }
 
@@ -59,21 +51,12 @@ int64_t cellX(const Value& s, int64_t pos) {
     return x;
 }
 
-std::string editText(const Value& v) {
-    if (v.isString()) return v.str();
-    if (v.isNumber()) return call("ALLTRIM", {call("STR", {v})}).str();
-    if (v.isDate()) return call("DTOC", {v}).str();
-    if (v.isLogical()) return v.asLogical() ? "T" : "F";
-    return std::string();
-}
-
-// The edited text as a value of the old value's type.
-Value typedValue(const std::string& text, const Value& old) {
-    if (old.isNumber()) return call("VAL", {Value::string(text)});
-    if (old.isDate()) return call("CTOD", {Value::string(text)});
-    if (old.isLogical()) return flag(!text.empty() && std::string_view("TSYC").find(static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])))) != std::string_view::npos);
-    if (old.isString() && text.size() < old.str().size()) return Value::string(text + std::string(old.str().size() - text.size(), ' '));
-    return Value::string(text);
+// A text cut or padded to the old text's length (a field keeps its width).
+Value fitted(const Value& value, const Value& old) {
+    if (!value.isString() || !old.isString() || old.isMemo()) return value;
+    std::string t = value.str();
+    t.resize(old.str().size(), ' ');
+    return Value::string(t);
 }
 
 bool sameValue(const Value& a, const Value& b) {
@@ -104,6 +87,58 @@ void toggleCheck(const Value& s, const Value& value, int64_t pos) {
     kPostEdit(s, {now, num(pos)});
 }
 
+// The editor's font: the grid font's face at its height (at least 10), its weight kept when
+// bold, else 300. Nil when the grid font has no height.
+Value editorFont(const Value& s) {
+    const Value font = getData(s, WindowData::oFont);
+    const int64_t height = font.isObject() ? std::llabs(getData(font, FontData::nInpHeight).asInt64()) : 0;
+    if (!height) return Value();
+    const bool bold = getData(font, FontData::lBold).asLogical();
+    std::vector<Value> a(8);
+    a[0] = getData(font, FontData::cFaceName), a[1] = num(0), a[2] = num(height < 10 ? -10 : -height);
+    a[4] = flag(bold), a[7] = num(bold ? FW_BOLD : 300);
+    return sel::New(call("TFONT"), std::span<const Value>(a));
+}
+
+// The kind of editor a cell value asks for, and a list's shown items and stored values.
+EditorKind editorKindFor(const Value& s, const Value& col, const Value& value, EditorRequest& q) {
+    if (value.isLogical() && isOn(s, D::lLogicDrop)) {
+        q.items = Value::array({Value::string(message(s, 1)), Value::string(message(s, 2))});
+        return EditorKind::LogicDrop;
+    }
+    const rt::ArrayData* list = getData(col, C::aList).arr();
+    if (list && !list->items.empty()) {
+        if (list->items[0].isArray()) {
+            q.items = list->items[0];
+            if (list->size() > 1) q.stored = list->items[1];
+        } else {
+            q.items = getData(col, C::aList);
+        }
+        return EditorKind::List;
+    }
+    if (value.isString() && value.str().find('\r') != std::string::npos) return EditorKind::Multi;
+    const Value res = getData(col, C::cResName);
+    if (res.isString() && !res.str().empty()) return EditorKind::ButtonGet;
+    return EditorKind::Get;
+}
+
+// The memo of a table grid's cell in the memo editor; stored when accepted.
+void editMemoCell(const Value& s, const Value& value, int64_t pos) {
+    setNum(s, D::nKeyDown, 0);
+    setNum(s, D::nKeyFlag, 0);
+    std::string text = value.str();
+    const Value heading = getData(column(s, pos), C::cHeading);
+    if (!editMemo(text, heading.isString() ? heading.str() : std::string(), s)) {
+        setFlag(s, D::lEditing, false);
+        return;
+    }
+    const Value stored = Value::memo(text);
+    setFlag(s, D::lChanged, text != value.str());
+    if (isOn(s, D::lChanged)) setFlag(s, D::lHasChanged, true);
+    put(s, D::oGet, stored);
+    kPostEdit(s, {stored, num(pos)});
+}
+
 // lEditCol(uValue, nCol, cPicture, bValid, nClrFore, nClrBack)
 Value mEditCol(Frame& f) {
     const Value& s = f.self();
@@ -112,11 +147,26 @@ Value mEditCol(Frame& f) {
     const Value col = column(s, pos);
     setFlag(s, D::lEditing, true);
     setFlag(s, D::lUpdated, false);
+    if (isTableGrid(s) && value.isMemo()) {
+        editMemoCell(s, value, pos);
+        return Value();
+    }
     if (getData(col, C::lBitMap).asLogical() && value.isLogical()) {
         toggleCheck(s, value, pos);
         return Value();
     }
-    guardParentValid(s);
+    const Value at = get(s, D::nAt);
+    EditorRequest q;
+    q.grid = s;
+    q.column = col;
+    q.value = value;
+    q.owner = parentOf(s);
+    q.picture = f.arg(3).isNil() ? getData(col, C::cPicture) : f.arg(3);
+    q.fore = evaluated(f.arg(5).isNil() ? getData(col, C::nClrEditFore) : f.arg(5), {at, num(pos), s});
+    q.back = evaluated(f.arg(6).isNil() ? getData(col, C::nClrEditBack) : f.arg(6), {at, num(pos), s});
+    if (!q.fore.isNumber()) q.fore = Value();   // a gradient or a brush: the field's own colours
+    if (!q.back.isNumber()) q.back = Value();
+    q.kind = editorKindFor(s, col, value, q);
     const Value font = fontHandle(s, getData(col, C::oFont));
     Value r = call("ATSBRWPOSRECT", {getData(s, WindowData::hWnd), get(s, D::nRowPos), num(cellX(s, pos)),
                                      num(columnWidth(s, pos)), font, get(s, D::nHeightCell), num(headHeight(s)),
@@ -124,31 +174,74 @@ Value mEditCol(Frame& f) {
     RECT rect{};
     win::args::rectFromArray(r, rect);
     const int64_t style = count(s, D::nLineStyle);
-    if (style < 5 && (getData(col, C::l3DLook).asLogical() || style > 0)) {
+    const bool plainText = q.kind == EditorKind::Get;
+    if (plainText && style < 5 && (getData(col, C::l3DLook).asLogical() || style > 0)) {
         if (style != 2) rect.bottom -= 2;
         rect.right -= 1;
-    } else if (style < 5) {
+    } else if (plainText && style < 5) {
         rect.top += 1, rect.left += 2;
-    } else {
+    } else if (plainText) {
         rect.top += 2, rect.left += 2, rect.bottom -= 1;
     }
-    EditorRequest request;
-    request.grid = s;
-    request.screen = rect;
-    request.owner = windowOf(parentOf(s));
-    request.font = toHandle<HFONT>(font);
-    request.text = editText(value);
-    const int64_t typed = count(s, D::nKeyDown);
-    request.typed = static_cast<wchar_t>(static_cast<unsigned char>(typed));
-    request.rightLeftExit = typed != 0;
+    q.screen = rect;
+    q.font = editorFont(s);
+    q.typed = count(s, D::nKeyDown);
+    q.typedFlags = count(s, D::nKeyFlag);
+    q.fireKey = get(s, D::nFireKey).isNumber() ? count(s, D::nFireKey) : VK_F2;
+    q.fixCaret = isOn(s, D::lFixCaret);
     setNum(s, D::nKeyDown, 0);
     setNum(s, D::nKeyFlag, 0);
     put(s, D::oGet, value);   // the value before the edit, until it ends
-    if (!openEditor(request)) {
-        restoreParentValid(s);
+    if (!openEditor(q)) {
         setFlag(s, D::lEditing, false);
     }
     return Value();
+}
+
+// A cancelled edit: the old value kept, the editor gone, append mode left.
+Value cancelEdit(const Value& s, const Value& old) {
+    const bool appending = isOn(s, D::lAppendMode);
+    setLastKey(s, VK_ESCAPE);
+    setFlag(s, D::lChanged, false);
+    put(s, D::oGet, old);
+    setFlag(s, D::lEditing, false);
+    endEditor(s);
+    if (appending) {
+        kGoBottom(s);
+        if (count(s, D::nLen) < kNRowCount(s).asInt64()) refresh(s, true);
+    } else {
+        drawSelect(s);
+    }
+    return flag(true);
+}
+
+// An accepted edit: the value kept as oGet, the editor gone, PostEdit stores it.
+Value acceptEdit(const Value& s, const Value& value, const Value& old, int64_t key, const Value& valid) {
+    const bool changed = !sameValue(value, old);
+    setFlag(s, D::lChanged, changed);
+    if (changed) setFlag(s, D::lHasChanged, true);
+    put(s, D::oGet, value);
+    endEditor(s);
+    setLastKey(s, key);
+    kPostEdit(s, {value, get(s, D::nCell), valid});
+    return flag(true);
+}
+
+// A list's chosen item as the value to store: the stored value at its place, its position for
+// a number, true for an item among "SIYES" for a logical, else its text at the old width.
+Value listValue(const Value& old) {
+    const int64_t at = editorChoice();
+    const Value item = editorValue();
+    const std::string text = item.isString() ? item.str() : std::string();
+    if (const rt::ArrayData* stored = editorStoredValues().arr(); stored && at >= 1 && at <= static_cast<int64_t>(stored->size()))
+        return stored->items[at - 1];
+    if (old.isNumber()) return num(at);
+    if (old.isLogical()) {
+        std::string up = text;
+        for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return flag(!up.empty() && std::string_view("SIYES").find(up) != std::string_view::npos);
+    }
+    return fitted(Value::string(text), old);
 }
 
 // EditExit(nKey, oEditor, uOldValue, bValid, nMode): true when the edit is over.
@@ -162,36 +255,25 @@ Value mEditExit(Frame& f) {
         SetFocus(windowOf(s));
         return flag(true);
     }
+    const Value old = f.arg(3).isNil() ? get(s, D::oGet) : f.arg(3);
+    if (f.arg(5).isNumber() && f.arg(5).asInt64() == 1) {
+        if (key == 0) return flag(true);
+        if (key == VK_ESCAPE) return cancelEdit(s, old);
+        if (key != VK_RETURN && key != VK_TAB) return flag(true);
+        setLastKey(s, VK_RETURN);
+        return acceptEdit(s, listValue(old), old, key, f.arg(4));
+    }
+    const bool multi = editorKind() == EditorKind::Multi;
     const bool sideways = editorRightLeftExit() && (key == VK_LEFT || key == VK_RIGHT);
+    if (multi && (key == VK_TAB || key == 23)) return acceptEdit(s, editorValue(), old, key, f.arg(4));
+    if (multi && key != VK_ESCAPE) return flag(false);   // Enter and the arrows are the text's
     if (key == VK_TAB || !(key == VK_RETURN || key == VK_UP || key == VK_DOWN || key == VK_ESCAPE || sideways))
         return flag(false);
-    const Value old = f.arg(3).isNil() ? get(s, D::oGet) : f.arg(3);
-    const std::string text = editorText();
-    const bool appending = isOn(s, D::lAppendMode);
-    const bool empty = text.find_first_not_of(' ') == std::string::npos;
-    if (key == VK_ESCAPE || ((key == VK_UP || key == VK_DOWN) && appending && empty)) {
-        setLastKey(s, VK_ESCAPE);
-        setFlag(s, D::lChanged, false);
-        put(s, D::oGet, old);
-        setFlag(s, D::lEditing, false);
-        endEditor(s);
-        if (appending) {
-            kGoBottom(s);
-            if (count(s, D::nLen) < kNRowCount(s).asInt64()) refresh(s, true);
-        } else {
-            drawSelect(s);
-        }
-        return flag(true);
-    }
-    const Value value = typedValue(text, old);
-    const bool changed = !sameValue(value, old);
-    setFlag(s, D::lChanged, changed);
-    if (changed) setFlag(s, D::lHasChanged, true);
-    put(s, D::oGet, value);
-    endEditor(s);
-    setLastKey(s, key);
-    kPostEdit(s, {value, get(s, D::nCell), f.arg(4)});
-    return flag(true);
+    const Value value = editorValue();
+    const bool empty = !value.isString() ? value.isNil() : value.str().find_first_not_of(' ') == std::string::npos;
+    if (key == VK_ESCAPE || ((key == VK_UP || key == VK_DOWN) && isOn(s, D::lAppendMode) && empty))
+        return cancelEdit(s, old);
+    return acceptEdit(s, fitted(value, old), old, key, f.arg(4));
 }
 
 // Gives the record lock of the grid's work area back when the scope ends, however it ends.
@@ -387,11 +469,54 @@ Value mUpStable(Frame& f) {
     return Value();
 }
 
+bool columnInRange(const Value& s, const Value& n) {
+    return n.isNumber() && n.asInt64() >= 1 && n.asInt64() <= columnCount(s);
+}
+
+// A block that sends `step` to the edit control it is given (the spinner's default steps).
+Value stepBlock(const char* step) {
+    return rt::nativeBlock([step](Frame& f) { return rt::send(f.arg(1), step); }, "bStep");
+}
+
+// SetSpinner(nCol, lOn, bUp, bDown, bMin, bMax)
+Value mSetSpinner(Frame& f) {
+    const Value& s = f.self();
+    if (!columnInRange(s, f.arg(1))) return Value();
+    const Value col = column(s, f.arg(1).asInt64());
+    setData(col, C::lSpinner, flag(rt::lib::boolOr(f, 2, true)));
+    setData(col, C::bUp, f.arg(3).deref().isBlock() ? f.arg(3) : stepBlock("++"));
+    setData(col, C::bDown, f.arg(4).deref().isBlock() ? f.arg(4) : stepBlock("--"));
+    setData(col, C::bMin, f.arg(5));
+    setData(col, C::bMax, f.arg(6));
+    return s;
+}
+
+// SetBtnGet(nCol, cResName, bAction, nBmpWidth)
+Value mSetBtnGet(Frame& f) {
+    const Value& s = f.self();
+    if (!columnInRange(s, f.arg(1))) return Value();
+    const Value col = column(s, f.arg(1).asInt64());
+    setData(col, C::cResName, f.arg(2));
+    setData(col, C::bAction, f.arg(3));
+    setData(col, C::nBmpWidth, num(rt::lib::intOr(f, 4, 16)));
+    return s;
+}
+
+// Inspect(cProperty): for "aColumns" a block that sounds a short tone and answers its argument.
+Value mInspect(Frame& f) {
+    if (!f.arg(1).isString() || f.arg(1).str() != "aColumns") return Value();
+    return rt::nativeBlock([](Frame& b) {
+        call("TONE", {num(500), num(1)});
+        return b.arg(1);
+    });
+}
+
 }  // namespace
 
 void addSBrowseEditMethods(rt::ClassBuilder& b) {
     b.method("lEditCol", mEditCol).method("EditExit", mEditExit).method("PostEdit", mPostEdit);
-    b.method("UpStable", mUpStable);
+    b.method("UpStable", mUpStable).method("SetSpinner", mSetSpinner).method("SetBtnGet", mSetBtnGet);
+    b.method("Inspect", mInspect);
 }
 
 }  // namespace win

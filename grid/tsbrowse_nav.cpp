@@ -398,6 +398,12 @@ Value mDisplay(Frame& f) {
     Value parent = getData(s, WindowData::oWnd);
     HWND ph = windowOf(parent);
     if (!ph || !IsWindowVisible(ph) || (grid::aliasOf(s).empty() && !grid::isTreeGrid(s))) return num(0);
+    if (grid::isTableGrid(s) && !grid::InArea(s).open()) {
+        // Its table was closed under it (its window closing): nothing to read, the paint is over.
+        sel::BeginPaint(s);
+        sel::EndPaint(s);
+        return num(0);
+    }
     sel::BeginPaint(s);
     int64_t before = count(s, D::nLen), rows = grid::countRows(s);
     Value bar = getData(s, WindowData::oVScroll);

@@ -158,8 +158,11 @@ void drawDataCell(const Value& s, const RowContext& dc, int64_t row, const PassC
 
 bool columnLook3D(const PassColumn& c) { return c.col.isObject() && getData(c.col, C::l3DLook).asLogical(); }
 
+// A table grid whose table was closed under it (its window closing) has no row to read.
+bool rowsReadable(const Value& s) { return !isTableGrid(s) || InArea(s).open(); }
+
 void drawPlainRow(const Value& s, int64_t row) {
-    if (count(s, D::nLen) == 0) return;
+    if (count(s, D::nLen) == 0 || !rowsReadable(s)) return;
     const bool selected = rowSelected(s);
     const RowContext dc(s);
     for (const PassColumn& c : passColumns(s))
@@ -167,6 +170,7 @@ void drawPlainRow(const Value& s, int64_t row) {
 }
 
 void drawCursorRow(const Value& s) {
+    if (!rowsReadable(s)) return;
     const int64_t row = count(s, D::nRowPos);
     const bool focused = hasFocus(s);
     if (isOn(s, D::lNoLiteBar) || (isOn(s, D::lNoGrayBar) && !focused)) {
@@ -203,6 +207,9 @@ Value mPaint(Frame& f) {
         kDefault(s);
         if (isOn(s, D::lFirstPaint)) {
             setFlag(s, D::lFirstPaint, false);
+            // This paint draws nothing, and nothing else need ask for another (the bars were
+            // made with the window): the next one, which draws, is asked for here.
+            if (HWND h = windowOf(s)) InvalidateRect(h, nullptr, TRUE);
             return num(0);
         }
     }

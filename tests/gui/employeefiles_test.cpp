@@ -233,8 +233,7 @@ TEST_F(EmployeeFilesWindow, MenuAndToolbarAreOffWhileOpenAndASecondOpenOnlyBring
     EXPECT_FALSE(employeesOpen);
 }
 
-// Off until the merged list shows every row again: it lists only the first employee.
-TEST_F(EmployeeFilesWindow, DISABLED_ListsSettledOnlySearchesAndShowsTheSettledColour) {
+TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
     std::set<std::string> shownTexts;
     std::set<int> backs;
     std::string byCode, bySurname;

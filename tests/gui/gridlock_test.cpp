@@ -57,14 +57,20 @@ void inArea(const char* alias, const char* fn, std::initializer_list<Value> args
     call("DBSELECTAREA", {text("PAGO")});
 }
 
-TEST(GridEditLocks, LockedRecordIsReportedUntouchedAndStoresOnceFree) {
-    openPayTable();
-    Value window = picturetest::newShownWindow("Pagos");
+// A cell grid over PAGO in the window, a column per field.
+Value payGrid(const Value& window) {
     std::vector<Value> args(29);
     args[0] = num(0), args[1] = num(0), args[2] = num(400), args[3] = num(200);
     args[7] = window, args[19] = text("PAGO"), args[20] = yes(), args[24] = yes();
     Value grid = sendArgs(call("TSBROWSE"), "New", args);
     send(grid, "LoadFields", {yes()});
+    return grid;
+}
+
+TEST(GridEditLocks, LockedRecordIsReportedUntouchedAndStoresOnceFree) {
+    openPayTable();
+    Value window = picturetest::newShownWindow("Pagos");
+    Value grid = payGrid(window);
     HWND g = hwnd(grid);
     std::string boxText;
     auto typeFive = [&] {
@@ -112,6 +118,29 @@ TEST(GridEditLocks, LockedRecordIsReportedUntouchedAndStoresOnceFree) {
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(boxText, "Registro en Uso");
     call("DBCLOSEALL");
+}
+
+// A table grid whose table was closed under it (as its window closes) paints and draws its rows
+// without reading the closed area: no error, nothing drawn from it.
+TEST(GridEditLocks, AGridWhoseTableWasClosedPaintsWithoutReadingIt) {
+    openPayTable();
+    Value window = picturetest::newShownWindow("Pagos");
+    Value grid = payGrid(window);
+    HWND g = hwnd(grid);
+    bool drawn = false;
+    GuiScript script;
+    script.waitUntil([&] { return IsWindowVisible(g) != 0 && win::getData(grid, "lPainted").asLogical(); })
+        .then([&] {
+            call("DBCLOSEALL");
+            send(grid, "DrawSelect");   // three rows counted still
+            send(grid, "DrawLine", {num(2)});
+            RedrawWindow(g, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            drawn = true;
+            send(window, "End");
+        });
+    script.run([&] { send(window, "Activate"); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_TRUE(drawn);
 }
 
 }  // namespace

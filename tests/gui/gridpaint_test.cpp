@@ -7,10 +7,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "grid/cellrender.h"
+#include "grid/editmemo.h"
 #include "grid/rowgeometry.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -182,10 +184,39 @@ TEST(GridPaint, CursorRowGreenHeaderGradientAndUnfocusedRowOnTheScreen) {
     });
 }
 
-// The editor is the focused pop-up edit field once it opens.
-HWND openEditor() {
+// A grid made inside a window that already exists (as the employee list in its MDI child) draws
+// its headers and every row by itself: its first paint only completes it, and nothing else
+// asks Windows for the paint that draws.
+TEST(GridPaint, GridMadeInAnExistingWindowDrawsEveryRowWithoutBeingAsked) {
+    auto recorder = std::make_shared<CellRecorder>();
+    GridWindow g;
+    std::set<int> rows;
+    bool headers = false;
+    GuiScript s;
+    s.waitUntil([&] {
+         for (const CellCall& c : recorder->ofKind(0)) rows.insert(c.row());
+         headers = headers || !recorder->ofKind(1).empty();
+         return rows.size() >= 3 && headers;
+     })
+        .then([&] { rt::send(g.window, "End"); });
+    s.run([&] { rt::send(g.window, "Activate"); }, 5000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_TRUE(g.painted());
+    EXPECT_TRUE(headers);
+    EXPECT_EQ(rows, (std::set<int>{1, 2, 3}));
+}
+
+// The editor is the focused edit field (or list) of the pop-up once it opens.
+HWND openEditor(const wchar_t* cls = L"Edit") {
     HWND h = GetFocus();
-    return h && classOf(h) == L"Edit" ? h : nullptr;
+    return h && classOf(h) == cls ? h : nullptr;
+}
+// The editor's text without the blanks that pad it to the field's width.
+std::string shownText(HWND editor) {
+    std::string t = textOf(editor);
+    t.erase(t.find_last_not_of(' ') + 1);
+    t.erase(0, std::min(t.size(), t.find_first_not_of(' ')));
+    return t;
 }
 
 TEST(GridEdit, TypedDigitOpensTheEditorHoldingItAndEnterStoresIt) {
@@ -196,7 +227,7 @@ TEST(GridEdit, TypedDigitOpensTheEditorHoldingItAndEnterStoresIt) {
             win::setData(g.grid, "nCell", num(2));
             postKey(g.hwnd, 0, L'5');
         });
-        s.waitUntil([&] { return (editor = openEditor()) != nullptr && textOf(editor) == "5"; });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr && shownText(editor) == "5"; });
         s.then([&] {
             EXPECT_TRUE(win::getData(g.grid, "lEditing").asLogical());
             postKey(editor, VK_TAB);   // Tab keeps the editor open
@@ -233,7 +264,7 @@ TEST(GridEdit, EscapeLeavesTheValueAndAnEndingArrowWinsOverTheEditMove) {
             win::setData(win::getData(g.grid, "aColumns").arr()->items[0], "nEditMove", num(1));   // right
             postKey(g.hwnd, 0, L'B');
         });
-        s.waitUntil([&] { return (editor = openEditor()) != nullptr && textOf(editor) == "B"; });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr && shownText(editor) == "B"; });
         s.then([&] { postKey(editor, VK_DOWN); });
         s.waitUntil([&] { return !IsWindow(editor); });
         s.then([&] {
@@ -261,6 +292,208 @@ TEST(GridEdit, CheckBoxCellsToggleByLetterAndDoubleClick) {
         s.waitUntil([&] { return !g.cell(1, 3).asLogical(); });
         s.then([&] { EXPECT_EQ(openEditor(), nullptr); });
     });
+}
+
+// While the editor is open the parent's valid block lets the focus go; a click on the grid
+// ends the edit without storing and gives the parent its own block back.
+TEST(GridEdit, AClickOnTheGridEndsTheEditAndGivesTheParentItsValidBlockBack) {
+    GridWindow g;
+    const Value own = rt::nativeBlock([](rt::Frame&) { return Value::logical(true); });
+    win::setData(g.window, "bValid", own);
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, 0, L'Z');
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.then([&] {
+            EXPECT_FALSE(win::getData(g.window, "bValid").identical(own));
+            const int y = static_cast<int>(g.data("nHeightHead") + g.data("nHeightCell") * 2 + g.data("nHeightCell") / 2);
+            PostMessageW(g.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y));
+            PostMessageW(g.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(20, y));
+        });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_TRUE(win::getData(g.window, "bValid").identical(own));
+            EXPECT_FALSE(win::getData(g.grid, "lEditing").asLogical());
+            EXPECT_EQ(g.cell(1, 1).str(), "Ana");
+        });
+    });
+}
+
+Value gridColumn(const GridWindow& g, int n) { return rt::send(g.grid, "GetColumn", {num(n)}); }
+
+// A column with a list edits through a drop-down list: the item chosen is stored, or the value
+// the list stores in its place.
+TEST(GridEdit, ListColumnsStoreTheChosenItemOrItsStoredValue) {
+    GridWindow g;
+    win::setData(gridColumn(g, 1), "aList", Value::array({str("Ana"), str("Eva"), str("Luis & Co")}));
+    win::setData(gridColumn(g, 2), "aList", Value::array({Value::array({str("Bajo"), str("Alto")}), Value::array({num(100), num(900)})}));
+    HWND list = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, VK_RETURN);
+        });
+        s.waitUntil([&] { return (list = openEditor(L"ComboBox")) != nullptr; });
+        s.then([&] {
+            EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);   // the value's item
+            SendMessageW(list, CB_SETCURSEL, 1, 0);
+            postKey(list, VK_RETURN);
+        });
+        s.waitUntil([&] { return !IsWindow(list); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 1).str(), "Eva");
+            win::setData(g.grid, "nCell", num(2));
+            postKey(g.hwnd, VK_RETURN);
+        });
+        s.waitUntil([&] { return (list = openEditor(L"ComboBox")) != nullptr; });
+        s.then([&] {
+            SendMessageW(list, CB_SETCURSEL, 1, 0);
+            postKey(list, VK_RETURN);
+        });
+        s.waitUntil([&] { return !IsWindow(list); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 2).asInt64(), 900);
+            EXPECT_EQ(GetFocus(), g.hwnd);
+        });
+    });
+}
+
+// With lLogicDrop a logical cell edits through "Si"/"No"; the focus leaving the editor for
+// another window cancels the edit.
+TEST(GridEdit, LogicalDropDownStoresTheWordChosenAndAFocusLossCancels) {
+    GridWindow g;
+    win::setData(gridColumn(g, 3), "lBitMap", Value::logical(false));
+    win::setData(g.grid, "lLogicDrop", Value::logical(true));
+    HWND list = nullptr, editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(3));
+            postKey(g.hwnd, VK_RETURN);
+        });
+        s.waitUntil([&] { return (list = openEditor(L"ComboBox")) != nullptr; });
+        s.then([&] {
+            EXPECT_EQ(textOf(list), "Si");   // the value, true
+            SendMessageW(list, CB_SETCURSEL, 1, 0);
+            postKey(list, VK_RETURN);
+        });
+        s.waitUntil([&] { return !IsWindow(list); });
+        s.then([&] {
+            EXPECT_FALSE(g.cell(1, 3).asLogical());
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, 0, L'Q');
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.then([&] { SetFocus(win::windowOf(g.window)); });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 1).str(), "Ana");
+            EXPECT_FALSE(win::getData(g.grid, "lEditing").asLogical());
+        });
+    });
+}
+
+// Text holding a line break edits in a multi-line field; Tab stores it, Escape keeps the old.
+TEST(GridEdit, TextWithALineBreakEditsInAMultiLineFieldThatTabStores) {
+    GridWindow g;
+    win::getData(g.grid, "aArray").arr()->items[0].arr()->items[0] = str("Linea 1\r\nLinea 2");
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, VK_RETURN);
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.then([&] {
+            EXPECT_TRUE(GetWindowLongPtrW(editor, GWL_STYLE) & ES_MULTILINE);
+            EXPECT_EQ(textOf(editor), "Linea 1\r\nLinea 2");
+            postKey(editor, VK_RETURN);   // a new line, the edit goes on
+        });
+        s.then([&] {
+            EXPECT_TRUE(IsWindow(editor));
+            SetWindowTextW(editor, L"Otra\r\nnota");
+            postKey(editor, VK_TAB);
+        });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_EQ(g.cell(1, 1).str(), "Otra\r\nnota");
+            postKey(g.hwnd, VK_RETURN);
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.then([&] {
+            SetWindowTextW(editor, L"nada");
+            postKey(editor, VK_ESCAPE);
+        });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] { EXPECT_EQ(g.cell(1, 1).str(), "Otra\r\nnota"); });
+    });
+}
+
+// A column with a button resource edits in a field with its drop-down button, which runs the
+// column's action with the field; the fire key presses it too.
+TEST(GridEdit, ButtonColumnsEditInAFieldWhoseButtonRunsTheAction) {
+    GridWindow g;
+    int runs = 0;
+    rt::send(g.grid, "SetBtnGet", {num(1), str("NoSuchBitmap"), rt::nativeBlock([&runs](rt::Frame& f) {
+                                       ++runs;
+                                       EXPECT_TRUE(f.arg(1).isObject());
+                                       return Value();
+                                   }), num(16)});
+    HWND editor = nullptr, button = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, VK_RETURN);
+        });
+        s.waitUntil([&] { return (editor = openEditor()) != nullptr && (button = GetWindow(editor, GW_CHILD)) != nullptr; });
+        s.then([&] {
+            RECT field{}, b{};
+            GetClientRect(editor, &field);
+            GetWindowRect(button, &b);
+            POINT corner{b.right, b.top};
+            ScreenToClient(editor, &corner);
+            EXPECT_GE(corner.x, field.right - 2);   // at the field's right edge
+            PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+            PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        });
+        s.waitUntil([&] { return runs == 1; });
+        s.then([&] { postKey(GetFocus(), VK_F2); });   // the grid's fire key
+        s.waitUntil([&] { return runs == 2; });
+        s.then([&] {
+            EXPECT_TRUE(IsWindow(editor));
+            postKey(editor, VK_ESCAPE);
+        });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] { EXPECT_EQ(g.cell(1, 1).str(), "Ana"); });
+    });
+}
+
+// EDITMEMO's dialog: "&Aceptar" gives the text back, "&Cancelar" leaves it.
+TEST(GridEdit, MemoEditorGivesTheTextBackOnlyWhenAccepted) {
+    struct Case {
+        int button;
+        bool accepted;
+        const char* after;
+    };
+    for (const Case& c : {Case{1, true, "Nuevo texto"}, Case{2, false, "Texto"}}) {
+        std::string memo = "Texto";
+        bool answer = !c.accepted;
+        std::string title;
+        GuiScript s;
+        s.waitUntil([&] { return findWindow(L"#32770", "Editando: Notas") != nullptr; }).then([&] {
+            HWND d = findWindow(L"#32770", "Editando: Notas");
+            SetWindowTextW(GetDlgItem(d, 101), L"Nuevo texto");
+            title = textOf(d);
+            clickButton(GetDlgItem(d, c.button));
+        });
+        s.run([&] { answer = win::grid::editMemo(memo, "Notas", Value()); });
+        EXPECT_FALSE(s.timedOut());
+        EXPECT_EQ(title, "Editando: Notas");
+        EXPECT_EQ(answer, c.accepted);
+        EXPECT_EQ(memo, c.after);
+    }
 }
 
 TEST(GridKeys, RemappedKeyIsLeftToItsBlockAndOthersMove) {

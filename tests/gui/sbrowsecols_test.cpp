@@ -101,7 +101,8 @@ void headerMenu(const Value& grid, int x, const std::function<void(HWND, HMENU)>
     EXPECT_FALSE(script.timedOut());
 }
 void choose(HWND menu, char mnemonic) { PostMessageW(menu, WM_CHAR, static_cast<WPARAM>(mnemonic), 0); }
-bool pasteEnabled(HMENU m) { return !(GetMenuState(m, 4, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)); }
+// "&Pegar Columna": the fifth line (undo, separator, copy, cut, paste).
+bool pasteEnabled(HMENU m) { return !(GetMenuState(m, 4, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)); }
 
 TEST(SBrowseColumns, HeaderMenuCutsUndoesAndPastesColumns) {
     Value window, grid = gridIn(window, 400, 200);
