@@ -128,4 +128,7 @@ void registerTC5Tip();                  // classes/tc5tip.cpp: TC5Tip
 void registerTDlgFind();                // classes/tdlgfind.cpp: TDlgFind, DLGFINDTEXT
 void registerTCalendar();               // classes/tcalendar.cpp (+ _paint)
 
+void registerTOleAuto();               // classes/toleauto.cpp: TOleAuto
+void registerPdfFunctions();            // function/pdffuncs.cpp: CHECKPDF, CONFIGPDF, F_CAMIMPRE, RESTAURAIMPRES, REP2PDF
+
 }  // namespace win

@@ -129,6 +129,8 @@ void registerWindowLibrary() {
         registerTC5Tip,
         registerTDlgFind,
         registerTCalendar,
+        registerTOleAuto,
+        registerPdfFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
