@@ -77,6 +77,20 @@ HRESULT createDispatch(const std::string& progId, IDispatch*& out) {
     return hr;
 }
 
+// Makes the object of a ProgID into `self`; the automation layer's answer.
+HRESULT makeInto(const Value& self, const std::string& progId) {
+    const bool started = startCom();
+    IDispatch* d = nullptr;
+    const HRESULT hr = createDispatch(progId, d);
+    if (FAILED(hr)) {
+        if (started) CoUninitialize();
+        return hr;
+    }
+    hold(self, d, progId, started);
+    d->Release();   // hold took its own
+    return hr;
+}
+
 // Calls member `name` (DISPID_VALUE when empty) of self's interface with `kind`, the frame's
 // arguments from `first` on (by-reference ones written back), answering the result.
 Value call(Frame& f, const std::string& name, WORD kind, int first) {
@@ -145,16 +159,11 @@ Value mNew(Frame& f) {
         return self;
     }
     if (!what.isString()) return rt::lib::raiseArgError(f, rt::lib::kNoClassicSubCode);
-    const bool started = startCom();
-    IDispatch* d = nullptr;
-    const HRESULT hr = createDispatch(what.str(), d);
+    const HRESULT hr = makeInto(self, what.str());
     if (FAILED(hr)) {
-        if (started) CoUninitialize();
         setData(self, D::cClassName, what);
         return raiseOle(self, 1001, hr, "NEW", "No se pudo crear el objeto de automatización " + what.str(), {what});
     }
-    hold(self, d, what.str(), started);
-    d->Release();   // hold took its own
     return self;
 }
 
@@ -226,17 +235,9 @@ Value createObject(const std::string& progId, HRESULT& hr) {
         hr = E_FAIL;
         return Value();
     }
-    const bool started = startCom();
-    IDispatch* d = nullptr;
-    hr = createDispatch(progId, d);
-    if (FAILED(hr)) {
-        if (started) CoUninitialize();
-        return Value();
-    }
     Value obj = rt::newObject(oleAutoClass());
-    hold(obj, d, progId, started);
-    d->Release();
-    return obj;
+    hr = makeInto(obj, progId);
+    return FAILED(hr) ? Value() : obj;
 }
 
 }  // namespace ole

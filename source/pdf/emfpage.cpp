@@ -20,7 +20,7 @@ constexpr uint32_t kStockFlag = 0x80000000u;
 
 // Device-state constants of the records, by their documented values.
 constexpr uint32_t kTaUpdateCp = 1, kTaRight = 2, kTaCenter = 6, kTaBottom = 8, kTaBaseline = 24;
-constexpr uint32_t kOpaque = 2, kEtoOpaque = 2, kEtoClipped = 4, kEtoPdy = 0x2000;
+constexpr uint32_t kOpaque = 2, kEtoOpaque = 2, kEtoClipped = 4, kEtoGlyphIndex = 0x10, kEtoPdy = 0x2000;
 constexpr uint32_t kSrcCopy = 0xCC0020, kPatCopy = 0xF00021, kBlackness = 0x42, kWhiteness = 0xFF0062;
 constexpr uint32_t kR2CopyPen = 13, kWinding = 2, kRgnCopy = 5;
 constexpr uint32_t kPsNull = 5, kPsGeometric = 0x10000, kBsSolid = 0, kBsNull = 1;
@@ -311,25 +311,12 @@ private:
             case kSetBkColor: dc_.backColour = r.u32(8, ok) & 0xFFFFFF; return true;
             case kSaveDc: saved_.push_back(dc_); return true;
             case kRestoreDc: return restore(r.i32(8, ok));
-            case kCreatePen: {
-                GdiObject o;
-                o.kind = GdiObject::kPen;
-                o.pen.style = r.u32(12, ok);
-                o.pen.width = r.i32(16, ok);
-                o.pen.colour = r.u32(24, ok) & 0xFFFFFF;
-                objects_[r.u32(8, ok)] = o;
+            case kCreatePen: keepPen(r, 12, 16, 24, ok); return true;
+            case kExtCreatePen:
+                // Pens of a hatch or a pattern are not translated.
+                if (r.u32(36, ok) != kBsSolid && (r.u32(28, ok) & 0xF) != kPsNull) return false;
+                keepPen(r, 28, 32, 40, ok);
                 return true;
-            }
-            case kExtCreatePen: {
-                GdiObject o;
-                o.kind = GdiObject::kPen;
-                o.pen.style = r.u32(28, ok);
-                o.pen.width = r.u32(32, ok);
-                if (r.u32(36, ok) != kBsSolid && (o.pen.style & 0xF) != kPsNull) return false;
-                o.pen.colour = r.u32(40, ok) & 0xFFFFFF;
-                objects_[r.u32(8, ok)] = o;
-                return true;
-            }
             case kCreateBrushIndirect: {
                 GdiObject o;
                 o.kind = GdiObject::kBrush;
@@ -368,6 +355,16 @@ private:
             case kStretchDiBits: return stretchDiBits(r, ok);
             default: return false;
         }
+    }
+
+    // A pen record: its object number at 8, then style, width and colour where the type puts them.
+    void keepPen(const Record& r, size_t styleAt, size_t widthAt, size_t colourAt, bool& ok) {
+        GdiObject o;
+        o.kind = GdiObject::kPen;
+        o.pen.style = r.u32(styleAt, ok);
+        o.pen.width = r.i32(widthAt, ok);
+        o.pen.colour = r.u32(colourAt, ok) & 0xFFFFFF;
+        objects_[r.u32(8, ok)] = o;
     }
 
     static Point pointAt(const Record& r, size_t at, bool& ok) {
@@ -558,6 +555,7 @@ private:
         const uint32_t offDx = r.u32(72, ok);
         std::string_view chars;
         if (!ok || !r.slice(offString, size_t(count) * (wide ? 2 : 1), chars)) return ok = false;
+        if (options & kEtoGlyphIndex) return false;   // glyph numbers of a face, not characters
 
         // The glyphs as code page 1252 bytes (WinAnsiEncoding); what it lacks shows as "?".
         std::string bytes;

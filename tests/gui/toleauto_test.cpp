@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "runtime/gc.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/toleauto.h"
@@ -128,7 +129,7 @@ TEST(OleAuto, HoldsItsOwnReferenceOverADispatchPointerAndLetsGoOnce) {
     EXPECT_EQ(rt::send(o, "hObj").asInt64(), 0);
     // Let go when the object goes, too.
     { Value other = overProbe(probe); }
-    rt::runtime().call("HB_GCALL");
+    rt::gcCollect();
     EXPECT_EQ(probe.refs, 1);
 }
 
