@@ -169,7 +169,7 @@ Value fnReportToPdf(Frame& f) {
         failed = -1;   // nothing to print
     }
     const Value message = Value::string("nError:   " + std::to_string(failed) + "\r\n\r\ncElDocumento:  " + last);
-    rt::runtime().call(defined("MSGINFO") ? "MSGINFO" : "ALERT", {message});
+    rt::runtime().call("MSGINFO", {message});
     return Value();
 }
 

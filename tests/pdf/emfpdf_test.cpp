@@ -329,6 +329,34 @@ TEST(PdfWriterPicture, PicturesColoursAndBoxOutlines) {
     EXPECT_NE(images.find("rgb"), std::string::npos) << images;
 }
 
+TEST(PdfWriterPicture, MappingModesSavedStatesAndClipping) {
+    const fs::path dir = testsupport::scratchDir();
+    // Tenths of a millimetre, y upwards: a black square over 10..30 mm; then, clipped to
+    // 0..20 mm in a saved state, a red one over 0..50 mm; the state restored, a blue one over
+    // 40..50 mm that no clip cuts.
+    EmfBytes e;
+    e.rec(17, {2}).pen(1, 5, 0, 0).select(1);
+    e.brush(2, 0, 0x000000).select(2).rectangle(100, -100, 300, -300);
+    e.rec(33, {}).rec(30, {0, 0, 200, -200});
+    e.brush(3, 0, 0x0000FF).select(3).rectangle(0, 0, 500, -500);
+    e.rec(34, {-1});
+    e.brush(4, 0, 0xFF0000).select(4).rectangle(400, -400, 500, -500);
+    const fs::path page = dir / "p.emf", pdf = dir / "p.pdf";
+    e.save(page);
+    std::string error;
+    ASSERT_TRUE(write({page}, pdf, error)) << error;
+    const Picture p = render(pdf, true);
+    auto rgb = [&](int x, int y) {
+        return std::to_string(p.at(x, y, 0) / 64) + std::to_string(p.at(x, y, 1) / 64) +
+               std::to_string(p.at(x, y, 2) / 64);
+    };
+    EXPECT_EQ(rgb(20, 20), "300");     // 7 mm: red, inside the clip
+    EXPECT_EQ(rgb(42, 42), "300");     // 15 mm: red over black
+    EXPECT_EQ(rgb(70, 70), "000");     // 25 mm: black, the red cut by the clip
+    EXPECT_EQ(rgb(100, 100), "333");   // 35 mm: nothing
+    EXPECT_EQ(rgb(128, 128), "003");   // 45 mm: blue, the clip gone with the state
+}
+
 #endif
 
 }  // namespace
