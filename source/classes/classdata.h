@@ -326,9 +326,4 @@ RT_DATA_LIST(C5TipData, "TC5Tip", rt::dataEnd<WindowData>, TC5TIP_DATA)
     X(oSmallFont, any) X(nOldOption, any) X(oGet, any) X(oOut, any) X(nTime, zero)
 RT_DATA_LIST(CalendarData, "TCalendar", rt::dataEnd<ControlData>, TCALENDAR_DATA)
 
-// TOleAuto: the dispatch interface it holds (its address, a 64-bit number; 0 once let go), the
-// ProgID it was made from, and whether it started COM on the thread (undone when let go).
-#define TOLEAUTO_DATA(X) X(hObj, zero) X(cClassName, any) X(lOleInit, logicalFalse)
-RT_DATA_LIST(OleAutoData, "TOleAuto", 0, TOLEAUTO_DATA)
-
 }  // namespace win

@@ -40,6 +40,7 @@ VARIANT arrayVariant(const rt::ArrayData& items) {
 bool elementOf(SAFEARRAY* sa, VARTYPE vt, LONG* indices, VARIANT& out) {
     VariantInit(&out);
     if (vt == VT_VARIANT) return SUCCEEDED(SafeArrayGetElement(sa, indices, &out));
+    if (vt == VT_DECIMAL || vt == VT_RECORD) return false;   // laid out over the whole VARIANT
     out.vt = vt;   // the element's bits go where the VARIANT keeps a value of its type
     if (SUCCEEDED(SafeArrayGetElement(sa, indices, &out.llVal))) return true;
     out.vt = VT_EMPTY;
@@ -49,8 +50,8 @@ bool elementOf(SAFEARRAY* sa, VARTYPE vt, LONG* indices, VARIANT& out) {
 // Dimensions as nested arrays, the leftmost dimension outermost ({row, column} for a table).
 Value fromSafeArray(SAFEARRAY* sa) {
     VARTYPE vt = VT_EMPTY;
-    const UINT dims = SafeArrayGetDim(sa);
-    if (!sa || dims < 1 || dims > 2 || FAILED(SafeArrayGetVartype(sa, &vt))) return Value();
+    const UINT dims = sa ? SafeArrayGetDim(sa) : 0;
+    if (dims < 1 || dims > 2 || FAILED(SafeArrayGetVartype(sa, &vt))) return Value();
     // rgIndices holds the rightmost dimension first.
     LONG lo[2] = {0, 0}, hi[2] = {-1, -1};
     for (UINT d = 0; d < dims; ++d) {
@@ -114,13 +115,13 @@ VARIANT toVariant(const Value& value) {
 }
 
 Value fromVariant(const VARIANT& in) {
-    if (in.vt & VT_BYREF) {
+    VARIANT& v = const_cast<VARIANT&>(in);   // the calls below only read it
+    if (v.vt & VT_BYREF) {
         Variant plain;
-        if (FAILED(VariantCopyInd(&plain.v, &in))) return Value();
+        if (FAILED(VariantCopyInd(&plain.v, &v))) return Value();
         return fromVariant(plain.v);
     }
-    if (in.vt & VT_ARRAY) return fromSafeArray(in.parray);
-    VARIANT& v = const_cast<VARIANT&>(in);   // VariantChangeType reads it only
+    if (v.vt & VT_ARRAY) return fromSafeArray(v.parray);
     switch (v.vt) {
         case VT_BSTR: return Value::string(ansiFromWide(std::wstring_view(v.bstrVal, SysStringLen(v.bstrVal))));
         case VT_BOOL: return Value::logical(v.boolVal != VARIANT_FALSE);

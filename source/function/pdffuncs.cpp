@@ -99,9 +99,9 @@ void remakeContext(const Value& printer) {
     if (old.asInt64()) callLayer("DELETEDC", {old});
     const Value fresh = callLayer("GETPRINTDEFAULT", {Value::integer(0)});
     const Value dc = fresh.isNumber() ? fresh : Value::integer(0);
-    kSetHdc.send(printer, {dc});
-    if (outWasOwn) kSetHdcOut.send(printer, {dc});
-    kSetFont.send(printer, {Value()});
+    kSetHdc(printer, {dc});
+    if (outWasOwn) kSetHdcOut(printer, {dc});
+    kSetFont(printer, {Value()});
 }
 
 // Lets the thread's queue run, as the switch does around the change.
@@ -154,13 +154,13 @@ Value fnReportToPdf(Frame& f) {
     int64_t failed = 0;
     std::string last;
     if (const rt::ArrayData* list = pages.arr(); list && !list->items.empty() && defined("TPRINTER")) {
-        const Value job = kNew.send(rt::runtime().call("TPRINTER"), {document, Value::logical(false), Value::logical(false)});
+        const Value job = kNew(rt::runtime().call("TPRINTER"), {document, Value::logical(false), Value::logical(false)});
         int64_t n = 0;
         for (const Value& page : list->items) {
             ++n;
             last = page.str();
             kStartPage.send(job);
-            const Value played = kImport.send(job, {page, Value::logical(false)});
+            const Value played = kImport(job, {page, Value::logical(false)});
             if (played.isLogical() && !played.asLogical() && !failed) failed = n;
             kEndPage.send(job);
         }

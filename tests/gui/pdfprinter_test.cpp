@@ -10,6 +10,7 @@
 
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "source/classes/toleauto.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -47,15 +48,14 @@ std::string windowsSection() {
 // The six settings as "name=type:bytes" lines.
 std::string settings() {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"SoftWare\\PDFCreator\\Program", 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "SoftWare\\PDFCreator\\Program", 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
     std::string out;
-    for (const wchar_t* name : {L"AutosaveDirectory", L"AutosaveFilename", L"AutosaveFormat", L"UseAutosave",
-                                L"AutoSaveStartStandardProgram", L"SendEmailAfterAutoSaving"}) {
+    for (const char* name : {"AutosaveDirectory", "AutosaveFilename", "AutosaveFormat", "UseAutosave",
+                             "AutoSaveStartStandardProgram", "SendEmailAfterAutoSaving"}) {
         BYTE data[1024];
         DWORD type = 0, size = sizeof data;
-        if (RegQueryValueExW(key, name, nullptr, &type, data, &size) != ERROR_SUCCESS) continue;
-        std::wstring w(name);
-        out += std::string(w.begin(), w.end()) + "=" + std::to_string(type) + ":" +
+        if (RegQueryValueExA(key, name, nullptr, &type, data, &size) != ERROR_SUCCESS) continue;
+        out += std::string(name) + "=" + std::to_string(type) + ":" +
                std::string(reinterpret_cast<const char*>(data), size) + "\n";
     }
     RegCloseKey(key);
@@ -96,7 +96,7 @@ TEST(PdfPrinter, SettingsWrittenTwiceAreTheSameSix) {
     folder.erase(folder.find_last_of(L'\\') + 1);
     const std::string expectedFolder = "AutosaveDirectory=1:" + std::string(folder.begin(), folder.end()) + '\0';
     EXPECT_NE(first.find(expectedFolder), std::string::npos) << first;
-    for (const std::string line : {std::string("AutosaveFilename=1:<Title>") + '\0', std::string("AutosaveFormat=1:pdf") + '\0',
+    for (const std::string& line : {std::string("AutosaveFilename=1:<Title>") + '\0', std::string("AutosaveFormat=1:pdf") + '\0',
                                    std::string("UseAutosave=4:\x01\0\0\0", 17), std::string("AutoSaveStartStandardProgram=4:\x01\0\0\0", 35),
                                    std::string("SendEmailAfterAutoSaving=4:\0\0\0\0", 31)})
         EXPECT_NE(first.find(line), std::string::npos) << line;
@@ -118,6 +118,10 @@ TEST(PdfPrinter, MissingObjectAlertsAndTheSwitchKeepsTheContext) {
 TEST(PdfPrinter, RegisteredObjectSwitchesAndRestoresWithoutWinIni) {
     Registered registered;
     const std::string winIni = windowsSection();
+    // Made without a word first, so that a failure cannot leave the alert waiting.
+    HRESULT hr = E_FAIL;
+    rt::send(win::ole::createObject("PDFCreator.clsPDFCreator", hr), "End");
+    ASSERT_EQ(hr, S_OK);
     EXPECT_TRUE(call("CHECKPDF").asLogical());
     Value auto1 = rt::send(call("TOLEAUTO"), "New", {text("PDFCreator.clsPDFCreator")});
     EXPECT_NE(rt::send(auto1, "hObj").asInt64(), 0);

@@ -1,6 +1,8 @@
 // The in-process automation object of our PDF printer. It has no members of its own: the
 // program only asks that it can be made (the printer itself is ours and reads its settings from
-// the registry). Registration is per user, under HKEY_CURRENT_USER\Software\Classes.
+// the registry). Registration is per user, under HKEY_CURRENT_USER\Software\Classes; where
+// the system's COM reads only the machine's classes (Wine's does), the same keys go under
+// HKEY_LOCAL_MACHINE\Software\Classes too when the process may write there.
 #include <windows.h>
 #include <oaidl.h>
 #include <olectl.h>
@@ -127,31 +129,39 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return liveObjects == 0 && locks == 0 ? S_OK : S_FALSE; }
 
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-    wchar_t file[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(module, file, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return SELFREG_E_CLASS;
+// Writes the class's keys under `root`\Software\Classes.
+static bool registerUnder(HKEY root, const wchar_t* file) {
     wchar_t progKey[160], clsKey[160], serverKey[200], progIdKey[200], clsidOfProg[200];
     join(progKey, 160, L"Software\\Classes\\", kProgId);
     join(clsKey, 160, L"Software\\Classes\\CLSID\\", kClsidText);
     join(serverKey, 200, clsKey, L"\\InprocServer32");
     join(progIdKey, 200, clsKey, L"\\ProgID");
     join(clsidOfProg, 200, progKey, L"\\CLSID");
-    const bool ok = setValue(HKEY_CURRENT_USER, progKey, nullptr, kName) &&
-                    setValue(HKEY_CURRENT_USER, clsidOfProg, nullptr, kClsidText) &&
-                    setValue(HKEY_CURRENT_USER, clsKey, nullptr, kName) &&
-                    setValue(HKEY_CURRENT_USER, serverKey, nullptr, file) &&
-                    setValue(HKEY_CURRENT_USER, serverKey, L"ThreadingModel", L"Apartment") &&
-                    setValue(HKEY_CURRENT_USER, progIdKey, nullptr, kProgId);
-    return ok ? S_OK : SELFREG_E_CLASS;
+    return setValue(root, progKey, nullptr, kName) && setValue(root, clsidOfProg, nullptr, kClsidText) &&
+           setValue(root, clsKey, nullptr, kName) && setValue(root, serverKey, nullptr, file) &&
+           setValue(root, serverKey, L"ThreadingModel", L"Apartment") && setValue(root, progIdKey, nullptr, kProgId);
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
+static bool unregisterUnder(HKEY root) {
     wchar_t progKey[160], clsKey[160];
     join(progKey, 160, L"Software\\Classes\\", kProgId);
     join(clsKey, 160, L"Software\\Classes\\CLSID\\", kClsidText);
-    const LSTATUS a = RegDeleteTreeW(HKEY_CURRENT_USER, progKey);
-    const LSTATUS b = RegDeleteTreeW(HKEY_CURRENT_USER, clsKey);
-    const bool ok = (a == ERROR_SUCCESS || a == ERROR_FILE_NOT_FOUND) && (b == ERROR_SUCCESS || b == ERROR_FILE_NOT_FOUND);
-    return ok ? S_OK : SELFREG_E_CLASS;
+    const LSTATUS a = RegDeleteTreeW(root, progKey);
+    const LSTATUS b = RegDeleteTreeW(root, clsKey);
+    return (a == ERROR_SUCCESS || a == ERROR_FILE_NOT_FOUND) && (b == ERROR_SUCCESS || b == ERROR_FILE_NOT_FOUND);
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
+    wchar_t file[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(module, file, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return SELFREG_E_CLASS;
+    if (!registerUnder(HKEY_CURRENT_USER, file)) return SELFREG_E_CLASS;
+    registerUnder(HKEY_LOCAL_MACHINE, file);   // refused without the right: the user's keys do
+    return S_OK;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
+    const bool user = unregisterUnder(HKEY_CURRENT_USER);
+    unregisterUnder(HKEY_LOCAL_MACHINE);
+    return user ? S_OK : SELFREG_E_CLASS;
 }
