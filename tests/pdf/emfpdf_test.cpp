@@ -201,6 +201,10 @@ struct Picture {
     int at(int x, int y, int c = 0) const {
         return static_cast<unsigned char>(pixels[(size_t(y) * width + x) * channels + c]);
     }
+    // A colour pixel's channels in quarters of their range: "300" red, "333" white, ...
+    std::string quarters(int x, int y) const {
+        return std::to_string(at(x, y, 0) / 64) + std::to_string(at(x, y, 1) / 64) + std::to_string(at(x, y, 2) / 64);
+    }
 };
 
 Picture render(const fs::path& pdf, bool colour) {
@@ -309,10 +313,7 @@ TEST(PdfWriterPicture, PicturesColoursAndBoxOutlines) {
     std::string error;
     ASSERT_TRUE(write({page}, pdf, error)) << error;
     const Picture p = render(pdf, true);
-    auto rgb = [&](int x, int y) {
-        return std::to_string(p.at(x, y, 0) / 64) + std::to_string(p.at(x, y, 1) / 64) +
-               std::to_string(p.at(x, y, 2) / 64);
-    };
+    auto rgb = [&](int x, int y) { return p.quarters(x, y); };
     EXPECT_EQ(rgb(100, 100), "300");   // red
     EXPECT_EQ(rgb(180, 100), "030");   // green
     EXPECT_EQ(rgb(100, 180), "003");   // blue
@@ -346,10 +347,7 @@ TEST(PdfWriterPicture, MappingModesSavedStatesAndClipping) {
     std::string error;
     ASSERT_TRUE(write({page}, pdf, error)) << error;
     const Picture p = render(pdf, true);
-    auto rgb = [&](int x, int y) {
-        return std::to_string(p.at(x, y, 0) / 64) + std::to_string(p.at(x, y, 1) / 64) +
-               std::to_string(p.at(x, y, 2) / 64);
-    };
+    auto rgb = [&](int x, int y) { return p.quarters(x, y); };
     EXPECT_EQ(rgb(20, 20), "300");     // 7 mm: red, inside the clip
     EXPECT_EQ(rgb(42, 42), "300");     // 15 mm: red over black
     EXPECT_EQ(rgb(70, 70), "000");     // 25 mm: black, the red cut by the clip
