@@ -42,8 +42,10 @@ void PdfFile::setStream(int num, std::string_view dict, std::string_view data) {
 }
 
 std::string PdfFile::bytes(int root, int info) const {
-    // The binary comment line tells transfer programs that the file is not plain text.
-    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    // The comment line of four bytes above 127 tells transfer programs that the file is binary.
+    std::string out = "%PDF-1.4\n%";
+    for (unsigned char b : {226, 227, 207, 211}) out += static_cast<char>(b);
+    out += '\n';
     std::vector<size_t> offsets;
     for (size_t i = 0; i < bodies_.size(); ++i) {
         offsets.push_back(out.size());
