@@ -139,4 +139,7 @@ void registerBrowseDialogFunctions();   // function/wbrowsedialog.cpp: WBROWSE, 
 void registerTCBrowse();                // classes/tcbrowse.cpp (+ _paint, _mouse, _seek): TCBrowse
 void registerTCColumn();                // classes/tccolumn.cpp: TCColumn
 
+void registerTOleAuto();               // classes/toleauto.cpp: TOleAuto
+void registerPdfFunctions();            // function/pdffuncs.cpp: CHECKPDF, CONFIGPDF, F_CAMIMPRE, RESTAURAIMPRES, REP2PDF
+
 }  // namespace win

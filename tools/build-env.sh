@@ -33,6 +33,8 @@ APT_REQUIRED=(
   googletest libgtest-dev
   zlib1g-dev libpcre2-dev libffi-dev
 )
+# The PDF writer's tests read its files back with pdfinfo, pdftotext, pdffonts and pdftoppm.
+APT_REQUIRED+=(poppler-utils)
 # Wanted by later readers and fuzzing; skipped, with a note, where the archive lacks them.
 APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-dev)
 

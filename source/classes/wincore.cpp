@@ -137,6 +137,8 @@ void registerWindowLibrary() {
         registerBrowseDialogFunctions,
         registerTCColumn,
         registerTCBrowse,
+        registerTOleAuto,
+        registerPdfFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

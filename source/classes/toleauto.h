@@ -1,0 +1,24 @@
+// TOleAuto, the run-time's automation object over IDispatch: made from a ProgID, from a
+// dispatch pointer (taking its own reference) or from the running object of a ProgID; unknown
+// messages become calls by name, "_" + name puts a property, OleValue reads the default member.
+// A failed call raises an error object (subsystem "TOLEAUTO", the HRESULT as its OS code).
+#pragma once
+
+#include <windows.h>
+#include <oaidl.h>
+
+#include <string>
+
+#include "runtime/value.h"
+
+namespace win::ole {
+
+// A new TOleAuto over `dispatch` (it takes a reference of its own); nil for a null pointer.
+rt::Value wrapDispatch(IDispatch* dispatch);
+// The dispatch interface a TOleAuto holds (no reference added); null for anything else.
+IDispatch* dispatchOf(const rt::Value& value);
+// A TOleAuto made from a ProgID without raising: nil, with the automation layer's answer in
+// `hr`, when it cannot be made.
+rt::Value createObject(const std::string& progId, HRESULT& hr);
+
+}  // namespace win::ole

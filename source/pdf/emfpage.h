@@ -1,0 +1,37 @@
+// One recorded page turned into PDF drawing: the device state the records build (pens, brushes,
+// fonts, colours, text alignment, mapping, world transform, saved states, clip rectangles) is
+// followed record by record, and every drawing record becomes content-stream operators in the
+// page's points. A record it cannot translate faithfully is named instead, so that the caller
+// can put the page in as a picture.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "source/pdf/dibpixels.h"
+#include "source/pdf/emfrecords.h"
+
+namespace pdfout {
+
+// The twelve standard faces: index = family * 4 + bold + 2 * italic, families Helvetica,
+// Times and Courier.
+constexpr int kStandardFonts = 12;
+const char* standardFontName(int index);
+// Every glyph of our font dictionaries is declared this wide (thousandths of the size); the
+// content stream then moves each glyph to where the metafile put it.
+constexpr int kDeclaredGlyphWidth = 600;
+
+struct PageDrawing {
+    std::string content;           // content-stream operators; fonts /F<index>, images /Im<n>
+    std::set<int> fonts;           // standard faces used
+    std::vector<RgbImage> images;  // in the order of their names
+    uint32_t untranslated = 0;     // the first record type it cannot translate (0: none)
+};
+
+// Translates `page` for a PDF page `pageHeightPt` high; the record sizes the header states
+// place it physically (millimetres of the reference device).
+PageDrawing translatePage(const emf::Metafile& page, double pageHeightPt);
+
+}  // namespace pdfout
