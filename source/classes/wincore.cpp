@@ -129,6 +129,9 @@ void registerWindowLibrary() {
         registerTC5Tip,
         registerTDlgFind,
         registerTCalendar,
+        registerFormattedTextFunctions,
+        registerRichEditFunctions,
+        registerTRichEdit,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
