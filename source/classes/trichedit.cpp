@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/lib/fileio.h"
+#include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/listitems.h"
@@ -63,7 +65,20 @@ void loadLibrary() {
     if (!GetModuleHandleW(L"riched20.dll")) LoadLibraryW(L"riched20.dll");
 }
 
-void storeCommon(const Value& s, const Value& fileName, const Value& size, bool noLinks, bool readOnlyFlag, bool highlight) {
+// What New and ReDefine both keep, in the order of their arguments, and the control's OLE record.
+struct Common {
+    Value msg, when, valid, change, fileName, size;
+    bool noLinks, readOnly, highlight;
+};
+
+void storeCommon(const Value& s, const Common& c) {
+    setData(s, WindowData::cMsg, c.msg);
+    setData(s, WindowData::bWhen, c.when);
+    setData(s, WindowData::bValid, c.valid);
+    setData(s, ControlData::bChange, c.change);
+    const Value& fileName = c.fileName;
+    const Value& size = c.size;
+    bool noLinks = c.noLinks, readOnlyFlag = c.readOnly, highlight = c.highlight;
     setData(s, RichEditData::cFileName, Value::string(fileName.isString() ? fileName.str() : std::string()));
     int64_t limit = size.isNumber() ? size.asInt64() : kDefaultSize;
     setData(s, RichEditData::nRTFSize, num(std::max(limit, kMinimumSize)));
@@ -71,6 +86,7 @@ void storeCommon(const Value& s, const Value& fileName, const Value& size, bool 
     setData(s, RichEditData::lReadOnly, flag(readOnlyFlag));
     setData(s, RichEditData::lHighlight, flag(highlight));
     colouringDefaults(s);
+    rt::runtime().call("RESETOLEINIT");
 }
 
 Value fontHeight(const Value& font) {
@@ -108,15 +124,12 @@ Value mNew(Frame& f) {
     setData(s, ControlData::lDrag, flag(design));
     setData(s, ControlData::lCaptured, flag(false));
     Value font = f.arg(7).isObject() ? f.arg(7) : defaultFont();
-    setData(s, WindowData::cMsg, f.arg(9));
-    setData(s, WindowData::bWhen, f.arg(12));
-    setData(s, WindowData::bValid, f.arg(13));
-    setData(s, ControlData::bChange, f.arg(14));
-    storeCommon(s, f.arg(17), f.arg(18), f.arg(19).asLogical(), f.arg(11).asLogical(), f.arg(16).asLogical());
-    rt::runtime().call("RESETOLEINIT");
+    storeCommon(s, {f.arg(9), f.arg(12), f.arg(13), f.arg(14), f.arg(17), f.arg(18), f.arg(19).asLogical(),
+                    f.arg(11).asLogical(), f.arg(16).asLogical()});
     createOrDefer(s, parent);
     listitems::takeFont(s, font, parent);
-    if (hwnd(s)) sel::Default(s);
+    if (!hwnd(s)) return s;
+    sel::Default(s);
     static const rt::Selector kSetFont2Rtf("SetFont2RTF");
     kSetFont2Rtf(s, {fontHeight(font)});
     if (getData(s, RichEditData::lHighlight).asLogical()) kHighLightAllText(s);
@@ -131,12 +144,8 @@ Value mReDefine(Frame& f) {
     setData(s, ControlData::bSetGet, f.arg(2));
     setData(s, WindowData::nHelpId, f.arg(4));
     setData(s, WindowData::oFont, f.arg(5).isObject() ? f.arg(5) : defaultFont());
-    setData(s, WindowData::cMsg, f.arg(6));
-    setData(s, WindowData::bWhen, f.arg(12));
-    setData(s, WindowData::bValid, f.arg(13));
-    setData(s, ControlData::bChange, f.arg(14));
-    storeCommon(s, f.arg(9), f.arg(10), f.arg(11).asLogical(), f.arg(7).asLogical(), f.arg(8).asLogical());
-    rt::runtime().call("RESETOLEINIT");
+    storeCommon(s, {f.arg(6), f.arg(12), f.arg(13), f.arg(14), f.arg(9), f.arg(10), f.arg(11).asLogical(),
+                    f.arg(7).asLogical(), f.arg(8).asLogical()});
     Value parent = f.arg(3).isObject() ? f.arg(3) : winState().defaultWindow;
     Value args[] = {f.arg(1), parent};
     return sel::Redefine.sendSuper(s, f.methodClass, args);
@@ -434,13 +443,9 @@ Value mInsertRtf(Frame& f) {
 }
 Value mSaveAsRtf(Frame& f) { return re(f.self(), "RESAVEASRTF", {num(SF_RTF)}); }
 
-// Writes `text` beside `file` and renames it into place; false (and nothing left) on failure.
+// Writes `text` beside `file` and renames it into place: a failure leaves the old file as it was.
 bool writeBeside(const std::string& file, const std::string& text) {
-    std::string temp = file + ".$$$";
-    bool ok = rt::runtime().call("MEMOWRIT", {Value::string(temp), Value::string(text)}).asLogical();
-    if (ok) ok = MoveFileExW(wideFromAnsi(temp).c_str(), wideFromAnsi(file).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!ok) DeleteFileW(wideFromAnsi(temp).c_str());
-    return ok;
+    return rt::fileio::replaceFile(rt::paths::resolve(file), text) == 0;
 }
 
 void failedWrite(const std::string& file) {

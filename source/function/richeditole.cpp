@@ -23,15 +23,18 @@ namespace win::richedit {
 
 // The callback: storage on self-freeing global memory for every new object; the rest answered
 // plainly. Lives while referenced.
-struct Callback : IRichEditOleCallback {
-    LONG refs = 0;
-    Callback() { ++state().liveObjects; }
-    virtual ~Callback() { --state().liveObjects; }
+// IUnknown for one interface: counted references (starting at `initial`), deleted at 0, and
+// counted among the live objects while it exists.
+template <class Interface, const IID& Iid>
+struct ComObject : Interface {
+    LONG refs;
+    explicit ComObject(LONG initial) : refs(initial) { ++state().liveObjects; }
+    virtual ~ComObject() { --state().liveObjects; }
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IRichEditOleCallback) return E_NOINTERFACE;
-        *out = static_cast<IRichEditOleCallback*>(this);
+        if (iid != IID_IUnknown && iid != Iid) return E_NOINTERFACE;
+        *out = static_cast<Interface*>(this);
         AddRef();
         return S_OK;
     }
@@ -41,6 +44,10 @@ struct Callback : IRichEditOleCallback {
         if (n == 0) delete this;
         return static_cast<ULONG>(n);
     }
+};
+
+struct Callback : ComObject<IRichEditOleCallback, IID_IRichEditOleCallback> {
+    Callback() : ComObject(0) {}
     STDMETHODIMP GetNewStorage(LPSTORAGE* out) override {
         if (!out) return E_INVALIDARG;
         *out = nullptr;
@@ -62,25 +69,9 @@ struct Callback : IRichEditOleCallback {
 };
 
 // The data object: hands out copies of the one bitmap its record was given.
-struct DataObject : IDataObject {
-    LONG refs = 1;
+struct DataObject : ComObject<IDataObject, IID_IDataObject> {
     OleRecord* record;
-    explicit DataObject(OleRecord* r) : record(r) { ++state().liveObjects; }
-    virtual ~DataObject() { --state().liveObjects; }
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDataObject) return E_NOINTERFACE;
-        *out = static_cast<IDataObject*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs); }
-    STDMETHODIMP_(ULONG) Release() override {
-        LONG n = --refs;
-        if (n == 0) delete this;
-        return static_cast<ULONG>(n);
-    }
+    explicit DataObject(OleRecord* r) : ComObject(1), record(r) {}
     STDMETHODIMP GetData(FORMATETC*, STGMEDIUM* out) override {
         if (!out) return E_POINTER;
         HANDLE copy = record ? OleDuplicateData(record->medium.hBitmap, CF_BITMAP, 0) : nullptr;
