@@ -127,8 +127,5 @@ void registerTC5Bitmap();               // classes/tc5bitmap.cpp: TC5Bitmap
 void registerTC5Tip();                  // classes/tc5tip.cpp: TC5Tip
 void registerTDlgFind();                // classes/tdlgfind.cpp: TDlgFind, DLGFINDTEXT
 void registerTCalendar();               // classes/tcalendar.cpp (+ _paint)
-void registerFormattedTextFunctions();  // function/formattedtext.cpp: GETFCLIPDATA, SETFCLIPDATA, and gtf/'s ISGTF, TXTTOGTF, ...
-void registerRichEditFunctions();       // function/richeditfuncs.cpp (+ richeditole, richeditprint): RESETCHARFORMAT, REFINDTEXT, ...
-void registerTRichEdit();               // classes/trichedit.cpp (+ _menu, _print)
 
 }  // namespace win

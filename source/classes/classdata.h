@@ -326,12 +326,4 @@ RT_DATA_LIST(C5TipData, "TC5Tip", rt::dataEnd<WindowData>, TC5TIP_DATA)
     X(oSmallFont, any) X(nOldOption, any) X(oGet, any) X(oOut, any) X(nTime, zero)
 RT_DATA_LIST(CalendarData, "TCalendar", rt::dataEnd<ControlData>, TCALENDAR_DATA)
 
-// TRichEdit (after TControl's data; the plain text colour of the syntax colouring is nClrText)
-#define TRICHEDIT_DATA(X) \
-    X(cFileName, any) X(nRTFSize, numeric) X(lURL, logicalTrue) X(lRE30, logicalFalse) X(lReadOnly, logicalFalse) \
-    X(lHighlight, logicalFalse) X(aKeywords1, any) X(aKeywords2, any) X(cSeparators, any) X(nClrNumber, numeric) \
-    X(nClrString, numeric) X(nClrComment, numeric) X(nClrSeparator, numeric) X(nClrKey1, numeric) X(nClrKey2, numeric) \
-    X(aMargins, any)
-RT_DATA_LIST(RichEditData, "TRichEdit", rt::dataEnd<ControlData>, TRICHEDIT_DATA)
-
 }  // namespace win

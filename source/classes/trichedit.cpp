@@ -16,6 +16,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/listitems.h"
 #include "source/classes/picturecontrol.h"
+#include "source/classes/tricheditdata.h"
 #include "source/classes/winmsg.h"
 #include "source/classes/winstate.h"
 #include "source/function/richedit.h"
@@ -65,6 +66,14 @@ void loadLibrary() {
     if (!GetModuleHandleW(L"riched20.dll")) LoadLibraryW(L"riched20.dll");
 }
 
+// The value block's text, trimmed on the right, as the caption the control starts with.
+void takeCaption(const Value& s, const Value& block) {
+    Value v = block.isBlock() ? evalBlock(block, {}) : Value();
+    std::string caption = v.isString() ? v.str() : std::string();
+    caption.erase(caption.find_last_not_of(' ') + 1);
+    setData(s, WindowData::cCaption, Value::string(caption));
+}
+
 // What New and ReDefine both keep, in the order of their arguments, and the control's OLE record.
 struct Common {
     Value msg, when, valid, change, fileName, size;
@@ -106,10 +115,7 @@ Value mNew(Frame& f) {
     bool design = f.arg(15).asLogical();
     setData(s, WindowData::oWnd, parent);
     setData(s, ControlData::bSetGet, f.arg(3));
-    Value v = f.arg(3).isBlock() ? evalBlock(f.arg(3), {}) : Value();
-    std::string caption = v.isString() ? v.str() : std::string();
-    caption.erase(caption.find_last_not_of(' ') + 1);
-    setData(s, WindowData::cCaption, Value::string(caption));
+    takeCaption(s, f.arg(3));
     int64_t top = rt::lib::intOr(f, 1, 0), left = rt::lib::intOr(f, 2, 0);
     if (!f.arg(8).asLogical()) top *= 15, left *= 6;
     int64_t width = rt::lib::intOr(f, 5, client.right), height = rt::lib::intOr(f, 6, client.bottom);
@@ -142,6 +148,7 @@ Value mReDefine(Frame& f) {
     const Value& s = f.self();
     loadLibrary();
     setData(s, ControlData::bSetGet, f.arg(2));
+    takeCaption(s, f.arg(2));
     setData(s, WindowData::nHelpId, f.arg(4));
     setData(s, WindowData::oFont, f.arg(5).isObject() ? f.arg(5) : defaultFont());
     storeCommon(s, {f.arg(6), f.arg(12), f.arg(13), f.arg(14), f.arg(9), f.arg(10), f.arg(11).asLogical(),

@@ -9,6 +9,7 @@
 
 #include "runtime/lib/codepage.h"
 #include "source/classes/trichedit.h"
+#include "source/classes/tricheditdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 

@@ -23,8 +23,6 @@ namespace win {
 constexpr size_t kMaxModelessDialogs = 1500;
 constexpr size_t kMaxModalNesting = 50;
 
-namespace richedit { struct State; }
-
 struct ModalBinding {
     HWND hDlg = nullptr;   // null until the dialog's first message arrives
     rt::Value dialog;
@@ -150,10 +148,6 @@ struct WinState {
     int64_t treeLevel = 0;
     rt::Value treeOpenBmp, treeCloseBmp;
     std::vector<rt::Value> treeDefaultBmps;
-
-    // Rich edit controls (function/richedit.h): OLE's initialisation count, the controls' OLE
-    // records, the control library's version and the seams; made on first use.
-    std::shared_ptr<richedit::State> richEdit;
 };
 
 WinState& winState();

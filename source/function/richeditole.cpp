@@ -13,7 +13,6 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/classes/winstate.h"
 #include "source/function/richeditstate.h"
 #include "source/handles.h"
 #include "source/wincore.h"
@@ -107,9 +106,9 @@ OleRecord::~OleRecord() {
 }
 
 State& state() {
-    std::shared_ptr<State>& s = winState().richEdit;
-    if (!s) s = std::make_shared<State>();
-    return *s;
+    // Never destroyed: at the process's end the control library may be gone already.
+    static State& s = *new State;
+    return s;
 }
 
 OleRecord* recordOf(HWND control) {
@@ -277,12 +276,11 @@ Value fnRePasteSpecial(Frame& f) {
 }  // namespace
 
 void releaseControl(HWND control) {
-    if (!winState().richEdit) return;
     while (OleRecord* r = recordOf(control)) dropRecord(r);
 }
 
-int liveRecords() { return winState().richEdit ? static_cast<int>(state().records.size()) : 0; }
-int liveObjects() { return winState().richEdit ? state().liveObjects : 0; }
+int liveRecords() { return static_cast<int>(state().records.size()); }
+int liveObjects() { return state().liveObjects; }
 
 void registerOleRecordFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -1,5 +1,5 @@
-// The rich edit layer's process-wide state (held by winState().richEdit) and the OLE record of
-// one control. Internal to function/richedit*.cpp.
+// The rich edit layer's process-wide state and the OLE record of one control. Internal to
+// function/richedit*.cpp. Only the GUI thread touches it; it lives as long as the process.
 #pragma once
 
 #include <windows.h>
