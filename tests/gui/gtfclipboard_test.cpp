@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "source/classes/objdata.h"
 #include "tests/gui/ownerdrawn.h"
 
 namespace {
@@ -14,24 +15,33 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value clipData() { return call("GETFCLIPDATA", {num(0)}); }
+// The clipboard's owner: a window of the library's, for the test's life.
+struct Owner {
+    Value window = rt::send(call("TWINDOW"), "New", {num(1), num(1), num(5), num(20), text("Portapapeles")});
+    ~Owner() { DestroyWindow(win::windowOf(window)); }
+    Value handle() const { return win::getData(window, "hWnd"); }
+};
+
+Value clipData(const Owner& o) { return call("GETFCLIPDATA", {o.handle()}); }
 
 TEST(FormattedClipboard, GtfComesFirstThenRtfThenPlainText) {
+    Owner o;
     Value gtf = call("TXTTOGTF", {text("uno")});
     Value rtf = call("GTFTORTF", {gtf});
-    ASSERT_TRUE(call("SETFCLIPDATA", {num(0), text("uno"), gtf, rtf}).asLogical());
-    EXPECT_EQ(clipData().str(), gtf.str());
-    ASSERT_TRUE(call("SETFCLIPDATA", {num(0), text("dos"), Value(), rtf}).asLogical());
-    EXPECT_EQ(clipData().str(), rtf.str());
-    ASSERT_TRUE(call("SETFCLIPDATA", {num(0), text("tres")}).asLogical());
-    EXPECT_EQ(clipData().str(), "tres");
+    ASSERT_TRUE(call("SETFCLIPDATA", {o.handle(), text("uno"), gtf, rtf}).asLogical());
+    EXPECT_EQ(clipData(o).str(), gtf.str());
+    ASSERT_TRUE(call("SETFCLIPDATA", {o.handle(), text("dos"), Value(), rtf}).asLogical());
+    EXPECT_EQ(clipData(o).str(), rtf.str());
+    ASSERT_TRUE(call("SETFCLIPDATA", {o.handle(), text("tres")}).asLogical());
+    EXPECT_EQ(clipData(o).str(), "tres");
 }
 
 TEST(FormattedClipboard, ALongTextGoesWhole) {
+    Owner o;
     std::string body(70000, 'x');
     Value gtf = call("TXTTOGTF", {text(body)});
-    ASSERT_TRUE(call("SETFCLIPDATA", {num(0), text(body), gtf}).asLogical());
-    Value back = clipData();
+    ASSERT_TRUE(call("SETFCLIPDATA", {o.handle(), text(body), gtf}).asLogical());
+    Value back = clipData(o);
     EXPECT_EQ(back.str().size(), gtf.str().size());
     EXPECT_EQ(call("GTFTOTXT", {back}).str(), body);
 }

@@ -121,6 +121,14 @@ TEST(RichEdit, CtrlWithTheWheelDoesNotZoom) {
     EXPECT_EQ(zoom.arr()->items[0].asInt64(), 0);
 }
 
+TEST(RichEdit, TheDefaultFontHeightBecomesAPositiveSize) {
+    Screen screen;
+    Value ctl = richEdit(screen, std::make_shared<Value>(text("diez puntos")));
+    send(ctl, "SelectAll");
+    // Height -13 is 13 x 10 / 13 = 10 points, whatever its sign.
+    EXPECT_EQ(send(ctl, "GetCharFormat").arr()->items[0].asInt64(), 10);
+}
+
 TEST(RichEdit, IndentsAndSpacingReadBackInCentimetres) {
     Screen screen;
     Value ctl = richEdit(screen, std::make_shared<Value>(text("sangría")));
