@@ -588,8 +588,6 @@ Value mChange(Frame& f) {
     return isBlockData(s, ControlData::bChange) ? evalIfBlock(s, ControlData::bChange, {Value(), Value(), s}) : Value();
 }
 
-Value mCToCharName(Frame&) { return Value::string("RichEdit20A"); }
-
 }  // namespace
 
 Value re(const Value& s, const char* name, std::initializer_list<Value> args) {
@@ -659,7 +657,7 @@ void registerTRichEdit() {
     b.method("LButtonUp", withChange<sel::LButtonUp>).method("LDblClick", withChange<sel::LDblClick>);
     b.method("Resize", withChange<sel::ReSize>).method("RButtonDown", mRButtonDown).method("Notify", mNotify);
     b.method("MouseMove", nothing).method("Change", mChange).method("HighLightLine", mHighLightLine);
-    b.method("HighLightAllText", mHighLightAllText).method("cClassName", mCToCharName);
+    b.method("HighLightAllText", mHighLightAllText);
     b.build();
 }
 
