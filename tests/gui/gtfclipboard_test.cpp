@@ -13,7 +13,7 @@
 namespace {
 
 using rt::Value;
-using namespace guitest;
+using namespace ownerdrawn;
 
 // The clipboard's owner: a window of the library's, for the test's life.
 struct Owner {
