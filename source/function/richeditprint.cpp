@@ -4,7 +4,9 @@
 #include <windows.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -30,6 +32,16 @@ LONG item(const Value& a, size_t i) {
 void stalled() { rt::runtime().call("MSGALERT", {Value::string(kStalledPage)}); }
 
 namespace {
+
+// True when the text from `from` to `to` holds nothing but line and page breaks and blanks: the
+// end of the text, which takes no page of its own.
+bool onlyBreaksLeft(HWND h, LONG from, LONG to) {
+    std::vector<char> buf(static_cast<size_t>(std::max<LONG>(to - from, 0)) + 1);
+    TEXTRANGEA range{CHARRANGE{from, to}, buf.data()};
+    LRESULT n = send(h, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+    return std::all_of(buf.begin(), buf.begin() + std::clamp<LRESULT>(n, 0, static_cast<LRESULT>(buf.size()) - 1),
+                       [](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\f'; });
+}
 
 // The page of `dc` in twips, and the render rectangle inset by the margins.
 void pageRects(HDC dc, const Value& margins, RECT& page, RECT& render) {
@@ -90,7 +102,7 @@ Value fnRePrint(Frame& f) {
                 }
             // A page that takes no character would come round again for ever: the end, said.
             if (next <= fr.chrg.cpMin && next < end) {
-                stalled();
+                if (!onlyBreaksLeft(h, fr.chrg.cpMin, end)) stalled();
                 break;
             }
             if (next < end) fr.chrg = CHARRANGE{next, end};

@@ -290,13 +290,14 @@ void printPages(const Value& ctl, bool pageNums, bool collate, int64_t copies, V
                      margins.isNil() ? Value::array({num(0), num(0), num(0), num(0)}) : margins});
 }
 
-// Off: over a 400-line text the last page is taken for a page without progress here, and the
-// message box then waits; to be taken up with the end of text as the control counts it.
+// Off: over the display's context here the control measures the whole text as one page, so the
+// page range cannot be seen; to be run against the printer layer's own context.
 TEST(RichEdit, DISABLED_PrintingPagesTwoAndThreeAndCopies) {
     Screen screen;
     std::string lines;
     for (int i = 1; i <= 400; ++i) lines += "linea " + std::to_string(i) + "\r\n";
     Value ctl = richEdit(screen, std::make_shared<Value>(text(lines)));
+    recordAlerts();
     PageCounter count;
     printPages(ctl, false, false, 1);
     int all = PageCounter::pages;
@@ -312,6 +313,7 @@ TEST(RichEdit, DISABLED_PrintingPagesTwoAndThreeAndCopies) {
     printPages(ctl, true, false, 2);
     EXPECT_EQ(PageCounter::pages - before, 4);
     EXPECT_EQ(PageCounter::docs - docs, 1);
+    EXPECT_TRUE(alerts().empty());
 }
 
 TEST(RichEdit, APageThatTakesNothingEndsThePrintingWithAMessage) {
