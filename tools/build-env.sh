@@ -37,6 +37,8 @@ APT_REQUIRED=(
 APT_REQUIRED+=(poppler-utils)
 # Wanted by later readers and fuzzing; skipped, with a note, where the archive lacks them.
 APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-dev)
+# The RTF reader the GTF tests read our RTF back with.
+APT_OPTIONAL+=(unrtf)
 
 log() { printf '== %s\n' "$*" >&2; }
 

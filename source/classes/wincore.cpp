@@ -4,6 +4,10 @@
 
 namespace win {
 
+void registerFormattedTextFunctions();  // function/formattedtext.cpp: GETFCLIPDATA, SETFCLIPDATA, and gtf/'s ISGTF, TXTTOGTF, ...
+void registerRichEditFunctions();       // function/richeditfuncs.cpp (+ richeditole, richeditprint): RESETCHARFORMAT, REFINDTEXT, ...
+void registerTRichEdit();               // classes/trichedit.cpp (+ _menu, _print)
+
 void registerWindowLibrary() {
     static bool done = false;
     if (done) return;
@@ -139,6 +143,9 @@ void registerWindowLibrary() {
         registerTCBrowse,
         registerTOleAuto,
         registerPdfFunctions,
+        registerFormattedTextFunctions,
+        registerRichEditFunctions,
+        registerTRichEdit,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

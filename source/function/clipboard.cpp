@@ -105,6 +105,10 @@ std::string clipboard::text() {
     return blockText<char>(GetClipboardData(CF_TEXT));
 }
 
+bool clipboard::putBytes(unsigned format, const std::string& bytes) { return putBlock(format, bytes.data(), bytes.size(), 1); }
+
+std::string clipboard::bytes(unsigned format) { return blockText<char>(GetClipboardData(format)); }
+
 void registerClipboardFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"OPENCLIPBOARD", fnOpenClipboard}, {"CLOSECLIPBOARD", fnCloseClipboard}, {"EMPTYCLIPBOARD", fnEmptyClipboard},

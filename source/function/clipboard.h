@@ -10,5 +10,10 @@ namespace win::clipboard {
 bool putText(const std::string& text);
 // The clipboard's text, from the wide form when there is one; "" when none.
 std::string text();
+// Puts `bytes` whole, with a zero byte after them, under a registered format; false (and
+// nothing left allocated) when memory or the clipboard refuses.
+bool putBytes(unsigned format, const std::string& bytes);
+// The bytes under a format up to their first zero byte; "" when none.
+std::string bytes(unsigned format);
 
 }  // namespace win::clipboard

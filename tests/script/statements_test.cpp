@@ -146,6 +146,8 @@ TEST(StatementsWithLibrary, EditControlStatementsFollowTheConstructorsOrders) {
          "oB := TWBrowse():New( 1, 2, 40, 30, {|| { a, b } }, {  }, { 10, 20 }, oWnd, NIL, NIL, NIL, , , NIL, , NIL, , , NIL, .F., \"EMP\", .T."},
         {"REDEFINE COMBOBOX oC VAR c ID 202 OF oDlg ITEMS a", "oC := TComboBox():ReDefine( 202, " + var + ", a, oDlg, NIL"},
         {"@ 1, 2 COMBOBOX oC VAR c OF oWnd SIZE 40, 60 ITEMS a", "oC := TComboBox():New( 1, 2, " + var + ", a, 40, 60, oWnd, NIL"},
+        {"REDEFINE RICHEDIT oR VAR c ID 105 OF oDlg", "oR := TRichEdit():ReDefine( 105, " + var + ", oDlg, "},
+        {"@ 1, 2 RICHEDIT oR VAR c OF oWnd SIZE 40, 30", "oR := TRichEdit():New( 1, 2, " + var + ", oWnd, 40, 30, "},
     };
     int line = 1;
     for (const Case& c : cases) {

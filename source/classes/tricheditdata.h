@@ -1,0 +1,15 @@
+// TRichEdit's data, after TControl's (the plain text colour of the syntax colouring is the
+// window's nClrText).
+#pragma once
+
+#include "source/classes/classdata.h"
+
+namespace win {
+
+#define TRICHEDIT_DATA(X) \
+    X(cFileName, any) X(nRTFSize, numeric) X(lURL, logicalTrue) X(lRE30, logicalFalse) X(lReadOnly, logicalFalse) \
+    X(lHighlight, logicalFalse) X(aKeywords1, any) X(aKeywords2, any) X(cSeparators, any) X(nClrNumber, numeric) \
+    X(nClrString, numeric) X(nClrComment, numeric) X(nClrSeparator, numeric) X(nClrKey1, numeric) X(nClrKey2, numeric)
+RT_DATA_LIST(RichEditData, "TRichEdit", rt::dataEnd<ControlData>, TRICHEDIT_DATA)
+
+}  // namespace win

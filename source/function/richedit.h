@@ -1,0 +1,40 @@
+// The rich edit layer's shared state and its seams, for the functions callable by name
+// (richeditfuncs.cpp, richeditole.cpp, richeditprint.cpp) and the control class TRichEdit.
+//
+// Ownership: every control has one OLE record of its own (its storage, callback object, data
+// object and the control's IRichEditOle), made by RESETOLEINIT, bound to the control's window by
+// RESETOLECALLBACK and released with the control (releaseControl). The record the functions
+// without a window handle work on is the newest one, or the one of the control that last asked
+// for its OLE interface.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace win::richedit {
+
+// Opens a clicked link; the default hands it to the shell. Tests replace it.
+using LinkOpener = std::function<void(HWND control, const std::string& url)>;
+LinkOpener& linkOpener();
+
+// The printing calls REPRINT makes on the printer's context; tests replace them to count pages.
+struct PageCalls {
+    int (*startDoc)(HDC, const DOCINFOA*) = StartDocA;
+    int (*startPage)(HDC) = StartPage;
+    int (*endPage)(HDC) = EndPage;
+    int (*endDoc)(HDC) = EndDoc;
+};
+PageCalls& pageCalls();
+
+// Releases the OLE record of a control's window (its objects, storage and interface).
+void releaseControl(HWND control);
+// Records alive, and the callback and data objects alive (tests check nothing outlives its control).
+int liveRecords();
+int liveObjects();
+
+// True for the link schemes a click may open: http, https and mailto.
+bool openableLink(const std::string& url);
+
+}  // namespace win::richedit
