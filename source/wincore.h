@@ -127,5 +127,10 @@ void registerTC5Bitmap();               // classes/tc5bitmap.cpp: TC5Bitmap
 void registerTC5Tip();                  // classes/tc5tip.cpp: TC5Tip
 void registerTDlgFind();                // classes/tdlgfind.cpp: TDlgFind, DLGFINDTEXT
 void registerTCalendar();               // classes/tcalendar.cpp (+ _paint)
+// Printing.
+void registerPrinterLayerFunctions();   // function/printerlayer.cpp: PRINTERINIT, GETPRINTDC, STARTDOC, PRNSETCOPIES, ...
+void registerTPrinter();                // classes/tprinter.cpp (+ _output)
+void registerPrintJobFunctions();       // function/printjob.cpp: PRINTBEGIN, PAGEBEGIN, PAGEEND, PRINTEND, CTMPNAME
+void registerPreviewFunctions();        // function/previewfuncs.cpp: SETMAXPRVWND, SETMULTIPREVIEW, WMF2EMF, PLAYEMF, GETMSGINFO, ...
 
 }  // namespace win

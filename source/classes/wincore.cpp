@@ -129,6 +129,11 @@ void registerWindowLibrary() {
         registerTC5Tip,
         registerTDlgFind,
         registerTCalendar,
+        // Printing.
+        registerPrinterLayerFunctions,
+        registerTPrinter,
+        registerPrintJobFunctions,
+        registerPreviewFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
