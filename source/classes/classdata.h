@@ -326,13 +326,4 @@ RT_DATA_LIST(C5TipData, "TC5Tip", rt::dataEnd<WindowData>, TC5TIP_DATA)
     X(oSmallFont, any) X(nOldOption, any) X(oGet, any) X(oOut, any) X(nTime, zero)
 RT_DATA_LIST(CalendarData, "TCalendar", rt::dataEnd<ControlData>, TCALENDAR_DATA)
 
-// TPrinter: the device object (hDC its context, hDCOut where output goes: hDC, the page's
-// recording of one of our printers, or the spooled page's metafile). nOrient: the orientation
-// to put back at End (0 without a context).
-#define TPRINTER_DATA(X) \
-    X(oFont, any) X(hDC, zero) X(hDCOut, zero) X(aMeta, array) X(cDir, any) X(cDocument, any) X(cModel, any) \
-    X(nPage, zero) X(nXOffset, zero) X(nYOffset, zero) X(nPad, zero) X(nOrient, zero) X(lMeta, logicalFalse) \
-    X(lStarted, logicalFalse) X(lModified, logicalFalse) X(lPrvModal, logicalFalse)
-RT_DATA_LIST(PrinterData, "TPrinter", 0, TPRINTER_DATA)
-
 }  // namespace win

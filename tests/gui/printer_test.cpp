@@ -14,11 +14,13 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
+#include "source/classes/tprinter_data.h"
 #include "source/handles.h"
 #include "source/winapi/printing.h"
 #include "source/winapi/registry.h"
 #include "tests/gui/canvas.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/picturetests.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -479,6 +481,36 @@ TEST_F(Printer, SayBitmapKeepsNoPaletteBehind) {
     send(p, "EndPage");
     send(p, "End");
     fs::remove(pr::filePrinterFolder() / "bitmaps-1.emf");
+}
+
+// The number of records of one type in an enhanced metafile.
+int emfRecords(const fs::path& file, DWORD type) {
+    std::pair<DWORD, int> count{type, 0};
+    HENHMETAFILE h = GetEnhMetaFileW(file.c_str());
+    EnumEnhMetaFile(
+        nullptr, h,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) -> int {
+            auto* c = reinterpret_cast<std::pair<DWORD, int>*>(p);
+            if (r->iType == c->first) ++c->second;
+            return 1;
+        },
+        &count, nullptr);
+    DeleteEnhMetaFile(h);
+    return count.second;
+}
+
+TEST_F(Printer, AWindowPrintsOntoThePageBeingRecorded) {
+    Value window = picturetest::newShownWindow("Ventana impresa");
+    Value p = win::printer::make("ventana", false, false);
+    send(p, "StartPage");
+    send(window, "Print", {p});
+    send(p, "EndPage");
+    send(p, "End");
+    send(window, "End");
+    fs::path page = pr::filePrinterFolder() / "ventana-1.emf";
+    ASSERT_TRUE(fs::exists(page));
+    EXPECT_EQ(emfRecords(page, EMR_STRETCHBLT), 1);
+    fs::remove(page);
 }
 
 }  // namespace
