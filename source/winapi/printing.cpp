@@ -472,8 +472,10 @@ int startPage(HDC dc) {
     }
     SIZE paper = paperTenths(d->mode);
     RECT frame{0, 0, paper.cx * 10, paper.cy * 10};
+    // The display is the reference (as with no reference at all); its size in millimetres and
+    // pixels turns the frame into the viewport the page's units are mapped onto.
     gdi::DeviceContext screen = gdi::DeviceContext::ofDisplay();
-    d->recording = CreateEnhMetaFileW(screen, d->recordingFile.c_str(), &frame, nullptr);
+    d->recording = CreateEnhMetaFileW(nullptr, d->recordingFile.c_str(), &frame, nullptr);
     if (!d->recording) return SP_ERROR;
     // Output is written in the printer's units: the page in device pixels onto the frame.
     SetMapMode(d->recording, MM_ANISOTROPIC);
@@ -488,9 +490,8 @@ int endPage(HDC dc) {
     if (!d) return EndPage(dc);
     if (!closeRecording(*d)) return SP_ERROR;
     if (d->recordingFile != d->pageFile) {
-        std::error_code ec;
-        fs::rename(d->recordingFile, d->pageFile, ec);
-        if (ec) {
+        // A page of an earlier job of the same name is replaced.
+        if (!MoveFileExW(d->recordingFile.c_str(), d->pageFile.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             erase(d->recordingFile);
             return SP_ERROR;
         }

@@ -70,18 +70,19 @@ TEST(PreviewFunctions, MappingHelpersAnswerThePreviousModeAndLogicals) {
 }
 
 // The text printer's copy: the port file equals the text file, the last line without its line
-// feed included, and a 300-byte line goes out as 272 + 28.
+// feed included, and a 300-byte line goes out as 272 + 28. (Here "LPT1.PRN" would name the
+// parallel port's device itself: a port of another name shows the same copy.)
 TEST(PreviewFunctions, TheTextFileReachesThePortFileWhole) {
     testsupport::ScratchFolder scratch;
     std::string body = "Nómina de la quincena\r\n" + std::string(300, 'x') + "\r\n\f";
     for (int i = 0; i < 400; ++i) body += "linea " + std::to_string(i) + "\r\n";
     body += "ultima linea sin fin";
     std::ofstream("informe.txt", std::ios::binary) << body;
-    win::textport::CopyResult r = win::textport::copyToPort("informe.txt", "lpt1");
+    win::textport::CopyResult r = win::textport::copyToPort("informe.txt", "puerto");
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(win::textport::portFile("lpt1"), "LPT1.PRN");
     EXPECT_EQ(win::textport::portFile("com2.txt"), "COM2.TXT");
-    EXPECT_EQ(readAll("LPT1.PRN"), body);
+    EXPECT_EQ(readAll("PUERTO.PRN"), body);
     ASSERT_GE(r.pieces.size(), 3u);
     EXPECT_EQ(r.pieces[1], 272u);
     EXPECT_EQ(r.pieces[2], 30u);   // the 28 bytes left of the line, with its CR LF
@@ -91,11 +92,11 @@ TEST(PreviewFunctions, TheTextFileReachesThePortFileWhole) {
 TEST(PreviewFunctions, TheEndOfFileMarkEndsTheCopy) {
     testsupport::ScratchFolder scratch;
     std::ofstream("corto.txt", std::ios::binary) << "uno\n\x1A" "dos\n";
-    win::textport::copyToPort("corto.txt", "LPT1");
-    EXPECT_EQ(readAll("LPT1.PRN"), "uno\n\x1A" "dos\n");
+    win::textport::copyToPort("corto.txt", "PUERTO");
+    EXPECT_EQ(readAll("PUERTO.PRN"), "uno\n\x1A" "dos\n");
     std::ofstream("marca.txt", std::ios::binary) << "uno\n\x1A\ndos\n";
-    win::textport::copyToPort("marca.txt", "LPT1");
-    EXPECT_EQ(readAll("LPT1.PRN"), "uno\n\x1A\n");
+    win::textport::copyToPort("marca.txt", "PUERTO");
+    EXPECT_EQ(readAll("PUERTO.PRN"), "uno\n\x1A\n");
 }
 
 TEST(PreviewLibrary, CarriesTheTemplatesStringsAndPictures) {

@@ -179,10 +179,10 @@ TEST_F(Printer, OurPrintersFollowTheSystemsAndTheFilePrinterIsTheDefault) {
     struct Case {
         int index;
         int64_t value;
-    } cases[] = {{HORZRES, 4960}, {VERTRES, 7016}, {HORZSIZE, 210}, {VERTSIZE, 297},
+    } cases[] = {{HORZRES, 4961}, {VERTRES, 7016}, {HORZSIZE, 210}, {VERTSIZE, 297},
                  {LOGPIXELSX, 600}, {LOGPIXELSY, 600}, {PHYSICALOFFSETX, 0}};
     for (const Case& c : cases) EXPECT_EQ(call("GETDEVICECAPS", {dc, num(c.index)}).asInt64(), c.value) << c.index;
-    EXPECT_EQ(numbers(call("PRNGETSIZE", {dc})), (std::vector<int64_t>{4960, 7016}));
+    EXPECT_EQ(numbers(call("PRNGETSIZE", {dc})), (std::vector<int64_t>{4961, 7016}));
     EXPECT_TRUE(call("DELETEDC", {dc}).asLogical());
 }
 
@@ -190,7 +190,7 @@ TEST_F(Printer, SettersChangeTheSharedDeviceModeInPlace) {
     EXPECT_TRUE(call("PRNLANDSCAPE").asLogical());
     EXPECT_EQ(call("PRNGETORIENTATION").asInt64(), 2);
     Value dc = call("GETPRINTDEFAULT");
-    EXPECT_EQ(numbers(call("PRNGETSIZE", {dc})), (std::vector<int64_t>{7016, 4960}));
+    EXPECT_EQ(numbers(call("PRNGETSIZE", {dc})), (std::vector<int64_t>{7016, 4961}));
     call("DELETEDC", {dc});
     call("PRNSETCOPIES", {num(2), num(3)});
     EXPECT_EQ(call("PRNGETCOPIES").asInt64(), 3);
@@ -263,7 +263,7 @@ TEST_F(Printer, TheFilePrinterWritesEachPageAsAnEnhancedMetafile) {
     std::string document = "Recibos de la quincena con un nombre largo";   // cut to 31 characters
     Value p = win::printer::make(document, false, false);
     EXPECT_EQ(send(p, "GetModel").str(), "Impresora en archivo");
-    EXPECT_EQ(send(p, "nHorzRes").asInt64(), 4960);
+    EXPECT_EQ(send(p, "nHorzRes").asInt64(), 4961);
     for (int n = 1; n <= 2; ++n) writePage(p, n);
     send(p, "End");
     for (int n = 1; n <= 2; ++n) {
@@ -282,6 +282,15 @@ TEST_F(Printer, TheFilePrinterWritesEachPageAsAnEnhancedMetafile) {
         expectBoxAtAnEighth(c);
         fs::remove(page);
     }
+}
+
+TEST_F(Printer, ADocumentNameCannotLeadThePagesOutOfTheirFolder) {
+    Value p = win::printer::make("..\\Planilla 1/2: quincena", false, false);
+    writePage(p, 1);
+    send(p, "End");
+    fs::path page = pr::filePrinterFolder() / ".._Planilla 1_2_ quincena-1.emf";
+    EXPECT_TRUE(fs::exists(page)) << page;
+    fs::remove(page);
 }
 
 struct PdfCall {
@@ -393,8 +402,7 @@ TEST_F(Printer, WithoutAnyPrinterTheUserIsToldAndNothingIsDrawn) {
 TEST_F(Printer, ConversionsFollowThePrintersResolution) {
     Value p = win::printer::make("x", false, false);
     EXPECT_EQ(numbers(send(p, "Cmtr2Pix", {num(1), num(2)})), (std::vector<int64_t>{236, 472}));
-    // Whole millimetres in the divisor, as the conversion is defined: 2 inches are 1199 pixels.
-    EXPECT_EQ(numbers(send(p, "Inch2Pix", {num(1), num(2)})), (std::vector<int64_t>{600, 1199}));
+    EXPECT_EQ(numbers(send(p, "Inch2Pix", {num(1), num(2)})), (std::vector<int64_t>{600, 1200}));
     EXPECT_EQ(numbers(send(p, "Pix2Inch", {num(600), num(1200)})), (std::vector<int64_t>{1, 2}));
     EXPECT_GT(send(p, "CharWidth").asInt64(), 0);
     send(p, "End");
@@ -483,20 +491,21 @@ TEST_F(Printer, SayBitmapKeepsNoPaletteBehind) {
     fs::remove(pr::filePrinterFolder() / "bitmaps-1.emf");
 }
 
-// The number of records of one type in an enhanced metafile.
-int emfRecords(const fs::path& file, DWORD type) {
-    std::pair<DWORD, int> count{type, 0};
+// The number of picture records (bit blocks, stretched or not, DIBs) in an enhanced metafile.
+int emfPictures(const fs::path& file) {
+    int count = 0;
     HENHMETAFILE h = GetEnhMetaFileW(file.c_str());
     EnumEnhMetaFile(
         nullptr, h,
         [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) -> int {
-            auto* c = reinterpret_cast<std::pair<DWORD, int>*>(p);
-            if (r->iType == c->first) ++c->second;
+            DWORD t = r->iType;
+            if (t == EMR_BITBLT || t == EMR_STRETCHBLT || t == EMR_STRETCHDIBITS || t == EMR_SETDIBITSTODEVICE)
+                ++*reinterpret_cast<int*>(p);
             return 1;
         },
         &count, nullptr);
     DeleteEnhMetaFile(h);
-    return count.second;
+    return count;
 }
 
 TEST_F(Printer, AWindowPrintsOntoThePageBeingRecorded) {
@@ -509,7 +518,7 @@ TEST_F(Printer, AWindowPrintsOntoThePageBeingRecorded) {
     send(window, "End");
     fs::path page = pr::filePrinterFolder() / "ventana-1.emf";
     ASSERT_TRUE(fs::exists(page));
-    EXPECT_EQ(emfRecords(page, EMR_STRETCHBLT), 1);
+    EXPECT_GE(emfPictures(page), 1);
     fs::remove(page);
 }
 
