@@ -77,7 +77,7 @@ Value mNew(Frame& f) {
     if (bold) weight |= 700;
     if (Value dev = f.arg(16); dev.isObject()) {
         // A window's or a printer's context; the printer layer answers for its own printers.
-        HDC dc = toHandle<HDC>(getData(dev, "hDC"));
+        HDC dc = toHandle<HDC>(optionalData(dev, WindowData::hDC));
         if (dc) height = static_cast<int64_t>(printing::deviceCaps(dc, LOGPIXELSY) / 72.0 * static_cast<double>(height));
     }
     setData(s, FontData::cFaceName, Value::string(face));

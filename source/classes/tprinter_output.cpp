@@ -213,7 +213,7 @@ Value mSayBitmap(Frame& f) {
 
 // The device bitmap of a SayImage argument and whether it was loaded here.
 std::pair<HBITMAP, bool> imageBitmap(const Value& x) {
-    if (x.isObject()) return {toHandle<HBITMAP>(getData(x, "hBitmap")), false};
+    if (x.isObject()) return {toHandle<HBITMAP>(optionalData(x, BitmapData::hBitmap)), false};
     if (!x.isString() || x.str().empty()) return {nullptr, false};
     bool isFile = GetFileAttributesA(x.str().c_str()) != INVALID_FILE_ATTRIBUTES;
     Value h = rt::runtime().call(isFile ? "FILOADIMG" : "FILOADFROMMEMORY", {x});
