@@ -530,13 +530,6 @@ int endDoc(HDC dc) {
     return result;
 }
 
-int abortDoc(HDC dc) {
-    OwnDevice* d = ownOf(dc);
-    if (!d) return AbortDoc(dc);
-    abandonPages(*d);
-    return 1;
-}
-
 std::string lastJobError() { return state().jobError; }
 
 fs::path programFolder() {

@@ -127,7 +127,6 @@ int startDoc(HDC dc, const std::string& name, const std::string& output);
 // Ends the job; for the PDF printer writes the PDF. A failure answers <= 0 and leaves its
 // words (Spanish) in lastJobError().
 int endDoc(HDC dc);
-int abortDoc(HDC dc);
 int startPage(HDC dc);
 int endPage(HDC dc);
 // Where a page's output goes: the open page's recording for ours, the context itself for
