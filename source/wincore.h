@@ -141,5 +141,10 @@ void registerTCColumn();                // classes/tccolumn.cpp: TCColumn
 
 void registerTOleAuto();               // classes/toleauto.cpp: TOleAuto
 void registerPdfFunctions();            // function/pdffuncs.cpp: CHECKPDF, CONFIGPDF, F_CAMIMPRE, RESTAURAIMPRES, REP2PDF
+// Printing.
+void registerPrinterLayerFunctions();   // function/printerlayer.cpp: PRINTERINIT, GETPRINTDC, STARTDOC, PRNSETCOPIES, ...
+void registerTPrinter();                // classes/tprinter.cpp (+ _output)
+void registerPrintJobFunctions();       // function/printjob.cpp: PRINTBEGIN, PAGEBEGIN, PAGEEND, PRINTEND, CTMPNAME
+void registerPreviewFunctions();        // function/previewfuncs.cpp: SETMAXPRVWND, SETMULTIPREVIEW, WMF2EMF, PLAYEMF, GETMSGINFO, ...
 
 }  // namespace win

@@ -13,6 +13,7 @@
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/printing.h"
 
 namespace win {
 
@@ -75,8 +76,9 @@ Value mNew(Frame& f) {
     bool bold = f.arg(5).asLogical();
     if (bold) weight |= 700;
     if (Value dev = f.arg(16); dev.isObject()) {
-        HDC dc = toHandle<HDC>(getData(dev, WindowData::hDC));
-        if (dc) height = static_cast<int64_t>(GetDeviceCaps(dc, LOGPIXELSY) / 72.0 * static_cast<double>(height));
+        // A window's or a printer's context; the printer layer answers for its own printers.
+        HDC dc = toHandle<HDC>(optionalData(dev, WindowData::hDC));
+        if (dc) height = static_cast<int64_t>(printing::deviceCaps(dc, LOGPIXELSY) / 72.0 * static_cast<double>(height));
     }
     setData(s, FontData::cFaceName, Value::string(face));
     setData(s, FontData::nInpWidth, num(f.arg(2).asInt64()));

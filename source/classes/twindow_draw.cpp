@@ -20,8 +20,9 @@ namespace win {
 
 namespace {
 
+// A printer's output goes to its page context (hDCOut): the page being recorded or printed.
 const rt::Selector kGetDC("GetDC"), kReleaseDC("ReleaseDC"), kHBitmap("hBitmap"), kHPalette("hPalette"),
-    kHDCPrinter("hDC");
+    kHDCPrinter("hDCOut");
 
 Value mGetDC(Frame& f) {
     const Value& s = f.self();

@@ -146,6 +146,11 @@ void registerWindowLibrary() {
         registerFormattedTextFunctions,
         registerRichEditFunctions,
         registerTRichEdit,
+        // Printing.
+        registerPrinterLayerFunctions,
+        registerTPrinter,
+        registerPrintJobFunctions,
+        registerPreviewFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -155,8 +155,13 @@ Value fnWndPrint(Frame& f) {
     RECT c{};
     GetClientRect(w, &c);
     const int zoom = intArg(f, 5) ? intArg(f, 5) : 1;
+    // Through a copy in memory: a page being recorded takes its picture from a bitmap, not a window.
     gdi::WindowContext from(w);
-    StretchBlt(dcArg(f, 2), intArg(f, 3), intArg(f, 4), c.right * zoom, c.bottom * zoom, from, 0, 0, c.right, c.bottom, SRCCOPY);
+    gdi::DeviceContext copy = gdi::DeviceContext::compatibleWith(from);
+    gdi::Bitmap picture(CreateCompatibleBitmap(from, c.right, c.bottom));
+    gdi::Selection into(copy, picture);
+    BitBlt(copy, 0, 0, c.right, c.bottom, from, 0, 0, SRCCOPY);
+    StretchBlt(dcArg(f, 2), intArg(f, 3), intArg(f, 4), c.right * zoom, c.bottom * zoom, copy, 0, 0, c.right, c.bottom, SRCCOPY);
     return Value();
 }
 

@@ -14,6 +14,7 @@
 #include "source/function/restrack.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/printing.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -126,7 +127,7 @@ Value fnCreateDC(Frame& f) {
 }
 
 Value fnCreateCompatibleDC(Frame& f) { return handleValue(CreateCompatibleDC(args::dcArg(f, 1))); }
-Value fnDeleteDC(Frame& f) { return Value::logical(DeleteDC(args::dcArg(f, 1)) != 0); }
+Value fnDeleteDC(Frame& f) { return Value::logical(printing::deleteContext(args::dcArg(f, 1))); }
 Value fnSaveDC(Frame& f) { return Value::integer(SaveDC(args::dcArg(f, 1))); }
 Value fnRestoreDC(Frame& f) { return Value::logical(RestoreDC(args::dcArg(f, 1), -1) != 0); }
 
@@ -145,7 +146,8 @@ Value fnSetViewOrg(Frame& f) {
     SetViewportOrgEx(args::dcArg(f, 1), args::intArg(f, 2), args::intArg(f, 3), &old);
     return args::pairArray(old.x, old.y);
 }
-Value fnGetDeviceCaps(Frame& f) { return Value::integer(GetDeviceCaps(args::dcArg(f, 1), args::intArg(f, 2))); }
+// The printer layer answers for the contexts of its own printers.
+Value fnGetDeviceCaps(Frame& f) { return Value::integer(printing::deviceCaps(args::dcArg(f, 1), args::intArg(f, 2))); }
 
 // LXDISPBEGIN(hWnd, hDC): painting goes to a memory copy of the client area until LXDISPEND.
 Value fnDispBegin(Frame& f) {

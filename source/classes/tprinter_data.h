@@ -1,0 +1,18 @@
+// TPrinter's instance data, declared once in the shape of the class data lists (classdata.h):
+// one list feeding the class's registration and the slots C++ reads and writes.
+#pragma once
+
+#include "runtime/dataslots.h"
+
+namespace win {
+
+// hDC the printer's context; hDCOut where output goes (hDC, the page's recording of one of our
+// printers, or the spooled page's metafile); nOrient the orientation to put back at End (0
+// without a context).
+#define TPRINTER_DATA(X) \
+    X(oFont, any) X(hDC, zero) X(hDCOut, zero) X(aMeta, array) X(cDir, any) X(cDocument, any) X(cModel, any) \
+    X(nPage, zero) X(nXOffset, zero) X(nYOffset, zero) X(nPad, zero) X(nOrient, zero) X(lMeta, logicalFalse) \
+    X(lStarted, logicalFalse) X(lModified, logicalFalse) X(lPrvModal, logicalFalse)
+RT_DATA_LIST(PrinterData, "TPrinter", 0, TPRINTER_DATA)
+
+}  // namespace win
