@@ -4,7 +4,7 @@
 // live under HKEY_CURRENT_USER "SoftWare\PDFCreator\Program", where our printer reads them.
 //
 // Switching a printer object never writes WIN.INI: the printer layer's shared setup is filled
-// with the named printer (PRNSELECT, when the layer offers it) and the object's context is made
+// with the named printer (the printer's switch) and the object's context is made
 // again from that setup.
 #include <windows.h>
 
@@ -16,6 +16,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/classes/toleauto.h"
+#include "source/classes/tprinter.h"
 #include "source/winapi/registry.h"
 #include "source/winapi/wintext.h"
 #include "source/wincore.h"
@@ -124,9 +125,10 @@ Value fnConfigPdf(Frame&) {
 Value fnSwitchPrinter(Frame& f) {
     if (!pdfAvailable()) return Value();
     processMessages();
-    callLayer("PRINTERINIT");
-    callLayer("PRNSELECT", {Value::string(rt::lib::textOr(f, 2))});
-    remakeContext(f.arg(1));
+    if (!f.arg(1).isObject() || !win::printer::switchTo(f.arg(1), rt::lib::textOr(f, 2))) {
+        callLayer("PRINTERINIT");
+        remakeContext(f.arg(1));
+    }
     processMessages();
     return Value();
 }
@@ -134,8 +136,10 @@ Value fnSwitchPrinter(Frame& f) {
 // RESTAURAIMPRES(oPrinter): back to the default printer.
 Value fnRestorePrinter(Frame& f) {
     processMessages();
-    callLayer("PRINTERINIT");
-    remakeContext(f.arg(1));
+    if (!f.arg(1).isObject() || !win::printer::switchTo(f.arg(1), "")) {
+        callLayer("PRINTERINIT");
+        remakeContext(f.arg(1));
+    }
     processMessages();
     return Value();
 }
