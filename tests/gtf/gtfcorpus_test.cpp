@@ -15,9 +15,13 @@ namespace {
 void exercise(const std::string& bytes) {
     if (auto doc = gtf::read(bytes)) {
         gtf::plainText(*doc);
-        if (auto back = gtf::fromRtf(gtf::toRtf(*doc))) EXPECT_TRUE(gtf::read(*back));
+        if (auto back = gtf::fromRtf(gtf::toRtf(*doc))) {
+            EXPECT_TRUE(gtf::read(*back));
+        }
     }
-    if (auto g = gtf::fromRtf(bytes)) EXPECT_TRUE(gtf::read(*g));
+    if (auto g = gtf::fromRtf(bytes)) {
+        EXPECT_TRUE(gtf::read(*g));
+    }
     gtf::decodeText(bytes);
 }
 
