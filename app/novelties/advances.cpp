@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "app/novelties/currentperiod.h"
+
 #include "app/payroll/payvars.h"
 #include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
@@ -31,13 +33,6 @@ constexpr int kEmployeeByCode = 1;
 Table advancesTable() { return Table::byAlias(kAlias); }
 
 std::string codeOf(const Table& t) { return rt::upperName(t.text("CODTRA")); }
-
-std::string fullName(const Table& t) {
-    std::string name;
-    for (const char* field : {"NOMBRE", "NOMBRE2", "APELLIDO", "APELLIDO2"})
-        if (std::string part = rt::lib::trimmed(t.text(field)); !part.empty()) name += (name.empty() ? "" : " ") + part;
-    return name;
-}
 
 bool seekEmployee(const Table& employees, const std::string& code) {
     employees.order(kEmployeeByCode);
@@ -173,7 +168,7 @@ void AdvancesEntry::close() {
 void AdvancesEntry::takeEmployee() {
     Table t = Table::byAlias("NMCTATRA");
     employee_ = codeOf(t);
-    name_ = fullName(t);
+    name_ = namesThenSurnames(t);
     id_ = rt::lib::trimmed(t.text("CEDULA"));
     setPublic("XCODTRA", Value::string(employee_));
 }

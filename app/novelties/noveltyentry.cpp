@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/novelties/codepick.h"
+#include "app/novelties/currentperiod.h"
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyrows.h"
 #include "app/novelties/vacationdays.h"
@@ -12,7 +13,6 @@
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
-#include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screenrun.h"
 #include "app/shell/screens.h"
@@ -31,14 +31,6 @@ using rt::Value;
 using payroll::dateVar;
 
 constexpr int kSickLeaveEmployerDays = 3;
-
-// Names then surnames, each trimmed, joined by blanks.
-std::string namesThenSurnames(const Table& t) {
-    std::string name;
-    for (const char* field : {"NOMBRE", "NOMBRE2", "APELLIDO", "APELLIDO2"})
-        if (std::string part = rt::lib::trimmed(t.text(field)); !part.empty()) name += (name.empty() ? "" : " ") + part;
-    return name;
-}
 
 bool sameEmployee(const Table& t, const std::string& employee) {
     return rt::upperName(t.text("CODTRA")) == rt::upperName(employee);
@@ -265,15 +257,10 @@ bool NoveltyEntry::open() {
     employees.order(1);
     employees.goTop();
     if (!employees.eof()) takeEmployee();
-    setPublic("XDESDE", Value::date(0));
-    setPublic("XHASTA", Value::date(0));
-    Table::byAlias("NMFECNOM").select();
-    rtCall("FULLFECNOM");
-    rtCall("PUTINIFIN");
+    takeCurrentPeriod();
     Ymd pay = ymdOf(payroll::payDate());
     setPublic("CMES", Value::string(zeroPadded(pay.m, 2)));
     setPublic("CANIO", Value::string(zeroPadded(pay.y, 4)));
-    setPublic("DFECHNOV", Value::string(payDateText(dateVar("XHASTA"))));
     refresh();
     return true;
 }
@@ -301,19 +288,7 @@ int64_t NoveltyEntry::cutDate() const { return dateVar("DFECHNOV"); }
 bool NoveltyEntry::showsCurrentPeriod() const { return cutDate() > 0 && cutDate() == dateVar("XHASTA"); }
 
 void NoveltyEntry::pickCutDate() {
-    Table dates = Table::byAlias("NMFECNOM");
-    if (!dates.isOpen()) return;
-    AreaKeeper keepArea;
-    dates.select();
-    RecordPick p;
-    p.current = Value::date(0);
-    p.expressions = {"Fecha_Has"};
-    p.titles = {"Fecha Corte"};
-    p.title = rt::uiText<u8"Fecha de Corte de Nómina">;
-    p.extraWidth = -260;
-    Value chosen = browseAux1(p);
-    int64_t cut = chosen.isDate() && chosen.julian() > 0 ? chosen.julian() : payroll::payDate();
-    setPublic("DFECHNOV", Value::string(payDateText(cut)));
+    pickPostedCutDate();
     refresh();
 }
 
