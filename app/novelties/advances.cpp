@@ -9,7 +9,6 @@
 #include "app/novelties/currentperiod.h"
 
 #include "app/payroll/payvars.h"
-#include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -67,17 +66,9 @@ bool editAdvance(char action, const std::string& employee, const std::string& na
 // The row `record` deleted after the question; false on no, or when it is held elsewhere.
 bool deleteAdvance(int64_t record) {
     if (alert(rt::uiText<u8"Seguro desea eliminar Anticipo ?">, {kNo, kYes}) != 2) return false;
-    Table t = advancesTable();
-    if (!t.isOpen()) return false;
-    t.goTo(record);
-    if (t.eof() || !lockWithinBound([&] { return t.lock(); })) {
-        refuseHeld();
-        return false;
-    }
-    t.remove();
-    t.commit();
-    t.unlock();
-    return true;
+    if (deleteRowWithinBound(advancesTable(), record)) return true;
+    refuseHeld();
+    return false;
 }
 
 // --- callable by name ---
@@ -228,8 +219,7 @@ bool writeAdvance(char action, const std::string& employee, const AdvanceLine& a
         }
         t.put("CODTRA", Value::string(rt::upperName(employee)));
     } else {
-        t.goTo(a.record);
-        if (t.eof() || !lockWithinBound([&] { return t.lock(); })) {
+        if (!lockRowWithinBound(t, a.record)) {
             refuseHeld();
             return false;
         }

@@ -5,13 +5,11 @@
 
 #include <cmath>
 
-#include "app/novelties/codepick.h"
 #include "app/novelties/currentperiod.h"
 #include "app/novelties/loanschedule.h"
 #include "app/novelties/novelties.h"
 #include "app/novelties/noveltystore.h"
 #include "app/payroll/payvars.h"
-#include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -102,17 +100,9 @@ bool deleteLoan(const LoanLine& l) {
         return false;
     }
     if (alert("Seguro desea eliminar Registro ?", {kNo, kYes}, kAttention) != 2) return false;
-    Table t = loansTable();
-    if (!t.isOpen()) return false;
-    t.goTo(l.record);
-    if (t.eof() || t.deleted() || !lockWithinBound([&] { return t.lock(); })) {
-        refuseHeld();
-        return false;
-    }
-    t.remove();
-    t.commit();
-    t.unlock();
-    return true;
+    if (deleteRowWithinBound(loansTable(), l.record)) return true;
+    refuseHeld();
+    return false;
 }
 
 // --- callable by name ---
@@ -202,8 +192,7 @@ bool writeLoan(char action, const std::string& employee, const LoanLine& l) {
         t.put("CODTRA", Value::string(rt::upperName(employee)));
         t.put("FECHCORTE", Value::date(payroll::payDate()));
     } else {
-        t.goTo(l.record);
-        if (t.eof() || t.deleted() || !lockWithinBound([&] { return t.lock(); })) {
+        if (!lockRowWithinBound(t, l.record)) {
             refuseHeld();
             return false;
         }
@@ -233,10 +222,7 @@ bool writeLoan(char action, const std::string& employee, const LoanLine& l) {
 bool LoansEntry::open() {
     setTablePaths();
     if (!openScreenTables(screenTables())) return false;
-    Table employees = Table::byAlias("NMCTATRA");
-    employees.order(1);
-    employees.goTop();
-    if (!employees.eof()) takeEmployee();
+    takeFirstEmployee();
     loansTable().order(0);
     takeCurrentPeriod();
     refresh();
@@ -248,62 +234,25 @@ void LoansEntry::close() {
     Table::closeAll();
 }
 
-void LoansEntry::takeEmployee() {
-    Table t = Table::byAlias("NMCTATRA");
-    employee_ = rt::upperName(t.text("CODTRA"));
-    name_ = namesThenSurnames(t);
-    id_ = rt::lib::trimmed(t.text("CEDULA"));
-    setPublic("XCODTRA", Value::string(employee_));
-}
-
-void LoansEntry::typeEmployee(const std::string& code) {
-    std::string taken = typedOrPickedCode("NMCTATRA", "CODTRA", 12, "SHOWCOD1", code, employee_);
-    if (!taken.empty() && codeOf(Table::byAlias("NMCTATRA")) == rt::upperName(taken)) takeEmployee();
-    refresh();
-}
-
-void LoansEntry::pickEmployee() { typeEmployee(""); }
-
-int64_t LoansEntry::cutDate() const { return dateVar("DFECHNOV"); }
-
-bool LoansEntry::showsCurrentPeriod() const { return cutDate() > 0 && cutDate() == dateVar("XHASTA"); }
-
-void LoansEntry::pickCutDate() {
-    pickPostedCutDate();
-    refresh();
-}
-
 void LoansEntry::refresh() {
     lines_.clear();
     Table t = loansTable();
-    if (!t.isOpen() || employee_.empty()) return;
+    if (!t.isOpen() || employee().empty()) return;
     int64_t cut = cutDate();
     for (t.goTop(); !t.eof(); t.skip())
-        if (!t.deleted() && codeOf(t) == employee_ && t.date("FECHCORTE") == cut) lines_.push_back(lineOf(t));
+        if (!t.deleted() && codeOf(t) == employee() && t.date("FECHCORTE") == cut) lines_.push_back(lineOf(t));
 }
 
 bool LoansEntry::add(LoansScreen& screen) {
-    if (!showsCurrentPeriod()) return currentPeriodOnly();
-    if (employee_.empty()) return false;
-    bool written = editLoan('I', employee_, {}, screen);
-    refresh();
-    return written;
+    return inCurrentPeriod([&] { return !employee().empty() && editLoan('I', employee(), {}, screen); });
 }
 
 bool LoansEntry::change(size_t line, LoansScreen& screen) {
-    if (!showsCurrentPeriod()) return currentPeriodOnly();
-    if (line >= lines_.size()) return false;
-    bool written = editLoan('M', employee_, lines_[line], screen);
-    refresh();
-    return written;
+    return inCurrentPeriod([&] { return line < lines_.size() && editLoan('M', employee(), lines_[line], screen); });
 }
 
 bool LoansEntry::remove(size_t line) {
-    if (!showsCurrentPeriod()) return currentPeriodOnly();
-    if (line >= lines_.size()) return false;
-    bool removed = deleteLoan(lines_[line]);
-    refresh();
-    return removed;
+    return inCurrentPeriod([&] { return line < lines_.size() && deleteLoan(lines_[line]); });
 }
 
 void runLoans() { runScreenOver<LoansScreen, LoansEntry, LoansEntryForm>(); }

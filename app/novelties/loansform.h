@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/currentperiod.h"
 #include "runtime/lib/uitext.h"
 
 namespace app::novelties {
@@ -64,24 +65,12 @@ public:
 };
 
 // What the loan list shows and does, over the tables PRESTAMOS opens.
-class LoansEntry {
+class LoansEntry : public EmployeeOnCutDate {
 public:
     // NMFECNOM, NMCTATRA and the loans (PRESTAMO), the current period and the first employee;
     // false (all closed again) when a table could not be opened.
     bool open();
     void close();
-
-    const std::string& employee() const { return employee_; }
-    const std::string& employeeName() const { return name_; }
-    const std::string& employeeId() const { return id_; }
-    // A typed code (101): taken when it is on file, else the employee pick opens (201).
-    void typeEmployee(const std::string& code);
-    void pickEmployee();
-
-    int64_t cutDate() const;
-    bool showsCurrentPeriod() const;
-    // 202: another posted cut date (none chosen: G_FECHA).
-    void pickCutDate();
 
     const std::vector<LoanLine>& lines() const { return lines_; }
     // "&Nuevo", "&Modificar" (a line; a double click too), "&Borrar" (a line): true when a row
@@ -91,9 +80,7 @@ public:
     bool remove(size_t line);
 
 private:
-    void takeEmployee();
-    void refresh();
-    std::string employee_, name_, id_;
+    void refresh() override;
     std::vector<LoanLine> lines_;
 };
 

@@ -253,10 +253,7 @@ bool removeNovelty(const NoveltyKey& key) {
 bool NoveltyEntry::open() {
     setTablePaths();
     if (!openScreenTables(screenTables())) return false;
-    Table employees = Table::byAlias("NMCTATRA");
-    employees.order(1);
-    employees.goTop();
-    if (!employees.eof()) takeEmployee();
+    takeFirstEmployee();
     takeCurrentPeriod();
     Ymd pay = ymdOf(payroll::payDate());
     setPublic("CMES", Value::string(zeroPadded(pay.m, 2)));
@@ -267,39 +264,14 @@ bool NoveltyEntry::open() {
 
 void NoveltyEntry::close() { Table::closeAll(); }
 
-void NoveltyEntry::takeEmployee() {
-    Table t = Table::byAlias("NMCTATRA");
-    employee_ = rt::lib::trimmed(t.text("CODTRA"));
-    name_ = namesThenSurnames(t);
-    id_ = rt::lib::trimmed(t.text("CEDULA"));
-    setPublic("XCODTRA", Value::string(employee_));
-}
-
-void NoveltyEntry::typeEmployee(const std::string& code) {
-    std::string taken = typedOrPickedCode("NMCTATRA", "CODTRA", 12, "SHOWCOD1", code, employee_);
-    if (!taken.empty() && sameEmployee(Table::byAlias("NMCTATRA"), taken)) takeEmployee();
-    refresh();
-}
-
-void NoveltyEntry::pickEmployee() { typeEmployee(""); }
-
-int64_t NoveltyEntry::cutDate() const { return dateVar("DFECHNOV"); }
-
-bool NoveltyEntry::showsCurrentPeriod() const { return cutDate() > 0 && cutDate() == dateVar("XHASTA"); }
-
-void NoveltyEntry::pickCutDate() {
-    pickPostedCutDate();
-    refresh();
-}
-
 void NoveltyEntry::refresh() {
     lines_.clear();
     Table t = Table::byAlias("NOVEDAD");
-    if (!t.isOpen() || employee_.empty()) return;
+    if (!t.isOpen() || employee().empty()) return;
     AreaKeeper keep;
     int64_t cut = cutDate();
     for (t.goTop(); !t.eof(); t.skip()) {
-        if (!sameEmployee(t, employee_) || t.date("FECHCORTE") != cut || t.date("FEC_INI") <= 0) continue;
+        if (!sameEmployee(t, employee()) || t.date("FECHCORTE") != cut || t.date("FEC_INI") <= 0) continue;
         NoveltyLine line;
         line.key = keyOfRow(t);
         line.classText = classText(line.key.cls);
@@ -314,27 +286,15 @@ void NoveltyEntry::refresh() {
 }
 
 bool NoveltyEntry::add(NoveltyScreen& screen) {
-    if (!showsCurrentPeriod()) return currentPeriodOnly();
-    if (employee_.empty()) return false;
-    bool stored = addNovelty(screen, employee_);
-    refresh();
-    return stored;
+    return inCurrentPeriod([&] { return !employee().empty() && addNovelty(screen, employee()); });
 }
 
 bool NoveltyEntry::change(size_t line, NoveltyScreen& screen) {
-    if (!showsCurrentPeriod()) return currentPeriodOnly();
-    if (line >= lines_.size()) return false;
-    bool stored = changeNovelty(screen, lines_[line].key);
-    refresh();
-    return stored;
+    return inCurrentPeriod([&] { return line < lines_.size() && changeNovelty(screen, lines_[line].key); });
 }
 
 bool NoveltyEntry::remove(size_t line) {
-    if (!showsCurrentPeriod()) return currentPeriodOnly();
-    if (line >= lines_.size()) return false;
-    bool removed = removeNovelty(lines_[line].key);
-    refresh();
-    return removed;
+    return inCurrentPeriod([&] { return line < lines_.size() && removeNovelty(lines_[line].key); });
 }
 
 void runNoveltyEntry() { runScreenOver<NoveltyScreen, NoveltyEntry, NoveltyEntryForm>(); }

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "app/novelties/attendance.h"
-#include "app/shell/boundedlock.h"
+#include "app/novelties/currentperiod.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -88,8 +88,7 @@ int ShiftsEntry::lineOfRecord(int64_t record) const {
 bool ShiftsEntry::write(size_t line, const char* field, const std::string& value) {
     Table t = shiftsTable();
     if (line >= lines_.size() || !t.isOpen()) return false;
-    t.goTo(lines_[line].record);
-    if (t.eof() || !lockWithinBound([&] { return t.lock(); })) {
+    if (!lockRowWithinBound(t, lines_[line].record)) {
         msgStop("Fichero no disponible", kAttention);
         return false;
     }
@@ -134,8 +133,7 @@ bool ShiftsEntry::clear(size_t line) {
     if (line >= lines_.size()) return false;
     if (alert("Seguro desea borrar bloque horario ?", {kNo, kYes}, kAttention) != 2) return false;
     Table t = shiftsTable();
-    t.goTo(lines_[line].record);
-    if (t.eof() || !lockWithinBound([&] { return t.lock(); })) {
+    if (!lockRowWithinBound(t, lines_[line].record)) {
         msgStop("Fichero no disponible", kAttention);
         return false;
     }
@@ -149,15 +147,10 @@ bool ShiftsEntry::clear(size_t line) {
 bool ShiftsEntry::remove(size_t line) {
     if (line >= lines_.size()) return false;
     if (alert("Desea eliminar este registro ?", {kYes, kNo}, "Por favor confirme") != 1) return false;
-    Table t = shiftsTable();
-    t.goTo(lines_[line].record);
-    if (t.eof() || !lockWithinBound([&] { return t.lock(); })) {
+    if (!deleteRowWithinBound(shiftsTable(), lines_[line].record)) {
         msgStop("Fichero no disponible", kAttention);
         return false;
     }
-    t.remove();
-    t.commit();
-    t.unlock();
     refresh();
     return true;
 }

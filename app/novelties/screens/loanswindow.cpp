@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/novelties/loansform.h"
+#include "app/novelties/screens/employeeheader.h"
 #include "app/shell/calendar.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -29,8 +30,7 @@ namespace kit = win::kit;
 using rt::Value;
 
 enum Id {
-    kCode = 101, kCutDate = 102, kList = 110, kPickEmployee = 201, kPickCut = 202, kName = 301, kIdentity = 302,
-    kFirstLabel = 120, kLastLabel = 124, kNew = 410, kChange = 411, kDelete = 412, kExit = 402,
+    kList = 110, kFirstLabel = 120, kLastLabel = 124, kNew = 410, kChange = 411, kDelete = 412, kExit = 402,
     kDate = 101, kAmount = 102, kInstalment = 103, kCount = 106, kFortnightly = 110, kMonthly = 111, kUpdate = 200,
     kLeave = 201
 };
@@ -52,7 +52,8 @@ public:
     void run(LoansEntryForm& form) override {
         LoansEntry& entry = *form.entry;
         kit::Dialog d = kit::Dialog::fromResource("Dlg_Noved");
-        kit::Control code = d.item(kCode), cut = d.item(kCutDate), name = d.item(kName), identity = d.item(kIdentity);
+        std::function<void(int)> show;
+        EmployeeHeader header(d, entry, [&show](int row) { show(row); });
         std::function<void()> change;   // "&Modificar", Enter and a double click on a row
         screens::PickGrid grid(d, {.id = kList,
                                    .columns = {{"Fecha_Prm", {}, 80},
@@ -62,32 +63,14 @@ public:
                                                {"Frecuencia Cuota", {}, 100},
                                                {"Saldo", {}, 110}},
                                    .take = [&] { change(); }});
-        auto show = [&](int row) {
-            code.setText(entry.employee());
-            name.setText(entry.employeeName());
-            identity.setText(entry.employeeId());
-            cut.setText(dateText(entry.cutDate()));
+        show = [&](int row) {
+            header.show();
             std::vector<std::vector<std::string>> rows;
             for (const LoanLine& l : entry.lines())
                 rows.push_back({dateText(l.date), amountText(l.amount), amountText(l.instalment),
                                 picture(l.count, "#,###"), frequencyWord(l.frequency), amountText(l.balance)});
             grid.setRows(rows, row < 0 ? 0 : row);
         };
-        code.valid([&] {
-            if (rt::upperName(code.text()) != entry.employee()) {
-                entry.typeEmployee(code.text());
-                show(0);
-            }
-            return true;
-        });
-        d.item(kPickEmployee).onAction([&] {
-            entry.pickEmployee();
-            show(0);
-        });
-        d.item(kPickCut).onAction([&] {
-            entry.pickCutDate();
-            show(0);
-        });
         d.item(kNew).onAction([&] {
             entry.add(*this);
             show(static_cast<int>(entry.lines().size()) - 1);
