@@ -34,6 +34,19 @@ struct FakeShifts : nov::ShiftsScreen {
     }
 };
 
+// The report's selection: recorded as shown, then changed by `set` as the operator would.
+struct FakeAttendance : nov::AttendanceScreen {
+    std::function<void(nov::AttendanceReportForm&)> set;
+    nov::AttendanceReportForm shown;
+    void notInstalled() override {}
+    bool askRange(nov::EventRange&) override { return false; }
+    bool askReport(nov::AttendanceReportForm& f) override {
+        shown = f;
+        if (set) set(f);
+        return true;
+    }
+};
+
 const std::initializer_list<const char*> kHourFields = {"CODTRA", "CODTRA2", "TNO", "DE",  "A",
                                                         "FECHA",  "EVN",     "HORA", "DIF"};
 
@@ -227,6 +240,31 @@ TEST_F(AttendanceTest, TheReportListsTheSelectionInTheOrderChosen) {
         r.set(g);
         EXPECT_EQ(nov::reportRangeProblem(g), r.problem);
     }
+}
+
+TEST_F(AttendanceTest, TheReportGoesToContHrsTxtOrSaysTheEngineIsMissing) {
+    defineMorningShift();
+    ASSERT_EQ(nov::importClockEvents(jd(2024, 1, 1), jd(2024, 1, 31)), 5);
+    auto fake = std::make_unique<FakeAttendance>();
+    FakeAttendance* report = fake.get();
+    app::ui::installScreen<nov::AttendanceScreen>(std::move(fake));
+    report->set = [](nov::AttendanceReportForm& f) { f.toDate = f.fromDate; };
+    call("INFCNTRHRS");
+    EXPECT_EQ(report->shown.fromDate, jd(2024, 1, 10));   // preset to the table's dates and codes
+    EXPECT_EQ(report->shown.toDate, jd(2024, 1, 20));
+    EXPECT_EQ(report->shown.fromCode, "E01");
+    EXPECT_EQ(report->shown.toCode, "E02");
+    EXPECT_TRUE(shownText("Informe terminado, grabado en disco como \"ContHrs.txt\""));
+    std::ifstream file(folder() / "ContHrs.txt");
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_NE(text.find(rt::uiText<u8"Listado de Entradas-Salidas receptadas por Periférico Electrónico">), std::string::npos);
+    EXPECT_NE(text.find("TRABAJADOR"), std::string::npos);
+    EXPECT_NE(text.find("-00:10"), std::string::npos);
+    EXPECT_EQ(text.find("11-01-2024"), std::string::npos);   // outside the dates chosen
+    report->set = [](nov::AttendanceReportForm& f) { f.output = 2; };
+    call("INFCNTRHRS");
+    EXPECT_TRUE(shownText(rt::uiText<u8"El motor de informes no está disponible">));
+    app::ui::installScreen<nov::AttendanceScreen>(nullptr);
 }
 
 TEST_F(AttendanceTest, WithoutTheClocksProgramNothingRuns) {
