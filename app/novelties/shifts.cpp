@@ -44,10 +44,11 @@ ShiftTime shiftTimeOf(const std::string& typed) {
 
 bool ShiftsEntry::open() {
     std::string folder = textVar("G_CAMINO");
-    std::string index = folder + "nmTurnos.cdx";
-    if (!openScreenTables({{kAlias, folder + "nmTurnos.dbf", {index}}})) return false;
+    std::vector<std::string> index;
+    if (fileExists(folder + "nmTurnos.cdx")) index.push_back(folder + "nmTurnos.cdx");
+    if (!openScreenTables({{kAlias, folder + "nmTurnos.dbf", index}})) return false;
     Table t = shiftsTable();
-    t.order(1);
+    t.order(index.empty() ? 0 : 1);
     t.goTop();
     if (t.eof()) {
         for (int i = 1; i <= kShiftCount; ++i) {
