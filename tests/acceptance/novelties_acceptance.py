@@ -145,8 +145,8 @@ def main():
             handle, _ = t.open_screen("PRESTAMOS", {"wholetitle": LOANS})
             before = len(t.company_table("NMPRESTM.DBF"))
             t.d().must(f"click id=410 handle={handle}")
-            t.wait_window("title=" + arg(LOAN_FORM), 10, "el formulario " + LOAN_FORM)
-            form = "title=" + arg(LOAN_FORM)
+            t.wait_window("wholetitle=" + arg(LOAN_FORM), 10, "el formulario " + LOAN_FORM)
+            form = "wholetitle=" + arg(LOAN_FORM)   # the list's title starts the same
             t.type_into(f"id=102 {form}", "1000000")
             t.type_into(f"id=103 {form}", "0")
             t.d().must(f"click id=200 {form}")
