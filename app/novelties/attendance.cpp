@@ -260,19 +260,20 @@ int importClockEvents(int64_t from, int64_t to) {
     int total = static_cast<int>(employees.size() + static_cast<size_t>(clock->recCount())), done = 0, added = 0;
     ui::port().meterOpen("", rt::uiText<u8"Importando datos del Periférico de Entradas-Salidas.....">, total);
     ui::port().meterText(kPleaseWait);
-    for (const auto& [code, e] : employees) {
-        const std::string wanted = kClockPrefix + code;
-        for (clock->goTop(); !clock->eof(); clock->skip()) {
-            if (clock->deleted() || rt::upperName(clock->text("CODTRA")) != wanted) continue;
-            int64_t date = clock->date("FECHA");
-            if (date < from || date > to) continue;
-            Event ev = eventFor(code, e, shifts, *clock);
-            if (hours->seek(Value::string(storedKey(ev)))) continue;
-            append(*hours, ev);
-            ++added;
-            ui::port().meterSet(++done, total);
-        }
+    // One pass over the clock: an event belongs to the employee whose code follows the prefix
+    // exactly.
+    const std::string prefix = kClockPrefix;
+    for (clock->goTop(); !clock->eof(); clock->skip()) {
         ui::port().meterSet(++done, total);
+        std::string code = rt::upperName(clock->text("CODTRA"));
+        if (clock->deleted() || code.compare(0, prefix.size(), prefix) != 0) continue;
+        auto e = employees.find(code.substr(prefix.size()));
+        int64_t date = clock->date("FECHA");
+        if (e == employees.end() || date < from || date > to) continue;
+        Event ev = eventFor(e->first, e->second, shifts, *clock);
+        if (hours->seek(Value::string(storedKey(ev)))) continue;
+        append(*hours, ev);
+        ++added;
     }
     hours->commit();
     ui::port().meterSet(total, total);

@@ -58,6 +58,7 @@ bool ShiftsEntry::open() {
         t.commit();
         t.unlock();
     }
+    t.goTop();   // the grid opens on the first shift
     refresh();
     return true;
 }

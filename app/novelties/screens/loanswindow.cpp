@@ -56,12 +56,12 @@ public:
         EmployeeHeader header(d, entry, [&show](int row) { show(row); });
         std::function<void()> change;   // "&Modificar", Enter and a double click on a row
         screens::PickGrid grid(d, {.id = kList,
-                                   .columns = {{"Fecha_Prm", {}, 80},
-                                               {"Monto", {}, 110},
-                                               {"Valor Cuota", {}, 100},
-                                               {rt::uiText<u8"Núm.Cuotas">, {}, 70},
-                                               {"Frecuencia Cuota", {}, 100},
-                                               {"Saldo", {}, 110}},
+                                   .columns = {{"Fecha_Prm", {}, 78},
+                                               {"Monto", {}, 100},
+                                               {"Valor Cuota", {}, 92},
+                                               {rt::uiText<u8"Núm.Cuotas">, {}, 76},
+                                               {"Frecuencia Cuota", {}, 106},
+                                               {"Saldo", {}, 100}},
                                    .take = [&] { change(); }});
         show = [&](int row) {
             header.show();
