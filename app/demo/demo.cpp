@@ -81,6 +81,17 @@ const std::vector<MenuRow>& menuRows() {
         {"1", "E&ditar Tabla", "Contenido de una tabla de usuario", "{|| EDITABLA() }", "V04", "03", "03"},
         {"1", "C&onceptos", rt::uiText<u8"Definición de conceptos de nómina">, "{|| NOM0311() }", "V04", "04", "03"},
         {"3", "", "", "", "", "", ""},
+        {"0", "N&ovedades", "", "", "", "", ""},
+        {"1", "&Novedades", "Incapacidades, retiros, suspensiones, traslados y vacaciones", "{|| MOV_NOVED() }", "V08", "01", "01"},
+        {"1", rt::uiText<u8"&Anticipos de Cesantías">, rt::uiText<u8"Anticipos sobre cesantías e intereses">, "{|| ANTICCESAN() }", "V08", "02", "01"},
+        {"1", rt::uiText<u8"&Préstamos">, rt::uiText<u8"Préstamos a trabajadores y sus cuotas">, "{|| PRESTAMOS() }", "V08", "03", "01"},
+        {"1", rt::uiText<u8"Consulta del &Histórico">, rt::uiText<u8"Histórico de un trabajador por concepto">, "{|| NOM0306() }", "V08", "04", "01"},
+        {"2", "", "", "", "", "", ""},
+        {"1", "&Turnos", "Definición de horarios y turnos", "{|| DEFTURNOS() }", "V08", "05", "02"},
+        {"1", "&Importar Entradas-Salidas", rt::uiText<u8"Eventos del reloj de control">, "{|| IMPDTSELECT() }", "V08", "06", "02"},
+        {"1", "&Borrar Entradas-Salidas", "Borra eventos importados", "{|| BORRDTSHORS() }", "V08", "07", "02"},
+        {"1", "I&nforme de Entradas-Salidas", "Listado de entradas y salidas", "{|| INFCNTRHRS() }", "V08", "08", "02"},
+        {"3", "", "", "", "", "", ""},
         {"0", "Enti&dades", "", "", "", "", ""},
         {"1", "&E.P.S.", "Entidades promotoras de salud", "{|| TABLAUXI1(\"1\") }", "V07", "01", "03"},
         {"1", "Fondos de &Pensiones", "Fondos de pensiones", "{|| TABLAUXI1(\"2\") }", "V07", "02", "03"},
@@ -249,7 +260,7 @@ bool createCompany(int n, const Options& options, std::string& error) {
         error = "no se pudo indexar " + failed;
         return false;
     }
-    return addPayrollData(folder, options.employees, error);
+    return addPayrollData(folder, options.employees, error) && addNoveltyData(folder, options.employees, error);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
 // the company: `employees` employees in NMCTATRA. The payroll module adds its concepts,
 // constants and history here.
 bool addPayrollData(const std::string& companyAppFolder, int employees, std::string& error);
+// The novelties' demo data of one company (novelties, a settled employee, severance advances,
+// shifts), after its payroll data; nothing for fewer than six employees.
+bool addNoveltyData(const std::string& companyAppFolder, int employees, std::string& error);
 
 // The concept screen's files of the program folder (current): the formula functions of
 // NMFUNNOM.INI and the printing script PRUEBA\ImpBrw1.rpo (the folder made already).

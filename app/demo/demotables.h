@@ -11,4 +11,7 @@ namespace app::demo {
 // afresh; false with the reason in `error`.
 bool indexTable(const tables::TableDef& t, const std::string& folder, std::string& error);
 
+// The code of the i-th demo employee ("E000001", ...).
+std::string employeeCode(int i);
+
 }  // namespace app::demo

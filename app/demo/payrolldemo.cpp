@@ -183,11 +183,6 @@ constexpr const char* kDepartments[] = {"ADMINISTRACION", "OPERACIONES", "VENTAS
 constexpr const char* kGroups[] = {"COOP", "SIND", "FONDO", "MEDPR"};
 constexpr double kMinimum = 1423500;
 
-std::string employeeCode(int i) {
-    std::string digits = std::to_string(i);
-    return "E" + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits;
-}
-
 struct DemoEmployee {
     std::string code;
     double salary = 0;
@@ -363,6 +358,11 @@ bool writeWithholdingTable(const std::string& folder, std::string& error) {
 }
 
 }  // namespace
+
+std::string employeeCode(int i) {
+    std::string digits = std::to_string(i);
+    return "E" + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits;
+}
 
 // The definitions of the employee table's fixed extra fields, as an installed company keeps
 // them: the employee form shows no record without them.

@@ -6,8 +6,10 @@
 
 #include <memory>
 
+#include "app/novelties/currentperiod.h"
+
+#include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
-#include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -31,13 +33,6 @@ constexpr int kEmployeeByCode = 1;
 Table advancesTable() { return Table::byAlias(kAlias); }
 
 std::string codeOf(const Table& t) { return rt::upperName(t.text("CODTRA")); }
-
-std::string fullName(const Table& t) {
-    std::string name;
-    for (const char* field : {"NOMBRE", "NOMBRE2", "APELLIDO", "APELLIDO2"})
-        if (std::string part = rt::lib::trimmed(t.text(field)); !part.empty()) name += (name.empty() ? "" : " ") + part;
-    return name;
-}
 
 bool seekEmployee(const Table& employees, const std::string& code) {
     employees.order(kEmployeeByCode);
@@ -72,17 +67,9 @@ bool editAdvance(char action, const std::string& employee, const std::string& na
 // The row `record` deleted after the question; false on no, or when it is held elsewhere.
 bool deleteAdvance(int64_t record) {
     if (alert(rt::uiText<u8"Seguro desea eliminar Anticipo ?">, {kNo, kYes}) != 2) return false;
-    Table t = advancesTable();
-    if (!t.isOpen()) return false;
-    t.goTo(record);
-    if (t.eof() || !lockWithinBound([&] { return t.lock(); })) {
-        refuseHeld();
-        return false;
-    }
-    t.remove();
-    t.commit();
-    t.unlock();
-    return true;
+    if (deleteRowWithinBound(advancesTable(), record)) return true;
+    refuseHeld();
+    return false;
 }
 
 // --- callable by name ---
@@ -173,7 +160,7 @@ void AdvancesEntry::close() {
 void AdvancesEntry::takeEmployee() {
     Table t = Table::byAlias("NMCTATRA");
     employee_ = codeOf(t);
-    name_ = fullName(t);
+    name_ = payroll::employeeFullName(t);
     id_ = rt::lib::trimmed(t.text("CEDULA"));
     setPublic("XCODTRA", Value::string(employee_));
 }
@@ -233,8 +220,7 @@ bool writeAdvance(char action, const std::string& employee, const AdvanceLine& a
         }
         t.put("CODTRA", Value::string(rt::upperName(employee)));
     } else {
-        t.goTo(a.record);
-        if (t.eof() || !lockWithinBound([&] { return t.lock(); })) {
+        if (!lockRowWithinBound(t, a.record)) {
             refuseHeld();
             return false;
         }

@@ -14,6 +14,12 @@ void registerSickLeaveBaseFunctions();   // sickleavebase.cpp: PUTIBC4INCAPAC
 // (CALCUVACAC, CALCFULLPERINVAC), noveltyentry.cpp (MOV_NOVED, ACC_NOVED, ...), historyquery.cpp
 // (NOM0306).
 void registerNoveltyFunctions();
+// loans.cpp: PRESTAMOS, ACT_PRESTM, INGRESA_PRESTAMO, ACTUA_PRESTAM, and loanschedule.cpp's
+// CALCULNUMCUOTAS, CALC_VL_ULT_CTA, CALC_FE_ULT_CTA.
+void registerLoanFunctions();
+// shifts.cpp (DEFTURNOS) and attendance.cpp (IMPDTSELECT, CREABASHRS, BORRDTSHORS, BORRBASHRS,
+// INFCNTRHRS, NOEXISTE).
+void registerAttendanceFunctions();
 
 // noveltytables.cpp: novelties, settlements, loans, attendance.
 std::vector<tables::TableDef> noveltyTables();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/novelties/codepick.h"
+#include "app/novelties/currentperiod.h"
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyrows.h"
 #include "app/novelties/vacationdays.h"
@@ -13,7 +14,6 @@
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
-#include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screenrun.h"
 #include "app/shell/screens.h"
@@ -33,7 +33,6 @@ using payroll::dateVar;
 
 constexpr int kSickLeaveEmployerDays = 3;
 
-// Names then surnames, each trimmed, joined by blanks.
 bool sameEmployee(const Table& t, const std::string& employee) {
     return rt::upperName(t.text("CODTRA")) == rt::upperName(employee);
 }
@@ -254,65 +253,26 @@ bool removeNovelty(const NoveltyKey& key) {
 
 bool NoveltyEntry::open() {
     setTablePaths();
-    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
-    if (!Table::byAlias("NMCTATRA").eof()) takeEmployee();
-    rtCall("FULLFECNOM");
-    rtCall("PUTINIFIN");
+    if (!openScreenTables(screenTables())) return false;
+    takeFirstEmployee();
+    takeCurrentPeriod();
     Ymd pay = ymdOf(payroll::payDate());
     setPublic("CMES", Value::string(zeroPadded(pay.m, 2)));
     setPublic("CANIO", Value::string(zeroPadded(pay.y, 4)));
-    setPublic("DFECHNOV", Value::string(payDateText(dateVar("XHASTA"))));
     refresh();
     return true;
 }
 
 void NoveltyEntry::close() { Table::closeAll(); }
 
-void NoveltyEntry::takeEmployee() {
-    Table t = Table::byAlias("NMCTATRA");
-    employee_ = rt::lib::trimmed(t.text("CODTRA"));
-    name_ = payroll::employeeFullName(t);
-    id_ = rt::lib::trimmed(t.text("CEDULA"));
-    setPublic("XCODTRA", Value::string(employee_));
-}
-
-void NoveltyEntry::typeEmployee(const std::string& code) {
-    std::string taken = typedOrPickedCode("NMCTATRA", "CODTRA", 12, "SHOWCOD1", code, employee_);
-    if (!taken.empty() && sameEmployee(Table::byAlias("NMCTATRA"), taken)) takeEmployee();
-    refresh();
-}
-
-void NoveltyEntry::pickEmployee() { typeEmployee(""); }
-
-int64_t NoveltyEntry::cutDate() const { return dateVar("DFECHNOV"); }
-
-bool NoveltyEntry::showsCurrentPeriod() const { return cutDate() > 0 && cutDate() == dateVar("XHASTA"); }
-
-void NoveltyEntry::pickCutDate() {
-    Table dates = Table::byAlias("NMFECNOM");
-    if (!dates.isOpen()) return;
-    AreaKeeper keepArea;
-    dates.select();
-    RecordPick p;
-    p.current = Value::date(0);
-    p.expressions = {"Fecha_Has"};
-    p.titles = {"Fecha Corte"};
-    p.title = rt::uiText<u8"Fecha de Corte de Nómina">;
-    p.extraWidth = -260;
-    Value chosen = browseAux1(p);
-    int64_t cut = chosen.isDate() && chosen.julian() > 0 ? chosen.julian() : payroll::payDate();
-    setPublic("DFECHNOV", Value::string(payDateText(cut)));
-    refresh();
-}
-
 void NoveltyEntry::refresh() {
     lines_.clear();
     Table t = Table::byAlias("NOVEDAD");
-    if (!t.isOpen() || employee_.empty()) return;
+    if (!t.isOpen() || employee().empty()) return;
     AreaKeeper keep;
     int64_t cut = cutDate();
     for (t.goTop(); !t.eof(); t.skip()) {
-        if (!sameEmployee(t, employee_) || t.date("FECHCORTE") != cut || t.date("FEC_INI") <= 0) continue;
+        if (!sameEmployee(t, employee()) || t.date("FECHCORTE") != cut || t.date("FEC_INI") <= 0) continue;
         NoveltyLine line;
         line.key = keyOfRow(t);
         line.classText = classText(line.key.cls);
@@ -327,27 +287,15 @@ void NoveltyEntry::refresh() {
 }
 
 bool NoveltyEntry::add(NoveltyScreen& screen) {
-    if (!showsCurrentPeriod()) return currentPeriodOnly();
-    if (employee_.empty()) return false;
-    bool stored = addNovelty(screen, employee_);
-    refresh();
-    return stored;
+    return inCurrentPeriod([&] { return !employee().empty() && addNovelty(screen, employee()); });
 }
 
 bool NoveltyEntry::change(size_t line, NoveltyScreen& screen) {
-    if (!showsCurrentPeriod()) return currentPeriodOnly();
-    if (line >= lines_.size()) return false;
-    bool stored = changeNovelty(screen, lines_[line].key);
-    refresh();
-    return stored;
+    return inCurrentPeriod([&] { return line < lines_.size() && changeNovelty(screen, lines_[line].key); });
 }
 
 bool NoveltyEntry::remove(size_t line) {
-    if (!showsCurrentPeriod()) return currentPeriodOnly();
-    if (line >= lines_.size()) return false;
-    bool removed = removeNovelty(lines_[line].key);
-    refresh();
-    return removed;
+    return inCurrentPeriod([&] { return line < lines_.size() && removeNovelty(lines_[line].key); });
 }
 
 void runNoveltyEntry() { runScreenOver<NoveltyScreen, NoveltyEntry, NoveltyEntryForm>(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/currentperiod.h"
 #include "app/novelties/noveltystore.h"
 
 namespace app::novelties {
@@ -73,24 +74,12 @@ struct NoveltyLine {
 };
 
 // What "Dlg_Noved" shows and does, over the tables MOV_NOVED opens.
-class NoveltyEntry {
+class NoveltyEntry : public EmployeeOnCutDate {
 public:
     // The tables (NMFECNOM, NMCTATRA, VACAC, HISTLIQ, LIQUIDAC, NOVEDAD), the current period and
     // the first employee; false (all closed again) when a table could not be opened.
     bool open();
     void close();
-
-    const std::string& employee() const { return employee_; }
-    const std::string& employeeName() const { return name_; }
-    const std::string& employeeId() const { return id_; }
-    // A typed code (101): taken when it is on file, else the employee pick opens.
-    void typeEmployee(const std::string& code);
-    void pickEmployee();
-
-    int64_t cutDate() const;
-    bool showsCurrentPeriod() const;
-    // 202: a cut date from the posted periods; none chosen means G_FECHA.
-    void pickCutDate();
 
     const std::vector<NoveltyLine>& lines() const { return lines_; }
     // "&Nuevo", "&Modificar" (a line), "&Borrar" (a line): true when something was stored.
@@ -99,9 +88,7 @@ public:
     bool remove(size_t line);
 
 private:
-    void takeEmployee();
-    void refresh();
-    std::string employee_, name_, id_;
+    void refresh() override;
     std::vector<NoveltyLine> lines_;
 };
 

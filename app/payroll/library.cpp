@@ -48,6 +48,8 @@ constexpr Registration kEngineModules[] = {
     registerEmployeeFilesFunctions,
     registerEmployeeContractFunctions,
     novelties::registerNoveltyFunctions,
+    novelties::registerLoanFunctions,
+    novelties::registerAttendanceFunctions,
 };
 
 constexpr Registration kDateModules[] = {

@@ -65,12 +65,12 @@ TEST(Dialog, ResourceDialogFromTheResourceLibraryOpensAndEnds) {
 TEST(Dialog, MissingResourceRaisesError3WithTheName) {
     rt::testing::ErrorCapture capture;
     rorer();
-    Value dlg = newDialog({Value(), Value(), Value(), Value(), Value(), text("NOEXISTE")});
+    Value dlg = newDialog({Value(), Value(), Value(), Value(), Value(), text("SINPLANTILLA")});
     activate(dlg, true);
     ASSERT_EQ(capture.errors.size(), 1u);
     EXPECT_EQ(capture.last(rt::ErrField::SubCode).asInt64(), 3);
     EXPECT_EQ(capture.last(rt::ErrField::Description).str(), "Cannot create Dialog Box");
-    EXPECT_NE(capture.last(rt::ErrField::Operation).str().find("Resource: NOEXISTE"), std::string::npos);
+    EXPECT_NE(capture.last(rt::ErrField::Operation).str().find("Resource: SINPLANTILLA"), std::string::npos);
 }
 
 TEST(Dialog, InMemoryDialogRunsItsControls) {

@@ -100,12 +100,12 @@ TEST(DialogKit, CancelControlAndEscapeEndTheDialogWithoutAskingTheField) {
 TEST(DialogKit, MissingTemplateRaisesTheDialogErrorAndAnswersItsCode) {
     useRorer();
     rt::testing::ErrorCapture capture;
-    kit::Dialog d = kit::Dialog::fromResource("NOEXISTE");
+    kit::Dialog d = kit::Dialog::fromResource("SINPLANTILLA");
     d.item(kName);
     EXPECT_EQ(d.runModal(), 65535);
     ASSERT_EQ(capture.errors.size(), 1u);
     EXPECT_EQ(capture.last(rt::ErrField::SubCode).asInt64(), 3);
-    EXPECT_NE(capture.last(rt::ErrField::Operation).str().find("Resource: NOEXISTE"), std::string::npos);
+    EXPECT_NE(capture.last(rt::ErrField::Operation).str().find("Resource: SINPLANTILLA"), std::string::npos);
 }
 
 TEST(DialogKit, DialogBuiltInMemoryPlacesItsControlsInPixels) {
@@ -229,7 +229,7 @@ TEST(DialogKit, FontsAndBrushesGoBackWhenTheDialogsGo) {
         quiet.close();
     }
     for (bool runs : {false, true}) {   // never run, and run without its template
-        kit::Dialog never = runs ? kit::Dialog::fromResource("NOEXISTE") : kit::Dialog::inMemory("Nunca", 100, 40);
+        kit::Dialog never = runs ? kit::Dialog::fromResource("SINPLANTILLA") : kit::Dialog::inMemory("Nunca", 100, 40);
         never.font("MS Sans Serif", 17);
         never.item(120);
         if (runs) {

@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyform.h"
+#include "app/novelties/screens/employeeheader.h"
 #include "app/shell/calendar.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/listrows.h"
@@ -25,8 +27,7 @@ namespace {
 namespace kit = win::kit;
 
 enum Id {
-    kCode = 101, kCutDate = 102, kList = 110, kPickEmployee = 201, kPickCut = 202, kName = 301, kIdentity = 302,
-    kNew = 410, kChange = 411, kDelete = 412, kExit = 402,
+    kList = 110, kNew = 410, kChange = 411, kDelete = 412, kExit = 402,
     kFirstType = 110, kClasses = 115, kContinue = 416,
     kStart = 101, kDays = 102, kDiagnosis = 103, kSeries = 104, kFiling = 105, kEmployerDays = 106, kBase = 107,
     kWorkingDays = 102, kCalendarDays = 103, kWholeYes = 104, kWholeNo = 105, kUpdate = 415
@@ -54,13 +55,11 @@ public:
     void run(NoveltyEntryForm& form) override {
         NoveltyEntry& entry = *form.entry;
         kit::Dialog d = kit::Dialog::fromResource("Dlg_Noved");
-        kit::Control code = d.item(kCode), cut = d.item(kCutDate), name = d.item(kName), identity = d.item(kIdentity),
-                     list = d.item(kList);
-        auto show = [&](int row) {
-            code.setText(entry.employee());
-            name.setText(entry.employeeName());
-            identity.setText(entry.employeeId());
-            cut.setText(dateText(entry.cutDate()));
+        kit::Control list = d.item(kList);
+        std::function<void(int)> show;
+        EmployeeHeader header(d, entry, [&show](int row) { show(row); });
+        show = [&](int row) {
+            header.show();
             std::vector<std::vector<std::string>> rows;
             for (const NoveltyLine& l : entry.lines())
                 rows.push_back({rt::lib::rightTrimmed(l.classText), dateText(l.start), std::to_string(l.days),
@@ -72,21 +71,6 @@ public:
             if (row >= 0) entry.change(static_cast<size_t>(row), *this);
             show(row);
         };
-        code.valid([&] {
-            if (rt::lib::trimmed(code.text()) != entry.employee()) {
-                entry.typeEmployee(code.text());
-                show(0);
-            }
-            return true;
-        });
-        d.item(kPickEmployee).onAction([&] {
-            entry.pickEmployee();
-            show(0);
-        });
-        d.item(kPickCut).onAction([&] {
-            entry.pickCutDate();
-            show(0);
-        });
         d.item(kNew).onAction([&] {
             entry.add(*this);
             show(static_cast<int>(entry.lines().size()) - 1);

@@ -1,0 +1,113 @@
+// The window side of time-clock attendance: the notice "NoExiste", the clock's date range
+// "FechImport" (a date without events replaced by one picked from the clock's dates) and the
+// report's selection "SeleCntrHrs".
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/novelties/attendance.h"
+#include "app/shell/calendar.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/screens.h"
+#include "runtime/lib/trim.h"
+#include "source/kit/dialog.h"
+
+namespace app::novelties {
+
+namespace {
+
+namespace kit = win::kit;
+
+enum Id {
+    kOk = 400, kCancel = 401, kFrom = 101, kTo = 102, kFromTime = 103, kToTime = 104, kFromCode = 105, kToCode = 106,
+    kFromEvent = 107, kToEvent = 108, kByDate = 110, kByCode = 111, kPrinter = 120, kFile = 122
+};
+
+std::string dateText(int64_t d) { return d > 0 ? payDateText(d) : std::string(); }
+int64_t typedDate(const kit::Control& c) { return payDateFromText(rt::lib::trimmed(c.text())); }
+
+class AttendanceWindow : public AttendanceScreen {
+public:
+    void notInstalled() override {
+        kit::Dialog d = kit::Dialog::fromResource("NoExiste");
+        d.item(kOk).cancel().onAction([&] { d.end(1); });
+        d.runModal();
+    }
+
+    bool askRange(EventRange& range) override {
+        kit::Dialog d = kit::Dialog::fromResource("FechImport");
+        kit::Control from = d.item(kFrom), to = d.item(kTo);
+        auto settle = [&range](const kit::Control& c) {
+            int64_t day = settleEventDate(range.dates, typedDate(c));
+            c.setText(dateText(day));
+            return day > 0;
+        };
+        from.valid([&] { return settle(from); });
+        to.valid([&] { return settle(to); });
+        bool accepted = false;
+        d.item(kOk).onAction([&] {
+            range.from = typedDate(from);
+            range.to = typedDate(to);
+            if (range.from <= 0 || range.to < range.from) return (void)MessageBeep(MB_ICONEXCLAMATION);
+            accepted = true;
+            d.end(1);
+        });
+        d.item(kCancel).cancel().onAction([&] { d.end(2); });
+        d.onInit([&] {
+            from.setText(dateText(range.from));
+            to.setText(dateText(range.to));
+            return true;
+        });
+        d.runModal();
+        return accepted;
+    }
+
+    bool askReport(AttendanceReportForm& form) override {
+        kit::Dialog d = kit::Dialog::fromResource("SeleCntrHrs");
+        bool accepted = false;
+        d.item(kOk).onAction([&] {
+            AttendanceReportForm typed = form;
+            typed.fromDate = typedDate(d.item(kFrom));
+            typed.toDate = typedDate(d.item(kTo));
+            typed.fromTime = rt::lib::trimmed(d.item(kFromTime).text());
+            typed.toTime = rt::lib::trimmed(d.item(kToTime).text());
+            typed.fromCode = rt::lib::trimmed(d.item(kFromCode).text());
+            typed.toCode = rt::lib::trimmed(d.item(kToCode).text());
+            typed.fromEvent = rt::lib::trimmed(d.item(kFromEvent).text());
+            typed.toEvent = rt::lib::trimmed(d.item(kToEvent).text());
+            typed.order = IsDlgButtonChecked(d.handle(), kByCode) == BST_CHECKED ? 2 : 1;
+            typed.output = 1;
+            for (int id = kPrinter; id <= kFile; ++id)
+                if (IsDlgButtonChecked(d.handle(), id) == BST_CHECKED) typed.output = id - kPrinter + 1;
+            if (std::string problem = reportRangeProblem(typed); !problem.empty()) return msgStop(problem, kAttention);
+            form = typed;
+            accepted = true;
+            d.end(1);
+        });
+        d.item(kCancel).cancel().onAction([&] { d.end(2); });
+        d.onInit([&] {
+            d.item(kFrom).setText(dateText(form.fromDate));
+            d.item(kTo).setText(dateText(form.toDate));
+            d.item(kFromTime).setText(form.fromTime);
+            d.item(kToTime).setText(form.toTime);
+            d.item(kFromCode).setText(form.fromCode);
+            d.item(kToCode).setText(form.toCode);
+            d.item(kFromEvent).setText(form.fromEvent);
+            d.item(kToEvent).setText(form.toEvent);
+            CheckRadioButton(d.handle(), kByDate, kByCode, form.order == 2 ? kByCode : kByDate);
+            CheckRadioButton(d.handle(), kPrinter, kFile, kPrinter + form.output - 1);
+            return true;
+        });
+        d.runModal();
+        return accepted;
+    }
+};
+
+const app::ui::ScreenMaker kAttendanceWindow([] {
+    app::ui::installScreen<AttendanceScreen>(std::make_unique<AttendanceWindow>());
+});
+
+}  // namespace
+
+}  // namespace app::novelties

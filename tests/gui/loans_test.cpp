@@ -1,0 +1,143 @@
+// The loan, shift and attendance windows on the display over a demo company: a loan of no
+// instalments refused with its message and the form kept, then stored with its schedule and
+// shown in the grid; the shift table with the clock picture; the notice without the clock's
+// program; screenshots sampled.
+#include <filesystem>
+
+#include "app/novelties/attendance.h"
+#include "app/novelties/loansform.h"
+#include "app/novelties/shiftsform.h"
+#include "app/payroll/library.h"
+#include "app/shell/dialogs.h"
+#include "runtime/lib/uitext.h"
+#include "tests/gui/demoscreens.h"
+
+namespace guitest {
+namespace {
+
+namespace nov = app::novelties;
+namespace fs = std::filesystem;
+using rt::Value;
+
+class LoanWindows : public DemoScreensTest {
+protected:
+    void SetUp() override {
+        DemoScreensTest::SetUp();
+        app::payroll::registerPayrollDateFunctions();
+        app::setPublic("G_TIPONOM", Value::string("Q"));
+        app::setPublic("G_FECHA", Value::string("15-01-2024"));
+    }
+};
+
+// Pixels of a screenshot that are neither the dialog's face nor white nor black.
+bool colourful(int colours) { return colours > 3; }
+
+TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
+    auto* screen = app::ui::screen<nov::LoansScreen>();
+    ASSERT_NE(screen, nullptr);
+    nov::LoansEntry entry;
+    ASSERT_TRUE(entry.open());
+    HWND list = nullptr, form = nullptr, told = nullptr;
+    std::string name, message;
+    bool kept = false;
+    int colours = 0;
+    GuiScript script;
+    script.waitUntil([&] { return (list = findWindow(L"#32770", nov::kLoansTitle)) != nullptr; })
+        .then([&] {
+            name = textOf(GetDlgItem(list, 301));
+            clickButton(GetDlgItem(list, 410));
+        })
+        .waitUntil([&] { return (form = findWindow(L"#32770", nov::kLoanFormTitle)) != nullptr; })
+        .then([&] {
+            SetWindowTextA(GetDlgItem(form, 101), "10-01-2024");
+            SetWindowTextA(GetDlgItem(form, 102), "1,000,000.00");
+            SetWindowTextA(GetDlgItem(form, 103), "0");
+            clickButton(GetDlgItem(form, 200));
+        })
+        .waitUntil([&] { return (told = findWindow(L"#32770", app::kAttention)) != nullptr; })
+        .then([&] {
+            message = messageBoxText(told);
+            PostMessageW(told, WM_COMMAND, IDOK, 0);
+        })
+        .waitUntil([&] { return findWindow(L"#32770", app::kAttention) == nullptr; })
+        .then([&] {
+            kept = findWindow(L"#32770", nov::kLoanFormTitle) != nullptr;
+            SetWindowTextA(GetDlgItem(form, 103), "300,000.00");
+            fs::create_directories("screenshots");
+            colours = saveScreenshot(form, "screenshots/loanform.bmp");
+            clickButton(GetDlgItem(form, 200));
+        })
+        .waitUntil([&] { return findWindow(L"#32770", nov::kLoanFormTitle) == nullptr && !entry.lines().empty(); })
+        .then([&] {
+            saveScreenshot(list, "screenshots/loans.bmp");
+            clickButton(GetDlgItem(list, 402));
+        });
+    nov::LoansEntryForm f{&entry};
+    script.run([&] { screen->run(f); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(message.find(rt::uiText<u8"Préstamo no grabado: el número de cuotas es 0.">), std::string::npos) << message;
+    EXPECT_TRUE(kept);   // the form stays open after the refusal
+    EXPECT_TRUE(colourful(colours));
+    ASSERT_EQ(entry.lines().size(), 1u);
+    EXPECT_EQ(entry.lines()[0].count, 4);
+    EXPECT_DOUBLE_EQ(entry.lines()[0].amount, 1000000);
+    entry.close();
+}
+
+TEST_F(LoanWindows, TheShiftTableShowsTheClockAndItsGrid) {
+    auto* screen = app::ui::screen<nov::ShiftsScreen>();
+    ASSERT_NE(screen, nullptr);
+    nov::ShiftsEntry entry;
+    HWND dlg = nullptr;
+    bool picture = false;
+    int colours = 0;
+    std::wstring gridClass;
+    std::string first;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770")) != nullptr; })
+        .then([&] { first = textOf(dlg) + " / " + messageBoxText(dlg); })
+        .waitUntil([&] { return (dlg = findWindow(L"#32770", nov::kShiftsTitle)) != nullptr; })
+        .then([&] {
+            picture = SendMessageW(GetDlgItem(dlg, 199), STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
+            gridClass = classOf(GetDlgItem(dlg, 101));
+            fs::create_directories("screenshots");
+            colours = saveScreenshot(dlg, "screenshots/shifts.bmp");
+            clickButton(GetDlgItem(dlg, 402));
+        });
+    nov::ShiftsEntryForm f{&entry};
+    script.run([&] {
+        if (entry.open()) screen->run(f);
+    });
+    EXPECT_EQ(first, std::string(nov::kShiftsTitle) + " / ");
+    size_t shifts = entry.lines().size();
+    entry.close();
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_TRUE(picture);
+    EXPECT_FALSE(gridClass.empty());   // the grid on the template's item
+    EXPECT_TRUE(colourful(colours));
+    EXPECT_EQ(shifts, 99u);   // the empty table filled with "01" .. "99"
+}
+
+TEST_F(LoanWindows, WithoutTheClocksProgramTheNoticeShows) {
+    HWND notice = nullptr;
+    std::string first, second;
+    bool picture = false;
+    GuiScript script;
+    script.waitUntil([&] { return (notice = findWindow(L"#32770", rt::uiText<u8"Atención">)) != nullptr; })
+        .then([&] {
+            first = textOf(GetDlgItem(notice, 101));
+            second = textOf(GetDlgItem(notice, 102));
+            picture = SendMessageW(GetDlgItem(notice, 199), STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
+            clickButton(GetDlgItem(notice, 400));
+        });
+    script.run([] { nov::tellNotInstalled(); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(first, rt::uiText<u8"El programa para Control Electrónico de Entradas y Salidas no se encuentra instalado "
+                                u8"en este Computador.">);
+    EXPECT_EQ(second, "Si desea adquirirlo consulte con su distribuidor.");
+    EXPECT_TRUE(picture);
+}
+
+}  // namespace
+}  // namespace guitest
