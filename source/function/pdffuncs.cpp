@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -125,7 +126,7 @@ Value fnConfigPdf(Frame&) {
 Value fnSwitchPrinter(Frame& f) {
     if (!pdfAvailable()) return Value();
     processMessages();
-    if (!f.arg(1).isObject() || !win::printer::switchTo(f.arg(1), rt::lib::textOr(f, 2))) {
+    if (!rt::isKindOf(f.arg(1), "TPRINTER") || !win::printer::switchTo(f.arg(1), rt::lib::textOr(f, 2))) {
         callLayer("PRINTERINIT");
         remakeContext(f.arg(1));
     }
@@ -136,7 +137,7 @@ Value fnSwitchPrinter(Frame& f) {
 // RESTAURAIMPRES(oPrinter): back to the default printer.
 Value fnRestorePrinter(Frame& f) {
     processMessages();
-    if (!f.arg(1).isObject() || !win::printer::switchTo(f.arg(1), "")) {
+    if (!rt::isKindOf(f.arg(1), "TPRINTER") || !win::printer::switchTo(f.arg(1), "")) {
         callLayer("PRINTERINIT");
         remakeContext(f.arg(1));
     }
