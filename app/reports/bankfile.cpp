@@ -6,6 +6,7 @@
 
 #include "app/payroll/lastperiod.h"
 #include "app/shell/appstate.h"
+#include "app/shell/backupfiles.h"
 #include "app/shell/backupmedia.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/historybackup.h"
@@ -35,7 +36,6 @@ constexpr const char* kCriterion =
 constexpr const char* kTemporaryIndex = "nmCtfcx5.ntt";
 constexpr int kRefreshEvery = 20;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 std::string upperTrim(const std::string& s) { return rt::upperName(trimmed(s)); }
 
@@ -53,13 +53,9 @@ struct CompanyBank {
 std::optional<CompanyBank> companyBank() {
     ScopedTable reg("NMCOM.NOM", "NMCOMBC", true);
     if (!reg.open()) return std::nullopt;
-    const std::string folder = upperTrim(textVar("G_CAMINO"));
+    const std::string wanted = backup::companyFolderName(rt::lib::trimmed(textVar("G_CAMINO")));
     for (reg->goTop(); !reg->eof(); reg->skip()) {
-        std::string camino = upperTrim(reg->text("CAMINO"));
-        while (!camino.empty() && camino.back() == '\\') camino.pop_back();
-        std::string wanted = folder;
-        while (!wanted.empty() && wanted.back() == '\\') wanted.pop_back();
-        if (camino != wanted) continue;
+        if (backup::companyFolderName(rt::lib::trimmed(reg->text("CAMINO"))) != wanted) continue;
         return CompanyBank{trimmed(reg->text("BANCO")), trimmed(reg->text("CTACTE")), trimmed(reg->text("TIPCT")),
                            trimmed(reg->text("NIT")), upperTrim(reg->text("T_NIT")) == "NIT" ? "N" : "C"};
     }
@@ -165,7 +161,7 @@ bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
         alert("No hay informacion que cumpla con el criterio", {kAccept}, kAttention);
         return false;
     }
-    const int64_t payDate = call("CTOD", {var("G_FECHA")}).julian();
+    const int64_t payDate = rtCall("CTOD", {var("G_FECHA")}).julian();
     const std::string companyBankUpper = bank ? rt::upperName(bank->bank) : std::string();
     int total = 0;
     if (!companyBankUpper.empty())
@@ -189,14 +185,14 @@ bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
     const std::string target = folder + request.fileName;
     run.temporary_ = folder + "~" + request.fileName + ".tmp";
     rt::fileio::eraseFile(rt::paths::resolve(run.temporary_));
-    run.textFile_ = app::sel::New(call("TTXTFILE"), {Value::string(run.temporary_)});
+    run.textFile_ = app::sel::New(rtCall("TTXTFILE"), {Value::string(run.temporary_)});
     if (!app::sel::Open.sendIf(run.textFile_).asLogical()) {
         alert(std::string(rt::uiText<u8"No se pudo crear el archivo ">) + target, {kAccept}, kAttention);
         return false;
     }
     declare("OTEXTFILE", run.textFile_);
     declare("LFIRSTLINE", Value::logical(true));
-    call("EJECUTAR", {Value::string(kBankScript)});
+    rtCall("EJECUTAR", {Value::string(kBankScript)});
     rt::runtime().memvars.assign("LFIRSTLINE", Value::logical(false));
     int done = 0;
     for (employees.goTop(); !employees.eof(); employees.skip()) {
@@ -205,7 +201,7 @@ bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
         if (done == total) declare("LHACEFILE", Value::logical(true));
         AreaKeeper keep;
         employees.select();
-        call("EJECUTAR", {Value::string(kBankScript)});
+        rtCall("EJECUTAR", {Value::string(kBankScript)});
         if (meter) {
             meter->step(done);
             if (done % kRefreshEvery == 0) meter->refresh();

@@ -7,6 +7,7 @@
 #include "app/reports/periodpick.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
@@ -22,7 +23,6 @@ namespace {
 using rt::Value;
 
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 Value answerArray(const BankFileRequest& r) {
     return Value::array({Value::string(r.order), Value::date(r.periodStart), Value::date(r.periodEnd),
@@ -54,7 +54,7 @@ public:
         if (f_.isRef(3)) f_.setRef(3, Value::integer(done));
         app::sel::Set.sendIf(f_.arg(2), {Value::integer(done)});
     }
-    void refresh() override { call("SYSREFRESH"); }
+    void refresh() override { rtCall("SYSREFRESH"); }
 
 private:
     rt::Frame& f_;
@@ -73,7 +73,7 @@ Value fnDlgMedioFn(rt::Frame& f) {
     const std::string fileName = f.arg(2).isString() ? f.arg(2).str() : std::string();
     std::optional<PickedPeriod> last = lastPostedCut();
     if (!last) {
-        call("TONE", {Value::integer(500), Value::integer(1)});
+        rtCall("TONE", {Value::integer(500), Value::integer(1)});
         alert(rt::uiText<u8"Informe no puede ser procesado por no haber información en el Histórico">, {kAccept},
               kAttention);
         Table::closeAll();
@@ -87,13 +87,13 @@ Value fnDlgMedioFn(rt::Frame& f) {
     form.request.periodEnd = last->end;
     form.request.fileName = fileName;
     setCallerVar("ARESP", answerArray(form.request));
-    Value drives = isDefined("GETLOCALDRIVES") ? call("GETLOCALDRIVES") : Value();
+    Value drives = isDefined("GETLOCALDRIVES") ? rtCall("GETLOCALDRIVES") : Value();
     if (drives.isArray())
         for (const Value& d : drives.arr()->items)
             if (d.deref().isString()) form.drives.push_back(d.deref().str());
     if (form.drives.empty()) form.drives.push_back("C:\\");
     form.pickPeriod = [](BankDiskForm& fm) {
-        Value picked = call("ABREFECNOM", {Value::date(fm.request.periodStart), Value::date(fm.request.periodEnd)});
+        Value picked = rtCall("ABREFECNOM", {Value::date(fm.request.periodStart), Value::date(fm.request.periodEnd)});
         if (!picked.isArray() || picked.arr()->items.size() < 2) return;
         fm.request.periodStart = picked.arr()->items[0].deref().julian();
         fm.request.periodEnd = picked.arr()->items[1].deref().julian();
@@ -126,7 +126,7 @@ Value fnDiscoBanco(rt::Frame& f) {
 
 // HACETTXTFIL(cFile): a text-file object for the file, also kept in OTEXTFILE.
 Value fnHaceTxtFil(rt::Frame& f) {
-    Value file = app::sel::New(call("TTXTFILE"), {f.arg(1)});
+    Value file = app::sel::New(rtCall("TTXTFILE"), {f.arg(1)});
     rt::runtime().memvars.assign("OTEXTFILE", file);
     return file;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "runtime/frame.h"
 #include "runtime/library.h"
@@ -23,11 +24,10 @@ constexpr std::array<const char*, 12> kMonths = {"Enero", "Febrero", "Marzo",   
 constexpr const char* kDateFormat = "dd-mm-yyyy";
 constexpr int kDateFormatSetting = 4;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 const rt::Selector kChange("Change"), kIncDate("IncDate"), kSetText("SetText"), kSetFocus("SetFocus"), kDDate("dDate");
 
-int64_t todayJulian() { return call("DATE").julian(); }
+int64_t todayJulian() { return rtCall("DATE").julian(); }
 
 struct Ymd {
     int year = 0, month = 0, day = 0;
@@ -97,7 +97,7 @@ Value fnNDiasMes(rt::Frame& f) { return Value::integer(f.arg(1).isDate() ? daysI
 // MICALENDAR(): the date format "dd-mm-yyyy" from now on, then the year calendar; today or the
 // last day clicked.
 Value fnMiCalendar(rt::Frame&) {
-    call("SET", {Value::integer(kDateFormatSetting), Value::string(kDateFormat)});
+    rtCall("SET", {Value::integer(kDateFormatSetting), Value::string(kDateFormat)});
     CalendarForm form;
     form.today = form.chosen = todayJulian();
     if (CalendarScreen* screen = ui::screen<CalendarScreen>()) screen->run(form);

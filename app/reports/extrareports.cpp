@@ -28,7 +28,6 @@ using rt::Value;
 constexpr const char* kCatalogue = "NMINFAD.INI";
 constexpr const char* kCatalogueAlias = "INFORADIC";
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
 
 Value fnEmiInfAd(rt::Frame&) { return Value::logical(emitAdditionalReport()); }
@@ -63,30 +62,30 @@ Value fnSeleccFrm(rt::Frame& f) {
 Value fnActivaFont(rt::Frame& f) {
     // TFont():New(cFace, nWidth, nHeight, lFromUser, lBold, nEscapement, nOrientation, nWeight,
     // lItalic, lUnderline, lStrikeOut, nCharSet)
-    return app::sel::New(call("TFONT"), {f.arg(1), f.arg(2), f.arg(3), Value::logical(false), f.arg(5), Value(), Value(),
+    return app::sel::New(rtCall("TFONT"), {f.arg(1), f.arg(2), f.arg(3), Value::logical(false), f.arg(5), Value(), Value(),
                                          Value(), Value::logical(false), f.arg(6), Value::logical(false), f.arg(4)});
 }
 
 // ACTIVAPEN(nColour, nWidth = 1, nStyle = 0) -> a pen object: TPen():New(nStyle, nWidth, nColour).
 Value fnActivaPen(rt::Frame& f) {
-    return app::sel::New(call("TPEN"), {f.arg(3).isNumber() ? f.arg(3) : Value::integer(0),
+    return app::sel::New(rtCall("TPEN"), {f.arg(3).isNumber() ? f.arg(3) : Value::integer(0),
                                         f.arg(2).isNumber() ? f.arg(2) : Value::integer(1), f.arg(1)});
 }
 
 // EDITRPO(): a report script of PRUEBA picked and opened in the text editor.
 Value fnEditRpo(rt::Frame&) {
     if (!isDefined("CGETFILE")) return Value();
-    Value file = call("CGETFILE", {Value::string("Informes (*.rpo)|*.rpo"), Value::string("Seleccione un Informe"),
+    Value file = rtCall("CGETFILE", {Value::string("Informes (*.rpo)|*.rpo"), Value::string("Seleccione un Informe"),
                                    Value::integer(1), Value::string(".\\PRUEBA")});
     if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return Value();
-    if (isDefined("WINEXEC")) call("WINEXEC", {Value::string("NotePad " + rt::lib::trimmed(file.str())), Value::integer(1)});
+    if (isDefined("WINEXEC")) rtCall("WINEXEC", {Value::string("NotePad " + rt::lib::trimmed(file.str())), Value::integer(1)});
     return file;
 }
 
 }  // namespace
 
 bool emitAdditionalReport() {
-    if (isDefined("CHECKIFOPENFICHTRB") && !call("CHECKIFOPENFICHTRB").asLogical()) return false;
+    if (isDefined("CHECKIFOPENFICHTRB") && !rtCall("CHECKIFOPENFICHTRB").asLogical()) return false;
     std::string name;
     {
         ScopedTable catalogue(kCatalogue, kCatalogueAlias, true, {"NMINFAX1.CDX", "NMINFAX2.CDX"});
@@ -112,7 +111,7 @@ bool emitAdditionalReport() {
         return false;
     }
     Table::closeAll();
-    call("EJECUTAR", {Value::string(script)});
+    rtCall("EJECUTAR", {Value::string(script)});
     return true;
 }
 

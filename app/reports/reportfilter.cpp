@@ -7,6 +7,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
@@ -24,7 +25,6 @@ using rt::Value;
 
 constexpr std::array<const char*, 8> kOperators = {"=", "==", ">", ">=", "<", "<=", "$", "<>"};
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
 std::string trimmedText(const Value& v) { return rt::lib::trimmed(textOf(v)); }
 
@@ -36,17 +36,17 @@ Value bagEntry(const Value& bag, const char* name) {
     return app::sel::Get(bag, {Value::string(name)});
 }
 
-void setFilter(const std::string& condition) { call("DBSETFILTER", {rt::compileBlock(condition), Value::string(condition)}); }
+void setFilter(const std::string& condition) { rtCall("DBSETFILTER", {rt::compileBlock(condition), Value::string(condition)}); }
 
 // A typed number as the filter writes it; none when the text is no number.
 std::optional<std::string> numberLiteral(const Value& v) {
-    if (v.deref().isNumber()) return call("LTRIM", {call("STR", {v.deref(), Value::integer(20), Value::integer(6)})}).str();
+    if (v.deref().isNumber()) return rtCall("LTRIM", {rtCall("STR", {v.deref(), Value::integer(20), Value::integer(6)})}).str();
     std::string t = trimmedText(v);
     if (t.empty()) return std::nullopt;
     char* end = nullptr;
     double d = std::strtod(t.c_str(), &end);
     if (end == t.c_str() || *end != '\0') return std::nullopt;
-    return call("LTRIM", {call("STR", {Value::number(d, 6), Value::integer(20), Value::integer(6)})}).str();
+    return rtCall("LTRIM", {rtCall("STR", {Value::number(d, 6), Value::integer(20), Value::integer(6)})}).str();
 }
 
 bool given(const Value& v) {
@@ -65,17 +65,17 @@ Value fnImpFac(rt::Frame& f) {
     m.declarePrivate("CCOND1", Value::string(".T."));
     m.declarePrivate("CCONDC", Value::string(".T."));
     m.declarePrivate("MBOOL", Value::string(".and."));
-    call("DBGOTOP");
+    rtCall("DBGOTOP");
     if (!applyReportFilter(reportParameters(f.arg(1)))) return Value::logical(false);
-    call("EJECUTAR", {f.arg(2)});
-    call("DBCLEARFILTER");
+    rtCall("EJECUTAR", {f.arg(2)});
+    rtCall("DBCLEARFILTER");
     return Value::logical(true);
 }
 
 // CNTCOPIAS(aParams, cBody, nCopies).
 Value fnCntCopias(rt::Frame& f) {
     int64_t copies = f.arg(3).isNumber() ? f.arg(3).asInt64() : 1;
-    for (int64_t i = 0; i < copies; ++i) call("IMPFAC", {f.arg(1), f.arg(2)});
+    for (int64_t i = 0; i < copies; ++i) rtCall("IMPFAC", {f.arg(1), f.arg(2)});
     return Value();
 }
 
@@ -107,7 +107,7 @@ Value fnActLin(rt::Frame& f) {
     return var("NCONTLIN");
 }
 
-Value fnEncabezado(rt::Frame& f) { return call("EJECUTAR", {Value::string(textVar("CDIRRPO") + textOf(f.arg(1)))}); }
+Value fnEncabezado(rt::Frame& f) { return rtCall("EJECUTAR", {Value::string(textVar("CDIRRPO") + textOf(f.arg(1)))}); }
 
 // INFORM1(cHead): the report's public variables, then the head script.
 Value fnInform1(rt::Frame& f) {
@@ -120,7 +120,7 @@ Value fnInform1(rt::Frame& f) {
     setPublic("NCONTLIN", Value::integer(0));
     setPublic("PAGE", Value::integer(1));
     setPublic("CCUERPO", Value::string(head.substr(0, std::min<size_t>(head.size(), 6)) + "c.rpo"));
-    return call("EJECUTAR", {Value::string(head)});
+    return rtCall("EJECUTAR", {Value::string(head)});
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ bool applyReportFilter(const ReportParameters& p) {
             refuse(rt::uiText<u8"El intervalo contiene comillas dobles, sencillas y corchetes a la vez: no puede usarse.">);
             return false;
         }
-        const std::string key = rt::lib::trimmed(call("INDEXKEY", {Value::integer(0)}).str());
+        const std::string key = rt::lib::trimmed(rtCall("INDEXKEY", {Value::integer(0)}).str());
         m.assign("CCOND1", Value::string(status + ".AND." + key + ">=" + *from + ".and." + key + "<=" + *to));
         setFilter(textVar("CCOND1"));
         filtered = true;
@@ -185,8 +185,8 @@ bool applyReportFilter(const ReportParameters& p) {
             refuse(rt::uiText<u8"Operador de comparación no válido.">);
             return false;
         }
-        const Value sample = call("FIELDGET", {call("FIELDPOS", {Value::string(p.field)})});
-        if (call("FIELDPOS", {Value::string(p.field)}).asInt64() == 0) {
+        const Value sample = rtCall("FIELDGET", {rtCall("FIELDPOS", {Value::string(p.field)})});
+        if (rtCall("FIELDPOS", {Value::string(p.field)}).asInt64() == 0) {
             refuse(std::string(rt::uiText<u8"El campo del criterio no existe: ">) + p.field);
             return false;
         }
@@ -201,8 +201,8 @@ bool applyReportFilter(const ReportParameters& p) {
             }
             criterion = p.field + p.operator1 + *a + ".and." + p.field + p.operator2 + *b;
         } else if (sample.isDate()) {
-            Value d1 = p.value1.isDate() ? p.value1 : call("CTOD", {Value::string(trimmedText(p.value1))});
-            Value d2 = p.value2.isDate() ? p.value2 : call("CTOD", {Value::string(trimmedText(p.value2))});
+            Value d1 = p.value1.isDate() ? p.value1 : rtCall("CTOD", {Value::string(trimmedText(p.value1))});
+            Value d2 = p.value2.isDate() ? p.value2 : rtCall("CTOD", {Value::string(trimmedText(p.value2))});
             m.assign("DFECHA1", d1);
             m.assign("DFECHA2", d2);
             criterion = p.field + p.operator1 + "dFecha1" + textVar("MBOOL") + p.field + p.operator2 + "dFecha2";
@@ -212,15 +212,15 @@ bool applyReportFilter(const ReportParameters& p) {
         }
         m.assign("CCOND2", Value::string(status + ".AND." + textVar("CCOND1") + ".AND." + criterion));
         setFilter(textVar("CCOND2"));
-        call("DBGOTOP");
-        if (call("EOF").asLogical()) {
+        rtCall("DBGOTOP");
+        if (rtCall("EOF").asLogical()) {
             alert(rt::uiText<u8"Condición no se cumple">, {kAccept}, kAttention);
             return false;
         }
         filtered = true;
     }
     if (!filtered && status != ".T.") setFilter(status);
-    call("DBGOTOP");
+    rtCall("DBGOTOP");
     return true;
 }
 

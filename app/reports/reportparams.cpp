@@ -6,6 +6,7 @@
 #include "app/reports/periodpick.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
@@ -26,7 +27,6 @@ using rt::Value;
 // The report codes whose dialog offers the employee status.
 constexpr const char* kStatusReports = "001,002,005,012,010,006,007,009,023";
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
 bool flagOr(const Value& v, bool otherwise) { return v.deref().isLogical() ? v.deref().asLogical() : otherwise; }
 std::vector<std::string> textsOf(const Value& v) {
@@ -45,14 +45,14 @@ void setBagEntry(const Value& bag, const char* name, Value v) {
     if (bag.isObject()) app::sel::Set(bag, {Value::string(name), std::move(v)});
 }
 
-std::string dateText(int64_t julian) { return call("DTOC", {Value::date(julian)}).str(); }
+std::string dateText(int64_t julian) { return rtCall("DTOC", {Value::date(julian)}).str(); }
 
 // The current order's key of the current record.
 std::string currentKey() {
-    const std::string key = rt::lib::trimmed(call("INDEXKEY", {Value::integer(0)}).str());
+    const std::string key = rt::lib::trimmed(rtCall("INDEXKEY", {Value::integer(0)}).str());
     if (key.empty()) return std::string();
     Value v = rt::evalText(key);
-    return v.isString() ? v.str() : textOf(call("TRANSFORM", {v, Value::string("")}));
+    return v.isString() ? v.str() : textOf(rtCall("TRANSFORM", {v, Value::string("")}));
 }
 
 // The privates the report scripts read: the cut dates as text and the first one's start.
@@ -96,16 +96,16 @@ Value fnPantaInf1(rt::Frame& f) {
 
     const std::vector<std::string> expressions = textsOf(f.arg(2)), titles = textsOf(f.arg(3));
     form.orderChanged = [](ReportDialogForm& fm) {
-        call("PONEINDEX", {Value(), Value::integer(fm.order)});
+        rtCall("PONEINDEX", {Value(), Value::integer(fm.order)});
     };
     form.pickKey = [expressions, titles, inf](ReportDialogForm& fm, int which) {
         std::string& value = which == 1 ? fm.from : fm.to;
         const std::string typed = rt::lib::trimmed(value);
-        if (!typed.empty() && call("DBSEEK", {Value::string(typed)}).asLogical()) {
+        if (!typed.empty() && rtCall("DBSEEK", {Value::string(typed)}).asLogical()) {
             value = currentKey();
             return;
         }
-        call("DBGOTOP");
+        rtCall("DBGOTOP");
         RecordPick pick;
         pick.expressions = expressions;
         pick.titles = titles;
@@ -116,16 +116,16 @@ Value fnPantaInf1(rt::Frame& f) {
         pick.extraWidth = 210;
         pick.extraHeight = 80;
         pick.statusChoice = fm.status;
-        if (browseAux1(pick).isNil() || call("EOF").asLogical()) return;
+        if (browseAux1(pick).isNil() || rtCall("EOF").asLogical()) return;
         value = currentKey();
     };
     form.fieldChanged = [](ReportDialogForm& fm) {
         if (fm.field < 1 || static_cast<size_t>(fm.field) > fm.fields.size()) return;
-        Value sample = call("FIELDGET", {call("FIELDPOS", {Value::string(fm.fields[static_cast<size_t>(fm.field - 1)])})});
+        Value sample = rtCall("FIELDGET", {rtCall("FIELDPOS", {Value::string(fm.fields[static_cast<size_t>(fm.field - 1)])})});
         fm.value1 = fm.value2 = sample.isDate() ? std::string() : std::string(20, ' ');
     };
     form.pickCut = [allPeriods, &firstStart](ReportDialogForm& fm, int which) {
-        if (allPeriods) call("FULLFECNOM", {Value::string("Full")});
+        if (allPeriods) rtCall("FULLFECNOM", {Value::string("Full")});
         std::optional<PickedPeriod> picked = pickPayrollPeriod(Value::date(which == 1 ? fm.cut1 : fm.cut2));
         if (!picked) return;
         if (which == 1) {
@@ -143,7 +143,7 @@ Value fnPantaInf1(rt::Frame& f) {
         publishCuts(form, firstStart);
         setBagEntry(inf, "nElEstado", Value::integer(form.status));
         setPublic("MPREVW", Value::logical(form.preview));
-        call("IMPFAC", {parameterArray(form), var("CCUERPO")});
+        rtCall("IMPFAC", {parameterArray(form), var("CCUERPO")});
     }
     setBagEntry(inf, "lFiltEst", Value::logical(false));
     Table::closeAll();
@@ -154,8 +154,8 @@ Value fnPantaInf1(rt::Frame& f) {
 Value fnPoneIndex(rt::Frame& f) {
     Value order = f.arg(2);
     if (order.isObject()) order = app::sel::nAt.sendIf(order);
-    if (order.isNumber()) call("ORDSETFOCUS", {order});
-    call("DBGOTOP");
+    if (order.isNumber()) rtCall("ORDSETFOCUS", {order});
+    rtCall("DBGOTOP");
     return Value();
 }
 
@@ -169,7 +169,7 @@ Value fnActuaCDato(rt::Frame& f) {
 
 // ULTIMNOMI(@dDate, lAllPeriods): the date := the end of a period picked from NMFECNOM.
 Value fnUltimNomi(rt::Frame& f) {
-    if (flagOr(f.arg(2), false)) call("FULLFECNOM", {Value::string("Full")});
+    if (flagOr(f.arg(2), false)) rtCall("FULLFECNOM", {Value::string("Full")});
     std::optional<PickedPeriod> picked = pickPayrollPeriod(f.arg(1));
     if (picked && f.isRef(1)) f.setRef(1, Value::date(picked->end));
     return picked ? Value::date(picked->end) : f.arg(1);
@@ -180,8 +180,8 @@ Value fnUltimNomi(rt::Frame& f) {
 Value parameterArray(const ReportDialogForm& form) {
     auto valueOf = [&](const std::string& typed) -> Value {
         if (form.field >= 1 && static_cast<size_t>(form.field) <= form.fields.size()) {
-            Value sample = call("FIELDGET", {call("FIELDPOS", {Value::string(form.fields[static_cast<size_t>(form.field - 1)])})});
-            if (sample.isDate()) return call("CTOD", {Value::string(typed)});
+            Value sample = rtCall("FIELDGET", {rtCall("FIELDPOS", {Value::string(form.fields[static_cast<size_t>(form.field - 1)])})});
+            if (sample.isDate()) return rtCall("CTOD", {Value::string(typed)});
         }
         return Value::string(typed);
     };

@@ -6,6 +6,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "runtime/frame.h"
 #include "runtime/lib/trim.h"
@@ -29,7 +30,6 @@ constexpr double kUnitHeight = 7.6, kUnitWidth = 3.959;
 constexpr const char* kLastRowRule = ".and.iif(oDlgLeerD:nLastKey==38,.T.,oDlgLeerD:End())";
 constexpr const char* kDialogVariable = "ODLGLEERD";
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
 int intOf(const Value& v, int otherwise) { return v.deref().isNumber() ? static_cast<int>(v.deref().asInt64()) : otherwise; }
 
@@ -65,7 +65,7 @@ void defineDefaultPicture() {
                                         : std::string(static_cast<size_t>(std::max(19 - decimals, 1)), '9') + "." +
                                               std::string(static_cast<size_t>(decimals), '9');
     rt::runtime().memvars.assign("PICTURE", Value::string(picture));
-    call("SET", {Value::integer(3), Value::integer(std::max(decimals, 0))});
+    rtCall("SET", {Value::integer(3), Value::integer(std::max(decimals, 0))});
 }
 
 std::vector<std::string> fieldTextsOf(const Value& cell) {
@@ -152,7 +152,7 @@ Value fnMenuTo2(rt::Frame& f) {
     if (f.arg(1).deref().isArray())
         for (const Value& v : f.arg(1).deref().arr()->items) form.items.push_back(textOf(v));
     const std::string variable = rt::lib::trimmed(textOf(f.arg(5)));
-    if (!variable.empty() && isDefined("GETKEYSTATE") && call("GETKEYSTATE", {Value::integer(13)}).asInt64() < 0)
+    if (!variable.empty() && isDefined("GETKEYSTATE") && rtCall("GETKEYSTATE", {Value::integer(13)}).asInt64() < 0)
         return Value::logical(true);
     form.chosen = intOf(f.arg(8), 1);
     if (!variable.empty()) {
@@ -164,7 +164,7 @@ Value fnMenuTo2(rt::Frame& f) {
     std::string widest;
     for (const std::string& item : form.items)
         if (item.size() > longest) longest = item.size(), widest = item;
-    double pixels = isDefined("GETTEXTWIDTH") ? call("GETTEXTWIDTH", {Value::integer(0), Value::string(widest)}).asDouble()
+    double pixels = isDefined("GETTEXTWIDTH") ? rtCall("GETTEXTWIDTH", {Value::integer(0), Value::string(widest)}).asDouble()
                                               : static_cast<double>(longest) * kCellWidth;
     double widthUnits = pixels * 0.1157894 * std::pow(0.9987, static_cast<double>(longest)) + 4;
     const size_t n = form.items.size();
@@ -200,7 +200,7 @@ Value fnXqvpCmdo(rt::Frame& f) {
 Value fnXqvpCmpPrun(rt::Frame& f) {
     std::vector<Value> args;
     for (int i = 2; i <= std::min(f.count(), 10); ++i) args.push_back(f.arg(i));
-    Value result = call("PP_RUN", {f.arg(1), Value::array(std::move(args))});
+    Value result = rtCall("PP_RUN", {f.arg(1), Value::array(std::move(args))});
     setCallerVar("XRESP", result);
     return result;
 }

@@ -10,6 +10,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
@@ -27,7 +28,6 @@ namespace {
 
 using rt::Value;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
 double numberOf(const Value& v) { return v.deref().isNumber() ? v.deref().asDouble() : 0; }
 Value text(std::string s) { return Value::string(std::move(s)); }
@@ -54,27 +54,27 @@ Value fnMate(rt::Frame& f) {
 // or "***** No registrado *****" cut or padded to the field's width; the alias's record is kept.
 Value fnNomCod(rt::Frame& f) {
     const std::string alias = textOf(f.arg(2)), field = f.arg(3).isString() ? textOf(f.arg(3)) : "NOMBRE";
-    Value current = call("SELECT");
+    Value current = rtCall("SELECT");
     Value answer;
     {
         rt::ErrorBlockScope quiet(rt::breakBlock());
         try {
-            call("DBSELECTAREA", {text(alias)});
-            const Value record = call("RECNO");
-            const Value pos = call("FIELDPOS", {text(field)});
+            rtCall("DBSELECTAREA", {text(alias)});
+            const Value record = rtCall("RECNO");
+            const Value pos = rtCall("FIELDPOS", {text(field)});
             if (pos.asInt64() > 0) {
-                const bool found = call("DBSEEK", {f.arg(1)}).asLogical();
-                Value v = call("FIELDGET", {pos});
+                const bool found = rtCall("DBSEEK", {f.arg(1)}).asLogical();
+                Value v = rtCall("FIELDGET", {pos});
                 const size_t width = v.isString() ? v.str().size() : 0;
                 std::string missing = "***** No registrado *****";
                 missing.resize(width, ' ');
                 answer = found ? v : text(missing);
-                call("DBGOTO", {record});
+                rtCall("DBGOTO", {record});
             }
         } catch (rt::BreakSignal&) {
         }
     }
-    call("DBSELECTAREA", {current});
+    rtCall("DBSELECTAREA", {current});
     return answer.isNil() ? text("***** No registrado *****") : answer;
 }
 
@@ -98,7 +98,7 @@ Value fnEvalua(rt::Frame& f) {
 // VER_INC/VER_MOD/VER_ELI is on; otherwise accepted.
 Value validationHook(const char* flag, const char* prefix) {
     if (!logicalVar(flag)) return Value::logical(true);
-    Value v = call(std::string(prefix) + rt::lib::trimmed(textVar("APL")));
+    Value v = rtCall(std::string(prefix) + rt::lib::trimmed(textVar("APL")));
     return v.isLogical() ? v : Value::logical(true);
 }
 Value fnValInc(rt::Frame&) { return validationHook("VER_INC", "VINC"); }
@@ -115,31 +115,31 @@ Value fnChekFile(rt::Frame& f) {
 
 // VACIO(): true, with "Fichero vacío", when the current area is at its end.
 Value fnVacio(rt::Frame&) {
-    if (!call("EOF").asLogical()) return Value::logical(false);
+    if (!rtCall("EOF").asLogical()) return Value::logical(false);
     alert(rt::uiText<u8"Fichero vacío">, {kAccept}, kAttention);
     return Value::logical(true);
 }
 
 // ESTA(alias, key): whether the key is in that area; its record and the current area kept.
 Value fnEsta(rt::Frame& f) {
-    Value current = call("SELECT");
+    Value current = rtCall("SELECT");
     bool found = false;
     {
         rt::ErrorBlockScope quiet(rt::breakBlock());
         try {
-            call("DBSELECTAREA", {f.arg(1)});
-            const Value record = call("RECNO");
-            found = call("DBSEEK", {f.arg(2)}).asLogical();
-            call("DBGOTO", {record});
+            rtCall("DBSELECTAREA", {f.arg(1)});
+            const Value record = rtCall("RECNO");
+            found = rtCall("DBSEEK", {f.arg(2)}).asLogical();
+            rtCall("DBGOTO", {record});
         } catch (rt::BreakSignal&) {
         }
     }
-    call("DBSELECTAREA", {current});
+    rtCall("DBSELECTAREA", {current});
     return Value::logical(found);
 }
 
 Value fnBell(rt::Frame&) {
-    call("TONE", {Value::integer(170), Value::integer(1)});
+    rtCall("TONE", {Value::integer(170), Value::integer(1)});
     return Value();
 }
 Value fnNoBrowse(rt::Frame&) { return Value::integer(0); }
