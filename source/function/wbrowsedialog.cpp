@@ -52,10 +52,9 @@ std::string fieldType(const Value& brw, int64_t col) {
     return textOf(call("FIELDTYPE", {num(col)}));
 }
 
-// EDITCELL(oBrw, nY, nX): the field under the mouse, edited and written.
-Value fnEditCell(Frame& f) {
-    const Value& brw = f.arg(1);
-    const int64_t col = kNAtCol(brw, {f.arg(3)}).asInt64();
+// The field under the mouse column `x`, edited and written.
+bool editCell(const Value& brw, const Value& x) {
+    const int64_t col = kNAtCol(brw, {x}).asInt64();
     Value value = fieldOf(brw, col);
     bool accepted = false;
     if (fieldType(brw, col) == "M") {
@@ -66,12 +65,11 @@ Value fnEditCell(Frame& f) {
         accepted = popupEdit(brw, col, value, Value(), Value(), Value(), Value(), Value(), Value());
     }
     if (accepted && writeLocked(brw, col, value)) drawSelect(brw);
-    return flag(accepted);
+    return accepted;
 }
 
-// RECMODIFY(oBrw): every field in turn, until one is cancelled or cannot be written.
-Value fnRecModify(Frame& f) {
-    const Value& brw = f.arg(1);
+// Every field in turn, until one is cancelled or cannot be written.
+void recModify(const Value& brw) {
     int64_t fields = 0;
     {
         InArea area(brw);
@@ -84,20 +82,18 @@ Value fnRecModify(Frame& f) {
         repaint(brw);
         call("SYSREFRESH");
     }
-    return Value();
 }
 
-// RECDELETE(oBrw): after the question, the record is deleted under its lock; the table is
-// packed only when this terminal holds it exclusive.
-Value fnRecDelete(Frame& f) {
-    const Value& brw = f.arg(1);
-    if (!call("MSGYESNO", {Value::string("Delete this record ?"), Value::string("Please, confirm")}).asLogical()) return flag(false);
+// After the question, the record is deleted under its lock; the table is packed only when
+// this terminal holds it exclusive.
+bool recDelete(const Value& brw) {
+    if (!call("MSGYESNO", {Value::string("Delete this record ?"), Value::string("Please, confirm")}).asLogical()) return false;
     {
         InArea area(brw);
         const Value record = call("RECNO");
         if (!call("DBRLOCK", {record}).asLogical()) {
             call("MSGSTOP", {Value::string(kNotAvailable)});
-            return flag(false);
+            return false;
         }
         call("DBDELETE");
         call("DBCOMMIT");
@@ -109,8 +105,18 @@ Value fnRecDelete(Frame& f) {
     }
     kUpStable(brw);
     repaint(brw);
-    return flag(true);
+    return true;
 }
+
+// EDITCELL(oBrw, nY, nX), RECMODIFY(oBrw), RECDELETE(oBrw). The application defines its own
+// row editor under the same names (its definitions win by name), so the dialog below calls
+// these directly: its browse keeps the argument shapes and messages it was built with.
+Value fnEditCell(Frame& f) { return flag(editCell(f.arg(1), f.arg(3))); }
+Value fnRecModify(Frame& f) {
+    recModify(f.arg(1));
+    return Value();
+}
+Value fnRecDelete(Frame& f) { return flag(recDelete(f.arg(1))); }
 
 // REPORT(oBrw): every field of the browse's alias, titled with the field names, in preview.
 Value fnReport(Frame& f) {
@@ -175,8 +181,8 @@ Value fnWBrowse(Frame& f) {
         kGoBottom(brw);
         kSetFocus(brw);
     });
-    buttons[1].onAction([&] { runButton(bModify, dialog, brw, [&] { call("RECMODIFY", {brw}); }); });
-    buttons[2].onAction([&] { runButton(bDelete, dialog, brw, [&] { call("RECDELETE", {brw}); }); });
+    buttons[1].onAction([&] { runButton(bModify, dialog, brw, [&] { recModify(brw); }); });
+    buttons[2].onAction([&] { runButton(bDelete, dialog, brw, [&] { recDelete(brw); }); });
     buttons[3].onAction([&] { runButton(bSearch, dialog, brw, nullptr); });
     buttons[4].onAction([&] { runButton(bPrint, dialog, brw, [&] { call("REPORT", {brw}); }); });
     buttons[5].onAction([&] { d.end(2); });
@@ -190,12 +196,12 @@ Value fnWBrowse(Frame& f) {
                                    rt::nativeBlock([](Frame&) { return call("MSGINFO", {Value::string("Column action")}); }, "bAction"));
         put(brw, W::aActions, Value::array(std::move(actions)));
         setData(brw, WindowData::bLDblClick, rt::nativeBlock([brw](Frame& b) {
-            return call("EDITCELL", {brw, b.arg(1), b.arg(2)});
+            return flag(editCell(brw, b.arg(2)));
         }, "bLDblClick"));
         setData(brw, WindowData::bKeyDown, rt::nativeBlock([brw](Frame& b) {
             const int64_t key = b.arg(1).asInt64();
-            if (key == VK_DELETE) call("RECDELETE", {brw});
-            else if (key == VK_RETURN) call("RECMODIFY", {brw});
+            if (key == VK_DELETE) recDelete(brw);
+            else if (key == VK_RETURN) recModify(brw);
             return Value();
         }, "bKeyDown"));
         kSetFocus(brw);

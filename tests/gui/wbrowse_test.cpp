@@ -210,6 +210,36 @@ TEST_F(RecordBrowse, TheModalBrowseShowsTheAreaAndItsButtons) {
     EXPECT_EQ(firstRow, recordLine(1));
 }
 
+// The application defines its own row editor under the companions' names (its definitions
+// win by name); the modal browse still deletes through its own: its question is asked and the
+// application's function is not run.
+TEST_F(RecordBrowse, TheModalBrowseDeletesThroughItsOwnCompanionWhenTheApplicationOverridesTheName) {
+    static bool overrideRan = false;
+    overrideRan = false;
+    rt::SymbolTable& symbols = rt::runtime().symbols;
+    const rt::Binding previous = symbols.current("RECDELETE");
+    symbols.defineApplication("RECDELETE", [](rt::Frame&) {
+        overrideRan = true;
+        return Value();
+    });
+    bool asked = false;
+    guitest::GuiScript script;
+    script.waitUntil([&] { return guitest::findWindow(L"#32770", "Staff") != nullptr; })
+        .then([&] { guitest::clickButton(guitest::findChild(guitest::findWindow(L"#32770", "Staff"), L"Button", 2)); })
+        .waitUntil([&] { return guitest::findWindow(L"#32770", "Please, confirm") != nullptr; })
+        .then([&] {
+            asked = true;
+            PostMessageW(guitest::findWindow(L"#32770", "Please, confirm"), WM_COMMAND, IDNO, 0);
+        })
+        .waitUntil([&] { return guitest::findWindow(L"#32770", "Please, confirm") == nullptr; })
+        .then([&] { guitest::clickButton(guitest::findChild(guitest::findWindow(L"#32770", "Staff"), L"Button", 5)); });
+    script.run([&] { call("WBROWSE", {text("Staff")}); });
+    symbols.restore("RECDELETE", previous);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(overrideRan);
+}
+
 TEST(ArrayBrowse, RowsComeFromTheArrayByItsPosition) {
     Value window = picturetest::newShownWindow("Lista");
     MoveWindow(hwnd(window), 0, 0, 400, 300, TRUE);
