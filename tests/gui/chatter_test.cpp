@@ -51,7 +51,8 @@ TEST(Chatter, ALineTypedInOneShowsInTheOther) {
             return seen.find("<ANA> hola luis") != std::string::npos;
         })
         .then([&] {
-            for (const Value& n : rt::send(luis, "aGetNicks").arr()->items) nicks += n.str() + " ";
+            const Value list = rt::send(luis, "aGetNicks");   // kept: the loop walks its items
+            for (const Value& n : list.arr()->items) nicks += n.str() + " ";
             win::sel::DeActivate(ana);
             win::sel::DeActivate(luis);
             win::sel::End(wnd);
@@ -60,6 +61,7 @@ TEST(Chatter, ALineTypedInOneShowsInTheOther) {
     EXPECT_FALSE(script.timedOut());
     EXPECT_NE(seen.find("<ANA> hola luis"), std::string::npos) << seen;
     EXPECT_NE(nicks.find("LUIS"), std::string::npos) << nicks;
+    EXPECT_NE(nicks.find("ANA"), std::string::npos) << nicks;
     EXPECT_FALSE(std::filesystem::exists("chathost/Prueba.lst"));
 }
 

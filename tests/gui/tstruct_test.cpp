@@ -21,7 +21,8 @@ Value structOf(std::initializer_list<std::tuple<const char*, int, int>> members)
 
 std::vector<int64_t> offsets(const Value& s) {
     std::vector<int64_t> out;
-    for (const Value& m : rt::send(s, "aMembers").arr()->items) out.push_back(m.arr()->items[3].asInt64());
+    const Value members = rt::send(s, "aMembers");   // kept: the loop walks its items
+    for (const Value& m : members.arr()->items) out.push_back(m.arr()->items[3].asInt64());
     return out;
 }
 

@@ -159,6 +159,28 @@ TEST_F(SharingTest, TwoAreasOfOneProcessExcludeEachOther) {
     EXPECT_EQ(call("FIELDGET", {num(2)}).asInt64(), 77);
 }
 
+// Two areas of one process join an empty list one after the other, as two participants of a
+// chat on one terminal do: each reads both rows afterwards.
+TEST_F(SharingTest, TwoAreasOfOneProcessReadEachOthersAppendedRows) {
+    auto join = [&](const char* alias, const char* name) {
+        ASSERT_TRUE(use("shared.dbf", alias));
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) EXPECT_NE(call("FIELDGET", {num(1)}).str(), name);
+        call("DBAPPEND");
+        ASSERT_FALSE(call("NETERR").asLogical());
+        call("FIELDPUT", {num(1), text(name)});
+        call("DBCOMMIT");
+        call("DBRUNLOCK");
+    };
+    join("S1", "AN");
+    join("S2", "LU");
+    for (const char* alias : {"S1", "S2"}) {
+        call("DBSELECTAREA", {text(alias)});
+        std::vector<std::string> names;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) names.push_back(call("FIELDGET", {num(1)}).str());
+        EXPECT_EQ(names, (std::vector<std::string>{"AN", "LU"})) << alias;
+    }
+}
+
 TEST_F(SharingTest, KilledInTheMiddleOfAppendsLeavesATableThatOpens) {
     {
         WorkerProcess w({"appendloop", table(), dir.string()});
