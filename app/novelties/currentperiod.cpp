@@ -5,13 +5,12 @@
 #include "app/novelties/noveltystore.h"
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodpick.h"
 #include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
 #include "app/shell/publics.h"
-#include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/lib/trim.h"
-#include "runtime/lib/uitext.h"
 
 namespace app::novelties {
 
@@ -29,16 +28,8 @@ void takeCurrentPeriod() {
 int64_t pickPostedCutDate() {
     Table dates = Table::byAlias("NMFECNOM");
     if (!dates.isOpen()) return payroll::dateVar("DFECHNOV");
-    AreaKeeper keepArea;
-    dates.select();
-    RecordPick p;
-    p.current = Value::date(0);
-    p.expressions = {"Fecha_Has"};
-    p.titles = {"Fecha Corte"};
-    p.title = rt::uiText<u8"Fecha de Corte de Nómina">;
-    p.extraWidth = -260;
-    Value chosen = browseAux1(p);
-    int64_t cut = chosen.isDate() && chosen.julian() > 0 ? chosen.julian() : payroll::payDate();
+    std::optional<payroll::PickedPeriod> picked = payroll::pickPeriodEnd(dates, Value::date(0), "Fecha Corte");
+    int64_t cut = picked ? picked->end : payroll::payDate();
     setPublic("DFECHNOV", Value::string(payDateText(cut)));
     return cut;
 }

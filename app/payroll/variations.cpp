@@ -8,6 +8,7 @@
 
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodpick.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/calendar.h"
 #include "app/shell/recordpick.h"
@@ -321,18 +322,10 @@ bool VariationsEntry::typeCutDate(const std::string& text) {
 void VariationsEntry::pickCutDate() {
     Table dates = Table::byAlias("NMFECNOM");
     if (!dates.isOpen()) return;
-    AreaKeeper keepArea;
-    dates.select();
-    RecordPick p;
-    p.current = Value::date(dateVar("DFECHNOV"));
-    p.expressions = {"Fecha_Has"};
-    p.titles = {"Fecha Corte"};
-    p.title = rt::uiText<u8"Fecha de Corte de Nómina">;
-    p.extraWidth = -260;
-    Value chosen = browseAux1(p);
-    if (!chosen.isDate() || chosen.julian() <= 0) return;
-    setPublic("DFECHNOV", Value::string(payDateText(chosen.julian())));
-    if (!dates.eof() && dates.date("FECHA_HAS") == chosen.julian()) setPublic("XDESDE", Value::date(dates.date("FECHA_DES")));
+    std::optional<PickedPeriod> picked = pickPeriodEnd(dates, Value::date(dateVar("DFECHNOV")), "Fecha Corte");
+    if (!picked) return;
+    setPublic("DFECHNOV", Value::string(payDateText(picked->end)));
+    if (picked->start) setPublic("XDESDE", Value::date(picked->start));
     refreshValues();
 }
 

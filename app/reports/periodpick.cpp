@@ -2,7 +2,6 @@
 
 #include "app/payroll/lastperiod.h"
 #include "app/shell/publics.h"
-#include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/lib/uitext.h"
 
@@ -11,15 +10,9 @@ namespace app::reports {
 std::optional<PickedPeriod> pickPayrollPeriod(const rt::Value& currentEnd) {
     ScopedTable periods(textVar("NMFECNOM"), "NMFECNOM", true, {textVar("NMFENOX1")});
     if (!periods.open()) return std::nullopt;
-    RecordPick pick;
-    pick.current = currentEnd;
-    pick.expressions = {"FECHA_HAS"};
-    pick.titles = {rt::uiText<u8"Corte Nómina">};
-    pick.title = rt::uiText<u8"Fecha de Corte de Nómina">;
-    pick.extraWidth = -260;
-    rt::Value end = withArea(*periods, [&] { return browseAux1(pick); });
-    if (!end.isDate() || periods->eof()) return std::nullopt;
-    return PickedPeriod{periods->date("FECHA_DES"), end.julian()};
+    std::optional<PickedPeriod> picked = payroll::pickPeriodEnd(*periods, currentEnd, rt::uiText<u8"Corte Nómina">);
+    if (!picked || periods->eof()) return std::nullopt;
+    return picked;
 }
 
 std::optional<PickedPeriod> lastPostedCut() {

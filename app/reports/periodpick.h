@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/payroll/periodpick.h"
 #include "runtime/value.h"
 
 namespace app::reports {
 
-struct PickedPeriod {
-    int64_t start = 0, end = 0;
-};
+using payroll::PickedPeriod;
 // The period the operator picked; none when the table cannot be opened or the pick was left.
 // `currentEnd` is where the list opens.
 std::optional<PickedPeriod> pickPayrollPeriod(const rt::Value& currentEnd);

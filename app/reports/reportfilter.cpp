@@ -30,11 +30,6 @@ std::string trimmedText(const Value& v) { return rt::lib::trimmed(textOf(v)); }
 
 rt::Memvars& memvars() { return rt::runtime().memvars; }
 
-Value bagEntry(const Value& bag, const char* name) {
-    static const rt::Selector kIsDef("IsDef");
-    if (!bag.isObject() || !kIsDef(bag, {Value::string(name)}).asLogical()) return Value();
-    return app::sel::Get(bag, {Value::string(name)});
-}
 
 void setFilter(const std::string& condition) { rtCall("DBSETFILTER", {rt::compileBlock(condition), Value::string(condition)}); }
 

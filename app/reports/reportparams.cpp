@@ -36,11 +36,6 @@ std::vector<std::string> textsOf(const Value& v) {
     return out;
 }
 
-const rt::Selector kIsDef("IsDef");
-Value bagEntry(const Value& bag, const char* name) {
-    if (!bag.isObject() || !kIsDef(bag, {Value::string(name)}).asLogical()) return Value();
-    return app::sel::Get(bag, {Value::string(name)});
-}
 void setBagEntry(const Value& bag, const char* name, Value v) {
     if (bag.isObject()) app::sel::Set(bag, {Value::string(name), std::move(v)});
 }

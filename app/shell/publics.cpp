@@ -105,4 +105,9 @@ rt::Value newBag(std::initializer_list<std::pair<const char*, rt::Value>> entrie
     return bag;
 }
 
+rt::Value bagEntry(const rt::Value& bag, const char* name) {
+    if (!bag.isObject() || !sel::IsDef(bag, {rt::Value::string(name)}).asLogical()) return rt::Value();
+    return sel::Get(bag, {rt::Value::string(name)});
+}
+
 }  // namespace app

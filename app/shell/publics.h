@@ -56,5 +56,7 @@ bool fileExists(const std::string& appPath);
 
 // A TPublic bag holding the given name/value pairs.
 rt::Value newBag(std::initializer_list<std::pair<const char*, rt::Value>> entries = {});
+// A bag's entry; nil when the bag or the entry is missing (reading a missing one raises).
+rt::Value bagEntry(const rt::Value& bag, const char* name);
 
 }  // namespace app

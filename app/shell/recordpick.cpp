@@ -35,14 +35,6 @@ constexpr int64_t kSearchReach = 1000000;
 constexpr const char* kActiveOnlyReports[] = {"004", "020", "021", "022"};
 constexpr const char* kEmployeeAlias = "NMCTATRA";
 
-const rt::Selector kIsDef("IsDef"), kGet("Get");
-
-// A bag's entry, nil when the bag or the entry is missing (a read of a missing one raises).
-Value bagEntry(const Value& bag, const char* name) {
-    if (!bag.isObject() || !kIsDef(bag, {Value::string(name)}).asLogical()) return Value();
-    return kGet(bag, {Value::string(name)});
-}
-
 void setFilter(const std::string& condition) {
     rt::runtime().call("DBSETFILTER", {rt::compileBlock(condition), Value::string(condition)});
 }

@@ -28,6 +28,7 @@
     X(Get, "Get") \
     X(GoBottom, "GoBottom") \
     X(hWnd, "hWnd") \
+    X(IsDef, "IsDef") \
     X(lActuAutom, "lActuAutom") \
     X(LastItem, "LastItem") \
     X(nAt, "nAt") \
