@@ -14,6 +14,7 @@
 #include "grid/gridlib.h"
 #include "grid/popupmenu.h"
 #include "source/classes/prelude.h"
+#include "source/classes/selectors.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
@@ -151,12 +152,12 @@ Value mFieldRButtonDown(Frame& f) {
                                              {0, "", false}, {6, names[5], true}};
     POINT at{static_cast<LONG>(f.arg(2).asInt64()), static_cast<LONG>(f.arg(1).asInt64() - 60)};
     switch (grid::choosePopup(s, at, lines)) {
-        case 1: rt::send(s, "UnDo"); break;
-        case 2: rt::send(s, "Cut"); break;
-        case 3: rt::send(s, "Copy"); break;
-        case 4: rt::send(s, "Paste"); break;
-        case 5: rt::send(s, "GetDelSel", {num(start), num(end)}); break;
-        case 6: rt::send(s, "SelectAll"); break;
+        case 1: win::sel::UnDo(s); break;
+        case 2: win::sel::Cut(s); break;
+        case 3: win::sel::Copy(s); break;
+        case 4: win::sel::Paste(s); break;
+        case 5: win::sel::GetDelSel(s, {num(start), num(end)}); break;
+        case 6: win::sel::SelectAll(s); break;
         default: break;
     }
     return num(0);

@@ -9,6 +9,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/expr/macro.h"
@@ -391,16 +392,16 @@ bool editExtraField(EmployeeForm& form, size_t n, EmployeeFormScreen& screen) {
 
 void openFormPages(const Value& fields, const Value& folder) {
     if (folder.isObject()) {
-        Value enabled = rt::send(folder, "aEnable");
+        Value enabled = app::sel::aEnable(folder);
         if (rt::ArrayData* a = enabled.arr())
             for (Value& on : a->items) on = Value::logical(true);
-        rt::send(folder, "SetPrompts", {rt::send(folder, "aPrompts")});
+        app::sel::SetPrompts(folder, {app::sel::aPrompts(folder)});
     }
     if (const rt::ArrayData* a = fields.arr())
         for (const Value& field : a->items)
             if (field.isObject()) {
-                rt::send(field, "SetColor", {Value::integer(0), Value::integer(kWhitePane)});
-                rt::send(field, "Refresh");
+                app::sel::SetColor(field, {Value::integer(0), Value::integer(kWhitePane)});
+                app::sel::Refresh(field);
             }
 }
 

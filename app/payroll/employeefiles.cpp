@@ -11,6 +11,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "app/shell/startup.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/classes.h"
@@ -83,7 +84,7 @@ bool bringOpenWindowForward() {
     Value found = rt::runtime().call("EXISTEWIND", {Value::string(kEmployeeFilesTitle)});
     const rt::ArrayData* a = found.isArray() ? found.arr() : nullptr;
     if (!a || a->size() < 2 || !a->items[0].isLogical() || !a->items[0].asLogical()) return false;
-    if (a->items[1].isObject()) rt::send(a->items[1], "SetFocus");
+    if (a->items[1].isObject()) app::sel::SetFocus(a->items[1]);
     return true;
 }
 
@@ -335,12 +336,12 @@ void EmployeeFiles::print(const Value& grid) const {
     AreaKeeper keep;
     employees().select();
     // IMPRBRW(browse, title, preview, font): the list's font is Arial 9.
-    Value font = isDefined("TFONT") ? rt::send(rt::runtime().call("TFONT"), "New",
+    Value font = isDefined("TFONT") ? app::sel::New(rt::runtime().call("TFONT"),
                                                {Value::string("Arial"), Value::integer(0), Value::integer(-9)})
                                     : Value();
     if (!callIfDefined("IMPRBRW", {grid, Value::string("LISTADO RESUMIDO DE TRABAJADORES"), Value(), font}))
         alert(rt::uiText<u8"La impresión de listas (IMPRBRW) no está disponible en esta versión.">, {kAccept}, kAttention);
-    if (font.isObject()) rt::send(font, "End");
+    if (font.isObject()) app::sel::End(font);
 }
 
 void openEmployeeFiles() {

@@ -9,6 +9,7 @@
 #include "app/shell/appstate.h"
 #include "app/shell/calendar.h"
 #include "app/shell/company.h"
+#include "app/shell/companyfilesform.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
@@ -211,22 +212,42 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode) {
     return built;
 }
 
-bool buildCompanyFiles() {
-    AreaKeeper keep;
-    ui::port().meterOpen("Creando archivos. Por favor espere.....", "", 3);
-    ui::port().meterSet(0, 3);
-    bool ok = rtCall("ININOM").asLogical();
+namespace {
+
+// The three steps, each told its meter and label; false at the first that fails.
+bool buildCompanyFilesIn(const CompanyFilesScreen::ShowPair& showPair) {
+    MeterPair p = showPair(1);
+    bool ok = rtCall("ININOM", {p.meter, p.label}).asLogical();
     if (ok) {
-        ui::port().meterSet(1, 3);
-        ok = rtCall("INDEXNOM").asLogical();
+        p = showPair(2);
+        rt::Cell done(Value::logical(false));
+        ok = rtCall("INDEXNOM", {p.meter, p.label, Value(), Value::byRef(&done), str("MANTENIM")}).asLogical();
     }
     std::string failed;
     if (ok) {
-        ui::port().meterSet(2, 3);
+        p = showPair(3);
         ok = buildOptionalBags(failed);
     }
-    ui::port().meterSet(3, 3);
-    ui::port().meterClose();
+    return ok;
+}
+
+}  // namespace
+
+bool buildCompanyFiles() {
+    AreaKeeper keep;
+    bool ok = false;
+    if (CompanyFilesScreen* s = ui::screen<CompanyFilesScreen>()) {
+        s->run([&](const CompanyFilesScreen::ShowPair& showPair) { ok = buildCompanyFilesIn(showPair); });
+    } else {
+        // Without the dialog: the shared meter, a step for each pair.
+        ui::port().meterOpen("Creando archivos. Por favor espere.....", "", 3);
+        ok = buildCompanyFilesIn([](int pair) {
+            ui::port().meterSet(pair - 1, 3);
+            return MeterPair{};
+        });
+        ui::port().meterSet(3, 3);
+        ui::port().meterClose();
+    }
     if (!ok)
         alert(rt::uiText<u8"La creación de los ficheros de la empresa se detuvo sin terminar.;"
                          u8"Revise la carpeta de la empresa y ejecute Automantenimiento General.">,

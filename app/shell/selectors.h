@@ -7,10 +7,18 @@
 
 #define APP_SELECTORS(X) \
     X(Add, "Add") \
+    X(AddColumn, "AddColumn") \
     X(aDialogs, "aDialogs") \
+    X(aEnable, "aEnable") \
+    X(aPrompts, "aPrompts") \
+    X(assign_bChange, "_bChange") \
+    X(assign_bGotFocus, "_bGotFocus") \
     X(assign_bInit, "_bInit") \
+    X(assign_bKeyDown, "_bKeyDown") \
     X(assign_bLDblClick, "_bLDblClick") \
+    X(assign_bLostFocus, "_bLostFocus") \
     X(assign_bPainted, "_bPainted") \
+    X(assign_bPostEnd, "_bPostEnd") \
     X(assign_bRClicked, "_bRClicked") \
     X(assign_bResized, "_bResized") \
     X(assign_Cargo, "_Cargo") \
@@ -26,11 +34,14 @@
     X(Do, "Do") \
     X(End, "End") \
     X(Get, "Get") \
+    X(GetColumn, "GetColumn") \
     X(GoBottom, "GoBottom") \
+    X(GoTop, "GoTop") \
     X(hWnd, "hWnd") \
     X(IsDef, "IsDef") \
     X(lActuAutom, "lActuAutom") \
     X(LastItem, "LastItem") \
+    X(LoadBMP, "LoadBMP") \
     X(nAt, "nAt") \
     X(New, "New") \
     X(NewBar, "NewBar") \
@@ -42,12 +53,18 @@
     X(Open, "Open") \
     X(oWndClient, "oWndClient") \
     X(ReDefine, "ReDefine") \
+    X(Refresh, "Refresh") \
     X(Set, "Set") \
+    X(SetArray, "SetArray") \
     X(SetBrush, "SetBrush") \
+    X(SetColor, "SetColor") \
     X(SetControl, "SetControl") \
     X(SetFilter, "SetFilter") \
+    X(SetFocus, "SetFocus") \
+    X(SetPrompts, "SetPrompts") \
     X(SetText, "SetText") \
     X(SetTotal, "SetTotal") \
+    X(UpStable, "UpStable") \
     X(xg_Clave, "xg_Clave")
 
 namespace app::sel {

@@ -37,20 +37,6 @@ HWND ownerWindow() {
     return frame ? frame : GetActiveWindow();
 }
 
-// The wait message's background: the resource brush, when the library has it.
-// A library without it leaves the system's colour (a failure is not an error of the caller's).
-void paintWithBrush(const win::kit::Dialog& d) {
-    if (!app::isDefined("TBRUSH")) return;
-    rt::ErrorBlockScope quiet(rt::breakBlock());
-    try {
-        rt::Value brush =
-            kNew(rt::runtime().call("TBRUSH"), {rt::Value(), rt::Value(), rt::Value(), rt::Value::string(kWaitBrush)});
-        kSetBrush(d.object(), {brush});
-        kEnd(brush);
-    } catch (rt::BreakSignal&) {
-    }
-}
-
 void loadProgressClass() {
     static bool loaded = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS};
@@ -99,7 +85,7 @@ ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::s
             SIZE outer = dialog_.outerSize(kWaitWidth, kWaitHeight);
             POINT at = placement(owner, outer.cx, outer.cy, false);
             dialog_.placeClient(at.x, at.y, kWaitWidth, kWaitHeight);
-            paintWithBrush(dialog_);
+            paintWithResourceBrush(dialog_, kWaitBrush);
             dialog_.add("BUTTON", "", BS_GROUPBOX, {6, 2, 488, 62}, 0);
             dialog_.add("STATIC", text, SS_LEFT | SS_NOPREFIX, {20, 26, 470, 18}, kTextId)
                 .colors(kWaitTextColour, GetSysColor(COLOR_BTNFACE));
@@ -126,6 +112,19 @@ void ProgressWindow::setProgress(int done, int total) {
     total_ = total;
     bar.send(PBM_SETPOS, std::clamp(done, 0, total));
     UpdateWindow(handle());
+}
+
+// A library without the brush leaves the system's colour (a failure is not an error of the
+// caller's).
+void paintWithResourceBrush(const win::kit::Dialog& d, const char* name) {
+    if (!app::isDefined("TBRUSH")) return;
+    rt::ErrorBlockScope quiet(rt::breakBlock());
+    try {
+        rt::Value brush = kNew(rt::runtime().call("TBRUSH"), {rt::Value(), rt::Value(), rt::Value(), rt::Value::string(name)});
+        kSetBrush(d.object(), {brush});
+        kEnd(brush);
+    } catch (rt::BreakSignal&) {
+    }
 }
 
 }  // namespace app::winport

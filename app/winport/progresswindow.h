@@ -30,4 +30,7 @@ private:
     int total_ = -1;
 };
 
+// A dialog's background from a brush of the resource library ("Degrade1", "FondoB1", ...).
+void paintWithResourceBrush(const win::kit::Dialog& d, const char* name);
+
 }  // namespace app::winport

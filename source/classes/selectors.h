@@ -8,6 +8,7 @@
     X(aControls, "aControls") \
     X(Activate, "Activate") \
     X(ActRing, "ActRing") \
+    X(AddColumn, "AddColumn") \
     X(AdjBottom, "AdjBottom") \
     X(AdjClient, "AdjClient") \
     X(AdjLeft, "AdjLeft") \
@@ -35,9 +36,11 @@
     X(Command, "Command") \
     X(CommNotify, "CommNotify") \
     X(CoorsUpdate, "CoorsUpdate") \
+    X(Copy, "Copy") \
     X(Create, "Create") \
     X(CtlColor, "CtlColor") \
     X(cToChar, "cToChar") \
+    X(Cut, "Cut") \
     X(DdeAck, "DdeAck") \
     X(DdeExecute, "DdeExecute") \
     X(DdeInitiate, "DdeInitiate") \
@@ -114,6 +117,7 @@
     X(PageUp, "PageUp") \
     X(Paint, "Paint") \
     X(PaletteChanged, "PaletteChanged") \
+    X(Paste, "Paste") \
     X(PrintClient, "PrintClient") \
     X(QueryDragIcon, "QueryDragIcon") \
     X(QueryEndSession, "QueryEndSession") \
@@ -124,6 +128,7 @@
     X(Register, "Register") \
     X(ReSize, "ReSize") \
     X(SelChanged, "SelChanged") \
+    X(SelectAll, "SelectAll") \
     X(SetColor, "SetColor") \
     X(SetFont, "SetFont") \
     X(SetMsg, "SetMsg") \
@@ -135,6 +140,7 @@
     X(ThumbPos, "ThumbPos") \
     X(ThumbTrack, "ThumbTrack") \
     X(Timer, "Timer") \
+    X(UnDo, "UnDo") \
     X(UnLink, "UnLink") \
     X(VScroll, "VScroll") \
     X(ChildActivate, "ChildActivate") \
@@ -198,6 +204,7 @@
     X(UpdateBuffer, "UpdateBuffer") \
     X(VarGet, "VarGet") \
     X(VarPut, "VarPut") \
+    X(WinNew, "WinNew") \
     X(WordLeft, "WordLeft") \
     X(WordRight, "WordRight")
 

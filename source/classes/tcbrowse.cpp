@@ -10,6 +10,7 @@
 
 #include "runtime/expr/macro.h"
 #include "source/classes/picturecontrol.h"
+#include "source/classes/selectors.h"
 #include "source/handles.h"
 #include "source/wincore.h"
 
@@ -194,7 +195,7 @@ Value mDefault(Frame& f) {
     if (h && !getData(s, WindowData::oVScroll).isObject()) {
         const int64_t len = wbrowse::countRows(s);
         Value bar = call("TSCROLLBAR");
-        rt::send(bar, "WinNew", {num(std::min<int64_t>(1, len)), num(std::max<int64_t>(wbrowse::barPosition(len, len), 1)), num(1),
+        win::sel::WinNew(bar, {num(std::min<int64_t>(1, len)), num(std::max<int64_t>(wbrowse::barPosition(len, len), 1)), num(1),
                                  flag(true), s});
         setData(s, WindowData::oVScroll, bar);
         wbrowse::resetBarRange(s);
@@ -202,7 +203,7 @@ Value mDefault(Frame& f) {
     kResetBarPos(s);
     if (h && !isOn(s, B::lNoHScroll) && !getData(s, WindowData::oHScroll).isObject()) {
         Value bar = call("TSCROLLBAR");
-        rt::send(bar, "WinNew", {num(std::min<int64_t>(1, columnCount(s))), num(std::max<int64_t>(columnCount(s), 1)), num(1),
+        win::sel::WinNew(bar, {num(std::min<int64_t>(1, columnCount(s))), num(std::max<int64_t>(columnCount(s), 1)), num(1),
                                  flag(false), s});
         setData(s, WindowData::oHScroll, bar);
     } else if (h && isOn(s, B::lNoHScroll)) {
@@ -243,9 +244,9 @@ Value mLoadFields(Frame& f) {
         const bool numeric = call("FIELDTYPE", {num(i)}).str() == "N";
         std::vector<Value> args(9);
         args[0] = name, args[1] = data, args[5] = Value::string(numeric ? "RIGHT" : "LEFT"), args[8] = flag(true);
-        Value col = rt::send(call("TCCOLUMN"), "New", std::span<const Value>(args));
+        Value col = win::sel::New(call("TCCOLUMN"), std::span<const Value>(args));
         setData(col, C::cData, Value::string(alias + "->" + name.str()));
-        rt::send(s, "AddColumn", {col});
+        win::sel::AddColumn(s, {col});
     }
     return Value();
 }

@@ -9,6 +9,7 @@
 
 #include "runtime/tables/tablefuncs.h"
 #include "runtime/tables/workarea.h"
+#include "source/classes/selectors.h"
 #include "source/classes/twbrowse.h"
 #include "source/kit/dialog.h"
 #include "source/wincore.h"
@@ -190,7 +191,7 @@ Value fnWBrowse(Frame& f) {
         std::vector<Value> args(27);
         args[0] = num(24), args[1] = num(8), args[2] = num(kBrowseWidth), args[3] = num(kBrowseHeight);
         args[6] = sizes, args[7] = dialog, args[21] = flag(true);
-        brw = rt::send(call("TWBROWSE"), "New", std::span<const Value>(args));
+        brw = win::sel::New(call("TWBROWSE"), std::span<const Value>(args));
         // Each header shows that it has an action; Delete and Enter act on the record.
         std::vector<Value> actions(static_cast<size_t>(std::max<int64_t>(cellCount(brw), 0)),
                                    rt::nativeBlock([](Frame&) { return call("MSGINFO", {Value::string("Column action")}); }, "bAction"));

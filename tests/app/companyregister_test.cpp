@@ -10,6 +10,7 @@
 
 #include "app/shell/appstate.h"
 #include "app/shell/company.h"
+#include "app/shell/companyfilesform.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/scriptedscreen.h"
@@ -219,6 +220,41 @@ TEST_F(CompanyRegisterTest, FileBuildingStopsWhenTheTablesCouldNotBeMade) {
     EXPECT_EQ(indexed, 0);
     EXPECT_EQ(port().last().message, rt::uiText<u8"La creación de los ficheros de la empresa se detuvo sin terminar.\n"
                                                  u8"Revise la carpeta de la empresa y ejecute Automantenimiento General.">);
+}
+
+// The building dialog's pairs: each shown as its step begins, its meter and label handed to it.
+TEST_F(CompanyRegisterTest, FileBuildingShowsEachPairAsItsStepBeginsAndHandsItsMeter) {
+    struct FakeDialog : app::CompanyFilesScreen {
+        std::vector<int> shown;
+        bool closed = false;
+        void run(const std::function<void(const ShowPair&)>& work) override {
+            work([this](int pair) {
+                shown.push_back(pair);
+                return app::MeterPair{Value::integer(pair * 10), Value::integer(pair * 10 + 1)};
+            });
+            closed = true;
+        }
+    };
+    auto owned = std::make_unique<FakeDialog>();
+    FakeDialog* dialog = owned.get();
+    app::ui::installScreen<app::CompanyFilesScreen>(std::move(owned));
+    static std::vector<std::string> calls;
+    calls.clear();
+    rt::runtime().symbols.defineApplication("ININOM", [](rt::Frame& f) {
+        calls.push_back("ININOM " + std::to_string(f.arg(1).asInt64()) + " " + std::to_string(f.arg(2).asInt64()));
+        return Value::logical(true);
+    });
+    rt::runtime().symbols.defineApplication("INDEXNOM", [](rt::Frame& f) {
+        calls.push_back("INDEXNOM " + std::to_string(f.arg(1).asInt64()) + " " + f.arg(5).str());
+        return Value::logical(true);
+    });
+    call("INIARC");
+    const std::vector<int> shown = dialog->shown;
+    const bool closed = dialog->closed;
+    app::ui::installScreen<app::CompanyFilesScreen>(nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ININOM 10 11", "INDEXNOM 20 MANTENIM"}));
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(CompanyRegisterTest, ModificationWaitsForTheRowLockAndKeepsTheEntry) {

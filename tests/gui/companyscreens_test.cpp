@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "app/shell/companyfilesform.h"
 #include "app/shell/companyform.h"
 #include "app/shell/companyregister.h"
 #include "app/shell/screens.h"
@@ -14,6 +15,9 @@
 #include "app/shell/table.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/classes/selectors.h"
+#include "source/winapi/screencapture.h"
 #include "source/winapi/wintext.h"
 #include "tests/gui/gridrows.h"
 #include "tests/gui/harness.h"
@@ -39,6 +43,7 @@ protected:
         ui::installScreen<app::CompanyPickScreen>(nullptr);
         ui::installScreen<app::CompanyFormScreen>(nullptr);
         ui::installScreen<app::TerminalsScreen>(nullptr);
+        ui::installScreen<app::CompanyFilesScreen>(nullptr);
         ui::installPort(std::move(previous_));
         app::Table::closeAll();
         std::filesystem::current_path(previousFolder_);
@@ -240,6 +245,41 @@ TEST_F(CompanyScreens, TerminalControlSwitchesTheRowTakenByEnterOnItsGrid) {
     EXPECT_EQ(before, (std::vector<std::string>{"OTRATERM.001\tSi", "ABCDEFGH.123\tNo"}));
     EXPECT_EQ(toggled, std::vector<int>{1});
     EXPECT_EQ(after, (std::vector<std::string>{"OTRATERM.001\tSi", "ABCDEFGH.123\tSi"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog that builds a new company's files: its title, the later pairs hidden until their
+// step, a meter half full drawn dark grey on yellow without a percentage, closed at the end.
+TEST_F(CompanyScreens, FileBuildingDialogShowsItsPairsOneStepAtATime) {
+    std::vector<bool> secondShown, thirdShown;
+    COLORREF filled = CLR_INVALID, empty = CLR_INVALID;
+    HWND dialog = nullptr;
+    ui::screen<app::CompanyFilesScreen>()->run([&](const app::CompanyFilesScreen::ShowPair& showPair) {
+        dialog = guitest::findWindow(L"#32770", "Creando archivos. Por favor espere.....");
+        const app::MeterPair first = showPair(1);
+        const app::MeterPair second = showPair(2);
+        secondShown.push_back(IsWindowVisible(win::windowOf(second.meter)) != FALSE);
+        // The third pair's objects are only asked for when shown: look at the dialog's children.
+        int visibleMeters = 0;
+        for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (IsWindowVisible(c)) ++visibleMeters;
+        thirdShown.push_back(visibleMeters > 4);   // two labels and two meters
+        win::sel::Set(first.meter, {Value::integer(5)});
+        RECT r{};
+        GetWindowRect(win::windowOf(first.meter), &r);
+        const win::ScreenImage image = win::captureScreen(r);
+        filled = image.colourAt(image.width / 4, image.height / 2);
+        empty = image.colourAt(image.width * 3 / 4, image.height / 2);
+    });
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(secondShown, std::vector<bool>{true});
+    EXPECT_EQ(thirdShown, std::vector<bool>{false});
+    EXPECT_EQ(filled, RGB(64, 64, 64));
+    EXPECT_EQ(empty, RGB(255, 255, 0));
 }
 
 }  // namespace

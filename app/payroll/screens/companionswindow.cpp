@@ -16,6 +16,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
+#include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "grid/griddata.h"
 #include "runtime/classes.h"
@@ -80,7 +81,7 @@ void cancelButton(kit::Dialog& d, int id) {
     });
     args[2] = d.object();
     args[9] = Value::logical(true);
-    d.adopt(rt::send(rt::runtime().call("TBUTTON"), "ReDefine", std::span<const Value>(args)));
+    d.adopt(app::sel::ReDefine(rt::runtime().call("TBUTTON"), std::span<const Value>(args)));
 }
 
 // "&Aceptar" reads the typed values into a copy of the form and saves through it; a refusal
@@ -109,7 +110,7 @@ bool runEntry(kit::Dialog& d, Form& f, const std::function<void(Form&)>& read, i
 void paintRows(const Value& grid, size_t columns, std::function<COLORREF()> back) {
     Value block = rt::nativeBlock([back](rt::Frame&) { return Value::integer(back()); }, "nClrBack");
     for (size_t i = 1; i <= columns; ++i) {
-        Value col = rt::send(grid, "GetColumn", {Value::integer(static_cast<int64_t>(i))});
+        Value col = app::sel::GetColumn(grid, {Value::integer(static_cast<int64_t>(i))});
         if (col.isObject()) win::setData(col, win::SColumnData::nClrBack, block);
     }
 }
@@ -122,7 +123,7 @@ public:
         : d_(d), grid_(screens::redefineGrid(d, kList, alias, columns)), browse_(d.adopt(grid_)) {}
     ~ListGrid() {
         screens::releaseGridHooks(grid_);
-        rt::send(grid_, "_bLDblClick", {Value()});
+        app::sel::assign_bLDblClick(grid_, {Value()});
     }
     ListGrid(const ListGrid&) = delete;
     ListGrid& operator=(const ListGrid&) = delete;
@@ -134,7 +135,7 @@ public:
         browse_.focus();
     }
     void onChange(std::function<void()> change) {
-        rt::send(grid_, "_bLDblClick", {rt::nativeBlock([this, change](rt::Frame&) {
+        app::sel::assign_bLDblClick(grid_, {rt::nativeBlock([this, change](rt::Frame&) {
                      act(change);
                      return Value();
                  })});

@@ -10,8 +10,10 @@
 #include "app/payroll/employeecontract.h"
 #include "app/payroll/employeefiles.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "source/classes/selectors.h"
 #include "source/kit/dialog.h"
 
 namespace app::payroll {
@@ -97,13 +99,13 @@ public:
         // The fields are redefined once, above; a second redefinition of an id is an error.
         kit::Control salary = d.control(kSalaryText);
         d.onInit([&] {
-            rt::send(d.object(), "SetColor", {Value::integer(0), Value::integer(kContractPane)});
+            win::sel::SetColor(d.object(), {Value::integer(0), Value::integer(kContractPane)});
             for (const kit::Control& c : fields) c.colors(0, kWhite);
-            rt::send(salary.object(), "_bGotFocus", {rt::nativeBlock([salary](rt::Frame&) {
+            app::sel::assign_bGotFocus(salary.object(), {rt::nativeBlock([salary](rt::Frame&) {
                          salary.colors(0, kSalaryFocused);
                          return Value();
                      })});
-            rt::send(salary.object(), "_bLostFocus", {rt::nativeBlock([salary](rt::Frame&) {
+            app::sel::assign_bLostFocus(salary.object(), {rt::nativeBlock([salary](rt::Frame&) {
                          salary.colors(0, kWhite);
                          return Value();
                      })});
@@ -112,8 +114,8 @@ public:
             return false;
         });
         d.runModal();
-        rt::send(salary.object(), "_bGotFocus", {Value()});
-        rt::send(salary.object(), "_bLostFocus", {Value()});
+        app::sel::assign_bGotFocus(salary.object(), {Value()});
+        app::sel::assign_bLostFocus(salary.object(), {Value()});
     }
 };
 

@@ -14,6 +14,7 @@
 #include "app/payroll/employeefiles.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
@@ -72,7 +73,7 @@ struct EmployeeWindow {
             for (const char* b : {"_bPostEnd", "_bPainted"}) rt::send(child, b, {Value()});
         if (grid.isObject())
             for (const char* b : {"_bKeyDown", "_bLDblClick"}) rt::send(grid, b, {Value()});
-        for (Value& c : combos) rt::send(c, "_bChange", {Value()});
+        for (Value& c : combos) app::sel::assign_bChange(c, {Value()});
     }
 };
 
@@ -146,10 +147,10 @@ public:
         w->grid = makeGrid(w);
         kSetControl(w->child, {w->grid});
         std::weak_ptr<EmployeeWindow> weak = w;
-        rt::send(w->child, "_bPostEnd", {win::kit::voidBlock([weak] {
+        app::sel::assign_bPostEnd(w->child, {win::kit::voidBlock([weak] {
                      if (auto s = weak.lock()) s->close();
                  })});
-        rt::send(w->child, "_bPainted", {win::kit::voidBlock([] { lockToolbarForEmployeeFiles(); })});
+        app::sel::assign_bPainted(w->child, {win::kit::voidBlock([] { lockToolbarForEmployeeFiles(); })});
         SetWindowSubclass(win::windowOf(w->child), childProc, 1, reinterpret_cast<DWORD_PTR>(new Shared(w)));
         kActivate(w->child);
         kSetFocus(w->grid);
@@ -184,7 +185,7 @@ private:
             a[8] = str(b.message);
             a[9] = str(b.tip);
             if (brush.isObject()) a[18] = brush;
-            rt::send(call("TSBUTTON"), "NewBar", std::span<const Value>(a));
+            app::sel::NewBar(call("TSBUTTON"), std::span<const Value>(a));
         }
         const int left = 9 + 6 * (kEmployeeBarButton + 2) + 30;
         addChoice(w, "Ordenado por: ", left, 100, employeeOrderChoices(),
@@ -261,12 +262,12 @@ private:
             kAddColumn(grid, {kNew(call("TSCOLUMN"), std::span<const Value>(c))});
         }
         std::weak_ptr<EmployeeWindow> weak = w;
-        rt::send(grid, "_bKeyDown", {rt::nativeBlock([weak](rt::Frame& f) -> Value {
+        app::sel::assign_bKeyDown(grid, {rt::nativeBlock([weak](rt::Frame& f) -> Value {
                      auto s = weak.lock();
                      if (s && !s->closed && f.arg(1).isNumber() && f.arg(1).asInt64() == VK_RETURN) s->edit();
                      return Value();
                  })});
-        rt::send(grid, "_bLDblClick", {win::kit::voidBlock([weak] {
+        app::sel::assign_bLDblClick(grid, {win::kit::voidBlock([weak] {
                      if (auto s = weak.lock(); s && !s->closed) s->edit();
                  })});
         return grid;

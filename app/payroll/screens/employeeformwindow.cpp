@@ -16,6 +16,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
+#include "app/shell/selectors.h"
 #include "grid/griddata.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/trim.h"
@@ -23,6 +24,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/classes/objdata.h"
+#include "source/classes/selectors.h"
 #include "source/function/resources.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
@@ -108,7 +110,7 @@ void setLabel(HWND dialog, int id, const std::string& text) {
 
 // A field's background, repainted at once.
 void paint(const kit::Control& field, COLORREF pane) {
-    rt::send(field.object(), "SetColor", {Value::integer(0), Value::integer(pane)});
+    win::sel::SetColor(field.object(), {Value::integer(0), Value::integer(pane)});
     if (field.handle()) InvalidateRect(field.handle(), nullptr, TRUE);
 }
 
@@ -181,7 +183,7 @@ void arrayGrid(Value& grid, kit::Dialog& page, const std::vector<ArrayColumn>& c
         std::vector<Value> colArgs(8);
         colArgs[0] = Value::string(columns[c].heading);
         colArgs[1] = data;
-        Value column = rt::send(rt::runtime().call("TSCOLUMN"), "New", std::span<const Value>(colArgs));
+        Value column = win::sel::New(rt::runtime().call("TSCOLUMN"), std::span<const Value>(colArgs));
         win::setData(column, win::SColumnData::nWidth, Value::integer(columns[c].width));
         if (back)
             win::setData(column, win::SColumnData::nClrBack,
@@ -200,7 +202,7 @@ void updateGridRow(const Value& grid, int row, Value values) {
     rt::ArrayData* rows = win::getData(grid, win::SBrowseData::aArray).arr();
     if (!rows || row < 0 || static_cast<size_t>(row) >= rows->size()) return;
     rows->items[static_cast<size_t>(row)] = std::move(values);
-    rt::send(grid, "Refresh");
+    win::sel::Refresh(grid);
 }
 
 // The grid's current row, 0-based; -1 when it has none.
@@ -259,10 +261,10 @@ public:
             while (kEdits[i].slot != slot) ++i;
             return edits[i];
         };
-        auto show = [&](int slot) { rt::send(editOf(slot).object(), "Refresh"); };
+        auto show = [&](int slot) { win::sel::Refresh(editOf(slot).object()); };
         // The field being typed in gives its buffer to the form (a field left has already).
         auto readAll = [&] {
-            for (const kit::Control& e : edits) rt::send(e.object(), "Assign");
+            for (const kit::Control& e : edits) win::sel::Assign(e.object());
         };
         win::gdi::Font bold;
         std::vector<kit::Control> boxes;
@@ -366,8 +368,8 @@ public:
                                                           Value::string("..\\darozidi\\fotos")});
             if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return;
             form.setText(kFoto, rt::lib::trimmed(file.str()));
-            rt::send(photo, "LoadBMP", {Value::string(rt::lib::trimmed(file.str()))});
-            rt::send(photo, "Refresh");
+            app::sel::LoadBMP(photo, {Value::string(rt::lib::trimmed(file.str()))});
+            win::sel::Refresh(photo);
         });
         editOf(kTurno).valid(rule([&] {
             shiftShown();
@@ -559,7 +561,7 @@ public:
                 LRESULT at = choice.send(CB_GETCURSEL);
                 if (at >= 0 && static_cast<size_t>(at) < e.choices.size()) taken = Value::string(e.choices[static_cast<size_t>(at)]);
             } else {
-                rt::send(field.object(), "Assign");
+                win::sel::Assign(field.object());
             }
             d.end(1);
         });

@@ -9,6 +9,7 @@
 #include "app/payroll/employeefiles.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "source/classes/classdata.h"
@@ -55,7 +56,7 @@ void applyNodes(const std::vector<MenuNode>& nodes) {
 
 Value frameMenu() {
     Value frame = var("OWIN");
-    Value menu = frame.isObject() ? rt::send(frame, "oMenu") : Value();
+    Value menu = frame.isObject() ? app::sel::oMenu(frame) : Value();
     return menu.isObject() ? menu : var("OMENUWIN");
 }
 

@@ -5,11 +5,13 @@
 #include "app/payroll/paydateform.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/selectors.h"
 #include "app/winport/datedialog.h"
 #include "runtime/error.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "source/classes/selectors.h"
 #include "source/function/msgbox.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
@@ -35,9 +37,9 @@ void paintWithBrush(const kit::Dialog& d, const char* name) {
     if (!isDefined("TBRUSH")) return;
     rt::ErrorBlockScope quiet(rt::breakBlock());
     try {
-        Value brush = rt::send(rt::runtime().call("TBRUSH"), "New", {Value(), Value(), Value(), Value::string(name)});
-        rt::send(d.object(), "SetBrush", {brush});
-        rt::send(brush, "End");
+        Value brush = win::sel::New(rt::runtime().call("TBRUSH"), {Value(), Value(), Value(), Value::string(name)});
+        app::sel::SetBrush(d.object(), {brush});
+        win::sel::End(brush);
     } catch (rt::BreakSignal&) {
     }
 }

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
+#include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "grid/griddata.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/classes/selectors.h"
 
 namespace app::screens {
 
@@ -81,11 +83,11 @@ void PickGrid::setRows(const std::vector<std::vector<std::string>>& rows, int cu
         for (const std::string& c : row) cells.push_back(Value::string(c));
         all.push_back(Value::array(std::move(cells)));
     }
-    rt::send(grid_, "SetArray", {Value::array(std::move(all))});
+    app::sel::SetArray(grid_, {Value::array(std::move(all))});
     if (!win::windowOf(grid_)) return;
-    rt::send(grid_, "Reset");
-    for (int i = 0; i < current && i + 1 < static_cast<int>(rows.size()); ++i) rt::send(grid_, "GoDown");
-    rt::send(grid_, "Refresh");
+    win::sel::Reset(grid_);
+    for (int i = 0; i < current && i + 1 < static_cast<int>(rows.size()); ++i) win::sel::GoDown(grid_);
+    win::sel::Refresh(grid_);
 }
 
 int PickGrid::row() const {
@@ -105,21 +107,21 @@ void PickGrid::goRecordRow(const std::vector<int64_t>& records, int row) const {
     Table t = Table::byAlias(alias_);
     if (!t.isOpen() || row < 0 || row >= static_cast<int>(records.size())) return;
     t.goTo(records[static_cast<size_t>(row)]);
-    if (win::windowOf(grid_)) rt::send(grid_, "UpStable");
+    if (win::windowOf(grid_)) app::sel::UpStable(grid_);
 }
 
 void PickGrid::refresh() const {
     // The count again, the cursor kept on its row: the area's record, or the array's row.
     if (!alias_.empty()) {
-        rt::send(grid_, "Reset");
-        if (win::windowOf(grid_)) rt::send(grid_, "UpStable");
+        win::sel::Reset(grid_);
+        if (win::windowOf(grid_)) app::sel::UpStable(grid_);
         return;
     }
     const int at = row();
-    rt::send(grid_, "Reset");
-    rt::send(grid_, "GoTop");
-    for (int i = 0; i < at; ++i) rt::send(grid_, "GoDown");
-    rt::send(grid_, "Refresh");
+    win::sel::Reset(grid_);
+    app::sel::GoTop(grid_);
+    for (int i = 0; i < at; ++i) win::sel::GoDown(grid_);
+    win::sel::Refresh(grid_);
 }
 
 void PickGrid::focus() const {

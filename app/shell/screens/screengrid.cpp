@@ -2,11 +2,13 @@
 #include "app/shell/screens/screengrid.h"
 
 #include "app/shell/publics.h"
+#include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "grid/griddata.h"
 #include "source/classes/objdata.h"
+#include "source/classes/selectors.h"
 
 namespace app::screens {
 
@@ -35,7 +37,7 @@ Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const 
     args[16] = Value::string(alias);
     args[19] = Value::logical(cells);
     args[22] = Value::integer(kLineStyle);
-    Value grid = rt::send(call("TSBROWSE"), "ReDefine", std::span<const Value>(args));
+    Value grid = app::sel::ReDefine(call("TSBROWSE"), std::span<const Value>(args));
     // The house style first: each column takes the grid's colours when it is made.
     callIfDefined("PICTLISTB", {grid});
     for (const GridColumn& c : columns) {
@@ -52,9 +54,9 @@ Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const 
         colArgs[1] = block;
         colArgs[7] = Value::logical(static_cast<bool>(write));
         colArgs[18] = grid;
-        Value column = rt::send(call("TSCOLUMN"), "New", std::span<const Value>(colArgs));
+        Value column = win::sel::New(call("TSCOLUMN"), std::span<const Value>(colArgs));
         if (c.width > 0) win::setData(column, win::SColumnData::nWidth, Value::integer(c.width));
-        rt::send(grid, "AddColumn", {column});
+        app::sel::AddColumn(grid, {column});
     }
     return grid;
 }
@@ -77,8 +79,8 @@ void listButtons(win::kit::Dialog& d, const std::function<void(char mode)>& act)
 }
 
 void refreshGrid(const Value& grid) {
-    rt::send(grid, "Reset");
-    rt::send(grid, "Refresh");
+    win::sel::Reset(grid);
+    win::sel::Refresh(grid);
 }
 
 }  // namespace app::screens
