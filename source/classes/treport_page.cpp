@@ -70,7 +70,7 @@ void showPage(const Value& s) {
     HWND h = toHandle<HWND>(getData(dialog, WindowData::hWnd));
     if (!h) return;
     const std::string label = rt::runtime().call("LOADSTRING", {rt::runtime().call("GETRESOURCES"), num(19)}).str();
-    SetDlgItemTextA(h, 101, ((label.empty() ? std::string("Página: ") : label) + std::to_string(intOf(s, R::nPage))).c_str());
+    SetDlgItemTextA(h, 101, ((label.empty() ? std::string(rt::uiText<u8"Página: ">) : label) + std::to_string(intOf(s, R::nPage))).c_str());
     UpdateWindow(h);
 }
 

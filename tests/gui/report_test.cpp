@@ -283,7 +283,7 @@ Value spooledReport(const std::shared_ptr<Spooled>& seen, int columns, bool auto
 TEST_F(Report, TooWideForPortraitTurnsLandscapeUnasked) {
     auto seen = std::make_shared<Spooled>();
     auto rows = numbered(3);
-    Value report = spooledReport(seen, 6, true);
+    Value report = spooledReport(seen, 3, true);
     activate(report, rows);
     EXPECT_EQ(seen->pages, 1u);
     EXPECT_EQ(seen->orientation, DMORIENT_LANDSCAPE);
