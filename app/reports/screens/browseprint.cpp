@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/reports/tableprint.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
+#include "app/shell/uiport.h"
+#include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
@@ -85,6 +88,10 @@ Value newFont(const std::string& face, int64_t points, bool bold) {
 // False when the report engine or a printer is not there.
 bool printSheet(const Sheet& sheet) {
     if (!isDefined("RPTBEGIN")) return false;
+    struct Working {
+        Working() { ui::port().waitOpen("Procesando Informe......"); }
+        ~Working() { ui::port().waitClose(); }
+    } working;
     Value printer = win::printer::make(kDocument, false, sheet.preview);
     (sheet.landscape ? kSetLandscape : kSetPortrait).sendIf(printer);
     auto report = std::make_shared<Value>();
@@ -347,6 +354,31 @@ Value fnReportRows(Frame& f) {
     sheet.bWhile = block([at, count] { return Value::logical(*at < count); }, "bWhile");
     return Value::logical(printSheet(sheet));
 }
+
+}  // namespace
+
+namespace reports {
+
+bool printCurrentTable(const std::string& title, const std::vector<BrowseColumn>& columns) {
+    Sheet sheet;
+    sheet.title = title;
+    const int64_t unit = widthOfD(Value());
+    for (const BrowseColumn& c : columns) {
+        const std::string expression = c.expression;
+        sheet.columns.push_back(column(c.title, std::max<int64_t>(c.width * 5 / unit, 1),
+                                       block([expression] { return rt::evalText(expression); }, "bData")));
+    }
+    rtCall("DBGOTOP");
+    sheet.bWhile = block([] { return Value::logical(!rtCall("EOF").asLogical()); }, "bWhile");
+    sheet.bSkip = block([] { return rtCall("DBSKIP"); }, "bSkip");
+    const bool printed = printSheet(sheet);
+    rtCall("DBGOTOP");
+    return printed;
+}
+
+}  // namespace reports
+
+namespace {
 
 const ui::ScreenMaker kBrowsePrint([] {
     static constexpr rt::NamedFunction kFunctions[] = {
