@@ -619,7 +619,11 @@ Value mActivate(Frame& f) {
         runInDialog(s, screen);
         if (screen) evalOr(rt::readData(s, R::bPreview), {rt::readData(s, R::oDevice)});
     } catch (...) {
-        // An error leaves through the caller's recovery point with the old library back.
+        // An error leaves through the caller's recovery point with the old library back and
+        // nothing held: the device ends, the fonts and pens are released, no user block runs.
+        setOn(s, R::lFinish, true);
+        releaseObjects(s);
+        kEnd.sendIf(rt::readData(s, R::oDevice));
         restoreResources(s);
         throw;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/error.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
@@ -330,6 +331,30 @@ TEST_F(Report, TheProgressDialogRunsWithThePreviewLibraryAndPutsTheOldOneBack) {
     EXPECT_EQ(caption, "Trabajo");
     EXPECT_NE(seenModule.asInt64(), before.asInt64());
     EXPECT_EQ(call("GETRESOURCES").asInt64(), before.asInt64());
+}
+
+TEST_F(Report, AnErrorInsideTheRunEndsTheDeviceAndPutsTheOldLibraryBack) {
+    const Value before = call("GETRESOURCES");
+    auto rows = numbered(30);
+    Value report = begin(list({text("E")}), Value(), Value(), {{9, yes()}});
+    addColumn("Cod", cellBlock(rows, 0), 5);
+    report = call("RPTEND");
+    const Value device = win::getData(report, R::oDevice);
+    ASSERT_NE(win::printer::contextOf(device), nullptr);
+    win::setData(report, R::bStartRecord, rt::nativeBlock([rows](rt::Frame&) -> Value {
+        if (rows->at == 3) throw rt::BreakSignal{text("falla")};
+        return Value();
+    }, "bStartRecord"));
+    bool raised = false;
+    try {
+        activate(report, rows);
+    } catch (const rt::BreakSignal&) {
+        raised = true;
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(call("GETRESOURCES").asInt64(), before.asInt64());
+    EXPECT_EQ(win::printer::contextOf(device), nullptr);
+    EXPECT_EQ(win::getData(report, R::aFont).arr()->size(), 0u);
 }
 
 TEST_F(Report, CancelStopsAfterTheRecordAndSkipsTheEndBlocks) {
