@@ -195,6 +195,18 @@ TEST_F(Report, AGroupThatEjectsStartsAPageOnlyWhenRecordsFollow) {
     EXPECT_NE(p[1].find(" 20\r\n"), std::string::npos) << p[1];
 }
 
+TEST_F(Report, ARowWiderThanThePageStartsThatPageWithTheCondensedCode) {
+    auto rows = numbered(1);
+    Value report = begin(list({text("W")}), Value(), Value(), {{11, text("w.txt")}});
+    addColumn("Cod", text(std::string(60, 'X')), 3);
+    report = call("RPTEND");
+    activate(report, rows);
+    const std::string got = picturetest::readAll("w.txt");
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], '\x0F');
+    EXPECT_EQ(got.back(), '\f');
+}
+
 TEST_F(Report, ThreeDataLinesInOneColumnTakeThreeLinesPerRecord) {
     auto rows = numbered(2);
     Value report = begin(list({text("M")}), Value(), Value(), {{11, text("m.txt")}});
