@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,59 +271,56 @@ Value fieldBlock(const std::string& name, size_t cut = 0) {
 
 bool previewArg(const Value& v) { return v.isLogical() ? v.asLogical() : true; }
 
-// IMPRBRW(oBrowse, cTitle, lPreview = .T., oFont | cFace, nSize)
-Value fnImprBrw(Frame& f) {
-    const Value browse = f.arg(1);
+// A browse's rows printed in the sheet that `shape` lays out; its record and row kept.
+Value printBrowse(const Value& browse, const std::function<void(Sheet&)>& shape) {
     if (!browse.isObject()) return Value::logical(false);
     BrowseKeeper keep(browse);
     Sheet sheet;
-    sheet.title = browseTitle(browse, f.arg(2));
-    sheet.preview = previewArg(f.arg(3));
-    takeFont(sheet, f.arg(4), f.arg(5));
-    columnsOfBrowse(sheet, browse);
+    shape(sheet);
     fillMovement(sheet, browse);
     return Value::logical(printSheet(sheet));
 }
 
-// IMPRBRW2(oBrowse, cTitle, lPreview = .T., oFont | cFace): a browse of concepts, landscape.
+// IMPRBRW(oBrowse, cTitle, lPreview = .T., oFont | cFace, nSize)
+Value fnImprBrw(Frame& f) {
+    return printBrowse(f.arg(1), [&](Sheet& sheet) {
+        sheet.title = browseTitle(f.arg(1), f.arg(2));
+        sheet.preview = previewArg(f.arg(3));
+        takeFont(sheet, f.arg(4), f.arg(5));
+        columnsOfBrowse(sheet, f.arg(1));
+    });
+}
+
+// IMPRBRW2(oBrowse, cTitle, lPreview = .T.): a browse of concepts, landscape.
 Value fnImprBrw2(Frame& f) {
-    const Value browse = f.arg(1);
-    if (!browse.isObject()) return Value::logical(false);
-    BrowseKeeper keep(browse);
-    Sheet sheet;
-    sheet.title = browseTitle(browse, f.arg(2));
-    sheet.preview = previewArg(f.arg(3));
-    sheet.landscape = true;
-    sheet.separators = true;
-    sheet.points = 9;
-    sheet.columns = {
-        column(rt::uiText<u8"Código">, 8, fieldBlock("CODCON")),
-        column("Nombre", 30, fieldBlock("NOMCON")),
-        column(rt::uiText<u8"Condición">, 45, fieldBlock("COND", 250), false, true),
-        column(rt::uiText<u8"Fórmula">, 45, fieldBlock("FORMULA", 250), false, true),
-    };
-    fillMovement(sheet, browse);
-    return Value::logical(printSheet(sheet));
+    return printBrowse(f.arg(1), [&](Sheet& sheet) {
+        sheet.title = browseTitle(f.arg(1), f.arg(2));
+        sheet.preview = previewArg(f.arg(3));
+        sheet.landscape = true;
+        sheet.separators = true;
+        sheet.points = 9;
+        sheet.columns = {
+            column(rt::uiText<u8"Código">, 8, fieldBlock("CODCON")),
+            column("Nombre", 30, fieldBlock("NOMCON")),
+            column(rt::uiText<u8"Condición">, 45, fieldBlock("COND", 250), false, true),
+            column(rt::uiText<u8"Fórmula">, 45, fieldBlock("FORMULA", 250), false, true),
+        };
+    });
 }
 
 // REPMIBRW(oBrowse, cName): every field of the browsed table, portrait.
 Value fnRepMiBrw(Frame& f) {
-    const Value browse = f.arg(1);
-    if (!browse.isObject()) return Value::logical(false);
-    BrowseKeeper keep(browse);
-    Sheet sheet;
-    sheet.title = "Fichero:   " + (f.arg(2).isString() ? f.arg(2).str() : std::string());
-    const int64_t fields = rtCall("FCOUNT").asInt64();
-    for (int64_t i = 1; i <= fields; ++i) {
-        const std::string name = rtCall("FIELDNAME", {Value::integer(i)}).str();
-        const Value v = rtCall("FIELDGET", {Value::integer(i)});
-        const int64_t len = rtCall("FIELDLEN", {Value::integer(i)}).asInt64();
-        const bool number = v.isNumber();
-        sheet.columns.push_back(column(name, std::max<int64_t>(number ? 15 : std::min<int64_t>(len, 40), 1), fieldBlock(name),
-                                 number, false, number ? text("@ 999,999,999.99") : Value()));
-    }
-    fillMovement(sheet, browse);
-    return Value::logical(printSheet(sheet));
+    return printBrowse(f.arg(1), [&](Sheet& sheet) {
+        sheet.title = "Fichero:   " + (f.arg(2).isString() ? f.arg(2).str() : std::string());
+        const int64_t fields = rtCall("FCOUNT").asInt64();
+        for (int64_t i = 1; i <= fields; ++i) {
+            const std::string name = rtCall("FIELDNAME", {Value::integer(i)}).str();
+            const bool number = rtCall("FIELDGET", {Value::integer(i)}).isNumber();
+            const int64_t len = rtCall("FIELDLEN", {Value::integer(i)}).asInt64();
+            sheet.columns.push_back(column(name, std::max<int64_t>(number ? 15 : std::min<int64_t>(len, 40), 1),
+                                           fieldBlock(name), number, false, number ? text("@ 999,999,999.99") : Value()));
+        }
+    });
 }
 
 // REPORTROWS(cTitle, aHeadings, aRows, lPreview = .T.): rows of texts handed over, one column per
