@@ -554,8 +554,13 @@ Value mStabilize(Frame& f) {
 void runInDialog(const Value& s, bool screen) {
     namespace kit = win::kit;
     kit::Dialog d = kit::Dialog::fromResource(screen ? "PREVIEW_PROC" : "PRINT_PROC");
+    bool played = false, finished = false;
     d.item(2).onAction([&] { setOn(s, R::lBreak, true); });
-    bool played = false;
+    // Closed while the records run (Esc, the close box): cancelled as by button 2.
+    d.valid([&] {
+        if (played && !finished && !isOn(s, R::lNoCancel)) setOn(s, R::lBreak, true);
+        return true;
+    });
     rt::writeData(s, R::oRptWnd, d.object());
     d.onInit([&] {
         SetWindowTextA(d.handle(), rt::readData(s, R::cName).str().c_str());
@@ -563,6 +568,7 @@ void runInDialog(const Value& s, bool screen) {
         ShowWindow(d.handle(), SW_SHOW);
         played = true;
         play(s);
+        finished = true;
         d.end(1);
         return true;
     });
