@@ -207,6 +207,38 @@ TEST_F(Report, ARowWiderThanThePageStartsThatPageWithTheCondensedCode) {
     EXPECT_EQ(got.back(), '\f');
 }
 
+TEST_F(Report, ASummaryPrintsOnlyGroupsAndTotals) {
+    auto rows = numbered(20);
+    Value report = begin(list({text("S")}), Value(), Value(), {{6, yes()}, {11, text("s.txt")}});
+    addColumn("Cod", cellBlock(rows, 0), 5);
+    addColumn("N", cellBlock(rows, 1), 6, "999", true);
+    call("RPTADDGROUP", {rt::nativeBlock([rows](rt::Frame&) { return num(static_cast<int64_t>(rows->at / 10)); }, "bGroup"),
+                         Value(), rt::nativeBlock([](rt::Frame&) { return text("Subtotal"); }, "bFooter")});
+    report = call("RPTEND");
+    activate(report, rows);
+    const std::string got = picturetest::readAll("s.txt");
+    EXPECT_EQ(got.find("C1"), std::string::npos) << got;
+    size_t first = got.find("Subtotal");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(got.find("Subtotal", first + 1), std::string::npos);
+    EXPECT_NE(lineHolding(got, "Subtotal").find("10"), std::string::npos) << got;
+    EXPECT_NE(got.find(" 20\r\n"), std::string::npos) << got;
+}
+
+TEST_F(Report, AMemoColumnTakesAsManyLinesAsItsText) {
+    auto rows = std::make_shared<Rows>();
+    rows->rows = {{text("aaaa bbbb cccc"), text("R1")}, {text("dddd"), text("R2")}};
+    Value report = begin(list({text("Memo")}), Value(), Value(), {{11, text("n.txt")}});
+    std::vector<Value> a(13);
+    a[0] = list({text("Nota")}), a[2] = list({cellBlock(rows, 0)}), a[3] = num(4), a[12] = yes();
+    rt::runtime().call("RPTADDCOLUMN", std::span<const Value>(a));
+    addColumn("Id", cellBlock(rows, 1), 2);
+    report = call("RPTEND");
+    activate(report, rows);
+    const std::string got = picturetest::readAll("n.txt");
+    EXPECT_NE(got.find("aaaa R1\r\n     bbbb\r\n     cccc\r\n     dddd R2\r\n"), std::string::npos) << got;
+}
+
 TEST_F(Report, ThreeDataLinesInOneColumnTakeThreeLinesPerRecord) {
     auto rows = numbered(2);
     Value report = begin(list({text("M")}), Value(), Value(), {{11, text("m.txt")}});
