@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
@@ -38,7 +39,6 @@ Value send(const Value& obj, const char* message, std::initializer_list<Value> a
 }
 Value list(std::initializer_list<Value> items) { return Value::array(std::vector<Value>(items)); }
 Value yes() { return Value::logical(true); }
-Value no() { return Value::logical(false); }
 
 // Rows of values that the report walks with its bWhile and bSkip.
 struct Rows {
@@ -114,7 +114,7 @@ protected:
 
 TEST_F(Report, TextFileMatchesTheHandCheckedPage) {
     auto rows = std::make_shared<Rows>();
-    rows->rows = {{text("A1"), text("Peña"), num(10)}, {text("B2"), text("Núñez"), num(2.5)}};
+    rows->rows = {{text("A1"), text(rt::uiText<u8"Peña">), num(10)}, {text("B2"), text(rt::uiText<u8"Núñez">), Value::number(2.5, 2)}};
     Value report = begin(list({text("Listado")}), list({text("Empresa")}), list({text("Fin")}), {{11, text("r.txt")}});
     addColumn("Cod", cellBlock(rows, 0), 0);
     addColumn("Nombre", cellBlock(rows, 1), 6);
@@ -122,16 +122,19 @@ TEST_F(Report, TextFileMatchesTheHandCheckedPage) {
     report = call("RPTEND");
     activate(report, rows);
     const std::string got = picturetest::readAll("r.txt");
-    // 3 + 6 + 8 wide and two separators: 19; the file is 29 wide and the columns start at 5.
+    // 3 + 6 + 8 wide and two separators: 19; the file is 29 wide and the columns start at 5,
+    // 9 and 16; the title is centred on 14; numbers end at 24; accents in OEM; the double
+    // rules above and below the titles run over each column.
+    const std::string rule = "     " + std::string(3, '\xCD') + " " + std::string(6, '\xCD') + " " + std::string(8, '\xCD');
     std::string want;
     auto line = [&](const std::string& l) { want += l + "\r\n"; };
     line("     Empresa");
-    line("            Listado");
-    line("     \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD");
+    line("           Listado");
+    line(rule);
     line("     Cod Nombre    Valor");
-    line("     \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD");
-    line("     A1  Pe\xA4" "a       10.00");
-    line("     B2  N\xA3\xA4" "ez       2.50");
+    line(rule);
+    line("     A1  Pe\xA4" "a      10.00");
+    line("     B2  N\xA3\xA4" "ez      2.50");
     EXPECT_EQ(got.substr(0, want.size()), want) << got;
     // One page: the total closes it, the footer on the last line, then chr(12).
     ASSERT_EQ(pages("r.txt").size(), 1u);
