@@ -34,11 +34,12 @@ std::vector<std::string> printedPages() {
         EnumEnhMetaFile(
             nullptr, h,
             [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) -> int {
-                if (r->iType != EMR_EXTTEXTOUTW) return 1;
+                if (r->iType != EMR_EXTTEXTOUTW && r->iType != EMR_EXTTEXTOUTA) return 1;
                 const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
-                const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(r) + t->emrtext.offString);
+                const char* at = reinterpret_cast<const char*>(r) + t->emrtext.offString;
                 std::string& out = *reinterpret_cast<std::string*>(p);
-                for (DWORD i = 0; i < t->emrtext.nChars; ++i) out += static_cast<char>(chars[i]);
+                for (DWORD i = 0; i < t->emrtext.nChars; ++i)
+                    out += r->iType == EMR_EXTTEXTOUTW ? static_cast<char>(reinterpret_cast<const wchar_t*>(at)[i]) : at[i];
                 out += '|';
                 return 1;
             },

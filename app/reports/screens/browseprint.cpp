@@ -153,7 +153,8 @@ Value browseData(const Value& browse, std::string_view name) { return win::getDa
 void fillMovement(Sheet& sheet, const Value& browse) {
     auto rows = std::make_shared<BrowseRows>();
     rows->browse = browse;
-    rows->overArray = browseData(browse, "aArray").isArray() && !trimmed(browseData(browse, "cAlias")).size();
+    const std::string alias = rt::upperName(trimmed(browseData(browse, "cAlias")));
+    rows->overArray = browseData(browse, "aArray").isArray() && (alias.empty() || alias == "ARRAY");
     rows->length = win::evalBlock(browseData(browse, "bLogicLen"), {}).asInt64();
     win::evalBlock(browseData(browse, "bGoTop"), {});
     sheet.bSkip = block([rows] {
@@ -173,7 +174,7 @@ class BrowseKeeper {
 public:
     explicit BrowseKeeper(Value browse) : browse_(std::move(browse)) {
         alias_ = trimmed(browseData(browse_, "cAlias"));
-        if (!alias_.empty()) {
+        if (!alias_.empty() && rt::upperName(alias_) != "ARRAY") {
             area_ = rtCall("SELECT", {text(alias_)}).asInt64();
             if (area_ > 0) record_ = recnoIn(area_);
         }
