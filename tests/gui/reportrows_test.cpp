@@ -100,7 +100,7 @@ TEST_F(Sheets, AnArrayBrowsePrintsEachRowOnceAndKeepsItsRow) {
     for (int i = 1; i <= 120; ++i) {
         const std::string row = "|Fila " + std::to_string(i) + "|";
         const size_t first = all.find(row);
-        EXPECT_NE(first, std::string::npos) << row;
+        EXPECT_NE(first, std::string::npos) << row << " in " << all;
         EXPECT_EQ(all.find(row, first + 1), std::string::npos) << row;
     }
     EXPECT_NE(pages[0].find("|Lista de prueba|"), std::string::npos) << pages[0];

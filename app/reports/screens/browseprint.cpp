@@ -25,6 +25,7 @@
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
 #include "source/classes/treport_data.h"
+#include "source/classes/twbrowse.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
@@ -141,7 +142,9 @@ bool printSheet(const Sheet& sheet) {
 }
 
 // Row movement through a browse: from its first row, one skip at a time, until a skip does not
-// move or, over an array, the logical length is counted.
+// move or, over an array, the logical length is counted. The record and column browses move
+// through their own data-source calls (in their work area); other browses through their blocks,
+// which take the browse.
 struct BrowseRows {
     Value browse;
     int64_t length = 0, printed = 0, moved = 1;
@@ -149,60 +152,49 @@ struct BrowseRows {
 };
 
 Value browseData(const Value& browse, std::string_view name) { return win::getData(browse, name); }
+bool isRecordBrowse(const Value& browse) { return rt::isKindOf(browse, "TWBROWSE"); }
+
+int64_t skipOne(const Value& browse) {
+    if (isRecordBrowse(browse)) return win::wbrowse::skipRows(browse, 1);
+    return win::evalBlock(browseData(browse, "bSkip"), {Value::integer(1), browse}).asInt64();
+}
 
 void fillMovement(Sheet& sheet, const Value& browse) {
     auto rows = std::make_shared<BrowseRows>();
     rows->browse = browse;
-    const std::string alias = rt::upperName(trimmed(browseData(browse, "cAlias")));
-    rows->overArray = browseData(browse, "aArray").isArray() && (alias.empty() || alias == "ARRAY");
-    rows->length = win::evalBlock(browseData(browse, "bLogicLen"), {}).asInt64();
-    win::evalBlock(browseData(browse, "bGoTop"), {});
+    const bool record = isRecordBrowse(browse);
+    rows->overArray = record && win::wbrowse::isArrayBrowse(browse);
+    rows->length = record ? win::wbrowse::countRows(browse) : win::evalBlock(browseData(browse, "bLogicLen"), {browse}).asInt64();
+    if (record) win::wbrowse::goTopRows(browse);
+    else win::evalBlock(browseData(browse, "bGoTop"), {browse});
     sheet.bSkip = block([rows] {
-        rows->moved = win::evalBlock(browseData(rows->browse, "bSkip"), {Value::integer(1)}).asInt64();
+        rows->moved = skipOne(rows->browse);
         ++rows->printed;
         return Value();
     }, "bSkip");
     sheet.bWhile = block([rows] {
-        if (rows->overArray || rows->length > 0)
-            if (rows->printed >= rows->length) return Value::logical(false);
+        if (rows->overArray && rows->printed >= rows->length) return Value::logical(false);
         return Value::logical(rows->printed == 0 || rows->moved != 0);
     }, "bWhile");
 }
 
-// Keeps the browse's table record and row, put back (and the browse refreshed) at the end.
+// Keeps the browse's row, put back (and the browse refreshed) at the end.
 class BrowseKeeper {
 public:
     explicit BrowseKeeper(Value browse) : browse_(std::move(browse)) {
-        alias_ = trimmed(browseData(browse_, "cAlias"));
-        if (!alias_.empty() && rt::upperName(alias_) != "ARRAY") {
-            area_ = rtCall("SELECT", {text(alias_)}).asInt64();
-            if (area_ > 0) record_ = recnoIn(area_);
-        }
-        at_ = browseData(browse_, "nAt");
+        if (isRecordBrowse(browse_)) row_ = win::wbrowse::currentRow(browse_);
+        else if (browseData(browse_, "nAt").isNumber()) row_ = browseData(browse_, "nAt");
+        else row_ = rtCall("RECNO");
     }
     ~BrowseKeeper() {
-        if (area_ > 0) {
-            const Value old = rtCall("SELECT");
-            rtCall("DBSELECTAREA", {Value::integer(area_)});
-            rtCall("DBGOTO", {record_});
-            rtCall("DBSELECTAREA", {old});
-        }
-        if (at_.isNumber()) win::setData(browse_, "nAt", at_);
+        if (isRecordBrowse(browse_)) win::wbrowse::backToRow(browse_, row_);
+        else if (browseData(browse_, "nAt").isNumber()) win::setData(browse_, "nAt", row_);
+        else rtCall("DBGOTO", {row_});
         kRefresh.sendIf(browse_);
     }
 
 private:
-    static Value recnoIn(int64_t area) {
-        const Value old = rtCall("SELECT");
-        rtCall("DBSELECTAREA", {Value::integer(area)});
-        Value r = rtCall("RECNO");
-        rtCall("DBSELECTAREA", {old});
-        return r;
-    }
-    Value browse_;
-    std::string alias_;
-    int64_t area_ = 0;
-    Value record_, at_;
+    Value browse_, row_;
 };
 
 int64_t widthOfD(const Value& browse) {
