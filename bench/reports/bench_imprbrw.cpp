@@ -14,6 +14,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/treport_data.h"
+#include "source/classes/wbrowsedata.h"
 #include "source/wincore.h"
 
 namespace {
@@ -42,7 +43,7 @@ Value arrayBrowse(const Value& window, const Value& array) {
     rt::send(browse, "SetArray", {array});
     for (size_t c = 0; c < 3; ++c) {
         Value data = rt::nativeBlock([array, browse, c](rt::Frame&) {
-            const int64_t at = win::getData(browse, "nAt").asInt64();
+            const int64_t at = win::optionalData(browse, win::WBrowseData::nAt).asInt64();
             const auto& items = array.arr()->items;
             return at >= 1 && at <= static_cast<int64_t>(items.size()) ? items[static_cast<size_t>(at - 1)].arr()->items[c]
                                                                       : Value();

@@ -74,10 +74,19 @@ void showPage(const Value& s) {
     UpdateWindow(h);
 }
 
+// Box characters of code pages 437 and 850, as bytes.
+constexpr char box(unsigned code) { return static_cast<char>(code); }
+const std::string kBar(1, box(0xB3));
+
+// {horizontal, separator, left corner, right corner} of a rule by kind and position (0 closes
+// below, 1 opens above, 2 crosses).
 const char* ruleChars(int64_t kind, int64_t pos) {
-    // {horizontal, separator, left corner, right corner} per rule kind and position.
-    static const char* const kSingle[] = {"\xC4\xC1\xC0\xD9", "\xC4\xC2\xDA\xBF", "\xC4\xC5\xC3\xB4"};
-    static const char* const kDouble[] = {"\xCD\xCF\xD4\xBE", "\xCD\xD1\xD5\xB8", "\xCD\xD8\xC6\xB5"};
+    static const char kSingle[3][4] = {{box(0xC4), box(0xC1), box(0xC0), box(0xD9)},
+                                       {box(0xC4), box(0xC2), box(0xDA), box(0xBF)},
+                                       {box(0xC4), box(0xC5), box(0xC3), box(0xB4)}};
+    static const char kDouble[3][4] = {{box(0xCD), box(0xCF), box(0xD4), box(0xBE)},
+                                       {box(0xCD), box(0xD1), box(0xD5), box(0xB8)},
+                                       {box(0xCD), box(0xD8), box(0xC6), box(0xB5)}};
     pos = std::clamp<int64_t>(pos, 0, 2);
     return kind == 2 ? kDouble[pos] : kSingle[pos];
 }
@@ -159,7 +168,7 @@ void startLine(const Value& s, int64_t height, bool sep) {
     }
     if (sep) separator(s, 1, intOf(s, R::nRow));
     if (isOn(s, R::lShadow)) shadow(s, height);
-    if (isOn(s, R::lGrid)) grid(s, height, intOf(s, R::nRow), "\xB3");
+    if (isOn(s, R::lGrid)) grid(s, height, intOf(s, R::nRow), kBar);
     runGuarded(s, R::bStartLine, kOnStartLine);
 }
 
@@ -200,7 +209,7 @@ void colTitle(const Value& s) {
         int64_t h = 0;
         for (const Value& c : columns) h = std::max(h, titleHeight(c, line));
         for (const Value& c : columns) sayTitle(c, intOf(s, R::nRow), line);
-        if (up) grid(s, h, intOf(s, R::nRow), "\xB3");
+        if (up) grid(s, h, intOf(s, R::nRow), kBar);
         setInt(s, R::nRow, intOf(s, R::nRow) + h);
     }
     totalLine(s, intOf(s, R::nTitleDnLine), 2);
@@ -270,7 +279,7 @@ void pageTotal(const Value& s) {
     const bool box = isOn(s, R::lBoxOnTotal);
     totalLine(s, kind, box ? 2 : 0);
     const int64_t lineH = intOf(s, R::nStdLineHeight);
-    if (box) grid(s, lineH, intOf(s, R::nRow), "\xB3");
+    if (box) grid(s, lineH, intOf(s, R::nRow), kBar);
     std::vector<Value> columns = itemsOf(s, R::aColumns);
     const std::string label = textOf(rt::readData(s, finish ? R::cGrandTotal : R::cPageTotal));
     const int64_t row = intOf(s, R::nRow);
@@ -299,7 +308,7 @@ void grid(const Value& s, int64_t height, int64_t row, const std::string& ch) {
         if (!isOn(c, C::lGrid)) continue;
         const int64_t left = intOf(c, C::nCalCol), right = left + intOf(c, C::nWidth);
         if (textDevice(s)) {
-            const std::string bar(static_cast<size_t>(std::max<int64_t>(sep, 1)), ch.empty() ? '\xB3' : ch[0]);
+            const std::string bar(static_cast<size_t>(std::max<int64_t>(sep, 1)), ch.empty() ? kBar[0] : ch[0]);
             for (int64_t r = row; r < row + height; ++r) {
                 sayRaw(s, r, left - static_cast<int64_t>(bar.size()), bar);
                 sayRaw(s, r, right, bar);
@@ -317,12 +326,12 @@ void separator(const Value& s, int64_t pen, int64_t row) {
     if (columns.empty()) return;
     if (textDevice(s)) {
         const int64_t sep = intOf(s, R::nSeparator);
-        std::string text = "\xC3";
+        std::string text(1, box(0xC3));
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (i > 0) text += '\xC5';
-            text += std::string(static_cast<size_t>(std::max<int64_t>(intOf(columns[i], C::nWidth), 0)), '\xC4');
+            if (i > 0) text += box(0xC5);
+            text += std::string(static_cast<size_t>(std::max<int64_t>(intOf(columns[i], C::nWidth), 0)), box(0xC4));
         }
-        text += '\xB4';
+        text += box(0xB4);
         sayRaw(s, row, intOf(s, R::nMargin) - sep, text);
         shadow(s, 1);
         setInt(s, R::nRow, row + 1);
@@ -394,7 +403,7 @@ void endGroup(const Value& s, size_t n) {
         for (const Value& c : itemsOf(s, R::aColumns)) {
             if (!isOn(c, C::lTotal)) continue;
             const int64_t left = intOf(c, C::nCalCol), width = intOf(c, C::nWidth);
-            if (textDevice(s)) sayRaw(s, row, left, std::string(static_cast<size_t>(std::max<int64_t>(width, 0)), '\xC4'));
+            if (textDevice(s)) sayRaw(s, row, left, std::string(static_cast<size_t>(std::max<int64_t>(width, 0)), box(0xC4)));
             else line(s, row + h / 2, left, row + h / 2, left + width, rt::readData(s, R::oPenHorz));
         }
         endLine(s, h);
@@ -454,7 +463,7 @@ Value mShadow(Frame& f) {
 Value mGrid(Frame& f) {
     const Value& s = f.self();
     grid(s, rt::lib::intOr(f, 1, intOf(s, R::nStdLineHeight)), rt::lib::intOr(f, 2, intOf(s, R::nRow)),
-         rt::lib::textOr(f, 3, "\xB3"));
+         rt::lib::textOr(f, 3, kBar));
     return Value();
 }
 Value mSeparator(Frame& f) {

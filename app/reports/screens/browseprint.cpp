@@ -26,6 +26,7 @@
 #include "source/classes/tprinter.h"
 #include "source/classes/treport_data.h"
 #include "source/classes/twbrowse.h"
+#include "source/classes/wbrowsedata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
@@ -151,12 +152,14 @@ struct BrowseRows {
     bool overArray = false;
 };
 
-Value browseData(const Value& browse, std::string_view name) { return win::getData(browse, name); }
+// Data a browse of any kind may hold (the record, column and grid browses name it alike).
+template <rt::DataEnum E>
+Value browseData(const Value& browse, E e) { return win::optionalData(browse, e); }
 bool isRecordBrowse(const Value& browse) { return rt::isKindOf(browse, "TWBROWSE"); }
 
 int64_t skipOne(const Value& browse) {
     if (isRecordBrowse(browse)) return win::wbrowse::skipRows(browse, 1);
-    return win::evalBlock(browseData(browse, "bSkip"), {Value::integer(1), browse}).asInt64();
+    return win::evalBlock(browseData(browse, win::WBrowseData::bSkip), {Value::integer(1), browse}).asInt64();
 }
 
 void fillMovement(Sheet& sheet, const Value& browse) {
@@ -164,9 +167,9 @@ void fillMovement(Sheet& sheet, const Value& browse) {
     rows->browse = browse;
     const bool record = isRecordBrowse(browse);
     rows->overArray = record && win::wbrowse::isArrayBrowse(browse);
-    rows->length = record ? win::wbrowse::countRows(browse) : win::evalBlock(browseData(browse, "bLogicLen"), {browse}).asInt64();
+    rows->length = record ? win::wbrowse::countRows(browse) : win::evalBlock(browseData(browse, win::WBrowseData::bLogicLen), {browse}).asInt64();
     if (record) win::wbrowse::goTopRows(browse);
-    else win::evalBlock(browseData(browse, "bGoTop"), {browse});
+    else win::evalBlock(browseData(browse, win::WBrowseData::bGoTop), {browse});
     sheet.bSkip = block([rows] {
         rows->moved = skipOne(rows->browse);
         ++rows->printed;
@@ -183,12 +186,12 @@ class BrowseKeeper {
 public:
     explicit BrowseKeeper(Value browse) : browse_(std::move(browse)) {
         if (isRecordBrowse(browse_)) row_ = win::wbrowse::currentRow(browse_);
-        else if (browseData(browse_, "nAt").isNumber()) row_ = browseData(browse_, "nAt");
+        else if (browseData(browse_, win::WBrowseData::nAt).isNumber()) row_ = browseData(browse_, win::WBrowseData::nAt);
         else row_ = rtCall("RECNO");
     }
     ~BrowseKeeper() {
         if (isRecordBrowse(browse_)) win::wbrowse::backToRow(browse_, row_);
-        else if (browseData(browse_, "nAt").isNumber()) win::setData(browse_, "nAt", row_);
+        else if (browseData(browse_, win::WBrowseData::nAt).isNumber()) win::setData(browse_, rt::nameOf(win::WBrowseData::nAt), row_);
         else rtCall("DBGOTO", {row_});
         kRefresh.sendIf(browse_);
     }
@@ -199,7 +202,7 @@ private:
 
 int64_t widthOfD(const Value& browse) {
     win::gdi::WindowContext dc(nullptr);
-    Value font = browseData(browse, "oFont");
+    Value font = browseData(browse, win::WindowData::oFont);
     HFONT h = font.isObject() ? win::toHandle<HFONT>(win::getData(font, win::FontData::hFont)) : nullptr;
     win::gdi::Selection keep(dc, h);
     SIZE size{};
@@ -220,28 +223,28 @@ void takeFont(Sheet& sheet, const Value& font, const Value& size) {
 
 std::string browseTitle(const Value& browse, const Value& given) {
     if (given.isString() && !given.str().empty()) return given.str();
-    Value window = browseData(browse, "oWnd");
-    return window.isObject() ? trimmed(rtCall("GETWINDOWTEXT", {browseData(window, "hWnd")})) : std::string();
+    Value window = browseData(browse, win::WindowData::oWnd);
+    return window.isObject() ? trimmed(rtCall("GETWINDOWTEXT", {browseData(window, win::WindowData::hWnd)})) : std::string();
 }
 
 // The browse's columns: its column objects, else the elements of its row block.
 void columnsOfBrowse(Sheet& sheet, const Value& browse) {
     const int64_t unit = widthOfD(browse);
-    const Value columns = browseData(browse, "aColumns");
+    const Value columns = browseData(browse, win::CBrowseData::aColumns);
     if (columns.isArray() && !columns.arr()->items.empty() && columns.arr()->items.front().isObject()) {
         for (const Value& c : columns.arr()->items) {
-            const int64_t px = win::getData(c, "nWidth").asInt64();
-            const bool bitmap = win::getData(c, "lBitMap").asLogical();
-            const Value data = win::getData(c, "bData");
-            sheet.columns.push_back(column(trimmed(win::getData(c, "cHeading")), (px > 0 ? px : 80) / unit,
+            const int64_t px = win::optionalData(c, win::CColumnData::nWidth).asInt64();
+            const bool bitmap = win::optionalData(c, win::CColumnData::lBitMap).asLogical();
+            const Value data = win::optionalData(c, win::CColumnData::bData);
+            sheet.columns.push_back(column(trimmed(win::optionalData(c, win::CColumnData::cHeading)), (px > 0 ? px : 80) / unit,
                                      block([data, bitmap] { return bitmap ? text("   ") : win::evalBlock(data, {}); }, "bData"),
-                                     win::getData(c, "nAlign").asInt64() == 2, false, win::getData(c, "cPicture")));
+                                     win::optionalData(c, win::CColumnData::nAlign).asInt64() == 2, false, win::optionalData(c, win::CColumnData::cPicture)));
         }
         return;
     }
-    const Value line = browseData(browse, "bLine");
+    const Value line = browseData(browse, win::WBrowseData::bLine);
     const Value row = win::evalBlock(line, {});
-    const Value headers = browseData(browse, "aHeaders"), sizes = browseData(browse, "aColSizes");
+    const Value headers = browseData(browse, win::WBrowseData::aHeaders), sizes = browseData(browse, win::WBrowseData::aColSizes);
     const size_t n = row.isArray() ? row.arr()->items.size() : 0;
     for (size_t i = 0; i < n; ++i) {
         const int64_t px = sizes.isArray() && i < sizes.arr()->items.size() ? sizes.arr()->items[i].asInt64() : 80;
