@@ -146,5 +146,10 @@ void registerPrinterLayerFunctions();   // function/printerlayer.cpp: PRINTERINI
 void registerTPrinter();                // classes/tprinter.cpp (+ _output)
 void registerPrintJobFunctions();       // function/printjob.cpp: PRINTBEGIN, PAGEBEGIN, PAGEEND, PRINTEND, CTMPNAME
 void registerPreviewFunctions();        // function/previewfuncs.cpp: SETMAXPRVWND, SETMULTIPREVIEW, WMF2EMF, PLAYEMF, GETMSGINFO, ...
+// The report engine.
+void registerTReport();                 // classes/treport.cpp (+ _layout, _page): TReport
+void registerReportParts();             // classes/trparts.cpp: TRColumn, TRGroup, TRLine
+void registerTRFile();                  // classes/trfile.cpp: TRFile
+void registerReportFunctions();         // function/reportfuncs.cpp: RPTBEGIN, RPTADDCOLUMN, RPTADDGROUP, RPTEND
 
 }  // namespace win

@@ -349,7 +349,7 @@ std::vector<std::vector<std::string>> attendanceReportRows(const AttendanceRepor
 }
 
 void printThroughReportEngine(const std::string& title, const std::vector<std::string>& headings,
-                              const std::vector<std::vector<std::string>>& rows) {
+                              const std::vector<std::vector<std::string>>& rows, bool preview) {
     if (!isDefined(kReportEngine)) {
         msgStop(rt::uiText<u8"El motor de informes no está disponible en este programa: \""> + title +
                     rt::uiText<u8"\" no se puede imprimir ni ver en pantalla.">,
@@ -363,7 +363,8 @@ void printThroughReportEngine(const std::string& title, const std::vector<std::s
         for (const std::string& c : r) cells.push_back(Value::string(c));
         body.push_back(Value::array(std::move(cells)));
     }
-    callIfDefined(kReportEngine, {Value::string(title), Value::array(std::move(head)), Value::array(std::move(body))});
+    callIfDefined(kReportEngine, {Value::string(title), Value::array(std::move(head)), Value::array(std::move(body)),
+                                  Value::logical(preview)});
 }
 
 void runImport() {
@@ -425,7 +426,7 @@ void runAttendanceReport() {
     std::vector<std::vector<std::string>> rows = attendanceReportRows(form);
     const std::string title = rt::uiText<u8"Listado de Entradas-Salidas receptadas por Periférico Electrónico">;
     const std::vector<std::string> headings = {"TRABAJADOR", "TURNO", "FECHA", "EVENTO", "HORA", "DIFER"};
-    if (form.output != 3) return printThroughReportEngine(title, headings, rows);
+    if (form.output != 3) return printThroughReportEngine(title, headings, rows, form.output == 2);
     static constexpr size_t kWidths[] = {36, 28, 10, 7, 5, 6};
     std::string text = title + "\r\n\r\n";
     auto line = [&](const std::vector<std::string>& cells) {

@@ -69,12 +69,12 @@ int deleteClockEvents(int64_t from, int64_t to);
 std::vector<std::vector<std::string>> attendanceReportRows(const AttendanceReportForm& f);
 inline constexpr const char* kAttendanceReportFile = "ContHrs.txt";
 
-// A report's rows printed or previewed through the report engine, reached by name as
-// kReportEngine(title, headings, rows) when the program has it; otherwise the operator is
-// told it is not there.
+// A report's rows previewed (or printed) through the report engine, reached by name as
+// kReportEngine(title, headings, rows, lPreview) when the program has it; otherwise the
+// operator is told it is not there.
 inline constexpr const char* kReportEngine = "REPORTROWS";
 void printThroughReportEngine(const std::string& title, const std::vector<std::string>& headings,
-                              const std::vector<std::vector<std::string>>& rows);
+                              const std::vector<std::vector<std::string>>& rows, bool preview = true);
 
 // The screens' entries, as the menu calls them.
 void runImport();         // IMPDTSELECT

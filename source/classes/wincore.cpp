@@ -151,6 +151,11 @@ void registerWindowLibrary() {
         registerTPrinter,
         registerPrintJobFunctions,
         registerPreviewFunctions,
+        // The report engine.
+        registerTReport,
+        registerReportParts,
+        registerTRFile,
+        registerReportFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

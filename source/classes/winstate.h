@@ -145,6 +145,8 @@ struct WinState {
     rt::Value treeConnectors;
     int64_t liveTreeItems = 0;
     std::vector<rt::Value> treeStack;
+    // RPTBEGIN ... RPTEND: {report, columns, groups} of each report being built, innermost last.
+    std::vector<rt::Value> reportStack;
     int64_t treeLevel = 0;
     rt::Value treeOpenBmp, treeCloseBmp;
     std::vector<rt::Value> treeDefaultBmps;

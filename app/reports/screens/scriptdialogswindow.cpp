@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "app/reports/scriptdialogs.h"
+#include "app/reports/tableprint.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -174,8 +175,8 @@ public:
             }
             call("DBGOTOP");
             d.add("BUTTON", "&Imprimir", WS_TABSTOP | BS_PUSHBUTTON, {w - 2 * kButtonWidth - 16, h - 30, kButtonWidth, kButtonHeight}, kPrintId)
-                .onAction([] {
-                    if (!callIfDefined("RPTBEGIN"))
+                .onAction([&form] {
+                    if (!printCurrentTable(form.title, form.columns))
                         alert(rt::uiText<u8"La impresión de informes no está disponible en esta versión.">, {kAccept}, kAttention);
                 });
             d.add("BUTTON", "&Salir", WS_TABSTOP | BS_PUSHBUTTON, {w - kButtonWidth - 8, h - 30, kButtonWidth, kButtonHeight}, kLeaveId)

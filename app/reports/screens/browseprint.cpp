@@ -1,0 +1,389 @@
+// Printing a browse's rows, and rows handed over, through the report engine: IMPRBRW (the
+// browse's columns), IMPRBRW2 (a browse of concepts, landscape), REPMIBRW (every field of the
+// browsed table) and REPORTROWS(cTitle, aHeadings, aRows, lPreview) for screens that hold
+// their rows themselves. Every sheet is a document "Informes Kestrune 2013" with the title,
+// the date and time and the company in its header and the page number in its footer.
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/reports/tableprint.h"
+#include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
+#include "app/shell/screens.h"
+#include "app/shell/uiport.h"
+#include "runtime/expr/macro.h"
+#include "runtime/lib/argcheck.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/classes/tprinter.h"
+#include "source/classes/treport_data.h"
+#include "source/classes/twbrowse.h"
+#include "source/classes/wbrowsedata.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
+
+namespace app {
+
+namespace {
+
+using rt::Frame;
+using rt::Value;
+
+const rt::Selector kNew{"New"}, kEnd{"End"}, kActivate{"Activate"}, kRefresh{"Refresh"}, kSetLandscape{"SetLandscape"},
+    kSetPortrait{"SetPortrait"};
+
+constexpr const char* kDocument = "Informes Kestrune 2013";
+
+Value text(std::string s) { return Value::string(std::move(s)); }
+Value block(std::function<Value()> fn, const char* name) {
+    return rt::nativeBlock([fn = std::move(fn)](Frame&) { return fn(); }, name);
+}
+Value textBlock(std::string s) {
+    return block([s = std::move(s)] { return Value::string(s); }, "bText");
+}
+std::string trimmed(const Value& v) { return rt::lib::trimmed(v.isString() ? v.str() : std::string()); }
+
+// One column of a sheet: heading, width in characters, the cell of the current row.
+struct SheetColumn {
+    std::string heading;
+    int64_t size = 0;
+    Value data;
+    bool right = false;
+    bool memo = false;
+    Value picture;
+};
+
+SheetColumn column(std::string heading, int64_t size, Value data, bool right = false, bool memo = false,
+                   Value picture = Value()) {
+    return {std::move(heading), size, std::move(data), right, memo, std::move(picture)};
+}
+
+struct Sheet {
+    std::string title;
+    bool preview = true;
+    bool landscape = false;
+    bool separators = false;
+    std::string face = "Arial";
+    int64_t points = 10;
+    std::vector<SheetColumn> columns;
+    Value bWhile, bSkip;
+};
+
+Value newFont(const std::string& face, int64_t points, bool bold) {
+    std::vector<Value> a(5);
+    a[0] = text(face);
+    a[1] = Value::integer(0);
+    a[2] = Value::integer(-points);
+    a[3] = Value::logical(false);
+    a[4] = Value::logical(bold);
+    return kNew(rt::runtime().call("TFONT"), std::span<const Value>(a));
+}
+
+// The sheet printed (or previewed) through RPTBEGIN ... RPTEND and the report's Activate.
+// False when the report engine or a printer is not there.
+bool printSheet(const Sheet& sheet) {
+    if (!isDefined("RPTBEGIN")) return false;
+    struct Working {
+        Working() { ui::port().waitOpen("Procesando Informe......"); }
+        ~Working() { ui::port().waitClose(); }
+    } working;
+    Value printer = win::printer::make(kDocument, false, sheet.preview);
+    (sheet.landscape ? kSetLandscape : kSetPortrait).sendIf(printer);
+    auto report = std::make_shared<Value>();
+    const Value fonts = Value::array({newFont(sheet.face, sheet.points, false), newFont(sheet.face, sheet.points, true)});
+    const Value header = Value::array({
+        block([] {
+            return text("Fecha: " + rtCall("DTOC", {rtCall("DATE")}).str() + ", Hora: " + rtCall("TIME").str());
+        }, "bDate"),
+        block([] { return text(trimmed(rt::runtime().memvars.get("G_EMPRESA"))); }, "bCompany"),
+    });
+    const Value footer = Value::array({block([report] {
+        std::string page = std::to_string(win::getData(*report, win::ReportData::nPage).asInt64());
+        if (page.size() < 3) page.insert(0, 3 - page.size(), ' ');
+        return text(rt::uiText<u8"Página: "> + page);
+    }, "bPage")});
+    std::vector<Value> begin(13);
+    begin[0] = Value::array({textBlock(sheet.title)});
+    begin[1] = header;
+    begin[2] = footer;
+    begin[3] = fonts;
+    begin[8] = Value::logical(!sheet.preview);
+    begin[9] = Value::logical(sheet.preview);
+    begin[11] = printer;
+    begin[12] = text(kDocument);
+    *report = rt::runtime().call("RPTBEGIN", std::span<const Value>(begin));
+    for (const SheetColumn& c : sheet.columns) {
+        std::vector<Value> col(13);
+        col[0] = Value::array({textBlock(c.heading)});
+        col[2] = Value::array({c.data});
+        col[3] = Value::integer(std::max<int64_t>(c.size, 1));
+        col[4] = Value::array({c.picture.isNil() ? text("") : c.picture});
+        col[8] = text(c.right ? "RIGHT" : "LEFT");
+        col[12] = Value::logical(c.memo);
+        rt::runtime().call("RPTADDCOLUMN", std::span<const Value>(col));
+    }
+    *report = rtCall("RPTEND", {});
+    using R = win::ReportData;
+    // The title in the bold font.
+    win::setData(win::getData(*report, R::oTitle), win::RLineData::aFont,
+                 Value::array({block([] { return Value::integer(2); }, "bFont")}));
+    win::setData(*report, R::lSeparator, Value::logical(sheet.separators));
+    win::setData(*report, R::bSkip, sheet.bSkip);
+    kActivate(*report, {Value(), sheet.bWhile});
+    for (const Value& f : fonts.arr()->items) kEnd(f);
+    return true;
+}
+
+// Row movement through a browse: from its first row, one skip at a time, until a skip does not
+// move or, over an array, the logical length is counted. The record and column browses move
+// through their own data-source calls (in their work area); other browses through their blocks,
+// which take the browse.
+struct BrowseRows {
+    Value browse;
+    int64_t length = 0, printed = 0, moved = 1;
+    bool overArray = false;
+};
+
+// Data a browse of any kind may hold (the record, column and grid browses name it alike).
+template <rt::DataEnum E>
+Value browseData(const Value& browse, E e) { return win::optionalData(browse, e); }
+bool isRecordBrowse(const Value& browse) { return rt::isKindOf(browse, "TWBROWSE"); }
+
+int64_t skipOne(const Value& browse) {
+    if (isRecordBrowse(browse)) return win::wbrowse::skipRows(browse, 1);
+    return win::evalBlock(browseData(browse, win::WBrowseData::bSkip), {Value::integer(1), browse}).asInt64();
+}
+
+void fillMovement(Sheet& sheet, const Value& browse) {
+    auto rows = std::make_shared<BrowseRows>();
+    rows->browse = browse;
+    const bool record = isRecordBrowse(browse);
+    rows->overArray = record && win::wbrowse::isArrayBrowse(browse);
+    rows->length = record ? win::wbrowse::countRows(browse) : win::evalBlock(browseData(browse, win::WBrowseData::bLogicLen), {browse}).asInt64();
+    if (record) win::wbrowse::goTopRows(browse);
+    else win::evalBlock(browseData(browse, win::WBrowseData::bGoTop), {browse});
+    sheet.bSkip = block([rows] {
+        rows->moved = skipOne(rows->browse);
+        ++rows->printed;
+        return Value();
+    }, "bSkip");
+    sheet.bWhile = block([rows] {
+        if (rows->overArray && rows->printed >= rows->length) return Value::logical(false);
+        return Value::logical(rows->printed == 0 || rows->moved != 0);
+    }, "bWhile");
+}
+
+// Keeps the browse's row, put back (and the browse refreshed) at the end.
+class BrowseKeeper {
+public:
+    explicit BrowseKeeper(Value browse) : browse_(std::move(browse)) {
+        if (isRecordBrowse(browse_)) row_ = win::wbrowse::currentRow(browse_);
+        else if (browseData(browse_, win::WBrowseData::nAt).isNumber()) row_ = browseData(browse_, win::WBrowseData::nAt);
+        else row_ = rtCall("RECNO");
+    }
+    ~BrowseKeeper() {
+        if (isRecordBrowse(browse_)) win::wbrowse::backToRow(browse_, row_);
+        else if (browseData(browse_, win::WBrowseData::nAt).isNumber()) win::setData(browse_, rt::nameOf(win::WBrowseData::nAt), row_);
+        else rtCall("DBGOTO", {row_});
+        kRefresh.sendIf(browse_);
+    }
+
+private:
+    Value browse_, row_;
+};
+
+int64_t widthOfD(const Value& browse) {
+    win::gdi::WindowContext dc(nullptr);
+    Value font = browseData(browse, win::WindowData::oFont);
+    HFONT h = font.isObject() ? win::toHandle<HFONT>(win::getData(font, win::FontData::hFont)) : nullptr;
+    win::gdi::Selection keep(dc, h);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, "D", 1, &size);
+    return std::max<LONG>(size.cx, 1);
+}
+
+// The font arguments: a font object gives its face and size, a face may come with its size.
+void takeFont(Sheet& sheet, const Value& font, const Value& size) {
+    if (font.isObject()) {
+        sheet.face = trimmed(win::getData(font, win::FontData::cFaceName));
+        sheet.points = std::max<int64_t>(std::abs(win::getData(font, win::FontData::nInpHeight).asInt64()), 6);
+    } else if (font.isString() && !trimmed(font).empty()) {
+        sheet.face = trimmed(font);
+        if (size.isNumber() && size.asInt64() > 0) sheet.points = size.asInt64();
+    }
+}
+
+std::string browseTitle(const Value& browse, const Value& given) {
+    if (given.isString() && !given.str().empty()) return given.str();
+    Value window = browseData(browse, win::WindowData::oWnd);
+    return window.isObject() ? trimmed(rtCall("GETWINDOWTEXT", {browseData(window, win::WindowData::hWnd)})) : std::string();
+}
+
+// The browse's columns: its column objects, else the elements of its row block.
+void columnsOfBrowse(Sheet& sheet, const Value& browse) {
+    const int64_t unit = widthOfD(browse);
+    const Value columns = browseData(browse, win::CBrowseData::aColumns);
+    if (columns.isArray() && !columns.arr()->items.empty() && columns.arr()->items.front().isObject()) {
+        for (const Value& c : columns.arr()->items) {
+            const int64_t px = win::optionalData(c, win::CColumnData::nWidth).asInt64();
+            const bool bitmap = win::optionalData(c, win::CColumnData::lBitMap).asLogical();
+            const Value data = win::optionalData(c, win::CColumnData::bData);
+            sheet.columns.push_back(column(trimmed(win::optionalData(c, win::CColumnData::cHeading)), (px > 0 ? px : 80) / unit,
+                                     block([data, bitmap] { return bitmap ? text("   ") : win::evalBlock(data, {}); }, "bData"),
+                                     win::optionalData(c, win::CColumnData::nAlign).asInt64() == 2, false, win::optionalData(c, win::CColumnData::cPicture)));
+        }
+        return;
+    }
+    const Value line = browseData(browse, win::WBrowseData::bLine);
+    const Value row = win::evalBlock(line, {});
+    const Value headers = browseData(browse, win::WBrowseData::aHeaders), sizes = browseData(browse, win::WBrowseData::aColSizes);
+    const size_t n = row.isArray() ? row.arr()->items.size() : 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t px = sizes.isArray() && i < sizes.arr()->items.size() ? sizes.arr()->items[i].asInt64() : 80;
+        const std::string head = headers.isArray() && i < headers.arr()->items.size() ? trimmed(headers.arr()->items[i]) : "";
+        sheet.columns.push_back(column(head, (px > 0 ? px : 80) / unit, block([line, i] {
+                                     const Value r = win::evalBlock(line, {});
+                                     const Value cell = r.isArray() && i < r.arr()->items.size() ? r.arr()->items[i] : Value();
+                                     return cell.isNumber() ? text("   ") : cell;
+                                 }, "bData")));
+    }
+}
+
+Value fieldBlock(const std::string& name, size_t cut = 0) {
+    return block([name, cut] {
+        Value v = rtCall("FIELDGET", {rtCall("FIELDPOS", {text(name)})});
+        if (cut == 0) return v;
+        return text(trimmed(text(v.isString() ? v.str().substr(0, std::min(cut, v.str().size())) : std::string())));
+    }, "bField");
+}
+
+bool previewArg(const Value& v) { return v.isLogical() ? v.asLogical() : true; }
+
+// A browse's rows printed in the sheet that `shape` lays out; its record and row kept.
+Value printBrowse(const Value& browse, const std::function<void(Sheet&)>& shape) {
+    if (!browse.isObject()) return Value::logical(false);
+    BrowseKeeper keep(browse);
+    Sheet sheet;
+    shape(sheet);
+    fillMovement(sheet, browse);
+    return Value::logical(printSheet(sheet));
+}
+
+// IMPRBRW(oBrowse, cTitle, lPreview = .T., oFont | cFace, nSize)
+Value fnImprBrw(Frame& f) {
+    return printBrowse(f.arg(1), [&](Sheet& sheet) {
+        sheet.title = browseTitle(f.arg(1), f.arg(2));
+        sheet.preview = previewArg(f.arg(3));
+        takeFont(sheet, f.arg(4), f.arg(5));
+        columnsOfBrowse(sheet, f.arg(1));
+    });
+}
+
+// IMPRBRW2(oBrowse, cTitle, lPreview = .T.): a browse of concepts, landscape.
+Value fnImprBrw2(Frame& f) {
+    return printBrowse(f.arg(1), [&](Sheet& sheet) {
+        sheet.title = browseTitle(f.arg(1), f.arg(2));
+        sheet.preview = previewArg(f.arg(3));
+        sheet.landscape = true;
+        sheet.separators = true;
+        sheet.points = 9;
+        sheet.columns = {
+            column(rt::uiText<u8"Código">, 8, fieldBlock("CODCON")),
+            column("Nombre", 30, fieldBlock("NOMCON")),
+            column(rt::uiText<u8"Condición">, 45, fieldBlock("COND", 250), false, true),
+            column(rt::uiText<u8"Fórmula">, 45, fieldBlock("FORMULA", 250), false, true),
+        };
+    });
+}
+
+// REPMIBRW(oBrowse, cName): every field of the browsed table, portrait.
+Value fnRepMiBrw(Frame& f) {
+    return printBrowse(f.arg(1), [&](Sheet& sheet) {
+        sheet.title = "Fichero:   " + (f.arg(2).isString() ? f.arg(2).str() : std::string());
+        const int64_t fields = rtCall("FCOUNT").asInt64();
+        for (int64_t i = 1; i <= fields; ++i) {
+            const std::string name = rtCall("FIELDNAME", {Value::integer(i)}).str();
+            const bool number = rtCall("FIELDGET", {Value::integer(i)}).isNumber();
+            const int64_t len = rtCall("FIELDLEN", {Value::integer(i)}).asInt64();
+            sheet.columns.push_back(column(name, std::max<int64_t>(number ? 15 : std::min<int64_t>(len, 40), 1),
+                                           fieldBlock(name), number, false, number ? text("@ 999,999,999.99") : Value()));
+        }
+    });
+}
+
+// REPORTROWS(cTitle, aHeadings, aRows, lPreview = .T.): rows of texts handed over, one column per
+// heading as wide as its longest text.
+Value fnReportRows(Frame& f) {
+    const Value rows = f.arg(3).isArray() ? f.arg(3) : Value::array({});
+    const Value headings = f.arg(2).isArray() ? f.arg(2) : Value::array({});
+    Sheet sheet;
+    sheet.title = rt::lib::textOr(f, 1);
+    sheet.preview = previewArg(f.arg(4));
+    auto at = std::make_shared<size_t>(0);
+    const size_t count = rows.arr()->items.size();
+    for (size_t i = 0; i < headings.arr()->items.size(); ++i) {
+        const std::string head = headings.arr()->items[i].isString() ? headings.arr()->items[i].str() : std::string();
+        size_t width = head.size();
+        for (const Value& r : rows.arr()->items)
+            if (r.isArray() && i < r.arr()->items.size()) width = std::max(width, r.arr()->items[i].str().size());
+        sheet.columns.push_back(column(head, static_cast<int64_t>(width), block([rows, at, i] {
+                                     const auto& items = rows.arr()->items;
+                                     if (*at >= items.size() || !items[*at].isArray()) return text("");
+                                     const auto& cells = items[*at].arr()->items;
+                                     return i < cells.size() ? cells[i] : text("");
+                                 }, "bData")));
+    }
+    sheet.bSkip = block([at] {
+        ++*at;
+        return Value();
+    }, "bSkip");
+    sheet.bWhile = block([at, count] { return Value::logical(*at < count); }, "bWhile");
+    return Value::logical(printSheet(sheet));
+}
+
+}  // namespace
+
+namespace reports {
+
+bool printCurrentTable(const std::string& title, const std::vector<BrowseColumn>& columns) {
+    Sheet sheet;
+    sheet.title = title;
+    const int64_t unit = widthOfD(Value());
+    for (const BrowseColumn& c : columns) {
+        const std::string expression = c.expression;
+        sheet.columns.push_back(column(c.title, std::max<int64_t>(c.width * 5 / unit, 1),
+                                       block([expression] { return rt::evalText(expression); }, "bData")));
+    }
+    rtCall("DBGOTOP");
+    sheet.bWhile = block([] { return Value::logical(!rtCall("EOF").asLogical()); }, "bWhile");
+    sheet.bSkip = block([] { return rtCall("DBSKIP"); }, "bSkip");
+    const bool printed = printSheet(sheet);
+    rtCall("DBGOTOP");
+    return printed;
+}
+
+}  // namespace reports
+
+namespace {
+
+const ui::ScreenMaker kBrowsePrint([] {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"IMPRBRW", fnImprBrw},
+        {"IMPRBRW2", fnImprBrw2},
+        {"REPMIBRW", fnRepMiBrw},
+        {"REPORTROWS", fnReportRows},
+    };
+    rt::defineApplication(kFunctions);
+});
+
+}  // namespace
+
+}  // namespace app

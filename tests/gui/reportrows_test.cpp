@@ -1,0 +1,111 @@
+// Sheets of the application printed through the report engine to our file printer: rows handed
+// over (REPORTROWS) and an array browse's rows (IMPRBRW), read back from the printed pages.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/shell/screens.h"
+#include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/winapi/printing.h"
+#include "tests/gui/canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using guitest::call;
+using guitest::num;
+using rt::Value;
+
+Value text(const std::string& s) { return Value::string(s); }
+
+// Every text drawn on the file printer's pages of the sheet, page by page.
+std::vector<std::string> printedPages() {
+    std::vector<std::string> pages;
+    for (int n = 1;; ++n) {
+        const fs::path file = win::printing::programFolder() / "IMPRESOS" / ("Informes Kestrune 2013-" + std::to_string(n) + ".emf");
+        HENHMETAFILE h = GetEnhMetaFileW(file.c_str());
+        if (!h) break;
+        std::string page;
+        EnumEnhMetaFile(
+            nullptr, h,
+            [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) -> int {
+                if (r->iType != EMR_EXTTEXTOUTW && r->iType != EMR_EXTTEXTOUTA) return 1;
+                const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+                const char* at = reinterpret_cast<const char*>(r) + t->emrtext.offString;
+                std::string& out = *reinterpret_cast<std::string*>(p);
+                for (DWORD i = 0; i < t->emrtext.nChars; ++i)
+                    out += r->iType == EMR_EXTTEXTOUTW ? static_cast<char>(reinterpret_cast<const wchar_t*>(at)[i]) : at[i];
+                out += '|';
+                return 1;
+            },
+            &page, nullptr);
+        DeleteEnhMetaFile(h);
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+class Sheets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win::printing::hideOwnPrinters(false);
+        call("PRINTERINIT");
+        fs::remove_all(win::printing::programFolder() / "IMPRESOS");
+        app::ui::installScreens();
+    }
+    void TearDown() override {
+        fs::remove_all(win::printing::programFolder() / "IMPRESOS");
+        call("PRINTERINIT");
+    }
+};
+
+TEST_F(Sheets, RowsHandedOverPrintWithTitleHeadingsAndPageNumbers) {
+    std::vector<Value> rows;
+    for (int i = 1; i <= 3; ++i) rows.push_back(Value::array({text("0" + std::to_string(i)), text("08:00"), text("Laboral")}));
+    EXPECT_TRUE(call("REPORTROWS", {text("Turnos"), Value::array({text("Turno"), text("De"), text("Tipo")}),
+                                    Value::array(rows), Value::logical(false)})
+                    .asLogical());
+    std::vector<std::string> pages = printedPages();
+    ASSERT_EQ(pages.size(), 1u);
+    for (const char* want : {"|Turnos|", "|Turno|", "|Tipo|", "|03|", "|Laboral|", "Fecha: "})
+        EXPECT_NE(pages[0].find(want), std::string::npos) << want << " in " << pages[0];
+    EXPECT_NE(pages[0].find("gina:   1|"), std::string::npos) << pages[0];
+}
+
+TEST_F(Sheets, AnArrayBrowsePrintsEachRowOnceAndKeepsItsRow) {
+    Value window = rt::send(call("TWINDOW"), "New", {num(0), num(0), num(20), num(60), text("Lista de prueba")});
+    std::vector<Value> items;
+    for (int i = 1; i <= 120; ++i) items.push_back(text("Fila " + std::to_string(i)));
+    const Value array = Value::array(items);
+    std::vector<Value> args(27);
+    args[2] = num(300), args[3] = num(200), args[7] = window, args[20] = text("ARRAY"), args[21] = Value::logical(true);
+    Value browse = rt::send(call("TCBROWSE"), "New", std::span<const Value>(args));
+    rt::send(browse, "SetArray", {array});
+    Value data = rt::nativeBlock([array, browse](rt::Frame&) {
+        const int64_t at = win::getData(browse, "nAt").asInt64();
+        return at >= 1 && at <= 120 ? array.arr()->items[static_cast<size_t>(at - 1)] : text("");
+    });
+    rt::send(browse, "AddColumn", {rt::send(call("TCCOLUMN"), "New", {text("Nombre"), data})});
+    win::setData(browse, "nAt", num(7));
+    EXPECT_TRUE(call("IMPRBRW", {browse, Value(), Value::logical(false)}).asLogical());
+    std::vector<std::string> pages = printedPages();
+    ASSERT_GE(pages.size(), 2u);
+    std::string all;
+    for (const std::string& p : pages) all += p;
+    for (int i = 1; i <= 120; ++i) {
+        const std::string row = "|Fila " + std::to_string(i) + "|";
+        const size_t first = all.find(row);
+        EXPECT_NE(first, std::string::npos) << row << " in " << all;
+        EXPECT_EQ(all.find(row, first + 1), std::string::npos) << row;
+    }
+    EXPECT_NE(pages[0].find("|Lista de prueba|"), std::string::npos) << pages[0];
+    EXPECT_EQ(win::getData(browse, "nAt").asInt64(), 7);
+    rt::send(window, "End");
+}
+
+}  // namespace
