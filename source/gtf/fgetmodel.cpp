@@ -157,6 +157,27 @@ std::string Editor::save() const {
     return out;
 }
 
+void Editor::copyFrom(const Editor& other) {
+    if (&other == this) return;
+    std::vector<std::pair<FontId, FontId>> ids;
+    for (const FontSlot& f : other.fonts_) ids.emplace_back(f.id, fontFor(f.entry));
+    auto mapped = [&](FontId id) {
+        for (const auto& [from, to] : ids)
+            if (from == id) return to;
+        return fonts_.empty() ? FontId{0} : fonts_.front().id;
+    };
+    int w = s_.width, h = s_.height;
+    s_ = other.s_;
+    s_.width = w;
+    s_.height = h;
+    for (Line& l : s_.lines)
+        for (Run& r : l.runs) r.font = mapped(r.font);
+    s_.font = mapped(s_.font);
+    bak_.reset();
+    pending_ = false;
+    lineAdjust(0, s_.lines.size() - 1);
+}
+
 std::string Editor::plainText() const {
     std::string out;
     for (const Line& l : s_.lines) {
@@ -255,11 +276,13 @@ Outcome Editor::typeString(std::string_view text) {
     std::string t = lineSafe(text);
     if (t.empty()) return Outcome::Nothing;
     bakUp();
-    if (hasSelection()) delBlock();
+    // Text typed over a selection takes its place: nothing after it is overwritten.
+    bool replacing = hasSelection();
+    if (replacing) delBlock();
     dropSelection();
     Line& l = cur();
     size_t col = s_.caret.col;
-    if (!insert && col < l.length()) eraseRange(l, col, col + t.size());
+    if (!insert && !replacing && col < l.length()) eraseRange(l, col, col + t.size());
     insertRuns(l, col, {Run{t, s_.font, s_.colour}});
     s_.caret.col = col + t.size();
     return finishEdit(s_.caret.line);

@@ -114,6 +114,9 @@ public:
     bool load(std::string_view gtf);
     std::string save() const;
     std::string plainText() const;
+    // This editor becomes a deep copy of another's text, caret, view and selection; its fonts
+    // are matched in (or added to) this editor's own table, never shared.
+    void copyFrom(const Editor& other);
     size_t length() const;   // characters plus 2 per hard break
 
     // --- access ---
@@ -161,6 +164,9 @@ public:
     bool top();
     bool bottom();
     void goLine(size_t n);   // 1-based
+    // A page up or down, the caret kept at the same row and visual x.
+    bool goPrevPage() { return goPage(false); }
+    bool goNextPage() { return goPage(true); }
     void moveTo(Pos p);
     // The line and nearest column under a point of the view (x from the client's left).
     Pos hit(int y, int x);
@@ -216,6 +222,7 @@ private:
     void clearFonts();
     void updateTextWidth(size_t line);
     void fixView();
+    bool goPage(bool down);
 
     Device& device_;
     EditorState s_;

@@ -103,6 +103,13 @@ bool Editor::bottom() {
     return true;
 }
 
+bool Editor::goPage(bool down) {
+    int row = caretRow(), x = alignOffset(s_.caret.line) + caretX();
+    if (!(down ? pageDown() : pageUp())) return false;
+    s_.caret = hit(std::max(row, 0) + 1, x - s_.margin);
+    return true;
+}
+
 void Editor::goLine(size_t n) { s_.caret = {std::min(std::max<size_t>(n, 1), s_.lines.size()) - 1, 0}; }
 
 Pos Editor::startWord(Pos p) const {

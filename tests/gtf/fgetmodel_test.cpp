@@ -141,18 +141,26 @@ TEST(FormattedTextModel, EnterSplitsAndBackspaceAtColumnZeroJoins) {
 }
 
 TEST(FormattedTextModel, TypingIntoASelectionReplacesItAndUndoThenRedo) {
-    Fixture f("hola mundo", 200, 1000);
+    Fixture f("hola mundo!", 200, 1000);
     f.ed.moveTo({0, 5});
     f.ed.anchorHere();
     f.ed.moveTo({0, 10});
     f.ed.extendToCaret();
     f.type("gente");
-    EXPECT_EQ(f.ed.plainText(), "hola gente");
+    EXPECT_EQ(f.ed.plainText(), "hola gente!");
     f.ed.undo();
-    EXPECT_EQ(f.ed.plainText(), "hola mundo");
+    EXPECT_EQ(f.ed.plainText(), "hola mundo!");
     EXPECT_TRUE(f.ed.hasSelection());
     f.ed.undo();
-    EXPECT_EQ(f.ed.plainText(), "hola gente");
+    EXPECT_EQ(f.ed.plainText(), "hola gente!");
+    // In overwrite mode too, the character typed over a selection takes its place only.
+    f.ed.insert = false;
+    f.ed.moveTo({0, 5});
+    f.ed.anchorHere();
+    f.ed.moveTo({0, 10});
+    f.ed.extendToCaret();
+    f.type("X");
+    EXPECT_EQ(f.ed.plainText(), "hola X!");
 }
 
 TEST(FormattedTextModel, ABlockCopiedKeepsItsFontsAndPastesIntoAnotherEditor) {
@@ -266,6 +274,20 @@ TEST(FormattedTextModel, EveryFontMadeIsReleasedOnceUndoSnapshotsIncluded) {
     }
     EXPECT_EQ(d.released, d.made);
     EXPECT_TRUE(d.fonts.empty());
+}
+
+TEST(FormattedTextModel, ACloneCopiesTheTextIntoItsOwnFonts) {
+    Fixture a("uno dos tres", 100, 1000);
+    a.ed.moveTo({1, 2});
+    FixedDevice other;
+    Editor b(other);
+    b.setSize(100, 1000);
+    b.reset(font("Courier", 20), 0, 0);
+    b.copyFrom(a.ed);
+    EXPECT_EQ(b.plainText(), a.ed.plainText());
+    EXPECT_EQ(b.state().caret, (Pos{1, 2}));
+    for (const gtf::Line& l : b.lines())
+        for (const gtf::Run& r : l.runs) EXPECT_TRUE(other.fonts.count(r.font));
 }
 
 TEST(FormattedTextModel, DamagedTextsLoadWithoutReadingOutOfBounds) {
