@@ -100,5 +100,7 @@ void showEditorCaret(const Value& self);
 
 // tfget_keys.cpp
 void addFGetKeyMethods(rt::ClassBuilder& b);
+// tfget_print.cpp: Print()
+Value printEditor(const Value& self);
 
 }  // namespace win

@@ -466,9 +466,38 @@ Value mGetColor(Frame& f) {
     return Value();
 }
 
+// GetFontColor(): the font dialog on the typing font and colour; a chosen face becomes the
+// format (the editor keeps its own copy of the font); a cancelled dialog says so.
+Value mGetFontColor(Frame& f) {
+    const Value& s = f.self();
+    FGetModel& m = fgetModel(s);
+    const gtf::FontSlot* slot = m.editor.fontSlot(m.editor.state().font);
+    Value font = sel::New(rt::runtime().call("TFONT"), {});
+    if (slot) {
+        gtf::FontSpec spec = gtf::fontOf(slot->entry);
+        sel::End(font);
+        font = sel::New(rt::runtime().call("TFONT"), {Value::string(spec.face), num(spec.width), num(spec.height), flag(false),
+                                                      flag(spec.bold), num(0), num(0), num(0), flag(spec.italic),
+                                                      flag(spec.underline), flag(spec.strikeOut)});
+    }
+    rt::Cell colour(num(m.editor.state().colour));
+    static const rt::Selector kChoose("Choose");
+    Value chosen = kChoose(font, {Value::byRef(&colour)});
+    if (chosen.identical(font)) {
+        rt::runtime().call("WQOUT", {Value::array({Value::string("cancelado...")})});
+        sel::End(font);
+    } else {
+        rt::Selector("SetFormat")(s, {chosen, colour.value});
+        sel::End(chosen);
+    }
+    SetFocus(hwnd(s));
+    return Value();
+}
+
 }  // namespace
 
 void addFGetKeyMethods(rt::ClassBuilder& b) {
+    b.method("GetFontColor", mGetFontColor).method("Print", [](Frame& f) { return printEditor(f.self()); });
     b.method("KeyChar", mKeyChar).method("KeyDown", mKeyDown).method("KeyUp", mKeyUp).method("HandleEvent", mHandleEvent);
     b.method("LButtonDown", mLButtonDown).method("MouseMove", mMouseMove).method("LButtonUp", mLButtonUp);
     b.method("LDblClick", mLDblClick).method("RButtonDown", mRButtonDown);
