@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "runtime/runtime.h"
+#include "source/classes/listitems.h"
 #include "source/classes/picturecontrol.h"
 #include "source/classes/tfgetdata.h"
 #include "source/classes/winstate.h"
@@ -31,17 +32,22 @@ int DcMeasure::extent(gtf::FontId font, std::string_view text) {
 const TEXTMETRICW& DcMeasure::metrics(gtf::FontId font) {
     auto at = metrics_.find(font);
     if (at != metrics_.end()) return at->second;
+    static const TEXTMETRICW none{};
     TEXTMETRICW tm{};
     gdi::Selection keep(dc, reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(font)));
-    GetTextMetricsW(dc, &tm);
+    // Without a context nothing is measured, and nothing kept.
+    if (!dc || !GetTextMetricsW(dc, &tm)) return none;
     return metrics_[font] = tm;
 }
 
-gtf::FontId EditorDevice::makeFont(const gtf::FontEntry& entry) {
+Value newFontObject(const gtf::FontEntry& entry) {
     gtf::FontSpec f = gtf::fontOf(entry);
-    Value font = sel::New(rt::runtime().call("TFONT"),
-                          {Value::string(f.face), num(f.width), num(f.height), flag(false), flag(f.bold), num(0), num(0), num(0),
-                           flag(f.italic), flag(f.underline), flag(f.strikeOut)});
+    return sel::New(rt::runtime().call("TFONT"), {Value::string(f.face), num(f.width), num(f.height), flag(false), flag(f.bold),
+                                                  num(0), num(0), num(0), flag(f.italic), flag(f.underline), flag(f.strikeOut)});
+}
+
+gtf::FontId EditorDevice::makeFont(const gtf::FontEntry& entry) {
+    Value font = newFontObject(entry);
     gtf::FontId id = static_cast<gtf::FontId>(sel::hFont(font).asInt64());
     fonts_.emplace_back(id, font);
     return id;
@@ -52,6 +58,7 @@ void EditorDevice::releaseFont(gtf::FontId font) {
         if (at->first != font) continue;
         Value object = at->second;
         fonts_.erase(at);
+        forget(font);   // the handle may come back as another font
         sel::End(object);
         return;
     }
@@ -328,6 +335,7 @@ Value mDefault(Frame& f) {
     FGetModel& m = fgetModel(s);
     HWND h = hwnd(s);
     m.dc.reset();
+    m.device.forget();   // font handles are made afresh: measures of the old ones mean nothing
     if (h) m.dc = std::make_unique<gdi::DeviceContext>(gdi::DeviceContext::ofWindow(h));
     m.device.dc = m.dc ? m.dc->get() : nullptr;
     RECT c{};
@@ -406,18 +414,8 @@ Value mNew(Frame& f) {
 // lReadOnly, bValid, bChange)
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
-    setData(s, ControlData::bSetGet, f.arg(2));
-    setData(s, WindowData::nHelpId, f.arg(4));
-    setData(s, WindowData::nClrText, num(rt::lib::intOr(f, 5, GetSysColor(COLOR_WINDOWTEXT))));
-    setData(s, WindowData::nClrPane, num(rt::lib::intOr(f, 6, GetSysColor(COLOR_WINDOW))));
-    setData(s, WindowData::oFont, f.arg(7));
-    setData(s, WindowData::oCursor, f.arg(8));
-    setData(s, WindowData::cMsg, f.arg(9));
-    setData(s, ControlData::lUpdate, flag(f.arg(10).asLogical()));
-    setData(s, WindowData::bWhen, f.arg(11));
+    listitems::keepEditorRedefine(f);
     setData(s, FGetData::lReadOnly, flag(f.arg(12).asLogical()));
-    setData(s, WindowData::bValid, f.arg(13));
-    setData(s, ControlData::bChange, f.arg(14));
     sel::Register(s, {num(CS_VREDRAW | CS_HREDRAW)});
     Value args[] = {f.arg(1), f.arg(3)};
     return sel::Redefine.sendSuper(s, f.methodClass, args);
@@ -465,6 +463,7 @@ Value mClone(Frame& f) {
 Value mReSize(Frame& f) {
     const Value& s = f.self();
     Value r = sel::ReSize.sendSuper(s, f.methodClass, allArgs(f));
+    if (!fgetModel(s).dc) return r;   // not loaded yet: Default takes the size
     gtf::Editor& e = editorOf(s);
     e.dropSelection();
     e.setSize(static_cast<int>(f.arg(2).asInt64()) - 2, static_cast<int>(f.arg(3).asInt64()));

@@ -28,6 +28,8 @@ public:
     int overhang(gtf::FontId font) override { return metrics(font).tmOverhang; }
     gtf::FontId makeFont(const gtf::FontEntry&) override { return 0; }
     void releaseFont(gtf::FontId) override {}
+    void forget() { metrics_.clear(); }
+    void forget(gtf::FontId font) { metrics_.erase(font); }
 
 private:
     const TEXTMETRICW& metrics(gtf::FontId font);
@@ -63,8 +65,9 @@ void dropFGetModel(const Value& self);
 // Live models and device contexts they hold, for leak checks.
 int liveFGetModels();
 
-// A font entry from a TFont object's attributes.
+// A font entry from a TFont object's attributes, and a TFont object for an entry.
 gtf::FontEntry fontEntryOf(const Value& font);
+Value newFontObject(const gtf::FontEntry& entry);
 
 // One line painted: the band in the background colour, the selection highlighted, the runs at
 // the baseline from the aligned start. Answers (row + line height) x (text width + margin);

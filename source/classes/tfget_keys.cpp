@@ -472,14 +472,7 @@ Value mGetFontColor(Frame& f) {
     const Value& s = f.self();
     FGetModel& m = fgetModel(s);
     const gtf::FontSlot* slot = m.editor.fontSlot(m.editor.state().font);
-    Value font = sel::New(rt::runtime().call("TFONT"), {});
-    if (slot) {
-        gtf::FontSpec spec = gtf::fontOf(slot->entry);
-        sel::End(font);
-        font = sel::New(rt::runtime().call("TFONT"), {Value::string(spec.face), num(spec.width), num(spec.height), flag(false),
-                                                      flag(spec.bold), num(0), num(0), num(0), flag(spec.italic),
-                                                      flag(spec.underline), flag(spec.strikeOut)});
-    }
+    Value font = newFontObject(slot ? slot->entry : gtf::FontEntry());
     rt::Cell colour(num(m.editor.state().colour));
     static const rt::Selector kChoose("Choose");
     Value chosen = kChoose(font, {Value::byRef(&colour)});

@@ -34,28 +34,20 @@ Editor editorFor(const Value& text) {
     return Editor::Plain;
 }
 
-// The editor's object at pixel 4, 3, 100 x 100 over the working text's block.
+// The editor's object at pixel 4, 3, 100 x 100 over the working text's block. The rich editor
+// takes 21 arguments with its pixel flag 8th, the others 23 with it 12th.
 Value makeEditor(Editor kind, const Value& block, const Value& owner) {
-    if (kind == Editor::Rich) {
-        std::vector<Value> args(21);
-        args[0] = Value::integer(3);
-        args[1] = Value::integer(4);
-        args[2] = block;
-        args[3] = owner;
-        args[4] = Value::integer(100);
-        args[5] = Value::integer(100);
-        args[7] = Value::logical(true);   // pixels
-        return sel::New(rt::runtime().call("TRICHEDIT"), args);
-    }
-    std::vector<Value> args(23);
+    bool rich = kind == Editor::Rich;
+    std::vector<Value> args(rich ? 21 : 23);
     args[0] = Value::integer(3);
     args[1] = Value::integer(4);
     args[2] = block;
     args[3] = owner;
     args[4] = Value::integer(100);
     args[5] = Value::integer(100);
-    args[11] = Value::logical(true);   // pixels
-    return sel::New(rt::runtime().call(kind == Editor::Formatted ? "TFGET" : "TMULTIGET"), args);
+    args[rich ? 7 : 11] = Value::logical(true);   // pixels
+    const char* cls = rich ? "TRICHEDIT" : kind == Editor::Formatted ? "TFGET" : "TMULTIGET";
+    return sel::New(rt::runtime().call(cls), args);
 }
 
 // MEMOEDIT(@cText, cTitle = "MemoEdit", nTop = 9, nLeft = 9, nBottom = 23, nRight = 68.5): true

@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,14 +97,20 @@ TEST(FormattedEditor, ATextInTwoFontsAndColoursWithACentredParagraphIsShown) {
     EXPECT_EQ(send(ed, "GetLineCount").asInt64(), 2);
     pump();
     EXPECT_GT(saveScreenshot(h, "fget_formatted.bmp"), 2);
+    // Ink of a colour: that channel strong, the other two weak (text edges may be smoothed).
+    auto red = [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; };
+    auto blue = [](COLORREF c) { return GetBValue(c) > 180 && GetRValue(c) < 90 && GetGValue(c) < 90; };
     std::set<COLORREF> shown = coloursShown(h);
-    EXPECT_TRUE(shown.count(RGB(255, 0, 0))) << "the red run";
-    EXPECT_TRUE(shown.count(RGB(0, 0, 255))) << "the blue run";
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), red)) << "the red run";
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), blue)) << "the blue run";
     // The centred line: its ink starts well right of the left edge and ends short of the right.
-    int top = static_cast<int>(send(ed, "HeightLine", {num(1)}).asInt64());
-    int rowY = top + 8, first = -1, last = -1;
+    int rowY = static_cast<int>(send(ed, "HeightLine", {num(1)}).asInt64()) + 8, first = -1, last = -1;
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    win::gdi::WindowContext screen(nullptr);
     for (int x = 0; x < 398; ++x) {
-        if (screenPixel(h, x, rowY) == RGB(0, 0, 255)) {
+        POINT at{x, rowY};
+        ClientToScreen(h, &at);
+        if (blue(GetPixel(screen, at.x, at.y))) {
             if (first < 0) first = x;
             last = x;
         }
@@ -110,6 +118,7 @@ TEST(FormattedEditor, ATextInTwoFontsAndColoursWithACentredParagraphIsShown) {
     ASSERT_GE(first, 0);
     EXPECT_GT(first, 100);
     EXPECT_LT(last, 300);
+    EXPECT_GT(last - first, 30);
 }
 
 TEST(FormattedEditor, TypingEnterBackspaceAtColumnZeroShiftSelectionCopyUndoAndRedo) {
@@ -268,6 +277,7 @@ TEST(FormattedEditor, AnEmptyLineIsRepaintedWhateverItsLastValue) {
     again[10] = num(value);
     EXPECT_EQ(rt::runtime().call("DRAWFGETLINE", std::span<const Value>(again)).asInt64(), value);
     EXPECT_EQ(GetPixel(dc, 40, 1), RGB(0, 255, 0));
+    send(font, "End");
 }
 
 TEST(FormattedEditor, AHundredRefreshesHoldOneDeviceContextAndLeaveNoFonts) {
