@@ -619,6 +619,34 @@ Value lineMetric(Frame& f) {
     }
 }
 
+// LineAdjust([nFrom], [nTo]): the lines re-wrapped from line nFrom (default the caret's) down
+// to the end of its paragraph, or through line nTo.
+Value mLineAdjust(Frame& f) {
+    const Value& s = f.self();
+    gtf::Editor& e = editorOf(s);
+    std::optional<size_t> from, to;
+    if (f.arg(1).isNumber()) from = lineIndex(s, f.arg(1));
+    if (f.arg(2).isNumber()) to = lineIndex(s, f.arg(2));
+    e.lineAdjust(from, to);
+    repaintEditor(s);
+    return Value();
+}
+
+Value mJoinLine(Frame& f) {
+    editorOf(f.self()).joinLine(lineIndex(f.self(), f.arg(1)));
+    repaintEditor(f.self());
+    return Value();
+}
+
+Value mSplitLine(Frame& f) {
+    const Value& s = f.self();
+    size_t i = lineIndex(s, f.arg(1));
+    size_t col = static_cast<size_t>(std::max<int64_t>(f.arg(2).asInt64(), 0));
+    if (col > 0 && col < editorOf(s).lines()[i].length()) editorOf(s).splitLine(i, col);
+    repaintEditor(s);
+    return Value();
+}
+
 // --- scrolling ---
 
 Value afterView(const Value& s, bool changed) {
@@ -709,6 +737,7 @@ void registerTFGet() {
     b.method("GetFormatLine", mGetFormatLine).method("GetRow", mGetRow).method("GetCol", mGetCol);
     b.method("GetLineCount", mGetLineCount).method("LenLine", lineMetric<0>).method("LenLineRound", lineMetric<1>);
     b.method("HeightLine", lineMetric<2>).method("WidthLine", lineMetric<3>).method("WidthTrimLine", lineMetric<4>);
+    b.method("LineAdjust", mLineAdjust).method("JoinLine", mJoinLine).method("SplitLine", mSplitLine);
     b.method("LineUp", mLineUp).method("LineDown", mLineDown).method("PageUp", mPageUp).method("PageDown", mPageDown);
     b.method("Page", mPage).method("VisibleCurLine", mVisibleCurLine).method("VScroll", mVScroll).method("HScroll", mHScroll);
     addFGetKeyMethods(b);

@@ -106,11 +106,11 @@ TEST(FormattedEditor, ATextInTwoFontsAndColoursWithACentredParagraphIsShown) {
     // The centred line: its ink starts well right of the left edge and ends short of the right.
     int rowY = static_cast<int>(send(ed, "HeightLine", {num(1)}).asInt64()) + 8, first = -1, last = -1;
     RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    win::gdi::WindowContext screen(nullptr);
+    win::gdi::WindowContext display(nullptr);
     for (int x = 0; x < 398; ++x) {
         POINT at{x, rowY};
         ClientToScreen(h, &at);
-        if (blue(GetPixel(screen, at.x, at.y))) {
+        if (blue(GetPixel(display, at.x, at.y))) {
             if (first < 0) first = x;
             last = x;
         }
