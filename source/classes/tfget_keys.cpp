@@ -253,6 +253,7 @@ Value mKeyChar(Frame& f) {
         case 24: if (e.hasSelection()) mCut(f); break;
         case 26: if (e.canUndo()) mUnDo(f); break;
         case VK_BACK: edited(s, ctrl ? e.deleteInit() : e.backSpace()); break;
+        case 127: edited(s, e.deleteInit()); break;   // Ctrl+Backspace as typed
         case VK_RETURN: edited(s, e.newLine()); break;
         case VK_TAB:
         case VK_ESCAPE: break;

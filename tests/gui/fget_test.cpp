@@ -251,6 +251,22 @@ TEST(FormattedEditor, TheContextMenuShowsItsCaptionsAndStates) {
     EXPECT_TRUE(enabled[8]);
 }
 
+// A font equal to one of the editor's is shared, never deleted under its caller.
+TEST(FormattedEditor, SetFormatWithAnEqualFontLeavesTheCallersFontAlive) {
+    Screen screen;
+    auto holder = std::make_shared<Value>(text("abc"));
+    Value ed = editor(screen, holder, 10, 300, 100);
+    Value mine = arial();
+    HFONT handle = win::toHandle<HFONT>(send(mine, "hFont"));
+    send(ed, "SelectAll");
+    send(ed, "SetFormat", {mine, num(255)});
+    LOGFONTW lf{};
+    EXPECT_NE(GetObjectW(handle, sizeof lf, &lf), 0);
+    EXPECT_EQ(send(ed, "GetCurColor").asInt64(), 255);
+    EXPECT_EQ(send(ed, "GetFormatLine", {num(1), num(1)}).arr()->items[1].asInt64(), 255);
+    send(mine, "End");
+}
+
 // An empty line painted at row 0 with margin 0 answers 0, and a 0 passed back must not skip the
 // paint: a line moved there would otherwise keep the text drawn before it.
 TEST(FormattedEditor, AnEmptyLineIsRepaintedWhateverItsLastValue) {
