@@ -131,4 +131,19 @@ int64_t ansiKey(int64_t utf16) {
     return rt::codepage::ansiByteOf(static_cast<char32_t>(utf16));
 }
 
+void keepEditorRedefine(Frame& f) {
+    const Value& s = f.self();
+    setData(s, ControlData::bSetGet, f.arg(2));
+    setData(s, WindowData::nHelpId, f.arg(4));
+    setData(s, WindowData::nClrText, num(rt::lib::intOr(f, 5, GetSysColor(COLOR_WINDOWTEXT))));
+    setData(s, WindowData::nClrPane, num(rt::lib::intOr(f, 6, GetSysColor(COLOR_WINDOW))));
+    setData(s, WindowData::oFont, f.arg(7));
+    setData(s, WindowData::oCursor, f.arg(8));
+    setData(s, WindowData::cMsg, f.arg(9));
+    setData(s, ControlData::lUpdate, flag(f.arg(10).asLogical()));
+    setData(s, WindowData::bWhen, f.arg(11));
+    setData(s, WindowData::bValid, f.arg(13));
+    setData(s, ControlData::bChange, f.arg(14));
+}
+
 }  // namespace win::listitems

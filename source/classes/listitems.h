@@ -42,5 +42,9 @@ Value selectionInto(Frame& f, HWND h);
 std::string three(int64_t n);
 // A key character as a code page 1252 byte (-1 when it has none).
 int64_t ansiKey(int64_t utf16);
+// What ReDefine keeps for the multi-line editors, whose arguments are (nId, bSetGet, oWnd,
+// nHelpId, nClrFore, nClrBack, oFont, oCursor, cMsg, lUpdate, bWhen, lReadOnly, bValid,
+// bChange): all but the id, the owner and the read-only flag, which each class keeps.
+void keepEditorRedefine(Frame& f);
 
 }  // namespace win::listitems

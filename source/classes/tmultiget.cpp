@@ -112,18 +112,8 @@ Value mReDefine(Frame& f) {
     if (!rt::lib::optNumber(f, 1) || !rt::lib::optBlock(f, 2) || !rt::lib::optBlock(f, 11) || !rt::lib::optBlock(f, 13) ||
         !rt::lib::optBlock(f, 14) || (!f.arg(3).isNil() && !f.arg(3).isObject()))
         return listitems::argumentError(f);
-    setData(s, ControlData::bSetGet, f.arg(2));
-    setData(s, WindowData::nHelpId, f.arg(4));
-    setData(s, WindowData::nClrText, num(rt::lib::intOr(f, 5, GetSysColor(COLOR_WINDOWTEXT))));
-    setData(s, WindowData::nClrPane, num(rt::lib::intOr(f, 6, GetSysColor(COLOR_WINDOW))));
-    setData(s, WindowData::oFont, f.arg(7));
-    setData(s, WindowData::oCursor, f.arg(8));
-    setData(s, WindowData::cMsg, f.arg(9));
-    setData(s, ControlData::lUpdate, flag(f.arg(10).asLogical()));
-    setData(s, WindowData::bWhen, f.arg(11));
+    listitems::keepEditorRedefine(f);
     setData(s, MultiGetData::lReadOnly, flag(f.arg(12).asLogical()));
-    setData(s, WindowData::bValid, f.arg(13));
-    setData(s, ControlData::bChange, f.arg(14));
     Value args[] = {f.arg(1), f.arg(3)};
     return sel::Redefine.sendSuper(s, f.methodClass, args);
 }

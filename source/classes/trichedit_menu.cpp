@@ -11,6 +11,7 @@
 #include "source/classes/trichedit.h"
 #include "source/classes/tricheditdata.h"
 #include "source/handles.h"
+#include "source/winapi/popupmenu.h"
 #include "source/winapi/wintext.h"
 
 namespace win::richeditclass {
@@ -18,21 +19,6 @@ namespace win::richeditclass {
 namespace {
 
 HWND hwnd(const Value& s) { return windowOf(s); }
-
-// A pop-up menu owned while it lives.
-struct PopupMenu {
-    HMENU h = CreatePopupMenu();
-    ~PopupMenu() {
-        if (h) DestroyMenu(h);
-    }
-    PopupMenu() = default;
-    PopupMenu(const PopupMenu&) = delete;
-    PopupMenu& operator=(const PopupMenu&) = delete;
-    void add(UINT id, const char* text, bool enabled) {
-        AppendMenuW(h, MF_STRING | (enabled ? 0 : MF_GRAYED), id, wideFromAnsi(text).c_str());
-    }
-    void separator() { AppendMenuW(h, MF_SEPARATOR, 0, nullptr); }
-};
 
 enum Command : UINT { kUndo = 1, kRedo, kCut, kCopy, kPaste, kDelete, kFont, kLeft, kCenter, kRight, kJustify, kPrint, kSelectAll };
 
@@ -65,8 +51,7 @@ Value mRButtonDown(Frame& f) {
     align.add(kCenter, "&Center", editable);
     align.add(kRight, "&Right", editable);
     if (re30(s)) align.add(kJustify, "&Justify", editable);
-    AppendMenuW(menu.h, MF_POPUP | (editable ? 0 : MF_GRAYED), reinterpret_cast<UINT_PTR>(align.h), L"A&lign");
-    align.h = nullptr;   // the menu owns it now
+    menu.addSub(align, "A&lign", editable);
     menu.separator();
     menu.add(kPrint, "P&rint", true);
     menu.separator();

@@ -120,18 +120,19 @@ Value recordHelp(rt::Frame&) {
 // A text is rich when it holds "\\rtf" (the rich editor's test, bound here by name).
 Value richWhenMarked(rt::Frame& f) { return Value::logical(f.arg(1).isString() && f.arg(1).str().find("\\rtf") != std::string::npos); }
 
-TEST(MemoEditor, ARichTextOpensReadOnlyAndComesBackUnchangedAndHelpCallsTheHelpTopic) {
+TEST(MemoEditor, ARichTextOpensInTheRichEditorAndHelpCallsTheHelpTopic) {
     static constexpr rt::NamedFunction kBound[] = {{"HELPTOPIC", recordHelp}, {"ISRTF", richWhenMarked}};
     rt::defineApplication(kBound);
     auto* cell = new rt::Cell(text("{\\rtf1 hola}"));
     Value keep = Value::byRef(cell);
-    bool readOnly = false;
+    std::wstring editorClass;
+    std::string shown;
     GuiScript script;
     script.waitUntil([] { return findWindow(L"#32770", "MemoEdit") != nullptr; })
         .then([&] {
             HWND box = findWindow(L"#32770", "MemoEdit");
-            readOnly = (GetWindowLongPtrW(GetDlgItem(box, 100), GWL_STYLE) & ES_READONLY) != 0;
-            typeText(GetDlgItem(box, 100), L"x");
+            editorClass = classOf(GetDlgItem(box, 100));
+            shown = textOf(GetDlgItem(box, 100));
             clickButton(GetDlgItem(box, 3));
         })
         .waitUntil([] { return helpCalls > 0; })
@@ -139,8 +140,11 @@ TEST(MemoEditor, ARichTextOpensReadOnlyAndComesBackUnchangedAndHelpCallsTheHelpT
     bool answer = false;
     script.run([&] { answer = rt::runtime().call("MEMOEDIT", {Value::byRef(cell)}).asLogical(); });
     EXPECT_TRUE(answer);
-    EXPECT_TRUE(readOnly);
-    EXPECT_EQ(cell->value.str(), "{\\rtf1 hola}");
+    EXPECT_EQ(editorClass, L"RichEdit20A");
+    EXPECT_EQ(shown, "hola");
+    ASSERT_TRUE(cell->value.isString());
+    EXPECT_NE(cell->value.str().find("\\rtf"), std::string::npos);
+    EXPECT_NE(cell->value.str().find("hola"), std::string::npos);
     EXPECT_EQ(helpCalls, 1);
 }
 

@@ -1,0 +1,24 @@
+// The formatted-text editor's data: TFGet's after TControl's, in the order scripts know them,
+// then the key of the editor's model (tfget.h); and TFLine's, a line as scripts see it.
+#pragma once
+
+#include "source/classes/classdata.h"
+
+namespace win {
+
+#define TFGET_DATA(X) \
+    X(hGetDC, any) X(nWidth, numeric) X(nHeight, numeric) X(bLocate, any) X(bBof, any) X(bEof, any) X(bFormat, any) \
+    X(lReadOnly, logicalFalse) X(nAlign, any) X(hFont, any) X(nColor, any) X(aFonts, any) X(nRow, numeric) \
+    X(nCol, numeric) X(nLineRow, numeric) X(nLineCol, numeric) X(oLine, any) X(oLineInit, any) X(oLineEnd, any) \
+    X(lBak, logicalFalse) X(oGetBak, any) X(nLeftMargin, numeric) X(lVScroll, any) X(lHScroll, any) \
+    X(nTextWidth, numeric) X(nCharWidth, numeric) X(nLineCount, numeric) X(nLineVisib, numeric) X(nRowFirst, numeric) \
+    X(nLineFirst, numeric) X(oLineFirst, any) X(lShift, logicalFalse) X(lBlock, logicalFalse) \
+    X(nLineRowBlock, numeric) X(nLineColBlock, numeric) X(nModel, numeric)
+RT_DATA_LIST(FGetData, "TFGet", rt::dataEnd<ControlData>, TFGET_DATA)
+
+#define TFLINE_DATA(X) \
+    X(oUp, any) X(oDown, any) X(nalign, numeric) X(aText, any) X(aFonts, any) X(aColors, any) X(lCrLf, logicalFalse) \
+    X(aBlock, any) X(nCtrl, numeric)
+RT_DATA_LIST(FLineData, "TFLine", 0, TFLINE_DATA)
+
+}  // namespace win
