@@ -151,6 +151,9 @@ void registerWindowLibrary() {
         registerTPrinter,
         registerPrintJobFunctions,
         registerPreviewFunctions,
+        // The extended browse's window.
+        registerTXBrowse,
+        registerXBrowseFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

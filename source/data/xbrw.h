@@ -47,6 +47,11 @@ void declareBrowseColumnMoves(rt::ClassBuilder& b);   // xbrw_hmoves.cpp
 void declareColumnMerge(rt::ClassBuilder& b);   // xbrw_merge.cpp (the column class)
 void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_nextcell.cpp
 
+// KeyChar(nKey, nFlags): Enter and typed keys that start an edit open `edit` over the
+// selected column (the window's cell editor; without a window the column's Edit).
+using CellEditor = bool (*)(const Value& col, int64_t key);
+Value keyChar(Frame& f, const CellEditor& edit);
+
 // Browse methods shared by the files (xbrw_browse.cpp).
 Value getDisplayCols(const Value& brw);
 void makeTotals(const Value& brw, const Value& cols);

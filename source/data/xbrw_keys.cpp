@@ -19,7 +19,19 @@ Value sendIfAnswered(const Value& obj, std::string_view msg, std::initializer_li
 
 bool editable(const Value& col) { return col.isObject() && nget(col, "nEditType") != 0; }
 
-Value brwKeyChar(Frame& f) {
+// Without a window the column's own Edit, when it has one, opens the editor.
+bool columnEdit(const Value& col, int64_t key) {
+    if (!rt::answers(col, "Edit")) return false;
+    if (key) rt::send(col, "Edit", {Value::integer(key)});
+    else rt::send(col, "Edit");
+    return true;
+}
+
+Value brwKeyChar(Frame& f) { return keyChar(f, columnEdit); }
+
+}  // namespace
+
+Value keyChar(Frame& f, const CellEditor& edit) {
     const Value brw = f.self();
     const int64_t key = f.arg(1).asInt64();
     const Value col = rt::send(brw, "SelectedCol");
@@ -33,7 +45,10 @@ Value brwKeyChar(Frame& f) {
     case kCtrlR: return rt::send(brw, "PageUp");
     case kCtrlV: return lget(brw, "lCanPaste") ? sendIfAnswered(brw, "Paste") : Value();
     case kEnter:
-        if (editable(col) && lget(brw, "lEnterKey2Edit")) return sendIfAnswered(col, "Edit");
+        if (editable(col) && lget(brw, "lEnterKey2Edit")) {
+            edit(col, 0);
+            return Value();
+        }
         return sendIfAnswered(brw, "GoRight");
     case kBackspace: {
         std::string seek = dget(brw, "cSeek").str();
@@ -50,14 +65,11 @@ Value brwKeyChar(Frame& f) {
         editable(col))
         return rt::send(col, "CheckToggle");
     if ((lget(brw, "lFastEdit") || key == '=') && editable(col) && rt::send(col, "IsEditKey", {f.arg(1)}).asLogical())
-        return sendIfAnswered(col, "Edit", {f.arg(1)});
-    if (key >= kSpace && key < 256) {
+        edit(col, key);
+    else if (key >= kSpace && key < 256)
         rt::send(brw, "Seek", {Value::string(dget(brw, "cSeek").str() + static_cast<char>(key))});
-    }
     return Value();
 }
-
-}  // namespace
 
 void declareBrowseKeys(rt::ClassBuilder& b) {
     b.data("lEnterKey2Edit", "", Value::logical(true));
