@@ -120,7 +120,7 @@ Value brwSaveState(Frame& f) {
     Value pairs = Value::array();
     auto& items = pairs.arr()->items;
     items.push_back(pair("ReArrangeCols", columnList(brw, "nCreationOrder")));
-    items.push_back(pair("_nRowHeight", dget(brw, "nRowHeight")));
+    items.push_back(pair("_nRowHeight", dget(brw, xsel::nRowHeight)));
     items.push_back(pair("_nWidths", columnList(brw, "nWidth")));
     items.push_back(pair("_lHides", columnList(brw, "lHide")));
     items.push_back(pair("_cGrpHdrs", columnList(brw, "cGrpHdr")));

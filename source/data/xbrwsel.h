@@ -1,4 +1,5 @@
-// The messages the extended browse's C++ sends to a browse, its columns and its rows, each
+// The messages the extended browse's C++ sends to a browse, its columns, its rows and the
+// objects it walks (table objects and other sources), each
 // resolved once (runtime/selector.h): xsel::nRowSel(brw) reads a data, xsel::set_nRowSel(brw,
 // {v}) assigns it, xsel::GoDown(brw) sends a method. The browse's data are declared by name
 // (the window class lays them out after its control's data, the model's test class after none),
@@ -24,14 +25,18 @@
     X(nDisplayCol) X(nEditType) X(nFooterHeight) X(nFooterTypeSet) X(nFreeze) X(nHeaderHeight) \
     X(nHeadStrAlign) X(nFootStrAlign) X(nKeyNo) X(nLastEditCol) X(nLastKey) X(nLen) X(nMarqueeStyle) \
     X(nMoveType) X(nPos) X(nProgTot) X(nRecNo) X(nRowDividerStyle) X(nRowHeight) X(nRowSel) X(nSaveMarq) X(nStretchCol) \
-    X(nTotal) X(nTotalSq) X(nVisibleRows) X(nVScrollPos) X(nWidth) X(oBrw) X(oDbf) X(oEditGet)
+    X(nTotal) X(nTotalSq) X(nVisibleRows) X(nVScrollPos) X(nWidth) X(oBrw) X(oDbf) X(oEditGet) \
+    X(bValid) X(nAlphaLevelFooter) X(nAlphaLevelHeader) X(oClient) X(nFooterType)
 
 // Methods of the browse, its columns and its rows.
 #define XBRW_METHODS(X) \
     X(AddCol) X(BookMark) X(CancelEdit) X(Change) X(CheckToggle) X(Copy) X(Edit) X(FooterStr) X(GoBottom) \
     X(GoDown) X(GoLeft) X(GoLeftMost) X(GoRight) X(GoRightMost) X(GoTop) X(GoUp) X(IsEditKey) X(KeyCount) \
     X(KeyNo) X(PageDown) X(PageUp) X(Paste) X(PostEdit) X(RecalcTotal) X(Refresh) X(RowCount) X(SameColAs) \
-    X(Seek) X(Select) X(SelectCol) X(SelectedCol) X(SetOrder) X(StrData) X(Value)
+    X(Seek) X(Select) X(SelectCol) X(SelectedCol) X(SetOrder) X(StrData) X(Value) \
+    X(Activate) X(Bof) X(BrowseWidth) X(Close) X(CreateFromCode) X(End) X(Eof) X(FieldBlock) X(GoTo) \
+    X(IndexName) X(KeyGoTo) X(New) X(RecCount) X(RecNo) X(Save) X(SetArray) X(SetRDD) X(SetXBrowse) \
+    X(SetoDbf) X(Skipper)
 
 namespace data::xsel {
 
