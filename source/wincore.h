@@ -147,7 +147,7 @@ void registerTPrinter();                // classes/tprinter.cpp (+ _output)
 void registerPrintJobFunctions();       // function/printjob.cpp: PRINTBEGIN, PAGEBEGIN, PAGEEND, PRINTEND, CTMPNAME
 void registerPreviewFunctions();        // function/previewfuncs.cpp: SETMAXPRVWND, SETMULTIPREVIEW, WMF2EMF, PLAYEMF, GETMSGINFO, ...
 // The extended browse's window.
-void registerTXBrowse();                // classes/txbrowse.cpp (+ _paint, _input, _edit): TXBrowse over source/data's model
+void registerTXBrowse();                // classes/txbrowse.cpp (+ _paint, _input, _edit, _report): TXBrowse over source/data's model
 void registerXBrowseFunctions();        // function/xbrowsefuncs.cpp: XBROWSE, XBROWSENEW, TXBROWS, SETKINETIC, CLIPTEXTASARRAY
 
 }  // namespace win

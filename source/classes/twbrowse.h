@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,20 @@ struct ReportColumn {
 // Prints the browse's rows (each once, from the top) through the report engine, when it is
 // there; the current row is the same afterwards. False when no report was made.
 bool printRows(const Value& s, const std::string& title, bool preview, const std::vector<ReportColumn>& columns);
+// The rows a report walks, for any browse: the current row's identity and the way back to
+// it, the count, the first row, one step on (1 when it moved); `counted` rows end by the
+// count alone (arrays), the others also when a step fails.
+struct ReportRows {
+    std::function<Value()> mark;
+    std::function<void(const Value&)> back;
+    std::function<int64_t()> count;
+    std::function<void()> top;
+    std::function<int64_t()> next;
+    bool counted = false;
+};
+// The same print over those rows; `browse` is refreshed afterwards.
+bool printReport(const Value& browse, const ReportRows& rows, const std::string& title, bool preview,
+                 const std::vector<ReportColumn>& columns);
 // The width of "B" in the browse's font.
 int64_t widthOfB(const Value& s);
 

@@ -418,6 +418,7 @@ void registerTXBrowse() {
     addPaintMethods(b);
     addInputMethods(b);
     addEditMethods(b);
+    addReportMethods(b);
     b.build();
 }
 

@@ -11,7 +11,7 @@
 //
 // Files: txbrowse.cpp builds the class (New, layout, geometry, scroll bars, Refresh);
 // txbrowse_paint.cpp paints it; txbrowse_input.cpp its keys, mouse and scroll messages;
-// txbrowse_edit.cpp the cell editor and the clipboard.
+// txbrowse_edit.cpp the cell editor and the clipboard; txbrowse_report.cpp the report.
 #pragma once
 
 #include <windows.h>
@@ -113,5 +113,6 @@ std::string copyText(const Value& s);
 void addPaintMethods(rt::ClassBuilder& b);
 void addInputMethods(rt::ClassBuilder& b);
 void addEditMethods(rt::ClassBuilder& b);
+void addReportMethods(rt::ClassBuilder& b);   // txbrowse_report.cpp
 
 }  // namespace win::xbrowse

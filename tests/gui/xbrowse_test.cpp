@@ -14,6 +14,7 @@
 #include "source/function/restrack.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/reportstandin.h"
 #include "tests/gui/wbrowsetests.h"
 
 namespace {
@@ -245,6 +246,39 @@ Value rowsOfNames() {
     const char* names[] = {"Eva", "Ana", "Luis", "Bea", "Juan"};
     for (int i = 0; i < 5; ++i) a.arr()->items.push_back(Value::array({text(names[i]), num(10 * (i + 1))}));
     return a;
+}
+
+// The lines a report of an array browse prints (through the stand-in engine), with the rows
+// selected first when `selected` is given.
+std::vector<std::string> reportOf(Value rows, std::vector<int> selected = {}) {
+    StandInReport engine;
+    Value window = picturetest::newShownWindow("Lista");
+    Value brw = send(call("TXBROWSE"), "New", {window});
+    call("XBRWSETDATASOURCE", {brw, rows});
+    send(brw, "CreateFromCode");
+    if (!selected.empty()) {
+        send(brw, "_nMarqueeStyle", {num(6)});
+        for (int n : selected) {
+            send(brw, "BookMark", {num(n)});
+            send(brw, "Select", {num(1)});
+        }
+    }
+    send(brw, "Report", {text("Lista"), yes()});
+    send(window, "End");
+    return PrintedLines::lines();
+}
+
+Value oneColumn(std::initializer_list<const char*> names) {
+    Value a = Value::array();
+    for (const char* n : names) a.arr()->items.push_back(Value::array({text(n)}));
+    return a;
+}
+
+TEST(XBrowseReport, EachRowOnceAndTheSelectedRowsInTheirOrder) {
+    EXPECT_EQ(reportOf(oneColumn({"Uno"})), std::vector<std::string>{"Uno|"});
+    EXPECT_EQ(reportOf(oneColumn({"Uno", "Dos", "Tres"})), (std::vector<std::string>{"Uno|", "Dos|", "Tres|"}));
+    EXPECT_EQ(reportOf(oneColumn({"Uno", "Dos", "Tres"}), {3, 1}), (std::vector<std::string>{"Tres|", "Uno|"}));
+    EXPECT_TRUE(reportOf(Value::array()).empty());
 }
 
 // Pixel (x, y) of a bottom-up 32-bit BMP file as saveScreenshot writes it.
