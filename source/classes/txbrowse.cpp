@@ -19,7 +19,7 @@ namespace win::xbrowse {
 namespace {
 
 const rt::Selector kSetRange("SetRange"), kSetPos("SetPos"), kWinNew("WinNew"), kSetArray("SetArray"),
-    kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End");
+    kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"), kNew("New");
 
 constexpr int64_t kBarScale = 10000;
 constexpr int64_t kDefaultWidth = 100;
@@ -46,7 +46,8 @@ void defaultLooks(const Value& s) {
 
 void startState(const Value& s, const Value& parent) {
     setData(s, WindowData::oWnd, parent);
-    setData(s, WindowData::oFont, getData(parent, WindowData::oFont));
+    // The parent's font, held with a count of the browse's own.
+    if (const Value font = getData(parent, WindowData::oFont); font.isObject()) sel::SetFont(s, {font});
     setData(s, WindowData::nStyle,
             num(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN));
     setData(s, WindowData::nClrText, num(0));
@@ -146,6 +147,25 @@ Value mInitiate(Frame& f) {
 Value mAdjust(Frame& f) {
     layout(f.self());
     repaint(f.self());
+    return Value();
+}
+
+// FontSize(nStep = 1): a font of the same face nStep pixels taller (a negative height grows
+// downward) replaces the browse's; the columns and bands are measured again. Only a created
+// browse whose font has a negative height.
+Value mFontSize(Frame& f) {
+    const Value& s = f.self();
+    const Value font = getData(s, WindowData::oFont);
+    const int64_t height = getData(font, FontData::nInpHeight).asInt64();
+    if (!lOf(xsel::lCreated, s) || !font.isObject() || height >= 0) return Value();
+    const int64_t step = rt::lib::intOr(f, 1, 1);
+    const Value made = kNew(rt::runtime().call("TFONT"), {getData(font, FontData::cFaceName), num(0), num(std::min<int64_t>(-4, height - step))});
+    sel::SetFont(s, {made});
+    kEnd(made);   // the browse's SetFont holds it
+    for (const Value& c : data::xbrw::columns(s).items) put(xsel::set_nWidth, c, Value());
+    for (const rt::Selector* d : {&xsel::set_nRowHeight, &xsel::set_nHeaderHeight, &xsel::set_nFooterHeight}) put(*d, s, Value());
+    layout(s);
+    repaint(s);
     return Value();
 }
 
@@ -414,7 +434,7 @@ void registerTXBrowse() {
     b.method("Initiate", mInitiate).method("Adjust", mAdjust).method("RowCount", mRowCount);
     b.method("BrowseWidth", mBrowseWidth).method("Refresh", mRefresh).method("Destroy", mDestroy);
     b.method("GetDlgCode", mGetDlgCode).method("GotFocus", mGotFocus).method("LostFocus", mLostFocus);
-    b.method("ReSize", mResize);
+    b.method("ReSize", mResize).method("FontSize", mFontSize);
     addPaintMethods(b);
     addInputMethods(b);
     addEditMethods(b);

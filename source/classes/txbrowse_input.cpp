@@ -12,7 +12,7 @@ namespace win::xbrowse {
 
 namespace {
 
-const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus");
+const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSize");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 constexpr int64_t kMinColumnWidth = 10;
@@ -58,6 +58,13 @@ Value mKeyDown(Frame& f) {
         updateBars(s);
         repaint(s);
         return num(0);
+    case VK_ADD:
+    case VK_SUBTRACT:
+        if (ctrl) {
+            kFontSize(s, {num(f.arg(1).asInt64() == VK_ADD ? 1 : -1)});
+            return num(0);
+        }
+        break;
     case 'C':
         // Ctrl+C copies; its character 3 that follows moves nothing.
         if (ctrl && lOf(xsel::lAllowCopy, s)) {

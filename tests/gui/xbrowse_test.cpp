@@ -241,6 +241,78 @@ TEST_F(XBrowseWindow, ShiftDownSelectsRowsAndCtrlCCopiesThemOnly) {
     EXPECT_EQ(copied, expected);
 }
 
+// The windows of this thread, children included.
+int threadWindows() {
+    int n = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM p) {
+            ++*reinterpret_cast<int*>(p);
+            EnumChildWindows(
+                h, [](HWND, LPARAM q) { return ++*reinterpret_cast<int*>(q), TRUE; }, p);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+TEST_F(XBrowseWindow, EditsAndFontSizesGiveBackWhatTheyTake) {
+    send(column(browse, 2), "_nEditType", {num(1)});
+    send(browse, "SelectCol", {num(2)});
+    const Value font = send(call("TFONT"), "New", {text("Tahoma"), num(0), num(-12)});
+    send(browse, "SetFont", {font});
+    send(font, "End");
+    paintedFirstColumn(browse);
+    const std::string tracked = guitest::trackerReport();
+    const win::gdi::LiveCounts live = win::gdi::liveCounts();
+    const int windows = threadWindows();
+    int edits = 0;
+    for (int i = 0; i < 100; ++i) {
+        guitest::GuiScript script;
+        script.waitUntil([&] { return GetFocus() != hwnd(browse) && GetFocus() != nullptr; })
+            .then([&] {
+                ++edits;
+                guitest::postKey(GetFocus(), VK_ESCAPE);
+            })
+            .waitUntil([&] { return !send(browse, "lEditMode").asLogical(); });
+        script.run([&] { typeChar(browse, '\r'); });
+        if (script.timedOut()) break;
+    }
+    EXPECT_EQ(edits, 100);
+    for (int i = 0; i < 20; ++i) send(browse, "FontSize", {num(i < 10 ? 1 : -1)});
+    paintedFirstColumn(browse);
+    pump();
+    EXPECT_EQ(guitest::trackerReport(), tracked);
+    EXPECT_EQ(win::gdi::liveCounts().objects, live.objects);
+    EXPECT_EQ(win::gdi::liveCounts().contexts, live.contexts);
+    EXPECT_EQ(threadWindows(), windows);
+}
+
+TEST(XBrowsePaste, ABlockIntoAnEmptyArrayMakesItsRowsAndColumnsAndTheClipboardKeepsIt) {
+    Value window = picturetest::newShownWindow("Pegar");
+    Value brw = send(call("TXBROWSE"), "New", {window});
+    Value rows = Value::array();
+    call("XBRWSETDATASOURCE", {brw, rows});
+    send(brw, "_lCanPaste", {yes()});
+    send(brw, "CreateFromCode");
+    const std::string block = "1\t2\r\nx\ty\r\n2020-01-02\tTRUE\r\n";
+    Value clip = send(call("TCLIPBOARD"), "New", {num(1), window});
+    send(clip, "SetText", {text(block)});
+    PostMessageW(hwnd(brw), WM_CHAR, 22, 0);   // Ctrl+V
+    pump();
+    ASSERT_EQ(rows.arr()->size(), 3u);
+    EXPECT_EQ(rows.arr()->items[0].arr()->items[0].asInt64(), 1);
+    EXPECT_EQ(rows.arr()->items[1].arr()->items[1].str(), "y");
+    EXPECT_EQ(call("DTOS", {rows.arr()->items[2].arr()->items[0]}).str(), "20200102");
+    EXPECT_TRUE(rows.arr()->items[2].arr()->items[1].asLogical());
+    const Value cols = send(brw, "aCols");
+    ASSERT_EQ(cols.arr()->size(), 2u);
+    EXPECT_EQ(send(cols.arr()->items[0], "cHeader").str(), "A");
+    EXPECT_EQ(send(cols.arr()->items[1], "cHeader").str(), "B");
+    EXPECT_EQ(send(clip, "GetText").str(), block) << "the user's text stays on the clipboard";
+    send(window, "End");
+}
+
 Value rowsOfNames() {
     Value a = Value::array();
     const char* names[] = {"Eva", "Ana", "Luis", "Bea", "Juan"};
