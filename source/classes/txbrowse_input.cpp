@@ -22,13 +22,15 @@ bool keyHeld(int vk) { return GetKeyState(vk) < 0; }
 bool multiSelect(const Value& s) { return nOf(xsel::nMarqueeStyle, s) == kMultiSelect; }
 
 // A plain move in the multiple-selection style clears the selection before and selects the
-// new row after; with Shift the range grows or shrinks by the row.
+// new row after; with Shift the range grows or shrinks by the row. (A move repaints through
+// the model's Refresh; a selection changed after it repaints again.)
 template <class Move>
 void selectingMove(const Value& s, Move move) {
     const bool extend = keyHeld(VK_SHIFT);
     if (multiSelect(s)) xsel::Select(s, {num(extend ? 5 : 0)});
     move();
-    if (multiSelect(s)) xsel::Select(s, {num(extend ? 5 : 1)});
+    if (!multiSelect(s)) return;
+    xsel::Select(s, {num(extend ? 5 : 1)});
     repaint(s);
 }
 
@@ -48,16 +50,8 @@ Value mKeyDown(Frame& f) {
     case VK_END: selectingMove(s, [&] { xsel::GoBottom(s); }); return num(0);
     case VK_PRIOR: selectingMove(s, [&] { ctrl ? xsel::GoTop(s) : xsel::PageUp(s); }); return num(0);
     case VK_NEXT: selectingMove(s, [&] { ctrl ? xsel::GoBottom(s) : xsel::PageDown(s); }); return num(0);
-    case VK_LEFT:
-        ctrl ? xsel::GoLeftMost(s) : xsel::GoLeft(s);
-        updateBars(s);
-        repaint(s);
-        return num(0);
-    case VK_RIGHT:
-        ctrl ? xsel::GoRightMost(s) : xsel::GoRight(s);
-        updateBars(s);
-        repaint(s);
-        return num(0);
+    case VK_LEFT: ctrl ? xsel::GoLeftMost(s) : xsel::GoLeft(s); return num(0);
+    case VK_RIGHT: ctrl ? xsel::GoRightMost(s) : xsel::GoRight(s); return num(0);
     case VK_ADD:
     case VK_SUBTRACT:
         if (ctrl) {

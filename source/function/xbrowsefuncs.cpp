@@ -101,7 +101,7 @@ Value fnXBrowse(Frame& f) {
     const Value setUp = f.arg(4), select = f.arg(6);
     const bool excel = rt::lib::boolOr(f, 7, true), fastEdit = rt::lib::boolOr(f, 8, false);
     kit::Dialog d = kit::Dialog::inMemory(title, w, h);
-    d.font("TAHOMA", -std::max(11, screenW / 100));
+    d.font("TAHOMA", std::max(8, screenW / 80));
     Value brw;
     int nextX = 10;
     auto button = [&](int id, const char* caption, std::function<void()> action) {
