@@ -195,7 +195,10 @@ Value brwRestoreState(Frame& f) {
     } else if (!state.empty()) {
         applied = restoreOlderText(brw, state);
     }
-    if (applied) getDisplayCols(brw);
+    if (applied) {
+        getDisplayCols(brw);
+        xsel::Refresh.sendIf(brw);
+    }
     return Value::logical(applied);
 }
 

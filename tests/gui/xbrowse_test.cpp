@@ -241,6 +241,33 @@ TEST_F(XBrowseWindow, ShiftDownSelectsRowsAndCtrlCCopiesThemOnly) {
     EXPECT_EQ(copied, expected);
 }
 
+std::vector<std::string> shownHeaders(const Value& brw) {
+    std::vector<std::string> out;
+    for (const Value& i : send(brw, "aDisplay").arr()->items)
+        out.push_back(send(column(brw, static_cast<int>(i.asInt64())), "cHeader").str());
+    return out;
+}
+
+TEST_F(XBrowseWindow, ASavedLayoutShowsAgainInAFreshBrowse) {
+    send(browse, "MoveCol", {num(2), num(4)});
+    send(column(browse, 1), "_nWidth", {num(77)});
+    send(column(browse, 3), "_lHide", {yes()});
+    send(column(browse, 1), "_cHeader", {text("Código")});
+    const std::string state = send(browse, "SaveState").str();
+    ASSERT_EQ(state.substr(0, 4), "XSS:");
+    const std::vector<std::string> layout = shownHeaders(browse);
+    Value other = picturetest::newShownWindow("Otra");
+    std::vector<Value> args(39);
+    args[0] = other, args[3] = num(600), args[4] = num(300), args[17] = text("WBRW"), args[21] = yes();
+    Value fresh = rt::runtime().call("XBROWSENEW", std::span<const Value>(args));
+    EXPECT_TRUE(send(fresh, "RestoreState", {text(state)}).asLogical());
+    EXPECT_EQ(shownHeaders(fresh), layout);
+    EXPECT_EQ(send(column(fresh, 1), "nWidth").asInt64(), 77);
+    EXPECT_FALSE(send(fresh, "RestoreState", {text("XSS:ZZ")}).asLogical()) << "bad hex changes nothing";
+    EXPECT_EQ(shownHeaders(fresh), layout);
+    send(other, "End");
+}
+
 // The windows of this thread, children included.
 int threadWindows() {
     int n = 0;
