@@ -252,7 +252,7 @@ TEST_F(XBrowseWindow, ASavedLayoutShowsAgainInAFreshBrowse) {
     send(browse, "MoveCol", {num(2), num(4)});
     send(column(browse, 1), "_nWidth", {num(77)});
     send(column(browse, 3), "_lHide", {yes()});
-    send(column(browse, 1), "_cHeader", {text("Código")});
+    send(column(browse, 1), "_cHeader", {text(rt::uiText<u8"Código">)});
     const std::string state = send(browse, "SaveState").str();
     ASSERT_EQ(state.substr(0, 4), "XSS:");
     const std::vector<std::string> layout = shownHeaders(browse);
