@@ -66,12 +66,7 @@ double recordBrowse() {
 }  // namespace
 
 int main() {
-    rt::runtime();
-    win::registerWindowLibrary();
-    win::registerGridLibrary();
-    rt::runtime().settings.century = true;
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&icc);
+    startBenchLibraries();
     openStaff();
     const double extended = extendedBrowse();
     call("DBGOTOP");

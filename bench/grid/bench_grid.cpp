@@ -30,12 +30,7 @@ void press(HWND h, UINT vk, bool ctrl = false) { benchPress(h, vk, ctrl); }
 }  // namespace
 
 int main() {
-    rt::runtime();
-    win::registerWindowLibrary();
-    win::registerGridLibrary();
-    rt::runtime().settings.century = true;
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&icc);
+    startBenchLibraries();
     openStaff();
     Value window = picturetest::newShownWindow("Rejilla");
     MoveWindow(hwnd(window), 0, 0, 800, 600, TRUE);

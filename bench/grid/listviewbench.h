@@ -9,9 +9,21 @@
 #include <chrono>
 #include <string>
 
+#include "grid/gridlib.h"
+#include "source/wincore.h"
 #include "tests/gui/gridtests.h"
 
 namespace gridtest {
+
+// The run-time, the window and grid libraries, four-digit years and the list view's class.
+inline void startBenchLibraries() {
+    rt::runtime();
+    win::registerWindowLibrary();
+    win::registerGridLibrary();
+    rt::runtime().settings.century = true;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&icc);
+}
 
 inline void benchPump() {
     MSG m;

@@ -9,6 +9,7 @@
 
 #include "runtime/tables/workarea.h"
 #include "source/classes/picturecontrol.h"
+#include "source/classes/twbrowse.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -347,23 +348,13 @@ void layout(const Value& s) {
     updateBars(s);
 }
 
-int64_t barPosition(int64_t row, int64_t len) {
-    if (len <= kBarScale) return row;
-    return static_cast<int64_t>(static_cast<double>(row) * kBarScale / static_cast<double>(len));
-}
-
-int64_t rowOfBarPosition(int64_t pos, int64_t len) {
-    if (len <= kBarScale) return pos;
-    return std::clamp<int64_t>(static_cast<int64_t>(static_cast<double>(pos) * static_cast<double>(len) / kBarScale), 1, len);
-}
-
 // The vertical bar on 1..Min(10000, rows) at the key number; the horizontal one on the
 // visible columns at the selected one.
 void updateBars(const Value& s) {
     const int64_t len = nOf(xsel::nLen, s);
     if (const Value v = getData(s, WindowData::oVScroll); v.isObject()) {
         kSetRange(v, {num(1), num(std::max<int64_t>(2, std::min(kBarScale, len)))});
-        kSetPos(v, {num(std::max<int64_t>(1, barPosition(std::max<int64_t>(1, nOf(xsel::nVScrollPos, s)), len)))});
+        kSetPos(v, {num(std::max<int64_t>(1, wbrowse::barPosition(std::max<int64_t>(1, nOf(xsel::nVScrollPos, s)), len)))});
     }
     if (const Value h = getData(s, WindowData::oHScroll); h.isObject()) {
         int64_t visible = 0;

@@ -84,9 +84,8 @@ void completeColumn(const Value& s, const Value& col, HFONT font);
 // Lays the browse out: every column completed, band heights measured, the bars' ranges set.
 void layout(const Value& s);
 
-// The vertical bar (scale of 10,000 positions above 10,000 rows) and the horizontal one.
-int64_t barPosition(int64_t row, int64_t len);
-int64_t rowOfBarPosition(int64_t pos, int64_t len);
+// The vertical bar (on the record browse's scale: 10,000 positions above 10,000 rows,
+// twbrowse.h) and the horizontal one, at the current row and column.
 void updateBars(const Value& s);
 
 // Repaints now (nothing before the window exists).

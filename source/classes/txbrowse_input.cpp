@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "source/classes/twbrowse.h"
 #include "source/classes/txbrowse.h"
 
 namespace win::xbrowse {
@@ -257,13 +258,13 @@ void thumbTo(const Value& s, int64_t pos) {
         xsel::GoBottom(s);
     } else {
         HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        xsel::KeyNo(s, {num(rowOfBarPosition(pos, len))});
+        xsel::KeyNo(s, {num(wbrowse::rowOfBarPosition(pos, len))});
         SetCursor(old);
         const Value skip = xsel::bSkip(s);
         const int64_t back = skip.isBlock() ? -rt::runtime().evalBlock(skip, {num(1 - nOf(xsel::nRowSel, s))}).asInt64() : 0;
         if (skip.isBlock()) rt::runtime().evalBlock(skip, {num(back)});
         putN(xsel::set_nRowSel, s, back + 1);
-        putN(xsel::set_nVScrollPos, s, rowOfBarPosition(pos, len));
+        putN(xsel::set_nVScrollPos, s, wbrowse::rowOfBarPosition(pos, len));
         xsel::Change(s, {flag(true)});
     }
     updateBars(s);

@@ -13,7 +13,9 @@
 
 #include "source/function/restrack.h"
 #include "source/winapi/gdi.h"
+#include "tests/gui/bmpfile.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/ownerdrawn.h"
 #include "tests/gui/reportstandin.h"
 #include "tests/gui/wbrowsetests.h"
 
@@ -21,18 +23,7 @@ namespace {
 
 using namespace wbrowsetest;
 
-// Dispatches what is queued, for at most `ms` milliseconds.
-void pump(DWORD ms = 60) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    MSG m;
-    while (GetTickCount64() < end) {
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        Sleep(5);
-    }
-}
+using ownerdrawn::pump;
 
 void press(const Value& brw, UINT vk) {
     PostMessageW(hwnd(brw), WM_KEYDOWN, vk, 0);
@@ -380,14 +371,6 @@ TEST(XBrowseReport, EachRowOnceAndTheSelectedRowsInTheirOrder) {
     EXPECT_TRUE(reportOf(Value::array()).empty());
 }
 
-// Pixel (x, y) of a bottom-up 32-bit BMP file as saveScreenshot writes it.
-COLORREF bmpPixel(const std::vector<char>& file, int x, int y) {
-    const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(file.data() + sizeof(BITMAPFILEHEADER));
-    const size_t at = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) +
-                      (static_cast<size_t>(info->biHeight - 1 - y) * info->biWidth + x) * 4;
-    const auto* p = reinterpret_cast<const unsigned char*>(file.data() + at);
-    return RGB(p[2], p[1], p[0]);
-}
 
 TEST(XBrowseDialog, AnArrayOnTheScreenMovesWithTheKeysAndCloses) {
     Value brw;
@@ -419,8 +402,8 @@ TEST(XBrowseDialog, AnArrayOnTheScreenMovesWithTheKeysAndCloses) {
             const int dx = origin.x - w.left, dy = origin.y - w.top;
             const int64_t header = num64(brw, "nHeaderHeight"), height = num64(brw, "nRowHeight");
             const int x = static_cast<int>(dx + 25 + 40);
-            highlight = bmpPixel(file, x - 30, static_cast<int>(dy + header + height + height / 2));
-            plain = bmpPixel(file, x - 30, static_cast<int>(dy + header + 2 * height + height / 2));
+            highlight = guitest::bmpPixel(file, x - 30, static_cast<int>(dy + header + height + height / 2));
+            plain = guitest::bmpPixel(file, x - 30, static_cast<int>(dy + header + 2 * height + height / 2));
             HWND d = guitest::findWindow(L"#32770", "Nombres");
             for (int i = 0; HWND b = guitest::findChild(d, L"Button", i); ++i)
                 if (guitest::textOf(b) == "Close") guitest::clickButton(b);
