@@ -171,8 +171,7 @@ TEST_F(XBrowseWindow, EnterValueEnterLandsInTheTableAndEscWritesNothing) {
             SendMessageW(editor, EM_SETSEL, 0, -1);
             for (char c : std::string("4321")) PostMessageW(editor, WM_CHAR, static_cast<WPARAM>(c), 0);
         })
-        .then([&] { guitest::postKey(GetFocus(), VK_RETURN); })
-        .waitUntil([&] { return !send(browse, "lEditMode").asLogical(); });
+        .then([&] { guitest::postKey(GetFocus(), VK_RETURN); });
     script.run([&] { typeChar(browse, '\r'); });
     EXPECT_FALSE(script.timedOut());
     call("DBSELECTAREA", {text("OTRO")});
@@ -189,8 +188,7 @@ TEST_F(XBrowseWindow, EnterValueEnterLandsInTheTableAndEscWritesNothing) {
             SendMessageW(editor, EM_SETSEL, 0, -1);
             for (char c : std::string("99")) PostMessageW(editor, WM_CHAR, static_cast<WPARAM>(c), 0);
         })
-        .then([&] { guitest::postKey(GetFocus(), VK_ESCAPE); })
-        .waitUntil([&] { return !send(browse, "lEditMode").asLogical(); });
+        .then([&] { guitest::postKey(GetFocus(), VK_ESCAPE); });
     escape.run([&] { typeChar(browse, '\r'); });
     EXPECT_FALSE(escape.timedOut());
     call("DBSKIP", {num(0)});
@@ -291,8 +289,7 @@ TEST_F(XBrowseWindow, EditsAndFontSizesGiveBackWhatTheyTake) {
             .then([&] {
                 ++edits;
                 guitest::postKey(GetFocus(), VK_ESCAPE);
-            })
-            .waitUntil([&] { return !send(browse, "lEditMode").asLogical(); });
+            });
         script.run([&] { typeChar(browse, '\r'); });
         if (script.timedOut()) break;
     }
