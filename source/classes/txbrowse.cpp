@@ -337,7 +337,10 @@ void layout(const Value& s) {
     int64_t headerLines = 1;
     for (const Value& c : data::xbrw::columns(s).items)
         headerLines = std::max<int64_t>(headerLines, 1 + static_cast<int64_t>(std::count(xsel::cHeader(c).str().begin(), xsel::cHeader(c).str().end(), '\n')));
-    if (!xsel::nHeaderHeight(s).isNumber()) putN(xsel::set_nHeaderHeight, s, h * headerLines + 7);
+    // Group headers take a band of their own above the columns' headers.
+    bool groups = false;
+    for (const Value& c : data::xbrw::columns(s).items) groups = groups || !xsel::cGrpHdr(c).str().empty();
+    if (!xsel::nHeaderHeight(s).isNumber()) putN(xsel::set_nHeaderHeight, s, h * headerLines + 7 + (groups ? h + 4 : 0));
     if (!xsel::nFooterHeight(s).isNumber()) putN(xsel::set_nFooterHeight, s, h + 7);
     if (!xsel::nRowHeight(s).isNumber()) {
         const int64_t dividers = nOf(xsel::nRowDividerStyle, s);

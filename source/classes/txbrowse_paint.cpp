@@ -70,6 +70,29 @@ void sortMark(HDC dc, int right, int middle, bool ascending, COLORREF colour) {
     Polygon(dc, ascending ? up : down, 3);
 }
 
+// The group headers' band (its height, 0 without groups): each run of adjacent columns with
+// the same group text painted once across their width, a line under it.
+int64_t groupBand(const Pass& p, const Colours& look) {
+    bool any = false;
+    for (const Placed& c : p.cols) any = any || !xsel::cGrpHdr(c.col).str().empty();
+    if (!any) return 0;
+    const int64_t band = fontHeight(p.font) + 4;
+    for (size_t i = 0; i < p.cols.size();) {
+        const std::string group = xsel::cGrpHdr(p.cols[i].col).str();
+        size_t last = i;
+        while (last + 1 < p.cols.size() && xsel::cGrpHdr(p.cols[last + 1].col).str() == group) ++last;
+        if (!group.empty()) {
+            const int64_t left = p.cols[i].left, right = p.cols[last].left + p.cols[last].width;
+            const RECT r{static_cast<LONG>(left + 3), 2, static_cast<LONG>(right - 3), static_cast<LONG>(band)};
+            text(p.dc, group, r, 2, look.text);
+            paint::line(p.dc, static_cast<int>(left - 2), static_cast<int>(band), static_cast<int>(right), static_cast<int>(band),
+                        GetSysColor(COLOR_BTNSHADOW));
+        }
+        i = last + 1;
+    }
+    return band;
+}
+
 void headerBand(const Value& s, const Pass& p) {
     const int64_t h = p.bands.header;
     const Colours look = coloursOf(s, Value(), xsel::bClrHeader, {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)});
@@ -77,13 +100,15 @@ void headerBand(const Value& s, const Pass& p) {
     paint::line(p.dc, 2, 1, static_cast<int>(p.bands.width), 1, kWhite);
     paint::fill(p.dc, RECT{0, 2, static_cast<LONG>(p.bands.width), static_cast<LONG>(h)}, look.back);
     const Value pressed = nOf(wsel::nCapture, s) == kHeaderPress ? wsel::oCaptured(s) : Value();
+    const int64_t group = groupBand(p, look);
     for (const Placed& c : p.cols) {
         const bool down = pressed.isObject() && xsel::SameColAs(c.col, {pressed}).asLogical();
         Colours cell = down ? Colours{kWhite, kNavy} : coloursOf(s, c.col, xsel::bClrHeader, look);
-        const RECT r{static_cast<LONG>(c.left), 2, static_cast<LONG>(c.left + c.width), static_cast<LONG>(h - 1)};
+        const LONG top = static_cast<LONG>(xsel::cGrpHdr(c.col).str().empty() ? 2 : group + 1);
+        const RECT r{static_cast<LONG>(c.left), top, static_cast<LONG>(c.left + c.width), static_cast<LONG>(h - 1)};
         paint::fill(p.dc, r, cell.back);
-        paint::line(p.dc, static_cast<int>(c.left - 2), 3, static_cast<int>(c.left - 2), static_cast<int>(h - 2), GetSysColor(COLOR_BTNSHADOW));
-        paint::line(p.dc, static_cast<int>(c.left - 1), 3, static_cast<int>(c.left - 1), static_cast<int>(h - 2), kWhite);
+        paint::line(p.dc, static_cast<int>(c.left - 2), top + 1, static_cast<int>(c.left - 2), static_cast<int>(h - 2), GetSysColor(COLOR_BTNSHADOW));
+        paint::line(p.dc, static_cast<int>(c.left - 1), top + 1, static_cast<int>(c.left - 1), static_cast<int>(h - 2), kWhite);
         RECT inner{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2};
         const std::string order = xsel::cOrder(c.col).str();
         if (!order.empty()) {
