@@ -139,6 +139,10 @@ int64_t widthOfB(const Value& s);
 bool popupEdit(const Value& s, int64_t col, Value& value, const Value& picture, const Value& valid, const Value& fore,
                const Value& back, const Value& items, const Value& action);
 
+// Waits up to `ms` while serving other messages (a kinetic scroll's pause); false when a
+// mouse button for the window arrived or the window went meanwhile.
+bool pauseServing(HWND h, DWORD ms);
+
 // The method groups of the other files.
 void addNavMethods(rt::ClassBuilder& b);
 void addPaintMethods(rt::ClassBuilder& b);

@@ -234,7 +234,8 @@ void declareWindowData(rt::ClassBuilder& b) {
     b.data("lExitGetOnTypeOut", "", flag(false)).data("lF2KeyToEdit", "", flag(false));
     b.data("nRightMargin").data("nBottomMargin").data("aSortBmp").data("hBmpRecSel");
     b.data("nCapture", "", num(0)).data("oCaptured").data("nCaptureX", "", num(0)).data("nCaptureY", "", num(0));
-    b.data("lSelectOff", "", flag(false));
+    b.data("lSelectOff", "", flag(false)).data("lPressed", "", flag(false)).data("nStartMRow", "", num(0));
+    b.data("nStartTime", "", num(0));
 }
 
 }  // namespace

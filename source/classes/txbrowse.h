@@ -30,7 +30,7 @@
     X(nMaxRowToAdvance) X(nMinVelocity) X(lKineticBrw) X(aBitmaps) X(aHeaderTop) X(nHeader) X(oColToolTip) \
     X(lColDividerComplete) X(lExcelCellWise) X(lExitGetOnTypeOut) X(lF2KeyToEdit) X(nRightMargin) \
     X(nBottomMargin) X(aSortBmp) X(hBmpRecSel) X(nCapture) X(oCaptured) X(nCaptureX) \
-    X(nCaptureY) X(lSelectOff)
+    X(nCaptureY) X(lSelectOff) X(lPressed) X(nStartMRow) X(nStartTime)
 
 namespace win::xbrowse {
 

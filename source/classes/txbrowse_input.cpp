@@ -1,11 +1,13 @@
 // TXBrowse's keys, mouse and scroll bars: each becomes a movement of the model (GoDown,
 // PageDown, GoRight, Select, SetOrder, MoveCol ...), after which the model asks for Refresh.
 // A header press sorts by its column on release, or moves the column when released over
-// another; a press on a column's right border resizes it.
+// another; a press on a column's right border resizes it; a fast drag over the rows goes on
+// by itself (the kinetic scroll).
 #include <windows.h>
 
 #include <algorithm>
 
+#include "runtime/ops.h"
 #include "source/classes/twbrowse.h"
 #include "source/classes/txbrowse.h"
 
@@ -13,7 +15,7 @@ namespace win::xbrowse {
 
 namespace {
 
-const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSize");
+const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 constexpr int64_t kMinColumnWidth = 10;
@@ -152,6 +154,10 @@ Value mLButtonDown(Frame& f) {
     const int64_t row = mouseRowPos(s, y);
     if (row < 1 || pos < 0) return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
     if (pos == 0 && nOf(xsel::nMarqueeStyle, s) < kFirstRowStyle) return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
+    // A press that may start a kinetic drag: where and when.
+    put(wsel::set_lPressed, s, flag(lOf(wsel::lKineticBrw, s) && kLKinetic(s).asLogical()));
+    putN(wsel::set_nStartMRow, s, row);
+    putN(wsel::set_nStartTime, s, static_cast<int64_t>(GetTickCount()));
     pressOnData(s, row, pos);
     updateBars(s);
     repaint(s);
@@ -178,9 +184,35 @@ void headerReleased(const Value& s, const Value& col, int64_t x, int64_t y) {
     }
 }
 
+// A drag released fast enough goes on by itself: up to nMaxRowToAdvance rows, each after a
+// longer pause that serves the queue; it ends at a mouse button, and at once when the window
+// closes meanwhile. False when the window went.
+bool kineticScroll(const Value& s, int64_t y) {
+    HWND h = windowOf(s);
+    const Bands b = bandsOf(s);
+    const int64_t rows = (y - b.header) / b.row + 1 - nOf(wsel::nStartMRow, s);
+    const double time = static_cast<double>(static_cast<int64_t>(GetTickCount()) - nOf(wsel::nStartTime, s)) / 4000.0;
+    const int64_t velocity = time > 0 ? static_cast<int64_t>(std::abs(static_cast<double>(rows)) / time) : 0;
+    put(wsel::set_lPressed, s, flag(false));
+    if (velocity <= nOf(wsel::nMinVelocity, s) || rows == 0) return true;
+    const int64_t most = std::max<int64_t>(nOf(wsel::nMaxRowToAdvance, s), 1);
+    const int64_t steps = std::max<int64_t>(std::min<int64_t>(most, static_cast<int64_t>(static_cast<double>(velocity) * 0.125)), 1);
+    const double unit = static_cast<double>(nOf(wsel::nStopRatio, s)) * static_cast<double>(most) / static_cast<double>(steps);
+    for (int64_t step = 1; step <= steps; ++step) {
+        const Value before = xsel::BookMark(s);
+        rows > 0 ? xsel::GoUp(s) : xsel::GoDown(s);
+        if (!IsWindow(h)) return false;
+        const Value after = xsel::BookMark(s);
+        if (before.type() == after.type() && rt::opExactEqual(before, after).asLogical()) break;
+        if (!wbrowse::pauseServing(h, static_cast<DWORD>(std::min<double>(120.0, static_cast<double>(step) * unit)))) break;
+    }
+    return IsWindow(h) != 0;
+}
+
 Value mLButtonUp(Frame& f) {
     const Value& s = f.self();
     const int64_t y = signed16(f.arg(1)), x = signed16(f.arg(2));
+    if (lOf(wsel::lPressed, s) && nOf(wsel::nCapture, s) == kNoCapture && !kineticScroll(s, y)) return num(0);
     const int64_t kind = nOf(wsel::nCapture, s);
     const Value col = wsel::oCaptured(s);
     release(s);

@@ -196,6 +196,22 @@ TEST_F(XBrowseWindow, EnterValueEnterLandsInTheTableAndEscWritesNothing) {
     EXPECT_EQ(field("SALARY").asInt64(), 4321);
 }
 
+TEST_F(XBrowseWindow, AKineticScrollEndsWhenTheWindowClosesUnderIt) {
+    press(browse, VK_NEXT);
+    press(browse, VK_NEXT);
+    RECT client{};
+    GetClientRect(hwnd(browse), &client);
+    send(browse, "_lPressed", {yes()});
+    send(browse, "_nStartMRow", {num(1)});
+    send(browse, "_nStartTime", {num(static_cast<int64_t>(GetTickCount()) - 50)});
+    PostMessageW(hwnd(window), WM_CLOSE, 0, 0);
+    const ULONGLONG start = GetTickCount64();
+    SendMessageW(hwnd(browse), WM_LBUTTONUP, 0, MAKELPARAM(40, client.bottom - 4));
+    EXPECT_LT(GetTickCount64() - start, 2000u);
+    EXPECT_FALSE(IsWindow(hwnd(window)));
+    window = Value();
+}
+
 TEST_F(XBrowseWindow, ShiftDownSelectsRowsAndCtrlCCopiesThemOnly) {
     send(browse, "_nMarqueeStyle", {num(6)});
     send(browse, "Select", {num(1)});
