@@ -196,6 +196,22 @@ TEST_F(XBrowseWindow, EnterValueEnterLandsInTheTableAndEscWritesNothing) {
     EXPECT_EQ(field("SALARY").asInt64(), 4321);
 }
 
+TEST_F(XBrowseWindow, AColumnWiderThanTheBrowseEndsTheMovesRight) {
+    send(column(browse, 2), "_nWidth", {num(5000)});
+    press(browse, VK_RIGHT);
+    press(browse, VK_RIGHT);
+    EXPECT_GE(num64(browse, "nColSel"), 2);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    press(browse, VK_RIGHT);   // to the last column, however wide the others
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(send(send(browse, "SelectedCol"), "cHeader").str(), "ACTIVE");
+    expectCurrentRowPainted(browse);
+}
+
 TEST_F(XBrowseWindow, AKineticScrollEndsWhenTheWindowClosesUnderIt) {
     press(browse, VK_NEXT);
     press(browse, VK_NEXT);
