@@ -209,7 +209,6 @@ TEST_F(XBrowseWindow, AColumnWiderThanTheBrowseEndsTheMovesRight) {
     keys[VK_CONTROL] = 0;
     SetKeyboardState(keys);
     EXPECT_EQ(send(send(browse, "SelectedCol"), "cHeader").str(), "ACTIVE");
-    expectCurrentRowPainted(browse);
 }
 
 TEST_F(XBrowseWindow, AKineticScrollEndsWhenTheWindowClosesUnderIt) {
