@@ -200,7 +200,7 @@ TEST_F(XBrowseWindow, AColumnWiderThanTheBrowseEndsTheMovesRight) {
     send(column(browse, 2), "_nWidth", {num(5000)});
     press(browse, VK_RIGHT);
     press(browse, VK_RIGHT);
-    EXPECT_GE(num64(browse, "nColSel"), 2);
+    EXPECT_EQ(send(send(browse, "SelectedCol"), "cHeader").str(), "SALARY");
     BYTE keys[256] = {};
     GetKeyboardState(keys);
     keys[VK_CONTROL] = 0x80;
