@@ -25,7 +25,7 @@ const rt::Selector kSetRange("SetRange"), kSetPos("SetPos"), kWinNew("WinNew"), 
 constexpr int64_t kBarScale = 10000;
 constexpr int64_t kDefaultWidth = 100;
 
-// The colours Part of the house look: header pair and gradient stops.
+// The header colours of the house look: text, background and the two gradient stops.
 constexpr COLORREF kHeaderBack = RGB(231, 242, 255), kHeaderThird = RGB(125, 165, 224), kHeaderFourth = RGB(203, 225, 252);
 constexpr COLORREF kWhite = 16777215;
 

@@ -63,7 +63,7 @@ HFONT fontOf(const Value& s);
 int64_t fontHeight(HFONT font);
 int64_t textWidth(HFONT font, const std::string& text);
 
-// Geometry in client pixels (Part of the layout: header, rows, footer).
+// Geometry in client pixels: the header, row and footer bands.
 struct Bands {
     int64_t header = 0, footer = 0, row = 1, width = 0, height = 0, selector = 0;
 };
