@@ -19,7 +19,7 @@ namespace win::xbrowse {
 namespace {
 
 const rt::Selector kNew("New"), kAssign("Assign"), kSetFocus("SetFocus"), kSetText("SetText"), kGetText("GetText"),
-    kGoNextCtrl("GoNextCtrl");
+    kGoNextCtrl("GoNextCtrl"), kDelCol("DelCol");
 
 constexpr int64_t kEnter = 13, kEsc = 27;
 
@@ -170,7 +170,7 @@ void pasteIntoEmptyArray(const Value& s, const std::vector<std::vector<std::stri
         width = std::max(width, r.size());
     }
     auto& cols = data::xbrw::columns(s).items;
-    while (!cols.empty()) rt::send(s, "DelCol", {num(1)});
+    while (!cols.empty()) kDelCol(s, {num(1)});
     for (size_t i = 0; i < width; ++i) {
         const Value col = xsel::AddCol(s);
         putN(xsel::set_nArrayCol, col, static_cast<int64_t>(i) + 1);

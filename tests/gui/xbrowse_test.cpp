@@ -428,10 +428,15 @@ TEST(XBrowseDialog, AnArrayOnTheScreenMovesWithTheKeysAndCloses) {
             POINT origin{0, 0};
             ClientToScreen(h, &origin);
             const int dx = origin.x - w.left, dy = origin.y - w.top;
-            const int64_t header = num64(brw, "nHeaderHeight"), height = num64(brw, "nRowHeight");
-            const int x = static_cast<int>(dx + 25 + 40);
-            highlight = guitest::bmpPixel(file, x - 30, static_cast<int>(dy + header + height + height / 2));
-            plain = guitest::bmpPixel(file, x - 30, static_cast<int>(dy + header + 2 * height + height / 2));
+            // Inside the first column's cell, clear of its text and its frame: row 2 (current)
+            // and row 3.
+            const Value second = send(brw, "aCellCoor", {num(2), num(1)}), third = send(brw, "aCellCoor", {num(3), num(1)});
+            auto at = [&](const Value& c) {
+                return guitest::bmpPixel(file, static_cast<int>(dx + c.arr()->items[3].asInt64() - 3),
+                                         static_cast<int>(dy + c.arr()->items[0].asInt64() + 2));
+            };
+            highlight = at(second);
+            plain = at(third);
             HWND d = guitest::findWindow(L"#32770", "Nombres");
             for (int i = 0; HWND b = guitest::findChild(d, L"Button", i); ++i)
                 if (guitest::textOf(b) == "Close") guitest::clickButton(b);
