@@ -283,6 +283,14 @@ bool editCell(const Value& s, const Value& col, int64_t key) {
             a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = d.object(), a[4] = num(w), a[5] = num(h);
             a[6] = xsel::cEditPicture(col), a[10] = getData(s, WindowData::oFont), a[13] = flag(true);
             editor = kNew.send(rt::runtime().call("TGET"), std::span<const Value>(a));
+            // Enter (or Tab) ends the edit with the field's value; the field itself would only
+            // move the focus on.
+            setData(editor, WindowData::bKeyChar, rt::nativeBlock([&](Frame& k) {
+                        if (k.arg(1).asInt64() != kEnter && k.arg(1).asInt64() != VK_TAB) return Value();
+                        kAssign.sendIf(editor);
+                        d.end(1);
+                        return num(0);
+                    }));
         }
         kSetFocus.sendIf(editor);
         if (key > 0 && !items.isArray()) {

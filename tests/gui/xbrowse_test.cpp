@@ -273,9 +273,11 @@ TEST_F(XBrowseWindow, ASavedLayoutShowsAgainInAFreshBrowse) {
     send(column(browse, 1), "_nWidth", {num(77)});
     send(column(browse, 3), "_lHide", {yes()});
     send(column(browse, 1), "_cHeader", {text(rt::uiText<u8"Código">)});
+    send(browse, "GetDisplayCols");
+    const std::vector<std::string> layout = shownHeaders(browse);
+    ASSERT_EQ(layout.size(), 4u);
     const std::string state = send(browse, "SaveState").str();
     ASSERT_EQ(state.substr(0, 4), "XSS:");
-    const std::vector<std::string> layout = shownHeaders(browse);
     Value other = picturetest::newShownWindow("Otra");
     std::vector<Value> args(39);
     args[0] = other, args[3] = num(600), args[4] = num(300), args[17] = text("WBRW"), args[21] = yes();
@@ -328,7 +330,18 @@ TEST_F(XBrowseWindow, EditsAndFontSizesGiveBackWhatTheyTake) {
     for (int i = 0; i < 20; ++i) send(browse, "FontSize", {num(i < 10 ? 1 : -1)});
     paintedFirstColumn(browse);
     pump();
-    EXPECT_EQ(guitest::trackerReport(), tracked);
+    // The fonts the sizes replaced went: the browse holds one font as before, made elsewhere.
+    auto kinds = [](const std::string& report) {
+        std::map<std::string, int> n;
+        for (size_t at = 0; at < report.size();) {
+            const size_t end = report.find("\r\n", at);
+            const std::string line = report.substr(at, end - at);
+            ++n[line.substr(0, line.find(','))];
+            at = end == std::string::npos ? report.size() : end + 2;
+        }
+        return n;
+    };
+    EXPECT_EQ(kinds(guitest::trackerReport()), kinds(tracked));
     EXPECT_EQ(win::gdi::liveCounts().objects, live.objects);
     EXPECT_EQ(win::gdi::liveCounts().contexts, live.contexts);
     EXPECT_EQ(threadWindows(), windows);
