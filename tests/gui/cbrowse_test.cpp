@@ -36,12 +36,10 @@ std::vector<std::string> paintedHeaders(const Value& browse) {
     return out;
 }
 
-class ColumnBrowse : public ::testing::Test {
+class ColumnBrowse : public StaffTableTest {
 protected:
     void SetUp() override {
-        century = rt::runtime().settings.century;
-        rt::runtime().settings.century = true;
-        openStaffTable();
+        StaffTableTest::SetUp();
         browse = staffBrowse(window, "TCBROWSE");
         send(browse, "LoadFields");
         for (int i : {1, 2, 4}) {
@@ -52,13 +50,6 @@ protected:
         send(browse, "SetOrder", {num(1)});
         send(browse, "GoTop");
     }
-    void TearDown() override {
-        if (window.isObject()) send(window, "End");
-        call("DBCLOSEALL");
-        rt::runtime().settings.century = century;
-    }
-    bool century = false;
-    Value window, browse;
 };
 
 TEST_F(ColumnBrowse, AFrozenColumnStaysWhileTheOthersScroll) {

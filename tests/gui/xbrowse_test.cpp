@@ -71,12 +71,10 @@ void expectCurrentRowPainted(const Value& brw) {
     EXPECT_EQ(rows.at(at), codeOf(recNo()));
 }
 
-class XBrowseWindow : public ::testing::Test {
+class XBrowseWindow : public StaffTableTest {
 protected:
     void SetUp() override {
-        century = rt::runtime().settings.century;
-        rt::runtime().settings.century = true;
-        openStaffTable();
+        StaffTableTest::SetUp();
         window = picturetest::newShownWindow("Personal");
         MoveWindow(hwnd(window), 0, 0, 700, 420, TRUE);
         std::vector<Value> args(39);
@@ -89,13 +87,6 @@ protected:
         SetFocus(hwnd(browse));
         pump();
     }
-    void TearDown() override {
-        if (window.isObject()) send(window, "End");
-        call("DBCLOSEALL");
-        rt::runtime().settings.century = century;
-    }
-    bool century = false;
-    Value window, browse;
 };
 
 TEST_F(XBrowseWindow, TheFirstPageIsTheTableReadDirectly) {
