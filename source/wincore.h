@@ -151,5 +151,8 @@ void registerTReport();                 // classes/treport.cpp (+ _layout, _page
 void registerReportParts();             // classes/trparts.cpp: TRColumn, TRGroup, TRLine
 void registerTRFile();                  // classes/trfile.cpp: TRFile
 void registerReportFunctions();         // function/reportfuncs.cpp: RPTBEGIN, RPTADDCOLUMN, RPTADDGROUP, RPTEND
+// The extended browse's window.
+void registerTXBrowse();                // classes/txbrowse.cpp (+ _paint, _input, _edit, _report): TXBrowse over source/data's model
+void registerXBrowseFunctions();        // function/xbrowsefuncs.cpp: XBROWSE, XBROWSENEW, TXBROWS, SETKINETIC, CLIPTEXTASARRAY
 
 }  // namespace win

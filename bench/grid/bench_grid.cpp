@@ -13,6 +13,7 @@
 
 #include "grid/gridlib.h"
 #include "runtime/tables/counters.h"
+#include "bench/grid/listviewbench.h"
 #include "source/wincore.h"
 #include "tests/gui/gridtests.h"
 
@@ -23,80 +24,13 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-void pump() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
-
-void press(HWND h, UINT vk, bool ctrl = false) {
-    BYTE state[256]{};
-    GetKeyboardState(state);
-    state[VK_CONTROL] = ctrl ? 0x80 : 0;
-    SetKeyboardState(state);
-    SendMessageW(h, WM_KEYDOWN, vk, 0);
-    UpdateWindow(h);
-    state[VK_CONTROL] = 0;
-    SetKeyboardState(state);
-}
-
-// The list view's rows: key position i of the CODE order, read through the engine.
-std::string cellText(int row, int col) {
-    call("ORDKEYGOTO", {num(row + 1)});
-    Value v = call("FIELDGET", {num(col + 1)});
-    return call("CVALTOCHAR", {v}).str();
-}
-
-LRESULT CALLBACK listParent(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_NOTIFY) {
-        auto* info = reinterpret_cast<NMLVDISPINFOA*>(l);
-        if (info->hdr.code == LVN_GETDISPINFOA && (info->item.mask & LVIF_TEXT)) {
-            std::string t = cellText(info->item.iItem, info->item.iSubItem);
-            lstrcpynA(info->item.pszText, t.c_str(), info->item.cchTextMax);
-            return 0;
-        }
-    }
-    return DefWindowProcW(h, msg, w, l);
-}
-
-double listViewPageDowns() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = listParent;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"BenchListParent";
-    RegisterClassW(&wc);
-    HWND parent = CreateWindowW(L"BenchListParent", L"Lista", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr, wc.hInstance, nullptr);
-    HWND list = CreateWindowW(WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0, 780, 560,
-                              parent, nullptr, wc.hInstance, nullptr);
-    for (int c = 0; c < 6; ++c) {
-        LVCOLUMNA col{};
-        col.mask = LVCF_WIDTH | LVCF_TEXT;
-        col.cx = 120;
-        col.pszText = const_cast<char*>("col");
-        SendMessageA(list, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&col));
-    }
-    SendMessageW(list, LVM_SETITEMCOUNT, kRows, 0);
-    SetFocus(list);
-    pump();
-    auto t = Clock::now();
-    for (int i = 0; i < 1000; ++i) press(list, VK_NEXT);
-    double ms = msSince(t);
-    DestroyWindow(parent);
-    return ms;
-}
+void pump() { benchPump(); }
+void press(HWND h, UINT vk, bool ctrl = false) { benchPress(h, vk, ctrl); }
 
 }  // namespace
 
 int main() {
-    rt::runtime();
-    win::registerWindowLibrary();
-    win::registerGridLibrary();
-    rt::runtime().settings.century = true;
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&icc);
+    startBenchLibraries();
     openStaff();
     Value window = picturetest::newShownWindow("Rejilla");
     MoveWindow(hwnd(window), 0, 0, 800, 600, TRUE);
@@ -131,7 +65,7 @@ int main() {
     }
     double jumps = msSince(t);
     uint64_t jumpReads = rt::tables::engineCounters().reads - readsBefore;
-    double list = listViewPageDowns();
+    double list = listViewPageDowns(1000);
 
     std::printf("grid opened on row 1:        %8.1f ms\n", openMs);
     std::printf("grid 1,000 page-downs:       %8.1f ms\n", pages);

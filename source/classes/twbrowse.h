@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,20 @@ struct ReportColumn {
 // Prints the browse's rows (each once, from the top) through the report engine, when it is
 // there; the current row is the same afterwards. False when no report was made.
 bool printRows(const Value& s, const std::string& title, bool preview, const std::vector<ReportColumn>& columns);
+// The rows a report walks, for any browse: the current row's identity and the way back to
+// it, the count, the first row, one step on (1 when it moved); `counted` rows end by the
+// count alone (arrays), the others also when a step fails.
+struct ReportRows {
+    std::function<Value()> mark;
+    std::function<void(const Value&)> back;
+    std::function<int64_t()> count;
+    std::function<void()> top;
+    std::function<int64_t()> next;
+    bool counted = false;
+};
+// The same print over those rows; `browse` is refreshed afterwards.
+bool printReport(const Value& browse, const ReportRows& rows, const std::string& title, bool preview,
+                 const std::vector<ReportColumn>& columns);
 // The width of "B" in the browse's font.
 int64_t widthOfB(const Value& s);
 
@@ -123,6 +138,10 @@ int64_t widthOfB(const Value& s);
 // accepted, with the new value in `value`.
 bool popupEdit(const Value& s, int64_t col, Value& value, const Value& picture, const Value& valid, const Value& fore,
                const Value& back, const Value& items, const Value& action);
+
+// Waits up to `ms` while serving other messages (a kinetic scroll's pause); false when a
+// mouse button for the window arrived or the window went meanwhile.
+bool pauseServing(HWND h, DWORD ms);
 
 // The method groups of the other files.
 void addNavMethods(rt::ClassBuilder& b);

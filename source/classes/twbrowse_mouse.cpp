@@ -158,27 +158,6 @@ Value mMouseMove(Frame& f) {
     return sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
 }
 
-// Waits up to `ms` while serving other messages; false when a mouse button for the browse
-// arrived or its window went meanwhile.
-bool pauseServing(HWND h, DWORD ms) {
-    const DWORD until = GetTickCount() + ms;
-    for (;;) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (m.hwnd == h && (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)) return false;
-            if (m.message == WM_QUIT) return false;
-            PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-            if (!IsWindow(h)) return false;
-        }
-        const DWORD now = GetTickCount();
-        if (static_cast<int32_t>(until - now) <= 0) return IsWindow(h) != 0;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, until - now, QS_ALLINPUT);
-        if (!IsWindow(h)) return false;
-    }
-}
-
 void kineticScroll(const Value& s, int64_t rows, int64_t velocity) {
     HWND h = windowOf(s);
     const int64_t most = std::max<int64_t>(count(s, W::nMaxRowToAdvance), 1);
@@ -249,6 +228,25 @@ Value mLDblClick(Frame& f) {
 }
 
 }  // namespace
+
+bool pauseServing(HWND h, DWORD ms) {
+    const DWORD until = GetTickCount() + ms;
+    for (;;) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (m.hwnd == h && (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)) return false;
+            if (m.message == WM_QUIT) return false;
+            PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+            if (!IsWindow(h)) return false;
+        }
+        const DWORD now = GetTickCount();
+        if (static_cast<int32_t>(until - now) <= 0) return IsWindow(h) != 0;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, until - now, QS_ALLINPUT);
+        if (!IsWindow(h)) return false;
+    }
+}
 
 void addMouseMethods(rt::ClassBuilder& b) {
     b.method("LButtonDown", mLButtonDown).method("LButtonUp", mLButtonUp).method("MouseMove", mMouseMove);

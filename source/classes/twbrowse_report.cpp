@@ -37,6 +37,18 @@ int64_t widthOfB(const Value& s) {
 }
 
 bool printRows(const Value& s, const std::string& title, bool preview, const std::vector<ReportColumn>& columns) {
+    ReportRows rows;
+    rows.mark = [s] { return currentRow(s); };
+    rows.back = [s](const Value& row) { backToRow(s, row); };
+    rows.count = [s] { return countRows(s); };
+    rows.top = [s] { goTopRows(s); };
+    rows.next = [s] { return skipRows(s, 1); };
+    rows.counted = isArrayBrowse(s);
+    return printReport(s, rows, title, preview, columns);
+}
+
+bool printReport(const Value& s, const ReportRows& rows, const std::string& title, bool preview,
+                 const std::vector<ReportColumn>& columns) {
     auto report = std::make_shared<Value>();
     const Value header = rt::nativeBlock([](Frame&) {
         return Value::string("Date: " + textOf(call("DATE")) + ", Time: " + textOf(call("TIME")));
@@ -67,13 +79,14 @@ bool printRows(const Value& s, const std::string& title, bool preview, const std
     *report = callIfDefined("RPTEND", {});
     const Value device = kODevice.sendIf(*report);
     if (!report->isObject() || (device.isObject() && kHDC.sendIf(device).asInt64() == 0)) return false;
-    const Value mark = currentRow(s);
+    const Value mark = rows.mark();
     auto progress = std::make_shared<Progress>();
-    progress->len = countRows(s);
-    goTopRows(s);
-    const bool counted = isArrayBrowse(s);
-    kAssignBSkip.sendIf(*report, {rt::nativeBlock([s, progress](Frame&) {
-        progress->moved = skipRows(s, 1);
+    progress->len = rows.count();
+    rows.top();
+    const bool counted = rows.counted;
+    const auto next = rows.next;
+    kAssignBSkip.sendIf(*report, {rt::nativeBlock([next, progress](Frame&) {
+        progress->moved = next();
         ++progress->printed;
         return Value();
     }, "bSkip")});
@@ -82,7 +95,7 @@ bool printRows(const Value& s, const std::string& title, bool preview, const std
         return flag(counted || progress->printed == 0 || progress->moved == 1);
     }, "bWhile");
     kActivate.sendIf(*report, {Value(), bWhile});
-    backToRow(s, mark);
+    rows.back(mark);
     kRefresh.sendIf(s);
     return true;
 }

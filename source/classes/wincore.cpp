@@ -161,6 +161,9 @@ void registerWindowLibrary() {
         // The formatted-text editor.
         registerTFGet,
         registerFormattedLineFunctions,
+        // The extended browse's window.
+        registerTXBrowse,
+        registerXBrowseFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

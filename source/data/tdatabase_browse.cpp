@@ -5,6 +5,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "source/data/tdatabase.h"
+#include "source/data/xbrw.h"
 
 namespace data {
 
@@ -15,61 +16,58 @@ constexpr int64_t kEsc = 27;
 
 Value text(std::string_view s) { return Value::string(s); }
 
-// A block sending MSG to the object with the block's arguments.
-Value sendBlock(const Value& self, std::string msg) {
-    return rt::nativeBlock([self, msg](Frame& b) {
-        return rt::send(self, msg, std::span<const Value>(b.slots, static_cast<size_t>(b.count())));
-    });
-}
+using xbrw::dataBlock;
+using xbrw::sendBlock;
 
 // A block that reads with READ when called without a value, else sends SETTER with it.
-Value readOrSetBlock(const Value& self, std::string read, std::string setter) {
-    return rt::nativeBlock([self, read, setter](Frame& b) {
-        if (b.count() == 0 || b.arg(1).isNil()) return rt::send(self, read);
-        return rt::send(self, setter, {b.arg(1)});
+Value readOrSetBlock(const Value& self, const rt::Selector& read, const rt::Selector& setter) {
+    return rt::nativeBlock([self, &read, &setter](Frame& b) {
+        if (b.count() == 0 || b.arg(1).isNil()) return read(self);
+        return setter(self, {b.arg(1)});
     });
 }
 
+
 void bindNavigation(const Value& self, const Value& brw) {
-    rt::send(brw, "_oDbf", {self});
-    rt::send(brw, "_bGoTop", {sendBlock(self, "GoTop")});
-    rt::send(brw, "_bGoBottom", {sendBlock(self, "GoBottom")});
-    rt::send(brw, "_bSkip", {sendBlock(self, "Skipper")});
-    rt::send(brw, "_bBof", {sendBlock(self, "Bof")});
-    rt::send(brw, "_bEof", {sendBlock(self, "Eof")});
-    rt::send(brw, "_bBookMark", {readOrSetBlock(self, "BookMark", "BookMark")});
-    rt::send(brw, "_bKeyNo", {readOrSetBlock(self, "KeyNo", "KeyGoTo")});
-    rt::send(brw, "_bKeyCount", {sendBlock(self, "KeyCount")});
-    rt::send(brw, "_nDataType", {Value::integer(kTableObjectSource)});
-    rt::send(brw, "_bOnRowLeave", {sendBlock(self, "Save")});
-    rt::send(brw, "_bSeek", {rt::nativeBlock([self, brw](Frame& b) {
-                  const bool wild = rt::send(brw, "lSeekWild").asLogical();
-                  return rt::send(self, "Seek", {b.arg(1), Value(), Value::logical(wild)});
+    xsel::set_oDbf(brw, {self});
+    xsel::set_bGoTop(brw, {sendBlock(self, xsel::GoTop)});
+    xsel::set_bGoBottom(brw, {sendBlock(self, xsel::GoBottom)});
+    xsel::set_bSkip(brw, {sendBlock(self, xsel::Skipper)});
+    xsel::set_bBof(brw, {sendBlock(self, xsel::Bof)});
+    xsel::set_bEof(brw, {sendBlock(self, xsel::Eof)});
+    xsel::set_bBookMark(brw, {readOrSetBlock(self, xsel::BookMark, xsel::BookMark)});
+    xsel::set_bKeyNo(brw, {readOrSetBlock(self, xsel::KeyNo, xsel::KeyGoTo)});
+    xsel::set_bKeyCount(brw, {sendBlock(self, xsel::KeyCount)});
+    xsel::set_nDataType(brw, {Value::integer(kTableObjectSource)});
+    xsel::set_bOnRowLeave(brw, {sendBlock(self, xsel::Save)});
+    xsel::set_bSeek(brw, {rt::nativeBlock([self, brw](Frame& b) {
+                  const bool wild = xsel::lSeekWild(brw).asLogical();
+                  return xsel::Seek(self, {b.arg(1), Value(), Value::logical(wild)});
               })});
 }
 
 // One column headed NAME: a field through its block (type, length, decimals and, sortable,
 // its ordering tag), any other name through the object's message of that name.
 void addColumn(const Value& self, const Value& brw, const std::string& name, bool sortable) {
-    Value col = rt::send(brw, "AddCol");
+    Value col = xsel::AddCol(brw);
     if (!col.isObject()) return;
-    rt::send(col, "_cHeader", {text(name)});
+    xsel::set_cHeader(col, {text(name)});
     const int field = columnOf(self, name);
     if (field) {
-        rt::send(col, "_bEditValue", {rt::send(self, "FieldBlock", {Value::integer(field)})});
+        xsel::set_bEditValue(col, {xsel::FieldBlock(self, {Value::integer(field)})});
         Value row = structRow(self, field);
         auto& r = row.arr()->items;
-        rt::send(col, "_cDataType", {r[kStructType - 1]});
-        rt::send(col, "_nDataLen", {r[kStructLen - 1]});
-        rt::send(col, "_nDataDec", {r[kStructDec - 1]});
+        xsel::set_cDataType(col, {r[kStructType - 1]});
+        xsel::set_nDataLen(col, {r[kStructLen - 1]});
+        xsel::set_nDataDec(col, {r[kStructDec - 1]});
         if (sortable && r[kStructTag - 1].isString() && !r[kStructTag - 1].str().empty())
-            rt::send(col, "_cSortOrder", {r[kStructTag - 1]});
+            xsel::set_cSortOrder(col, {r[kStructTag - 1]});
     } else {
-        rt::send(col, "_bEditValue", {readOrSetBlock(self, name, "_" + name)});
+        xsel::set_bEditValue(col, {dataBlock(self, name)});
     }
     // An edit not ended by Esc assigns the edited value to the column.
-    rt::send(col, "_bOnPostEdit", {rt::nativeBlock([](Frame& b) {
-                  if (b.arg(3).asInt64() != kEsc) rt::send(b.arg(1), "Value", {b.arg(2)});
+    xsel::set_bOnPostEdit(col, {rt::nativeBlock([](Frame& b) {
+                  if (b.arg(3).asInt64() != kEsc) xsel::Value(b.arg(1), {b.arg(2)});
                   return Value();
               })});
 }
@@ -103,28 +101,28 @@ Value dbXBrowse(Frame& f) {
     const Value sortable = Value::logical(rt::lib::boolOr(f, 3, false));
     const Value autoCols = Value::logical(rt::lib::boolOr(f, 4, true));
     if (!wnd.isObject()) return callIfDefined("XBROWSE", {self, title, sortable});
-    if (rt::isKindOf(wnd, "TXBrowse")) return rt::send(self, "SetXBrowse", {wnd, Value(), sortable, autoCols});
+    if (rt::isKindOf(wnd, "TXBrowse")) return xsel::SetXBrowse(self, {wnd, Value(), sortable, autoCols});
     Value host = wnd;
     if (rt::isKindOf(wnd, "TMdiFrame")) {
         host = callIfDefined("TMDICHILD", {});
         if (!host.isObject()) return Value();
-        rt::send(host, "New", {Value(), Value(), Value(), Value(), title, Value(), Value(), wnd});
+        xsel::New(host, {Value(), Value(), Value(), Value(), title, Value(), Value(), wnd});
     }
     Value brw = callIfDefined("TXBROWSE", {});
     if (!brw.isObject()) return Value();
-    brw = rt::send(brw, "New", {host});
-    rt::send(self, "SetXBrowse", {brw, Value(), sortable, autoCols});
-    rt::send(brw, "CreateFromCode");
+    brw = xsel::New(brw, {host});
+    xsel::SetXBrowse(self, {brw, Value(), sortable, autoCols});
+    xsel::CreateFromCode(brw);
     const Value onClose = f.arg(5);
     if (onClose.asLogical() || onClose.isBlock()) {
-        rt::send(host, "_bValid", {rt::nativeBlock([self, brw, onClose](Frame&) {
+        xsel::set_bValid(host, {rt::nativeBlock([self, brw, onClose](Frame&) {
                      if (onClose.isBlock()) rt::runtime().evalBlock(onClose, {brw});
-                     else rt::send(self, "Close");
+                     else xsel::Close(self);
                      return Value::logical(true);
                  })});
     }
-    if (!rt::isKindOf(host, "TDialog")) rt::send(host, "_oClient", {brw});
-    rt::send(host, "Activate");
+    if (!rt::isKindOf(host, "TDialog")) xsel::set_oClient(host, {brw});
+    xsel::Activate(host);
     return brw;
 }
 

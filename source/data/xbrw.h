@@ -12,6 +12,7 @@
 #include "runtime/frame.h"
 #include "runtime/runtime.h"
 #include "source/data/guarded.h"
+#include "source/data/xbrwsel.h"
 
 namespace data {
 struct FooterTotal;
@@ -22,11 +23,21 @@ namespace data::xbrw {
 using rt::Frame;
 using rt::Value;
 
+// Data through their selectors (xbrwsel.h): dget(brw, xsel::nRowSel), dset(brw, xsel::set_nRowSel, v).
+inline Value dget(const Value& obj, const rt::Selector& data) { return data(obj); }
+inline void dset(const Value& obj, const rt::Selector& assign, Value v) { assign(obj, {std::move(v)}); }
+inline int64_t nget(const Value& obj, const rt::Selector& data) { return data(obj).asInt64(); }
+inline bool lget(const Value& obj, const rt::Selector& data) { return data(obj).asLogical(); }
+// Data named at run time (a saved layout's names, a column list's data name).
 inline Value dget(const Value& obj, std::string_view name) { return rt::send(obj, name); }
 inline void dset(const Value& obj, std::string_view name, Value v) { rt::send(obj, "_" + std::string(name), {std::move(v)}); }
-inline int64_t nget(const Value& obj, std::string_view name) { return dget(obj, name).asInt64(); }
-inline bool lget(const Value& obj, std::string_view name) { return dget(obj, name).asLogical(); }
 Value evalIf(const Value& block, std::initializer_list<Value> args = {});
+// A block that sends `msg` (a selector of xbrwsel.h, which lives as long as the program) to
+// `obj` with the block's arguments.
+Value sendBlock(const Value& obj, const rt::Selector& msg);
+// A block that reads the object's data NAME, or with a value assigns it (names known at run
+// time: a table object's fields, an object's data).
+Value dataBlock(const Value& obj, const std::string& name);
 
 // The browse's columns in creation order (aCols), always an array.
 rt::ArrayData& columns(const Value& brw);
@@ -46,6 +57,11 @@ void declareBrowseKeys(rt::ClassBuilder& b);    // xbrw_keys.cpp
 void declareBrowseColumnMoves(rt::ClassBuilder& b);   // xbrw_hmoves.cpp
 void declareColumnMerge(rt::ClassBuilder& b);   // xbrw_merge.cpp (the column class)
 void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_nextcell.cpp
+
+// KeyChar(nKey, nFlags): Enter and typed keys that start an edit open `edit` over the
+// selected column (the window's cell editor; without a window the column's Edit).
+using CellEditor = bool (*)(const Value& col, int64_t key);
+Value keyChar(Frame& f, const CellEditor& edit);
 
 // Browse methods shared by the files (xbrw_browse.cpp).
 Value getDisplayCols(const Value& brw);

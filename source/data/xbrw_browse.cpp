@@ -60,7 +60,7 @@ constexpr DataDefault kBrowseData[] = {
 // --- data sources --------------------------------------------------------------------------
 
 int64_t arrayLen(const Value& brw) {
-    const Value d = dget(brw, "aArrayData");
+    const Value d = dget(brw, xsel::aArrayData);
     if (d.isArray()) return static_cast<int64_t>(d.arr()->size());
     if (d.isHash()) return static_cast<int64_t>(d.hsh()->size());
     return 0;
@@ -68,33 +68,33 @@ int64_t arrayLen(const Value& brw) {
 
 // Blocks over an array or hash: the element number is the bookmark and the key number.
 void arrayBlocks(const Value& brw) {
-    dset(brw, "bGoTop", rt::nativeBlock([brw](Frame&) {
-             dset(brw, "nArrayAt", num(std::min<int64_t>(1, arrayLen(brw))));
+    dset(brw, xsel::set_bGoTop, rt::nativeBlock([brw](Frame&) {
+             dset(brw, xsel::set_nArrayAt, num(std::min<int64_t>(1, arrayLen(brw))));
              return Value();
          }));
-    dset(brw, "bGoBottom", rt::nativeBlock([brw](Frame&) {
-             dset(brw, "nArrayAt", num(arrayLen(brw)));
+    dset(brw, xsel::set_bGoBottom, rt::nativeBlock([brw](Frame&) {
+             dset(brw, xsel::set_nArrayAt, num(arrayLen(brw)));
              return Value();
          }));
-    dset(brw, "bSkip", rt::nativeBlock([brw](Frame& f) {
-             const int64_t len = arrayLen(brw), at = nget(brw, "nArrayAt");
+    dset(brw, xsel::set_bSkip, rt::nativeBlock([brw](Frame& f) {
+             const int64_t len = arrayLen(brw), at = nget(brw, xsel::nArrayAt);
              const int64_t to = len ? std::clamp<int64_t>(at + (f.count() ? f.arg(1).asInt64() : 1), 1, len) : 0;
-             dset(brw, "nArrayAt", num(to));
-             evalIf(dget(brw, "bOnSkip"), {brw});
+             dset(brw, xsel::set_nArrayAt, num(to));
+             evalIf(dget(brw, xsel::bOnSkip), {brw});
              return num(to - at);
          }));
-    dset(brw, "bBof", rt::nativeBlock([brw](Frame&) { return yes(nget(brw, "nArrayAt") < 1); }));
-    dset(brw, "bEof", rt::nativeBlock([brw](Frame&) { return yes(nget(brw, "nArrayAt") > arrayLen(brw) || arrayLen(brw) == 0); }));
+    dset(brw, xsel::set_bBof, rt::nativeBlock([brw](Frame&) { return yes(nget(brw, xsel::nArrayAt) < 1); }));
+    dset(brw, xsel::set_bEof, rt::nativeBlock([brw](Frame&) { return yes(nget(brw, xsel::nArrayAt) > arrayLen(brw) || arrayLen(brw) == 0); }));
     Value position = rt::nativeBlock([brw](Frame& f) {
         if (f.count() && f.arg(1).isNumber()) {
-            dset(brw, "nArrayAt", num(std::clamp<int64_t>(f.arg(1).asInt64(), 0, arrayLen(brw))));
-            evalIf(dget(brw, "bOnSkip"), {brw});
+            dset(brw, xsel::set_nArrayAt, num(std::clamp<int64_t>(f.arg(1).asInt64(), 0, arrayLen(brw))));
+            evalIf(dget(brw, xsel::bOnSkip), {brw});
         }
-        return num(nget(brw, "nArrayAt"));
+        return num(nget(brw, xsel::nArrayAt));
     });
-    dset(brw, "bBookMark", position);
-    dset(brw, "bKeyNo", position);
-    dset(brw, "bKeyCount", rt::nativeBlock([brw](Frame&) { return num(arrayLen(brw)); }));
+    dset(brw, xsel::set_bBookMark, position);
+    dset(brw, xsel::set_bKeyNo, position);
+    dset(brw, xsel::set_bKeyCount, rt::nativeBlock([brw](Frame&) { return num(arrayLen(brw)); }));
 }
 
 std::string letterHeader(size_t i) {
@@ -103,12 +103,12 @@ std::string letterHeader(size_t i) {
     return h;
 }
 
-Value newColumn(const Value& brw) { return rt::send(brw, "AddCol"); }
+Value newColumn(const Value& brw) { return xsel::AddCol(brw); }
 
 // A column over the current element's entry KEY of a hash row (array of hashes) or of a hash.
 Value hashCell(const Value& brw, const Value& key, bool keyItself) {
-    const Value d = dget(brw, "aArrayData");
-    const int64_t at = nget(brw, "nArrayAt");
+    const Value d = dget(brw, xsel::aArrayData);
+    const int64_t at = nget(brw, xsel::nArrayAt);
     if (d.isHash()) {
         rt::HashData* h = d.hsh();
         if (at < 1 || static_cast<size_t>(at) > h->size()) return Value();
@@ -124,13 +124,13 @@ Value hashCell(const Value& brw, const Value& key, bool keyItself) {
 }
 
 void addArrayColumns(const Value& brw, const Value& given) {
-    const Value d = dget(brw, "aArrayData");
+    const Value d = dget(brw, xsel::aArrayData);
     if (d.isHash()) {
         for (int i = 0; i < 2; ++i) {
             Value col = newColumn(brw);
-            dset(col, "cHeader", text(i == 0 ? "Key" : "Value"));
-            dset(col, "nWidth", num(100));
-            dset(col, "bEditValue", rt::nativeBlock([brw, i](Frame&) { return hashCell(brw, Value(), i == 0); }));
+            dset(col, xsel::set_cHeader, text(i == 0 ? "Key" : "Value"));
+            dset(col, xsel::set_nWidth, num(100));
+            dset(col, xsel::set_bEditValue, rt::nativeBlock([brw, i](Frame&) { return hashCell(brw, Value(), i == 0); }));
         }
         return;
     }
@@ -139,8 +139,8 @@ void addArrayColumns(const Value& brw, const Value& given) {
     if (first.isHash()) {
         for (const Value& key : first.hsh()->keys) {
             Value col = newColumn(brw);
-            dset(col, "cHeader", key);
-            dset(col, "bEditValue", rt::nativeBlock([brw, key](Frame&) { return hashCell(brw, key, false); }));
+            dset(col, xsel::set_cHeader, key);
+            dset(col, xsel::set_bEditValue, rt::nativeBlock([brw, key](Frame&) { return hashCell(brw, key, false); }));
         }
         return;
     }
@@ -153,19 +153,19 @@ void addArrayColumns(const Value& brw, const Value& given) {
     }
     for (size_t i = 0; i < cols.size(); ++i) {
         Value col = newColumn(brw);
-        dset(col, "nArrayCol", num(cols[i]));
-        dset(col, "cHeader", text(letterHeader(i)));
-        dset(col, "nHeadStrAlign", num(1));
+        dset(col, xsel::set_nArrayCol, num(cols[i]));
+        dset(col, xsel::set_cHeader, text(letterHeader(i)));
+        dset(col, xsel::set_nHeadStrAlign, num(1));
         int64_t width = 0;
         for (const Value& r : rows->items) {
             rt::ArrayData* row = r.arr();
             if (row && static_cast<size_t>(cols[i]) <= row->size())
                 width = std::max<int64_t>(width, static_cast<int64_t>(rt::runtime().call("CVALTOCHAR", {row->items[static_cast<size_t>(cols[i] - 1)]}).str().size()));
         }
-        dset(col, "nDataLen", num(width));
+        dset(col, xsel::set_nDataLen, num(width));
         Value sample;
         if (first.isArray() && static_cast<size_t>(cols[i]) <= first.arr()->size()) sample = first.arr()->items[static_cast<size_t>(cols[i] - 1)];
-        dset(col, "cDataType", text(sample.isNil() ? "C" : std::string(1, sample.typeLetter())));
+        dset(col, xsel::set_cDataType, text(sample.isNil() ? "C" : std::string(1, sample.typeLetter())));
     }
 }
 
@@ -174,20 +174,20 @@ Value brwSetArray(Frame& f) {
     const Value brw = f.self();
     const Value data = f.arg(1);
     if (!data.isArray() && !data.isHash()) return Value();
-    dset(brw, "aArrayData", data);
-    dset(brw, "nDataType", num(kArray));
-    dset(brw, "nArrayAt", num(arrayLen(brw) ? 1 : 0));
-    if (f.arg(5).isBlock()) dset(brw, "bOnSkip", f.arg(5));
+    dset(brw, xsel::set_aArrayData, data);
+    dset(brw, xsel::set_nDataType, num(kArray));
+    dset(brw, xsel::set_nArrayAt, num(arrayLen(brw) ? 1 : 0));
+    if (f.arg(5).isBlock()) dset(brw, xsel::set_bOnSkip, f.arg(5));
     arrayBlocks(brw);
     if (rt::lib::boolOr(f, 4, columns(brw).items.empty())) addArrayColumns(brw, Value());
-    if (rt::lib::boolOr(f, 2, lget(brw, "lAutoSort")) && !data.isHash()) {
+    if (rt::lib::boolOr(f, 2, lget(brw, xsel::lAutoSort)) && !data.isHash()) {
         for (const Value& c : columns(brw).items)
-            if (nget(c, "nArrayCol") > 0) dset(c, "cSortOrder", num(nget(c, "nArrayCol")));
+            if (nget(c, xsel::nArrayCol) > 0) dset(c, xsel::set_cSortOrder, num(nget(c, xsel::nArrayCol)));
         const int64_t sortBy = std::max<int64_t>(1, rt::lib::intOr(f, 3, 1));
         for (const Value& c : columns(brw).items) {
-            if (nget(c, "nArrayCol") != sortBy) continue;
-            dset(c, "cOrder", text("A"));
-            rt::send(c, "SetOrder");
+            if (nget(c, xsel::nArrayCol) != sortBy) continue;
+            dset(c, xsel::set_cOrder, text("A"));
+            xsel::SetOrder(c);
             break;
         }
     }
@@ -197,7 +197,7 @@ Value brwSetArray(Frame& f) {
 
 // --- work areas ----------------------------------------------------------------------------
 
-int areaOf(const Value& brw) { return tb::areas().aliasArea(dget(brw, "cAlias").str()); }
+int areaOf(const Value& brw) { return tb::areas().aliasArea(dget(brw, xsel::cAlias).str()); }
 
 template <class Fn>
 Value inBrowseArea(const Value& brw, Fn&& fn) {
@@ -230,7 +230,7 @@ Value areaSeek(const Value& brw, const std::string& typed) {
         if (key.isLogical()) return rt::runtime().call("DBSEEK", {yes(!typed.empty() && std::toupper(static_cast<unsigned char>(typed[0])) == 'T')});
         std::string t = typed;
         if (rt::upperName(rt::runtime().call("INDEXKEY", {num(0)}).str()).find("UPPER") != std::string::npos) t = rt::upperName(t);
-        if (lget(brw, "lSeekWild")) {
+        if (lget(brw, xsel::lSeekWild)) {
             std::string pattern = "*" + t + "*";
             for (size_t at; (at = pattern.find("**")) != std::string::npos;) pattern.erase(at, 1);
             return rt::runtime().call("ORDWILDSEEK", {text(pattern)});
@@ -249,58 +249,58 @@ Value fieldColumnBlock(const Value& brw, int64_t pos) {
 // SetRDD(lAddCols, lAutoOrder, aFields, aRows)
 Value brwSetRDD(Frame& f) {
     const Value brw = f.self();
-    if (dget(brw, "cAlias").str().empty()) dset(brw, "cAlias", rt::runtime().call("ALIAS"));
-    if (dget(brw, "cAlias").str().empty() || !areaOf(brw)) return Value();
+    if (dget(brw, xsel::cAlias).str().empty()) dset(brw, xsel::set_cAlias, rt::runtime().call("ALIAS"));
+    if (dget(brw, xsel::cAlias).str().empty() || !areaOf(brw)) return Value();
     const Value rows = f.arg(4);
     if (rows.isArray()) {
         // Record numbers: the browse walks the array and each step goes to that record.
-        dset(brw, "aArrayData", rows);
-        dset(brw, "nDataType", num(kTable | kArray));
-        dset(brw, "nArrayAt", num(arrayLen(brw) ? 1 : 0));
-        dset(brw, "bOnSkip", rt::nativeBlock([brw](Frame&) {
-                 const Value d = dget(brw, "aArrayData");
-                 const int64_t at = nget(brw, "nArrayAt");
+        dset(brw, xsel::set_aArrayData, rows);
+        dset(brw, xsel::set_nDataType, num(kTable | kArray));
+        dset(brw, xsel::set_nArrayAt, num(arrayLen(brw) ? 1 : 0));
+        dset(brw, xsel::set_bOnSkip, rt::nativeBlock([brw](Frame&) {
+                 const Value d = dget(brw, xsel::aArrayData);
+                 const int64_t at = nget(brw, xsel::nArrayAt);
                  if (at >= 1 && static_cast<size_t>(at) <= d.arr()->size())
                      areaCall(brw, "DBGOTO", {d.arr()->items[static_cast<size_t>(at - 1)]});
                  return Value();
              }));
         arrayBlocks(brw);
     } else {
-        dset(brw, "nDataType", num(kTable));
-        dset(brw, "bGoTop", areaBlock(brw, "DBGOTOP"));
-        dset(brw, "bGoBottom", areaBlock(brw, "DBGOBOTTOM"));
-        dset(brw, "bSkip", areaBlock(brw, "DBSKIPPER"));
-        dset(brw, "bBof", areaBlock(brw, "BOF"));
-        dset(brw, "bEof", areaBlock(brw, "EOF"));
-        dset(brw, "bBookMark", rt::nativeBlock([brw](Frame& f) {
+        dset(brw, xsel::set_nDataType, num(kTable));
+        dset(brw, xsel::set_bGoTop, areaBlock(brw, "DBGOTOP"));
+        dset(brw, xsel::set_bGoBottom, areaBlock(brw, "DBGOBOTTOM"));
+        dset(brw, xsel::set_bSkip, areaBlock(brw, "DBSKIPPER"));
+        dset(brw, xsel::set_bBof, areaBlock(brw, "BOF"));
+        dset(brw, xsel::set_bEof, areaBlock(brw, "EOF"));
+        dset(brw, xsel::set_bBookMark, rt::nativeBlock([brw](Frame& f) {
                  if (f.count() && f.arg(1).isNumber()) areaCall(brw, "DBGOTO", {f.arg(1)});
                  return areaCall(brw, "RECNO");
              }));
         const bool relative = areaCall(brw, "LASTREC").asInt64() > kRelativeKeysAbove;
         if (relative) {
             // Relative key positions scaled by the row count.
-            dset(brw, "bKeyNo", rt::nativeBlock([brw](Frame& f) {
-                     const double len = std::max<int64_t>(1, nget(brw, "nLen"));
+            dset(brw, xsel::set_bKeyNo, rt::nativeBlock([brw](Frame& f) {
+                     const double len = std::max<int64_t>(1, nget(brw, xsel::nLen));
                      if (f.count() && f.arg(1).isNumber()) {
                          areaCall(brw, "ADSSETRELKEYPOS", {Value::number(f.arg(1).asDouble() / len, 6)});
                          return Value();
                      }
                      return num(static_cast<int64_t>(std::llround(areaCall(brw, "ADSGETRELKEYPOS").asDouble() * len)));
                  }));
-            dset(brw, "bKeyCount", rt::nativeBlock([brw](Frame&) { return areaCall(brw, "ADSKEYCOUNT", {Value(), Value(), num(1)}); }));
+            dset(brw, xsel::set_bKeyCount, rt::nativeBlock([brw](Frame&) { return areaCall(brw, "ADSKEYCOUNT", {Value(), Value(), num(1)}); }));
         } else {
-            dset(brw, "bKeyNo", rt::nativeBlock([brw](Frame& f) {
+            dset(brw, xsel::set_bKeyNo, rt::nativeBlock([brw](Frame& f) {
                      if (f.count() && f.arg(1).isNumber()) return areaCall(brw, "ORDKEYGOTO", {f.arg(1)});
                      return areaCall(brw, "ORDKEYNO");
                  }));
-            dset(brw, "bKeyCount", areaBlock(brw, "ORDKEYCOUNT"));
+            dset(brw, xsel::set_bKeyCount, areaBlock(brw, "ORDKEYCOUNT"));
         }
     }
-    dset(brw, "bSeek", rt::nativeBlock([brw](Frame& f) { return areaSeek(brw, f.arg(1).str()); }));
-    dset(brw, "bLock", rt::nativeBlock([brw](Frame&) { return areaCall(brw, "DBRLOCK", {areaCall(brw, "RECNO")}); }));
-    dset(brw, "bUnLock", rt::nativeBlock([brw](Frame&) { return areaCall(brw, "DBRUNLOCK", {areaCall(brw, "RECNO")}); }));
+    dset(brw, xsel::set_bSeek, rt::nativeBlock([brw](Frame& f) { return areaSeek(brw, f.arg(1).str()); }));
+    dset(brw, xsel::set_bLock, rt::nativeBlock([brw](Frame&) { return areaCall(brw, "DBRLOCK", {areaCall(brw, "RECNO")}); }));
+    dset(brw, xsel::set_bUnLock, rt::nativeBlock([brw](Frame&) { return areaCall(brw, "DBRUNLOCK", {areaCall(brw, "RECNO")}); }));
     if (!rt::lib::boolOr(f, 1, columns(brw).items.empty())) return brw;
-    const bool autoOrder = rt::lib::boolOr(f, 2, lget(brw, "lAutoSort")) && !rows.isArray();
+    const bool autoOrder = rt::lib::boolOr(f, 2, lget(brw, xsel::lAutoSort)) && !rows.isArray();
     Value st = areaCall(brw, "DBSTRUCT");
     inBrowseArea(brw, [&] {
         fillOrderTags(st, 8);
@@ -316,30 +316,30 @@ Value brwSetRDD(Frame& f) {
         const int64_t pos = item.isString() ? areaCall(brw, "FIELDPOS", {item}).asInt64() : 0;
         if (pos > 0) {
             rt::ArrayData* r = st.arr()->items[static_cast<size_t>(pos - 1)].arr();
-            dset(col, "cHeader", r->items[0]);
-            dset(col, "bEditValue", fieldColumnBlock(brw, pos));
-            dset(col, "cDataType", r->items[1]);
-            dset(col, "nDataLen", r->items[2]);
-            dset(col, "nDataDec", r->items[3]);
+            dset(col, xsel::set_cHeader, r->items[0]);
+            dset(col, xsel::set_bEditValue, fieldColumnBlock(brw, pos));
+            dset(col, xsel::set_cDataType, r->items[1]);
+            dset(col, xsel::set_nDataLen, r->items[2]);
+            dset(col, xsel::set_nDataDec, r->items[3]);
             if (autoOrder && r->items[7].isString() && !r->items[7].str().empty()) {
-                dset(col, "cSortOrder", r->items[7]);
-                dset(col, "cOrdBag", areaCall(brw, "ORDBAGNAME", {r->items[7]}));
+                dset(col, xsel::set_cSortOrder, r->items[7]);
+                dset(col, xsel::set_cOrdBag, areaCall(brw, "ORDBAGNAME", {r->items[7]}));
             }
         } else {
             const Value block = item.isBlock() ? item : rt::compileBlock(item.str());
-            dset(col, "cHeader", text(letterHeader(letter++)));
-            dset(col, "bEditValue", rt::nativeBlock([brw, block](Frame&) {
+            dset(col, xsel::set_cHeader, text(letterHeader(letter++)));
+            dset(col, xsel::set_bEditValue, rt::nativeBlock([brw, block](Frame&) {
                      return inBrowseArea(brw, [&] { return rt::runtime().evalBlock(block); });
                  }));
         }
         // The default end of an edit: the value written unless Esc, under the lock block.
-        dset(col, "bOnPostEdit", rt::nativeBlock([brw](Frame& e) {
+        dset(col, xsel::set_bOnPostEdit, rt::nativeBlock([brw](Frame& e) {
                  if (e.arg(3).asInt64() == kEsc) return Value();
-                 const Value lock = dget(brw, "bLock");
+                 const Value lock = dget(brw, xsel::bLock);
                  if (lock.isBlock() && !rt::runtime().evalBlock(lock).asLogical()) return Value();
-                 rt::send(e.arg(1), "Value", {e.arg(2)});
+                 xsel::Value(e.arg(1), {e.arg(2)});
                  areaCall(brw, "DBCOMMIT");
-                 evalIf(dget(brw, "bUnLock"));
+                 evalIf(dget(brw, xsel::bUnLock));
                  return Value();
              }));
     }
@@ -350,11 +350,11 @@ Value brwSetRDD(Frame& f) {
 // SetoDbf(oDbf, aCols, lSortable, lAutoCols): the table object binds the browse.
 Value brwSetoDbf(Frame& f) {
     const Value brw = f.self();
-    const Value dbf = f.arg(1).isObject() ? f.arg(1) : dget(brw, "oDbf");
+    const Value dbf = f.arg(1).isObject() ? f.arg(1) : dget(brw, xsel::oDbf);
     if (!dbf.isObject()) return Value();
     std::vector<Value> args{brw, f.arg(2), f.arg(3), f.arg(4)};
     if (f.arg(4).isNil()) args.pop_back();
-    rt::send(dbf, "SetXBrowse", std::span<const Value>(args));
+    xsel::SetXBrowse.send(dbf, std::span<const Value>(args));
     getDisplayCols(brw);
     return brw;
 }
@@ -362,39 +362,39 @@ Value brwSetoDbf(Frame& f) {
 // --- navigation through the blocks ---------------------------------------------------------
 
 Value brwSkip(Frame& f) {
-    return evalIf(dget(f.self(), "bSkip"), {num(rt::lib::intOr(f, 1, 1))});
+    return evalIf(dget(f.self(), xsel::bSkip), {num(rt::lib::intOr(f, 1, 1))});
 }
 Value brwKeyNo(Frame& f) {
-    const Value b = dget(f.self(), "bKeyNo");
+    const Value b = dget(f.self(), xsel::bKeyNo);
     if (!b.isBlock()) return num(0);
     return f.count() && f.arg(1).isNumber() ? rt::runtime().evalBlock(b, {f.arg(1)}) : rt::runtime().evalBlock(b);
 }
 Value brwBookMark(Frame& f) {
-    const Value b = dget(f.self(), "bBookMark");
+    const Value b = dget(f.self(), xsel::bBookMark);
     if (!b.isBlock()) return Value();
     return f.count() && !f.arg(1).isNil() ? rt::runtime().evalBlock(b, {f.arg(1)}) : rt::runtime().evalBlock(b);
 }
 Value brwKeyCount(Frame& f) {
-    const Value n = evalIf(dget(f.self(), "bKeyCount"));
-    dset(f.self(), "nLen", num(n.asInt64()));
+    const Value n = evalIf(dget(f.self(), xsel::bKeyCount));
+    dset(f.self(), xsel::set_nLen, num(n.asInt64()));
     return num(n.asInt64());
 }
-bool atEof(const Value& brw) { return evalIf(dget(brw, "bEof")).asLogical(); }
+bool atEof(const Value& brw) { return evalIf(dget(brw, xsel::bEof)).asLogical(); }
 
 // --- columns -------------------------------------------------------------------------------
 
 void renumber(const Value& brw) {
     int64_t i = 0;
-    for (const Value& c : columns(brw).items) dset(c, "nCreationOrder", num(++i));
+    for (const Value& c : columns(brw).items) dset(c, xsel::set_nCreationOrder, num(++i));
 }
 
 Value brwAddCol(Frame& f) {
     const Value brw = f.self();
-    const Value cls = dget(brw, "bColClass");
+    const Value cls = dget(brw, xsel::bColClass);
     Value col = cls.isBlock() ? rt::runtime().evalBlock(cls) : rt::runtime().call("TXBRWCOLUMN");
-    rt::send(col, "New", {brw});
+    xsel::New(col, {brw});
     columns(brw).items.push_back(col);
-    dset(col, "nCreationOrder", num(static_cast<int64_t>(columns(brw).size())));
+    dset(col, xsel::set_nCreationOrder, num(static_cast<int64_t>(columns(brw).size())));
     return col;
 }
 
@@ -405,13 +405,13 @@ int64_t colIndex(const Value& brw, const Value& x, bool byCreation = false) {
     if (x.isNumber() && !byCreation)
         return x.asInt64() >= 1 && static_cast<size_t>(x.asInt64()) <= cols.size() ? x.asInt64() : 0;
     for (size_t i = 0; i < cols.size(); ++i)
-        if (rt::send(cols[i], "SameColAs", {x}).asLogical()) return static_cast<int64_t>(i) + 1;
+        if (xsel::SameColAs(cols[i], {x}).asLogical()) return static_cast<int64_t>(i) + 1;
     return 0;
 }
 
 Value brwInsCol(Frame& f) {
     const Value brw = f.self();
-    Value col = rt::send(brw, "AddCol");
+    Value col = xsel::AddCol(brw);
     auto& cols = columns(brw).items;
     cols.pop_back();
     const size_t at = static_cast<size_t>(std::clamp<int64_t>(rt::lib::intOr(f, 1, static_cast<int64_t>(cols.size()) + 1), 1,
@@ -427,7 +427,7 @@ Value brwDelCol(Frame& f) {
     const int64_t at = colIndex(brw, f.arg(1));
     if (!at) return Value();
     auto& cols = columns(brw).items;
-    rt::send(cols[static_cast<size_t>(at - 1)], "End");
+    xsel::End(cols[static_cast<size_t>(at - 1)]);
     cols.erase(cols.begin() + (at - 1));
     renumber(brw);
     getDisplayCols(brw);
@@ -452,18 +452,18 @@ Value brwMoveCol(Frame& f) {
     if (!from || !to || from == to) return yes(false);
     auto& cols = columns(brw).items;
     const Value moving = cols[static_cast<size_t>(from - 1)], target = cols[static_cast<size_t>(to - 1)];
-    const int64_t freeze = nget(brw, "nFreeze");
+    const int64_t freeze = nget(brw, xsel::nFreeze);
     if (rt::lib::boolOr(f, 4, false) && freeze > 0 && ((from <= freeze) != (to <= freeze))) return yes(false);
-    const std::string fromGroup = dget(moving, "cGrpHdr").str(), toGroup = dget(target, "cGrpHdr").str();
+    const std::string fromGroup = dget(moving, xsel::cGrpHdr).str(), toGroup = dget(target, xsel::cGrpHdr).str();
     const bool regroup = fromGroup != toGroup;
     if (regroup) {
-        if (!lget(brw, "lAllowColReGroup")) return yes(false);
-        dset(moving, "cGrpHdr", text(toGroup));
+        if (!lget(brw, xsel::lAllowColReGroup)) return yes(false);
+        dset(moving, xsel::set_cGrpHdr, text(toGroup));
     }
     cols.erase(cols.begin() + (from - 1));
     cols.insert(cols.begin() + (to - 1), moving);
     getDisplayCols(brw);
-    evalIf(dget(brw, "bOnSwapCol"), {brw, num(from), num(to)});
+    evalIf(dget(brw, xsel::bOnSwapCol), {brw, num(from), num(to)});
     return yes(true);
 }
 
@@ -488,7 +488,7 @@ Value brwReArrangeCols(Frame& f) {
         if (!taken[i]) others.push_back(cols[i]);
     if (rt::lib::boolOr(f, 2, true)) listed.insert(listed.end(), others.begin(), others.end());
     else
-        for (const Value& c : others) rt::send(c, "End");
+        for (const Value& c : others) xsel::End(c);
     cols = std::move(listed);
     getDisplayCols(brw);
     return Value();
@@ -499,19 +499,19 @@ Value brwGetDisplayCols(Frame& f) { return getDisplayCols(f.self()); }
 Value brwGetVisibleCols(Frame& f) {
     Value out = Value::array();
     for (const Value& c : columns(f.self()).items)
-        if (!lget(c, "lHide")) out.arr()->items.push_back(c);
+        if (!lget(c, xsel::lHide)) out.arr()->items.push_back(c);
     return out;
 }
 
 Value brwColAtPos(Frame& f) { return colAtPos(f.self(), rt::lib::intOr(f, 1, 1)); }
-Value brwSelectedCol(Frame& f) { return colAtPos(f.self(), nget(f.self(), "nColSel")); }
+Value brwSelectedCol(Frame& f) { return colAtPos(f.self(), nget(f.self(), xsel::nColSel)); }
 Value brwColPos(Frame& f) {
     const Value brw = f.self();
-    rt::ArrayData* disp = dget(brw, "aDisplay").arr();
+    rt::ArrayData* disp = dget(brw, xsel::aDisplay).arr();
     auto& cols = columns(brw).items;
     for (size_t i = 0; disp && i < disp->size(); ++i) {
         const Value c = cols[static_cast<size_t>(disp->items[i].asInt64() - 1)];
-        if (rt::send(c, "SameColAs", {f.arg(1)}).asLogical()) return num(static_cast<int64_t>(i) + 1);
+        if (xsel::SameColAs(c, {f.arg(1)}).asLogical()) return num(static_cast<int64_t>(i) + 1);
     }
     return num(0);
 }
@@ -531,23 +531,23 @@ int64_t findSelected(const Value& sel, const Value& mark) {
 // selected row to the current one, 4 every row, 5 extends or shrinks by the current row.
 Value brwSelect(Frame& f) {
     const Value brw = f.self();
-    if (nget(brw, "nMarqueeStyle") != kMultiSelect) return Value();
-    Value sel = dget(brw, "aSelected");
+    if (nget(brw, xsel::nMarqueeStyle) != kMultiSelect) return Value();
+    Value sel = dget(brw, xsel::aSelected);
     if (!sel.isArray()) {
         sel = Value::array();
-        dset(brw, "aSelected", sel);
+        dset(brw, xsel::set_aSelected, sel);
     }
     auto& items = sel.arr()->items;
     int64_t op = rt::lib::intOr(f, 1, 1);
     if (items.empty() && op != 4 && op != 0) op = 1;
-    const Value mark = rt::send(brw, "BookMark");
+    const Value mark = xsel::BookMark(brw);
     const int64_t at = findSelected(sel, mark);
     switch (op) {
     case 0:
         items.clear();
-        if (dget(brw, "nSaveMarq").isNumber()) {
-            dset(brw, "nMarqueeStyle", dget(brw, "nSaveMarq"));
-            dset(brw, "nSaveMarq", Value());
+        if (dget(brw, xsel::nSaveMarq).isNumber()) {
+            dset(brw, xsel::set_nMarqueeStyle, dget(brw, xsel::nSaveMarq));
+            dset(brw, xsel::set_nSaveMarq, Value());
         }
         break;
     case 2:
@@ -558,31 +558,31 @@ Value brwSelect(Frame& f) {
         // From the last selected row to the current one, in either direction.
         const Value last = items.back();
         const Value here = mark;
-        rt::send(brw, "BookMark", {last});
-        const int64_t lastKey = rt::send(brw, "KeyNo").asInt64();
-        rt::send(brw, "BookMark", {here});
-        const int64_t hereKey = rt::send(brw, "KeyNo").asInt64();
+        xsel::BookMark(brw, {last});
+        const int64_t lastKey = xsel::KeyNo(brw).asInt64();
+        xsel::BookMark(brw, {here});
+        const int64_t hereKey = xsel::KeyNo(brw).asInt64();
         const int64_t step = hereKey >= lastKey ? 1 : -1;
-        rt::send(brw, "BookMark", {last});
+        xsel::BookMark(brw, {last});
         for (int64_t k = lastKey; k != hereKey;) {
-            if (evalIf(dget(brw, "bSkip"), {num(step)}).asInt64() == 0) break;
+            if (evalIf(dget(brw, xsel::bSkip), {num(step)}).asInt64() == 0) break;
             k += step;
-            const Value m = rt::send(brw, "BookMark");
+            const Value m = xsel::BookMark(brw);
             if (!findSelected(sel, m)) items.push_back(m);
         }
-        rt::send(brw, "BookMark", {here});
+        xsel::BookMark(brw, {here});
         if (const int64_t i = findSelected(sel, here)) items.erase(items.begin() + (i - 1));
         items.push_back(here);
         break;
     }
     case 4: {
         items.clear();
-        evalIf(dget(brw, "bGoTop"));
+        evalIf(dget(brw, xsel::bGoTop));
         if (!atEof(brw)) {
-            do items.push_back(rt::send(brw, "BookMark"));
-            while (evalIf(dget(brw, "bSkip"), {one()}).asInt64() == 1);
+            do items.push_back(xsel::BookMark(brw));
+            while (evalIf(dget(brw, xsel::bSkip), {one()}).asInt64() == 1);
         }
-        rt::send(brw, "BookMark", {mark});
+        xsel::BookMark(brw, {mark});
         break;
     }
     case 5:
@@ -603,7 +603,7 @@ Value brwMakeTotals(Frame& f) {
     return Value();
 }
 
-Value brwCurrentRow(Frame& f) { return rt::send(rt::runtime().call("TXBRROW"), "New", {f.self()}); }
+Value brwCurrentRow(Frame& f) { return xsel::New(rt::runtime().call("TXBRROW"), {f.self()}); }
 
 // A header names a column (with "_" its value is set, a block becoming its value block); a
 // column data name + "s" reads or assigns that data over all columns; a block assigned to an
@@ -615,10 +615,10 @@ Value brwOnError(Frame& f) {
     if (assign) msg.erase(0, 1);
     auto& cols = columns(brw).items;
     for (const Value& c : cols) {
-        if (!rt::send(c, "SameColAs", {text(msg)}).asLogical()) continue;
+        if (!xsel::SameColAs(c, {text(msg)}).asLogical()) continue;
         if (!assign) return c;
-        if (f.arg(1).isBlock()) dset(c, "bEditValue", f.arg(1));
-        else rt::send(c, "Value", {f.arg(1)});
+        if (f.arg(1).isBlock()) dset(c, xsel::set_bEditValue, f.arg(1));
+        else xsel::Value(c, {f.arg(1)});
         return f.arg(1);
     }
     if (msg.size() > 1 && (msg.back() == 's' || msg.back() == 'S') && !cols.empty() &&
@@ -640,9 +640,9 @@ Value brwOnError(Frame& f) {
         return v;
     }
     if (assign && f.arg(1).isBlock()) {
-        Value col = rt::send(brw, "AddCol");
-        dset(col, "cHeader", text(msg));
-        dset(col, "bEditValue", f.arg(1));
+        Value col = xsel::AddCol(brw);
+        dset(col, xsel::set_cHeader, text(msg));
+        dset(col, xsel::set_bEditValue, f.arg(1));
         getDisplayCols(brw);
         return f.arg(1);
     }
@@ -666,16 +666,16 @@ constexpr Entry kMethods[] = {
 }  // namespace
 
 rt::ArrayData& columns(const Value& brw) {
-    Value cols = dget(brw, "aCols");
+    Value cols = dget(brw, xsel::aCols);
     if (!cols.isArray()) {
         cols = Value::array();
-        dset(brw, "aCols", cols);
+        dset(brw, xsel::set_aCols, cols);
     }
     return *cols.arr();
 }
 
 Value colAtPos(const Value& brw, int64_t n) {
-    rt::ArrayData* disp = dget(brw, "aDisplay").arr();
+    rt::ArrayData* disp = dget(brw, xsel::aDisplay).arr();
     if (!disp || disp->items.empty()) return Value();
     const size_t at = static_cast<size_t>(std::clamp<int64_t>(n <= 0 ? 1 : n, 1, static_cast<int64_t>(disp->size())));
     return columns(brw).items[static_cast<size_t>(disp->items[at - 1].asInt64() - 1)];
@@ -684,23 +684,23 @@ Value colAtPos(const Value& brw, int64_t n) {
 // The frozen visible columns, then the visible ones from nColOffset + nFreeze on.
 Value getDisplayCols(const Value& brw) {
     auto& cols = columns(brw).items;
-    for (const Value& c : cols) dset(c, "nPos", num(0));
-    const int64_t freeze = nget(brw, "nFreeze");
-    const int64_t offset = std::max<int64_t>(1, nget(brw, "nColOffset"));
+    for (const Value& c : cols) dset(c, xsel::set_nPos, num(0));
+    const int64_t freeze = nget(brw, xsel::nFreeze);
+    const int64_t offset = std::max<int64_t>(1, nget(brw, xsel::nColOffset));
     Value disp = Value::array();
     int64_t frozen = 0, visibleIndex = 0;
     for (size_t i = 0; i < cols.size(); ++i) {
-        if (lget(cols[i], "lHide")) continue;
+        if (lget(cols[i], xsel::lHide)) continue;
         ++visibleIndex;
         const bool isFrozen = frozen < freeze;
         if (isFrozen) ++frozen;
         if (!isFrozen && visibleIndex < offset + freeze) continue;
         disp.arr()->items.push_back(num(static_cast<int64_t>(i) + 1));
-        dset(cols[i], "nPos", num(static_cast<int64_t>(disp.arr()->size())));
+        dset(cols[i], xsel::set_nPos, num(static_cast<int64_t>(disp.arr()->size())));
     }
-    dset(brw, "aDisplay", disp);
+    dset(brw, xsel::set_aDisplay, disp);
     const int64_t count = static_cast<int64_t>(disp.arr()->size());
-    dset(brw, "nColSel", num(std::clamp<int64_t>(nget(brw, "nColSel"), 1, std::max<int64_t>(count, 1))));
+    dset(brw, xsel::set_nColSel, num(std::clamp<int64_t>(nget(brw, xsel::nColSel), 1, std::max<int64_t>(count, 1))));
     return disp;
 }
 
@@ -710,28 +710,28 @@ void makeTotals(const Value& brw, const Value& only) {
     else if (only.isArray()) list = only.arr()->items;
     else
         for (const Value& c : columns(brw).items)
-            if (dget(c, "nTotal").isNumber() || rt::send(c, "nFooterType").asInt64() > 0) list.push_back(c);
+            if (dget(c, xsel::nTotal).isNumber() || xsel::nFooterType(c).asInt64() > 0) list.push_back(c);
     std::vector<Value> cols;
     for (const Value& c : list)
-        if (rt::send(c, "nFooterType").asInt64() > 0) cols.push_back(c);
+        if (xsel::nFooterType(c).asInt64() > 0) cols.push_back(c);
     if (cols.empty()) return;
     std::vector<FooterTotal> totals;
-    for (const Value& c : cols) totals.emplace_back(static_cast<int>(rt::send(c, "nFooterType").asInt64()));
-    const Value back = rt::send(brw, "BookMark");
-    evalIf(dget(brw, "bGoTop"));
+    for (const Value& c : cols) totals.emplace_back(static_cast<int>(xsel::nFooterType(c).asInt64()));
+    const Value back = xsel::BookMark(brw);
+    evalIf(dget(brw, xsel::bGoTop));
     if (!atEof(brw)) {
         do {
             for (size_t i = 0; i < cols.size(); ++i) {
-                const Value v = rt::send(cols[i], "Value");
+                const Value v = xsel::Value(cols[i]);
                 if (totals[i].type == 8) {
                     if (!v.isNil()) totals[i].add(0);
                 } else if (v.isNumber()) {
                     totals[i].add(v.asDouble());
                 }
             }
-        } while (evalIf(dget(brw, "bSkip"), {one()}).asInt64() == 1);
+        } while (evalIf(dget(brw, xsel::bSkip), {one()}).asInt64() == 1);
     }
-    rt::send(brw, "BookMark", {back});
+    xsel::BookMark(brw, {back});
     for (size_t i = 0; i < cols.size(); ++i) storeTotal(cols[i], totals[i]);
 }
 

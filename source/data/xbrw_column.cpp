@@ -39,27 +39,27 @@ constexpr const char* kColumnData[] = {
 Value colNew(Frame& f) {
     const Value self = f.self();
     const Value brw = f.arg(1);
-    dset(self, "oBrw", brw);
+    dset(self, xsel::set_oBrw, brw);
     for (const char* t : {"cHeader", "cFooter", "cOrder", "cEditPicture", "cDataType", "cGrpHdr"}) dset(self, t, text(""));
     for (const char* n : {"nDisplayCol", "nCount", "nTotalSq", "nArrayCol", "nBtnBmp", "nGrpHeight", "nPos", "nEditType"})
         dset(self, n, num(0));
-    dset(self, "nAlphaLevelHeader", num(255));
-    dset(self, "nAlphaLevelFooter", num(255));
-    dset(self, "nProgTot", num(1));
-    dset(self, "nFooterTypeSet", num(0));
+    dset(self, xsel::set_nAlphaLevelHeader, num(255));
+    dset(self, xsel::set_nAlphaLevelFooter, num(255));
+    dset(self, xsel::set_nProgTot, num(1));
+    dset(self, xsel::set_nFooterTypeSet, num(0));
     for (const char* l : {"lHide", "lBmpStretch", "lCaseSensitive", "lProgBar", "lTotal", "lMergeVert", "hChecked"})
         dset(self, l, Value::logical(false));
-    dset(self, "lAllowSizing", Value::logical(true));
-    dset(self, "bClrProg", Value::array({num(16763080), num(65535)}));
-    dset(self, "nCreationOrder", num(brw.isObject() ? static_cast<int64_t>(columns(brw).size()) + 1 : 1));
+    dset(self, xsel::set_lAllowSizing, Value::logical(true));
+    dset(self, xsel::set_bClrProg, Value::array({num(16763080), num(65535)}));
+    dset(self, xsel::set_nCreationOrder, num(brw.isObject() ? static_cast<int64_t>(columns(brw).size()) + 1 : 1));
     return self;
 }
 
 // The current element's cell of an array column.
 Value arrayCell(const Value& self) {
-    const Value brw = dget(self, "oBrw");
-    Value data = dget(brw, "aArrayData");
-    const int64_t at = nget(brw, "nArrayAt"), col = nget(self, "nArrayCol");
+    const Value brw = dget(self, xsel::oBrw);
+    Value data = dget(brw, xsel::aArrayData);
+    const int64_t at = nget(brw, xsel::nArrayAt), col = nget(self, xsel::nArrayCol);
     rt::ArrayData* rows = data.arr();
     if (!rows || at < 1 || static_cast<size_t>(at) > rows->size()) return Value();
     rt::ArrayData* row = rows->items[static_cast<size_t>(at - 1)].arr();
@@ -69,20 +69,20 @@ Value arrayCell(const Value& self) {
 
 // Writes the current element's cell of an array column (a short row grows to hold it).
 void setArrayCell(const Value& self, const Value& v) {
-    const Value brw = dget(self, "oBrw");
-    Value data = dget(brw, "aArrayData");
-    const int64_t at = nget(brw, "nArrayAt"), col = nget(self, "nArrayCol");
+    const Value brw = dget(self, xsel::oBrw);
+    Value data = dget(brw, xsel::aArrayData);
+    const int64_t at = nget(brw, xsel::nArrayAt), col = nget(self, xsel::nArrayCol);
     rt::ArrayData* rows = data.arr();
     if (!rows || at < 1 || static_cast<size_t>(at) > rows->size() || col < 1) return;
     rt::ArrayData* row = rows->items[static_cast<size_t>(at - 1)].arr();
     if (!row) return;
     if (row->size() < static_cast<size_t>(col)) row->items.resize(static_cast<size_t>(col));
     row->items[static_cast<size_t>(col - 1)] = v;
-    dset(brw, "lEdited", Value::logical(true));
+    dset(brw, xsel::set_lEdited, Value::logical(true));
 }
 
 Value blankOf(const Value& self) {
-    const std::string type = dget(self, "cDataType").str();
+    const std::string type = dget(self, xsel::cDataType).str();
     switch (type.empty() ? 'C' : type[0]) {
     case 'N': return num(0);
     case 'D': return Value::date(0);
@@ -96,7 +96,7 @@ Value blankOf(const Value& self) {
 // blank value), else the text block (errors give "").
 Value colValue(Frame& f) {
     const Value self = f.self();
-    const Value block = dget(self, "bEditValue");
+    const Value block = dget(self, xsel::bEditValue);
     if (f.count() >= 1 && block.isBlock()) {
         const Value v = f.arg(1);
         std::optional<Value> now = attempt([&] { return rt::runtime().evalBlock(block); });
@@ -104,16 +104,16 @@ Value colValue(Frame& f) {
                              !attempt([&] { return rt::opExactEqual(*now, v); }).value_or(Value::logical(false)).asLogical();
         if (differs) {
             attempt([&] { return rt::runtime().evalBlock(block, {v}); });
-            dset(dget(self, "oBrw"), "lEdited", Value::logical(true));
+            dset(dget(self, xsel::oBrw), xsel::set_lEdited, Value::logical(true));
         }
         return v;
     }
-    if (nget(self, "nArrayCol") > 0 && !block.isBlock()) {
+    if (nget(self, xsel::nArrayCol) > 0 && !block.isBlock()) {
         if (f.count() >= 1) setArrayCell(self, f.arg(1));
         return arrayCell(self);
     }
     if (block.isBlock()) return attempt([&] { return rt::runtime().evalBlock(block); }).value_or(blankOf(self));
-    const Value strBlock = dget(self, "bStrData");
+    const Value strBlock = dget(self, xsel::bStrData);
     if (strBlock.isBlock()) return attempt([&] { return rt::runtime().evalBlock(strBlock); }).value_or(text(""));
     return text("");
 }
@@ -123,54 +123,54 @@ Value colBlankValue(Frame& f) { return blankOf(f.self()); }
 // The text shown: the text block's, else the value with the picture.
 Value colStrData(Frame& f) {
     const Value self = f.self();
-    const Value strBlock = dget(self, "bStrData");
+    const Value strBlock = dget(self, xsel::bStrData);
     if (strBlock.isBlock()) {
         Value v = attempt([&] { return rt::runtime().evalBlock(strBlock); }).value_or(text(""));
         return v.isString() ? v : rt::runtime().call("CVALTOCHAR", {v});
     }
-    const Value v = rt::send(self, "Value");
-    const Value picture = dget(self, "cEditPicture");
+    const Value v = xsel::Value(self);
+    const Value picture = dget(self, xsel::cEditPicture);
     if (picture.isString() && !picture.str().empty()) return rt::runtime().call("TRANSFORM", {v, picture});
     if (v.isString()) return v;
     if (v.isNil()) return text("");
     return rt::runtime().call("CVALTOCHAR", {v});
 }
 
-Value colFooterType(Frame& f) { return dget(f.self(), "nFooterTypeSet"); }
+Value colFooterType(Frame& f) { return dget(f.self(), xsel::nFooterTypeSet); }
 
 // A footer type outside the list clears the type and the total and switches totals off.
 Value colSetFooterType(Frame& f) {
     const Value self = f.self();
     const int64_t type = f.arg(1).asInt64();
     if (!f.arg(1).isNumber() || !isFooterType(static_cast<int>(type))) {
-        dset(self, "nFooterTypeSet", num(0));
-        dset(self, "nTotal", Value());
-        dset(self, "lTotal", Value::logical(false));
+        dset(self, xsel::set_nFooterTypeSet, num(0));
+        dset(self, xsel::set_nTotal, Value());
+        dset(self, xsel::set_lTotal, Value::logical(false));
         return Value();
     }
-    dset(self, "nFooterTypeSet", num(type));
-    if (!dget(self, "nTotal").isNumber()) dset(self, "nTotal", num(0));
-    dset(self, "lTotal", Value::logical(true));
+    dset(self, xsel::set_nFooterTypeSet, num(type));
+    if (!dget(self, xsel::nTotal).isNumber()) dset(self, xsel::set_nTotal, num(0));
+    dset(self, xsel::set_lTotal, Value::logical(true));
     return f.arg(1);
 }
 
 FooterTotal totalOf(const Value& self) {
-    FooterTotal t(static_cast<int>(std::max<int64_t>(1, nget(self, "nFooterTypeSet"))));
-    const Value total = dget(self, "nTotal");
+    FooterTotal t(static_cast<int>(std::max<int64_t>(1, nget(self, xsel::nFooterTypeSet))));
+    const Value total = dget(self, xsel::nTotal);
     t.total = total.isNumber() ? std::optional<double>(total.asDouble()) : std::nullopt;
     if (!t.total && t.type != 2 && t.type != 4) t.total = 0;
-    t.count = nget(self, "nCount");
-    t.sumSq = dget(self, "nTotalSq").asDouble();
+    t.count = nget(self, xsel::nCount);
+    t.sumSq = dget(self, xsel::nTotalSq).asDouble();
     return t;
 }
 
-bool hasTotal(const Value& self) { return nget(self, "nFooterTypeSet") > 0 || dget(self, "nTotal").isNumber(); }
+bool hasTotal(const Value& self) { return nget(self, xsel::nFooterTypeSet) > 0 || dget(self, xsel::nTotal).isNumber(); }
 
 Value asFooterText(const Value& self, const Value& v) {
     if (v.isString()) return v;
     if (v.isNil()) return text("");
-    const Value picture = dget(self, "cEditPicture");
-    if (picture.isString() && !picture.str().empty() && v.typeLetter() == dget(self, "cDataType").str().c_str()[0])
+    const Value picture = dget(self, xsel::cEditPicture);
+    if (picture.isString() && !picture.str().empty() && v.typeLetter() == dget(self, xsel::cDataType).str().c_str()[0])
         return rt::runtime().call("TRANSFORM", {v, picture});
     return rt::runtime().call("CVALTOCHAR", {v});
 }
@@ -178,7 +178,7 @@ Value asFooterText(const Value& self, const Value& v) {
 // FooterStr: the footer block's result, else the aggregate, else the footer text.
 Value colFooterStr(Frame& f) {
     const Value self = f.self();
-    const Value block = dget(self, "bFooter");
+    const Value block = dget(self, xsel::bFooter);
     if (block.isBlock()) return asFooterText(self, rt::runtime().evalBlock(block));
     if (hasTotal(self)) {
         const FooterTotal t = totalOf(self);
@@ -186,7 +186,7 @@ Value colFooterStr(Frame& f) {
         return asFooterText(self, v == static_cast<double>(static_cast<int64_t>(v)) ? num(static_cast<int64_t>(v))
                                                                                      : Value::number(v, 2));
     }
-    return asFooterText(self, dget(self, "cFooter"));
+    return asFooterText(self, dget(self, xsel::cFooter));
 }
 
 std::optional<double> numeric(const Value& v) {
@@ -199,7 +199,7 @@ Value colRecalcTotal(Frame& f) {
     const Value self = f.self();
     const Value before = f.arg(1), after = f.arg(2);
     if (before.type() == after.type() && rt::opExactEqual(before, after).asLogical()) return Value();
-    const Value block = dget(self, "bFooter");
+    const Value block = dget(self, xsel::bFooter);
     if (block.isBlock()) {
         rt::runtime().evalBlock(block, {self, Value::number(after.asDouble() - before.asDouble(), 2)});
         return Value();
@@ -207,7 +207,7 @@ Value colRecalcTotal(Frame& f) {
     if (!hasTotal(self)) return Value();
     FooterTotal t = totalOf(self);
     if (t.change(numeric(before), numeric(after))) storeTotal(self, t);
-    else makeTotals(dget(self, "oBrw"), self);
+    else makeTotals(dget(self, xsel::oBrw), self);
     return Value();
 }
 
@@ -216,12 +216,12 @@ Value colRecalcTotal(Frame& f) {
 Value colIsEditKey(Frame& f) {
     const Value self = f.self();
     const auto key = static_cast<unsigned char>(f.arg(1).asInt64());
-    const std::string keys = dget(self, "cEditKeys").str();
+    const std::string keys = dget(self, xsel::cEditKeys).str();
     if (!keys.empty()) return Value::logical(keys.find(static_cast<char>(std::toupper(key))) != std::string::npos);
-    const std::string type = dget(self, "cDataType").str();
+    const std::string type = dget(self, xsel::cDataType).str();
     const bool digit = std::isdigit(key) != 0;
     if (type == "N")
-        return Value::logical(digit || key == '-' || (key == '=' && lget(dget(self, "oBrw"), "lFormulaEdit")));
+        return Value::logical(digit || key == '-' || (key == '=' && lget(dget(self, xsel::oBrw), xsel::lFormulaEdit)));
     if (type == "D" || type == "T") return Value::logical(digit);
     return Value::logical(std::isalnum(key) != 0 || key >= 128);
 }
@@ -236,12 +236,12 @@ std::string squeezed(std::string s) {
 }
 
 bool sameColumn(const Value& self, const Value& x) {
-    if (x.isObject()) return nget(x, "nCreationOrder") == nget(self, "nCreationOrder");
-    if (x.isNumber()) return x.asInt64() == nget(self, "nCreationOrder");
+    if (x.isObject()) return nget(x, xsel::nCreationOrder) == nget(self, xsel::nCreationOrder);
+    if (x.isNumber()) return x.asInt64() == nget(self, xsel::nCreationOrder);
     if (!x.isString()) return false;
-    const std::string header = dget(self, "cHeader").str();
+    const std::string header = dget(self, xsel::cHeader).str();
     const std::string want = squeezed(x.str());
-    return squeezed(header) == want || squeezed(dget(self, "cGrpHdr").str() + "_" + header) == want;
+    return squeezed(header) == want || squeezed(dget(self, xsel::cGrpHdr).str() + "_" + header) == want;
 }
 
 Value colSameColAs(Frame& f) { return Value::logical(sameColumn(f.self(), f.arg(1))); }
@@ -251,28 +251,28 @@ Value colNotSame(Frame& f) { return Value::logical(!sameColumn(f.self(), f.arg(1
 // table object's or work area's order; the result says whether the order changed.
 Value colSetOrder(Frame& f) {
     const Value self = f.self();
-    const Value brw = dget(self, "oBrw");
-    Value sortOrder = dget(self, "cSortOrder");
+    const Value brw = dget(self, xsel::oBrw);
+    Value sortOrder = dget(self, xsel::cSortOrder);
     if (sortOrder.isNil() || (sortOrder.isString() && sortOrder.str().empty())) return Value::logical(false);
     if (sortOrder.isBlock()) {
         Value mark = rt::runtime().evalBlock(sortOrder, {self});
-        if (mark.isString()) dset(self, "cOrder", mark);
+        if (mark.isString()) dset(self, xsel::set_cOrder, mark);
         return Value::logical(true);
     }
-    const int64_t type = nget(brw, "nDataType");
-    dset(brw, "cSeek", text(""));
+    const int64_t type = nget(brw, xsel::nDataType);
+    dset(brw, xsel::set_cSeek, text(""));
     if (type & 2) {
-        Value data = dget(brw, "aArrayData");
+        Value data = dget(brw, xsel::aArrayData);
         rt::ArrayData* rows = data.arr();
         if (!rows) return Value::logical(false);
         for (const Value& c : columns(brw).items)
-            if (!sameColumn(self, c)) dset(c, "cOrder", text(""));
-        const int64_t at = nget(brw, "nArrayAt");
+            if (!sameColumn(self, c)) dset(c, xsel::set_cOrder, text(""));
+        const int64_t at = nget(brw, xsel::nArrayAt);
         const Value current = at >= 1 && static_cast<size_t>(at) <= rows->size() ? rows->items[static_cast<size_t>(at - 1)] : Value();
-        const size_t key = static_cast<size_t>(std::max<int64_t>(1, sortOrder.isNumber() ? sortOrder.asInt64() : nget(self, "nArrayCol")) - 1);
+        const size_t key = static_cast<size_t>(std::max<int64_t>(1, sortOrder.isNumber() ? sortOrder.asInt64() : nget(self, xsel::nArrayCol)) - 1);
         // A column marked "A" sorts ascending and is then marked "D"; otherwise the reverse.
-        const bool ascending = dget(self, "cOrder").str() == "A";
-        const bool caseSensitive = lget(self, "lCaseSensitive");
+        const bool ascending = dget(self, xsel::cOrder).str() == "A";
+        const bool caseSensitive = lget(self, xsel::lCaseSensitive);
         auto cell = [key](const Value& row) {
             rt::ArrayData* r = row.arr();
             return r && key < r->size() ? r->items[key] : Value();
@@ -289,31 +289,31 @@ Value colSetOrder(Frame& f) {
         };
         if (ascending) std::stable_sort(rows->items.begin(), rows->items.end(), less);
         else std::stable_sort(rows->items.begin(), rows->items.end(), [&](const Value& a, const Value& b) { return less(b, a); });
-        dset(self, "cOrder", text(ascending ? "D" : "A"));
+        dset(self, xsel::set_cOrder, text(ascending ? "D" : "A"));
         for (size_t i = 0; i < rows->size(); ++i)
-            if (rows->items[i].identical(current)) dset(brw, "nArrayAt", num(static_cast<int64_t>(i) + 1));
+            if (rows->items[i].identical(current)) dset(brw, xsel::set_nArrayAt, num(static_cast<int64_t>(i) + 1));
         return Value::logical(true);
     }
     // A table object or a work area: the tag takes the focus; a tag already active keeps it
     // (the order layer keeps an order's direction as it was made).
-    const Value dbf = dget(brw, "oDbf");
+    const Value dbf = dget(brw, xsel::oDbf);
     bool changed = false;
     if ((type & 16) && dbf.isObject()) {
-        changed = rt::upperName(rt::send(dbf, "IndexName").str()) != rt::upperName(sortOrder.str());
-        if (changed) rt::send(dbf, "SetOrder", {sortOrder, dget(self, "cOrdBag")});
+        changed = rt::upperName(xsel::IndexName(dbf).str()) != rt::upperName(sortOrder.str());
+        if (changed) xsel::SetOrder(dbf, {sortOrder, dget(self, xsel::cOrdBag)});
     } else if (type & 1) {
-        const int area = static_cast<int>(rt::runtime().call("SELECT", {dget(brw, "cAlias")}).asInt64());
+        const int area = static_cast<int>(rt::runtime().call("SELECT", {dget(brw, xsel::cAlias)}).asInt64());
         if (area <= 0) return Value::logical(false);
         changed = rt::tables::inArea(area, [&] {
             if (rt::upperName(rt::runtime().call("ORDNAME").str()) == rt::upperName(sortOrder.str())) return false;
-            rt::runtime().call("ORDSETFOCUS", {sortOrder, dget(self, "cOrdBag")});
+            rt::runtime().call("ORDSETFOCUS", {sortOrder, dget(self, xsel::cOrdBag)});
             return true;
         });
     }
     if (!changed) return Value::logical(false);
-    dset(self, "cOrder", text("A"));
+    dset(self, xsel::set_cOrder, text("A"));
     for (const Value& c : columns(brw).items)
-        if (!sameColumn(self, c)) dset(c, "cOrder", text(""));
+        if (!sameColumn(self, c)) dset(c, xsel::set_cOrder, text(""));
     return Value::logical(true);
 }
 
@@ -321,36 +321,36 @@ Value colSetOrder(Frame& f) {
 // run when the value changed.
 Value colPostEdit(Frame& f) {
     const Value self = f.self();
-    const Value before = rt::send(self, "Value");
+    const Value before = xsel::Value(self);
     const int64_t key = f.count() >= 2 && f.arg(2).isNumber() ? f.arg(2).asInt64() : 13;
     Value typed = f.arg(1);
     // A formula ("=" then numbers, + - * / % and parentheses) gives its value; anything else
     // typed after "=" is refused and the cell keeps its value.
-    if (typed.isString() && !typed.str().empty() && typed.str()[0] == '=' && lget(dget(self, "oBrw"), "lFormulaEdit")) {
+    if (typed.isString() && !typed.str().empty() && typed.str()[0] == '=' && lget(dget(self, xsel::oBrw), xsel::lFormulaEdit)) {
         auto v = evalCellFormula(std::string_view(typed.str()).substr(1));
         if (!v) return Value::logical(false);
         typed = Value::number(*v, 2);
     }
-    Value block = dget(self, "bOnPostEdit");
+    Value block = dget(self, xsel::bOnPostEdit);
     if (block.isBlock()) rt::runtime().evalBlock(block, {self, typed, num(key)});
-    else if (key != 27) rt::send(self, "Value", {typed});
-    const Value after = rt::send(self, "Value");
-    if (dget(self, "cDataType").str() == "N" && hasTotal(self)) rt::send(self, "RecalcTotal", {before, after});
+    else if (key != 27) xsel::Value(self, {typed});
+    const Value after = xsel::Value(self);
+    if (dget(self, xsel::cDataType).str() == "N" && hasTotal(self)) xsel::RecalcTotal(self, {before, after});
     const bool changed = before.type() != after.type() || !rt::opExactEqual(before, after).asLogical();
-    if (changed) evalIf(dget(self, "bOnChange"), {self, before});
+    if (changed) evalIf(dget(self, xsel::bOnChange), {self, before});
     return Value::logical(changed);
 }
 
 // CheckToggle: a logical value (nil counts as false) is ended with its negation.
 Value colCheckToggle(Frame& f) {
-    const Value v = rt::send(f.self(), "Value");
+    const Value v = xsel::Value(f.self());
     if (!v.isLogical() && !v.isNil()) return Value();
-    return rt::send(f.self(), "PostEdit", {Value::logical(!v.asLogical())});
+    return xsel::PostEdit(f.self(), {Value::logical(!v.asLogical())});
 }
 
 // End: the column lets go of its browse (the window side releases its fonts and editors).
 Value colEnd(Frame& f) {
-    dset(f.self(), "oBrw", Value());
+    dset(f.self(), xsel::set_oBrw, Value());
     return Value();
 }
 
@@ -361,22 +361,22 @@ constexpr const char* kRowData[] = {"oBrw", "nRecNo", "nKeyNo", "aHeaders", "aOr
 Value rowNew(Frame& f) {
     const Value self = f.self();
     const Value brw = f.arg(1);
-    dset(self, "oBrw", brw);
-    dset(self, "nRecNo", rt::send(brw, "BookMark"));
-    dset(self, "nKeyNo", rt::send(brw, "KeyNo"));
+    dset(self, xsel::set_oBrw, brw);
+    dset(self, xsel::set_nRecNo, xsel::BookMark(brw));
+    dset(self, xsel::set_nKeyNo, xsel::KeyNo(brw));
     Value headers = Value::array(), values = Value::array();
     for (const Value& c : columns(brw).items) {
-        headers.arr()->items.push_back(dget(c, "cHeader"));
-        values.arr()->items.push_back(rt::send(c, "Value"));
+        headers.arr()->items.push_back(dget(c, xsel::cHeader));
+        values.arr()->items.push_back(xsel::Value(c));
     }
-    dset(self, "aHeaders", headers);
-    dset(self, "aValues", values);
-    dset(self, "aOriginals", rt::runtime().call("ACLONE", {values}));
+    dset(self, xsel::set_aHeaders, headers);
+    dset(self, xsel::set_aValues, values);
+    dset(self, xsel::set_aOriginals, rt::runtime().call("ACLONE", {values}));
     return self;
 }
 
 int64_t headerAt(const Value& row, const std::string& name) {
-    rt::ArrayData* h = dget(row, "aHeaders").arr();
+    rt::ArrayData* h = dget(row, xsel::aHeaders).arr();
     if (!h) return 0;
     for (size_t i = 0; i < h->size(); ++i)
         if (rt::upperName(h->items[i].str()) == name) return static_cast<int64_t>(i) + 1;
@@ -390,7 +390,7 @@ Value rowOnError(Frame& f) {
     if (assign) msg.erase(0, 1);
     const int64_t at = headerAt(self, msg);
     if (!at) return rt::raiseMessageNotFound(self, f.message, rt::lib::allArgs(f));
-    Value values = dget(self, "aValues");
+    Value values = dget(self, xsel::aValues);
     Value& cell = values.arr()->items[static_cast<size_t>(at - 1)];
     if (assign) cell = f.arg(1);
     return cell;
@@ -401,13 +401,13 @@ bool same(const Value& a, const Value& b) {
 }
 
 Value rowUndo(Frame& f) {
-    dset(f.self(), "aValues", rt::runtime().call("ACLONE", {dget(f.self(), "aOriginals")}));
+    dset(f.self(), xsel::set_aValues, rt::runtime().call("ACLONE", {dget(f.self(), xsel::aOriginals)}));
     return Value();
 }
 
 Value rowModified(Frame& f) {
-    rt::ArrayData* now = dget(f.self(), "aValues").arr();
-    rt::ArrayData* was = dget(f.self(), "aOriginals").arr();
+    rt::ArrayData* now = dget(f.self(), xsel::aValues).arr();
+    rt::ArrayData* was = dget(f.self(), xsel::aOriginals).arr();
     if (!now || !was) return Value::logical(false);
     for (size_t i = 0; i < std::min(now->size(), was->size()); ++i)
         if (!same(now->items[i], was->items[i])) return Value::logical(true);
@@ -418,29 +418,29 @@ Value rowModified(Frame& f) {
 // block; the browse returns to the row it was on.
 Value rowSave(Frame& f) {
     const Value self = f.self();
-    const Value brw = dget(self, "oBrw");
-    const Value back = rt::send(brw, "BookMark");
-    rt::send(brw, "BookMark", {dget(self, "nRecNo")});
-    const Value lock = dget(brw, "bLock");
+    const Value brw = dget(self, xsel::oBrw);
+    const Value back = xsel::BookMark(brw);
+    xsel::BookMark(brw, {dget(self, xsel::nRecNo)});
+    const Value lock = dget(brw, xsel::bLock);
     if (lock.isBlock() && !rt::runtime().evalBlock(lock).asLogical()) {
-        rt::send(brw, "BookMark", {back});
+        xsel::BookMark(brw, {back});
         return Value::logical(false);
     }
-    rt::ArrayData* now = dget(self, "aValues").arr();
-    rt::ArrayData* was = dget(self, "aOriginals").arr();
+    rt::ArrayData* now = dget(self, xsel::aValues).arr();
+    rt::ArrayData* was = dget(self, xsel::aOriginals).arr();
     rt::ArrayData& cols = columns(brw);
     for (size_t i = 0; now && was && i < std::min({now->size(), was->size(), cols.size()}); ++i) {
         if (same(now->items[i], was->items[i])) continue;
         const Value col = cols.items[i];
-        const Value post = dget(col, "bOnPostEdit");
+        const Value post = dget(col, xsel::bOnPostEdit);
         if (post.isBlock()) rt::runtime().evalBlock(post, {col, now->items[i], num(13)});
-        else rt::send(col, "Value", {now->items[i]});
+        else xsel::Value(col, {now->items[i]});
     }
-    evalIf(dget(self, "bSave"), {self});
-    evalIf(dget(brw, "bUnLock"));
-    evalIf(dget(brw, "bOnRowLeave"), {brw});
-    dset(self, "aOriginals", rt::runtime().call("ACLONE", {dget(self, "aValues")}));
-    rt::send(brw, "BookMark", {back});
+    evalIf(dget(self, xsel::bSave), {self});
+    evalIf(dget(brw, xsel::bUnLock));
+    evalIf(dget(brw, xsel::bOnRowLeave), {brw});
+    dset(self, xsel::set_aOriginals, rt::runtime().call("ACLONE", {dget(self, xsel::aValues)}));
+    xsel::BookMark(brw, {back});
     return Value::logical(true);
 }
 
@@ -464,9 +464,9 @@ constexpr Entry kRowMethods[] = {
 }  // namespace
 
 void storeTotal(const Value& col, const FooterTotal& t) {
-    dset(col, "nTotal", t.total ? Value::number(*t.total, 2) : Value());
-    dset(col, "nCount", num(t.count));
-    dset(col, "nTotalSq", Value::number(t.sumSq, 2));
+    dset(col, xsel::set_nTotal, t.total ? Value::number(*t.total, 2) : Value());
+    dset(col, xsel::set_nCount, num(t.count));
+    dset(col, xsel::set_nTotalSq, Value::number(t.sumSq, 2));
 }
 
 Value evalIf(const Value& block, std::initializer_list<Value> args) {

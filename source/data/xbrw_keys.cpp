@@ -13,51 +13,63 @@ namespace {
 constexpr int64_t kBackspace = 8, kEnter = 13, kCtrlC = 3, kCtrlR = 18, kCtrlV = 22, kSpace = 32;
 constexpr int64_t kLastCellStyle = 3;   // marquee styles 0..3 highlight a cell, above a row
 
-Value sendIfAnswered(const Value& obj, std::string_view msg, std::initializer_list<Value> args = {}) {
-    return rt::answers(obj, msg) ? rt::send(obj, msg, args) : Value();
+Value sendIfAnswered(const Value& obj, const rt::Selector& msg, std::initializer_list<Value> args = {}) {
+    return msg.sendIf(obj, args);
 }
 
-bool editable(const Value& col) { return col.isObject() && nget(col, "nEditType") != 0; }
+bool editable(const Value& col) { return col.isObject() && nget(col, xsel::nEditType) != 0; }
 
-Value brwKeyChar(Frame& f) {
+// Without a window the column's own Edit, when it has one, opens the editor.
+bool columnEdit(const Value& col, int64_t key) {
+    if (!xsel::Edit.answeredBy(col)) return false;
+    if (key) xsel::Edit(col, {Value::integer(key)});
+    else xsel::Edit(col);
+    return true;
+}
+
+Value brwKeyChar(Frame& f) { return keyChar(f, columnEdit); }
+
+}  // namespace
+
+Value keyChar(Frame& f, const CellEditor& edit) {
     const Value brw = f.self();
     const int64_t key = f.arg(1).asInt64();
-    const Value col = rt::send(brw, "SelectedCol");
-    if (rt::answers(brw, "bKeyChar")) {
-        const Value block = dget(brw, "bKeyChar");
+    const Value col = xsel::SelectedCol(brw);
+    if (xsel::bKeyChar.answeredBy(brw)) {
+        const Value block = dget(brw, xsel::bKeyChar);
         const Value answer = evalIf(block, {f.arg(1), f.arg(2), brw, col});
         if (answer.isNumber() && answer.asInt64() == 0) return Value();
     }
     switch (key) {
     case kCtrlC: return Value();
-    case kCtrlR: return rt::send(brw, "PageUp");
-    case kCtrlV: return lget(brw, "lCanPaste") ? sendIfAnswered(brw, "Paste") : Value();
+    case kCtrlR: return xsel::PageUp(brw);
+    case kCtrlV: return lget(brw, xsel::lCanPaste) ? sendIfAnswered(brw, xsel::Paste) : Value();
     case kEnter:
-        if (editable(col) && lget(brw, "lEnterKey2Edit")) return sendIfAnswered(col, "Edit");
-        return sendIfAnswered(brw, "GoRight");
+        if (editable(col) && lget(brw, xsel::lEnterKey2Edit)) {
+            edit(col, 0);
+            return Value();
+        }
+        return sendIfAnswered(brw, xsel::GoRight);
     case kBackspace: {
-        std::string seek = dget(brw, "cSeek").str();
+        std::string seek = dget(brw, xsel::cSeek).str();
         if (!seek.empty()) {
             seek.pop_back();
-            if (seek.empty()) dset(brw, "cSeek", Value::string(""));
-            else rt::send(brw, "Seek", {Value::string(seek)});
+            if (seek.empty()) dset(brw, xsel::set_cSeek, Value::string(""));
+            else xsel::Seek(brw, {Value::string(seek)});
         }
         return Value();
     }
     default: break;
     }
-    if (key == kSpace && col.isObject() && lget(col, "hChecked") && nget(brw, "nMarqueeStyle") <= kLastCellStyle &&
+    if (key == kSpace && col.isObject() && lget(col, xsel::hChecked) && nget(brw, xsel::nMarqueeStyle) <= kLastCellStyle &&
         editable(col))
-        return rt::send(col, "CheckToggle");
-    if ((lget(brw, "lFastEdit") || key == '=') && editable(col) && rt::send(col, "IsEditKey", {f.arg(1)}).asLogical())
-        return sendIfAnswered(col, "Edit", {f.arg(1)});
-    if (key >= kSpace && key < 256) {
-        rt::send(brw, "Seek", {Value::string(dget(brw, "cSeek").str() + static_cast<char>(key))});
-    }
+        return xsel::CheckToggle(col);
+    if ((lget(brw, xsel::lFastEdit) || key == '=') && editable(col) && xsel::IsEditKey(col, {f.arg(1)}).asLogical())
+        edit(col, key);
+    else if (key >= kSpace && key < 256)
+        xsel::Seek(brw, {Value::string(dget(brw, xsel::cSeek).str() + static_cast<char>(key))});
     return Value();
 }
-
-}  // namespace
 
 void declareBrowseKeys(rt::ClassBuilder& b) {
     b.data("lEnterKey2Edit", "", Value::logical(true));

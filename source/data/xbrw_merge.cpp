@@ -22,28 +22,28 @@ bool sameValue(const Value& a, const Value& b) {
 // same value, key number}; false (and the column unmerged) when a value is nil.
 Value colWorkMergeData(Frame& f) {
     const Value col = f.self();
-    const Value brw = dget(col, "oBrw");
-    const Value back = rt::send(brw, "BookMark");
+    const Value brw = dget(col, xsel::oBrw);
+    const Value back = xsel::BookMark(brw);
     std::vector<Value> values;
     std::vector<int64_t> keys;
     bool nilFound = false;
-    evalIf(dget(brw, "bGoTop"));
-    if (!evalIf(dget(brw, "bEof")).asLogical()) {
+    evalIf(dget(brw, xsel::bGoTop));
+    if (!evalIf(dget(brw, xsel::bEof)).asLogical()) {
         do {
-            Value v = rt::send(col, "Value");
+            Value v = xsel::Value(col);
             if (v.isNil()) {
                 nilFound = true;
                 break;
             }
             values.push_back(v);
-            keys.push_back(rt::send(brw, "KeyNo").asInt64());
-        } while (evalIf(dget(brw, "bSkip"), {num(1)}).asInt64() == 1);
+            keys.push_back(xsel::KeyNo(brw).asInt64());
+        } while (evalIf(dget(brw, xsel::bSkip), {num(1)}).asInt64() == 1);
     }
-    rt::send(brw, "BookMark", {back});
+    xsel::BookMark(brw, {back});
     if (nilFound) {
-        callIfDefined("MSGSTOP", {Value::string("Column value is nil"), dget(col, "cHeader")});
-        dset(col, "lMergeVert", Value::logical(false));
-        dset(col, "aMerge", Value());
+        callIfDefined("MSGSTOP", {Value::string("Column value is nil"), dget(col, xsel::cHeader)});
+        dset(col, xsel::set_lMergeVert, Value::logical(false));
+        dset(col, xsel::set_aMerge, Value());
         return Value::logical(false);
     }
     Value merge = Value::array();
@@ -53,15 +53,15 @@ Value colWorkMergeData(Frame& f) {
         while (i + static_cast<size_t>(below) + 1 < values.size() && sameValue(values[i + static_cast<size_t>(below) + 1], values[i])) ++below;
         merge.arr()->items.push_back(Value::array({num(above), num(below), num(keys[i])}));
     }
-    dset(col, "aMerge", merge);
+    dset(col, xsel::set_aMerge, merge);
     return Value::logical(true);
 }
 
 // HasBorder(nRow): false when the row below (the row-th from the top) merges with this one.
 Value colHasBorder(Frame& f) {
-    const Value merge = dget(f.self(), "aMerge");
+    const Value merge = dget(f.self(), xsel::aMerge);
     const int64_t row = rt::lib::intOr(f, 1, 1);
-    if (!lget(f.self(), "lMergeVert") || !merge.isArray() || row < 1 || static_cast<size_t>(row) > merge.arr()->size())
+    if (!lget(f.self(), xsel::lMergeVert) || !merge.isArray() || row < 1 || static_cast<size_t>(row) > merge.arr()->size())
         return Value::logical(true);
     return Value::logical(merge.arr()->items[static_cast<size_t>(row - 1)].arr()->items[1].asInt64() == 0);
 }
@@ -70,20 +70,20 @@ Value colHasBorder(Frame& f) {
 // (a group header, or a list of columns or headers), this column left out.
 Value colSumOfCols(Frame& f) {
     const Value self = f.self();
-    const Value brw = dget(self, "oBrw");
+    const Value brw = dget(self, xsel::oBrw);
     const Value which = f.arg(1);
     std::vector<Value> cols;
     for (const Value& c : columns(brw).items) {
-        if (rt::send(c, "SameColAs", {self}).asLogical()) continue;
+        if (xsel::SameColAs(c, {self}).asLogical()) continue;
         bool wanted = false;
-        if (which.isString()) wanted = rt::upperName(dget(c, "cGrpHdr").str()) == rt::upperName(which.str());
+        if (which.isString()) wanted = rt::upperName(dget(c, xsel::cGrpHdr).str()) == rt::upperName(which.str());
         else if (which.isArray())
-            for (const Value& x : which.arr()->items) wanted = wanted || rt::send(c, "SameColAs", {x}).asLogical();
+            for (const Value& x : which.arr()->items) wanted = wanted || xsel::SameColAs(c, {x}).asLogical();
         if (wanted) cols.push_back(c);
     }
     FooterTotal t(static_cast<int>(rt::lib::intOr(f, 2, 1)));
     for (const Value& c : cols) {
-        const Value v = rt::send(c, "Value");
+        const Value v = xsel::Value(c);
         if (v.isNumber()) t.add(v.asDouble());
     }
     const double v = t.value();

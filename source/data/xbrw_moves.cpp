@@ -13,27 +13,27 @@ namespace {
 
 Value num(int64_t n) { return Value::integer(n); }
 
-int64_t rowCount(const Value& brw) { return std::max<int64_t>(1, rt::send(brw, "RowCount").asInt64()); }
-int64_t skip(const Value& brw, int64_t n) { return evalIf(dget(brw, "bSkip"), {num(n)}).asInt64(); }
-bool empty(const Value& brw) { return rt::send(brw, "KeyCount").asInt64() == 0; }
-int64_t keyNo(const Value& brw) { return rt::send(brw, "KeyNo").asInt64(); }
+int64_t rowCount(const Value& brw) { return std::max<int64_t>(1, xsel::RowCount(brw).asInt64()); }
+int64_t skip(const Value& brw, int64_t n) { return evalIf(dget(brw, xsel::bSkip), {num(n)}).asInt64(); }
+bool empty(const Value& brw) { return xsel::KeyCount(brw).asInt64() == 0; }
+int64_t keyNo(const Value& brw) { return xsel::KeyNo(brw).asInt64(); }
 
 // An edit in progress is cancelled and the seek text cleared before any move.
 void leaveRow(const Value& brw) {
-    if (lget(brw, "lEditMode") && rt::answers(brw, "CancelEdit")) rt::send(brw, "CancelEdit");
-    dset(brw, "cSeek", Value::string(""));
+    if (lget(brw, xsel::lEditMode) && xsel::CancelEdit.answeredBy(brw)) xsel::CancelEdit(brw);
+    dset(brw, xsel::set_cSeek, Value::string(""));
 }
 
 void changed(const Value& brw, bool row) {
-    if (row || lget(brw, "lColChangeNotify")) evalIf(dget(brw, "bChange"), {brw, Value::logical(row)});
-    if (rt::answers(brw, "Refresh")) rt::send(brw, "Refresh");
+    if (row || lget(brw, xsel::lColChangeNotify)) evalIf(dget(brw, xsel::bChange), {brw, Value::logical(row)});
+    if (xsel::Refresh.answeredBy(brw)) xsel::Refresh(brw);
 }
 
 void setBar(const Value& brw, int64_t pos) {
-    dset(brw, "nVScrollPos", num(std::clamp<int64_t>(pos, 1, std::max<int64_t>(1, nget(brw, "nLen")))));
+    dset(brw, xsel::set_nVScrollPos, num(std::clamp<int64_t>(pos, 1, std::max<int64_t>(1, nget(brw, xsel::nLen)))));
 }
 
-Value brwRowCount(Frame& f) { return num(std::max<int64_t>(1, nget(f.self(), "nVisibleRows"))); }
+Value brwRowCount(Frame& f) { return num(std::max<int64_t>(1, nget(f.self(), xsel::nVisibleRows))); }
 
 Value brwGoUp(Frame& f) {
     const Value brw = f.self();
@@ -41,9 +41,9 @@ Value brwGoUp(Frame& f) {
     leaveRow(brw);
     const int64_t moved = -skip(brw, -std::max<int64_t>(1, rt::lib::intOr(f, 1, 1)));
     if (moved == 0) return Value();
-    dset(brw, "nRowSel", num(std::max<int64_t>(1, nget(brw, "nRowSel") - moved)));
-    dset(brw, "nDataRows", num(std::min(rowCount(brw), std::max(nget(brw, "nDataRows"), nget(brw, "nRowSel")))));
-    setBar(brw, nget(brw, "nVScrollPos") - moved);
+    dset(brw, xsel::set_nRowSel, num(std::max<int64_t>(1, nget(brw, xsel::nRowSel) - moved)));
+    dset(brw, xsel::set_nDataRows, num(std::min(rowCount(brw), std::max(nget(brw, xsel::nDataRows), nget(brw, xsel::nRowSel)))));
+    setBar(brw, nget(brw, xsel::nVScrollPos) - moved);
     changed(brw, true);
     return Value();
 }
@@ -54,21 +54,21 @@ Value brwGoDown(Frame& f) {
     const Value brw = f.self();
     const int64_t want = std::max<int64_t>(1, rt::lib::intOr(f, 1, 1));
     if (empty(brw)) {
-        evalIf(dget(brw, "bPastEof"), {brw});
+        evalIf(dget(brw, xsel::bPastEof), {brw});
         return Value();
     }
     leaveRow(brw);
     const int64_t moved = skip(brw, want);
     if (moved == 0) {
         if (want == 1) {
-            evalIf(dget(brw, "bPastEof"), {brw});
-            setBar(brw, nget(brw, "nLen"));
+            evalIf(dget(brw, xsel::bPastEof), {brw});
+            setBar(brw, nget(brw, xsel::nLen));
         }
         return Value();
     }
-    dset(brw, "nRowSel", num(std::min(rowCount(brw), nget(brw, "nRowSel") + moved)));
-    dset(brw, "nDataRows", num(std::min(rowCount(brw), std::max(nget(brw, "nDataRows"), nget(brw, "nRowSel")))));
-    setBar(brw, nget(brw, "nVScrollPos") + moved);
+    dset(brw, xsel::set_nRowSel, num(std::min(rowCount(brw), nget(brw, xsel::nRowSel) + moved)));
+    dset(brw, xsel::set_nDataRows, num(std::min(rowCount(brw), std::max(nget(brw, xsel::nDataRows), nget(brw, xsel::nRowSel)))));
+    setBar(brw, nget(brw, xsel::nVScrollPos) + moved);
     changed(brw, true);
     return Value();
 }
@@ -80,11 +80,11 @@ Value brwPageUp(Frame& f) {
     const int64_t moved = -skip(brw, -want);
     if (moved == 0) return Value();
     if (moved < want) {
-        dset(brw, "nRowSel", num(1));
+        dset(brw, xsel::set_nRowSel, num(1));
         setBar(brw, 1);
     } else {
-        dset(brw, "nRowSel", num(std::max<int64_t>(1, std::min(nget(brw, "nRowSel"), keyNo(brw)))));
-        setBar(brw, nget(brw, "nVScrollPos") - moved);
+        dset(brw, xsel::set_nRowSel, num(std::max<int64_t>(1, std::min(nget(brw, xsel::nRowSel), keyNo(brw)))));
+        setBar(brw, nget(brw, xsel::nVScrollPos) - moved);
     }
     changed(brw, true);
     return Value();
@@ -98,10 +98,10 @@ Value brwPageDown(Frame& f) {
     if (moved == 0) return Value();
     if (moved < want) {
         // The view is rebuilt with the last row where the data end.
-        dset(brw, "nRowSel", num(std::min(rowCount(brw), nget(brw, "nRowSel") + moved)));
-        setBar(brw, nget(brw, "nLen"));
+        dset(brw, xsel::set_nRowSel, num(std::min(rowCount(brw), nget(brw, xsel::nRowSel) + moved)));
+        setBar(brw, nget(brw, xsel::nLen));
     } else {
-        setBar(brw, nget(brw, "nVScrollPos") + moved);
+        setBar(brw, nget(brw, xsel::nVScrollPos) + moved);
     }
     changed(brw, true);
     return Value();
@@ -111,10 +111,10 @@ Value brwGoTop(Frame& f) {
     const Value brw = f.self();
     if (empty(brw)) return Value();
     leaveRow(brw);
-    const Value before = rt::send(brw, "BookMark");
-    evalIf(dget(brw, "bGoTop"));
-    const Value after = rt::send(brw, "BookMark");
-    dset(brw, "nRowSel", num(1));
+    const Value before = xsel::BookMark(brw);
+    evalIf(dget(brw, xsel::bGoTop));
+    const Value after = xsel::BookMark(brw);
+    dset(brw, xsel::set_nRowSel, num(1));
     setBar(brw, 1);
     if (before.type() != after.type() || before.asInt64() != after.asInt64() || !before.isNumber()) changed(brw, true);
     return Value();
@@ -125,12 +125,12 @@ Value brwGoBottom(Frame& f) {
     const Value brw = f.self();
     leaveRow(brw);
     if (empty(brw)) return Value();
-    evalIf(dget(brw, "bGoBottom"));
+    evalIf(dget(brw, xsel::bGoBottom));
     const int64_t above = -skip(brw, -(rowCount(brw) - 1));
     skip(brw, above);
-    dset(brw, "nRowSel", num(above + 1));
-    dset(brw, "nDataRows", num(std::max(nget(brw, "nDataRows"), above + 1)));
-    setBar(brw, nget(brw, "nLen"));
+    dset(brw, xsel::set_nRowSel, num(above + 1));
+    dset(brw, xsel::set_nDataRows, num(std::max(nget(brw, xsel::nDataRows), above + 1)));
+    setBar(brw, nget(brw, xsel::nLen));
     changed(brw, true);
     return Value();
 }
@@ -139,21 +139,21 @@ Value brwGoBottom(Frame& f) {
 // when it fails, the position comes back (and a beep sounds).
 Value brwSeek(Frame& f) {
     const Value brw = f.self();
-    const Value block = dget(brw, "bSeek");
+    const Value block = dget(brw, xsel::bSeek);
     if (!block.isBlock()) return Value::logical(false);
     const std::string typed = f.arg(1).str();
     if (typed.empty()) {
-        dset(brw, "cSeek", Value::string(""));
+        dset(brw, xsel::set_cSeek, Value::string(""));
         return Value::logical(true);
     }
-    const Value back = rt::send(brw, "BookMark");
+    const Value back = xsel::BookMark(brw);
     if (!rt::runtime().evalBlock(block, {Value::string(typed)}).asLogical()) {
-        rt::send(brw, "BookMark", {back});
+        xsel::BookMark(brw, {back});
         callIfDefined("MSGBEEP", {});
         return Value::logical(false);
     }
-    dset(brw, "cSeek", Value::string(typed));
-    dset(brw, "nRowSel", num(std::min(rowCount(brw), std::max<int64_t>(1, keyNo(brw)))));
+    dset(brw, xsel::set_cSeek, Value::string(typed));
+    dset(brw, xsel::set_nRowSel, num(std::min(rowCount(brw), std::max<int64_t>(1, keyNo(brw)))));
     setBar(brw, keyNo(brw));
     changed(brw, true);
     return Value::logical(true);

@@ -13,19 +13,19 @@ constexpr int64_t kUp = 38, kDown = 40;
 constexpr int64_t kRight = 1, kLeft = 2, kUpward = 3, kDownward = 4, kNextEditable = 6, kPrevEditable = 7;
 
 int64_t displayCount(const Value& brw) {
-    rt::ArrayData* d = dget(brw, "aDisplay").arr();
+    rt::ArrayData* d = dget(brw, xsel::aDisplay).arr();
     return d ? static_cast<int64_t>(d->size()) : 0;
 }
 bool editableAt(const Value& brw, int64_t pos) {
     const Value c = colAtPos(brw, pos);
-    return c.isObject() && nget(c, "nEditType") != 0;
+    return c.isObject() && nget(c, xsel::nEditType) != 0;
 }
 bool atLastRow(const Value& brw) {
-    if (evalIf(dget(brw, "bSkip"), {num(1)}).asInt64() == 0) return true;
-    evalIf(dget(brw, "bSkip"), {num(-1)});
+    if (evalIf(dget(brw, xsel::bSkip), {num(1)}).asInt64() == 0) return true;
+    evalIf(dget(brw, xsel::bSkip), {num(-1)});
     return false;
 }
-void selectPos(const Value& brw, int64_t pos) { rt::send(brw, "SelectCol", {num(pos)}); }
+void selectPos(const Value& brw, int64_t pos) { xsel::SelectCol(brw, {num(pos)}); }
 
 // The next (dir 1) or previous (dir -1) editable display position from `from`; 0 when none.
 int64_t editableFrom(const Value& brw, int64_t from, int dir) {
@@ -35,20 +35,20 @@ int64_t editableFrom(const Value& brw, int64_t from, int dir) {
 }
 
 void nextRow(const Value& brw, int64_t pos) {
-    if (atLastRow(brw) && !lget(brw, "lAutoAppend")) return;
-    rt::send(brw, "GoDown");
+    if (atLastRow(brw) && !lget(brw, xsel::lAutoAppend)) return;
+    xsel::GoDown(brw);
     selectPos(brw, pos);
 }
 
 // GoNextCtrl: after an edit of the selected column, by the last key and nMoveType.
 Value brwGoNextCtrl(Frame& f) {
     const Value brw = f.self();
-    const int64_t key = nget(brw, "nLastKey");
-    if (key == kDown) return rt::send(brw, "GoDown");
-    if (key == kUp) return rt::send(brw, "GoUp");
-    int64_t type = nget(brw, "nMoveType");
-    const int64_t sel = nget(brw, "nColSel");
-    if (!lget(brw, "lFastEdit") && (type == kNextEditable || type == kPrevEditable)) return Value();
+    const int64_t key = nget(brw, xsel::nLastKey);
+    if (key == kDown) return xsel::GoDown(brw);
+    if (key == kUp) return xsel::GoUp(brw);
+    int64_t type = nget(brw, xsel::nMoveType);
+    const int64_t sel = nget(brw, xsel::nColSel);
+    if (!lget(brw, xsel::lFastEdit) && (type == kNextEditable || type == kPrevEditable)) return Value();
     switch (type) {
     case kNextEditable:
         if (int64_t p = editableFrom(brw, sel + 1, 1)) selectPos(brw, p);
@@ -56,9 +56,9 @@ Value brwGoNextCtrl(Frame& f) {
         break;
     case kPrevEditable:
         if (int64_t p = editableFrom(brw, sel - 1, -1)) selectPos(brw, p);
-        else if (evalIf(dget(brw, "bSkip"), {num(-1)}).asInt64() != 0) {
-            evalIf(dget(brw, "bSkip"), {num(1)});
-            rt::send(brw, "GoUp");
+        else if (evalIf(dget(brw, xsel::bSkip), {num(-1)}).asInt64() != 0) {
+            evalIf(dget(brw, xsel::bSkip), {num(1)});
+            xsel::GoUp(brw);
             selectPos(brw, std::max<int64_t>(1, editableFrom(brw, displayCount(brw), -1)));
         }
         break;
@@ -68,16 +68,16 @@ Value brwGoNextCtrl(Frame& f) {
         break;
     case kLeft:
         if (sel > 1) selectPos(brw, sel - 1);
-        else if (evalIf(dget(brw, "bSkip"), {num(-1)}).asInt64() != 0) {
-            evalIf(dget(brw, "bSkip"), {num(1)});
-            rt::send(brw, "GoUp");
+        else if (evalIf(dget(brw, xsel::bSkip), {num(-1)}).asInt64() != 0) {
+            evalIf(dget(brw, xsel::bSkip), {num(1)});
+            xsel::GoUp(brw);
             selectPos(brw, displayCount(brw));
         }
         break;
     case kDownward:
-        if (!atLastRow(brw) || lget(brw, "lAutoAppend")) rt::send(brw, "GoDown");
+        if (!atLastRow(brw) || lget(brw, xsel::lAutoAppend)) xsel::GoDown(brw);
         break;
-    case kUpward: rt::send(brw, "GoUp"); break;
+    case kUpward: xsel::GoUp(brw); break;
     default: break;
     }
     return Value();
@@ -88,25 +88,25 @@ Value brwGoNextCtrl(Frame& f) {
 Value brwEval(Frame& f) {
     const Value brw = f.self();
     const Value block = f.arg(1), forBlock = f.arg(2), whileBlock = f.arg(3);
-    const Value back = rt::send(brw, "BookMark");
+    const Value back = xsel::BookMark(brw);
     int64_t count = 0;
     if (f.arg(5).isNumber()) {
-        rt::send(brw, "KeyNo", {f.arg(5)});
+        xsel::KeyNo(brw, {f.arg(5)});
         evalIf(block, {brw});
         count = 1;
     } else {
-        if (whileBlock.isNil() && f.arg(4).isNil() && f.arg(6).isNil()) evalIf(dget(brw, "bGoTop"));
-        const int64_t limit = f.arg(4).isNumber() ? f.arg(4).asInt64() : rt::send(brw, "KeyCount").asInt64();
-        for (int64_t n = 0; n < limit && !evalIf(dget(brw, "bEof")).asLogical(); ++n) {
+        if (whileBlock.isNil() && f.arg(4).isNil() && f.arg(6).isNil()) evalIf(dget(brw, xsel::bGoTop));
+        const int64_t limit = f.arg(4).isNumber() ? f.arg(4).asInt64() : xsel::KeyCount(brw).asInt64();
+        for (int64_t n = 0; n < limit && !evalIf(dget(brw, xsel::bEof)).asLogical(); ++n) {
             if (whileBlock.isBlock() && !rt::runtime().evalBlock(whileBlock, {brw}).asLogical()) break;
             if (!forBlock.isBlock() || rt::runtime().evalBlock(forBlock, {brw}).asLogical()) {
                 evalIf(block, {brw});
                 ++count;
             }
-            if (evalIf(dget(brw, "bSkip"), {num(1)}).asInt64() == 0) break;
+            if (evalIf(dget(brw, xsel::bSkip), {num(1)}).asInt64() == 0) break;
         }
     }
-    rt::send(brw, "BookMark", {back});
+    xsel::BookMark(brw, {back});
     return num(count);
 }
 

@@ -24,42 +24,32 @@ Value unwrapped(const Value& cols) {
 bool walksLikeATable(const Value& obj) {
     for (const char* m : {"GoTop", "GoBottom", "Bof", "Eof", "Skipper", "RecCount"})
         if (!rt::answers(obj, m)) return false;
-    return rt::answers(obj, "BookMark") || (rt::answers(obj, "RecNo") && rt::answers(obj, "GoTo"));
-}
-
-Value sendBlock(const Value& obj, std::string msg) {
-    return rt::nativeBlock([obj, msg](Frame& b) {
-        return rt::send(obj, msg, std::span<const Value>(b.slots, static_cast<size_t>(b.count())));
-    });
+    return xsel::BookMark.answeredBy(obj) || (xsel::RecNo.answeredBy(obj) && xsel::GoTo.answeredBy(obj));
 }
 
 // An object with the table moves but no SetXBrowse: the browse's blocks send them.
 void bindWalker(const Value& brw, const Value& obj, const Value& cols) {
-    const bool bookmark = rt::answers(obj, "BookMark");
-    dset(brw, "oDbf", obj);
-    dset(brw, "nDataType", Value::integer(kTableObject));
-    dset(brw, "bGoTop", sendBlock(obj, "GoTop"));
-    dset(brw, "bGoBottom", sendBlock(obj, "GoBottom"));
-    dset(brw, "bSkip", sendBlock(obj, "Skipper"));
-    dset(brw, "bBof", sendBlock(obj, "Bof"));
-    dset(brw, "bEof", sendBlock(obj, "Eof"));
-    dset(brw, "bKeyCount", sendBlock(obj, "RecCount"));
+    const bool bookmark = xsel::BookMark.answeredBy(obj);
+    dset(brw, xsel::set_oDbf, obj);
+    dset(brw, xsel::set_nDataType, Value::integer(kTableObject));
+    dset(brw, xsel::set_bGoTop, sendBlock(obj, xsel::GoTop));
+    dset(brw, xsel::set_bGoBottom, sendBlock(obj, xsel::GoBottom));
+    dset(brw, xsel::set_bSkip, sendBlock(obj, xsel::Skipper));
+    dset(brw, xsel::set_bBof, sendBlock(obj, xsel::Bof));
+    dset(brw, xsel::set_bEof, sendBlock(obj, xsel::Eof));
+    dset(brw, xsel::set_bKeyCount, sendBlock(obj, xsel::RecCount));
     Value position = rt::nativeBlock([obj, bookmark](Frame& b) {
-        if (b.count() && !b.arg(1).isNil()) return rt::send(obj, bookmark ? "BookMark" : "GoTo", {b.arg(1)});
-        return rt::send(obj, bookmark ? "BookMark" : "RecNo");
+        if (b.count() && !b.arg(1).isNil()) return (bookmark ? xsel::BookMark : xsel::GoTo)(obj, {b.arg(1)});
+        return (bookmark ? xsel::BookMark : xsel::RecNo)(obj);
     });
-    dset(brw, "bBookMark", position);
-    dset(brw, "bKeyNo", position);
+    dset(brw, xsel::set_bBookMark, position);
+    dset(brw, xsel::set_bKeyNo, position);
     if (!cols.isArray()) return;
     for (const Value& name : cols.arr()->items) {
         if (!name.isString()) continue;
-        Value col = rt::send(brw, "AddCol");
-        dset(col, "cHeader", name);
-        const std::string msg = name.str();
-        dset(col, "bEditValue", rt::nativeBlock([obj, msg](Frame& b) {
-                 if (b.count() && !b.arg(1).isNil()) return rt::send(obj, "_" + msg, {b.arg(1)});
-                 return rt::send(obj, msg);
-             }));
+        Value col = xsel::AddCol(brw);
+        dset(col, xsel::set_cHeader, name);
+        dset(col, xsel::set_bEditValue, dataBlock(obj, name.str()));
     }
 }
 
@@ -77,25 +67,26 @@ void bindObjectRows(const Value& brw, const Value& obj) {
     Value rows = Value::array();
     int64_t n = 0;
     for (const Value& name : names.arr()->items) {
-        Value v = rt::send(obj, name.str());
+        Value v = dget(obj, name.str());
         rows.arr()->items.push_back(Value::array({Value::integer(++n), text(shownName(name.str())), v}));
     }
-    rt::send(brw, "SetArray", {rows, Value::logical(false), Value(), Value::logical(true)});
+    xsel::SetArray(brw, {rows, Value::logical(false), Value(), Value::logical(true)});
     rt::ArrayData& cols = columns(brw);
     const char* headers[] = {"Num", "Data", "Value"};
-    for (size_t i = 0; i < cols.size() && i < 3; ++i) dset(cols.items[i], "cHeader", text(headers[i]));
+    for (size_t i = 0; i < cols.size() && i < 3; ++i) dset(cols.items[i], xsel::set_cHeader, text(headers[i]));
     if (cols.size() >= 3) {
         const Value valueCol = cols.items[2];
-        dset(valueCol, "bOnPostEdit", rt::nativeBlock([brw, obj, names](Frame& b) {
+        dset(valueCol, xsel::set_bOnPostEdit, rt::nativeBlock([brw, obj, names](Frame& b) {
                  if (b.arg(3).asInt64() == 27) return Value();
-                 const int64_t at = nget(brw, "nArrayAt");
+                 const int64_t at = nget(brw, xsel::nArrayAt);
                  if (at < 1 || static_cast<size_t>(at) > names.arr()->size()) return Value();
-                 rt::send(obj, "_" + names.arr()->items[static_cast<size_t>(at - 1)].str(), {b.arg(2)});
-                 rt::send(b.arg(1), "Value", {rt::send(obj, names.arr()->items[static_cast<size_t>(at - 1)].str())});
+                 const std::string name = names.arr()->items[static_cast<size_t>(at - 1)].str();
+                 dset(obj, name, b.arg(2));
+                 xsel::Value(b.arg(1), {dget(obj, name)});
                  return Value();
              }));
     }
-    dset(brw, "lFastEdit", Value::logical(true));
+    dset(brw, xsel::set_lFastEdit, Value::logical(true));
 }
 
 // XBRWSETDATASOURCE(oBrw, xData, lAddCols, lAutoSort, aCols, aRows, aHeaders)
@@ -107,30 +98,44 @@ Value fnSetDataSource(Frame& f) {
     const Value addCols = Value::logical(rt::lib::boolOr(f, 3, true) || cols.isArray());
     const Value autoSort = Value::logical(rt::lib::boolOr(f, 4, false));
     if (x.isString() && rt::tables::areas().aliasArea(x.str())) {
-        dset(brw, "cAlias", text(rt::upperName(x.str())));
-        rt::send(brw, "SetRDD", {addCols, autoSort, cols, f.arg(6)});
+        dset(brw, xsel::set_cAlias, text(rt::upperName(x.str())));
+        xsel::SetRDD(brw, {addCols, autoSort, cols, f.arg(6)});
     } else if (x.isArray() || x.isHash()) {
-        rt::send(brw, "SetArray", {x, autoSort, Value::integer(1), addCols});
-    } else if (x.isObject() && rt::answers(x, "SetXBrowse")) {
-        rt::send(brw, "SetoDbf", {x, cols, autoSort});
+        xsel::SetArray(brw, {x, autoSort, Value::integer(1), addCols});
+    } else if (x.isObject() && xsel::SetXBrowse.answeredBy(x)) {
+        xsel::SetoDbf(brw, {x, cols, autoSort});
     } else if (x.isObject() && walksLikeATable(x)) {
         bindWalker(brw, x, cols);
     } else if (x.isObject()) {
         bindObjectRows(brw, x);
     } else {
-        rt::send(brw, "SetArray", {Value::array({Value::array({x})})});
+        xsel::SetArray(brw, {Value::array({Value::array({x})})});
     }
     if (f.arg(7).isArray()) {
         rt::ArrayData& all = columns(brw);
         const auto& headers = f.arg(7).arr()->items;
         for (size_t i = 0; i < all.size() && i < headers.size(); ++i)
-            if (headers[i].isString()) dset(all.items[i], "cHeader", headers[i]);
+            if (headers[i].isString()) dset(all.items[i], xsel::set_cHeader, headers[i]);
     }
     getDisplayCols(brw);
     return brw;
 }
 
 }  // namespace
+
+Value dataBlock(const Value& obj, const std::string& name) {
+    return rt::nativeBlock([obj, name](Frame& b) {
+        if (b.count() && !b.arg(1).isNil()) {
+            dset(obj, name, b.arg(1));
+            return b.arg(1);
+        }
+        return dget(obj, name);
+    });
+}
+
+Value sendBlock(const Value& obj, const rt::Selector& msg) {
+    return rt::nativeBlock([obj, &msg](Frame& b) { return msg.send(obj, std::span<const Value>(b.slots, static_cast<size_t>(b.count()))); });
+}
 
 void registerSourceFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {{"XBRWSETDATASOURCE", fnSetDataSource}};

@@ -120,7 +120,7 @@ Value brwSaveState(Frame& f) {
     Value pairs = Value::array();
     auto& items = pairs.arr()->items;
     items.push_back(pair("ReArrangeCols", columnList(brw, "nCreationOrder")));
-    items.push_back(pair("_nRowHeight", dget(brw, "nRowHeight")));
+    items.push_back(pair("_nRowHeight", dget(brw, xsel::nRowHeight)));
     items.push_back(pair("_nWidths", columnList(brw, "nWidth")));
     items.push_back(pair("_lHides", columnList(brw, "lHide")));
     items.push_back(pair("_cGrpHdrs", columnList(brw, "cGrpHdr")));
@@ -195,7 +195,10 @@ Value brwRestoreState(Frame& f) {
     } else if (!state.empty()) {
         applied = restoreOlderText(brw, state);
     }
-    if (applied) getDisplayCols(brw);
+    if (applied) {
+        getDisplayCols(brw);
+        xsel::Refresh.sendIf(brw);
+    }
     return Value::logical(applied);
 }
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "tests/gui/harness.h"
+#include "tests/gui/reportstandin.h"
 #include "tests/gui/wbrowsetests.h"
 
 namespace {
@@ -35,12 +36,10 @@ std::vector<std::string> paintedHeaders(const Value& browse) {
     return out;
 }
 
-class ColumnBrowse : public ::testing::Test {
+class ColumnBrowse : public StaffTableTest {
 protected:
     void SetUp() override {
-        century = rt::runtime().settings.century;
-        rt::runtime().settings.century = true;
-        openStaffTable();
+        StaffTableTest::SetUp();
         browse = staffBrowse(window, "TCBROWSE");
         send(browse, "LoadFields");
         for (int i : {1, 2, 4}) {
@@ -51,13 +50,6 @@ protected:
         send(browse, "SetOrder", {num(1)});
         send(browse, "GoTop");
     }
-    void TearDown() override {
-        if (window.isObject()) send(window, "End");
-        call("DBCLOSEALL");
-        rt::runtime().settings.century = century;
-    }
-    bool century = false;
-    Value window, browse;
 };
 
 TEST_F(ColumnBrowse, AFrozenColumnStaysWhileTheOthersScroll) {
@@ -186,54 +178,8 @@ TEST(ColumnSave, ChangedPropertiesAreSavedAndLoadBack) {
     EXPECT_EQ(empty.substr(empty.size() - 2), std::string("\0\0", 2));
 }
 
-// A stand-in report engine: RPTBEGIN, RPTADDCOLUMN and RPTEND make a report whose Activate
-// prints a line (every column's data) while bWhile holds, skipping with bSkip.
-struct PrintedLines {
-    static std::vector<std::string>& lines() {
-        static std::vector<std::string> l;
-        return l;
-    }
-    static std::vector<Value>& columns() {
-        static std::vector<Value> c;
-        return c;
-    }
-    static Value& report() {
-        static Value r;
-        return r;
-    }
-};
-
-Value fakeBegin(rt::Frame&) {
-    PrintedLines::columns().clear();
-    static bool made = false;
-    if (!made) {
-        made = true;
-        rt::ClassBuilder b("TFakeReport");
-        b.data("bSkip").data("nPage");
-        b.method("Activate", [](rt::Frame& f) {
-            const Value bSkip = win::getData(f.self(), "bSkip");
-            for (int guard = 0; guard < 100 && rt::runtime().evalBlock(f.arg(2), {}).asLogical(); ++guard) {
-                std::string line;
-                for (const Value& c : PrintedLines::columns()) line += rt::runtime().evalBlock(c, {}).str() + "|";
-                PrintedLines::lines().push_back(line);
-                rt::runtime().evalBlock(bSkip, {});
-            }
-            return Value();
-        });
-        b.build();
-    }
-    PrintedLines::report() = rt::newObject(rt::runtime().classes.find("TFAKEREPORT"));
-    return PrintedLines::report();
-}
-Value fakeAddColumn(rt::Frame& f) {
-    PrintedLines::columns().push_back(f.arg(3).arr()->items[0]);
-    return Value();
-}
-Value fakeEnd(rt::Frame&) { return PrintedLines::report(); }
-
 std::vector<std::string> printedArray(std::vector<Value> rows) {
-    Replaced begin("RPTBEGIN", fakeBegin), add("RPTADDCOLUMN", fakeAddColumn), end("RPTEND", fakeEnd);
-    PrintedLines::lines().clear();
+    StandInReport engine;
     Value window = picturetest::newShownWindow("Lista");
     std::vector<Value> args(27);
     args[2] = num(300), args[3] = num(200), args[7] = window, args[20] = text("ARRAY"), args[21] = yes();

@@ -8,6 +8,7 @@
 
 #include "source/classes/objdata.h"
 #include "tests/gui/canvas.h"
+#include "tests/gui/bmpfile.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -15,14 +16,6 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-// Pixel (x, y) of a bottom-up 32-bit BMP file as saveScreenshot writes it.
-COLORREF bmpPixel(const std::vector<char>& file, int x, int y) {
-    const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(file.data() + sizeof(BITMAPFILEHEADER));
-    const size_t at = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) +
-                      (static_cast<size_t>(info->biHeight - 1 - y) * info->biWidth + x) * 4;
-    const auto* p = reinterpret_cast<const unsigned char*>(file.data() + at);
-    return RGB(p[2], p[1], p[0]);
-}
 
 TEST(PaintShot, MenuItemsGradientAndPictureOnTheScreen) {
     HMENU menu = CreatePopupMenu();

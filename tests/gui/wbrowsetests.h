@@ -4,6 +4,8 @@
 // browse paints read back from its WBRWLINE calls.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cstdio>
@@ -66,6 +68,25 @@ inline void openStaffTable() {
     call("ORDSETFOCUS", {text("CODE")});
     call("DBGOTOP");
 }
+
+// A test over the staff table with four-digit years: SetUp opens the table (the fixture then
+// makes its window and browse); TearDown ends the window, closes the tables and puts the years
+// back.
+class StaffTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        century = rt::runtime().settings.century;
+        rt::runtime().settings.century = true;
+        openStaffTable();
+    }
+    void TearDown() override {
+        if (window.isObject()) send(window, "End");
+        call("DBCLOSEALL");
+        rt::runtime().settings.century = century;
+    }
+    bool century = false;
+    Value window, browse;
+};
 
 // A window 640 x 400 holding a TWBrowse (New) over WBRW at 0,0, 600 x 300 pixels.
 inline Value staffBrowse(Value& window, const char* cls = "TWBROWSE") {
