@@ -146,5 +146,8 @@ void registerPrinterLayerFunctions();   // function/printerlayer.cpp: PRINTERINI
 void registerTPrinter();                // classes/tprinter.cpp (+ _output)
 void registerPrintJobFunctions();       // function/printjob.cpp: PRINTBEGIN, PAGEBEGIN, PAGEEND, PRINTEND, CTMPNAME
 void registerPreviewFunctions();        // function/previewfuncs.cpp: SETMAXPRVWND, SETMULTIPREVIEW, WMF2EMF, PLAYEMF, GETMSGINFO, ...
+// Office automation.
+void registerTExcelScript();            // classes/texcelscript.cpp (+ _cells, _sheets): TExcelScript
+void registerExcelFunctions();          // function/excelfuncs.cpp: CMAKERANGE, CLETTER2COLUMN, NUMGETDECIMALS
 
 }  // namespace win

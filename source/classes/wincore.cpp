@@ -151,6 +151,9 @@ void registerWindowLibrary() {
         registerTPrinter,
         registerPrintJobFunctions,
         registerPreviewFunctions,
+        // Office automation.
+        registerTExcelScript,
+        registerExcelFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
