@@ -46,6 +46,7 @@ void declareBrowseKeys(rt::ClassBuilder& b);    // xbrw_keys.cpp
 void declareBrowseColumnMoves(rt::ClassBuilder& b);   // xbrw_hmoves.cpp
 void declareColumnMerge(rt::ClassBuilder& b);   // xbrw_merge.cpp (the column class)
 void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_nextcell.cpp
+void declareBrowseExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ToExcel, ToCalc
 
 // Browse methods shared by the files (xbrw_browse.cpp).
 Value getDisplayCols(const Value& brw);
