@@ -347,12 +347,16 @@ protected:
     }
 
 private:
+    // A book shown to the user is also kept as a file: its own, or "<name>.xlsx" in the
+    // temporary folder for a book never saved.
     void keepShownBooks() {
-        for (auto& b : app_->books)
-            if (!b->path.empty()) {
-                std::string ignored;
-                saveXlsx(*b, b->path, ignored);
-            }
+        for (auto& b : app_->books) {
+            std::error_code ec;
+            const std::string path = !b->path.empty() ? b->path
+                                                      : (std::filesystem::temp_directory_path(ec) / (ansiOf(b->name) + ".xlsx")).string();
+            std::string ignored;
+            if (!ec) saveXlsx(*b, path, ignored);
+        }
     }
     AppPtr app_;
 };
