@@ -87,34 +87,27 @@ void selectA1(const Value& self) {
     readActiveCell(self);
 }
 
-// Create(cFile): a new workbook with the text defaults.
-Value mCreate(Frame& f) {
+// Create and Open: the book made by Workbooks:<member>(args), the text defaults, its format,
+// A1 selected.
+Value takeNewBook(Frame& f, const char* member, std::initializer_list<Value> args, bool opened) {
     const Value& self = f.self();
     setData(self, X::cFile, f.arg(1));
     setData(self, X::oWorkBooks, get(getData(self, X::oExcel), "Workbooks"));
-    get(getData(self, X::oWorkBooks), "Add");
+    get(getData(self, X::oWorkBooks), member, args);
     takeBook(self, true);
     textDefaults(self);
-    setData(self, X::lDefault, flag(true));
+    setData(self, X::lDefault, flag(!opened));
+    if (opened) setData(self, X::lOpen, flag(true));
     setData(self, X::nFormat, get(getData(self, X::oBook), "FileFormat"));
     selectA1(self);
     return self;
 }
 
+// Create(cFile): a new workbook with the text defaults.
+Value mCreate(Frame& f) { return takeNewBook(f, "Add", {}, false); }
+
 // Open(cFile): the workbook of the file; only the items given are applied to cells.
-Value mOpen(Frame& f) {
-    const Value& self = f.self();
-    setData(self, X::cFile, f.arg(1));
-    setData(self, X::oWorkBooks, get(getData(self, X::oExcel), "Workbooks"));
-    get(getData(self, X::oWorkBooks), "Open", {f.arg(1)});
-    takeBook(self, true);
-    textDefaults(self);
-    setData(self, X::lDefault, flag(false));
-    setData(self, X::lOpen, flag(true));
-    setData(self, X::nFormat, get(getData(self, X::oBook), "FileFormat"));
-    selectA1(self);
-    return self;
-}
+Value mOpen(Frame& f) { return takeNewBook(f, "Open", {f.arg(1)}, true); }
 
 // Add(cFile) -> the file as a template, else opened, else a message and false.
 Value mAdd(Frame& f) {

@@ -72,7 +72,7 @@ AutoValue valueOf(const VARIANT& in) {
     if ((v.vt & VT_ARRAY) && !(v.vt & VT_BYREF)) return arrayOf(v.parray);
     VARIANT number;
     VariantInit(&number);
-    const HRESULT hr = VariantChangeType(&number, &v, 0, VT_R8);
+    const HRESULT hr = VariantChangeType(&number, const_cast<VARIANT*>(&v), 0, VT_R8);
     const AutoValue out = SUCCEEDED(hr) ? AutoValue::ofNumber(number.dblVal) : AutoValue::empty();
     VariantClear(&number);
     return out;
