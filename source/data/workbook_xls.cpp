@@ -337,7 +337,7 @@ bool compoundFile(std::string stream, std::string& out, std::string& error) {
         return false;
     }
     Bytes h;
-    h.data.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    for (unsigned b : {0xD0u, 0xCFu, 0x11u, 0xE0u, 0xA1u, 0xB1u, 0x1Au, 0xE1u}) h.u8(b);   // the compound file's signature
     h.data.append(16, '\0');
     h.u16(0x003E);
     h.u16(0x0003);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/data/xbrw.h"
@@ -51,7 +52,7 @@ Value threeRowBrowse() {
     }
     Value brw = call("EXPORTTESTBROWSE");
     Value rows = Value::array();
-    const char* names[] = {"N\xFA\xF1" "ez", "O'BRIEN", "\xD1" "and\xFA"};
+    const char* names[] = {rt::uiText<u8"Núñez">, "O'BRIEN", rt::uiText<u8"Ñandú">};
     for (int i = 0; i < 3; ++i)
         rows.arr()->items.push_back(Value::array({text(names[i]), Value::number(1000.25 * (i + 1), 2),
                                                   call("STOD", {text("2024012" + std::to_string(i + 1))}), Value::logical(i != 1)}));
@@ -77,8 +78,8 @@ TEST_F(BrowseExport, ToExcelFillsTheSheetAndKeepsTheBook) {
     ASSERT_TRUE(sheet.isObject());
     auto cell = [&](int r, int c) { return send(send(sheet, "Cells", {num(r), num(c)}), "Value"); };
     EXPECT_EQ(cell(1, 1).str(), "Nombre");
-    EXPECT_EQ(cell(2, 1).str(), "N\xFA\xF1" "ez");
-    EXPECT_EQ(cell(4, 1).str(), "\xD1" "and\xFA");
+    EXPECT_EQ(cell(2, 1).str(), rt::uiText<u8"Núñez">);
+    EXPECT_EQ(cell(4, 1).str(), rt::uiText<u8"Ñandú">);
     EXPECT_DOUBLE_EQ(cell(3, 2).asDouble(), 2000.5);
     EXPECT_TRUE(cell(2, 4).isLogical() && cell(2, 4).asLogical());
     EXPECT_TRUE(cell(3, 4).isLogical() && !cell(3, 4).asLogical());
@@ -101,7 +102,7 @@ TEST_F(BrowseExport, ToCalcStoresXlsAndPdf) {
                                            Value::array({Value::array({text("XLS"), text(base)}), Value::array({text("PDF"), text(base)})})});
     ASSERT_TRUE(doc.isObject());
     const Value sheet = send(send(doc, "getSheets"), "getByIndex", {num(0)});
-    EXPECT_EQ(send(send(sheet, "getCellByPosition", {num(0), num(3)}), "getString").str(), "\xD1" "and\xFA");
+    EXPECT_EQ(send(send(sheet, "getCellByPosition", {num(0), num(3)}), "getString").str(), rt::uiText<u8"Ñandú">);
     EXPECT_EQ(send(send(sheet, "getCellByPosition", {num(1), num(4)}), "getFormula").str(), "=SUM(B2:B4)");
     EXPECT_TRUE(exists(base + ".xls"));
     EXPECT_TRUE(exists(base + ".pdf"));
