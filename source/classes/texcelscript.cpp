@@ -4,6 +4,7 @@
 
 #include "runtime/lib/uitext.h"
 #include "runtime/selector.h"
+#include "runtime/symbols.h"
 #include "source/classes/toleauto.h"
 #include "source/wincore.h"
 
@@ -173,7 +174,7 @@ Value mVisualizar(Frame& f) {
 
 // A message the class lacks is no error: the user is told.
 Value onUnknown(Frame& f) {
-    std::string name(f.message);
+    std::string name = rt::upperName(f.message);
     if (!name.empty() && name[0] == '_') name.erase(0, 1);
     callFunction("MSGINFO", {Value::string("La propiedad " + name + " no existe "), text("Aviso al usuario")});
     return Value();

@@ -5,6 +5,7 @@
 // "XHTML Calc File". Positions are counted from 0, as the suite counts them.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 
 #include "source/data/officeauto.h"
@@ -90,7 +91,11 @@ protected:
                 first.formula = v.asText();
                 first.value = {};
             } else {
-                first.value = CellValue::ofNumber(v.asNumber());
+                // A constant: a number when the whole text is one, else the text.
+                const std::string t = v.asText();
+                char* end = nullptr;
+                const double n = std::strtod(t.c_str(), &end);
+                first.value = !t.empty() && end && *end == 0 ? CellValue::ofNumber(n) : CellValue::ofText(t);
             }
             return CallResult::ok();
         }

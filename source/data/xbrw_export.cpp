@@ -338,7 +338,7 @@ Value toCalcBody(Frame& f, const Value& manager, Export& e) {
         const Value& col = e.cols[static_cast<size_t>(i)];
         ole(ole(sheet, "getCellByPosition", {num(i), num(0)}), "setString", {dget(col, "cHeader")});
         const std::string type = typeOf(col), picture = dget(col, "cEditPicture").str();
-        std::string format = type == "N" ? numberFormatOfPicture(picture, true, true)
+        std::string format = type == "N" ? numberFormatOfPicture(picture, true)
                              : type == "D" ? (picture.empty() || picture[0] == '@' ? call("SET", {num(4)}).str() : picture)
                              : type == "L" ? "" : "@";
         if (format.empty()) continue;
