@@ -3,6 +3,8 @@
 // poppler tools when they are installed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
