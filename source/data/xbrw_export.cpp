@@ -29,7 +29,8 @@ Value ole(const Value& o, const std::string& member, std::initializer_list<Value
 void olePut(const Value& o, const std::string& member, const Value& v) { rt::send(o, "_" + member, {v}); }
 
 const rt::Selector kNew("New"), kGetActiveObject("GetActiveObject"), kGoTop("GoTop"), kSkip("Skip"), kKeyCount("KeyCount"),
-    kBookMark("BookMark"), kVisibleCols("GetVisibleCols"), kCopy("Copy"), kSetText("SetText"), kEnd("End"), kSetMsg("SetMsg");
+    kBookMark("BookMark"), kVisibleCols("GetVisibleCols"), kCopy("Copy"), kSetText("SetText"), kEnd("End"), kSetMsg("SetMsg"),
+    kOWnd("oWnd"), kOMsgBar("oMsgBar");
 
 bool defined(const char* name) {
     const rt::Symbol* s = rt::runtime().symbols.find(name);
@@ -140,8 +141,8 @@ bool reportProgress(const Export& e, int64_t done) {
         const Value go = rt::runtime().evalBlock(e.progress, {num(done), num(e.total)});
         return !go.isLogical() || go.asLogical();
     }
-    const Value wnd = rt::send(e.brw, "oWnd");
-    const Value bar = wnd.isObject() ? rt::send(wnd, "oMsgBar") : Value();
+    const Value wnd = kOWnd.sendIf(e.brw);
+    const Value bar = kOMsgBar.sendIf(wnd);
     if (bar.isObject()) kSetMsg(bar, {text(e.label + std::to_string(done) + "/" + std::to_string(e.total))});
     return true;
 }
