@@ -12,7 +12,9 @@
 #include <map>
 
 #include "runtime/error.h"
+#include "runtime/expr/macro.h"
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "source/data/officeauto.h"
 #include "source/data/xbrw.h"
@@ -228,6 +230,40 @@ TEST_F(BrowseExport, ToCalcStoresXlsAndPdfWithTheTotal) {
     }
     if (std::system("pdftotext -v >/dev/null 2>&1") == 0)
         EXPECT_NE(run("pdftotext -layout " + base + ".pdf - 2>/dev/null").find("PAY"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Read back from the clipboard cell by cell (paste mode 1), a CR LF ends one row: no blank
+// rows between the records.
+TEST_F(BrowseExport, ToCalcCellByCellKeepsOneRowPerRecord) {
+    const Value doc = tell(brw, "ToCalc");
+    ASSERT_TRUE(doc.isObject());
+    const Value sheet = tell(tell(doc, "getSheets"), "getByIndex", {num(0)});
+    auto at = [&](int col, int row) { return tell(tell(sheet, "getCellByPosition", {num(col), num(row)}), "getString").str(); };
+    EXPECT_EQ(at(0, 1), "ANA");
+    EXPECT_EQ(at(0, 2), rt::uiText<u8"NUÑEZ">);
+    EXPECT_EQ(at(0, 4), "O'BRIENS");
+    EXPECT_EQ(tell(tell(sheet, "getCellByPosition", {num(2), num(5)}), "getFormula").str(), "=SUM(C2:C5)");
+}
+
+// 250 rows report their progress every 2 rows.
+TEST_F(BrowseExport, ProgressEveryTwoRowsOf250) {
+    Value rows = Value::array();
+    for (int i = 0; i < 250; ++i) rows.arr()->items.push_back(Value::array({text("fila"), num(i)}));
+    Value arrayBrowse = rt::runtime().call("STAFFBROWSE");
+    tell(arrayBrowse, "SetArray", {rows});
+    static int reports = 0;
+    reports = 0;
+    static constexpr rt::NamedFunction kCount[] = {{"COUNTREPORT", [](rt::Frame&) {
+                                                        ++reports;
+                                                        return Value::logical(true);
+                                                    }}};
+    rt::defineLibrary(kCount);
+    EXPECT_TRUE(tell(arrayBrowse, "ToExcel", {rt::evalText("{|n, t| COUNTREPORT(n, t)}")}).isObject());
+    EXPECT_EQ(reports, 125);
 }
 
 }  // namespace
