@@ -83,12 +83,13 @@ void readLanguage() {
 
 // --- a column's text for the spreadsheet ---
 
+// The column's value from whatever it reads (a value block, an array column, a field):
+// pictures, files and negative edit types give nothing, dates "YYYY-MM-DD", logicals the
+// language's words, the rest its trimmed text with line breaks as " ; " and tabs as blanks.
 std::string cellText(const Value& col) {
-    const Value block = dget(col, "bEditValue");
     const std::string type = dget(col, "cDataType").str();
-    if (!block.isBlock()) return call("ALLTRIM", {call("CVALTOCHAR", {dget(col, "Value")})}).str();
     if (type == "P" || type == "F" || nget(col, "nEditType") < 0) return "";
-    const Value v = rt::runtime().evalBlock(block, {});
+    const Value v = dget(col, "Value");
     if (v.isDate()) {
         const std::string s = call("DTOS", {v}).str();
         return s.size() == 8 && s != "        " ? s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) : "";

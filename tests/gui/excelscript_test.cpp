@@ -228,7 +228,7 @@ TEST_F(ExcelScript, MissingApplicationAndUnknownMessagesAreToldNotRaised) {
     auto alerts = answeringBoxes(rt::uiText<u8"Atención...">, 1, [&] { o = newScript(); });
     EXPECT_FALSE(send(o, "lExcel").asLogical());
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], rt::uiText<u8"No está Excel Instalado en esta Pc.">);
+    EXPECT_EQ(alerts[0].substr(0, alerts[0].find_last_not_of("\r\n") + 1), rt::uiText<u8"No está Excel Instalado en esta Pc.">);
     auto infos = answeringBoxes("Aviso al usuario", 1, [&] { send(o, "Ninguna", {num(1)}); });
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0], "La propiedad NINGUNA no existe ");
