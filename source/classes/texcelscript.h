@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "runtime/error.h"
+#include "source/data/guarded.h"
 #include "source/classes/prelude.h"
 
 namespace win {
@@ -45,13 +45,10 @@ void readActiveCell(const Value& self);
 // Runs `body` with failures caught: false when it raised an error.
 template <typename Fn>
 bool attempt(Fn body) {
-    rt::ErrorBlockScope quiet(rt::breakBlock());
-    try {
-        body();
-        return true;
-    } catch (rt::BreakSignal&) {
-        return false;
-    }
+    return data::attempt([&] {
+               body();
+               return Value();
+           }).has_value();
 }
 
 // The run-time's own functions called by name (message boxes).

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/error.h"
 #include "runtime/library.h"
 #include "runtime/selector.h"
+#include "source/data/guarded.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_export.h"
 
@@ -32,27 +32,19 @@ const rt::Selector kNew("New"), kGetActiveObject("GetActiveObject"), kGoTop("GoT
     kBookMark("BookMark"), kVisibleCols("GetVisibleCols"), kCopy("Copy"), kSetText("SetText"), kEnd("End"), kSetMsg("SetMsg"),
     kOWnd("oWnd"), kOMsgBar("oMsgBar");
 
-bool defined(const char* name) {
-    const rt::Symbol* s = rt::runtime().symbols.find(name);
-    return s && s->defined();
-}
-
 // Runs `body` with failures caught: false when it raised an error.
 template <typename Fn>
 bool attempt(Fn body) {
-    rt::ErrorBlockScope quiet(rt::breakBlock());
-    try {
-        body();
-        return true;
-    } catch (rt::BreakSignal&) {
-        return false;
-    }
+    return data::attempt([&] {
+               body();
+               return Value();
+           }).has_value();
 }
 
 // The running application of a ProgID, else a new one; nil when neither can be had.
 Value application(const char* progId) {
     Value app;
-    if (!defined("TOLEAUTO")) return app;
+    if (callIfDefined("TOLEAUTO", {}).isNil()) return app;
     if (attempt([&] { app = kGetActiveObject(call("TOLEAUTO"), {text(progId)}); })) return app;
     if (attempt([&] { app = kNew(call("TOLEAUTO"), {text(progId)}); })) return app;
     return Value();
@@ -173,8 +165,9 @@ bool gatherRows(Export& e, int firstRow, Flush flush) {
 }
 
 void putClipboard(const std::string& t) {
-    if (!defined("TCLIPBOARD")) return;
-    Value clip = kNew(call("TCLIPBOARD"));
+    const Value made = callIfDefined("TCLIPBOARD", {});
+    if (made.isNil()) return;
+    Value clip = kNew(made);
     kSetText(clip, {text(t)});
     kEnd.sendIf(clip);
 }
