@@ -154,5 +154,8 @@ void registerReportFunctions();         // function/reportfuncs.cpp: RPTBEGIN, R
 // The extended browse's window.
 void registerTXBrowse();                // classes/txbrowse.cpp (+ _paint, _input, _edit, _report): TXBrowse over source/data's model
 void registerXBrowseFunctions();        // function/xbrowsefuncs.cpp: XBROWSE, XBROWSENEW, TXBROWS, SETKINETIC, CLIPTEXTASARRAY
+// Office automation.
+void registerTExcelScript();            // classes/texcelscript.cpp (+ _cells, _sheets): TExcelScript
+void registerExcelFunctions();          // function/excelfuncs.cpp: CMAKERANGE, CLETTER2COLUMN, NUMGETDECIMALS
 
 }  // namespace win

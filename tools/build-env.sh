@@ -39,6 +39,8 @@ APT_REQUIRED+=(poppler-utils)
 APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-dev)
 # The RTF reader the GTF tests read our RTF back with.
 APT_OPTIONAL+=(unrtf)
+# The office stand-ins' tests read their workbooks back with openpyxl and ssconvert.
+APT_OPTIONAL+=(python3-openpyxl gnumeric)
 
 log() { printf '== %s\n' "$*" >&2; }
 

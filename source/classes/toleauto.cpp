@@ -97,14 +97,12 @@ HRESULT makeInto(const Value& self, const std::string& progId) {
     return hr;
 }
 
-// Calls member `name` (DISPID_VALUE when empty) of self's interface with `kind`, the frame's
-// arguments from `first` on (by-reference ones written back), answering the result.
-Value call(Frame& f, const std::string& name, WORD kind, int first) {
-    const Value& self = f.self();
-    std::vector<Value> given;
-    for (int i = first; i <= f.count(); ++i) given.push_back(f.arg(i));
+// Calls member `name` (DISPID_VALUE when empty) of self's interface with `kind` and `args`;
+// those marked in `byRef` go by reference and come back changed in `args`. The result.
+Value invokeMember(const Value& self, const std::string& name, WORD kind, std::vector<Value>& args,
+                   const std::vector<bool>& byRef) {
     IDispatch* d = ole::dispatchOf(self);
-    if (!d) return raiseOle(self, 1003, E_POINTER, name, "El objeto de automatización ya no existe", given);
+    if (!d) return raiseOle(self, 1003, E_POINTER, name, "El objeto de automatización ya no existe", args);
 
     DISPID id = DISPID_VALUE;
     if (!name.empty()) {
@@ -112,18 +110,17 @@ Value call(Frame& f, const std::string& name, WORD kind, int first) {
         LPOLESTR names[] = {wide.data()};
         const HRESULT hr = d->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
         if (FAILED(hr))
-            return raiseOle(self, 1002, hr, name, "El objeto de automatización no tiene el miembro " + name, given);
+            return raiseOle(self, 1002, hr, name, "El objeto de automatización no tiene el miembro " + name, args);
     }
     // Arguments last first; a by-reference one goes as a reference to a VARIANT of ours.
-    const int n = std::max(0, f.count() - first + 1);
+    const int n = static_cast<int>(args.size());
     std::vector<VARIANT> values(static_cast<size_t>(n)), passed(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const int argNo = first + i;
         VARIANT& v = values[static_cast<size_t>(i)];
-        v = ole::toVariant(f.arg(argNo));
+        v = ole::toVariant(args[static_cast<size_t>(i)]);
         VARIANT& p = passed[static_cast<size_t>(n - 1 - i)];
         VariantInit(&p);
-        if (f.isRef(argNo)) {
+        if (byRef[static_cast<size_t>(i)]) {
             p.vt = VT_BYREF | VT_VARIANT;
             p.pvarVal = &v;
         } else {
@@ -141,8 +138,9 @@ Value call(Frame& f, const std::string& name, WORD kind, int first) {
     UINT badArg = 0;
     const HRESULT hr = d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &params,
                                  kind == DISPATCH_PROPERTYPUT ? nullptr : &result.v, &ex, &badArg);
+    std::vector<Value> given = args;
     for (int i = 0; i < n; ++i) {
-        if (SUCCEEDED(hr) && f.isRef(first + i)) f.setRef(first + i, ole::fromVariant(values[static_cast<size_t>(i)]));
+        if (SUCCEEDED(hr) && byRef[static_cast<size_t>(i)]) args[static_cast<size_t>(i)] = ole::fromVariant(values[static_cast<size_t>(i)]);
         VariantClear(&values[static_cast<size_t>(i)]);
     }
     std::string description;
@@ -152,6 +150,20 @@ Value call(Frame& f, const std::string& name, WORD kind, int first) {
     SysFreeString(ex.bstrHelpFile);
     if (FAILED(hr)) return raiseOle(self, 1003, hr, name.empty() ? "OLEVALUE" : name, std::move(description), given);
     return ole::fromVariant(result.v);
+}
+
+// A call with the frame's arguments from `first` on, by-reference ones written back.
+Value call(Frame& f, const std::string& name, WORD kind, int first) {
+    std::vector<Value> args;
+    std::vector<bool> byRef;
+    for (int i = first; i <= f.count(); ++i) {
+        args.push_back(f.arg(i));
+        byRef.push_back(f.isRef(i));
+    }
+    Value result = invokeMember(f.self(), name, kind, args, byRef);
+    for (int i = first; i <= f.count(); ++i)
+        if (f.isRef(i)) f.setRef(i, args[static_cast<size_t>(i - first)]);
+    return result;
 }
 
 // New(cProgID | nDispatch): from a ProgID, or over a dispatch pointer taking a reference of its own.
@@ -234,6 +246,11 @@ Value wrapDispatch(IDispatch* d) {
     Value obj = rt::newObject(oleAutoClass());
     hold(obj, d, "", startCom());
     return obj;
+}
+
+Value invoke(const Value& object, const std::string& member, WORD kind, std::span<const Value> args) {
+    std::vector<Value> given(args.begin(), args.end());
+    return invokeMember(object.deref(), member, kind, given, std::vector<bool>(given.size(), false));
 }
 
 Value createObject(const std::string& progId, HRESULT& hr) {

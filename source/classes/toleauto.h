@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <span>
 #include <string>
 
 #include "runtime/value.h"
@@ -17,6 +18,11 @@ namespace win::ole {
 rt::Value wrapDispatch(IDispatch* dispatch);
 // The dispatch interface a TOleAuto holds (no reference added); null for anything else.
 IDispatch* dispatchOf(const rt::Value& value);
+// Calls `member` of a TOleAuto from C++: DISPATCH_METHOD | DISPATCH_PROPERTYGET, or
+// DISPATCH_PROPERTYPUT with the value as the last argument; nil arguments are left out. A
+// failure raises the same error as a message sent to the object (what the error block gives
+// back is the answer).
+rt::Value invoke(const rt::Value& object, const std::string& member, WORD kind, std::span<const rt::Value> args = {});
 // A TOleAuto made from a ProgID without raising: nil, with the automation layer's answer in
 // `hr`, when it cannot be made.
 rt::Value createObject(const std::string& progId, HRESULT& hr);

@@ -164,6 +164,9 @@ void registerWindowLibrary() {
         // The extended browse's window.
         registerTXBrowse,
         registerXBrowseFunctions,
+        // Office automation.
+        registerTExcelScript,
+        registerExcelFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -2,6 +2,7 @@
 // area, and field names as messages. Every wrapper works in the object's own area, whichever
 // area is current, and selects the previous one again afterwards.
 #include "source/data/tdatabase.h"
+#include "source/data/xbrw_export.h"
 
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
@@ -284,6 +285,7 @@ void registerDataTools() {
     registerWorkAreaTools();
     xbrw::registerColumnClasses();
     xbrw::registerSourceFunctions();
+    xbrw::registerExportFunctions();
 }
 
 }  // namespace data

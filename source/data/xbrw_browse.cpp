@@ -744,6 +744,7 @@ void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     declareBrowseKeys(b);
     declareBrowseColumnMoves(b);
     declareBrowseNextCell(b, withOwnCargo);
+    declareBrowseExport(b);
     b.onError(brwOnError);
 }
 

@@ -1,0 +1,254 @@
+// TExcelScript over our stand-in spreadsheet server: the calls it makes, in order and with
+// their values, read from the server's call log and compared with lists worked out by hand;
+// what it says when the application is missing, a formula is refused or a message is unknown;
+// End leaving alone an application it found running.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/lib/uitext.h"
+#include "runtime/runtime.h"
+#include "source/classes/toleauto.h"
+#include "tests/gui/harness.h"
+
+namespace {
+
+using rt::Value;
+
+Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+Value text(const std::string& s) { return Value::string(s); }
+Value num(int64_t n) { return Value::integer(n); }
+Value send(const Value& o, const char* msg, std::initializer_list<Value> args = {}) { return rt::send(o, msg, args); }
+
+// The server's own registration entry points (per user).
+bool registerServer(bool on) {
+    HMODULE dll = LoadLibraryW(L"officeauto.dll");
+    if (!dll) return false;
+    using Fn = HRESULT(STDAPICALLTYPE*)();
+    auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, on ? "DllRegisterServer" : "DllUnregisterServer")));
+    const bool ok = fn && SUCCEEDED(fn());
+    FreeLibrary(dll);
+    return ok;
+}
+
+std::string tempPath(const char* name) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    return std::string(dir) + name;
+}
+
+// Registered for the test, with a fresh call log.
+class ExcelScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(registerServer(true));
+        logPath_ = tempPath("excelscript_calls.log");
+        DeleteFileA(logPath_.c_str());
+        SetEnvironmentVariableA("NOMINA_OFFICE_LOG", logPath_.c_str());
+    }
+    void TearDown() override {
+        SetEnvironmentVariableA("NOMINA_OFFICE_LOG", nullptr);
+        registerServer(false);
+    }
+    std::string log() const {
+        std::ifstream in(logPath_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void clearLog() const { DeleteFileA(logPath_.c_str()); }
+    std::string logPath_;
+};
+
+// Runs `body`; each message box titled `title` that shows meanwhile is read and closed.
+std::vector<std::string> answeringBoxes(const std::string& title, int expected, const std::function<void()>& body) {
+    std::vector<std::string> seen;
+    guitest::GuiScript script;
+    for (int i = 0; i < expected; ++i)
+        script.waitUntil([&] { return guitest::findWindow(L"#32770", title) != nullptr; }).then([&] {
+            HWND box = guitest::findWindow(L"#32770", title);
+            seen.push_back(guitest::messageBoxText(box));
+            PostMessageW(box, WM_CLOSE, 0, 0);
+        });
+    script.run(body, 15000);
+    EXPECT_FALSE(script.timedOut());
+    return seen;
+}
+
+Value newScript() { return send(call("TEXCELSCRIPT"), "New"); }
+
+// What Say logs for one cell given font, size, colour and background (no defaults).
+std::string sayLines(const std::string& at, const std::string& value, const std::string& font, int size, int align, long color, long back) {
+    const std::string cell = "Book1!Sheet1!" + at;
+    int row = 0;
+    std::string col;
+    for (char c : at) (c >= 'A' && c <= 'Z') ? void(col += c) : void(row = row * 10 + (c - '0'));
+    const int colNumber = col[0] - 'A' + 1;
+    return "Book1!Sheet1 call Cells(" + std::to_string(row) + "," + std::to_string(colNumber) + ")\n" + cell + " call Font()\n" + cell +
+           ".Font put Name(\"" + font + "\")\n" + cell + ".Font put Size(" + std::to_string(size) + ")\n" + cell +
+           ".Font put Color(" + std::to_string(color) + ")\n" + cell + " put Value(" + value + ")\n" + cell + " call Interior()\n" +
+           cell + ".Interior put Color(" + std::to_string(back) + ")\n" + cell + " put HorizontalAlignment(\"" +
+           std::to_string(align) + "\")\n" + cell + " call Borders()\n" + cell + ".Borders put LineStyle(1)\n";
+}
+
+TEST_F(ExcelScript, CreateSayGetAndFormulaMakeTheHandWorkedCalls) {
+    Value o = newScript();
+    ASSERT_TRUE(send(o, "lExcel").asLogical());
+    const std::string file = tempPath("excelscript_libro.xlsx");
+    DeleteFileA(file.c_str());
+    send(o, "Create", {text(file)});
+    send(o, "Say", {num(1), num(1), text("Nombre")});
+    send(o, "Say", {num(2), num(2), Value::number(2.5, 1)});
+    send(o, "_lDefault", {Value::logical(false)});
+    send(o, "Say", {num(2), num(3), num(3), Value(), Value(), Value::logical(true)});
+    const Value decimal = send(o, "Get", {num(2), num(2)});
+    const Value whole = send(o, "Get", {num(2), num(3)});
+    const auto boxes = answeringBoxes("Aviso al usuario", 1, [&] { send(o, "Formula", {num(5), num(1), text("=SUM((A1")}); });
+    send(o, "Save");
+    send(o, "End");
+
+    EXPECT_EQ(decimal.str(), std::string(18, ' ') + "2.5");
+    EXPECT_EQ(whole.str(), std::string(20, ' ') + "3");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "La formula no es correcta =SUM((A1");
+    const std::string defaults =
+        ".Font put Name(\"Arial\")\n%.Font put Size(10)\n%.Font put Bold(.F.)\n%.Font put Italic(.F.)\n"
+        "%.Font put Underline(.F.)\n%.Font put Color(0)\n";
+    auto with = [](std::string lines, const std::string& cell) {
+        for (size_t p; (p = lines.find('%')) != std::string::npos;) lines.replace(p, 1, cell);
+        return cell + lines;
+    };
+    const std::string a1 = "Book1!Sheet1!A1", b2 = "Book1!Sheet1!B2", c2 = "Book1!Sheet1!C2";
+    const std::string expected =
+        "Excel call Workbooks()\n"
+        "Excel.Workbooks call Add()\n"
+        "Excel call ActiveWorkbook()\n"
+        "Excel call ActiveSheet()\n"
+        "Book1!Sheet1 call Shapes()\n"
+        "Book1 call FileFormat()\n"
+        "Book1!Sheet1 call Range(\"A1\")\n"
+        "Book1!Sheet1!A1 call Select()\n"
+        "Excel call ActiveCell()\n"
+        // Say with the defaults: every item, in the order font, value, fill, alignment, border.
+        "Book1!Sheet1 call Cells(1,1)\n" +
+        a1 + " call Font()\n" + with(defaults, a1) + a1 + " put Value(\"Nombre\")\n" + a1 + " call Interior()\n" + a1 +
+        ".Interior put Color(16777215)\n" + a1 + " put HorizontalAlignment(\"1\")\n" + a1 + " put Orientation(0)\n" + a1 +
+        " call Borders()\n" + a1 + ".Borders put LineStyle(1)\n" +
+        // A number also gets the number format, before its value.
+        "Book1!Sheet1 call Cells(2,2)\n" + b2 + " call Font()\n" + with(defaults, b2) + b2 + " put NumberFormat(\"0\")\n" + b2 +
+        " put Value(2.5)\n" + b2 + " call Interior()\n" + b2 + ".Interior put Color(16777215)\n" + b2 +
+        " put HorizontalAlignment(\"1\")\n" + b2 + " put Orientation(0)\n" + b2 + " call Borders()\n" + b2 +
+        ".Borders put LineStyle(1)\n" +
+        // Without the defaults only what is given.
+        "Book1!Sheet1 call Cells(2,3)\n" + c2 + " call Font()\n" + c2 + ".Font put Bold(.T.)\n" + c2 + " put Value(3)\n" +
+        "Book1!Sheet1 call Cells(2,2)\n" + b2 + " call Value()\n" + "Book1!Sheet1 call Cells(2,3)\n" + c2 + " call Value()\n" +
+        "Book1!Sheet1 call Cells(5,1)\n" + "Book1!Sheet1!A5 put FormulaLocal(\"=SUM((A1\")\n" +
+        // Save of a created book writes it under its name and format; End quits the application it started.
+        "Book1 call SaveAs(\"" + file + "\",51)\n" + "Excel call Quit()\n";
+    EXPECT_EQ(log(), expected);
+    std::ifstream saved(file, std::ios::binary);
+    char signature[2] = {};
+    saved.read(signature, 2);
+    EXPECT_EQ(std::string(signature, 2), "PK");
+}
+
+TEST_F(ExcelScript, WBrowseWritesHeaderThreeRowsFooterAndFitsTheColumn) {
+    Value o = newScript();
+    send(o, "Create", {text("")});
+    send(o, "AddCol", {Value(), num(3), num(255), num(65535), text("Importe"), text("Total")});
+    send(o, "SetArray", {Value::array({Value::array({num(10)}), Value::array({num(20)}), Value::array({num(30)})})});
+    clearLog();
+    send(o, "_lDefault", {Value::logical(false)});
+    send(o, "WBrowse", {num(1), num(2), text("array")});
+    EXPECT_EQ(send(o, "nAt").asInt64(), 3);
+    const std::string expected = sayLines("B1", "\"Importe\"", "Tahoma", 10, 3, 0, 16777215) +
+                                 sayLines("B2", "10", "Tahoma", 10, 3, 255, 65535) + sayLines("B3", "20", "Tahoma", 10, 3, 255, 65535) +
+                                 sayLines("B4", "30", "Tahoma", 10, 3, 255, 65535) +
+                                 sayLines("B5", "\"Total\"", "Tahoma", 10, 3, 0, 16777215) +
+                                 "Book1!Sheet1 call Columns(2)\nBook1!Sheet1!B:B call AutoFit()\n";
+    EXPECT_EQ(log(), expected);
+    send(o, "End");
+}
+
+// Find takes the first match after the active cell; FindNext goes on, and a search that comes
+// back before the previous cell reports nothing found. Replace of "a" by "aa" ends.
+TEST_F(ExcelScript, FindWrapsToNothingAndReplaceEnds) {
+    Value o = newScript();
+    send(o, "Create", {text("")});
+    send(o, "_lDefault", {Value::logical(false)});
+    send(o, "Say", {num(1), num(2), text("casa")});
+    send(o, "Say", {num(3), num(1), text("cosa")});
+    send(o, "Say", {num(3), num(3), text("una casa")});
+    clearLog();
+    EXPECT_TRUE(send(o, "Find", {text("casa")}).asLogical());
+    EXPECT_TRUE(send(o, "FindNext").asLogical());
+    EXPECT_FALSE(send(o, "FindNext").asLogical());
+    EXPECT_TRUE(send(o, "oFind").isNil());
+    const std::string b1 = "Book1!Sheet1!B1", c3 = "Book1!Sheet1!C3";
+    auto step = [&](const std::string& from, const std::string& to) {
+        return "Book1!Sheet1 call Cells()\nBook1!Sheet1!Cells call FindNext(<" + from + ">)\n" + to + " call Row()\n" + to +
+               " call Column()\n" + from + " call Row()\n" + from + " call Column()\n";
+    };
+    const std::string expected = "Book1!Sheet1!A1 call Activate()\nBook1!Sheet1 call Cells()\nExcel call ActiveCell()\n"
+                                 "Book1!Sheet1!Cells call Find(\"casa\",<Book1!Sheet1!A1>)\n" +
+                                 b1 + " call Activate()\n" + b1 + " call Value()\n" + step(b1, c3) + c3 + " call Activate()\n" +
+                                 step(c3, b1) + c3 + " call Activate()\n";
+    EXPECT_EQ(log(), expected);
+
+    send(o, "SetPos", {text("A1")});
+    EXPECT_TRUE(send(o, "Replace", {text("a"), text("aa"), Value(), Value::logical(true), Value::logical(true)}).asLogical());
+    EXPECT_EQ(send(o, "Get", {num(1), num(2)}).str(), "caasaa");
+    EXPECT_EQ(send(o, "Get", {num(3), num(1)}).str(), "cosaa");
+    EXPECT_EQ(send(o, "Get", {num(3), num(3)}).str(), "unaa caasaa");
+    send(o, "End");
+}
+
+// An application the object found running is not quit: only the object's own book closes.
+TEST_F(ExcelScript, EndLeavesARunningApplicationAlone) {
+    HRESULT hr = E_FAIL;
+    Value running = win::ole::createObject("Excel.Application", hr);
+    ASSERT_EQ(hr, S_OK);
+    Value o = newScript();
+    send(o, "Create", {text("")});
+    clearLog();
+    send(o, "End");
+    EXPECT_EQ(log(), "Book1 call Close()\n");
+    send(running, "Quit");
+    send(running, "End");
+}
+
+TEST_F(ExcelScript, MissingApplicationAndUnknownMessagesAreToldNotRaised) {
+    registerServer(false);
+    Value o;
+    auto alerts = answeringBoxes(rt::uiText<u8"Atención...">, 1, [&] { o = newScript(); });
+    EXPECT_FALSE(send(o, "lExcel").asLogical());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].substr(0, alerts[0].find_last_not_of("\r\n") + 1), rt::uiText<u8"No está Excel Instalado en esta Pc.">);
+    auto infos = answeringBoxes("Aviso al usuario", 1, [&] { send(o, "Ninguna", {num(1)}); });
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0], "La propiedad NINGUNA no existe ");
+}
+
+// Eval: comments do nothing, "!" evaluates with the parameter, the rest is a message.
+TEST_F(ExcelScript, EvalRunsMessagesAndExpressions) {
+    Value o = newScript();
+    send(o, "Create", {text("")});
+    send(o, "_lDefault", {Value::logical(false)});
+    clearLog();
+    send(o, "Eval", {text("# Say(1, 1, 'no')")});
+    send(o, "Eval", {text("  * nada")});
+    EXPECT_EQ(log(), "");
+    send(o, "Eval", {text("!oThis:Say(1, 1, uParam)"), Value(), text("valor")});
+    send(o, "Eval", {text("Say(1, 2, 'otro')")});
+    EXPECT_EQ(log(),
+              "Book1!Sheet1 call Cells(1,1)\nBook1!Sheet1!A1 put Value(\"valor\")\n"
+              "Book1!Sheet1 call Cells(1,2)\nBook1!Sheet1!B1 put Value(\"otro\")\n");
+    send(o, "End");
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The in-process automation server of our stand-in office applications: "Excel.Application"
+// and "com.sun.star.ServiceManager". Each object handed out is a dispatch interface over an
+// object of the workbook model (source/data/officeauto.h), which answers and logs every call;
+// this file only turns names into numbers and VARIANTs into values.
+//
+// Set per process through the environment: NOMINA_OFFICE_LOG names the call log (none when
+// unset), NOMINA_OFFICE_LANGUAGE the spreadsheet's UI language id (1033 when unset). The
+// spreadsheet application made is registered as running (weakly) until it quits or goes.
+//
+// Registration is per user, under HKEY_CURRENT_USER\Software\Classes, and under
+// HKEY_LOCAL_MACHINE\Software\Classes too when the process may write there (Wine's COM reads
+// the machine's classes).
+#include <windows.h>
+#include <oaidl.h>
+#include <olectl.h>
+
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "officevariant.h"
+
+namespace officeserver {
+
+namespace {
+
+struct ServerClass {
+    CLSID clsid;
+    const wchar_t* clsidText;
+    const wchar_t* progId;
+    const wchar_t* name;
+    bool spreadsheet;
+};
+
+// {3B7A1C52-6E2D-4F81-9A0C-5D14E27B8F01}, {3B7A1C52-6E2D-4F81-9A0C-5D14E27B8F02}
+constexpr ServerClass kClasses[] = {
+    {{0x3b7a1c52, 0x6e2d, 0x4f81, {0x9a, 0x0c, 0x5d, 0x14, 0xe2, 0x7b, 0x8f, 0x01}},
+     L"{3B7A1C52-6E2D-4F81-9A0C-5D14E27B8F01}", L"Excel.Application", L"Hoja de cálculo del sistema de nómina", true},
+    {{0x3b7a1c52, 0x6e2d, 0x4f81, {0x9a, 0x0c, 0x5d, 0x14, 0xe2, 0x7b, 0x8f, 0x02}},
+     L"{3B7A1C52-6E2D-4F81-9A0C-5D14E27B8F02}", L"com.sun.star.ServiceManager", L"Paquete de oficina del sistema de nómina",
+     false},
+};
+
+// Asked of our own interfaces to reach the model object behind them.
+// {3B7A1C52-6E2D-4F81-9A0C-5D14E27B8FFF}
+constexpr IID kModelIid = {0x3b7a1c52, 0x6e2d, 0x4f81, {0x9a, 0x0c, 0x5d, 0x14, 0xe2, 0x7b, 0x8f, 0xff}};
+
+HMODULE module = nullptr;
+LONG liveObjects = 0;
+LONG locks = 0;
+
+// Member names and their numbers, one table for the module: a name keeps the number it got
+// first (names match without regard to case).
+class Names {
+public:
+    DISPID idOf(const std::wstring& name) {
+        std::wstring key = name;
+        CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+        auto [it, added] = ids_.try_emplace(key, static_cast<DISPID>(spelled_.size() + 1));
+        if (added) spelled_.push_back(utf8Of(name.c_str(), static_cast<int>(name.size())));
+        return it->second;
+    }
+    // The name as first spelled; "" for DISPID_VALUE and unknown numbers.
+    std::string nameOf(DISPID id) const {
+        return id >= 1 && id <= static_cast<DISPID>(spelled_.size()) ? spelled_[static_cast<size_t>(id - 1)] : std::string();
+    }
+
+private:
+    std::map<std::wstring, DISPID> ids_;
+    std::vector<std::string> spelled_;
+};
+
+Names& names() {
+    static Names table;
+    return table;
+}
+
+std::string environment(const wchar_t* name) {
+    wchar_t buf[1024];
+    const DWORD n = GetEnvironmentVariableW(name, buf, 1024);
+    return n > 0 && n < 1024 ? utf8Of(buf, static_cast<int>(n)) : std::string();
+}
+
+// Bounded: the clipboard may be held by another program for a moment.
+bool openClipboard() {
+    for (int i = 0; i < 20; ++i) {
+        if (OpenClipboard(nullptr)) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+std::string readClipboard() {
+    std::string out;
+    if (!openClipboard()) return out;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (auto* text = static_cast<const wchar_t*>(GlobalLock(h))) {
+            out = utf8Of(text, lstrlenW(text));
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return out;
+}
+
+void writeClipboard(const std::string& utf8) {
+    const std::wstring text = wideOf(utf8);
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (!h) return;
+    if (auto* p = static_cast<wchar_t*>(GlobalLock(h))) {
+        memcpy(p, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(h);
+    }
+    if (!openClipboard()) {
+        GlobalFree(h);
+        return;
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_UNICODETEXT, h)) GlobalFree(h);
+    CloseClipboard();
+}
+
+class Dispatch final : public IDispatch {
+public:
+    explicit Dispatch(std::shared_ptr<office::AutoObject> object) : object_(std::move(object)) { InterlockedIncrement(&liveObjects); }
+    ~Dispatch() {
+        if (runningCookie_) RevokeActiveObject(runningCookie_, nullptr);
+        InterlockedDecrement(&liveObjects);
+    }
+
+    const std::shared_ptr<office::AutoObject>& object() const { return object_; }
+    void setRunningCookie(DWORD cookie) { runningCookie_ = cookie; }
+    void forgetRunning() {
+        if (runningCookie_) RevokeActiveObject(runningCookie_, nullptr);
+        runningCookie_ = 0;
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kModelIid) {
+            *out = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG n = InterlockedDecrement(&refs_);
+        if (n == 0) delete this;
+        return static_cast<ULONG>(n);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        if (n) *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* given, UINT count, LCID, DISPID* ids) override {
+        if (!given || !ids) return E_POINTER;
+        for (UINT i = 0; i < count; ++i) ids[i] = i == 0 ? names().idOf(given[i]) : DISPID_UNKNOWN;
+        return count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* error, UINT*) override {
+        using office::CallKind;
+        const CallKind kind = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) ? CallKind::Put
+                              : (flags & DISPATCH_METHOD)                               ? CallKind::Method
+                                                                                         : CallKind::Get;
+        // Arguments come last first; a put's value is the named one, kept last here.
+        std::vector<office::AutoValue> args;
+        const UINT count = params ? params->cArgs : 0;
+        for (UINT i = count; i > 0; --i) args.push_back(valueOf(params->rgvarg[i - 1]));
+        const std::string member = id == DISPID_VALUE ? std::string() : names().nameOf(id);
+        if (id != DISPID_VALUE && member.empty()) return DISP_E_MEMBERNOTFOUND;
+        const office::CallResult r = object_->invoke(member, kind, args);
+        switch (r.status) {
+            case office::CallResult::Status::UnknownMember: return DISP_E_MEMBERNOTFOUND;
+            case office::CallResult::Status::Failed:
+                if (error) {
+                    *error = EXCEPINFO{};
+                    error->scode = E_FAIL;
+                    error->bstrSource = SysAllocString(L"officeauto");
+                    const std::wstring text = wideOf(r.error);
+                    error->bstrDescription = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+                }
+                return DISP_E_EXCEPTION;
+            case office::CallResult::Status::Ok: break;
+        }
+        if (result) toVariant(r.value, *result);
+        return S_OK;
+    }
+
+private:
+    LONG refs_ = 1;
+    std::shared_ptr<office::AutoObject> object_;
+    DWORD runningCookie_ = 0;
+};
+
+class Factory final : public IClassFactory {
+public:
+    explicit Factory(const ServerClass& c) : class_(c) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
+            *out = static_cast<IClassFactory*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    // One factory per class for the module's life: counted through the module's locks.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        auto session = std::make_shared<office::Session>();
+        session->logPath = environment(L"NOMINA_OFFICE_LOG");
+        const std::string language = environment(L"NOMINA_OFFICE_LANGUAGE");
+        if (!language.empty()) session->uiLanguage = atoi(language.c_str());
+        session->readClipboard = readClipboard;
+        session->writeClipboard = writeClipboard;
+        auto object = class_.spreadsheet ? office::makeSpreadsheetApplication(session) : office::makeSuiteServiceManager(session);
+        auto* d = new (std::nothrow) Dispatch(object);
+        if (!d) return E_OUTOFMEMORY;
+        if (class_.spreadsheet) {
+            DWORD cookie = 0;
+            if (SUCCEEDED(RegisterActiveObject(static_cast<IDispatch*>(d), class_.clsid, ACTIVEOBJECT_WEAK, &cookie)))
+                d->setRunningCookie(cookie);
+            session->onQuit = [d] { d->forgetRunning(); };
+        }
+        const HRESULT hr = d->QueryInterface(iid, out);
+        d->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
+        if (lock) InterlockedIncrement(&locks);
+        else InterlockedDecrement(&locks);
+        return S_OK;
+    }
+
+private:
+    const ServerClass& class_;
+};
+
+Factory factories[] = {Factory(kClasses[0]), Factory(kClasses[1])};
+
+bool setValue(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& value) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) return false;
+    const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+    const bool ok = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), bytes) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return ok;
+}
+
+// Writes a class's keys under `root`\Software\Classes.
+bool registerUnder(HKEY root, const ServerClass& c, const std::wstring& file) {
+    const std::wstring prog = std::wstring(L"Software\\Classes\\") + c.progId;
+    const std::wstring cls = std::wstring(L"Software\\Classes\\CLSID\\") + c.clsidText;
+    return setValue(root, prog, nullptr, c.name) && setValue(root, prog + L"\\CLSID", nullptr, c.clsidText) &&
+           setValue(root, cls, nullptr, c.name) && setValue(root, cls + L"\\InprocServer32", nullptr, file) &&
+           setValue(root, cls + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
+           setValue(root, cls + L"\\ProgID", nullptr, c.progId);
+}
+
+bool unregisterUnder(HKEY root, const ServerClass& c) {
+    const LSTATUS a = RegDeleteTreeW(root, (std::wstring(L"Software\\Classes\\") + c.progId).c_str());
+    const LSTATUS b = RegDeleteTreeW(root, (std::wstring(L"Software\\Classes\\CLSID\\") + c.clsidText).c_str());
+    return (a == ERROR_SUCCESS || a == ERROR_FILE_NOT_FOUND) && (b == ERROR_SUCCESS || b == ERROR_FILE_NOT_FOUND);
+}
+
+}  // namespace
+
+std::shared_ptr<office::AutoObject> objectOf(IDispatch* d) {
+    if (!d) return nullptr;
+    void* ours = nullptr;
+    if (FAILED(d->QueryInterface(kModelIid, &ours)) || !ours) return nullptr;
+    auto* dispatch = static_cast<Dispatch*>(static_cast<IDispatch*>(ours));
+    std::shared_ptr<office::AutoObject> object = dispatch->object();
+    dispatch->Release();
+    return object;
+}
+
+IDispatch* dispatchFor(std::shared_ptr<office::AutoObject> object) { return new (std::nothrow) Dispatch(std::move(object)); }
+
+}  // namespace officeserver
+
+using namespace officeserver;
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        module = instance;
+        DisableThreadLibraryCalls(instance);
+    }
+    return TRUE;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    for (size_t i = 0; i < std::size(kClasses); ++i)
+        if (clsid == kClasses[i].clsid) return factories[i].QueryInterface(iid, out);
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return liveObjects == 0 && locks == 0 ? S_OK : S_FALSE; }
+
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
+    wchar_t file[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(module, file, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return SELFREG_E_CLASS;
+    for (const ServerClass& c : kClasses) {
+        if (!registerUnder(HKEY_CURRENT_USER, c, file)) return SELFREG_E_CLASS;
+        registerUnder(HKEY_LOCAL_MACHINE, c, file);   // refused without the right: the user's keys do
+    }
+    return S_OK;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
+    bool user = true;
+    for (const ServerClass& c : kClasses) {
+        user = unregisterUnder(HKEY_CURRENT_USER, c) && user;
+        unregisterUnder(HKEY_LOCAL_MACHINE, c);
+    }
+    return user ? S_OK : SELFREG_E_CLASS;
+}
