@@ -146,5 +146,8 @@ void registerPrinterLayerFunctions();   // function/printerlayer.cpp: PRINTERINI
 void registerTPrinter();                // classes/tprinter.cpp (+ _output)
 void registerPrintJobFunctions();       // function/printjob.cpp: PRINTBEGIN, PAGEBEGIN, PAGEEND, PRINTEND, CTMPNAME
 void registerPreviewFunctions();        // function/previewfuncs.cpp: SETMAXPRVWND, SETMULTIPREVIEW, WMF2EMF, PLAYEMF, GETMSGINFO, ...
+// The print preview.
+void registerTMetaFile();               // classes/tmetafile.cpp: TMetaFile
+void registerTMultiPreview();           // classes/tmultipreview.cpp (+ _view, _print): TMultiPreview
 
 }  // namespace win

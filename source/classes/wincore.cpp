@@ -151,6 +151,9 @@ void registerWindowLibrary() {
         registerTPrinter,
         registerPrintJobFunctions,
         registerPreviewFunctions,
+        // The print preview.
+        registerTMetaFile,
+        registerTMultiPreview,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
