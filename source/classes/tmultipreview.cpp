@@ -147,20 +147,26 @@ Value sendBlock(const Value& s, const rt::Selector& msg) {
     });
 }
 
-// The end of the window, whatever ended it: the page controls and the printer (its page
-// files erased, its context deleted) end, the preview is counted out, the owner shows again.
+// The end of the window, whatever ended it: the pages are released, the printer ends (its page
+// files erased, its context deleted), the preview is counted out and the owner shows again.
+// The page controls go with their parent; only what they hold is released here.
 void finishClosed(const Value& s) {
     if (getData(s, D::lClosed).asLogical()) return;
     setData(s, D::lClosed, flag(true));
-    for (D m : {D::oMeta1, D::oMeta2}) sendIf(getData(s, m), sel::End);
+    for (D m : {D::oMeta1, D::oMeta2}) {
+        const Value meta = getData(s, m);
+        if (!meta.isObject()) continue;
+        kSetFile(meta, {Value::string("")});
+        sendIf(getData(meta, MetaFileData::oPen), sel::End);
+        setData(meta, MetaFileData::oPen, Value());
+    }
     sendIf(getData(s, D::oDevice), sel::End);
     if (getData(s, D::lCounted).asLogical()) {
         --previewSettings().openNow;
         setData(s, D::lCounted, flag(false));
     }
     if (getData(s, D::lNewFont).asLogical()) sendIf(getData(s, D::oFont), sel::End);
-    sendIf(getData(s, D::oCursor), sel::End);
-    setData(s, D::oCursor, Value());
+    setData(s, D::oCursor, Value());   // the page controls ended it with their windows
     setData(s, D::lExit, flag(true));
     // The window's controls and blocks hold the preview: the links back are cut so both go.
     for (D held : {D::oMeta1, D::oMeta2, D::oBar, D::oPage, D::oFactor, D::oZoom, D::oTwoPages, D::oWnd})
@@ -171,7 +177,8 @@ void finishClosed(const Value& s) {
         ShowWindow(windowOf(owner), SW_SHOW);
 }
 
-// The preview's window is watched for its destruction (it may end without End).
+// A hidden child of the preview's window is its watch: its end comes with the window's, however
+// that ends (its close box, End, the frame closing). The window's own procedure is left alone.
 LRESULT CALLBACK watchWindow(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data) {
     if (msg == WM_NCDESTROY) {
         auto* held = reinterpret_cast<Value*>(data);
@@ -182,6 +189,11 @@ LRESULT CALLBACK watchWindow(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, 
         return r;
     }
     return DefSubclassProc(h, msg, w, l);
+}
+
+void watch(const Value& s, HWND wnd) {
+    HWND watcher = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 0, 0, wnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (watcher) SetWindowSubclass(watcher, watchWindow, 1, reinterpret_cast<DWORD_PTR>(new Value(s)));
 }
 
 // The printer ended when the preview is refused: no page file and no context is left behind.
@@ -379,7 +391,7 @@ Value mNew(Frame& f) {
     setData(s, D::oWnd, wnd);
     HWND h = windowOf(wnd);
     if (!h) return refuse(s, "No se pudo abrir la vista previa.", text(32));
-    SetWindowSubclass(h, watchWindow, 1, reinterpret_cast<DWORD_PTR>(new Value(s)));
+    watch(s, h);
     if (HICON icon = LoadIconA(res.library(), "Print0")) {
         SendMessageW(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
         SendMessageW(h, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -413,15 +425,12 @@ Value mActivate(Frame& f) {
     return Value();
 }
 
-// End: the window closes (finishClosed follows its end); a preview without window ends now.
+// End: the window closes (what it held is released as it goes); without a window, now.
 Value mEnd(Frame& f) {
     const Value& s = f.self();
     const Value wnd = getData(s, D::oWnd);
-    if (HWND h = windowOf(wnd); h && IsWindow(h)) {
-        if (rt::isKindOf(wnd, "TMDICHILD")) sel::End(wnd);
-        else DestroyWindow(h);
-    }
-    finishClosed(s);
+    if (HWND h = windowOf(wnd); h && IsWindow(h)) sel::End(wnd);
+    else finishClosed(s);
     return Value();
 }
 
