@@ -12,6 +12,7 @@
 #include "source/classes/prelude.h"
 #include "source/classes/tmetafile_data.h"
 #include "source/classes/winstate.h"
+#include "source/function/previewstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/pageplay.h"
@@ -46,17 +47,20 @@ void releasePage(const Value& s) {
     setInt(s, D::hMeta, 0);
 }
 
-// Loads the caption's page file when none is loaded: enhanced when it converts, else plain.
+// Loads the caption's page file when none is loaded. A spooled page is a Windows metafile in
+// the printer's device units: played as it is, under the control's mapping, every record lands
+// where it was written (its enhanced conversion carries the display's frame instead). lEMF
+// turns off for such a page.
 void loadPage(const Value& s) {
     if (dataInt(s, D::hMeta)) return;
     const std::string file = caption(s);
     if (!fileExists(file)) return;
-    if (HENHMETAFILE emf = pageplay::enhancedFromWindowsMetafile(file)) {
-        setData(s, D::lEMF, flag(true));
-        setData(s, D::hMeta, handleValue(emf));
-    } else if (HMETAFILE wmf = GetMetaFileA(file.c_str())) {
+    if (HMETAFILE wmf = GetMetaFileA(file.c_str())) {
         setData(s, D::lEMF, flag(false));
         setData(s, D::hMeta, handleValue(wmf));
+    } else if (HENHMETAFILE emf = GetEnhMetaFileA(file.c_str())) {
+        setData(s, D::lEMF, flag(true));
+        setData(s, D::hMeta, handleValue(emf));
     }
 }
 
@@ -89,7 +93,6 @@ void drawPage(const Value& s, HDC dc, const RECT& client) {
     const bool emf = getData(s, D::lEMF).asLogical();
     const int w = client.right - (emf ? 6 : 0), hgt = client.bottom - (emf ? 2 : 0);
     if (w <= 0 || hgt <= 0) return;
-    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     const int saved = SaveDC(dc);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowOrgEx(dc, static_cast<int>(dataInt(s, D::nXorig)), static_cast<int>(dataInt(s, D::nYorig)), nullptr);
@@ -99,7 +102,6 @@ void drawPage(const Value& s, HDC dc, const RECT& client) {
     if (emf) pageplay::playAtNaturalSize(dc, toHandle<HENHMETAFILE>(h));
     else PlayMetaFile(dc, toHandle<HMETAFILE>(h));
     RestoreDC(dc, saved);
-    SetCursor(old);
 }
 
 // New(nTop, nLeft, nWidth = 100, nHeight = 100, cFile, oWnd, nClrFore, nClrBack, nLogWidth, nLogHeight)
@@ -152,12 +154,16 @@ Value mPaint(Frame& f) {
         PostMessageW(windowOf(s), kMsgTellMissingPage, 0, 0);
     }
     drawShadow(s);
-    return paintBuffered(s, [&](HDC dc, const RECT& client) { drawPage(s, dc, client); });
+    Value done = paintBuffered(s, [&](HDC dc, const RECT& client) { drawPage(s, dc, client); });
+    // Playing a page may touch the window's update region (its records run on a memory copy
+    // but name the window's context); what was painted stays valid.
+    ValidateRect(windowOf(s), nullptr);
+    return done;
 }
 
 Value mHandleEvent(Frame& f) {
     if (f.arg(1).asInt64() == kMsgTellMissingPage) {
-        rt::runtime().call("MSGALERT", {Value::string("Could not find the Metafile,\r\nplease check your TEMP environment variable")});
+        tellPreview("Could not find the Metafile,\r\nplease check your TEMP environment variable", "Alert", false);
         return num(0);
     }
     return sel::HandleEvent.sendSuper(f.self(), f.methodClass, allArgs(f));
@@ -236,7 +242,7 @@ Value mSetOrg(Frame& f) {
 
 // MouseWheel(nKeys, nDelta, nX, nY): to bMouseWheel.
 Value mMouseWheel(Frame& f) {
-    return evalIfBlock(f.self(), D::bMouseWheel, {f.arg(1), f.arg(2), f.arg(3), f.arg(4)});
+    return evalIfBlock(f.self(), WindowData::bMouseWheel, {f.arg(1), f.arg(2), f.arg(3), f.arg(4)});
 }
 
 // SetCoors(oRect or {top, left, bottom, right}): the first height-to-width ratio is kept.

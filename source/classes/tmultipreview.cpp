@@ -198,7 +198,7 @@ void watch(const Value& s, HWND wnd) {
 
 // The printer ended when the preview is refused: no page file and no context is left behind.
 Value refuse(const Value& s, const std::string& message, const std::string& title) {
-    rt::runtime().call("MSGSTOP", {Value::string(message), Value::string(title)});
+    tellPreview(message, title, true);
     setData(s, D::lClosed, flag(true));
     setData(s, D::lExit, flag(true));
     sendIf(getData(s, D::oDevice), sel::End);
@@ -308,7 +308,7 @@ Value mBuildBtnBar(Frame& f) {
     int left = 8 * (height + 1) + 24;
     std::vector<Value> say(21);
     say[0] = num(6), say[1] = num(left), say[2] = rt::nativeBlock([](Frame&) { return Value::string("Factor:"); });
-    say[3] = bar, say[5] = font, say[9] = flag(true), say[12] = num(40), say[13] = num(16), say[20] = flag(true);
+    say[3] = bar, say[5] = font, say[9] = flag(true), say[12] = num(40), say[13] = num(16);
     sel::New(rt::runtime().call("TSAY"), std::span<const Value>(say));
     std::vector<Value> factors;
     for (int i = 1; i <= 9; ++i) factors.push_back(Value::string(std::to_string(i)));
@@ -329,7 +329,7 @@ Value mBuildBtnBar(Frame& f) {
     setData(s, D::oFactor, sel::New(rt::runtime().call("TCOMBOBOX"), std::span<const Value>(c)));
     std::vector<Value> page(21);
     page[0] = num(6), page[1] = num(left + 92), page[2] = rt::nativeBlock([](Frame&) { return Value::string(""); });
-    page[3] = bar, page[5] = font, page[9] = flag(true), page[12] = num(160), page[13] = num(16), page[20] = flag(true);
+    page[3] = bar, page[5] = font, page[9] = flag(true), page[12] = num(160), page[13] = num(16);
     setData(s, D::oPage, sel::New(rt::runtime().call("TSAY"), std::span<const Value>(page)));
     return Value();
 }
@@ -347,7 +347,7 @@ Value mBuildMeta(Frame& f) {
     setData(first, WindowData::oCursor, getData(s, D::oCursor));
     setData(first, WindowData::bLDblClick, rt::nativeBlock([s](Frame& fr) { return kSetOrg1(s, {fr.arg(2), fr.arg(1)}); }));
     setData(first, WindowData::bKeyDown, sendBlock(s, kKeyDownSel));
-    setData(first, MetaFileData::bMouseWheel, sendBlock(s, kCheckMouseWheel));
+    setData(first, WindowData::bMouseWheel, sendBlock(s, kCheckMouseWheel));
     Value second = sel::New(cls, {num(0), num(0), num(100), num(100), Value::string(""), wnd, white, black, num(horz),
                                   num(vert)});
     setData(second, WindowData::oCursor, getData(s, D::oCursor));

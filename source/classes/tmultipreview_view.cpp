@@ -198,7 +198,7 @@ void paintMeta(const Value& s) {
         kSetCoors(second, {rect(50, 3 * w / 4 - half, bottom, 3 * w / 4 + half)});
         if (HWND h2 = windowOf(second)) ShowWindow(h2, SW_SHOW);
     }
-    if (HWND m = windowOf(first)) SetFocus(m);
+    if (HWND m = windowOf(first); m && GetFocus() != m) SetFocus(m);
 }
 
 void zoom(const Value& s) {

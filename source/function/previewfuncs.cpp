@@ -26,6 +26,11 @@ PreviewSettings& previewSettings() {
     return settings;
 }
 
+void tellPreview(const std::string& text, const std::string& title, bool stop) {
+    if (const auto& tell = previewSettings().tell) tell(text, title, stop);
+    else messageBox(text, title, (stop ? MB_ICONSTOP : MB_ICONEXCLAMATION) | MB_OK);
+}
+
 namespace {
 
 // SETMAXPRVWND(n): the maximum; set when n is positive.
