@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
+#include "source/winapi/gdi.h"
 #include "source/wincore.h"
 
 namespace {
@@ -50,13 +52,14 @@ double spoolThroughPrinter(const Value& printer) {
 
 // The reference: the same texts straight into one metafile per page.
 double spoolDirect(const std::string& folder) {
-    HFONT font = CreateFontA(-100, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "COURIER");
+    win::gdi::Font font(CreateFontA(-100, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "COURIER"));
     Clock::time_point t0 = Clock::now();
     HDC page = nullptr;
+    std::optional<win::gdi::Selection> chosen;   // the font, in the page being recorded
     for (int row = 0; row < kRows; ++row) {
         if (row % kRowsPerPage == 0) {
             page = CreateMetaFileA((folder + "\\ref" + std::to_string(row / kRowsPerPage) + ".wmf").c_str());
-            SelectObject(page, font);
+            chosen.emplace(page, font.get());
             SetBkMode(page, TRANSPARENT);
         }
         const int y = 300 + (row % kRowsPerPage) * kRowHeight;
@@ -64,11 +67,13 @@ double spoolDirect(const std::string& folder) {
             std::string t = cell(row, c);
             TextOutA(page, 300 + c * kColumnWidth, y, t.c_str(), static_cast<int>(t.size()));
         }
-        if (row % kRowsPerPage == kRowsPerPage - 1 || row == kRows - 1) DeleteMetaFile(CloseMetaFile(page));
+        if (row % kRowsPerPage == kRowsPerPage - 1 || row == kRows - 1) {
+            chosen.reset();
+            DeleteMetaFile(CloseMetaFile(page));
+        }
     }
     double ms = msSince(t0);
     for (int p = 0; p <= (kRows - 1) / kRowsPerPage; ++p) DeleteFileA((folder + "\\ref" + std::to_string(p) + ".wmf").c_str());
-    DeleteObject(font);
     return ms;
 }
 

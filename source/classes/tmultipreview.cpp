@@ -17,6 +17,7 @@
 #include "source/function/previewstate.h"
 #include "source/function/resources.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
 
 namespace win {
@@ -66,6 +67,11 @@ std::string pageFile(const Value& s, int64_t page) {
 bool landscapeDevice(const Value& s) {
     HDC dc = printer::contextOf(getData(s, D::oDevice));
     return dc && printing::deviceCaps(dc, HORZSIZE) >= printing::deviceCaps(dc, VERTSIZE);
+}
+
+bool largeFonts() {
+    gdi::WindowContext screen(nullptr);
+    return GetDeviceCaps(screen, LOGPIXELSY) > 96;
 }
 
 Value scrollBar(const Value& s, bool vertical) {
@@ -260,13 +266,6 @@ void makeScrollBars(const Value& s, const Value& wnd) {
         setData(wnd, vertical ? WindowData::oVScroll : WindowData::oHScroll, bar);
         SetScrollRange(windowOf(wnd), vertical ? SB_VERT : SB_HORZ, 0, 0, TRUE);
     }
-}
-
-bool largeFonts() {
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 96;
 }
 
 struct BarButton {

@@ -56,6 +56,8 @@ std::string withoutAmpersand(std::string s);
 // The beep of a refused move (MSGBEEP when the program has it).
 void beep();
 int64_t pageCount(const rt::Value& s);
+// The display uses large fonts (more than 96 pixels per inch).
+bool largeFonts();
 bool landscapeDevice(const rt::Value& s);
 std::string pageFile(const rt::Value& s, int64_t page);
 // The window's bar of that orientation (its TScrollBar), nil when none.

@@ -22,13 +22,6 @@ bool zoomed(const Value& s) { return getData(s, D::lZoom).asLogical(); }
 bool twoPages(const Value& s) { return getData(s, D::lTwoPages).asLogical(); }
 int64_t factor(const Value& s) { return std::max<int64_t>(1, getData(s, D::nZFactor).asInt64()); }
 
-bool largeFonts() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 96;
-}
-
 Value rect(int64_t top, int64_t left, int64_t bottom, int64_t right) {
     return Value::array({num(top), num(left), num(bottom), num(right)});
 }
