@@ -157,5 +157,8 @@ void registerXBrowseFunctions();        // function/xbrowsefuncs.cpp: XBROWSE, X
 // Office automation.
 void registerTExcelScript();            // classes/texcelscript.cpp (+ _cells, _sheets): TExcelScript
 void registerExcelFunctions();          // function/excelfuncs.cpp: CMAKERANGE, CLETTER2COLUMN, NUMGETDECIMALS
+// The print preview.
+void registerTMetaFile();               // classes/tmetafile.cpp: TMetaFile
+void registerTMultiPreview();           // classes/tmultipreview.cpp (+ _view, _print): TMultiPreview
 
 }  // namespace win

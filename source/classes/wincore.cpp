@@ -167,6 +167,9 @@ void registerWindowLibrary() {
         // Office automation.
         registerTExcelScript,
         registerExcelFunctions,
+        // The print preview.
+        registerTMetaFile,
+        registerTMultiPreview,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

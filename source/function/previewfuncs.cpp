@@ -1,18 +1,20 @@
-// The preview's functions callable by name: its settings (SETMAXPRVWND, SETMULTIPREVIEW), the
+// The preview's functions callable by name: RPREVIEW, its settings (SETMAXPRVWND, SETMULTIPREVIEW), the
 // enhanced-metafile routines it draws pages with (WMF2EMF, PLAYEMF, DELETEEMF and the "32"
 // mapping helpers) and GETMSGINFO.
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
+#include "runtime/gc.h"
 #include "runtime/runtime.h"
+#include "runtime/selector.h"
 #include "source/function/gdiargs.h"
 #include "source/function/msgbox.h"
 #include "source/function/previewstate.h"
 #include "source/handles.h"
+#include "source/winapi/pageplay.h"
 
 namespace win {
 
@@ -22,6 +24,11 @@ using rt::Value;
 PreviewSettings& previewSettings() {
     static PreviewSettings settings;
     return settings;
+}
+
+void tellPreview(const std::string& text, const std::string& title, bool stop) {
+    if (const auto& tell = previewSettings().tell) tell(text, title, stop);
+    else messageBox(text, title, (stop ? MB_ICONSTOP : MB_ICONEXCLAMATION) | MB_OK);
 }
 
 namespace {
@@ -43,18 +50,7 @@ Value fnSetMultiPreview(Frame& f) {
 }
 
 // WMF2EMF(cFile): the enhanced metafile made from a Windows metafile file's bits; 0 on failure.
-Value fnWmf2Emf(Frame& f) {
-    std::string file = rt::lib::textOr(f, 1);
-    HMETAFILE meta = file.empty() ? nullptr : GetMetaFileA(file.c_str());
-    if (!meta) return Value::integer(0);
-    UINT size = GetMetaFileBitsEx(meta, 0, nullptr);
-    std::vector<BYTE> bits(size);
-    HENHMETAFILE emf = nullptr;
-    if (size && GetMetaFileBitsEx(meta, size, bits.data()) == size)
-        emf = SetWinMetaFileBits(size, bits.data(), nullptr, nullptr);
-    DeleteMetaFile(meta);
-    return handleValue(emf);
-}
+Value fnWmf2Emf(Frame& f) { return handleValue(pageplay::enhancedFromWindowsMetafile(rt::lib::textOr(f, 1))); }
 
 // PLAYEMF(hDC, hEmf): played into the rectangle of its own header's bounds.
 Value fnPlayEmf(Frame& f) {
@@ -78,6 +74,24 @@ Value fnSetVExt32(Frame& f) {
     return Value::logical(SetViewportExtEx(args::dcArg(f, 1), args::intArg(f, 2), args::intArg(f, 3), nullptr) != 0);
 }
 
+// RPREVIEW(oDevice): the publics the preview reads (lParmLaser 1 unless a number; lEsFacNor,
+// lEsFacPos and lImprimio false unless defined), then a TMultiPreview made and activated.
+Value fnRPreview(Frame& f) {
+    rt::Memvars& vars = rt::runtime().memvars;
+    if (!vars.get("LPARMLASER").isNumber()) {
+        vars.declarePublic("LPARMLASER");
+        vars.assign("LPARMLASER", Value::integer(1));
+    }
+    for (const char* name : {"LESFACNOR", "LESFACPOS", "LIMPRIMIO"})
+        if (!vars.exists(name)) vars.declarePublic(name);
+    rt::gcCollect();
+    static const rt::Selector kNew("New"), kActivate("Activate");
+    Value preview = kNew(rt::runtime().call("TMULTIPREVIEW"), {f.arg(1)});
+    kActivate(preview);
+    rt::gcCollect();
+    return Value();
+}
+
 // GETMSGINFO(): the extra information of the last message, through user32 loaded by name.
 Value fnGetMsgInfo(Frame&) {
     HMODULE user32 = LoadLibraryA("User32.dll");
@@ -96,7 +110,7 @@ Value fnGetMsgInfo(Frame&) {
 
 void registerPreviewFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"SETMAXPRVWND", fnSetMaxPrvWnd}, {"SETMULTIPREVIEW", fnSetMultiPreview}, {"WMF2EMF", fnWmf2Emf},
+        {"RPREVIEW", fnRPreview}, {"SETMAXPRVWND", fnSetMaxPrvWnd}, {"SETMULTIPREVIEW", fnSetMultiPreview}, {"WMF2EMF", fnWmf2Emf},
         {"PLAYEMF", fnPlayEmf}, {"DELETEEMF", fnDeleteEmf}, {"SETWORG32", fnSetWOrg32},
         {"SETMMODE32", fnSetMMode32}, {"SETWEXT32", fnSetWExt32}, {"SETVEXT32", fnSetVExt32},
         {"GETMSGINFO", fnGetMsgInfo},

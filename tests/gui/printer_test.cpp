@@ -15,6 +15,7 @@
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
 #include "source/classes/tprinter_data.h"
+#include "source/function/previewstate.h"
 #include "source/handles.h"
 #include "source/winapi/printing.h"
 #include "source/winapi/registry.h"
@@ -459,7 +460,12 @@ TEST_F(Printer, PrintEndOfASpoolAndAPreviewWithoutPagesEndThePrinterAndItsFiles)
     Value q = win::printer::make("y", false, true);
     send(q, "Preview");   // no pages: ended
     EXPECT_EQ(getData(q, win::PrinterData::hDC).asInt64(), 0);
-    call("PRINTEND");     // no preview to show them in: ended, its page erased
+    // No preview to show them in (as many open as allowed): ended, its page erased.
+    win::previewSettings().tell = [](const std::string&, const std::string&, bool) {};
+    win::previewSettings().openNow = win::previewSettings().maxOpen;
+    call("PRINTEND");
+    win::previewSettings().openNow = 0;
+    win::previewSettings().tell = nullptr;
     EXPECT_FALSE(fs::exists(page));
     EXPECT_EQ(getData(p, win::PrinterData::hDC).asInt64(), 0);
 }
