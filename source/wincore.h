@@ -146,5 +146,10 @@ void registerPrinterLayerFunctions();   // function/printerlayer.cpp: PRINTERINI
 void registerTPrinter();                // classes/tprinter.cpp (+ _output)
 void registerPrintJobFunctions();       // function/printjob.cpp: PRINTBEGIN, PAGEBEGIN, PAGEEND, PRINTEND, CTMPNAME
 void registerPreviewFunctions();        // function/previewfuncs.cpp: SETMAXPRVWND, SETMULTIPREVIEW, WMF2EMF, PLAYEMF, GETMSGINFO, ...
+// The ActiveX host and the word processor's automation.
+void registerActiveXFunctions();        // function/activexfuncs.cpp: CREATEACTIVEX, ACTXEND, ACTXSETLOCATION, ACTXPDISP, ...
+void registerTActiveX();                // classes/tactivex.cpp: TActiveX
+void registerTWord();                   // classes/tword.cpp: TWord
+void registerWordFunctions();           // function/wordfuncs.cpp: DELLASTWORD
 
 }  // namespace win

@@ -39,6 +39,8 @@ APT_REQUIRED+=(poppler-utils)
 APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-dev)
 # The RTF reader the GTF tests read our RTF back with.
 APT_OPTIONAL+=(unrtf)
+# The type library compiler of the test ActiveX control (tools/activexcontrol).
+APT_OPTIONAL+=(mingw-w64-tools)
 
 log() { printf '== %s\n' "$*" >&2; }
 

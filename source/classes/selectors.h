@@ -199,7 +199,9 @@
     X(VarGet, "VarGet") \
     X(VarPut, "VarPut") \
     X(WordLeft, "WordLeft") \
-    X(WordRight, "WordRight")
+    X(WordRight, "WordRight") \
+    X(OnEvent, "OnEvent") \
+    X(ReadTypes, "ReadTypes")
 
 namespace win::sel {
 

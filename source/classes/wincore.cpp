@@ -151,6 +151,11 @@ void registerWindowLibrary() {
         registerTPrinter,
         registerPrintJobFunctions,
         registerPreviewFunctions,
+        // The ActiveX host and the word processor's automation.
+        registerActiveXFunctions,
+        registerTActiveX,
+        registerTWord,
+        registerWordFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }
