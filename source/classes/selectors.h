@@ -201,7 +201,12 @@
     X(WordLeft, "WordLeft") \
     X(WordRight, "WordRight") \
     X(OnEvent, "OnEvent") \
-    X(ReadTypes, "ReadTypes")
+    X(ReadTypes, "ReadTypes") \
+    X(TextBox, "TextBox") \
+    X(Say, "Say") \
+    X(Box, "Box") \
+    X(Write, "Write") \
+    X(HeaderFooter, "HeaderFooter")
 
 namespace win::sel {
 

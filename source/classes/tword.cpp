@@ -333,7 +333,7 @@ Value mSay(Frame& f) {
     std::vector<Value> args = {real(row), real(col), real(row + height), real(col + width), text(t), f.arg(4), f.arg(6),
                                f.arg(10), num(align), Value::array({Value(), Value(), mode}), Value::array({num(0)}),
                                flag(rt::lib::boolOr(f, 11, false))};
-    return rt::send(s, "TextBox", args);
+    return sel::TextBox.send(s, args);
 }
 
 // CmSay(...): Say in centimetres for this one call.
@@ -341,7 +341,7 @@ Value mCmSay(Frame& f) {
     const Value& s = f.self();
     const Value was = getData(s, D::lSetCm);
     setData(s, D::lSetCm, flag(true));
-    Value r = rt::send(s, "Say", allArgs(f));
+    Value r = sel::Say.send(s, allArgs(f));
     setData(s, D::lSetCm, was);
     return r;
 }
@@ -478,7 +478,7 @@ Value mAddImagen(Frame& f) {
     Value fill = Value::array(std::vector<Value>(9));
     fill.arr()->items[8] = args[4];
     args[4] = fill;
-    return rt::send(f.self(), "Box", args);
+    return sel::Box.send(f.self(), args);
 }
 
 // FillRect(aRect, oBrush): a rectangle in the brush's colour; the brush is ended.
@@ -528,7 +528,7 @@ Value mSay2(Frame& f) {
     setData(s, D::nCol, num(col));
     auto all = allArgs(f);
     std::vector<Value> args(all.begin() + std::min<size_t>(2, all.size()), all.end());
-    return rt::send(s, "Write", args);
+    return sel::Write.send(s, args);
 }
 
 // StartPage(): the first call only marks the first page started.
@@ -566,8 +566,8 @@ Value mHeaderFooter(Frame& f) {
     setData(s, D::oSelection, v == 0 ? getData(s, D::oActiveDoc) : get(getData(s, D::oTexto), "HeaderFooter"));
     return Value();
 }
-Value mSetHeader(Frame& f) { return rt::send(f.self(), "HeaderFooter", {num(9)}); }
-Value mSetMainDoc(Frame& f) { return rt::send(f.self(), "HeaderFooter", {num(0)}); }
+Value mSetHeader(Frame& f) { return sel::HeaderFooter(f.self(), {num(9)}); }
+Value mSetMainDoc(Frame& f) { return sel::HeaderFooter(f.self(), {num(0)}); }
 
 Value orientation(Frame& f, const char* value) {
     put(get(getData(f.self(), D::oActiveDoc), "PageSetup"), "Orientation", text(value));
