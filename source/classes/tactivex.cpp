@@ -46,10 +46,11 @@ Value mNew(Frame& f) {
     setData(s, WindowData::nStyle, num(WS_CHILD | WS_VISIBLE | WS_TABSTOP));
     sel::Register(s);
     createOrDefer(s, owner);
+    // The window is made one pixel wider and higher than asked (the rectangle's far edges are
+    // inside it); setting the size again gives the control its place through ReSize.
     if (HWND h = windowOf(s)) {
         embed(s);
         MoveWindow(h, static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height), TRUE);
-        sel::ReSize(s, {num(0), num(width), num(height)});
     }
     return s;
 }

@@ -64,12 +64,20 @@ double textWidth(const Value& s, const std::string& t, const FontInfo& f) {
 bool given(const Frame& f, int i) { return !f.arg(i).isNil(); }
 double numArg(const Frame& f, int i, double fallback = 0) { return rt::lib::numberOr(f, i, fallback); }
 
+// True when the list has an item that is not nil (the shape's part is fetched only then).
+bool anyItem(const rt::ArrayData* a) {
+    if (!a) return false;
+    for (const Value& v : a->items)
+        if (!v.deref().isNil()) return true;
+    return false;
+}
+
 // Sets the fill of a shape from a list: 1 fore colour, 2 back colour, 3 transparency, 4 and 5
 // a two-colour gradient (style, variant), 6 pattern, 7 preset texture, 8 user texture, 9 user
 // picture; items left nil are not touched.
 void applyFill(const Value& shape, const Value& list) {
     const rt::ArrayData* a = list.arr();
-    if (!a) return;
+    if (!anyItem(a)) return;
     auto item = [&](size_t i) { return i <= a->size() ? a->items[i - 1].deref() : Value(); };
     Value fill = get(shape, "Fill");
     if (!item(1).isNil()) put(get(fill, "ForeColor"), "RGB", item(1));
@@ -86,7 +94,7 @@ void applyFill(const Value& shape, const Value& list) {
 // transparency, 5 dash style.
 void applyLine(const Value& shape, const Value& list) {
     const rt::ArrayData* a = list.arr();
-    if (!a) return;
+    if (!anyItem(a)) return;
     auto item = [&](size_t i) { return i <= a->size() ? a->items[i - 1].deref() : Value(); };
     Value line = get(shape, "Line");
     if (!item(1).isNil()) put(line, "Weight", item(1));

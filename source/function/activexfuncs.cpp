@@ -29,7 +29,8 @@ public:
         Value answer = guarded([&] {
             return sel::OnEvent(object, {num(id), args, Value::handle(reinterpret_cast<uint64_t>(params))});
         });
-        if (result) {
+        // Nil (OnEvent's own answer) leaves the result empty.
+        if (result && !answer.isNil()) {
             VariantClear(result);
             *result = ole::toVariant(answer);
         }

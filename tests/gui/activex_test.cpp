@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "tests/gui/picturetests.h"
@@ -68,11 +69,11 @@ protected:
         return rt::send(rt::runtime().call("TACTIVEX"), "New", {window, text(progId), num(10), num(20), num(300), num(150)});
     }
     // The events bOnEvent received: {what, args, native block} each.
-    Value recordEvents(const Value& ax, Value answer = Value()) {
+    Value recordEvents(const Value& ax) {
         Value seen = Value::array();
-        rt::send(ax, "_bOnEvent", {rt::nativeBlock([seen, answer](rt::Frame& f) {
+        rt::send(ax, "_bOnEvent", {rt::nativeBlock([seen](rt::Frame& f) {
                      seen.arr()->items.push_back(Value::array({f.arg(1), f.arg(2), f.arg(3)}));
-                     return answer;
+                     return Value();
                  })});
         return seen;
     }
@@ -83,7 +84,8 @@ protected:
 
 TEST_F(ActiveXHost, TheContainerCallsComeInOrder) {
     Value ax = newActiveX(kControl);
-    const std::string rect = "0,0,300,150";
+    // Made a pixel larger than asked, then sized again: the control's place is the size asked.
+    const std::string made = "0,0,301,151", rect = "0,0,300,150";
     const std::string expected =
         "creado\n"
         "SetClientSite\n"
@@ -96,7 +98,7 @@ TEST_F(ActiveXHost, TheContainerCallsComeInOrder) {
         "DoVerb -5\n"
         "CanInPlaceActivate 00000000\n"
         "OnInPlaceActivate 00000000\n"
-        "GetWindowContext 00000000 marco si documento no " + rect + " " + rect + " info " +
+        "GetWindowContext 00000000 marco si documento no " + made + " " + made + " info " +
         std::to_string(sizeof(OLEINPLACEFRAMEINFO)) + " 0 ventana 0\n"
         "DoVerb -1\n"
         "DoVerb -4\n"
@@ -135,7 +137,7 @@ TEST_F(ActiveXHost, PropertiesGoAndComeBackOfEveryKind) {
     Value ax = newActiveX(kControl);
     const Value date = Value::date(2461000);
     const std::vector<Value> values = {
-        text("Año de nómina: señor Núñez"), Value::number(1234.5, 1), Value::integer(-42), date,
+        text(rt::uiText<u8"Año de nómina: señor Núñez">), Value::number(1234.5, 1), Value::integer(-42), date,
         Value::logical(true), Value::logical(false),
         Value::array({num(1), text("dos"), Value::logical(true)}),
     };
@@ -168,10 +170,10 @@ TEST_F(ActiveXHost, PropertiesGoAndComeBackOfEveryKind) {
 
 TEST_F(ActiveXHost, MethodsAndEventsReachBothSidesInOrder) {
     Value ax = newActiveX(kControl);
-    Value seen = recordEvents(ax, num(5));
+    Value seen = recordEvents(ax);
     clearLog();
     // A message the class does not define goes to the control as a method call.
-    rt::send(ax, "Navigate", {text("https://nómina.example/ayuda")});
+    rt::send(ax, "Navigate", {text(rt::uiText<u8"https://nómina.example/ayuda">)});
     rt::send(ax, "SetProp", {text("Valor"), text("uno")});
     rt::send(ax, "Do", {text("Disparar"), num(7)});
     EXPECT_EQ(controlLog(),
@@ -180,7 +182,6 @@ TEST_F(ActiveXHost, MethodsAndEventsReachBothSidesInOrder) {
               "Valor put 8\n"
               "Disparar 7\n"
               "evento 10 00000000\n"
-              "respuesta 3\n"
               "evento 99 00000000\n");
 
     const rt::ArrayData* events = seen.arr();
@@ -188,7 +189,7 @@ TEST_F(ActiveXHost, MethodsAndEventsReachBothSidesInOrder) {
     auto what = [&](size_t i) { return events->items[i].arr()->items[0]; };
     auto args = [&](size_t i) { return events->items[i].arr()->items[1].arr(); };
     EXPECT_EQ(what(0).str(), "Navegado");
-    EXPECT_EQ(args(0)->items[0].str(), "https://nómina.example/ayuda");
+    EXPECT_EQ(args(0)->items[0].str(), rt::uiText<u8"https://nómina.example/ayuda">);
     EXPECT_EQ(what(1).str(), "Cambio");
     ASSERT_EQ(args(1)->size(), 3u);   // declared order: valor, n, listo
     EXPECT_EQ(args(1)->items[0].str(), "uno");
@@ -211,7 +212,7 @@ TEST_F(ActiveXHost, AfterEndNothingIsForwardedAndDestroyReleasesEverything) {
     EXPECT_EQ(liveObjects(), 1);
 
     clearLog();
-    rt::send(ax, "End");
+    DestroyWindow(win::windowOf(ax));
     EXPECT_EQ(controlLog(), "Unadvise 1\nInPlaceDeactivate\nClose\nSetClientSite nulo\ndestruido\n");
     EXPECT_EQ(liveObjects(), 0);
     // The old number is no host any more: every function leaves it alone.

@@ -42,6 +42,13 @@ std::string utf8(const std::wstring& w) {
     return out;
 }
 
+std::wstring wideOf(const std::string& u) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, u.c_str(), static_cast<int>(u.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, u.c_str(), static_cast<int>(u.size()), out.data(), n);
+    return out;
+}
+
 std::wstring lower(std::wstring s) {
     for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
     return s;
@@ -92,9 +99,11 @@ struct Box {
         const double perLine = std::max(1.0, std::floor(width / (size * 0.5)));
         double lines = 0;
         size_t start = 0;
-        while (start <= text.size()) {
+        // A final carriage return opens no line of its own.
+        const size_t last = !text.empty() && text.back() == L'\r' ? text.size() - 1 : text.size();
+        while (start <= last) {
             size_t end = text.find(L'\r', start);
-            if (end == std::wstring::npos) end = text.size();
+            if (end == std::wstring::npos || end > last) end = last;
             lines += std::max(1.0, std::ceil(static_cast<double>(end - start) / perLine));
             start = end + 1;
         }
@@ -420,8 +429,11 @@ private:
             auto p = props_.find(key);
             if (p != props_.end()) return VariantCopy(&out, &p->second);
         }
-        if (!args.empty()) return S_OK;   // a method without a model: logged, nothing answered
-        return answerNode(out, child(key, member, Kind::Generic)), S_OK;
+        if (args.empty()) return answerNode(out, child(key, member, Kind::Generic)), S_OK;
+        // With arguments: an object of its own for this call (Columns(2), PrintOut(...)).
+        std::wstring called = name_ + L"." + member + L"(";
+        for (size_t i = 0; i < args.size(); ++i) called += (i ? L", " : L"") + wideOf(shown(args[i]));
+        return answerNode(out, make(Kind::Generic, called + L")")), S_OK;
     }
 
     Document& doc_() {
