@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "tools/activexcontrol/classfactory.h"
 #include "tools/activexcontrol/classkeys.h"
 
 namespace {
@@ -442,42 +443,9 @@ LRESULT CALLBACK controlProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     return DefWindowProcW(h, msg, w, l);
 }
 
-class Factory final : public IClassFactory {
-public:
-    explicit Factory(bool full) : full_(full) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Two factories for the module's life: counted through the module's locks.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        auto* c = new (std::nothrow) Control(full_);
-        if (!c) return E_OUTOFMEMORY;
-        const HRESULT h = c->QueryInterface(iid, out);
-        static_cast<IDispatch*>(c)->Release();
-        return h;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock) InterlockedIncrement(&locks);
-        else InterlockedDecrement(&locks);
-        return S_OK;
-    }
-
-private:
-    bool full_;
-};
-
-Factory fullFactory(true), simpleFactory(false);
+IUnknown* newFull() { return static_cast<IDispatch*>(new (std::nothrow) Control(true)); }
+IUnknown* newSimple() { return static_cast<IDispatch*>(new (std::nothrow) Control(false)); }
+serverkeys::ClassFactory fullFactory(newFull, locks), simpleFactory(newSimple, locks);
 
 constexpr serverkeys::ClassKeys kClasses[] = {
     {L"{5B0E7A34-3C2D-4E8F-9A61-7D4C2B1E0F11}", L"Nomina.ControlPrueba", L"Control de prueba", true},

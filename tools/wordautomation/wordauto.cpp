@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/activexcontrol/classfactory.h"
 #include "tools/activexcontrol/classkeys.h"
 
 namespace {
@@ -533,41 +534,17 @@ std::string rtfOf(const Document& d) {
     return out + "}\n";
 }
 
-class Factory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    // A new application, registered as the running one until it quits.
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        auto model = std::make_shared<Model>();
-        auto* app = new (std::nothrow) Node(Kind::Application, L"Application", model);
-        if (!app) return E_OUTOFMEMORY;
-        callLog += "Application creada\n";
-        RegisterActiveObject(static_cast<IDispatch*>(app), kClsid, ACTIVEOBJECT_WEAK, &model->running);
-        const HRESULT h = app->QueryInterface(iid, out);
-        app->Release();
-        return h;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock) InterlockedIncrement(&locks);
-        else InterlockedDecrement(&locks);
-        return S_OK;
-    }
-};
+// A new application, registered as the running one until it quits.
+IUnknown* newApplication() {
+    auto model = std::make_shared<Model>();
+    auto* app = new (std::nothrow) Node(Kind::Application, L"Application", model);
+    if (!app) return nullptr;
+    callLog += "Application creada\n";
+    RegisterActiveObject(static_cast<IDispatch*>(app), kClsid, ACTIVEOBJECT_WEAK, &model->running);
+    return static_cast<IDispatch*>(app);
+}
 
-Factory factory;
+serverkeys::ClassFactory factory(newApplication, locks);
 
 }  // namespace
 
