@@ -40,7 +40,7 @@ APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-de
 # The RTF reader the GTF tests read our RTF back with.
 APT_OPTIONAL+=(unrtf)
 # The type library compiler of the test ActiveX control (tools/activexcontrol).
-APT_OPTIONAL+=(mingw-w64-tools)
+APT_REQUIRED+=(mingw-w64-tools)
 
 log() { printf '== %s\n' "$*" >&2; }
 
