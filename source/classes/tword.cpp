@@ -115,27 +115,13 @@ Value shapes(const Value& s) { return get(getData(s, D::oSelection), "Shapes"); 
 
 // --- application and documents ---------------------------------------------------------
 
-// The running object of the ProgID, without raising; nil when none runs.
-Value runningApplication() {
-    CLSID clsid{};
-    IUnknown* running = nullptr;
-    void* d = nullptr;
-    if (FAILED(CLSIDFromProgID(L"Word.Application", &clsid)) || FAILED(GetActiveObject(clsid, nullptr, &running))) return Value();
-    const HRESULT hr = running->QueryInterface(IID_IDispatch, &d);
-    running->Release();
-    if (FAILED(hr)) return Value();
-    Value o = ole::wrapDispatch(static_cast<IDispatch*>(d));
-    static_cast<IDispatch*>(d)->Release();
-    return o;
-}
-
 // New(): the running application, else a new one; lStarted tells which (End quits only what it started).
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    Value app = runningApplication();
+    HRESULT hr = S_OK;
+    Value app = ole::runningObject(kProgId, hr);
     bool started = false;
     if (app.isNil()) {
-        HRESULT hr = S_OK;
         app = ole::createObject(kProgId, hr);
         started = !app.isNil();
     }
