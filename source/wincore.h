@@ -160,5 +160,10 @@ void registerExcelFunctions();          // function/excelfuncs.cpp: CMAKERANGE, 
 // The print preview.
 void registerTMetaFile();               // classes/tmetafile.cpp: TMetaFile
 void registerTMultiPreview();           // classes/tmultipreview.cpp (+ _view, _print): TMultiPreview
+// The ActiveX host and the word processor's automation.
+void registerActiveXFunctions();        // function/activexfuncs.cpp: CREATEACTIVEX, ACTXEND, ACTXSETLOCATION, ACTXPDISP, ...
+void registerTActiveX();                // classes/tactivex.cpp: TActiveX
+void registerTWord();                   // classes/tword.cpp: TWord
+void registerWordFunctions();           // function/wordfuncs.cpp: DELLASTWORD
 
 }  // namespace win

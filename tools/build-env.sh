@@ -41,6 +41,8 @@ APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-de
 APT_OPTIONAL+=(unrtf)
 # The office stand-ins' tests read their workbooks back with openpyxl and ssconvert.
 APT_OPTIONAL+=(python3-openpyxl gnumeric)
+# The type library compiler of the test ActiveX control (tools/activexcontrol).
+APT_REQUIRED+=(mingw-w64-tools)
 
 log() { printf '== %s\n' "$*" >&2; }
 

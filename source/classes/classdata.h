@@ -326,4 +326,23 @@ RT_DATA_LIST(C5TipData, "TC5Tip", rt::dataEnd<WindowData>, TC5TIP_DATA)
     X(oSmallFont, any) X(nOldOption, any) X(oGet, any) X(oOut, any) X(nTime, zero)
 RT_DATA_LIST(CalendarData, "TCalendar", rt::dataEnd<ControlData>, TCALENDAR_DATA)
 
+// TActiveX (after TControl's data): the host object's address, the ProgID and its class id in
+// braces, the events {{name, id}, ...} from the type library, the event block and the
+// automation object over the control.
+#define TACTIVEX_DATA(X) \
+    X(hActiveX, zero) X(cProgID, any) X(cString, any) X(aProperties, any) X(aMethods, any) X(aEvents, array) \
+    X(bOnEvent, any) X(oOleAuto, any)
+RT_DATA_LIST(ActiveXData, "TActiveX", rt::dataEnd<ControlData>, TACTIVEX_DATA)
+
+// TWord: the application and document objects, the typing cursor of Say2, the page count and
+// the layout state; lStarted tells whether this object started the application (End quits
+// only then).
+#define TWORD_DATA(X) \
+    X(oWord, any) X(oDocs, any) X(oActiveDoc, any) X(oTexto, any) X(oSelection, any) X(cNombreDoc, any) \
+    X(nLinea, zero) X(nCol, zero) X(nPage, zero) X(nYoffset, zero) X(nXoffset, zero) X(lstartpag, logicalTrue) \
+    X(oLastSay, any) X(lOverflowing, logicalFalse) X(nlastrow, zero) X(cTextOverflow, any) X(lSetCm, logicalFalse) \
+    X(oOptions, any) X(oMailMerge, any) X(oDataSource, any) X(oDataFields, any) X(oFields, any) X(oTables, any) \
+    X(lWord, logicalFalse) X(lStarted, logicalFalse)
+RT_DATA_LIST(WordData, "TWord", 0, TWORD_DATA)
+
 }  // namespace win

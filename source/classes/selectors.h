@@ -206,7 +206,14 @@
     X(VarPut, "VarPut") \
     X(WinNew, "WinNew") \
     X(WordLeft, "WordLeft") \
-    X(WordRight, "WordRight")
+    X(WordRight, "WordRight") \
+    X(OnEvent, "OnEvent") \
+    X(ReadTypes, "ReadTypes") \
+    X(TextBox, "TextBox") \
+    X(Say, "Say") \
+    X(Box, "Box") \
+    X(Write, "Write") \
+    X(HeaderFooter, "HeaderFooter")
 
 namespace win::sel {
 

@@ -185,11 +185,8 @@ Value mNew(Frame& f) {
     return self;
 }
 
-// GetActiveObject(cProgID): the running object of the ProgID.
-Value mGetActiveObject(Frame& f) {
-    const Value& self = f.self();
-    if (!f.arg(1).isString()) return rt::lib::raiseArgError(f, rt::lib::kNoClassicSubCode);
-    const std::string progId = f.arg(1).str();
+// Takes the running object of the ProgID into `self`; the automation layer's answer.
+HRESULT takeRunning(const Value& self, const std::string& progId) {
     const bool started = startCom();
     CLSID clsid{};
     IUnknown* running = nullptr;
@@ -202,11 +199,23 @@ Value mGetActiveObject(Frame& f) {
     }
     if (FAILED(hr)) {
         if (started) CoUninitialize();
-        setData(self, D::cClassName, f.arg(1));
-        return raiseOle(self, 1001, hr, "GETACTIVEOBJECT", "No hay un objeto " + progId + " en marcha", {f.arg(1)});
+        return hr;
     }
     hold(self, static_cast<IDispatch*>(d), progId, started);
     static_cast<IDispatch*>(d)->Release();
+    return hr;
+}
+
+// GetActiveObject(cProgID): the running object of the ProgID.
+Value mGetActiveObject(Frame& f) {
+    const Value& self = f.self();
+    if (!f.arg(1).isString()) return rt::lib::raiseArgError(f, rt::lib::kNoClassicSubCode);
+    const std::string progId = f.arg(1).str();
+    const HRESULT hr = takeRunning(self, progId);
+    if (FAILED(hr)) {
+        setData(self, D::cClassName, f.arg(1));
+        return raiseOle(self, 1001, hr, "GETACTIVEOBJECT", "No hay un objeto " + progId + " en marcha", {f.arg(1)});
+    }
     return self;
 }
 
@@ -251,6 +260,16 @@ Value wrapDispatch(IDispatch* d) {
 Value invoke(const Value& object, const std::string& member, WORD kind, std::span<const Value> args) {
     std::vector<Value> given(args.begin(), args.end());
     return invokeMember(object.deref(), member, kind, given, std::vector<bool>(given.size(), false));
+}
+
+Value runningObject(const std::string& progId, HRESULT& hr) {
+    if (!oleAutoClass()) {
+        hr = E_FAIL;
+        return Value();
+    }
+    Value obj = rt::newObject(oleAutoClass());
+    hr = takeRunning(obj, progId);
+    return FAILED(hr) ? Value() : obj;
 }
 
 Value createObject(const std::string& progId, HRESULT& hr) {

@@ -26,5 +26,8 @@ rt::Value invoke(const rt::Value& object, const std::string& member, WORD kind, 
 // A TOleAuto made from a ProgID without raising: nil, with the automation layer's answer in
 // `hr`, when it cannot be made.
 rt::Value createObject(const std::string& progId, HRESULT& hr);
+// The running object of a ProgID as a TOleAuto, without raising: nil, with the answer in `hr`,
+// when none runs.
+rt::Value runningObject(const std::string& progId, HRESULT& hr);
 
 }  // namespace win::ole

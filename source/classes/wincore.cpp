@@ -170,6 +170,11 @@ void registerWindowLibrary() {
         // The print preview.
         registerTMetaFile,
         registerTMultiPreview,
+        // The ActiveX host and the word processor's automation.
+        registerActiveXFunctions,
+        registerTActiveX,
+        registerTWord,
+        registerWordFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

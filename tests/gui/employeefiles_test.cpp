@@ -188,9 +188,15 @@ TEST_F(EmployeeFilesWindow, MenuAndToolbarAreOffWhileOpenAndASecondOpenOnlyBring
          // Another window takes the front; DATOSEMPL brings this one back and opens nothing.
          call("CARGASOPORTE");
      })
-        .waitUntil([] { return findWindow(L"#32770", rt::uiText<u8"Atención.....">) != nullptr; })
+        // The support window comes to the front; where it cannot hold the browser control it
+        // says so in a message, which is answered.
+        .waitUntil([] {
+            HWND active = reinterpret_cast<HWND>(SendMessageW(GetParent(child()), WM_MDIGETACTIVE, 0, 0));
+            return findWindow(L"#32770", rt::uiText<u8"Atención.....">) != nullptr ||
+                   textOf(active) == rt::uiText<u8"Kestrune - Soporte En Línea">;
+        })
         .then([&] {
-            PostMessageW(findWindow(L"#32770", rt::uiText<u8"Atención.....">), WM_COMMAND, IDOK, 0);
+            if (HWND box = findWindow(L"#32770", rt::uiText<u8"Atención.....">)) PostMessageW(box, WM_COMMAND, IDOK, 0);
         })
         .waitUntil([] { return findWindow(L"#32770", rt::uiText<u8"Atención.....">) == nullptr; })
         .then([&] {

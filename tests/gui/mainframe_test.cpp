@@ -264,24 +264,45 @@ TEST_F(MainWindowServices, FindsAndRestoresTheRunningMainWindow) {
     DestroyWindow(w);
 }
 
-// The support window opens as a child of the frame and says plainly that the browser control
-// cannot be made here.
+// Whether the system can make the web-browser control at all.
+bool browserControlExists() {
+    const bool started = SUCCEEDED(CoInitialize(nullptr));
+    CLSID clsid{};
+    IUnknown* control = nullptr;
+    const bool made = SUCCEEDED(CLSIDFromProgID(L"Shell.Explorer", &clsid)) &&
+                      SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                                 reinterpret_cast<void**>(&control)));
+    if (control) control->Release();
+    if (started) CoUninitialize();
+    return made;
+}
+
+// The support window opens as a child of the frame; where the browser control cannot be made
+// it says plainly why, and where it can the child holds it, made.
 TEST_F(MainWindowServices, SupportWindowOpensAndSaysWhyItHasNoBrowser) {
     std::vector<Value> args(17);
     args[2] = Value::integer(479), args[3] = Value::integer(639), args[16] = Value::logical(true);
     Value frameObj = rt::send(rt::runtime().call("TMDIFRAME"), "New", std::span<const Value>(args));
     app::setPublic("OWIN", frameObj);
-    std::string said;
-    GuiScript s;
-    s.waitUntil([] { return findWindow(L"#32770", rt::uiText<u8"Atención.....">) != nullptr; }).then([&] {
-        HWND box = findWindow(L"#32770", rt::uiText<u8"Atención.....">);
-        said = messageBoxText(box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
     Value child;
-    s.run([&] { child = rt::runtime().call("CARGASOPORTE"); });
-    EXPECT_FALSE(s.timedOut());
-    EXPECT_NE(said.find("Shell.Explorer"), std::string::npos) << said;
+    if (browserControlExists()) {
+        child = rt::runtime().call("CARGASOPORTE");
+        EXPECT_EQ(findWindow(L"#32770", rt::uiText<u8"Atención.....">), nullptr);
+        Value control = win::getData(child, win::MdiChildData::oControl);
+        ASSERT_TRUE(control.isObject());
+        EXPECT_NE(rt::runtime().call("ACTXPDISP", {win::getData(control, win::ActiveXData::hActiveX)}).asHandle(), 0u);
+    } else {
+        std::string said;
+        GuiScript s;
+        s.waitUntil([] { return findWindow(L"#32770", rt::uiText<u8"Atención.....">) != nullptr; }).then([&] {
+            HWND box = findWindow(L"#32770", rt::uiText<u8"Atención.....">);
+            said = messageBoxText(box);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        s.run([&] { child = rt::runtime().call("CARGASOPORTE"); });
+        EXPECT_FALSE(s.timedOut());
+        EXPECT_NE(said.find("Shell.Explorer"), std::string::npos) << said;
+    }
     ASSERT_TRUE(child.isObject());
     EXPECT_EQ(textOf(win::windowOf(child)), rt::uiText<u8"Kestrune - Soporte En Línea">);
     DestroyWindow(win::windowOf(frameObj));

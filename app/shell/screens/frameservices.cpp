@@ -15,6 +15,7 @@
 #include "runtime/library.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "source/classes/objdata.h"
 #include "source/classes/selectors.h"
 
 namespace app {
@@ -72,7 +73,9 @@ Value fnCargaSoporte(rt::Frame&) {
     bool made = false;
     if (isDefined("TACTIVEX")) {
         Value control = win::sel::New(rt::runtime().call("TACTIVEX"), {child, Value::string("Shell.Explorer")});
-        if (control.isObject()) {
+        // Made only when the control itself was: a host without one answers no dispatch.
+        const Value host = control.isObject() ? win::getData(control, win::ActiveXData::hActiveX) : Value();
+        if (rt::runtime().call("ACTXPDISP", {host}).asHandle() != 0) {
             app::sel::SetControl(child, {control});
             app::sel::Do(control, {Value::string("Navigate"), Value::string(kSupportPage)});
             made = true;
