@@ -14,6 +14,7 @@
 #include "runtime/selector.h"
 #include "source/data/guarded.h"
 #include "source/data/xbrw.h"
+#include "source/data/xbrwsel.h"
 #include "source/data/xbrw_export.h"
 
 namespace data::xbrw {
@@ -79,9 +80,9 @@ void readLanguage() {
 // pictures, files and negative edit types give nothing, dates "YYYY-MM-DD", logicals the
 // language's words, the rest its trimmed text with line breaks as " ; " and tabs as blanks.
 std::string cellText(const Value& col) {
-    const std::string type = dget(col, "cDataType").str();
-    if (type == "P" || type == "F" || nget(col, "nEditType") < 0) return "";
-    const Value v = dget(col, "Value");
+    const std::string type = dget(col, xsel::cDataType).str();
+    if (type == "P" || type == "F" || nget(col, xsel::nEditType) < 0) return "";
+    const Value v = dget(col, xsel::Value);
     if (v.isDate()) {
         const std::string s = call("DTOS", {v}).str();
         return s.size() == 8 && s != "        " ? s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) : "";
@@ -172,8 +173,8 @@ void putClipboard(const std::string& t) {
     kEnd.sendIf(clip);
 }
 
-int64_t alignOf(const Value& col) { return nget(col, "nDataStrAlign"); }
-std::string typeOf(const Value& col) { return dget(col, "cDataType").str(); }
+int64_t alignOf(const Value& col) { return nget(col, xsel::nDataStrAlign); }
+std::string typeOf(const Value& col) { return dget(col, xsel::cDataType).str(); }
 
 // --- ToExcel ---
 
@@ -203,15 +204,15 @@ Value toExcel(Frame& f) {
     olePut(app, "ScreenUpdating", Value::logical(false));
     const Value book = ole(ole(app, "Workbooks"), "Add");
     const Value sheet = ole(book, "ActiveSheet");
-    const bool array = (nget(brw, "nDataType") & 2) != 0;
+    const bool array = (nget(brw, xsel::nDataType) & 2) != 0;
     const int ncols = static_cast<int>(e.cols.size());
     // 1. Headers and column formats.
     for (int i = 1; i <= ncols; ++i) {
         const Value& col = e.cols[static_cast<size_t>(i - 1)];
-        olePut(ole(sheet, "Cells", {num(1), num(i)}), "Value", dget(col, "cHeader"));
+        olePut(ole(sheet, "Cells", {num(1), num(i)}), "Value", dget(col, xsel::cHeader));
         if (array) continue;
         const Value column = ole(sheet, "Columns", {num(i)});
-        const std::string type = typeOf(col), picture = dget(col, "cEditPicture").str();
+        const std::string type = typeOf(col), picture = dget(col, xsel::cEditPicture).str();
         if (type == "N") {
             olePut(column, "NumberFormat", text(numberFormatOfPicture(picture, s.language.englishNumbers, false)));
             olePut(column, "HorizontalAlignment", num(-4152));
@@ -225,7 +226,7 @@ Value toExcel(Frame& f) {
             else if (alignOf(col) == 3) olePut(column, "HorizontalAlignment", num(-4152));
         }
         if (type == "P" || type == "F" || type == "M") {
-            olePut(column, "ColumnWidth", Value::number(static_cast<double>(nget(col, "nWidth")) / 7.5, 2));
+            olePut(column, "ColumnWidth", Value::number(static_cast<double>(nget(col, xsel::nWidth)) / 7.5, 2));
             if (type == "M") olePut(column, "WrapText", Value::logical(true));
         }
     }
@@ -235,7 +236,7 @@ Value toExcel(Frame& f) {
     olePut(headerEdge, "LineStyle", num(1));
     olePut(headerEdge, "Weight", num(-4138));
     // 2. Rows, pasted through the clipboard in batches, or the selection's copy at A2.
-    const Value selected = dget(brw, "aSelected");
+    const Value selected = dget(brw, xsel::aSelected);
     const bool severalSelected = selected.isArray() && selected.arr()->items.size() > 1;
     int lastRow = 1 + static_cast<int>(e.total);
     if (severalSelected) {
@@ -258,7 +259,7 @@ Value toExcel(Frame& f) {
     olePut(ole(ole(sheet, "Rows", {num(lastRow + 1)}), "Font"), "Bold", Value::logical(true));
     std::vector<Value> totalCols;
     for (int i = 1; i <= ncols; ++i)
-        if (lget(e.cols[static_cast<size_t>(i - 1)], "lTotal")) totalCols.push_back(num(i));
+        if (lget(e.cols[static_cast<size_t>(i - 1)], xsel::lTotal)) totalCols.push_back(num(i));
     const Value groupBy = f.arg(2);
     if (groupBy.isNumber()) {
         ole(ole(sheet, "Range", {text("A1:" + lastLetter + std::to_string(lastRow))}), "Subtotal",
@@ -269,7 +270,7 @@ Value toExcel(Frame& f) {
         olePut(topEdge, "Weight", num(-4138));
         for (const Value& n : totalCols) {
             const Value& col = e.cols[static_cast<size_t>(n.asInt64() - 1)];
-            const std::string function = subtotalFunction(s.language, nget(col, "nFooterType"));
+            const std::string function = subtotalFunction(s.language, nget(col, xsel::nFooterType));
             if (function.empty()) continue;
             const std::string letters = columnLettersOf(static_cast<int>(n.asInt64()));
             olePut(ole(sheet, "Cells", {num(lastRow + 1), n}), "Formula",
@@ -331,8 +332,8 @@ Value toCalcBody(Frame& f, const Value& manager, Export& e) {
     const Value locale = ole(manager, "Bridge_GetStruct", {text("com.sun.star.lang.Locale")});
     for (int i = 0; i < ncols; ++i) {
         const Value& col = e.cols[static_cast<size_t>(i)];
-        ole(ole(sheet, "getCellByPosition", {num(i), num(0)}), "setString", {dget(col, "cHeader")});
-        const std::string type = typeOf(col), picture = dget(col, "cEditPicture").str();
+        ole(ole(sheet, "getCellByPosition", {num(i), num(0)}), "setString", {dget(col, xsel::cHeader)});
+        const std::string type = typeOf(col), picture = dget(col, xsel::cEditPicture).str();
         std::string format = type == "N" ? numberFormatOfPicture(picture, true)
                              : type == "D" ? (picture.empty() || picture[0] == '@' ? call("SET", {num(4)}).str() : picture)
                              : type == "L" ? "" : "@";
@@ -340,7 +341,7 @@ Value toCalcBody(Frame& f, const Value& manager, Export& e) {
         const Value column = ole(ole(sheet, "getColumns"), "getByIndex", {num(i)});
         Value key = ole(formats, "queryKey", {text(format), locale, Value::logical(false)});
         if (key.asInt64() == -1 && !attempt([&] { key = ole(formats, "addNew", {text(format), locale}); })) {
-            call("MSGINFO", {text("Could not set the format " + format + " to column " + dget(col, "cHeader").str())});
+            call("MSGINFO", {text("Could not set the format " + format + " to column " + dget(col, xsel::cHeader).str())});
             if (type == "D") olePut(column, "NumberFormat", num(37));
             continue;
         }
@@ -391,7 +392,7 @@ Value toCalcBody(Frame& f, const Value& manager, Export& e) {
             }
         }
     };
-    const Value selected = dget(brw, "aSelected");
+    const Value selected = dget(brw, xsel::aSelected);
     int lastRow = 1 + static_cast<int>(e.total);
     if (selected.isArray() && selected.arr()->items.size() > 1) {
         pasteAt(kCopy.sendIf(brw).str(), 2);
@@ -405,7 +406,7 @@ Value toCalcBody(Frame& f, const Value& manager, Export& e) {
     dispatch(".uno:SetBorderStyle", {suiteProperty(manager, "OuterBorder.BottomBorder", Value::array({num(1), num(1), num(2), num(1)}))});
     bool anyTotal = false;
     for (int i = 0; i < ncols; ++i) {
-        if (!lget(e.cols[static_cast<size_t>(i)], "lTotal") || f.arg(2).isNumber()) continue;
+        if (!lget(e.cols[static_cast<size_t>(i)], xsel::lTotal) || f.arg(2).isNumber()) continue;
         anyTotal = true;
         const std::string letters = columnLettersOf(i + 1);
         select(letters + std::to_string(lastRow + 1));
