@@ -9,6 +9,7 @@
 #include "runtime/tables/workarea.h"
 #include "source/data/datatools.h"
 #include "source/data/xbrw.h"
+#include "source/data/xbrw_sources.h"
 
 namespace data {
 
@@ -284,6 +285,9 @@ void registerDataTools() {
     registerWorkAreaTools();
     xbrw::registerColumnClasses();
     xbrw::registerSourceFunctions();
+    xbrw::registerPictureFunctions();
+    xbrw::registerQueryClasses();
+    xbrw::registerRecordsetClasses();
 }
 
 }  // namespace data

@@ -11,6 +11,7 @@
 #include "source/data/browserules.h"
 #include "source/data/datatools.h"
 #include "source/data/xbrw.h"
+#include "source/data/xbrw_sources.h"
 
 namespace data::xbrw {
 
@@ -744,6 +745,7 @@ void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     declareBrowseKeys(b);
     declareBrowseColumnMoves(b);
     declareBrowseNextCell(b, withOwnCargo);
+    declareMoreSources(b);
     b.onError(brwOnError);
 }
 
