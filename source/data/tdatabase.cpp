@@ -288,6 +288,7 @@ void registerDataTools() {
     xbrw::registerPictureFunctions();
     xbrw::registerQueryClasses();
     xbrw::registerRecordsetClasses();
+    xbrw::registerTableObjectFunctions();
 }
 
 }  // namespace data

@@ -353,6 +353,8 @@ Value brwSetoDbf(Frame& f) {
     const Value brw = f.self();
     const Value dbf = f.arg(1).isObject() ? f.arg(1) : dget(brw, "oDbf");
     if (!dbf.isObject()) return Value();
+    if (f.arg(5).isArray() || !rt::answers(dbf, "SetXBrowse"))
+        return setoDbfOther(brw, dbf, f.arg(2), rt::lib::boolOr(f, 3, false), rt::lib::boolOr(f, 4, false), f.arg(5));
     std::vector<Value> args{brw, f.arg(2), f.arg(3), f.arg(4)};
     if (f.arg(4).isNil()) args.pop_back();
     rt::send(dbf, "SetXBrowse", std::span<const Value>(args));

@@ -267,6 +267,8 @@ void declareMoreSources(rt::ClassBuilder& b) {
     declareArrayCells(b);
     declareQuerySources(b);
     declareRecordsetSource(b);
+    declareTreeSource(b);
+    declareRangeSource(b);
 }
 
 void registerPictureFunctions() {

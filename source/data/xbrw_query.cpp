@@ -6,6 +6,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
+#include "source/data/guarded.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
 
@@ -216,6 +217,33 @@ void relayout(const Value& brw) {
     if (!lget(brw, "lCreated")) return;
     if (rt::answers(brw, "Adjust")) rt::send(brw, "Adjust");
     if (rt::answers(brw, "Refresh")) rt::send(brw, "Refresh");
+}
+
+namespace {
+
+// Whether the member answers, without an error, a value that passes `ok` (an automation object
+// answers by name; a property bag answers nil to anything).
+template <class Ok>
+bool reads(const Value& obj, std::string_view member, Ok ok, std::initializer_list<Value> args = {}) {
+    std::vector<Value> a(args);
+    const auto v = attempt([&] { return rt::send(obj, member, std::span<const Value>(a)); });
+    return v && ok(*v);
+}
+bool isNumber(const Value& v) { return v.isNumber(); }
+bool isObject(const Value& v) { return v.isObject(); }
+
+}  // namespace
+
+bool bindOutsideSource(const Value& brw, const Value& x, const Value& addCols, const Value& autoSort, const Value& cols) {
+    if (!x.isObject()) return false;
+    const std::string cls = rt::upperName(rt::className(x));
+    if (cls == "TMYSQLQUERY") rt::send(brw, "SetMySql", {x, addCols, autoSort, cols});
+    else if (cls == "TDOLPHINQRY") rt::send(brw, "SetDolphin", {x, addCols, autoSort, cols});
+    else if (cls == "TLINKLIST") rt::send(brw, "SetTree", {x});
+    else if (reads(x, "AbsolutePosition", isNumber) && reads(x, "Fields", isObject)) rt::send(brw, "SetAdo", {x, addCols, autoSort, cols});
+    else if (reads(x, "Rows", isObject) && reads(x, "Cells", isObject, {num(1), num(1)})) rt::send(brw, "SetExcelRange", {x, Value(), cols});
+    else return false;
+    return true;
 }
 
 void declareQuerySources(rt::ClassBuilder& b) {

@@ -5,6 +5,7 @@
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "source/data/xbrw.h"
+#include "source/data/xbrw_sources.h"
 
 namespace data::xbrw {
 
@@ -111,6 +112,7 @@ Value fnSetDataSource(Frame& f) {
         rt::send(brw, "SetRDD", {addCols, autoSort, cols, f.arg(6)});
     } else if (x.isArray() || x.isHash()) {
         rt::send(brw, "SetArray", {x, autoSort, Value::integer(1), addCols});
+    } else if (bindOutsideSource(brw, x, addCols, autoSort, cols)) {
     } else if (x.isObject() && rt::answers(x, "SetXBrowse")) {
         rt::send(brw, "SetoDbf", {x, cols, autoSort});
     } else if (x.isObject() && walksLikeATable(x)) {

@@ -69,6 +69,18 @@ void fillBlock(const rt::Value& brw, std::string_view name, rt::Value block);
 void resetForSource(const rt::Value& brw, int64_t type, bool keepColumns);
 void relayout(const rt::Value& brw);
 
+// XBRWSETDATASOURCE's outside sources: a query object, a tree, a recordset or a cell range
+// binds the browse (true); anything else is left to the caller.
+bool bindOutsideSource(const rt::Value& brw, const rt::Value& x, const rt::Value& addCols, const rt::Value& autoSort,
+                       const rt::Value& cols);
+
+// SetoDbf for a table object that does not bind itself, or walked by a list of its rows
+// (record numbers, or rows whose first element is one).
+rt::Value setoDbfOther(const rt::Value& brw, const rt::Value& dbf, const rt::Value& fields, bool autoOrder, bool addCols,
+                       const rt::Value& rows);
+// ADDODBFCOL(oBrw, cName, lAutoOrder).
+void registerTableObjectFunctions();
+
 void declareRecordsetSource(rt::ClassBuilder& b);
 void declareQuerySources(rt::ClassBuilder& b);
 void declareTreeSource(rt::ClassBuilder& b);
