@@ -97,8 +97,8 @@ Value brwSetColFromMySQL(Frame& f) {
 void queryColumns(const Value& brw, const Value& q, const Value& fields, bool autoOrder, const Value& addCol) {
     std::vector<Value> items;
     if (fields.isArray()) items = fields.arr()->items;
-    else
-        for (const Value& r : rt::send(q, "aStructure").arr()->items) items.push_back(r.arr()->items[0]);
+    else if (const Value st = rt::send(q, "aStructure"); st.isArray())
+        for (const Value& r : st.arr()->items) items.push_back(r.arr()->items[0]);
     for (const Value& item : items) {
         if (addCol.isBlock()) {
             rt::runtime().evalBlock(addCol, {item, brw});

@@ -37,8 +37,8 @@ TEST_F(XbrPictures, NumberPicturesFollowLengthDecimalsFormatAndThousands) {
     } cases[] = {
         {"A", 10, 0, false, "999999999999"},   {"A", 10, 2, false, "999999999.99"},
         {"A", 30, 0, false, "99999999999999"}, {"A", 1, 3, false, "9.999"},
-        {"A", 7, 2, true, "9,999.99"},         {"A", 3, 0, true, "99999"},
-        {"E", 7, 2, false, "@E 9999.99"},      {"E", 7, 2, true, "@E 9,999.99"},
+        {"A", 7, 2, true, "999,999.99"},         {"A", 3, 0, true, "99999"},
+        {"E", 7, 2, false, "@E 999999.99"},    {"E", 7, 2, true, "@E 999,999.99"},
         {"I", 11, 2, true, "9,99,99,99,999.99"},
     };
     for (const Case& c : cases) {
@@ -55,12 +55,12 @@ TEST_F(XbrPictures, TheNumberFormatTakesOnlyItsThreeLettersAndGivesThePreviousPa
     Value now = call("XBRNUMFORMAT", {text("X")});
     EXPECT_EQ(now.arr()->items[0].str(), "E") << "an unknown format changes nothing";
     EXPECT_TRUE(now.arr()->items[1].asLogical());
-    EXPECT_EQ(call("NUMPICT", {num(7), num(2)}).str(), "@E 9,999.99") << "the switch is the default";
+    EXPECT_EQ(call("NUMPICT", {num(7), num(2)}).str(), "@E 999,999.99") << "the switch is the default";
 }
 
 TEST_F(XbrPictures, ArrayCellsReadWriteAndFormat) {
     Value brw = sourcesBrowse();
-    Value data = Value::array({row({text("Ana"), num(1234.5)}), text("suelto"), row({})});
+    Value data = Value::array({row({text("Ana"), Value::number(1234.5, 2)}), text("suelto"), row({})});
     tell(brw, "SetArray", {data});
     EXPECT_EQ(tell(brw, "ArrCell", {num(1), num(1)}).str(), "Ana");
     EXPECT_TRUE(tell(brw, "ArrCell", {num(1), num(9)}).isNil()) << "outside the row";

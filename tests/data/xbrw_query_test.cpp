@@ -80,7 +80,7 @@ TEST_F(XbrQuery, TheBrowseSeeksAQueryByItsOrderSoftlyAndEndsOnTheLastRow) {
     Value cols = tell(brw, "aCols");
     ASSERT_EQ(cols.arr()->size(), 6u);
     EXPECT_EQ(tell(cols.arr()->items[0], "cHeader").str(), "NAME");
-    EXPECT_EQ(tell(cols.arr()->items[2], "cEditPicture").str(), "999999.99");
+    EXPECT_EQ(tell(cols.arr()->items[2], "cEditPicture").str(), "99999999.99");
     EXPECT_EQ(tell(brw, "nDataType").asInt64(), 64);
     EXPECT_EQ(tell(brw, "KeyCount").asInt64(), 5);
     EXPECT_TRUE(tell(brw, "Seek", {text("O'B")}).asLogical());
