@@ -21,6 +21,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
+#include "source/data/sqlcells.h"
 #include "source/data/sqltable.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
@@ -166,14 +167,15 @@ Value fieldGet(const Value& self, const Value& x) {
     const int i = fieldAt(self, x);
     const int64_t at = nget(self, "nRecNo");
     if (i < 0 || at < 1 || at > rowCount(self)) return Value();
-    return tableOf(self)->cell(static_cast<size_t>(at - 1), static_cast<size_t>(i));
+    Table* t = tableOf(self);
+    return sql::toValue(t->cell(static_cast<size_t>(at - 1), static_cast<size_t>(i)), t->fields()[static_cast<size_t>(i)]);
 }
 
 Value fieldPut(const Value& self, const Value& x, const Value& v) {
     const int i = fieldAt(self, x);
     const int64_t at = nget(self, "nRecNo");
     if (i < 0 || at < 1 || at > rowCount(self)) return Value();
-    tableOf(self)->setCell(static_cast<size_t>(at - 1), static_cast<size_t>(i), v);
+    tableOf(self)->setCell(static_cast<size_t>(at - 1), static_cast<size_t>(i), sql::toCell(v));
     return v;
 }
 
@@ -198,7 +200,7 @@ Value qSeek(Frame& f) {
     if (!t || !f.arg(1).isString() || !f.arg(2).isString()) return num(0);
     const int64_t from = std::max<int64_t>(1, rt::lib::intOr(f, 4, 1));
     const int64_t to = rt::lib::intOr(f, 5, rowCount(self));
-    const auto found = t->find(f.arg(1).str(), rt::upperName(f.arg(2).str()), f.arg(3), static_cast<size_t>(from - 1));
+    const auto found = t->find(f.arg(1).str(), rt::upperName(f.arg(2).str()), sql::toCell(f.arg(3)), static_cast<size_t>(from - 1));
     if (!found || static_cast<int64_t>(*found) + 1 > to) return num(0);
     place(self, static_cast<int64_t>(*found) + 1, false, false);
     return num(static_cast<int64_t>(*found) + 1);

@@ -21,6 +21,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "source/data/sqlcells.h"
 #include "source/data/sqltable.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
@@ -177,12 +178,14 @@ Value fieldScale(Frame& f) {
 Value fieldValue(Frame& f) {
     const Value rs = dget(f.self(), "oRs");
     if (atBof(rs) || atEof(rs) || !fieldInfo(f.self())) return Value();
-    return tableOf(rs)->cell(static_cast<size_t>(position(rs) - 1), static_cast<size_t>(nget(f.self(), "nIndex")));
+    return sql::toValue(tableOf(rs)->cell(static_cast<size_t>(position(rs) - 1), static_cast<size_t>(nget(f.self(), "nIndex"))),
+                        *fieldInfo(f.self()));
 }
 Value fieldSetValue(Frame& f) {
     const Value rs = dget(f.self(), "oRs");
     if (atBof(rs) || atEof(rs) || !fieldInfo(f.self())) return Value();
-    tableOf(rs)->setCell(static_cast<size_t>(position(rs) - 1), static_cast<size_t>(nget(f.self(), "nIndex")), f.arg(1));
+    tableOf(rs)->setCell(static_cast<size_t>(position(rs) - 1), static_cast<size_t>(nget(f.self(), "nIndex")),
+                          sql::toCell(f.arg(1)));
     return f.arg(1);
 }
 
@@ -232,7 +235,7 @@ Value rsFind(Frame& f) {
     const auto c = f.arg(1).isString() ? parseCriteria(f.arg(1).str()) : std::nullopt;
     if (!t || !c) return Value();
     const int64_t from = std::max<int64_t>(1, position(rs) + rt::lib::intOr(f, 2, 0));
-    const auto found = t->find(c->field, c->op, c->value, static_cast<size_t>(from - 1));
+    const auto found = t->find(c->field, c->op, sql::toCell(c->value), static_cast<size_t>(from - 1));
     moveTo(rs, found ? static_cast<int64_t>(*found) + 1 : count(rs) + 1);
     return Value();
 }

@@ -8,11 +8,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "runtime/ops.h"
-
 namespace data::sql {
-
-using rt::Value;
 
 namespace {
 
@@ -73,58 +69,49 @@ Field fieldOf(const std::string& name, const char* declared) {
     return f;
 }
 
-Value readCell(sqlite3_stmt* st, int i, const Field& f) {
-    const int kind = sqlite3_column_type(st, i);
-    if (kind == SQLITE_NULL) {
-        switch (f.type) {
-        case 'N': return Value::number(0, f.dec);
-        case 'L': return Value::logical(false);
-        case 'D': return Value::date(0);
-        default: return Value::string("");
-        }
-    }
+Cell readCell(sqlite3_stmt* st, int i, const Field& f) {
+    Cell c;
+    if (sqlite3_column_type(st, i) == SQLITE_NULL) return c;
     switch (f.type) {
     case 'N':
-        if (f.dec == 0 && kind == SQLITE_INTEGER) return Value::integer(sqlite3_column_int64(st, i));
-        return Value::number(sqlite3_column_double(st, i), f.dec);
-    case 'L': return Value::logical(sqlite3_column_int64(st, i) != 0);
-    case 'D': {
-        int y = 0, m = 0, d = 0;
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        if (t && std::sscanf(t, "%d-%d-%d", &y, &m, &d) == 3) return Value::date(rt::julianFromYMD(y, m, d));
-        return Value::date(0);
-    }
+        if (f.dec == 0 && sqlite3_column_type(st, i) == SQLITE_INTEGER) {
+            c.kind = Cell::Int;
+            c.i = sqlite3_column_int64(st, i);
+        } else {
+            c.kind = Cell::Real;
+            c.d = sqlite3_column_double(st, i);
+        }
+        return c;
+    case 'L':
+        c.kind = Cell::Bool;
+        c.i = sqlite3_column_int64(st, i) != 0;
+        return c;
     default: {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return Value::string(t ? t : "");
+        c.kind = f.type == 'D' ? Cell::Date : Cell::Text;
+        c.s = t ? t : "";
+        return c;
     }
     }
 }
 
-int bindValue(sqlite3_stmt* st, int at, const Value& v) {
-    if (v.isNumber()) {
-        if (v.isInteger()) return sqlite3_bind_int64(st, at, v.asInt64());
-        return sqlite3_bind_double(st, at, v.asDouble());
+int bindValue(sqlite3_stmt* st, int at, const Cell& v) {
+    switch (v.kind) {
+    case Cell::Int:
+    case Cell::Bool: return sqlite3_bind_int64(st, at, v.i);
+    case Cell::Real: return sqlite3_bind_double(st, at, v.d);
+    case Cell::Text:
+    case Cell::Date:
+        if (v.kind == Cell::Date && v.s.empty()) return sqlite3_bind_null(st, at);
+        return sqlite3_bind_text(st, at, v.s.c_str(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+    default: return sqlite3_bind_null(st, at);
     }
-    if (v.isLogical()) return sqlite3_bind_int(st, at, v.asLogical() ? 1 : 0);
-    if (v.isDate()) {
-        if (v.julian() == 0) return sqlite3_bind_null(st, at);
-        int y = 0, m = 0, d = 0;
-        rt::ymdFromJulian(v.julian(), y, m, d);
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-        return sqlite3_bind_text(st, at, buf, -1, SQLITE_TRANSIENT);
-    }
-    if (v.isString()) return sqlite3_bind_text(st, at, v.str().c_str(), static_cast<int>(v.str().size()), SQLITE_TRANSIENT);
-    return sqlite3_bind_null(st, at);
 }
 
 // A pattern with "*" as the wildcard (the recordset's) turned into LIKE's "%".
-Value likePattern(const Value& v) {
-    if (!v.isString()) return v;
-    std::string s = v.str();
-    std::replace(s.begin(), s.end(), '*', '%');
-    return Value::string(s);
+Cell likePattern(Cell v) {
+    if (v.kind == Cell::Text) std::replace(v.s.begin(), v.s.end(), '*', '%');
+    return v;
 }
 
 }  // namespace
@@ -190,7 +177,7 @@ bool Table::reload(std::string& error) {
     int rc;
     while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
         rowids_.push_back(sqlite3_column_int64(st.st, 0));
-        std::vector<Value> row;
+        std::vector<Cell> row;
         for (int i = 1; i < n; ++i) row.push_back(readCell(st.st, i, fields_[static_cast<size_t>(i - 1)]));
         rows_.push_back(std::move(row));
     }
@@ -210,7 +197,7 @@ int Table::fieldIndex(const std::string& name) const {
     return -1;
 }
 
-void Table::setCell(size_t row, size_t field, Value v) {
+void Table::setCell(size_t row, size_t field, Cell v) {
     if (row >= rows_.size() || field >= fields_.size()) return;
     rows_[row][field] = std::move(v);
     dirty_[row] = true;
@@ -243,7 +230,7 @@ bool Table::save(size_t row, std::string& error) {
     return true;
 }
 
-std::optional<size_t> Table::find(const std::string& field, const std::string& op, const Value& value,
+std::optional<size_t> Table::find(const std::string& field, const std::string& op, const Cell& value,
                                   size_t from) const {
     const int fi = fieldIndex(field);
     if (fi < 0 || (op != "=" && op != "LIKE" && op != ">=" && op != ">")) return std::nullopt;

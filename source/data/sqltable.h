@@ -1,18 +1,28 @@
 // The rows of one SQLite table read into memory in a chosen order, with their fields typed as
 // the browse types columns, written back row by row through bound values, and searched by a
-// field with a bound value. The query classes (sqlquery.cpp) stand on it.
+// field with a bound value. Free of the run-time's values, so that both the query classes
+// (sqlquery.cpp, sqlrecordset.cpp, through sqlcells.h) and the recordset automation server
+// (tools/recordsetautomation) stand on it.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include <cstdint>
 
-#include "runtime/value.h"
 
 struct sqlite3;
 
 namespace data::sql {
+
+// One value: a text, a whole or a decimal number, a logical, a date ("YYYY-MM-DD"), or none.
+struct Cell {
+    enum Kind { Null, Int, Real, Text, Bool, Date } kind = Null;
+    int64_t i = 0;      // Int, Bool (0 or 1)
+    double d = 0;       // Real
+    std::string s;      // Text, Date
+};
 
 // A field as the browse sees it: "C" (length), "M", "N" (length, decimals), "D", "L".
 struct Field {
@@ -44,14 +54,14 @@ public:
     int fieldIndex(const std::string& name) const;   // 0-based; -1 unknown (any case)
     size_t rows() const { return rows_.size(); }
     int64_t total() const { return total_; }         // rows matching, without the limit
-    const rt::Value& cell(size_t row, size_t field) const { return rows_[row][field]; }
-    void setCell(size_t row, size_t field, rt::Value v);
+    const Cell& cell(size_t row, size_t field) const { return rows_[row][field]; }
+    void setCell(size_t row, size_t field, Cell v);
     bool changed(size_t row) const { return dirty_[row]; }
     // Writes the row's changed fields back (values bound); false with the reason in `error`.
     bool save(size_t row, std::string& error);
     // The first row from `from` (0-based) whose FIELD compares by OP ("=", "LIKE", ">=", ">")
     // with VALUE, by the database itself with the value bound; nothing when none does.
-    std::optional<size_t> find(const std::string& field, const std::string& op, const rt::Value& value,
+    std::optional<size_t> find(const std::string& field, const std::string& op, const Cell& value,
                                size_t from) const;
     // Reads the rows again (the same filter, order and page).
     bool reload(std::string& error);
@@ -62,7 +72,7 @@ private:
     int64_t limit_ = 0, offset_ = 0, total_ = 0;
     std::vector<Field> fields_;
     std::vector<int64_t> rowids_;
-    std::vector<std::vector<rt::Value>> rows_;
+    std::vector<std::vector<Cell>> rows_;
     std::vector<bool> dirty_;
     std::vector<std::vector<bool>> dirtyCells_;
     std::string selectText(bool counting) const;
