@@ -180,6 +180,7 @@ Value brwSetArray(Frame& f) {
     dset(brw, "nArrayAt", num(arrayLen(brw) ? 1 : 0));
     if (f.arg(5).isBlock()) dset(brw, "bOnSkip", f.arg(5));
     arrayBlocks(brw);
+    dset(brw, "bSeek", rt::nativeBlock([brw](Frame& s) { return arraySeek(brw, s.arg(1).str()); }));
     if (rt::lib::boolOr(f, 4, columns(brw).items.empty())) addArrayColumns(brw, Value());
     if (rt::lib::boolOr(f, 2, lget(brw, "lAutoSort")) && !data.isHash()) {
         for (const Value& c : columns(brw).items)
@@ -319,9 +320,7 @@ Value brwSetRDD(Frame& f) {
             rt::ArrayData* r = st.arr()->items[static_cast<size_t>(pos - 1)].arr();
             dset(col, "cHeader", r->items[0]);
             dset(col, "bEditValue", fieldColumnBlock(brw, pos));
-            dset(col, "cDataType", r->items[1]);
-            dset(col, "nDataLen", r->items[2]);
-            dset(col, "nDataDec", r->items[3]);
+            typeRddColumn(col, st.arr()->items[static_cast<size_t>(pos - 1)], areaCall(brw, "FIELDGET", {num(pos)}));
             if (autoOrder && r->items[7].isString() && !r->items[7].str().empty()) {
                 dset(col, "cSortOrder", r->items[7]);
                 dset(col, "cOrdBag", areaCall(brw, "ORDBAGNAME", {r->items[7]}));

@@ -30,6 +30,24 @@ std::string formatted(const rt::Value& v, const std::string& picture);
 // The start records of the ordered-query seek, kept across seeks (an array of numbers).
 rt::Value& querySeekStarts();
 
+// --- work-area columns and the array seek (xbrw_typing.cpp) --------------------------------
+
+// A field's column type from its structure type, length and decimals; types of more than one
+// letter (outside drivers) are read from a sample value. Numbers get NUMPICT's picture and
+// dates "@D"; binary ("RAW...") fields show "<Binary>".
+struct RddColumnType {
+    std::string type;
+    int64_t len = 0, dec = 0;
+    std::string picture;
+    bool binary = false;
+};
+RddColumnType rddColumnType(const std::string& type, int64_t len, int64_t dec, const rt::Value& sample);
+// The column's type, length, decimals and picture from a DBSTRUCT row.
+void typeRddColumn(const rt::Value& col, const rt::Value& structRow, const rt::Value& sample);
+// The seek of an array browse: the first ordered array column, compared as text (upper case
+// unless the column is case-sensitive); the text anywhere with lSeekWild, else at the start.
+rt::Value arraySeek(const rt::Value& brw, const std::string& typed);
+
 // --- structure checks (xbrw_structure.cpp) --------------------------------------------------
 
 // Two table structures (DBSTRUCT rows): as many fields, the same names (any case) and types.

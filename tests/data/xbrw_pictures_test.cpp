@@ -137,4 +137,47 @@ TEST_F(XbrPictures, TypedSeeksDoubleTheirQuotes) {
     EXPECT_EQ(seekCriteria(name, "O'B", false, false, '%')->value.str(), "O'B%") << "bound values keep one quote";
 }
 
+TEST_F(XbrPictures, WorkAreaFieldTypesBecomeColumnTypes) {
+    using data::xbrw::rddColumnType;
+    struct Case {
+        const char* type;
+        int len, dec;
+        Value sample;
+        const char* column;
+        int colLen, colDec;
+        const char* picture;
+    } cases[] = {
+        {"I", 2, 0, num(1), "N", 6, 0, "99999999"},
+        {"I", 4, 0, num(1), "N", 13, 0, "99999999999999"},
+        {"Y", 8, 4, num(1), "N", 15, 2, "99999999999999.99"},
+        {"@", 8, 0, Value(), "T", 20, 0, ""},
+        {"U", 10, 0, text("x"), "C", 10, 0, ""},
+        {"D", 8, 0, Value(), "D", 8, 0, "@D"},
+        {"MONEY", 8, 0, num(1), "N", 15, 2, "99999999999999.99"},
+        {"INTEGER", 4, 0, num(1), "N", 15, 0, "99999999999999"},
+        {"TIMESTAMP", 8, 0, Value::date(2450000), "T", 8, 0, "@T"},
+        {"IMAGE", 10, 0, text(""), "P", 10, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const auto t = rddColumnType(c.type, c.len, c.dec, c.sample);
+        EXPECT_EQ(t.type, c.column) << c.type;
+        EXPECT_EQ(t.len, c.colLen) << c.type;
+        EXPECT_EQ(t.dec, c.colDec) << c.type;
+        EXPECT_EQ(t.picture, c.picture) << c.type;
+    }
+    EXPECT_TRUE(rddColumnType("RAWBYTES", 10, 0, text("")).binary);
+}
+
+TEST_F(XbrPictures, AnArrayBrowseSeeksItsOrderedColumnAsText) {
+    Value brw = sourcesBrowse();
+    tell(brw, "SetArray", {Value::array({row({text("Eva"), num(10)}), row({text("o'brien"), num(25)}), row({text("Olga"), num(30)})}), yes()});
+    const Value seek = tell(brw, "bSeek");
+    EXPECT_TRUE(rt::runtime().evalBlock(seek, {text("O'B")}).asLogical());
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 2) << "upper-cased on both sides";
+    EXPECT_FALSE(rt::runtime().evalBlock(seek, {text("BRIEN")}).asLogical());
+    tell(brw, "_lSeekWild", {yes()});
+    tell(brw, "GoTop");
+    EXPECT_TRUE(rt::runtime().evalBlock(seek, {text("BRIEN")}).asLogical());
+}
+
 }  // namespace
