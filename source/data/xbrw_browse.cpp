@@ -175,8 +175,15 @@ Value brwSetArray(Frame& f) {
     const Value brw = f.self();
     const Value data = f.arg(1);
     if (!data.isArray() && !data.isHash()) return Value();
+    // A created array browse given data of the same structure only takes the new data.
+    const bool sameShape = lget(brw, "lCreated") && nget(brw, "nDataType") == kArray &&
+                           sameArrayStructure(dget(brw, "aArrayData"), data);
     dset(brw, "aArrayData", data);
     dset(brw, "nDataType", num(kArray));
+    if (sameShape) {
+        dset(brw, "nArrayAt", num(arrayLen(brw) ? 1 : 0));
+        return brw;
+    }
     dset(brw, "nArrayAt", num(arrayLen(brw) ? 1 : 0));
     if (f.arg(5).isBlock()) dset(brw, "bOnSkip", f.arg(5));
     arrayBlocks(brw);

@@ -162,33 +162,23 @@ Value orderedSeek(const Value& brw, const Value& q, const std::string& typed) {
 
 bool ofClass(const Value& q, std::string_view name) { return q.isObject() && rt::upperName(rt::className(q)) == name; }
 
-// SetMySql(oQry = oMysql, lAddCols, lAutoOrder, aFields)
-Value brwSetMySql(Frame& f) {
+// The query sources: SetMySql(oQry = oMysql, lAddCols, lAutoOrder, aFields) for a query of
+// class "TMYSQLQUERY", SetDolphin(..., bAddCol) for "TDOLPHINQRY" (paged moves, the ordered
+// seek).
+template <bool kOrdered>
+Value brwSetQuery(Frame& f) {
     const Value brw = f.self();
     const Value q = f.arg(1).isObject() ? f.arg(1) : dget(brw, "oMysql");
-    if (!ofClass(q, "TMYSQLQUERY")) return Value();
+    if (!ofClass(q, kOrdered ? "TDOLPHINQRY" : "TMYSQLQUERY")) return Value();
     const bool addCols = rt::lib::boolOr(f, 2, columns(brw).items.empty() || f.arg(4).isArray());
     resetForSource(brw, kQuery, !addCols);
     dset(brw, "oMysql", q);
-    queryBlocks(brw, q, false);
-    dset(brw, "bSeek", rt::nativeBlock([brw, q](Frame& b) { return querySeek(brw, q, b.arg(1).str()); }));
-    if (addCols) queryColumns(brw, q, f.arg(4), rt::lib::boolOr(f, 3, lget(brw, "lAutoSort")), Value());
-    relayout(brw);
-    return brw;
-}
-
-// SetDolphin(oQry = oMysql, lAddCols, lAutoOrder, aFields, bAddCol)
-Value brwSetDolphin(Frame& f) {
-    const Value brw = f.self();
-    const Value q = f.arg(1).isObject() ? f.arg(1) : dget(brw, "oMysql");
-    if (!ofClass(q, "TDOLPHINQRY")) return Value();
-    const bool addCols = rt::lib::boolOr(f, 2, columns(brw).items.empty() || f.arg(4).isArray());
-    resetForSource(brw, kQuery, !addCols);
-    dset(brw, "oMysql", q);
-    queryBlocks(brw, q, true);
-    querySeekStarts().arr()->items.clear();
-    dset(brw, "bSeek", rt::nativeBlock([brw, q](Frame& b) { return orderedSeek(brw, q, b.arg(1).str()); }));
-    if (addCols) queryColumns(brw, q, f.arg(4), rt::lib::boolOr(f, 3, lget(brw, "lAutoSort")), f.arg(5));
+    queryBlocks(brw, q, kOrdered);
+    if (kOrdered) querySeekStarts().arr()->items.clear();
+    dset(brw, "bSeek", rt::nativeBlock([brw, q](Frame& b) {
+             return kOrdered ? orderedSeek(brw, q, b.arg(1).str()) : querySeek(brw, q, b.arg(1).str());
+         }));
+    if (addCols) queryColumns(brw, q, f.arg(4), rt::lib::boolOr(f, 3, lget(brw, "lAutoSort")), kOrdered ? f.arg(5) : Value());
     relayout(brw);
     return brw;
 }
@@ -247,7 +237,7 @@ bool bindOutsideSource(const Value& brw, const Value& x, const Value& addCols, c
 }
 
 void declareQuerySources(rt::ClassBuilder& b) {
-    b.method("SetMySql", brwSetMySql).method("SetDolphin", brwSetDolphin).method("SetColFromMySQL", brwSetColFromMySQL);
+    b.method("SetMySql", brwSetQuery<false>).method("SetDolphin", brwSetQuery<true>).method("SetColFromMySQL", brwSetColFromMySQL);
 }
 
 }  // namespace data::xbrw

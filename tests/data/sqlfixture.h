@@ -1,9 +1,14 @@
-// A small SQLite staff file for the query and recordset tests, made by the test itself.
+// A small SQLite staff file for the query and recordset tests, made by the test itself, and
+// browse classes with the extended browse's data and methods but no window.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <set>
 #include <string>
+
+#include "runtime/runtime.h"
+#include "source/data/xbrw.h"
 
 namespace datatest {
 
@@ -22,6 +27,17 @@ inline bool makeStaffDatabase(const std::string& file) {
     const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+// A new browse of the window-free class NAME (registered on first use).
+inline rt::Value modelBrowse(const std::string& name) {
+    static std::set<std::string> made;
+    if (made.insert(name).second) {
+        rt::ClassBuilder b(name);
+        data::xbrw::declareBrowse(b, true);
+        b.build();
+    }
+    return rt::runtime().call(rt::upperName(name));
 }
 
 }  // namespace datatest

@@ -4,21 +4,13 @@
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
 #include "tests/data/data_fixture.h"
+#include "tests/data/sqlfixture.h"
 
 using namespace datatest;
 
 namespace {
 
-Value sourcesBrowse() {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        rt::ClassBuilder b("PictureXBrowse");
-        data::xbrw::declareBrowse(b, true);
-        b.build();
-    }
-    return rt::runtime().call("PICTUREXBROWSE");
-}
+Value sourcesBrowse() { return modelBrowse("PictureXBrowse"); }
 
 class XbrPictures : public DataTest {
 protected:
@@ -178,6 +170,32 @@ TEST_F(XbrPictures, AnArrayBrowseSeeksItsOrderedColumnAsText) {
     tell(brw, "_lSeekWild", {yes()});
     tell(brw, "GoTop");
     EXPECT_TRUE(rt::runtime().evalBlock(seek, {text("BRIEN")}).asLogical());
+}
+
+TEST_F(XbrPictures, ACreatedArrayBrowseKeepsItsColumnsForDataOfTheSameShape) {
+    Value brw = sourcesBrowse();
+    tell(brw, "SetArray", {Value::array({row({text("a"), num(1)})})});
+    tell(brw, "_lCreated", {yes()});
+    const Value first = tell(brw, "aCols").arr()->items[0];
+    tell(first, "_cHeader", {text("Nombre")});
+    tell(brw, "SetArray", {Value::array({row({text("b"), num(2), yes()}), row({text("c"), num(3)})})});
+    EXPECT_EQ(tell(tell(brw, "aCols").arr()->items[0], "cHeader").str(), "Nombre");
+    EXPECT_EQ(tell(brw, "KeyCount").asInt64(), 2);
+}
+
+TEST_F(XbrPictures, TheBrowseClassBlockTakesOnlyABlockThatMakesABrowse) {
+    const Value before = call("SETXBROWSE");
+    EXPECT_TRUE(before.isBlock());
+    const Value mine = rt::nativeBlock([](rt::Frame&) { return sourcesBrowse(); });
+    call("SETXBROWSE", {rt::nativeBlock([](rt::Frame&) { return num(5); })});
+    EXPECT_TRUE(call("SETXBROWSE", {mine}).isBlock());
+    const Value now = call("SETXBROWSE");
+    EXPECT_TRUE(rt::runtime().evalBlock(now).isObject()) << "the block that makes a browse is kept";
+    Value h = Value::hash();
+    h.hsh()->put(text("k")) = num(1);
+    const Value edit = call("HASHEDITBLOCK", {h, text("k")});
+    EXPECT_EQ(rt::runtime().evalBlock(edit, {num(7)}).asInt64(), 7);
+    EXPECT_EQ(h.hsh()->find(text("k"))->asInt64(), 7);
 }
 
 }  // namespace

@@ -3,40 +3,20 @@
 // retry, the ordered-query seek's start records and paging.
 #include "runtime/library.h"
 #include "source/data/xbrw.h"
-#include "tests/data/data_fixture.h"
-#include "tests/data/sqlfixture.h"
+#include "tests/data/staffdb_fixture.h"
 
 using namespace datatest;
 
 namespace {
 
-Value queryBrowse() {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        rt::ClassBuilder b("QueryXBrowse");
-        data::xbrw::declareBrowse(b, true);
-        b.build();
-    }
-    return rt::runtime().call("QUERYXBROWSE");
-}
+Value queryBrowse() { return modelBrowse("QueryXBrowse"); }
 
-class XbrQuery : public DataTest {
+class XbrQuery : public StaffDbTest {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        db = path("staff.db");
-        ASSERT_TRUE(makeStaffDatabase(db));
-    }
-    void TearDown() override {
-        rt::runtime().settings.softSeek = false;
-        DataTest::TearDown();
-    }
     Value query(const char* cls, const char* order = "NAME", int64_t page = 0) {
         return call(cls, {text(db), text("STAFF"), text(""), text(order), num(page)});
     }
     std::string name(const Value& q) { return tell(q, "FieldGet", {text("NAME")}).str(); }
-    std::string db;
 };
 
 TEST_F(XbrQuery, AQueryWalksTypedRowsAndWritesBackTheChangedField) {

@@ -4,35 +4,16 @@
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "source/data/xbrw.h"
-#include "tests/data/data_fixture.h"
-#include "tests/data/sqlfixture.h"
+#include "tests/data/staffdb_fixture.h"
 
 using namespace datatest;
 
 namespace {
 
-Value recordsetBrowse() {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        rt::ClassBuilder b("RecordsetXBrowse");
-        data::xbrw::declareBrowse(b, true);
-        b.build();
-    }
-    return rt::runtime().call("RECORDSETXBROWSE");
-}
+Value recordsetBrowse() { return modelBrowse("RecordsetXBrowse"); }
 
-class XbrRecordset : public DataTest {
+class XbrRecordset : public StaffDbTest {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        db = path("staff.db");
-        ASSERT_TRUE(makeStaffDatabase(db));
-    }
-    void TearDown() override {
-        rt::runtime().settings.softSeek = false;
-        DataTest::TearDown();
-    }
     Value recordset(const char* where = "", const char* sort = "NAME") {
         Value rs = call("TSQLRECORDSET");
         EXPECT_TRUE(tell(rs, "Open", {text(db), text("STAFF"), text(where), text(sort)}).asLogical());
@@ -41,7 +22,6 @@ protected:
     std::string name(const Value& rs) {
         return tell(tell(tell(rs, "Fields"), "Item", {text("NAME")}), "Value").str();
     }
-    std::string db;
 };
 
 TEST_F(XbrRecordset, ARecordsetMovesByPositionAndReportsItsEnds) {

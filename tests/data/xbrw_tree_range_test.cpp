@@ -9,16 +9,7 @@ using namespace datatest;
 
 namespace {
 
-Value browse() {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        rt::ClassBuilder b("TreeRangeXBrowse");
-        data::xbrw::declareBrowse(b, true);
-        b.build();
-    }
-    return rt::runtime().call("TREERANGEXBROWSE");
-}
+Value browse() { return modelBrowse("TreeRangeXBrowse"); }
 
 Value counter(int64_t n) {
     Value c = call("STANDINCOUNT");

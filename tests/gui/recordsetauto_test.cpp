@@ -32,16 +32,6 @@ bool registerServer(bool on) {
     return ok;
 }
 
-Value modelBrowse() {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        rt::ClassBuilder b("OleModelXBrowse");
-        data::xbrw::declareBrowse(b, true);
-        b.build();
-    }
-    return call("OLEMODELXBROWSE");
-}
 
 class RecordsetServer : public ::testing::Test {
 protected:
@@ -85,7 +75,7 @@ TEST_F(RecordsetServer, MovesAndFieldsAnswerThroughAutomation) {
 
 TEST_F(RecordsetServer, TheBrowseSeeksEditsAndWritesTheFile) {
     Value rs = open();
-    Value brw = modelBrowse();
+    Value brw = datatest::modelBrowse("OleModelXBrowse");
     call("XBRWSETDATASOURCE", {brw, rs});
     EXPECT_EQ(tell(brw, "nDataType").asInt64(), 4);
     Value cols = tell(brw, "aCols");
