@@ -9,6 +9,8 @@ ensure_packages >&2
 build_cross_deps >&2
 configure_win64 >&2
 build_tree win64 --target nomina demogen pdfauto >&2
+# The recordset automation object over SQLite (the extended browse's recordset source).
+build_tree win64 --target recordsetauto >&2
 
 exe=$NOMINA_ROOT/build/win64/bin/nomina.exe
 demo=$NOMINA_ROOT/build/demo
@@ -27,6 +29,9 @@ fi
 cd "$demo"
 # The PDF printer's automation object, registered for the demo prefix's user.
 "$DEPS/bin/wine-run.sh" regsvr32 /s "$NOMINA_ROOT/build/win64/bin/pdfauto.dll" >&2 || echo "pdfauto.dll no quedó registrado" >&2
+# The recordset automation object ("Nomina.Recordset"), likewise.
+"$DEPS/bin/wine-run.sh" regsvr32 /s "$NOMINA_ROOT/build/win64/bin/recordsetauto.dll" >&2 ||
+  echo "recordsetauto.dll no quedó registrado" >&2
 # The demo's operators (app/demo/demo.h): the password is typed at the login.
 echo "Operador ADMINISTRADOR: clave KESTRUNE (todos los derechos)"
 echo "Operador OPERADOR DE CONSULTA: clave CONSULTA (sin derecho a \"&Trabajadores\")"

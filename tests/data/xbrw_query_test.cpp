@@ -104,4 +104,18 @@ TEST_F(XbrQuery, APagedQueryTurnsPagesInsteadOfMoving) {
     EXPECT_EQ(name(q), "BEA");
 }
 
+TEST_F(XbrQuery, AWriteRefusedByAnotherWriterIsReportedAndTheRowKept) {
+    Value q = query("TMYSQLQUERY");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    tell(q, "_AGE", {num(99)});
+    EXPECT_FALSE(tell(q, "Save").asLogical()) << "a bounded wait, then a refusal";
+    EXPECT_NE(tell(q, "cError").str(), "");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(tell(q, "Save").asLogical()) << "the change was kept for a later save";
+    EXPECT_EQ(tell(query("TMYSQLQUERY"), "AGE").asInt64(), 99);
+}
+
 }  // namespace
