@@ -50,7 +50,8 @@ std::string trimmed(std::string s) {
 
 std::string asText(const Value& v) { return rt::runtime().call("CVALTOCHAR", {v}).str(); }
 
-// NUMPICT(nLen, nDec = 0, lDecPoint = .T., lThousands = the switch)
+// NUMPICT(nLen, nDec = 0, lDecPoint = .T., lThousands = the switch): lDecPoint is taken for
+// the callers' sake; the decimal point's character comes from the number format.
 Value fnNumPict(Frame& f) {
     const int64_t len = rt::lib::intOr(f, 1, 10), dec = std::max<int64_t>(0, rt::lib::intOr(f, 2, 0));
     return text(numberPicture(len, dec, rt::lib::boolOr(f, 4, numberFormat().thousands)));
