@@ -8,7 +8,7 @@ source tools/build-env.sh
 ensure_packages >&2
 build_cross_deps >&2
 configure_win64 >&2
-build_tree win64 --target nomina demogen pdfauto officeauto wordauto >&2
+build_tree win64 --target nomina demogen pdfauto officeauto wordauto recordsetauto >&2
 
 exe=$NOMINA_ROOT/build/win64/bin/nomina.exe
 demo=$NOMINA_ROOT/build/demo
@@ -31,6 +31,9 @@ cd "$demo"
 "$DEPS/bin/wine-run.sh" regsvr32 /s "$NOMINA_ROOT/build/win64/bin/officeauto.dll" >&2 || echo "officeauto.dll no quedó registrado" >&2
 # The word processor's automation stand-in ("Word.Application"), for the scripts that lay out documents.
 "$DEPS/bin/wine-run.sh" regsvr32 /s "$NOMINA_ROOT/build/win64/bin/wordauto.dll" >&2 || echo "wordauto.dll no quedó registrado" >&2
+# The recordset automation object ("Nomina.Recordset"), likewise.
+"$DEPS/bin/wine-run.sh" regsvr32 /s "$NOMINA_ROOT/build/win64/bin/recordsetauto.dll" >&2 ||
+  echo "recordsetauto.dll no quedó registrado" >&2
 # The demo's operators (app/demo/demo.h): the password is typed at the login.
 echo "Operador ADMINISTRADOR: clave KESTRUNE (todos los derechos)"
 echo "Operador OPERADOR DE CONSULTA: clave CONSULTA (sin derecho a \"&Trabajadores\")"

@@ -22,6 +22,12 @@ PNG_SHA256=a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441
 JPEG_SHA256=254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c
 FREEIMAGE_SHA256=4425d04d4691084260848d67eb79949ea7c129d85c73a72066ba609fd3f3aa39
 FREEIMAGE_DEB_SHA256=bbbbece2cfa2a7cc007e83119828766f429f6494f20bcee4793a9b2037c1d8d8
+# SQLite, cross-built apart with a stamp of its own (sqlite_stamp), so that adding or bumping it
+# never rebuilds the libraries above.
+SQLITE_VER=3.40.1
+SQLITE_DEB=3.40.1-2+deb12u2
+SQLITE_SHA256=aaa776260ab4dc976db34aa7891819484c8676b5b2783123ebc6301e2ca5d655
+SQLITE_DEB_SHA256=0843bc12e4364076477935ce313a6d0796fd899a989ff18ebb6545540e10e4ca
 
 # xdotool and python3-dbfread: the acceptance runs type keys through the X server and read the
 # tables back.
@@ -33,10 +39,12 @@ APT_REQUIRED=(
   googletest libgtest-dev
   zlib1g-dev libpcre2-dev libffi-dev
 )
+# SQLite natively; tcl makes the single-file source of the cross-built one.
+APT_REQUIRED+=(libsqlite3-dev tcl)
 # The PDF writer's tests read its files back with pdfinfo, pdftotext, pdffonts and pdftoppm.
 APT_REQUIRED+=(poppler-utils)
 # Wanted by later readers and fuzzing; skipped, with a note, where the archive lacks them.
-APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev libsqlite3-dev)
+APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev)
 # The RTF reader the GTF tests read our RTF back with.
 APT_OPTIONAL+=(unrtf)
 # The office stand-ins' tests read their workbooks back with openpyxl and ssconvert.
@@ -141,13 +149,13 @@ logged() {
 
 # Cross-builds PCRE2, libffi and GoogleTest as static libraries into $DEPS, once per stamp.
 build_cross_deps() {
-  if deps_fresh; then write_toolchain; return 0; fi
+  if deps_fresh; then write_toolchain; build_cross_sqlite; return 0; fi
   # Other work trees on this machine share $DEPS: one builds, the others wait for it.
   local t0=$SECONDS work lockfd
   mkdir -p "$(dirname "$DEPS")"
   exec {lockfd}>"$DEPS.lock"
   flock -n "$lockfd" || { log "waiting for another build of $DEPS"; flock "$lockfd"; }
-  if deps_fresh; then exec {lockfd}>&-; write_toolchain; return 0; fi
+  if deps_fresh; then exec {lockfd}>&-; write_toolchain; build_cross_sqlite; return 0; fi
   log "building cross libraries into $DEPS"
   rm -rf "$DEPS"
   mkdir -p "$DEPS"
@@ -195,6 +203,57 @@ $FREEIMAGE_DEB_SHA256  freeimage_$FREEIMAGE_DEB.debian.tar.xz"
   deps_stamp >"$DEPS/.stamp"
   exec {lockfd}>&-
   log "cross libraries ready ($((SECONDS - t0)) s)"
+  build_cross_sqlite
+}
+
+sqlite_stamp() {
+  echo "s1 sqlite-$SQLITE_DEB $(x86_64-w64-mingw32-gcc-posix -dumpfullversion)"
+}
+
+sqlite_fresh() {
+  [ -f "$DEPS/.stamp-sqlite" ] && [ "$(cat "$DEPS/.stamp-sqlite")" = "$(sqlite_stamp)" ] &&
+    [ -f "$DEPS/lib/libsqlite3.a" ] && [ -f "$DEPS/include/sqlite3.h" ]
+}
+
+# SQLite as a static library into $DEPS, once per its own stamp: the Debian source with its
+# patches in series order, its single-file source made by the host's configure (tclsh), and that
+# one file compiled by the cross compiler.
+build_cross_sqlite() {
+  if sqlite_fresh; then return 0; fi
+  local t0=$SECONDS work lockfd
+  exec {lockfd}>"$DEPS.lock"
+  flock -n "$lockfd" || { log "waiting for another build of $DEPS"; flock "$lockfd"; }
+  if sqlite_fresh; then exec {lockfd}>&-; return 0; fi
+  log "building SQLite into $DEPS"
+  ensure_deb_src
+  work=$(mktemp -d)
+  (
+    set -e
+    cd "$work"
+    logged apt-source.log apt-get source -q --download-only "sqlite3=$SQLITE_DEB" </dev/null
+    logged apt-source.log sha256sum --strict -c <<<"$SQLITE_SHA256  sqlite3_$SQLITE_VER.orig.tar.xz
+$SQLITE_DEB_SHA256  sqlite3_$SQLITE_DEB.debian.tar.xz"
+    tar xJf "sqlite3_$SQLITE_VER.orig.tar.xz"
+    local src=sqlite3-$SQLITE_VER p
+    tar xJf "sqlite3_$SQLITE_DEB.debian.tar.xz" -C "$src"
+    while read -r p; do
+      case $p in ''|'#'*) continue ;; esac
+      logged b-sqlite.log patch -p1 -d "$src" -i "debian/patches/$p"
+    done <"$src/debian/patches/series"
+    mkdir b-sqlite
+    cd b-sqlite
+    logged ../b-sqlite.log "../$src/configure"
+    logged ../b-sqlite.log make -j"$JOBS" sqlite3.c
+    logged ../b-sqlite.log x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
+      -c sqlite3.c -o sqlite3.o
+    logged ../b-sqlite.log x86_64-w64-mingw32-ar rcs libsqlite3.a sqlite3.o
+    install -m 644 libsqlite3.a "$DEPS/lib/"
+    install -m 644 sqlite3.h "$DEPS/include/"
+  )
+  rm -rf "$work"
+  sqlite_stamp >"$DEPS/.stamp-sqlite"
+  exec {lockfd}>&-
+  log "SQLite ready ($((SECONDS - t0)) s)"
 }
 
 # FreeImage.dll into $DEPS/bin, inside build_cross_deps's work folder: static libjpeg-turbo

@@ -10,6 +10,7 @@
 #include "runtime/tables/workarea.h"
 #include "source/data/datatools.h"
 #include "source/data/xbrw.h"
+#include "source/data/xbrw_sources.h"
 
 namespace data {
 
@@ -286,6 +287,10 @@ void registerDataTools() {
     xbrw::registerColumnClasses();
     xbrw::registerSourceFunctions();
     xbrw::registerExportFunctions();
+    xbrw::registerPictureFunctions();
+    xbrw::registerQueryClasses();
+    xbrw::registerRecordsetClasses();
+    xbrw::registerTableObjectFunctions();
 }
 
 }  // namespace data

@@ -31,6 +31,8 @@ inline bool lget(const Value& obj, const rt::Selector& data) { return data(obj).
 // Data named at run time (a saved layout's names, a column list's data name).
 inline Value dget(const Value& obj, std::string_view name) { return rt::send(obj, name); }
 inline void dset(const Value& obj, std::string_view name, Value v) { rt::send(obj, "_" + std::string(name), {std::move(v)}); }
+inline int64_t nget(const Value& obj, std::string_view name) { return dget(obj, name).asInt64(); }
+inline bool lget(const Value& obj, std::string_view name) { return dget(obj, name).asLogical(); }
 Value evalIf(const Value& block, std::initializer_list<Value> args = {});
 // A block that sends `msg` (a selector of xbrwsel.h, which lives as long as the program) to
 // `obj` with the block's arguments.

@@ -11,6 +11,7 @@
 #include "source/data/browserules.h"
 #include "source/data/datatools.h"
 #include "source/data/xbrw.h"
+#include "source/data/xbrw_sources.h"
 
 namespace data::xbrw {
 
@@ -174,11 +175,16 @@ Value brwSetArray(Frame& f) {
     const Value brw = f.self();
     const Value data = f.arg(1);
     if (!data.isArray() && !data.isHash()) return Value();
+    // A created array browse given data of the same structure only takes the new data.
+    const bool sameShape = lget(brw, xsel::lCreated) && nget(brw, xsel::nDataType) == kArray &&
+                           sameArrayStructure(dget(brw, xsel::aArrayData), data);
     dset(brw, xsel::set_aArrayData, data);
     dset(brw, xsel::set_nDataType, num(kArray));
     dset(brw, xsel::set_nArrayAt, num(arrayLen(brw) ? 1 : 0));
+    if (sameShape) return brw;
     if (f.arg(5).isBlock()) dset(brw, xsel::set_bOnSkip, f.arg(5));
     arrayBlocks(brw);
+    dset(brw, xsel::set_bSeek, rt::nativeBlock([brw](Frame& s) { return arraySeek(brw, s.arg(1).str()); }));
     if (rt::lib::boolOr(f, 4, columns(brw).items.empty())) addArrayColumns(brw, Value());
     if (rt::lib::boolOr(f, 2, lget(brw, xsel::lAutoSort)) && !data.isHash()) {
         for (const Value& c : columns(brw).items)
@@ -318,9 +324,7 @@ Value brwSetRDD(Frame& f) {
             rt::ArrayData* r = st.arr()->items[static_cast<size_t>(pos - 1)].arr();
             dset(col, xsel::set_cHeader, r->items[0]);
             dset(col, xsel::set_bEditValue, fieldColumnBlock(brw, pos));
-            dset(col, xsel::set_cDataType, r->items[1]);
-            dset(col, xsel::set_nDataLen, r->items[2]);
-            dset(col, xsel::set_nDataDec, r->items[3]);
+            typeRddColumn(col, st.arr()->items[static_cast<size_t>(pos - 1)], areaCall(brw, "FIELDGET", {num(pos)}));
             if (autoOrder && r->items[7].isString() && !r->items[7].str().empty()) {
                 dset(col, xsel::set_cSortOrder, r->items[7]);
                 dset(col, xsel::set_cOrdBag, areaCall(brw, "ORDBAGNAME", {r->items[7]}));
@@ -352,6 +356,8 @@ Value brwSetoDbf(Frame& f) {
     const Value brw = f.self();
     const Value dbf = f.arg(1).isObject() ? f.arg(1) : dget(brw, xsel::oDbf);
     if (!dbf.isObject()) return Value();
+    if (f.arg(5).isArray() || !rt::answers(dbf, "SetXBrowse"))
+        return setoDbfOther(brw, dbf, f.arg(2), rt::lib::boolOr(f, 3, false), rt::lib::boolOr(f, 4, false), f.arg(5));
     std::vector<Value> args{brw, f.arg(2), f.arg(3), f.arg(4)};
     if (f.arg(4).isNil()) args.pop_back();
     xsel::SetXBrowse.send(dbf, std::span<const Value>(args));
@@ -745,6 +751,7 @@ void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     declareBrowseColumnMoves(b);
     declareBrowseNextCell(b, withOwnCargo);
     declareBrowseExport(b);
+    declareMoreSources(b);
     b.onError(brwOnError);
 }
 

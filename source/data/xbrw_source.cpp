@@ -5,6 +5,7 @@
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "source/data/xbrw.h"
+#include "source/data/xbrw_sources.h"
 
 namespace data::xbrw {
 
@@ -102,6 +103,7 @@ Value fnSetDataSource(Frame& f) {
         xsel::SetRDD(brw, {addCols, autoSort, cols, f.arg(6)});
     } else if (x.isArray() || x.isHash()) {
         xsel::SetArray(brw, {x, autoSort, Value::integer(1), addCols});
+    } else if (bindOutsideSource(brw, x, addCols, autoSort, cols)) {
     } else if (x.isObject() && xsel::SetXBrowse.answeredBy(x)) {
         xsel::SetoDbf(brw, {x, cols, autoSort});
     } else if (x.isObject() && walksLikeATable(x)) {

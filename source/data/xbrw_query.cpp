@@ -1,0 +1,243 @@
+// The browse over the query classes (TMySqlQuery, TDolphinQry): navigation blocks through the
+// query's moves, a column per field (SetColFromMySQL), and the seeks: by the sort field's type
+// with the value bound by the query (SetMySql), or from a stack of start records as the seek
+// text grows and shrinks (SetDolphin). Also the pieces every further source shares.
+#include <algorithm>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/runtime.h"
+#include "source/data/guarded.h"
+#include "source/data/xbrw.h"
+#include "source/data/xbrw_sources.h"
+
+namespace data::xbrw {
+
+namespace {
+
+Value text(std::string_view s) { return Value::string(s); }
+Value num(int64_t n) { return Value::integer(n); }
+
+constexpr int64_t kQuery = 64;
+constexpr int64_t kEnter = 13;
+
+Value sendBlock(const Value& obj, std::string msg) {
+    return rt::nativeBlock([obj, msg](Frame& b) {
+        return rt::send(obj, msg, std::span<const Value>(b.slots, static_cast<size_t>(b.count())));
+    });
+}
+
+int64_t lastRec(const Value& q) { return rt::send(q, "LastRec").asInt64(); }
+
+// The navigation blocks over a query; `paged` turns a skip past the loaded page into loading
+// the next or previous page (no move).
+void queryBlocks(const Value& brw, const Value& q, bool paged) {
+    fillBlock(brw, "bGoTop", rt::nativeBlock([q](Frame&) { return lastRec(q) ? rt::send(q, "GoTop") : Value(); }));
+    fillBlock(brw, "bGoBottom", rt::nativeBlock([q](Frame&) { return lastRec(q) ? rt::send(q, "GoBottom") : Value(); }));
+    fillBlock(brw, "bSkip", rt::nativeBlock([q, paged](Frame& f) {
+                  const int64_t by = f.count() && f.arg(1).isNumber() ? f.arg(1).asInt64() : 1;
+                  if (paged && rt::send(q, "nPageStep").asInt64() > 0) {
+                      const int64_t at = rt::send(q, "RecNo").asInt64();
+                      if (at + by < 1 && rt::send(q, "PrevPage").asLogical()) return num(0);
+                      if (at + by > lastRec(q) && rt::send(q, "NextPage").asLogical()) return num(0);
+                  }
+                  return num(rt::send(q, "Skip", {num(by)}).asInt64());
+              }));
+    fillBlock(brw, "bBof", sendBlock(q, "Bof"));
+    fillBlock(brw, "bEof", sendBlock(q, "Eof"));
+    Value position = rt::nativeBlock([q](Frame& f) {
+        if (!lastRec(q)) return num(0);
+        if (f.count() && f.arg(1).isNumber()) rt::send(q, "GoTo", {f.arg(1)});
+        return num(rt::send(q, "RecNo").asInt64());
+    });
+    fillBlock(brw, "bBookMark", position);
+    fillBlock(brw, "bKeyNo", position);
+    fillBlock(brw, "bKeyCount", rt::nativeBlock([q](Frame&) { return num(lastRec(q)); }));
+}
+
+// SetColFromMySQL(xField, cHeader, lAutoOrder)
+Value brwSetColFromMySQL(Frame& f) {
+    const Value brw = f.self(), q = dget(brw, "oMysql");
+    const Value field = f.arg(1);
+    const int64_t pos = field.isNumber() ? field.asInt64() : rt::send(q, "FieldPos", {field}).asInt64();
+    Value col = rt::send(brw, "AddCol");
+    const std::string name = pos ? rt::send(q, "FieldName", {num(pos)}).str() : (field.isString() ? field.str() : "");
+    dset(col, "cHeader", f.arg(2).isString() ? f.arg(2) : text(name));
+    const std::string type = pos ? rt::send(q, "FieldType", {num(pos)}).str() : "";
+    if (type.empty()) {
+        dset(col, "bEditValue", rt::nativeBlock([](Frame&) { return text("..."); }));
+        return col;
+    }
+    const int64_t len = rt::send(q, "FieldLen", {num(pos)}).asInt64(), dec = rt::send(q, "FieldDec", {num(pos)}).asInt64();
+    dset(col, "cDataType", text(type));
+    dset(col, "bEditValue", rt::nativeBlock([q, pos](Frame&) { return rt::send(q, "FieldGet", {num(pos)}); }));
+    if (type == "N") {
+        dset(col, "nDataLen", num(len));
+        dset(col, "nDataDec", num(dec));
+        dset(col, "cEditPicture", text(numberPicture(len, dec, false)));
+    } else if (type == "C") {
+        dset(col, "nDataLen", num(std::min<int64_t>(len, 100)));
+    } else if (type == "M") {
+        std::string now = rt::send(q, "FieldGet", {num(pos)}).str();
+        while (!now.empty() && now.back() == ' ') now.pop_back();
+        dset(col, "nDataLen", num(std::clamp<int64_t>(static_cast<int64_t>(now.size()), 30, 100)));
+    } else if (type == "D") {
+        dset(col, "nHeadStrAlign", num(2));
+        dset(col, "nDataStrAlign", num(0));
+    }
+    dset(col, "bOnPostEdit", rt::nativeBlock([brw, pos, type](Frame& b) {
+             if (b.arg(3).asInt64() != kEnter || !rt::answers(brw, "OnEdit")) return Value();
+             return rt::send(brw, "OnEdit", {b.arg(1), b.arg(2), b.arg(3), text(type), num(pos)});
+         }));
+    if (rt::lib::boolOr(f, 3, false)) dset(col, "cSortOrder", text(name));
+    return col;
+}
+
+// Columns from a list (pairs give field and header; other arrays their first element; names
+// both) or from the query's structure.
+void queryColumns(const Value& brw, const Value& q, const Value& fields, bool autoOrder, const Value& addCol) {
+    std::vector<Value> items;
+    if (fields.isArray()) items = fields.arr()->items;
+    else if (const Value st = rt::send(q, "aStructure"); st.isArray())
+        for (const Value& r : st.arr()->items) items.push_back(r.arr()->items[0]);
+    for (const Value& item : items) {
+        if (addCol.isBlock()) {
+            rt::runtime().evalBlock(addCol, {item, brw});
+            continue;
+        }
+        Value fld = item, header;
+        if (item.isArray()) {
+            rt::ArrayData* a = item.arr();
+            fld = a->items.empty() ? Value() : a->items[0];
+            header = a->size() == 2 ? a->items[1] : fld;
+        }
+        if (!header.isString()) header = fld.isString() ? fld : Value();
+        rt::send(brw, "SetColFromMySQL", {fld, header, Value::logical(autoOrder)});
+    }
+}
+
+// The field the browse is sorted on: the first column with an order mark, else the first word
+// of the query's own order.
+std::string sortField(const Value& brw, const Value& q) {
+    for (const Value& c : columns(brw).items)
+        if (!dget(c, "cOrder").str().empty() && dget(c, "cSortOrder").isString()) return dget(c, "cSortOrder").str();
+    std::string order = rt::answers(q, "cOrderBy") ? rt::send(q, "cOrderBy").str() : "";
+    const size_t end = order.find_first_of(" ,");
+    return order.substr(0, end);
+}
+
+// The query seek: by the field's type, from the first record; a soft retry on text for the
+// next greater value; the last record and false when nothing is found.
+Value querySeek(const Value& brw, const Value& q, const std::string& typed) {
+    const std::string field = sortField(brw, q);
+    if (field.empty() || !lastRec(q)) return Value::logical(false);
+    const Value current = rt::send(q, "FieldGet", {text(field)});
+    const auto c = seekCriteria(current, typed, lget(brw, "lSeekWild"), rt::runtime().settings.exact, '%');
+    if (!c) return Value::logical(false);
+    if (rt::send(q, "Seek", {text(field), text(c->op), c->value, num(1)}).asInt64() > 0) return Value::logical(true);
+    if (current.isString() && rt::runtime().settings.softSeek && c->op != "=" &&
+        rt::send(q, "Seek", {text(field), text(">"), text(typed), num(1)}).asInt64() > 0)
+        return Value::logical(true);
+    rt::send(q, "GoBottom");
+    return Value::logical(false);
+}
+
+// The ordered-query seek: a start record pushed as the text grows, dropped as it shrinks; the
+// text sought with wildcards from the top start record to the query's last record.
+Value orderedSeek(const Value& brw, const Value& q, const std::string& typed) {
+    std::string field;
+    for (const Value& c : columns(brw).items)
+        if (!dget(c, "cOrder").str().empty() && dget(c, "cSortOrder").isString()) {
+            field = dget(c, "cSortOrder").str();
+            break;
+        }
+    if (field.empty()) return Value::logical(false);
+    auto& starts = querySeekStarts().arr()->items;
+    if (typed.size() > starts.size()) starts.push_back(num(starts.empty() ? 1 : std::max<int64_t>(1, rt::send(q, "RecNo").asInt64())));
+    else
+        while (typed.size() < starts.size() && !starts.empty()) starts.pop_back();
+    const int64_t from = starts.empty() ? 1 : starts.back().asInt64();
+    rt::send(q, "Seek", {text(field), text("LIKE"), text("%" + typed + "%"), num(from), num(lastRec(q))});
+    return Value::logical(true);
+}
+
+bool ofClass(const Value& q, std::string_view name) { return q.isObject() && rt::upperName(rt::className(q)) == name; }
+
+// The query sources: SetMySql(oQry = oMysql, lAddCols, lAutoOrder, aFields) for a query of
+// class "TMYSQLQUERY", SetDolphin(..., bAddCol) for "TDOLPHINQRY" (paged moves, the ordered
+// seek).
+template <bool kOrdered>
+Value brwSetQuery(Frame& f) {
+    const Value brw = f.self();
+    const Value q = f.arg(1).isObject() ? f.arg(1) : dget(brw, "oMysql");
+    if (!ofClass(q, kOrdered ? "TDOLPHINQRY" : "TMYSQLQUERY")) return Value();
+    const bool addCols = rt::lib::boolOr(f, 2, columns(brw).items.empty() || f.arg(4).isArray());
+    resetForSource(brw, kQuery, !addCols);
+    dset(brw, "oMysql", q);
+    queryBlocks(brw, q, kOrdered);
+    if (kOrdered) querySeekStarts().arr()->items.clear();
+    dset(brw, "bSeek", rt::nativeBlock([brw, q](Frame& b) {
+             return kOrdered ? orderedSeek(brw, q, b.arg(1).str()) : querySeek(brw, q, b.arg(1).str());
+         }));
+    if (addCols) queryColumns(brw, q, f.arg(4), rt::lib::boolOr(f, 3, lget(brw, "lAutoSort")), kOrdered ? f.arg(5) : Value());
+    relayout(brw);
+    return brw;
+}
+
+}  // namespace
+
+void fillBlock(const Value& brw, std::string_view name, Value block) {
+    if (!dget(brw, name).isBlock()) dset(brw, name, std::move(block));
+}
+
+void resetForSource(const Value& brw, int64_t type, bool keepColumns) {
+    if (nget(brw, "nDataType") != type) {
+        for (const char* b : {"bGoTop", "bGoBottom", "bSkip", "bBof", "bEof", "bBookMark", "bKeyNo", "bKeyCount",
+                              "nStretchCol", "nHeaderHeight", "nFooterHeight"})
+            dset(brw, b, Value());
+    }
+    dset(brw, "nDataType", num(type));
+    if (keepColumns) return;
+    auto& cols = columns(brw).items;
+    for (const Value& c : cols) rt::send(c, "End");
+    cols.clear();
+}
+
+void relayout(const Value& brw) {
+    getDisplayCols(brw);
+    if (!lget(brw, "lCreated")) return;
+    if (rt::answers(brw, "Adjust")) rt::send(brw, "Adjust");
+    if (rt::answers(brw, "Refresh")) rt::send(brw, "Refresh");
+}
+
+namespace {
+
+// Whether the member answers, without an error, a value that passes `ok` (an automation object
+// answers by name; a property bag answers nil to anything).
+template <class Ok>
+bool reads(const Value& obj, std::string_view member, Ok ok, std::initializer_list<Value> args = {}) {
+    std::vector<Value> a(args);
+    const auto v = attempt([&] { return rt::send(obj, member, std::span<const Value>(a)); });
+    return v && ok(*v);
+}
+bool isNumber(const Value& v) { return v.isNumber(); }
+bool isObject(const Value& v) { return v.isObject(); }
+
+}  // namespace
+
+bool bindOutsideSource(const Value& brw, const Value& x, const Value& addCols, const Value& autoSort, const Value& cols) {
+    if (!x.isObject()) return false;
+    const std::string cls = rt::upperName(rt::className(x));
+    if (cls == "TMYSQLQUERY") rt::send(brw, "SetMySql", {x, addCols, autoSort, cols});
+    else if (cls == "TDOLPHINQRY") rt::send(brw, "SetDolphin", {x, addCols, autoSort, cols});
+    else if (cls == "TLINKLIST") rt::send(brw, "SetTree", {x});
+    else if (reads(x, "AbsolutePosition", isNumber) && reads(x, "Fields", isObject)) rt::send(brw, "SetAdo", {x, addCols, autoSort, cols});
+    else if (reads(x, "Rows", isObject) && reads(x, "Cells", isObject, {num(1), num(1)})) rt::send(brw, "SetExcelRange", {x, Value(), cols});
+    else return false;
+    return true;
+}
+
+void declareQuerySources(rt::ClassBuilder& b) {
+    b.method("SetMySql", brwSetQuery<false>).method("SetDolphin", brwSetQuery<true>).method("SetColFromMySQL", brwSetColFromMySQL);
+}
+
+}  // namespace data::xbrw
