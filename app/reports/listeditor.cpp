@@ -52,16 +52,16 @@ Value blankOf(const Value& v) {
     return v;
 }
 
-void copyInAll(bool blank) {
+void copyNames(const std::vector<std::string>& names, bool blank) {
     Table t = Table::current();
-    for (const std::string& name : areaFields()) {
+    for (const std::string& name : names) {
         Value v = t.get(name);
         setPublic(editCopyName(name), blank ? blankOf(v) : v);
     }
 }
 
-bool writeBackAll() {
-    const std::vector<std::string> names = areaFields();
+// The edit copies written to the row (a new one when LREG is -1) under a bounded lock.
+bool writeNames(const std::vector<std::string>& names) {
     Table t = Table::current();
     if (t.alias().empty()) return false;
     const bool adding = numberVar("LREG") == -1;
@@ -73,6 +73,12 @@ bool writeBackAll() {
     t.commit();
     t.unlock();
     return true;
+}
+
+// Edit copies of every field of the current area, blank or from the row.
+void copyInAll(bool blank) {
+    const std::vector<std::string> names = areaFields();
+    copyNames(names, blank);
 }
 
 // --- the families ---
@@ -234,7 +240,7 @@ Value fnAsgAll(rt::Frame&) {
     copyInAll(false);
     return Value();
 }
-Value fnRplAll(rt::Frame&) { return Value::logical(writeBackAll()); }
+Value fnRplAll(rt::Frame&) { return Value::logical(writeNames(areaFields())); }
 
 // ELITRA: the employee and his department rows in NMASOCIA.
 Value fnEliTra(rt::Frame&) {
@@ -353,29 +359,11 @@ int leftMargin() { return static_cast<int>(numberVar("MARGEN")); }
 
 std::string editCopyName(std::string_view field) { return "X" + std::string(field); }
 
-void copyIn(std::initializer_list<const char*> fields) {
-    Table t = Table::current();
-    for (const char* f : fields) setPublic(editCopyName(f), t.get(f));
-}
+void copyIn(std::initializer_list<const char*> fields) { copyNames({fields.begin(), fields.end()}, false); }
 
-void blankCopies(std::initializer_list<const char*> fields) {
-    Table t = Table::current();
-    for (const char* f : fields) setPublic(editCopyName(f), blankOf(t.get(f)));
-}
+void blankCopies(std::initializer_list<const char*> fields) { copyNames({fields.begin(), fields.end()}, true); }
 
-bool writeBack(std::initializer_list<const char*> fields) {
-    Table t = Table::current();
-    if (t.alias().empty()) return false;
-    const bool adding = numberVar("LREG") == -1;
-    if (!(adding ? addRecord(10) : lockRecord(10))) return false;
-    for (const char* f : fields) {
-        Value v = var(editCopyName(f));
-        if (!v.isNil()) t.put(f, v);
-    }
-    t.commit();
-    t.unlock();
-    return true;
-}
+bool writeBack(std::initializer_list<const char*> fields) { return writeNames({fields.begin(), fields.end()}); }
 
 bool deleteRow(bool pack) {
     Table t = Table::current();
