@@ -20,6 +20,7 @@
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/lib/codepage.h"
+#include "runtime/tables/workarea.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
@@ -124,6 +125,13 @@ Value fnInsertar(rt::Frame& f) {
     const Value file = var("TEMPFILE");
     Table t = Table::current();
     if (intOf(f.arg(1)) == 1) {
+        // The records leave the table by a pack, which needs it alone: a shared table is left
+        // as it is, with a message, rather than with its tail copied out and still in place.
+        rt::tables::WorkArea* area = rt::tables::areas().current();
+        if (!area || area->shared()) {
+            alert(rt::uiText<u8"Para insertar registros el fichero debe estar abierto en forma exclusiva.">);
+            return Value::logical(false);
+        }
         t.goTo(static_cast<int64_t>(numberVar("UREG")));
         rtCall("__DBCOPY", {file, Value::array({}), Value(), Value(), Value(), Value(), Value::logical(true)});
         t.goTo(static_cast<int64_t>(numberVar("UREG")));
@@ -133,7 +141,7 @@ Value fnInsertar(rt::Frame& f) {
         rtCall("__DBAPP", {file});
         rtCall("FERASE", {file});
     }
-    return Value();
+    return Value::logical(true);
 }
 
 // REEMPLAZAR(alias, field, value, ...): only while balances may be written (G_ACTSAL), the

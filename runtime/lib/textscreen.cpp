@@ -109,7 +109,7 @@ void TextScreen::clear() {
 }
 
 void TextScreen::write(int row, int col, std::string_view oemBytes, unsigned char attr) {
-    if (row < 0 || row >= kRows) return;
+    if (row < 0 || row >= kRows || oemBytes.empty()) return;   // nothing shown: nobody told
     for (char c : oemBytes) {
         if (col >= kCols) break;
         if (col >= 0) {

@@ -191,6 +191,26 @@ TEST_F(ListEditorTest, AFileLockHeldElsewhereIsWaitedForBoundedlyThenGivenUp) {
     EXPECT_TRUE(call("BLOQUEA").asLogical());
 }
 
+TEST_F(ListEditorTest, InsertarPutsARecordInBetweenOnlyOnATableOfItsOwn) {
+    table("LISTA", {{"CODIGO", 4}}, {{"A"}, {"B"}, {"C"}});
+    app::setPublic("INSERTA", Value::logical(true));
+    app::setPublic("UREG", num(2));
+    app::setPublic("TEMPFILE", text("TMPINS.DBF"));
+    EXPECT_TRUE(call("INSERTAR", {num(1)}).asLogical());
+    EXPECT_EQ(call("RECCOUNT").asInt64(), 1);
+    call("DBAPPEND");
+    call("FIELDPUT", {num(1), text("X")});
+    EXPECT_TRUE(call("INSERTAR", {num(2)}).asLogical());
+    std::string order;
+    for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) order += call("FIELDGET", {num(1)}).str().substr(0, 1);
+    EXPECT_EQ(order, "AXBC");
+    EXPECT_FALSE(std::filesystem::exists(folder() / "TMPINS.DBF"));
+
+    table("COMPARTIDA", {{"CODIGO", 4}}, {{"A"}, {"B"}}, true);
+    EXPECT_FALSE(call("INSERTAR", {num(1)}).asLogical());
+    EXPECT_EQ(call("RECCOUNT").asInt64(), 2);   // nothing moved out
+}
+
 TEST_F(ListEditorTest, EveryNameOfTheFamilyIsCallable) {
     const char* names[] = {
         "DETOTR", "GETOTR", "GETBOTR", "ASGOTR", "ELIOTR", "SELOTR", "ASGABR", "RPLABR", "ELIABR", "SELABR", "DEFEXP",
