@@ -211,6 +211,25 @@ TEST_F(ListEditorTest, InsertarPutsARecordInBetweenOnlyOnATableOfItsOwn) {
     EXPECT_EQ(call("RECCOUNT").asInt64(), 2);   // nothing moved out
 }
 
+TEST_F(ListEditorTest, TheSelectionListHoldsRecordNumbersOfFiveDigits) {
+    table("SEL", {{"CODIGO", 4}}, {{"A"}, {"B"}, {"C"}});
+    app::setPublic("II_LISTASI", text(""));
+    call("DBGOTO", {num(3)});
+    call("ADDRECNO");
+    call("DBGOTO", {num(2)});
+    EXPECT_TRUE(call("INSTOGGLE").asLogical());
+    EXPECT_EQ(app::textVar("II_LISTASI"), "00003\\00002\\");
+    EXPECT_FALSE(call("INSTOGGLE").asLogical());
+    EXPECT_TRUE(call("CTL_MAN").asLogical());   // on to record 3, which leaves the list
+    EXPECT_EQ(call("RECNO").asInt64(), 3);
+    EXPECT_FALSE(call("CTL_MAN").asLogical());   // an empty list ends the run
+    call("DBGOTO", {num(1)});
+    call("DOSSEL");   // the range from "A" ...
+    call("DBGOTO", {num(2)});
+    call("DOSSEL");   // ... to "B"
+    EXPECT_EQ(app::textVar("II_LISTASI"), "00001\\00002\\");
+}
+
 TEST_F(ListEditorTest, EveryNameOfTheFamilyIsCallable) {
     const char* names[] = {
         "DETOTR", "GETOTR", "GETBOTR", "ASGOTR", "ELIOTR", "SELOTR", "ASGABR", "RPLABR", "ELIABR", "SELABR", "DEFEXP",
