@@ -265,9 +265,11 @@ Value fnAbreView(rt::Frame& f) {
     return Value::logical(true);
 }
 
-// L78(row): a line of 78 from a double side to the other (code page 850 frame bytes).
+// L78(row): a line of 78 from a double side to the other (code page 850 frame bytes: the
+// double side's junctions 199 and 182, the single line 196).
 Value fnL78(rt::Frame& f) {
-    std::string line = "\xC7" + std::string(76, '\xC4') + "\xB6";
+    constexpr char kLeftJoin = char(0xC7), kLine = char(0xC4), kRightJoin = char(0xB6);
+    std::string line = kLeftJoin + std::string(76, kLine) + kRightJoin;
     rt::textScreen().write(static_cast<int>(f.arg(1).asInt64()), 1, line, rt::currentColor(0));
     return Value();
 }
@@ -283,8 +285,9 @@ Value fnMarcar(rt::Frame& f) {
 // SIFLECHA(): the row markers on the current line and the row drawn again (DET + APL).
 Value fnSiFlecha(rt::Frame&) {
     const int row = currentLine();
-    rt::textScreen().write(row, leftMargin(), "\x10", rt::currentColor(1));
-    rt::textScreen().write(row, static_cast<int>(numberVar("COLDER")), "\x11", rt::currentColor(1));
+    constexpr char kRightPointer[] = {char(0x10), 0}, kLeftPointer[] = {char(0x11), 0};
+    rt::textScreen().write(row, leftMargin(), kRightPointer, rt::currentColor(1));
+    rt::textScreen().write(row, static_cast<int>(numberVar("COLDER")), kLeftPointer, rt::currentColor(1));
     callIfDefined("DET" + rt::lib::trimmed(textVar("APL")));
     return Value();
 }

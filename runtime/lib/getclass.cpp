@@ -26,8 +26,8 @@ const char* const kDefaultColors = "W/N,N/W";
 
 // A new get's colours: the unselected and enhanced pairs of the SETCOLOR in force.
 std::string getColorsInForce() {
-    const std::string& spec = runtime().settings.color;
-    return colorPairText(spec, 4) + "," + colorPairText(spec, 1);
+    const std::string& colors = runtime().settings.color;
+    return colorPairText(colors, 4) + "," + colorPairText(colors, 1);
 }
 
 // One subscript step into an array or hash; nil when it leads nowhere.
@@ -163,11 +163,11 @@ Value getVarPut(Frame& f) {
 // while editing (the cursor then at the editing position) and the unselected pair otherwise.
 Value getDisplay(Frame& f) {
     GetRef g(f);
-    Value spec = g.slot("ColorSpec");
+    Value colors = g.slot("ColorSpec");
     const int row = static_cast<int>(g.slot("Row").asInt64()), col = static_cast<int>(g.slot("Col").asInt64());
     const bool editing = g.hasFocus();
     textScreen().write(row, col, codepage::ansiToOem(g.buffer()),
-                       colorAttribute(spec.isString() ? spec.str() : std::string(kDefaultColors), editing ? 1 : 0));
+                       colorAttribute(colors.isString() ? colors.str() : std::string(kDefaultColors), editing ? 1 : 0));
     if (editing) {
         runtime().output.row = row;
         runtime().output.col = col + std::max(g.cursor(), 0);

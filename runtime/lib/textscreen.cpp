@@ -14,20 +14,21 @@ namespace {
 
 constexpr std::string_view kDefaultColors = "W/N,N/W,N,N,N/W";
 
-// CP850 frame bytes: top-left, top, top-right, right, bottom-right, bottom, bottom-left, left.
-constexpr char kSingle[] = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3";
-constexpr char kDouble[] = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";
+// Frame bytes of code page 850: top-left, top, top-right, right, bottom-right, bottom,
+// bottom-left, left.
+constexpr char kSingle[] = {char(0xDA), char(0xC4), char(0xBF), char(0xB3), char(0xD9), char(0xC4), char(0xC0), char(0xB3)};
+constexpr char kDouble[] = {char(0xC9), char(0xCD), char(0xBB), char(0xBA), char(0xBC), char(0xCD), char(0xC8), char(0xBA)};
 
 int clampRow(int r) { return std::clamp(r, 0, TextScreen::kRows - 1); }
 int clampCol(int c) { return std::clamp(c, 0, TextScreen::kCols - 1); }
 
-std::string_view pairAt(std::string_view spec, int pair) {
+std::string_view pairAt(std::string_view colors, int pair) {
     for (int i = 0; i < pair; ++i) {
-        size_t comma = spec.find(',');
+        size_t comma = colors.find(',');
         if (comma == std::string_view::npos) return {};
-        spec.remove_prefix(comma + 1);
+        colors.remove_prefix(comma + 1);
     }
-    return spec.substr(0, spec.find(','));
+    return colors.substr(0, colors.find(','));
 }
 
 // One half of a pair: its colour number (0-15), or -1 when it is empty or not understood.
@@ -76,16 +77,16 @@ bool pairAttribute(std::string_view pair, unsigned char& attr) {
 std::string_view singleFrame() { return {kSingle, 8}; }
 std::string_view doubleFrame() { return {kDouble, 8}; }
 
-unsigned char colorAttribute(std::string_view spec, int pair) {
+unsigned char colorAttribute(std::string_view colors, int pair) {
     unsigned char attr = TextScreen::kPlainAttr;
-    if (pairAttribute(pairAt(spec, pair), attr)) return attr;
+    if (pairAttribute(pairAt(colors, pair), attr)) return attr;
     pairAttribute(pairAt(kDefaultColors, pair), attr);
     return attr;
 }
 
-std::string colorPairText(std::string_view spec, int pair) {
+std::string colorPairText(std::string_view colors, int pair) {
     unsigned char attr = 0;
-    std::string_view text = pairAt(spec, pair);
+    std::string_view text = pairAt(colors, pair);
     if (!pairAttribute(text, attr)) text = pairAt(kDefaultColors, pair);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     return std::string(text);

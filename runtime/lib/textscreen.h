@@ -85,9 +85,9 @@ private:
 };
 
 // The attribute of pair `pair` of a SETCOLOR string.
-unsigned char colorAttribute(std::string_view spec, int pair);
+unsigned char colorAttribute(std::string_view colors, int pair);
 // The text of pair `pair` of a SETCOLOR string ("W+/B"), the default's when it has none.
-std::string colorPairText(std::string_view spec, int pair);
+std::string colorPairText(std::string_view colors, int pair);
 // The attribute of a pair of the SETCOLOR in force.
 unsigned char currentColor(int pair);
 // The frame bytes of DISPBOX's 1 (single line) and 2 (double line).

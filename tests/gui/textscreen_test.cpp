@@ -8,6 +8,7 @@
 #include "app/shell/screens.h"
 #include "runtime/classes.h"
 #include "runtime/lib/textscreen.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
@@ -55,7 +56,7 @@ TEST(TextScreenWindow, ShowsABoxAndAGetAndTypedKeysReachTheGet) {
             grey = shot.countOf(RGB(170, 170, 170));   // the get being edited: N/W
             red = shot.countOf(RGB(170, 0, 0));        // none: no get shows unselected
             postKey(h, 0, L'X');
-            postKey(h, 0, L'\u00d1');   // typed as the window gets it: Ñ
+            postKey(h, 0, L'Ñ');   // typed as the window gets it
             postKey(h, 0, L'\r');
         });
     script.run([&] { call("READMODAL", {Value::array({get})}); });
@@ -64,9 +65,9 @@ TEST(TextScreenWindow, ShowsABoxAndAGetAndTypedKeysReachTheGet) {
     EXPECT_GT(white, 100);    // its double frame and the label
     EXPECT_GT(grey, 50);      // the get in the enhanced colour
     EXPECT_EQ(red, 0);
-    EXPECT_EQ(call("__MVGET", {Value::string("CNOMBRE")}).str(), "X\xD1" "cdef");
+    EXPECT_EQ(call("__MVGET", {Value::string("CNOMBRE")}).str(), rt::uiText<u8"XÑcdef">);
     EXPECT_EQ(call("LASTKEY").asInt64(), 13);
-    EXPECT_EQ(rt::textScreen().rowText(4, 15, 6), "X\xA5" "cdef");   // Ñ in code page 850
+    EXPECT_EQ(rt::textScreen().rowText(4, 15, 6), rt::oemText<u8"XÑcdef">);   // the screen's code page
 
     // Closing the window while a READ waits ends it as Esc.
     GuiScript closing;

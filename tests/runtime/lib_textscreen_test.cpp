@@ -7,6 +7,7 @@
 
 #include "runtime/classes.h"
 #include "runtime/lib/textscreen.h"
+#include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "tests/runtime/lib_io_helpers.h"
 
@@ -61,8 +62,8 @@ std::string cells(int row, int col, int n) { return screen().rowText(row, col, n
 TEST_F(TextScreenTest, SayWritesCharactersInCodePage850AndTheColourInForce) {
     callFn("SETCOLOR", {text("W+/B")});
     callFn("DEVPOS", {num(2), num(5)});
-    callFn("DEVOUT", {text("A\xF1o")});   // "Año" in code page 1252
-    EXPECT_EQ(cells(2, 5, 3), "A\xA4o");    // the same in code page 850
+    callFn("DEVOUT", {text(rt::uiText<u8"Año">)});    // the program's text, code page 1252
+    EXPECT_EQ(cells(2, 5, 3), rt::oemText<u8"Año">);   // the screen's, code page 850
     EXPECT_EQ(screen().attrAt(2, 5), 0x1F);
     EXPECT_EQ(screen().attrAt(2, 8), TextScreen::kPlainAttr);
     EXPECT_EQ(runtime().output.col, 8);
@@ -76,13 +77,13 @@ TEST_F(TextScreenTest, SayWritesCharactersInCodePage850AndTheColourInForce) {
     EXPECT_EQ(screen().attrAt(24, 78), 0x70);
 
     struct Case {
-        const char* spec;
+        const char* colors;
         int pair;
         int attr;
     };
     for (const Case& c : std::vector<Case>{{"W+/B", 0, 0x1F}, {"W+/B", 1, 0x70}, {"N/W*", 0, 0xF0},
                                            {"BG/RB", 0, 0x53}, {"15/1,14/4", 1, 0x4E}, {"", 4, 0x70}})
-        EXPECT_EQ(colorAttribute(c.spec, c.pair), c.attr) << c.spec << " " << c.pair;
+        EXPECT_EQ(colorAttribute(c.colors, c.pair), c.attr) << c.colors << " " << c.pair;
 }
 
 TEST_F(TextScreenTest, BoxesDrawTheirFramesAndFillOnlyWhenAsked) {
