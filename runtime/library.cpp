@@ -1,6 +1,7 @@
 // Registers the run-time's own functions callable by name.
 #include "runtime/library.h"
 
+#include "runtime/lib/textscreen.h"
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -45,6 +46,8 @@ void registerRuntimeLibrary() {
     registerCharacterClasses();
     registerScriptMathFunctions();
     registerAatFunction();
+    registerTextScreenFunctions();
+    registerReadFunctions();
 }
 
 }  // namespace rt

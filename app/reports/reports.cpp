@@ -4,6 +4,7 @@
 #include "app/reports/calendarviewer.h"
 #include "app/reports/chatwindow.h"
 #include "app/reports/extrareports.h"
+#include "app/reports/listeditor.h"
 #include "app/reports/reportfilter.h"
 #include "app/reports/reportparams.h"
 #include "app/reports/scriptdialogs.h"
@@ -22,6 +23,11 @@ void registerReportFunctions() {
     registerReportFilterFunctions();
     registerReportParameterFunctions();
     registerSmallFunctions();
+    registerListEditorFunctions();
+    registerListControlFunctions();
+    registerCharacterReportFunctions();
+    registerCharacterUtilityFunctions();
+    registerTextBrowseFunctions();
 }
 
 }  // namespace app::reports

@@ -5,11 +5,13 @@
 // without the line break. Each goes to the screen, printer and alternate file as the SET
 // state says (output.h). Values appear as ? shows them: numbers in their width, dates by
 // SET DATE, logicals .T./.F., NIL as NIL.
+#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "runtime/lib/ioargs.h"
 #include "runtime/lib/picture.h"
+#include "runtime/lib/textscreen.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -45,10 +47,23 @@ Value fnQQOut(Frame& f) {
     return Value();
 }
 
-// DEVOUT(value [, colour]): the value at the device position (the colour is the screen's).
+// With SET DEVICE TO PRINTER the device output goes to the printer, else to the screen.
+bool deviceIsScreen() {
+    std::string head = runtime().settings.device.substr(0, 5);
+    for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return head != "PRINT";
+}
+
+// The device output: on the screen its cells too, in the colour given or the standard one.
+void deviceOut(const std::string& text, const Value& color) {
+    if (deviceIsScreen()) screenPaint(text, color);
+    output().devOut(text);
+}
+
+// DEVOUT(value [, colour]): the value at the device position.
 Value fnDevOut(Frame& f) {
     if (!ioargs::optString(f, 2)) return ioargs::argumentError(f);
-    output().devOut(valueText(f.arg(1)));
+    deviceOut(valueText(f.arg(1)), f.arg(2));
     return Value();
 }
 
@@ -57,7 +72,7 @@ Value fnDevOutPict(Frame& f) {
     const Value& v = f.arg(1);
     bool formattable = v.isString() || v.isNumber() || v.isDate() || v.isDateTime() || v.isLogical();
     if (!formattable || !f.arg(2).isString() || !ioargs::optString(f, 3)) return ioargs::argumentError(f);
-    output().devOut(picture::format(v, f.arg(2).str()));
+    deviceOut(picture::format(v, f.arg(2).str()), f.arg(3));
     return Value();
 }
 

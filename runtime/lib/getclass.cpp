@@ -5,11 +5,15 @@
 // Without focus Buffer shows the variable under the picture and Pos is 0. SetFocus takes the
 // variable's value as Original, builds the edit buffer and puts the cursor on the first
 // editable position; Assign writes the buffer back; KillFocus leaves edit mode. Display draws
-// nothing: the screen belongs to the window core, whose get class overrides it anyway.
+// the buffer on the character screen (textscreen.h); the window core's get classes override it.
 #include "runtime/lib/getobject.h"
 
+#include <algorithm>
+
 #include "runtime/classes.h"
+#include "runtime/lib/codepage.h"
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/textscreen.h"
 #include "runtime/lib/varblocks.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -19,6 +23,12 @@ namespace rt {
 namespace {
 
 const char* const kDefaultColors = "W/N,N/W";
+
+// A new get's colours: the unselected and enhanced pairs of the SETCOLOR in force.
+std::string getColorsInForce() {
+    const std::string& colors = runtime().settings.color;
+    return colorPairText(colors, 4) + "," + colorPairText(colors, 1);
+}
 
 // One subscript step into an array or hash; nil when it leads nowhere.
 Value* element(const Value& container, const Value& key) {
@@ -61,7 +71,7 @@ Value getNew(Frame& f) {
     g.slot("Block") = f.arg(3);
     g.slot("Name") = f.arg(4).isNil() ? Value::string(std::string_view()) : f.arg(4);
     g.slot("Picture") = f.arg(5);
-    g.slot("ColorSpec") = f.arg(6).isNil() ? Value::string(kDefaultColors) : f.arg(6);
+    g.slot("ColorSpec") = f.arg(6).isNil() ? Value::string(getColorsInForce()) : f.arg(6);
     g.slot("Type") = typeText(getmask::editType(g.varGet()));
     g.setBuffer(g.displayBuffer());
     return g.self();
@@ -149,7 +159,21 @@ Value getVarPut(Frame& f) {
     return g.varPut(f.arg(1));
 }
 
-Value getDisplay(Frame& f) { return f.self(); }
+// Display: the buffer at Row, Col on the character screen, in the enhanced pair of ColorSpec
+// while editing (the cursor then at the editing position) and the unselected pair otherwise.
+Value getDisplay(Frame& f) {
+    GetRef g(f);
+    Value colors = g.slot("ColorSpec");
+    const int row = static_cast<int>(g.slot("Row").asInt64()), col = static_cast<int>(g.slot("Col").asInt64());
+    const bool editing = g.hasFocus();
+    textScreen().write(row, col, codepage::ansiToOem(g.buffer()),
+                       colorAttribute(colors.isString() ? colors.str() : std::string(kDefaultColors), editing ? 1 : 0));
+    if (editing) {
+        runtime().output.row = row;
+        runtime().output.col = col + std::max(g.cursor(), 0);
+    }
+    return g.self();
+}
 
 Value getColorDisp(Frame& f) {
     GetRef g(f);

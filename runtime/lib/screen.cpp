@@ -3,6 +3,7 @@
 //
 // The screen is the output holder's (output.h): 25 rows of 80 columns, cursor kept there.
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/textscreen.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -37,7 +38,9 @@ Value fnSetPos(Frame& f) {
 // DISPOUT(xValue, [cColor]): the value at the screen cursor, never to the printer.
 Value fnDispOut(Frame& f) {
     if (!ioargs::optString(f, 2)) return ioargs::argumentError(f);
-    output().toScreen(valueText(f.arg(1)));
+    const std::string text = valueText(f.arg(1));
+    screenPaint(text, f.arg(2));
+    output().toScreen(text);
     return Value();
 }
 
