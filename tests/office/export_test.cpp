@@ -228,8 +228,9 @@ TEST_F(BrowseExport, ToCalcStoresXlsAndPdfWithTheTotal) {
         EXPECT_NE(csv.find("NUÑEZ"), std::string::npos) << csv;
         EXPECT_NE(csv.find("10002.5"), std::string::npos) << csv;
     }
-    if (std::system("pdftotext -v >/dev/null 2>&1") == 0)
+    if (std::system("pdftotext -v >/dev/null 2>&1") == 0) {
         EXPECT_NE(run("pdftotext -layout " + base + ".pdf - 2>/dev/null").find("PAY"), std::string::npos);
+    }
 }
 
 }  // namespace
