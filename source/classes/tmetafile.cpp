@@ -154,11 +154,7 @@ Value mPaint(Frame& f) {
         PostMessageW(windowOf(s), kMsgTellMissingPage, 0, 0);
     }
     drawShadow(s);
-    Value done = paintBuffered(s, [&](HDC dc, const RECT& client) { drawPage(s, dc, client); });
-    // Playing a page may touch the window's update region (its records run on a memory copy
-    // but name the window's context); what was painted stays valid.
-    ValidateRect(windowOf(s), nullptr);
-    return done;
+    return paintBuffered(s, [&](HDC dc, const RECT& client) { drawPage(s, dc, client); });
 }
 
 Value mHandleEvent(Frame& f) {

@@ -93,11 +93,15 @@ Value button(const Value& s, size_t i) {
     return a && i < a->size() ? a->items[i] : Value();
 }
 
+// The page label's text for the page shown now.
+Value pageLabel(const Value& s) {
+    return Value::string(text(19) + std::to_string(dataInt(s, D::nPage)) + " / " + std::to_string(pageCount(s)));
+}
+
 // The page label, the page controls' files and the paging buttons for the page shown now.
 void showPage(const Value& s) {
     const int64_t page = dataInt(s, D::nPage), count = pageCount(s);
-    std::string n = std::to_string(page);
-    sendIf(getData(s, D::oPage), kSetText, {Value::string(text(19) + n + " / " + std::to_string(count))});
+    sendIf(getData(s, D::oPage), kSetText, {pageLabel(s)});
     sendIf(getData(s, D::oMeta1), kSetFile, {Value::string(pageFile(s, page))});
     if (getData(s, D::lTwoPages).asLogical())
         sendIf(getData(s, D::oMeta2), kSetFile, {Value::string(pageFile(s, page + 1))});
@@ -327,7 +331,7 @@ Value mBuildBtnBar(Frame& f) {
     c[12] = flag(true), c[13] = font;
     setData(s, D::oFactor, sel::New(rt::runtime().call("TCOMBOBOX"), std::span<const Value>(c)));
     std::vector<Value> page(21);
-    page[0] = num(6), page[1] = num(left + 92), page[2] = rt::nativeBlock([](Frame&) { return Value::string(""); });
+    page[0] = num(6), page[1] = num(left + 92), page[2] = rt::nativeBlock([s](Frame&) { return pageLabel(s); });
     page[3] = bar, page[5] = font, page[9] = flag(true), page[12] = num(160), page[13] = num(16);
     setData(s, D::oPage, sel::New(rt::runtime().call("TSAY"), std::span<const Value>(page)));
     return Value();
@@ -339,16 +343,19 @@ Value mBuildMeta(Frame& f) {
     const Value wnd = getData(s, D::oWnd);
     HDC dc = printer::contextOf(getData(s, D::oDevice));
     const int64_t horz = dc ? printing::deviceCaps(dc, HORZRES) : 100, vert = dc ? printing::deviceCaps(dc, VERTRES) : 100;
-    Value cls = rt::runtime().call("TMETAFILE");
     const Value white = num(RGB(255, 255, 255)), black = num(RGB(0, 0, 0));
-    Value first = sel::New(cls, {num(0), num(0), num(100), num(100), Value::string(pageFile(s, 1)), wnd, white, black,
-                                 num(horz), num(vert)});
+    // Each control is an instance of its own: one object sent New twice would hold only the
+    // second window, and the first window's paints would begin and end on the second.
+    auto pageControl = [&](const std::string& file) {
+        return sel::New(rt::runtime().call("TMETAFILE"),
+                        {num(0), num(0), num(100), num(100), Value::string(file), wnd, white, black, num(horz), num(vert)});
+    };
+    Value first = pageControl(pageFile(s, 1));
     setData(first, WindowData::oCursor, getData(s, D::oCursor));
     setData(first, WindowData::bLDblClick, rt::nativeBlock([s](Frame& fr) { return kSetOrg1(s, {fr.arg(2), fr.arg(1)}); }));
     setData(first, WindowData::bKeyDown, sendBlock(s, kKeyDownSel));
     setData(first, WindowData::bMouseWheel, sendBlock(s, kCheckMouseWheel));
-    Value second = sel::New(cls, {num(0), num(0), num(100), num(100), Value::string(""), wnd, white, black, num(horz),
-                                  num(vert)});
+    Value second = pageControl("");
     setData(second, WindowData::oCursor, getData(s, D::oCursor));
     setData(second, WindowData::bLDblClick, rt::nativeBlock([s](Frame& fr) { return kSetOrg2(s, {fr.arg(2), fr.arg(1)}); }));
     ShowWindow(windowOf(second), SW_HIDE);

@@ -16,6 +16,7 @@
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
 #include "source/classes/tprinter_data.h"
+#include "source/classes/windowtable.h"
 #include "source/function/previewstate.h"
 #include "source/winapi/printing.h"
 #include "source/winapi/screencapture.h"
@@ -137,9 +138,6 @@ void clickAt(HWND h) {
     PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(6, 6));
 }
 
-// The cases that open the preview's window are off: under the window's own loop here the page
-// control is asked to paint again and again (its paints complete and validate it), which
-// starves the steps' timer; to be taken up with the window's paint path.
 class Preview : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -172,7 +170,7 @@ protected:
     std::string oldTemp_;
 };
 
-TEST_F(Preview, DISABLED_ShowsThePagesNamedAfterTheDocumentAndErasesThemWhenClosed) {
+TEST_F(Preview, ShowsThePagesNamedAfterTheDocumentAndErasesThemWhenClosed) {
     const std::string document = "Informe de prueba";
     Value p = spooledJob(document, 3);
     std::vector<std::string> files = win::printer::pageFiles(p);
@@ -182,6 +180,7 @@ TEST_F(Preview, DISABLED_ShowsThePagesNamedAfterTheDocumentAndErasesThemWhenClos
     std::vector<bool> enabledAtFirst, enabledAtLast;
     int beepsAtLast = 0, colours = 0;
     bool boxSeen = false, whiteSeen = false;
+    std::vector<HWND> pageControls, ownedBy;
     auto buttonsEnabled = [&] {
         std::vector<bool> on;
         for (HWND b : shownInOrder(wnd, L"TBTNBMP")) on.push_back(IsWindowEnabled(b) != FALSE);
@@ -192,12 +191,16 @@ TEST_F(Preview, DISABLED_ShowsThePagesNamedAfterTheDocumentAndErasesThemWhenClos
         .then([&] {
             firstLabel = pageLabel(wnd);
             enabledAtFirst = buttonsEnabled();
+            // Each page control's window leads to an object holding that very window.
+            pageControls = children(wnd, L"TMETAFILE");
+            for (HWND h : pageControls) ownedBy.push_back(win::windowOf(win::objectFromHwnd(h)));
             // Page 1 as the display shows it: the page white, the box's left edge drawn.
             std::vector<HWND> pages = shownInOrder(wnd, L"TMETAFILE");
             ASSERT_FALSE(pages.empty());
             RECT r{};
             GetWindowRect(pages[0], &r);
-            colours = guitest::saveScreenshot(wnd, "preview_page1.bmp");
+            // Kept beside the scratch folder, which goes at the end of the test.
+            colours = guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_page1.bmp").string());
             win::ScreenImage shot = win::captureScreen(r);
             const int w = shot.width - 6, h = shot.height - 2;
             const int boxLeft = 800 * w / 4961, boxTop = 800 * h / 7016, boxBottom = 1600 * h / 7016;
@@ -221,6 +224,8 @@ TEST_F(Preview, DISABLED_ShowsThePagesNamedAfterTheDocumentAndErasesThemWhenClos
         });
     script.run([&] { call("RPREVIEW", {p}); });
     EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(pageControls.size(), 2u);
+    EXPECT_EQ(ownedBy, pageControls);
     EXPECT_EQ(firstLabel, "P\xE1gina: 1 / 3");
     EXPECT_EQ(lastLabel, "P\xE1gina: 3 / 3");
     // First, previous, next, last, zoom, two pages, print, exit.
@@ -235,7 +240,7 @@ TEST_F(Preview, DISABLED_ShowsThePagesNamedAfterTheDocumentAndErasesThemWhenClos
     EXPECT_EQ(win::previewSettings().openNow, 0);
 }
 
-TEST_F(Preview, DISABLED_OnePageLeavesThePagingAndTwoPagesButtonsOffAndZoomSetsBothRanges) {
+TEST_F(Preview, OnePageLeavesThePagingAndTwoPagesButtonsOffAndZoomSetsBothRanges) {
     Value p = spooledJob("Una hoja", 1);
     HWND wnd = nullptr;
     std::vector<bool> enabled;
@@ -261,7 +266,7 @@ TEST_F(Preview, DISABLED_OnePageLeavesThePagingAndTwoPagesButtonsOffAndZoomSetsB
     EXPECT_EQ(hMax, 40);
 }
 
-TEST_F(Preview, DISABLED_TheEvenPagesGoToThePrinterAsOneJob) {
+TEST_F(Preview, TheEvenPagesGoToThePrinterAsOneJob) {
     const std::string document = "Pares de prueba";
     Value p = spooledJob(document, 3);
     for (int n = 1; n <= 3; ++n) fs::remove(pr::filePrinterFolder() / (document + "-" + std::to_string(n) + ".emf"));
@@ -290,7 +295,7 @@ TEST_F(Preview, DISABLED_TheEvenPagesGoToThePrinterAsOneJob) {
     fs::remove(only);
 }
 
-TEST_F(Preview, DISABLED_ATextPrinterOffersOnlyEveryPageAndCopiesTheTextFileToThePort) {
+TEST_F(Preview, ATextPrinterOffersOnlyEveryPageAndCopiesTheTextFileToThePort) {
     std::string body = "N\xF3mina de la quincena\r\n" + std::string(300, 'x') + "\r\n\f" + "ultima linea sin fin";
     const std::string textFile = "informe.txt";   // in the scratch folder, the current one
     std::ofstream(textFile, std::ios::binary) << body;
