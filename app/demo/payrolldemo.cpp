@@ -211,9 +211,12 @@ void writeEmployee(int i, int year) {
     putField("CODTRA", str(e.code));
     putField("APELLIDO", str(kSurnames[d.below(12)]));
     putField("APELLIDO2", str(kSurnames[d.below(12)]));
-    putField("NOMBRE", str(kNames[d.below(12)]));
+    const int name = d.below(12);
+    putField("NOMBRE", str(kNames[name]));
     putField("CEDULA", str(std::to_string(79000000 + i * 37)));
-    putField("SEXO", str(d.below(2) ? "M" : "F"));
+    // The names alternate women's and men's; the draw stays so later fields keep their values.
+    d.below(2);
+    putField("SEXO", str(name % 2 ? "M" : "F"));
     putField("ECIVIL", str(std::string(1, "SCUDV"[d.below(5)])));
     putField("FECHA_NAC", day(1960 + d.below(40), 1 + d.below(12), 1 + d.below(28)));
     const char* dept = kDepartments[d.below(4)];
