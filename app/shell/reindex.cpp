@@ -25,6 +25,8 @@ namespace {
 
 using rt::Value;
 
+Value str(const std::string& s) { return Value::string(s); }
+
 std::string baseName(const std::string& path) {
     size_t slash = path.find_last_of("\\/:");
     return slash == std::string::npos ? path : path.substr(slash + 1);

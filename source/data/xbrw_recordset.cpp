@@ -46,13 +46,13 @@ void recordsetBlocks(const Value& brw) {
               }));
     fillBlock(brw, xsel::bBof, xsel::set_bBof, rt::nativeBlock([brw](Frame&) { return srcsel::AtBof(rsOf(brw)); }));
     fillBlock(brw, xsel::bEof, xsel::set_bEof, rt::nativeBlock([brw](Frame&) { return srcsel::AtEof(rsOf(brw)); }));
-    // The selectors live as long as the program: the block keeps references.
+    // The selectors live as long as the program: the block keeps their addresses.
     auto positionBlock = [brw](const rt::Selector& member, const rt::Selector& assign) {
-        return rt::nativeBlock([brw, &member, &assign](Frame& f) {
+        return rt::nativeBlock([brw, read = &member, write = &assign](Frame& f) {
             const Value rs = rsOf(brw);
             if (!recordCount(rs)) return num(0);
-            if (f.count() && !f.arg(1).isNil()) assign(rs, {f.arg(1)});
-            return member(rs);
+            if (f.count() && !f.arg(1).isNil()) (*write)(rs, {f.arg(1)});
+            return (*read)(rs);
         });
     };
     fillBlock(brw, xsel::bBookMark, xsel::set_bBookMark, positionBlock(srcsel::Bookmark, srcsel::assign_Bookmark));

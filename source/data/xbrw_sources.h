@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/classes.h"
+#include "runtime/selector.h"
 #include "runtime/value.h"
 
 namespace data::xbrw {
