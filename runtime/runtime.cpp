@@ -40,8 +40,10 @@ Runtime::Runtime()
     : frames_(new Frame[kMaxCallDepth + 1]), stack_(new Value[kValueStackSize]) {}
 
 // Variables still holding objects at the end of the process let them go while the classes
-// and the call stack their destructors need are still there (members die in reverse order).
+// and the call stack their destructors need are still there (members die in reverse order);
+// the screen's waiting prompts first, before the process counts as ending.
 Runtime::~Runtime() {
+    screen.prompts.clear();
     ending = true;
     memvars.clearAll();
     errorBlock = Value();

@@ -18,6 +18,7 @@
 #include "runtime/lib/fieldaccess.h"
 #include "runtime/lib/keyboard.h"
 #include "runtime/lib/output.h"
+#include "runtime/lib/textscreen.h"
 #include "runtime/memvars.h"
 #include "runtime/settings.h"
 #include "runtime/symbols.h"
@@ -57,6 +58,7 @@ public:
     std::string traceFile;                     // TRACELOG target; empty: tracing off (trace.h)
     Keyboard keyboard;                         // typed-ahead keys, last key, set keys (lib/keyboard.h)
     ConsoleOutput output;                      // screen, printer and alternate file (lib/output.h)
+    TextScreen screen;                         // the character screen's cells (lib/textscreen.h)
     FieldAccess fieldAccess;                   // the work-area layer's fields, once registered
     expr::TextState texts;                     // compiled expression texts (expr/textcache.h)
     std::shared_ptr<tables::AreaRegistry> workAreas;  // the open tables (tables/workarea.h), made on first use

@@ -21,6 +21,10 @@ H toHandle(const rt::Value& v) {
 }
 
 inline HWND toHwnd(const rt::Value& v) { return toHandle<HWND>(v); }
+// Argument i of a function callable by name as a window handle.
+inline HWND hwndArg(const rt::Frame& f, int i = 1) { return toHwnd(f.arg(i)); }
+// A Win32 BOOL as a logical value.
+inline rt::Value logicalOf(BOOL b) { return rt::Value::logical(b != 0); }
 
 // A function callable by name that runs a command on the window its first argument names and
 // answers NIL.

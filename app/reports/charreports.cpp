@@ -15,6 +15,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/trim.h"
@@ -33,7 +34,7 @@ constexpr int kScreenWidth = 80;
 constexpr size_t kNameWidth = 10;   // names in LISTA_VAR and LISTA_PARA
 
 Value text(std::string s) { return Value::string(std::move(s)); }
-std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+using rt::lib::textOf;
 
 // The report's width: ANCHO when set, else the screen's 80 columns.
 int reportWidth() {

@@ -19,6 +19,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/codepage.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/lib/textscreen.h"
@@ -39,7 +40,7 @@ constexpr int kTapeShown = 9;
 constexpr char kMark = '\x04';   // an option's mark in the access maps
 
 Value text(std::string s) { return Value::string(std::move(s)); }
-std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+using rt::lib::textOf;
 int intOf(const Value& v) { return v.deref().isNumber() ? static_cast<int>(v.deref().asInt64()) : 0; }
 
 // --- calculator ---

@@ -13,6 +13,7 @@
 #include "app/shell/table.h"
 #include "app/shell/usertables.h"
 #include "runtime/frame.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -28,7 +29,7 @@ using rt::Value;
 constexpr const char* kCatalogue = "NMINFAD.INI";
 constexpr const char* kCatalogueAlias = "INFORADIC";
 
-std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+using rt::lib::textOf;
 
 Value fnEmiInfAd(rt::Frame&) { return Value::logical(emitAdditionalReport()); }
 

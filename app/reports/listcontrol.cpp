@@ -17,6 +17,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "runtime/classes.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -32,7 +33,7 @@ using rt::Value;
 constexpr int kEsc = 27, kUp = 5;
 
 Value text(std::string s) { return Value::string(std::move(s)); }
-std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+using rt::lib::textOf;
 
 // --- the selection list ---
 

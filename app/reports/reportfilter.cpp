@@ -11,6 +11,7 @@
 #include "app/shell/selectors.h"
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -25,7 +26,7 @@ using rt::Value;
 
 constexpr std::array<const char*, 8> kOperators = {"=", "==", ">", ">=", "<", "<=", "$", "<>"};
 
-std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+using rt::lib::textOf;
 std::string trimmedText(const Value& v) { return rt::lib::trimmed(textOf(v)); }
 
 rt::Memvars& memvars() { return rt::runtime().memvars; }

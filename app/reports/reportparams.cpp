@@ -12,6 +12,7 @@
 #include "app/shell/table.h"
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -27,7 +28,7 @@ using rt::Value;
 // The report codes whose dialog offers the employee status.
 constexpr const char* kStatusReports = "001,002,005,012,010,006,007,009,023";
 
-std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+using rt::lib::textOf;
 bool flagOr(const Value& v, bool otherwise) { return v.deref().isLogical() ? v.deref().asLogical() : otherwise; }
 std::vector<std::string> textsOf(const Value& v) {
     std::vector<std::string> out;

@@ -9,6 +9,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "runtime/frame.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -30,7 +31,7 @@ constexpr double kUnitHeight = 7.6, kUnitWidth = 3.959;
 constexpr const char* kLastRowRule = ".and.iif(oDlgLeerD:nLastKey==38,.T.,oDlgLeerD:End())";
 constexpr const char* kDialogVariable = "ODLGLEERD";
 
-std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+using rt::lib::textOf;
 int intOf(const Value& v, int otherwise) { return v.deref().isNumber() ? static_cast<int>(v.deref().asInt64()) : otherwise; }
 
 void stopTheScript() { rt::runtime().memvars.assign("_EXIT", Value::logical(true)); }

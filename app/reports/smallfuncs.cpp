@@ -14,6 +14,7 @@
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
@@ -28,7 +29,7 @@ namespace {
 
 using rt::Value;
 
-std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+using rt::lib::textOf;
 double numberOf(const Value& v) { return v.deref().isNumber() ? v.deref().asDouble() : 0; }
 Value text(std::string s) { return Value::string(std::move(s)); }
 std::string padded(const std::string& s, size_t width) { return s.size() >= width ? s : s + std::string(width - s.size(), ' '); }

@@ -17,6 +17,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/terminals.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
@@ -31,7 +32,7 @@ namespace {
 using rt::Value;
 
 Value str(const std::string& s) { return Value::string(s); }
-std::string textOf(const Value& v) { return v.isString() ? v.str() : std::string(); }
+using rt::lib::textOf;
 std::string trimmedOf(const Value& v) { return rt::lib::trimmed(textOf(v)); }
 
 constexpr const char* kNoIntegration = "NO INTEGRAR";

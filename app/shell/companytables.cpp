@@ -2,6 +2,7 @@
 #include "app/shell/companytables.h"
 
 #include "app/shell/dialogs.h"
+#include "app/shell/meterprogress.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
@@ -44,20 +45,8 @@ Value employeeStructure(const std::string& esttra) {
 }
 
 // The progress of ININOM and RECO_NOM: the meter and the label MSGMETER handed over.
-struct Progress {
-    Value meter, label;
-    int step = 0;
-    void start(int total) {
-        if (meter.isObject()) sel::SetTotal(meter, {Value::integer(total)});
-    }
-    void next(const std::string& file) {
-        if (label.isObject()) sel::SetText(label, {str("Procesando " + file)});
-        if (meter.isObject()) sel::Set(meter, {Value::integer(++step)});
-    }
-};
-
 // ININOM: every table of a new company in G_CAMINO. False as soon as a step fails.
-bool createCompany(Progress& p) {
+bool createCompany(MeterProgress& p) {
     setTablePaths();
     p.start(21);
     struct Step { const char* var; const char* templ; bool rows; };
@@ -84,7 +73,7 @@ bool createCompany(Progress& p) {
 }
 
 // RECO_NOM: every table of the company rebuilt from the current templates, rows kept.
-bool rebuildCompany(Progress& p) {
+bool rebuildCompany(MeterProgress& p) {
     setTablePaths();
     Value borrowed = var("ABIERTA");
     if (rt::ArrayData* a = borrowed.arr())
@@ -128,7 +117,7 @@ Value fnCreRes(rt::Frame& f) {
 }
 
 Value fnIniNom(rt::Frame& f) {
-    Progress p{f.arg(1), f.arg(2)};
+    MeterProgress p{f.arg(1), f.arg(2), "Procesando "};
     Table previous = Table::current();
     bool ok = createCompany(p);
     previous.select();
@@ -137,7 +126,7 @@ Value fnIniNom(rt::Frame& f) {
 }
 
 Value fnRecoNom(rt::Frame& f) {
-    Progress p{f.arg(1), f.arg(2)};
+    MeterProgress p{f.arg(1), f.arg(2), "Procesando "};
     bool ok = rebuildCompany(p);
     Table::closeAll();
     alert(ok ? "Proceso terminado....." : "No se pudieron reconstruir todos los ficheros de la empresa.", {kAccept},

@@ -2,6 +2,7 @@
 #include "app/shell/maintenance.h"
 
 #include "app/shell/dialogs.h"
+#include "app/shell/meterprogress.h"
 #include "app/shell/publics.h"
 #include "app/shell/selectors.h"
 #include "app/shell/startup.h"
@@ -37,13 +38,9 @@ std::string baseOf(const std::string& file) {
 }
 
 Value fnPackNom(rt::Frame& f) {
-    Value meter = f.arg(1), label = f.arg(2);
-    int step = 0;
-    auto progress = [&](const std::string& file) {
-        if (label.isObject()) sel::SetText(label, {str("Compactando " + baseOf(file))});
-        if (meter.isObject()) sel::Set(meter, {Value::integer(++step)});
-    };
-    if (meter.isObject()) sel::SetTotal(meter, {Value::integer(21)});
+    MeterProgress p{f.arg(1), f.arg(2), "Compactando "};
+    auto progress = [&](const std::string& file) { p.next(baseOf(file)); };
+    p.start(21);
     std::vector<std::string> skipped;
     bool ok = packCompany(skipped, progress);
     std::string message = "Proceso terminado.....";

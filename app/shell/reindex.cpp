@@ -5,6 +5,7 @@
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/maintenance.h"
+#include "app/shell/meterprogress.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
@@ -72,18 +73,6 @@ bool buildListed(const char* const (*list)[2], size_t n, std::string& failed,
 }
 
 // The meter and label objects a progress dialog hands to a job.
-struct Progress {
-    Value meter, label;
-    int step = 0;
-    void start(int total) {
-        if (meter.isObject()) sel::SetTotal(meter, {Value::integer(total)});
-    }
-    void next(const std::string& text) {
-        if (label.isObject()) sel::SetText(label, {str(text)});
-        if (meter.isObject()) sel::Set(meter, {Value::integer(++step)});
-    }
-};
-
 void reportIndex(bool ok, const std::string& failed) {
     if (ok) alert("Proceso terminado.....", {kAccept}, kAlertTitle);
     else alert("No se pudo reindexar " + baseName(failed) + rt::uiText<u8":;el fichero está en uso en otra terminal.">, {kAccept},
@@ -99,19 +88,19 @@ Value fnIndexa(rt::Frame& f) {
 }
 
 Value fnIndexNom(rt::Frame& f) {
-    Progress p{f.arg(1), f.arg(2)};
+    MeterProgress p{f.arg(1), f.arg(2), "Reindexando "};
     p.start(26);
     std::string failed;
-    bool ok = reindexCompany(failed, [&](const std::string& bag) { p.next("Reindexando " + baseName(bag)); });
+    bool ok = reindexCompany(failed, [&](const std::string& bag) { p.next(baseName(bag)); });
     reportIndex(ok, failed);
     return Value::logical(ok);
 }
 
 Value fnIndexaHis(rt::Frame& f) {
-    Progress p{f.arg(1), f.arg(2)};
+    MeterProgress p{f.arg(1), f.arg(2), "Reindexando "};
     p.start(4);
     std::string failed;
-    bool ok = reindexHistory(failed, [&](const std::string& bag) { p.next("Reindexando " + baseName(bag)); });
+    bool ok = reindexHistory(failed, [&](const std::string& bag) { p.next(baseName(bag)); });
     if (!ok) reportIndex(ok, failed);
     return Value::logical(ok);
 }

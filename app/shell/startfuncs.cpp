@@ -10,6 +10,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/keyboard.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
@@ -34,7 +35,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string textOf(const Value& v) { return v.isString() ? v.str() : std::string(); }
+using rt::lib::textOf;
 
 // COPIP(n): field n (default 1) of the current record typed ahead: a text trimmed, a date as
 // its ddmmyy digits, anything else as nothing.

@@ -58,6 +58,9 @@ inline std::string textOr(const Frame& f, int i, std::string_view fallback = {})
     return v.isString() ? v.str() : std::string(fallback);
 }
 
+// The text a value holds (read through a reference), empty when it holds none.
+inline std::string textOf(const Value& v) { return v.deref().isString() ? v.deref().str() : std::string(); }
+
 // A numeric argument, `fallback` when it is missing or not a number.
 inline double numberOr(const Frame& f, int i, double fallback) {
     const Value& v = f.arg(i);

@@ -198,10 +198,7 @@ void TextScreen::restore(int top, int left, int bottom, int right, std::string_v
     changed();
 }
 
-TextScreen& textScreen() {
-    static TextScreen screen;
-    return screen;
-}
+TextScreen& textScreen() { return runtime().screen; }
 
 void paintAtCursor(std::string_view ansiText, unsigned char attr) {
     const ConsoleOutput& out = runtime().output;

@@ -94,8 +94,8 @@ unsigned char currentColor(int pair);
 std::string_view singleFrame();
 std::string_view doubleFrame();
 
-// The process's one character screen, made on first use beside the run-time (one screen, as
-// there is one keyboard and one output holder).
+// The process's one character screen, held by the run-time beside its keyboard and output
+// holder (runtime.h: Runtime::screen).
 TextScreen& textScreen();
 
 // The screen's functions, registered with the run-time's library (library.cpp):

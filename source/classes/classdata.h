@@ -345,4 +345,29 @@ RT_DATA_LIST(ActiveXData, "TActiveX", rt::dataEnd<ControlData>, TACTIVEX_DATA)
     X(lWord, logicalFalse) X(lStarted, logicalFalse)
 RT_DATA_LIST(WordData, "TWord", 0, TWORD_DATA)
 
+// TOleAuto: the dispatch interface it holds (its address, a 64-bit number; 0 once let go), the
+// ProgID it was made from, and whether it started COM on the thread (undone when let go).
+#define TOLEAUTO_DATA(X) \
+    X(hObj, zero) X(cClassName, any) X(lOleInit, logicalFalse)
+RT_DATA_LIST(OleAutoData, "TOleAuto", 0, TOLEAUTO_DATA)
+
+// TRichEdit (after TControl's data; the plain text colour of the syntax colouring is the
+// window's nClrText)
+#define TRICHEDIT_DATA(X) \
+    X(cFileName, any) X(nRTFSize, numeric) X(lURL, logicalTrue) X(lRE30, logicalFalse) X(lReadOnly, logicalFalse) \
+    X(lHighlight, logicalFalse) X(aKeywords1, any) X(aKeywords2, any) X(cSeparators, any) X(nClrNumber, numeric) \
+    X(nClrString, numeric) X(nClrComment, numeric) X(nClrSeparator, numeric) X(nClrKey1, numeric) X(nClrKey2, numeric)
+RT_DATA_LIST(RichEditData, "TRichEdit", rt::dataEnd<ControlData>, TRICHEDIT_DATA)
+
+// TChatter (after TControl's data; lActive, whether the channel is joined, is the window's own
+// datum); oRing is the ring's timer while it sounds.
+#define TCHATTER_DATA(X) \
+    X(cHost, any) X(cChannel, any) X(cNick, any) X(cPrivate, any) X(oGet, any) X(cGet, any) \
+    X(oTalk, any) X(cTalk, any) X(oList, any) X(aList, array) X(lEnter, logicalFalse) X(oTimer, any) \
+    X(lRefresh, logicalFalse) X(nWidth, numeric) X(nHeight, numeric) X(nClrTextGet, any) X(nClrPaneGet, any) \
+    X(nClrTextTalk, any) X(nClrPaneTalk, any) X(nClrTextList, any) X(nClrPaneList, any) X(cAList, any) \
+    X(cAPointer, any) X(cATalk, any) X(nPointer, numeric) X(bChat, any) X(bCall, any) X(lAnswer, logicalFalse) \
+    X(lWaiting, logicalFalse) X(lRing, logicalFalse) X(oRing, any)
+RT_DATA_LIST(ChatterData, "TChatter", rt::dataEnd<ControlData>, TCHATTER_DATA)
+
 }  // namespace win

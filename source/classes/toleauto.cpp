@@ -16,12 +16,6 @@
 
 namespace win {
 
-// The dispatch interface it holds (its address, a 64-bit number; 0 once let go), the ProgID it
-// was made from, and whether it started COM on the thread (undone when let go). Only this file
-// reads them, so the list stays here.
-#define TOLEAUTO_DATA(X) X(hObj, zero) X(cClassName, any) X(lOleInit, logicalFalse)
-RT_DATA_LIST(OleAutoData, "TOleAuto", 0, TOLEAUTO_DATA)
-
 namespace {
 
 using D = OleAutoData;

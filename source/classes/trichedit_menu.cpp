@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "runtime/lib/codepage.h"
+#include "source/classes/classdata.h"
 #include "source/classes/trichedit.h"
-#include "source/classes/tricheditdata.h"
 #include "source/handles.h"
 #include "source/winapi/popupmenu.h"
 #include "source/winapi/wintext.h"

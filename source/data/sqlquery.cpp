@@ -23,6 +23,7 @@
 #include "runtime/runtime.h"
 #include "source/data/sqlcells.h"
 #include "source/data/sqltable.h"
+#include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
 
@@ -35,11 +36,11 @@ using sql::Table;
 Value text(std::string_view s) { return Value::string(s); }
 Value num(int64_t n) { return Value::integer(n); }
 
-Table* tableOf(const Value& self) { return reinterpret_cast<Table*>(dget(self, "hTable").asHandle()); }
+Table* tableOf(const Value& self) { return reinterpret_cast<Table*>(dget(self, srcsel::hTable).asHandle()); }
 
 void closeTable(const Value& self) {
     delete tableOf(self);
-    dset(self, "hTable", num(0));
+    dset(self, srcsel::assign_hTable, num(0));
 }
 
 int64_t rowCount(const Value& self) {
@@ -48,28 +49,28 @@ int64_t rowCount(const Value& self) {
 }
 
 void place(const Value& self, int64_t recno, bool bof, bool eof) {
-    dset(self, "nRecNo", num(recno));
-    dset(self, "lBof", Value::logical(bof));
-    dset(self, "lEof", Value::logical(eof));
+    dset(self, xsel::set_nRecNo, num(recno));
+    dset(self, srcsel::assign_lBof, Value::logical(bof));
+    dset(self, srcsel::assign_lEof, Value::logical(eof));
 }
 
 bool loadPage(const Value& self, int64_t page) {
-    const std::string file = dget(self, "cFile").str(), table = dget(self, "cTable").str();
-    const int64_t step = nget(self, "nPageStep");
+    const std::string file = dget(self, srcsel::cFile).str(), table = dget(self, srcsel::cTable).str();
+    const int64_t step = nget(self, srcsel::nPageStep);
     std::string error;
     std::unique_ptr<Table> t =
-        Table::open(file, table, dget(self, "cWhere").str(), dget(self, "cOrderBy").str(), error, step,
+        Table::open(file, table, dget(self, srcsel::cWhere).str(), dget(self, srcsel::cOrderBy).str(), error, step,
                     step > 0 ? (page - 1) * step : 0);
     closeTable(self);
-    dset(self, "cError", text(error));
+    dset(self, srcsel::assign_cError, text(error));
     if (!t) {
         place(self, 0, true, true);
         return false;
     }
     const int64_t total = t->total();
-    dset(self, "hTable", Value::handle(reinterpret_cast<uint64_t>(t.release())));
-    dset(self, "nCurrentPage", num(page));
-    dset(self, "nMaxPages", num(step > 0 ? std::max<int64_t>(1, (total + step - 1) / step) : 1));
+    dset(self, srcsel::assign_hTable, Value::handle(reinterpret_cast<uint64_t>(t.release())));
+    dset(self, srcsel::assign_nCurrentPage, num(page));
+    dset(self, srcsel::assign_nMaxPages, num(step > 0 ? std::max<int64_t>(1, (total + step - 1) / step) : 1));
     const int64_t n = rowCount(self);
     place(self, n ? 1 : 0, n == 0, n == 0);
     return true;
@@ -78,11 +79,11 @@ bool loadPage(const Value& self, int64_t page) {
 // New(cFile, cTable, cWhere, cOrderBy, nPageStep)
 Value qNew(Frame& f) {
     const Value self = f.self();
-    dset(self, "cFile", text(rt::lib::textOr(f, 1)));
-    dset(self, "cTable", text(rt::lib::textOr(f, 2)));
-    dset(self, "cWhere", text(rt::lib::textOr(f, 3)));
-    dset(self, "cOrderBy", text(rt::lib::textOr(f, 4)));
-    dset(self, "nPageStep", num(std::max<int64_t>(0, rt::lib::intOr(f, 5, 0))));
+    dset(self, srcsel::assign_cFile, text(rt::lib::textOr(f, 1)));
+    dset(self, srcsel::assign_cTable, text(rt::lib::textOr(f, 2)));
+    dset(self, srcsel::assign_cWhere, text(rt::lib::textOr(f, 3)));
+    dset(self, srcsel::assign_cOrderBy, text(rt::lib::textOr(f, 4)));
+    dset(self, srcsel::assign_nPageStep, num(std::max<int64_t>(0, rt::lib::intOr(f, 5, 0))));
     loadPage(self, 1);
     return self;
 }
@@ -100,14 +101,14 @@ Value qGoBottom(Frame& f) {
 Value qGoTo(Frame& f) {
     const int64_t n = rowCount(f.self()), to = rt::lib::intOr(f, 1, 0);
     if (to >= 1 && to <= n) place(f.self(), to, false, false);
-    return num(nget(f.self(), "nRecNo"));
+    return num(nget(f.self(), xsel::nRecNo));
 }
 
 // Skip(n = 1) -> records moved; past either end it stays on the first or last row and
 // reports the beginning or the end.
 Value qSkip(Frame& f) {
     const Value self = f.self();
-    const int64_t n = rowCount(self), at = nget(self, "nRecNo"), by = rt::lib::intOr(f, 1, 1);
+    const int64_t n = rowCount(self), at = nget(self, xsel::nRecNo), by = rt::lib::intOr(f, 1, 1);
     if (n == 0) {
         place(self, 0, true, true);
         return num(0);
@@ -117,14 +118,14 @@ Value qSkip(Frame& f) {
     return num(to - at);
 }
 
-Value qRecNo(Frame& f) { return num(nget(f.self(), "nRecNo")); }
+Value qRecNo(Frame& f) { return num(nget(f.self(), xsel::nRecNo)); }
 Value qLastRec(Frame& f) { return num(rowCount(f.self())); }
 Value qRecCount(Frame& f) {
     Table* t = tableOf(f.self());
     return num(t ? t->total() : 0);
 }
-Value qBof(Frame& f) { return Value::logical(lget(f.self(), "lBof")); }
-Value qEof(Frame& f) { return Value::logical(lget(f.self(), "lEof")); }
+Value qBof(Frame& f) { return Value::logical(lget(f.self(), srcsel::lBof)); }
+Value qEof(Frame& f) { return Value::logical(lget(f.self(), srcsel::lEof)); }
 
 // The field numbered or named (0-based; -1 unknown).
 int fieldAt(const Value& self, const Value& x) {
@@ -165,7 +166,7 @@ Value qStructure(Frame& f) {
 
 Value fieldGet(const Value& self, const Value& x) {
     const int i = fieldAt(self, x);
-    const int64_t at = nget(self, "nRecNo");
+    const int64_t at = nget(self, xsel::nRecNo);
     if (i < 0 || at < 1 || at > rowCount(self)) return Value();
     Table* t = tableOf(self);
     return sql::toValue(t->cell(static_cast<size_t>(at - 1), static_cast<size_t>(i)), t->fields()[static_cast<size_t>(i)]);
@@ -173,7 +174,7 @@ Value fieldGet(const Value& self, const Value& x) {
 
 Value fieldPut(const Value& self, const Value& x, const Value& v) {
     const int i = fieldAt(self, x);
-    const int64_t at = nget(self, "nRecNo");
+    const int64_t at = nget(self, xsel::nRecNo);
     if (i < 0 || at < 1 || at > rowCount(self)) return Value();
     tableOf(self)->setCell(static_cast<size_t>(at - 1), static_cast<size_t>(i), sql::toCell(v));
     return v;
@@ -184,12 +185,12 @@ Value qFieldPut(Frame& f) { return fieldPut(f.self(), f.arg(1), f.arg(2)); }
 
 Value qSave(Frame& f) {
     const Value self = f.self();
-    const int64_t at = nget(self, "nRecNo");
+    const int64_t at = nget(self, xsel::nRecNo);
     Table* t = tableOf(self);
     if (!t || at < 1 || at > rowCount(self)) return Value::logical(false);
     std::string error;
     const bool ok = t->save(static_cast<size_t>(at - 1), error);
-    dset(self, "cError", text(error));
+    dset(self, srcsel::assign_cError, text(error));
     return Value::logical(ok);
 }
 
@@ -218,8 +219,8 @@ Value qDestroy(Frame& f) {
 }
 
 Value turnPage(const Value& self, int64_t by) {
-    const int64_t page = nget(self, "nCurrentPage") + by;
-    if (nget(self, "nPageStep") <= 0 || page < 1 || page > nget(self, "nMaxPages")) return Value::logical(false);
+    const int64_t page = nget(self, srcsel::nCurrentPage) + by;
+    if (nget(self, srcsel::nPageStep) <= 0 || page < 1 || page > nget(self, srcsel::nMaxPages)) return Value::logical(false);
     return Value::logical(loadPage(self, page));
 }
 Value qNextPage(Frame& f) { return turnPage(f.self(), 1); }

@@ -23,6 +23,7 @@
 #include "runtime/runtime.h"
 #include "source/data/sqlcells.h"
 #include "source/data/sqltable.h"
+#include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
 
@@ -37,33 +38,34 @@ Value num(int64_t n) { return Value::integer(n); }
 
 constexpr int64_t kBeforeFirst = -2, kAfterLast = -3;
 
-Table* tableOf(const Value& rs) { return reinterpret_cast<Table*>(dget(rs, "hTable").asHandle()); }
+Table* tableOf(const Value& rs) { return reinterpret_cast<Table*>(dget(rs, srcsel::hTable).asHandle()); }
 int64_t count(const Value& rs) {
     Table* t = tableOf(rs);
     return t ? static_cast<int64_t>(t->rows()) : 0;
 }
-int64_t position(const Value& rs) { return nget(rs, "nPos"); }
+int64_t position(const Value& rs) { return nget(rs, xsel::nPos); }
 void moveTo(const Value& rs, int64_t pos) {
     const int64_t n = count(rs);
-    dset(rs, "nPos", num(pos < 1 ? (n ? 0 : n + 1) : std::min(pos, n + 1)));
+    dset(rs, xsel::set_nPos, num(pos < 1 ? (n ? 0 : n + 1) : std::min(pos, n + 1)));
 }
 bool atBof(const Value& rs) { return count(rs) == 0 || position(rs) < 1; }
 bool atEof(const Value& rs) { return count(rs) == 0 || position(rs) > count(rs); }
 
 void closeTable(const Value& rs) {
     delete tableOf(rs);
-    dset(rs, "hTable", num(0));
-    dset(rs, "nPos", num(0));
+    dset(rs, srcsel::assign_hTable, num(0));
+    dset(rs, xsel::set_nPos, num(0));
 }
 
 bool load(const Value& rs) {
     std::string error;
     std::unique_ptr<Table> t =
-        Table::open(dget(rs, "cFile").str(), dget(rs, "cTable").str(), dget(rs, "cWhere").str(), dget(rs, "cSortText").str(), error);
+        Table::open(dget(rs, srcsel::cFile).str(), dget(rs, srcsel::cTable).str(), dget(rs, srcsel::cWhere).str(),
+                    dget(rs, srcsel::cSortText).str(), error);
     closeTable(rs);
-    dset(rs, "cError", text(error));
+    dset(rs, srcsel::assign_cError, text(error));
     if (!t) return false;
-    dset(rs, "hTable", Value::handle(reinterpret_cast<uint64_t>(t.release())));
+    dset(rs, srcsel::assign_hTable, Value::handle(reinterpret_cast<uint64_t>(t.release())));
     moveTo(rs, 1);
     return true;
 }
@@ -71,10 +73,10 @@ bool load(const Value& rs) {
 // Open(cFile, cTable, cWhere, cSort)
 Value rsOpen(Frame& f) {
     const Value rs = f.self();
-    dset(rs, "cFile", text(rt::lib::textOr(f, 1)));
-    dset(rs, "cTable", text(rt::lib::textOr(f, 2)));
-    dset(rs, "cWhere", text(rt::lib::textOr(f, 3)));
-    dset(rs, "cSortText", text(rt::lib::textOr(f, 4)));
+    dset(rs, srcsel::assign_cFile, text(rt::lib::textOr(f, 1)));
+    dset(rs, srcsel::assign_cTable, text(rt::lib::textOr(f, 2)));
+    dset(rs, srcsel::assign_cWhere, text(rt::lib::textOr(f, 3)));
+    dset(rs, srcsel::assign_cSortText, text(rt::lib::textOr(f, 4)));
     return Value::logical(load(rs));
 }
 
@@ -125,31 +127,31 @@ int64_t typeCode(const sql::Field& fld) {
 
 Value fieldObject(const Value& rs, int index) {
     Value fld = rt::runtime().call("TSQLFIELD");
-    dset(fld, "oRs", rs);
-    dset(fld, "nIndex", num(index));
+    dset(fld, srcsel::assign_oRs, rs);
+    dset(fld, srcsel::assign_nIndex, num(index));
     return fld;
 }
 
 const sql::Field* fieldInfo(const Value& fld) {
-    Table* t = tableOf(dget(fld, "oRs"));
-    const int64_t i = nget(fld, "nIndex");
+    Table* t = tableOf(dget(fld, srcsel::oRs));
+    const int64_t i = nget(fld, srcsel::nIndex);
     return t && i >= 0 && static_cast<size_t>(i) < t->fields().size() ? &t->fields()[static_cast<size_t>(i)] : nullptr;
 }
 
 Value rsFields(Frame& f) {
     Value coll = rt::runtime().call("TSQLFIELDS");
-    dset(coll, "oRs", f.self());
+    dset(coll, srcsel::assign_oRs, f.self());
     return coll;
 }
 
 Value fieldsCount(Frame& f) {
-    Table* t = tableOf(dget(f.self(), "oRs"));
+    Table* t = tableOf(dget(f.self(), srcsel::oRs));
     return num(t ? static_cast<int64_t>(t->fields().size()) : 0);
 }
 
 // Item(nIndex from 0 | cName)
 Value fieldsItem(Frame& f) {
-    const Value rs = dget(f.self(), "oRs");
+    const Value rs = dget(f.self(), srcsel::oRs);
     Table* t = tableOf(rs);
     if (!t) return Value();
     int index = -1;
@@ -176,26 +178,27 @@ Value fieldScale(Frame& f) {
     return num(i ? i->dec : 0);
 }
 Value fieldValue(Frame& f) {
-    const Value rs = dget(f.self(), "oRs");
+    const Value rs = dget(f.self(), srcsel::oRs);
     if (atBof(rs) || atEof(rs) || !fieldInfo(f.self())) return Value();
-    return sql::toValue(tableOf(rs)->cell(static_cast<size_t>(position(rs) - 1), static_cast<size_t>(nget(f.self(), "nIndex"))),
+    return sql::toValue(tableOf(rs)->cell(static_cast<size_t>(position(rs) - 1),
+                                          static_cast<size_t>(nget(f.self(), srcsel::nIndex))),
                         *fieldInfo(f.self()));
 }
 Value fieldSetValue(Frame& f) {
-    const Value rs = dget(f.self(), "oRs");
+    const Value rs = dget(f.self(), srcsel::oRs);
     if (atBof(rs) || atEof(rs) || !fieldInfo(f.self())) return Value();
-    tableOf(rs)->setCell(static_cast<size_t>(position(rs) - 1), static_cast<size_t>(nget(f.self(), "nIndex")),
+    tableOf(rs)->setCell(static_cast<size_t>(position(rs) - 1), static_cast<size_t>(nget(f.self(), srcsel::nIndex)),
                           sql::toCell(f.arg(1)));
     return f.arg(1);
 }
 
 Value rsSetSort(Frame& f) {
     const Value rs = f.self();
-    dset(rs, "cSortText", text(f.arg(1).isString() ? f.arg(1).str() : ""));
+    dset(rs, srcsel::assign_cSortText, text(f.arg(1).isString() ? f.arg(1).str() : ""));
     if (tableOf(rs)) load(rs);
     return f.arg(1);
 }
-Value rsSort(Frame& f) { return dget(f.self(), "cSortText"); }
+Value rsSort(Frame& f) { return dget(f.self(), srcsel::cSortText); }
 
 // "FIELD op value" read back: the value's quotes undoubled, a date between "#", a number.
 struct Criteria {
@@ -246,7 +249,7 @@ Value rsUpdate(Frame& f) {
     if (!t || atBof(rs) || atEof(rs)) return Value::logical(false);
     std::string error;
     const bool ok = t->save(static_cast<size_t>(position(rs) - 1), error);
-    dset(rs, "cError", text(error));
+    dset(rs, srcsel::assign_cError, text(error));
     return Value::logical(ok);
 }
 
@@ -257,7 +260,7 @@ Value rsUpdateBatch(Frame& f) {
     std::string error;
     for (size_t r = 0; t && r < t->rows(); ++r)
         if (t->changed(r)) ok = t->save(r, error) && ok;
-    dset(rs, "cError", text(error));
+    dset(rs, srcsel::assign_cError, text(error));
     return Value::logical(ok);
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
 #include "source/data/guarded.h"
+#include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
 
@@ -20,75 +21,71 @@ Value num(int64_t n) { return Value::integer(n); }
 constexpr int64_t kQuery = 64;
 constexpr int64_t kEnter = 13;
 
-Value sendBlock(const Value& obj, std::string msg) {
-    return rt::nativeBlock([obj, msg](Frame& b) {
-        return rt::send(obj, msg, std::span<const Value>(b.slots, static_cast<size_t>(b.count())));
-    });
-}
-
-int64_t lastRec(const Value& q) { return rt::send(q, "LastRec").asInt64(); }
+int64_t lastRec(const Value& q) { return srcsel::LastRec(q).asInt64(); }
 
 // The navigation blocks over a query; `paged` turns a skip past the loaded page into loading
 // the next or previous page (no move).
 void queryBlocks(const Value& brw, const Value& q, bool paged) {
-    fillBlock(brw, "bGoTop", rt::nativeBlock([q](Frame&) { return lastRec(q) ? rt::send(q, "GoTop") : Value(); }));
-    fillBlock(brw, "bGoBottom", rt::nativeBlock([q](Frame&) { return lastRec(q) ? rt::send(q, "GoBottom") : Value(); }));
-    fillBlock(brw, "bSkip", rt::nativeBlock([q, paged](Frame& f) {
+    fillBlock(brw, xsel::bGoTop, xsel::set_bGoTop,
+              rt::nativeBlock([q](Frame&) { return lastRec(q) ? xsel::GoTop(q) : Value(); }));
+    fillBlock(brw, xsel::bGoBottom, xsel::set_bGoBottom,
+              rt::nativeBlock([q](Frame&) { return lastRec(q) ? xsel::GoBottom(q) : Value(); }));
+    fillBlock(brw, xsel::bSkip, xsel::set_bSkip, rt::nativeBlock([q, paged](Frame& f) {
                   const int64_t by = f.count() && f.arg(1).isNumber() ? f.arg(1).asInt64() : 1;
-                  if (paged && rt::send(q, "nPageStep").asInt64() > 0) {
-                      const int64_t at = rt::send(q, "RecNo").asInt64();
-                      if (at + by < 1 && rt::send(q, "PrevPage").asLogical()) return num(0);
-                      if (at + by > lastRec(q) && rt::send(q, "NextPage").asLogical()) return num(0);
+                  if (paged && srcsel::nPageStep(q).asInt64() > 0) {
+                      const int64_t at = xsel::RecNo(q).asInt64();
+                      if (at + by < 1 && srcsel::PrevPage(q).asLogical()) return num(0);
+                      if (at + by > lastRec(q) && srcsel::NextPage(q).asLogical()) return num(0);
                   }
-                  return num(rt::send(q, "Skip", {num(by)}).asInt64());
+                  return num(srcsel::Skip(q, {num(by)}).asInt64());
               }));
-    fillBlock(brw, "bBof", sendBlock(q, "Bof"));
-    fillBlock(brw, "bEof", sendBlock(q, "Eof"));
+    fillBlock(brw, xsel::bBof, xsel::set_bBof, sendBlock(q, xsel::Bof));
+    fillBlock(brw, xsel::bEof, xsel::set_bEof, sendBlock(q, xsel::Eof));
     Value position = rt::nativeBlock([q](Frame& f) {
         if (!lastRec(q)) return num(0);
-        if (f.count() && f.arg(1).isNumber()) rt::send(q, "GoTo", {f.arg(1)});
-        return num(rt::send(q, "RecNo").asInt64());
+        if (f.count() && f.arg(1).isNumber()) xsel::GoTo(q, {f.arg(1)});
+        return num(xsel::RecNo(q).asInt64());
     });
-    fillBlock(brw, "bBookMark", position);
-    fillBlock(brw, "bKeyNo", position);
-    fillBlock(brw, "bKeyCount", rt::nativeBlock([q](Frame&) { return num(lastRec(q)); }));
+    fillBlock(brw, xsel::bBookMark, xsel::set_bBookMark, position);
+    fillBlock(brw, xsel::bKeyNo, xsel::set_bKeyNo, position);
+    fillBlock(brw, xsel::bKeyCount, xsel::set_bKeyCount, rt::nativeBlock([q](Frame&) { return num(lastRec(q)); }));
 }
 
 // SetColFromMySQL(xField, cHeader, lAutoOrder)
 Value brwSetColFromMySQL(Frame& f) {
-    const Value brw = f.self(), q = dget(brw, "oMysql");
+    const Value brw = f.self(), q = dget(brw, srcsel::oMysql);
     const Value field = f.arg(1);
-    const int64_t pos = field.isNumber() ? field.asInt64() : rt::send(q, "FieldPos", {field}).asInt64();
-    Value col = rt::send(brw, "AddCol");
-    const std::string name = pos ? rt::send(q, "FieldName", {num(pos)}).str() : (field.isString() ? field.str() : "");
-    dset(col, "cHeader", f.arg(2).isString() ? f.arg(2) : text(name));
-    const std::string type = pos ? rt::send(q, "FieldType", {num(pos)}).str() : "";
+    const int64_t pos = field.isNumber() ? field.asInt64() : srcsel::FieldPos(q, {field}).asInt64();
+    Value col = xsel::AddCol(brw);
+    const std::string name = pos ? srcsel::FieldName(q, {num(pos)}).str() : (field.isString() ? field.str() : "");
+    dset(col, xsel::set_cHeader, f.arg(2).isString() ? f.arg(2) : text(name));
+    const std::string type = pos ? srcsel::FieldType(q, {num(pos)}).str() : "";
     if (type.empty()) {
-        dset(col, "bEditValue", rt::nativeBlock([](Frame&) { return text("..."); }));
+        dset(col, xsel::set_bEditValue, rt::nativeBlock([](Frame&) { return text("..."); }));
         return col;
     }
-    const int64_t len = rt::send(q, "FieldLen", {num(pos)}).asInt64(), dec = rt::send(q, "FieldDec", {num(pos)}).asInt64();
-    dset(col, "cDataType", text(type));
-    dset(col, "bEditValue", rt::nativeBlock([q, pos](Frame&) { return rt::send(q, "FieldGet", {num(pos)}); }));
+    const int64_t len = srcsel::FieldLen(q, {num(pos)}).asInt64(), dec = srcsel::FieldDec(q, {num(pos)}).asInt64();
+    dset(col, xsel::set_cDataType, text(type));
+    dset(col, xsel::set_bEditValue, rt::nativeBlock([q, pos](Frame&) { return srcsel::FieldGet(q, {num(pos)}); }));
     if (type == "N") {
-        dset(col, "nDataLen", num(len));
-        dset(col, "nDataDec", num(dec));
-        dset(col, "cEditPicture", text(numberPicture(len, dec, false)));
+        dset(col, xsel::set_nDataLen, num(len));
+        dset(col, xsel::set_nDataDec, num(dec));
+        dset(col, xsel::set_cEditPicture, text(numberPicture(len, dec, false)));
     } else if (type == "C") {
-        dset(col, "nDataLen", num(std::min<int64_t>(len, 100)));
+        dset(col, xsel::set_nDataLen, num(std::min<int64_t>(len, 100)));
     } else if (type == "M") {
-        std::string now = rt::send(q, "FieldGet", {num(pos)}).str();
+        std::string now = srcsel::FieldGet(q, {num(pos)}).str();
         while (!now.empty() && now.back() == ' ') now.pop_back();
-        dset(col, "nDataLen", num(std::clamp<int64_t>(static_cast<int64_t>(now.size()), 30, 100)));
+        dset(col, xsel::set_nDataLen, num(std::clamp<int64_t>(static_cast<int64_t>(now.size()), 30, 100)));
     } else if (type == "D") {
-        dset(col, "nHeadStrAlign", num(2));
-        dset(col, "nDataStrAlign", num(0));
+        dset(col, xsel::set_nHeadStrAlign, num(2));
+        dset(col, xsel::set_nDataStrAlign, num(0));
     }
-    dset(col, "bOnPostEdit", rt::nativeBlock([brw, pos, type](Frame& b) {
-             if (b.arg(3).asInt64() != kEnter || !rt::answers(brw, "OnEdit")) return Value();
-             return rt::send(brw, "OnEdit", {b.arg(1), b.arg(2), b.arg(3), text(type), num(pos)});
+    dset(col, xsel::set_bOnPostEdit, rt::nativeBlock([brw, pos, type](Frame& b) {
+             if (b.arg(3).asInt64() != kEnter || !srcsel::OnEdit.answeredBy(brw)) return Value();
+             return srcsel::OnEdit(brw, {b.arg(1), b.arg(2), b.arg(3), text(type), num(pos)});
          }));
-    if (rt::lib::boolOr(f, 3, false)) dset(col, "cSortOrder", text(name));
+    if (rt::lib::boolOr(f, 3, false)) dset(col, xsel::set_cSortOrder, text(name));
     return col;
 }
 
@@ -97,7 +94,7 @@ Value brwSetColFromMySQL(Frame& f) {
 void queryColumns(const Value& brw, const Value& q, const Value& fields, bool autoOrder, const Value& addCol) {
     std::vector<Value> items;
     if (fields.isArray()) items = fields.arr()->items;
-    else if (const Value st = rt::send(q, "aStructure"); st.isArray())
+    else if (const Value st = srcsel::aStructure(q); st.isArray())
         for (const Value& r : st.arr()->items) items.push_back(r.arr()->items[0]);
     for (const Value& item : items) {
         if (addCol.isBlock()) {
@@ -111,7 +108,7 @@ void queryColumns(const Value& brw, const Value& q, const Value& fields, bool au
             header = a->size() == 2 ? a->items[1] : fld;
         }
         if (!header.isString()) header = fld.isString() ? fld : Value();
-        rt::send(brw, "SetColFromMySQL", {fld, header, Value::logical(autoOrder)});
+        srcsel::SetColFromMySQL(brw, {fld, header, Value::logical(autoOrder)});
     }
 }
 
@@ -119,8 +116,9 @@ void queryColumns(const Value& brw, const Value& q, const Value& fields, bool au
 // of the query's own order.
 std::string sortField(const Value& brw, const Value& q) {
     for (const Value& c : columns(brw).items)
-        if (!dget(c, "cOrder").str().empty() && dget(c, "cSortOrder").isString()) return dget(c, "cSortOrder").str();
-    std::string order = rt::answers(q, "cOrderBy") ? rt::send(q, "cOrderBy").str() : "";
+        if (!dget(c, xsel::cOrder).str().empty() && dget(c, xsel::cSortOrder).isString())
+            return dget(c, xsel::cSortOrder).str();
+    std::string order = srcsel::cOrderBy.answeredBy(q) ? srcsel::cOrderBy(q).str() : "";
     const size_t end = order.find_first_of(" ,");
     return order.substr(0, end);
 }
@@ -130,14 +128,14 @@ std::string sortField(const Value& brw, const Value& q) {
 Value querySeek(const Value& brw, const Value& q, const std::string& typed) {
     const std::string field = sortField(brw, q);
     if (field.empty() || !lastRec(q)) return Value::logical(false);
-    const Value current = rt::send(q, "FieldGet", {text(field)});
-    const auto c = seekCriteria(current, typed, lget(brw, "lSeekWild"), rt::runtime().settings.exact, '%');
+    const Value current = srcsel::FieldGet(q, {text(field)});
+    const auto c = seekCriteria(current, typed, lget(brw, xsel::lSeekWild), rt::runtime().settings.exact, '%');
     if (!c) return Value::logical(false);
-    if (rt::send(q, "Seek", {text(field), text(c->op), c->value, num(1)}).asInt64() > 0) return Value::logical(true);
+    if (xsel::Seek(q, {text(field), text(c->op), c->value, num(1)}).asInt64() > 0) return Value::logical(true);
     if (current.isString() && rt::runtime().settings.softSeek && c->op != "=" &&
-        rt::send(q, "Seek", {text(field), text(">"), text(typed), num(1)}).asInt64() > 0)
+        xsel::Seek(q, {text(field), text(">"), text(typed), num(1)}).asInt64() > 0)
         return Value::logical(true);
-    rt::send(q, "GoBottom");
+    xsel::GoBottom(q);
     return Value::logical(false);
 }
 
@@ -146,17 +144,18 @@ Value querySeek(const Value& brw, const Value& q, const std::string& typed) {
 Value orderedSeek(const Value& brw, const Value& q, const std::string& typed) {
     std::string field;
     for (const Value& c : columns(brw).items)
-        if (!dget(c, "cOrder").str().empty() && dget(c, "cSortOrder").isString()) {
-            field = dget(c, "cSortOrder").str();
+        if (!dget(c, xsel::cOrder).str().empty() && dget(c, xsel::cSortOrder).isString()) {
+            field = dget(c, xsel::cSortOrder).str();
             break;
         }
     if (field.empty()) return Value::logical(false);
     auto& starts = querySeekStarts().arr()->items;
-    if (typed.size() > starts.size()) starts.push_back(num(starts.empty() ? 1 : std::max<int64_t>(1, rt::send(q, "RecNo").asInt64())));
+    if (typed.size() > starts.size())
+        starts.push_back(num(starts.empty() ? 1 : std::max<int64_t>(1, xsel::RecNo(q).asInt64())));
     else
         while (typed.size() < starts.size() && !starts.empty()) starts.pop_back();
     const int64_t from = starts.empty() ? 1 : starts.back().asInt64();
-    rt::send(q, "Seek", {text(field), text("LIKE"), text("%" + typed + "%"), num(from), num(lastRec(q))});
+    xsel::Seek(q, {text(field), text("LIKE"), text("%" + typed + "%"), num(from), num(lastRec(q))});
     return Value::logical(true);
 }
 
@@ -168,45 +167,48 @@ bool ofClass(const Value& q, std::string_view name) { return q.isObject() && rt:
 template <bool kOrdered>
 Value brwSetQuery(Frame& f) {
     const Value brw = f.self();
-    const Value q = f.arg(1).isObject() ? f.arg(1) : dget(brw, "oMysql");
+    const Value q = f.arg(1).isObject() ? f.arg(1) : dget(brw, srcsel::oMysql);
     if (!ofClass(q, kOrdered ? "TDOLPHINQRY" : "TMYSQLQUERY")) return Value();
     const bool addCols = rt::lib::boolOr(f, 2, columns(brw).items.empty() || f.arg(4).isArray());
     resetForSource(brw, kQuery, !addCols);
-    dset(brw, "oMysql", q);
+    dset(brw, srcsel::assign_oMysql, q);
     queryBlocks(brw, q, kOrdered);
     if (kOrdered) querySeekStarts().arr()->items.clear();
-    dset(brw, "bSeek", rt::nativeBlock([brw, q](Frame& b) {
+    dset(brw, xsel::set_bSeek, rt::nativeBlock([brw, q](Frame& b) {
              return kOrdered ? orderedSeek(brw, q, b.arg(1).str()) : querySeek(brw, q, b.arg(1).str());
          }));
-    if (addCols) queryColumns(brw, q, f.arg(4), rt::lib::boolOr(f, 3, lget(brw, "lAutoSort")), kOrdered ? f.arg(5) : Value());
+    if (addCols)
+        queryColumns(brw, q, f.arg(4), rt::lib::boolOr(f, 3, lget(brw, xsel::lAutoSort)), kOrdered ? f.arg(5) : Value());
     relayout(brw);
     return brw;
 }
 
 }  // namespace
 
-void fillBlock(const Value& brw, std::string_view name, Value block) {
-    if (!dget(brw, name).isBlock()) dset(brw, name, std::move(block));
+void fillBlock(const Value& brw, const rt::Selector& data, const rt::Selector& assign, Value block) {
+    if (!dget(brw, data).isBlock()) dset(brw, assign, std::move(block));
 }
 
 void resetForSource(const Value& brw, int64_t type, bool keepColumns) {
-    if (nget(brw, "nDataType") != type) {
-        for (const char* b : {"bGoTop", "bGoBottom", "bSkip", "bBof", "bEof", "bBookMark", "bKeyNo", "bKeyCount",
-                              "nStretchCol", "nHeaderHeight", "nFooterHeight"})
-            dset(brw, b, Value());
+    if (nget(brw, xsel::nDataType) != type) {
+        for (const rt::Selector* assign :
+             {&xsel::set_bGoTop, &xsel::set_bGoBottom, &xsel::set_bSkip, &xsel::set_bBof, &xsel::set_bEof,
+              &xsel::set_bBookMark, &xsel::set_bKeyNo, &xsel::set_bKeyCount, &xsel::set_nStretchCol,
+              &xsel::set_nHeaderHeight, &xsel::set_nFooterHeight})
+            dset(brw, *assign, Value());
     }
-    dset(brw, "nDataType", num(type));
+    dset(brw, xsel::set_nDataType, num(type));
     if (keepColumns) return;
     auto& cols = columns(brw).items;
-    for (const Value& c : cols) rt::send(c, "End");
+    for (const Value& c : cols) xsel::End(c);
     cols.clear();
 }
 
 void relayout(const Value& brw) {
     getDisplayCols(brw);
-    if (!lget(brw, "lCreated")) return;
-    if (rt::answers(brw, "Adjust")) rt::send(brw, "Adjust");
-    if (rt::answers(brw, "Refresh")) rt::send(brw, "Refresh");
+    if (!lget(brw, xsel::lCreated)) return;
+    if (srcsel::Adjust.answeredBy(brw)) srcsel::Adjust(brw);
+    if (xsel::Refresh.answeredBy(brw)) xsel::Refresh(brw);
 }
 
 namespace {
@@ -214,9 +216,9 @@ namespace {
 // Whether the member answers, without an error, a value that passes `ok` (an automation object
 // answers by name; a property bag answers nil to anything).
 template <class Ok>
-bool reads(const Value& obj, std::string_view member, Ok ok, std::initializer_list<Value> args = {}) {
+bool reads(const Value& obj, const rt::Selector& member, Ok ok, std::initializer_list<Value> args = {}) {
     std::vector<Value> a(args);
-    const auto v = attempt([&] { return rt::send(obj, member, std::span<const Value>(a)); });
+    const auto v = attempt([&] { return member(obj, std::span<const Value>(a)); });
     return v && ok(*v);
 }
 bool isNumber(const Value& v) { return v.isNumber(); }
@@ -227,11 +229,13 @@ bool isObject(const Value& v) { return v.isObject(); }
 bool bindOutsideSource(const Value& brw, const Value& x, const Value& addCols, const Value& autoSort, const Value& cols) {
     if (!x.isObject()) return false;
     const std::string cls = rt::upperName(rt::className(x));
-    if (cls == "TMYSQLQUERY") rt::send(brw, "SetMySql", {x, addCols, autoSort, cols});
-    else if (cls == "TDOLPHINQRY") rt::send(brw, "SetDolphin", {x, addCols, autoSort, cols});
-    else if (cls == "TLINKLIST") rt::send(brw, "SetTree", {x});
-    else if (reads(x, "AbsolutePosition", isNumber) && reads(x, "Fields", isObject)) rt::send(brw, "SetAdo", {x, addCols, autoSort, cols});
-    else if (reads(x, "Rows", isObject) && reads(x, "Cells", isObject, {num(1), num(1)})) rt::send(brw, "SetExcelRange", {x, Value(), cols});
+    if (cls == "TMYSQLQUERY") srcsel::SetMySql(brw, {x, addCols, autoSort, cols});
+    else if (cls == "TDOLPHINQRY") srcsel::SetDolphin(brw, {x, addCols, autoSort, cols});
+    else if (cls == "TLINKLIST") srcsel::SetTree(brw, {x});
+    else if (reads(x, srcsel::AbsolutePosition, isNumber) && reads(x, srcsel::Fields, isObject))
+        srcsel::SetAdo(brw, {x, addCols, autoSort, cols});
+    else if (reads(x, srcsel::Rows, isObject) && reads(x, srcsel::Cells, isObject, {num(1), num(1)}))
+        srcsel::SetExcelRange(brw, {x, Value(), cols});
     else return false;
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
+#include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
 
@@ -18,44 +19,46 @@ Value num(int64_t n) { return Value::integer(n); }
 constexpr int64_t kRecordset = 4;
 constexpr int64_t kBatchOptimistic = 4;
 
-Value rsOf(const Value& brw) { return dget(brw, "oRS"); }
-int64_t recordCount(const Value& rs) { return rt::send(rs, "RecordCount").asInt64(); }
-Value fields(const Value& rs) { return rt::send(rs, "Fields"); }
-int64_t fieldCount(const Value& rs) { return rt::send(fields(rs), "Count").asInt64(); }
-Value fieldOf(const Value& rs, const Value& x) { return rt::send(fields(rs), "Item", {x}); }
+Value rsOf(const Value& brw) { return dget(brw, srcsel::oRs); }
+int64_t recordCount(const Value& rs) { return srcsel::RecordCount(rs).asInt64(); }
+Value fields(const Value& rs) { return srcsel::Fields(rs); }
+int64_t fieldCount(const Value& rs) { return srcsel::Count(fields(rs)).asInt64(); }
+Value fieldOf(const Value& rs, const Value& x) { return srcsel::Item(fields(rs), {x}); }
 
 void recordsetBlocks(const Value& brw) {
-    fillBlock(brw, "bGoTop", rt::nativeBlock([brw](Frame&) {
+    fillBlock(brw, xsel::bGoTop, xsel::set_bGoTop, rt::nativeBlock([brw](Frame&) {
                   const Value rs = rsOf(brw);
-                  return recordCount(rs) ? rt::send(rs, "MoveFirst") : Value();
+                  return recordCount(rs) ? srcsel::MoveFirst(rs) : Value();
               }));
-    fillBlock(brw, "bGoBottom", rt::nativeBlock([brw](Frame&) {
+    fillBlock(brw, xsel::bGoBottom, xsel::set_bGoBottom, rt::nativeBlock([brw](Frame&) {
                   const Value rs = rsOf(brw);
-                  return recordCount(rs) ? rt::send(rs, "MoveLast") : Value();
+                  return recordCount(rs) ? srcsel::MoveLast(rs) : Value();
               }));
-    fillBlock(brw, "bSkip", rt::nativeBlock([brw](Frame& f) {
+    fillBlock(brw, xsel::bSkip, xsel::set_bSkip, rt::nativeBlock([brw](Frame& f) {
                   const Value rs = rsOf(brw);
                   if (!recordCount(rs)) return num(0);
                   const int64_t by = f.count() && f.arg(1).isNumber() ? f.arg(1).asInt64() : 1;
-                  const int64_t before = rt::send(rs, "AbsolutePosition").asInt64();
-                  rt::send(rs, "Move", {num(by)});
-                  if (rt::send(rs, "EOF").asLogical()) rt::send(rs, "MoveLast");
-                  if (rt::send(rs, "BOF").asLogical()) rt::send(rs, "MoveFirst");
-                  return num(rt::send(rs, "AbsolutePosition").asInt64() - before);
+                  const int64_t before = srcsel::AbsolutePosition(rs).asInt64();
+                  srcsel::Move(rs, {num(by)});
+                  if (srcsel::AtEof(rs).asLogical()) srcsel::MoveLast(rs);
+                  if (srcsel::AtBof(rs).asLogical()) srcsel::MoveFirst(rs);
+                  return num(srcsel::AbsolutePosition(rs).asInt64() - before);
               }));
-    fillBlock(brw, "bBof", rt::nativeBlock([brw](Frame&) { return rt::send(rsOf(brw), "BOF"); }));
-    fillBlock(brw, "bEof", rt::nativeBlock([brw](Frame&) { return rt::send(rsOf(brw), "EOF"); }));
-    auto positionBlock = [brw](std::string member) {
-        return rt::nativeBlock([brw, member](Frame& f) {
+    fillBlock(brw, xsel::bBof, xsel::set_bBof, rt::nativeBlock([brw](Frame&) { return srcsel::AtBof(rsOf(brw)); }));
+    fillBlock(brw, xsel::bEof, xsel::set_bEof, rt::nativeBlock([brw](Frame&) { return srcsel::AtEof(rsOf(brw)); }));
+    // The selectors live as long as the program: the block keeps their addresses.
+    auto positionBlock = [brw](const rt::Selector& member, const rt::Selector& assign) {
+        return rt::nativeBlock([brw, read = &member, write = &assign](Frame& f) {
             const Value rs = rsOf(brw);
             if (!recordCount(rs)) return num(0);
-            if (f.count() && !f.arg(1).isNil()) rt::send(rs, "_" + member, {f.arg(1)});
-            return rt::send(rs, member);
+            if (f.count() && !f.arg(1).isNil()) (*write)(rs, {f.arg(1)});
+            return (*read)(rs);
         });
     };
-    fillBlock(brw, "bBookMark", positionBlock("Bookmark"));
-    fillBlock(brw, "bKeyNo", positionBlock("AbsolutePosition"));
-    fillBlock(brw, "bKeyCount", rt::nativeBlock([brw](Frame&) { return num(recordCount(rsOf(brw))); }));
+    fillBlock(brw, xsel::bBookMark, xsel::set_bBookMark, positionBlock(srcsel::Bookmark, srcsel::assign_Bookmark));
+    fillBlock(brw, xsel::bKeyNo, xsel::set_bKeyNo, positionBlock(srcsel::AbsolutePosition, srcsel::assign_AbsolutePosition));
+    fillBlock(brw, xsel::bKeyCount, xsel::set_bKeyCount,
+              rt::nativeBlock([brw](Frame&) { return num(recordCount(rsOf(brw))); }));
 }
 
 // The column type of a data type code: {type, length, decimals}; type "" for a chapter, "?"
@@ -84,31 +87,32 @@ Value brwSetColFromADO(Frame& f) {
     const Value brw = f.self(), rs = rsOf(brw);
     const Value fld = fieldOf(rs, f.arg(1));
     if (!fld.isObject()) return Value();
-    const std::string name = rt::send(fld, "Name").str();
-    Value col = rt::send(brw, "AddCol");
-    dset(col, "cHeader", f.arg(3).isString() ? f.arg(3) : text(name));
-    const ColumnType t = columnType(rt::send(fld, "Type").asInt64(), rt::send(fld, "DefinedSize").asInt64(),
-                                    rt::send(fld, "Precision").asInt64(), rt::send(fld, "NumericScale").asInt64());
+    const std::string name = srcsel::Name(fld).str();
+    Value col = xsel::AddCol(brw);
+    dset(col, xsel::set_cHeader, f.arg(3).isString() ? f.arg(3) : text(name));
+    const ColumnType t = columnType(srcsel::Type(fld).asInt64(), srcsel::DefinedSize(fld).asInt64(),
+                                    srcsel::Precision(fld).asInt64(), srcsel::NumericScale(fld).asInt64());
     if (t.type == "?") {
-        dset(col, "bEditValue", rt::nativeBlock([](Frame&) { return text("..."); }));
+        dset(col, xsel::set_bEditValue, rt::nativeBlock([](Frame&) { return text("..."); }));
         return col;
     }
     if (t.type.empty()) {
-        dset(col, "bStrData", rt::nativeBlock([](Frame&) { return text("<Child>"); }));
-        dset(col, "bEditValue", rt::nativeBlock([brw, name](Frame&) { return rt::send(fieldOf(rsOf(brw), text(name)), "Value"); }));
+        dset(col, xsel::set_bStrData, rt::nativeBlock([](Frame&) { return text("<Child>"); }));
+        dset(col, xsel::set_bEditValue,
+             rt::nativeBlock([brw, name](Frame&) { return xsel::Value(fieldOf(rsOf(brw), text(name))); }));
         return col;
     }
-    dset(col, "cDataType", text(t.type));
-    dset(col, "nDataLen", num(t.len));
-    dset(col, "nDataDec", num(t.dec));
-    if (t.type == "N") dset(col, "cEditPicture", text(numberPicture(t.len, t.dec, numberFormat().thousands)));
-    dset(col, "bEditValue", rt::nativeBlock([brw, name](Frame& b) {
+    dset(col, xsel::set_cDataType, text(t.type));
+    dset(col, xsel::set_nDataLen, num(t.len));
+    dset(col, xsel::set_nDataDec, num(t.dec));
+    if (t.type == "N") dset(col, xsel::set_cEditPicture, text(numberPicture(t.len, t.dec, numberFormat().thousands)));
+    dset(col, xsel::set_bEditValue, rt::nativeBlock([brw, name](Frame& b) {
              const Value field = fieldOf(rsOf(brw), text(name));
-             if (b.count() && !b.arg(1).isNil()) rt::send(field, "_Value", {b.arg(1)});
-             return rt::send(field, "Value");
+             if (b.count() && !b.arg(1).isNil()) srcsel::assign_Value(field, {b.arg(1)});
+             return xsel::Value(field);
          }));
-    dset(col, "nEditType", num(1));
-    if (rt::lib::boolOr(f, 2, false)) dset(col, "cSortOrder", text(name));
+    dset(col, xsel::set_nEditType, num(1));
+    if (rt::lib::boolOr(f, 2, false)) dset(col, xsel::set_cSortOrder, text(name));
     return col;
 }
 
@@ -116,22 +120,22 @@ Value brwSetColFromADO(Frame& f) {
 // soft retry on text for the next greater value; the last record and false when not found.
 Value recordsetSeek(const Value& brw, const std::string& typed) {
     const Value rs = rsOf(brw);
-    std::string field = rt::send(rs, "Sort").str();
+    std::string field = srcsel::Sort(rs).str();
     field = field.substr(0, field.find(' '));
-    if (field.empty() || rt::send(rs, "BOF").asLogical() || rt::send(rs, "EOF").asLogical()) return Value::logical(false);
-    const Value current = rt::send(fieldOf(rs, text(field)), "Value");
-    const bool wild = lget(brw, "lSeekWild");
+    if (field.empty() || srcsel::AtBof(rs).asLogical() || srcsel::AtEof(rs).asLogical()) return Value::logical(false);
+    const Value current = xsel::Value(fieldOf(rs, text(field)));
+    const bool wild = lget(brw, xsel::lSeekWild);
     const auto c = seekCriteria(current, typed, wild, rt::runtime().settings.exact, '*');
     if (!c) return Value::logical(false);
-    rt::send(rs, "MoveFirst");
-    rt::send(rs, "Find", {text(findText(field, *c))});
-    if (!rt::send(rs, "EOF").asLogical()) return Value::logical(true);
+    srcsel::MoveFirst(rs);
+    srcsel::Find(rs, {text(findText(field, *c))});
+    if (!srcsel::AtEof(rs).asLogical()) return Value::logical(true);
     if (current.isString() && !wild && rt::runtime().settings.softSeek) {
-        rt::send(rs, "MoveFirst");
-        rt::send(rs, "Find", {text(findText(field, SeekCriteria{">", text(typed)}))});
-        if (!rt::send(rs, "EOF").asLogical()) return Value::logical(true);
+        srcsel::MoveFirst(rs);
+        srcsel::Find(rs, {text(findText(field, SeekCriteria{">", text(typed)}))});
+        if (!srcsel::AtEof(rs).asLogical()) return Value::logical(true);
     }
-    rt::send(rs, "MoveLast");
+    srcsel::MoveLast(rs);
     return Value::logical(false);
 }
 
@@ -140,29 +144,29 @@ Value brwSetAdo(Frame& f) {
     const Value brw = f.self();
     const Value rs = f.arg(1).isObject() ? f.arg(1) : rsOf(brw);
     if (!rs.isObject()) return Value();
-    const bool sameKind = nget(brw, "nDataType") == kRecordset;
-    if (sameKind && lget(brw, "lCreated") && sameRecordsetStructure(rsOf(brw), rs)) {
-        dset(brw, "oRS", rs);
+    const bool sameKind = nget(brw, xsel::nDataType) == kRecordset;
+    if (sameKind && lget(brw, xsel::lCreated) && sameRecordsetStructure(rsOf(brw), rs)) {
+        dset(brw, srcsel::assign_oRs, rs);
         return brw;
     }
     const bool addCols = rt::lib::boolOr(f, 2, columns(brw).items.empty() || f.arg(4).isArray());
     resetForSource(brw, kRecordset, !addCols);
-    dset(brw, "oRS", rs);
+    dset(brw, srcsel::assign_oRs, rs);
     recordsetBlocks(brw);
     if (addCols) {
-        const Value autoOrder = Value::logical(rt::lib::boolOr(f, 3, lget(brw, "lAutoSort")));
+        const Value autoOrder = Value::logical(rt::lib::boolOr(f, 3, lget(brw, xsel::lAutoSort)));
         if (f.arg(4).isArray()) {
-            for (const Value& x : f.arg(4).arr()->items) rt::send(brw, "SetColFromADO", {x, autoOrder});
+            for (const Value& x : f.arg(4).arr()->items) srcsel::SetColFromADO(brw, {x, autoOrder});
         } else {
-            for (int64_t i = 0; i < fieldCount(rs); ++i) rt::send(brw, "SetColFromADO", {num(i), autoOrder});
+            for (int64_t i = 0; i < fieldCount(rs); ++i) srcsel::SetColFromADO(brw, {num(i), autoOrder});
         }
     }
-    const int64_t lock = rt::send(rs, "LockType").asInt64();
+    const int64_t lock = srcsel::LockType(rs).asInt64();
     if (lock > 1)
-        dset(brw, "bOnRowLeave", rt::nativeBlock([brw, lock](Frame&) {
-                 return rt::send(rsOf(brw), lock == kBatchOptimistic ? "UpdateBatch" : "Update");
+        dset(brw, xsel::set_bOnRowLeave, rt::nativeBlock([brw, lock](Frame&) {
+                 return (lock == kBatchOptimistic ? srcsel::UpdateBatch : srcsel::Update)(rsOf(brw));
              }));
-    dset(brw, "bSeek", rt::nativeBlock([brw](Frame& b) { return recordsetSeek(brw, b.arg(1).str()); }));
+    dset(brw, xsel::set_bSeek, rt::nativeBlock([brw](Frame& b) { return recordsetSeek(brw, b.arg(1).str()); }));
     relayout(brw);
     return brw;
 }
@@ -175,8 +179,8 @@ bool sameRecordsetStructure(const Value& a, const Value& b) {
     if (n != fieldCount(b)) return false;
     for (int64_t i = 0; i < n; ++i) {
         const Value x = fieldOf(a, num(i)), y = fieldOf(b, num(i));
-        if (rt::upperName(rt::send(x, "Name").str()) != rt::upperName(rt::send(y, "Name").str()) ||
-            rt::send(x, "Type").asInt64() != rt::send(y, "Type").asInt64())
+        if (rt::upperName(srcsel::Name(x).str()) != rt::upperName(srcsel::Name(y).str()) ||
+            srcsel::Type(x).asInt64() != srcsel::Type(y).asInt64())
             return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/classes.h"
+#include "runtime/selector.h"
 #include "runtime/value.h"
 
 namespace data::xbrw {
@@ -83,7 +84,7 @@ std::string findText(std::string_view field, const SeekCriteria& c);
 // Shared by the sources: a block set only where the browse has none; the source type set, the
 // navigation blocks cleared when it changes, the columns dropped unless kept; a created browse
 // laid out again and refreshed.
-void fillBlock(const rt::Value& brw, std::string_view name, rt::Value block);
+void fillBlock(const rt::Value& brw, const rt::Selector& data, const rt::Selector& assign, rt::Value block);
 void resetForSource(const rt::Value& brw, int64_t type, bool keepColumns);
 void relayout(const rt::Value& brw);
 

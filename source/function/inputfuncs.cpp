@@ -22,14 +22,12 @@ using rt::lib::intOr;
 
 namespace {
 
-HWND window(const Frame& f, int i = 1) { return toHwnd(f.arg(i)); }
 int arg(const Frame& f, int i) { return static_cast<int>(intOr(f, i, 0)); }
-Value logical(BOOL b) { return Value::logical(b != 0); }
 
 // BEGINPAINT(hWnd, @cPS): the PAINTSTRUCT, at its native size, kept in cPS as text.
 Value fnBeginPaint(Frame& f) {
     PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window(f), &ps);
+    HDC dc = BeginPaint(hwndArg(f), &ps);
     f.setRef(2, Value::string(std::string_view(reinterpret_cast<const char*>(&ps), sizeof ps)));
     return handleValue(dc);
 }
@@ -40,25 +38,27 @@ Value fnEndPaint(Frame& f) {
     if (!ps.isString() || ps.strLen() != sizeof(PAINTSTRUCT)) return Value::logical(false);
     PAINTSTRUCT p{};
     std::memcpy(&p, ps.str().data(), sizeof p);
-    return logical(EndPaint(window(f), &p));
+    return logicalOf(EndPaint(hwndArg(f), &p));
 }
 
-Value fnCreateCaret(Frame& f) { return logical(CreateCaret(window(f), toHandle<HBITMAP>(f.arg(2)), arg(f, 3), arg(f, 4))); }
-Value fnShowCaret(Frame& f) { return logical(ShowCaret(window(f))); }
-Value fnHideCaret(Frame& f) { return logical(HideCaret(window(f))); }
-Value fnDestroyCaret(Frame&) { return logical(DestroyCaret()); }
-Value fnSetCapture(Frame& f) { return handleValue(SetCapture(window(f))); }
+Value fnCreateCaret(Frame& f) {
+    return logicalOf(CreateCaret(hwndArg(f), toHandle<HBITMAP>(f.arg(2)), arg(f, 3), arg(f, 4)));
+}
+Value fnShowCaret(Frame& f) { return logicalOf(ShowCaret(hwndArg(f))); }
+Value fnHideCaret(Frame& f) { return logicalOf(HideCaret(hwndArg(f))); }
+Value fnDestroyCaret(Frame&) { return logicalOf(DestroyCaret()); }
+Value fnSetCapture(Frame& f) { return handleValue(SetCapture(hwndArg(f))); }
 Value fnGetCapture(Frame&) { return handleValue(GetCapture()); }
-Value fnReleaseCapture(Frame&) { return logical(ReleaseCapture()); }
+Value fnReleaseCapture(Frame&) { return logicalOf(ReleaseCapture()); }
 
 // TRACKMOUSEEVENT(hWnd, nFlags): leave or hover notification, the record at its native size.
 Value fnTrackMouseEvent(Frame& f) {
     TRACKMOUSEEVENT t{};
     t.cbSize = sizeof t;
     t.dwFlags = static_cast<DWORD>(intOr(f, 2, 0));
-    t.hwndTrack = window(f);
+    t.hwndTrack = hwndArg(f);
     t.dwHoverTime = 0;
-    return logical(TrackMouseEvent(&t));
+    return logicalOf(TrackMouseEvent(&t));
 }
 
 Value fnGetKeyState(Frame& f) { return Value::logical(GetKeyState(arg(f, 1)) < 0); }
@@ -109,10 +109,10 @@ Value fnKeyboard(Frame& f) {
 // LBXGETITEM(hWnd, nItem): the text of item nItem (1-based); "" when there is none.
 Value fnLbxGetItem(Frame& f) {
     WPARAM i = static_cast<WPARAM>(intOr(f, 2, 0) - 1);
-    LRESULT len = SendMessageW(window(f), LB_GETTEXTLEN, i, 0);
+    LRESULT len = SendMessageW(hwndArg(f), LB_GETTEXTLEN, i, 0);
     if (len == LB_ERR || len <= 0) return Value::string("");
     std::wstring text(static_cast<size_t>(len) + 1, L'\0');
-    LRESULT got = SendMessageW(window(f), LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    LRESULT got = SendMessageW(hwndArg(f), LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
     text.resize(got == LB_ERR ? 0 : static_cast<size_t>(got));
     return Value::string(ansiFromWide(text));
 }
@@ -120,7 +120,7 @@ Value fnLbxGetItem(Frame& f) {
 // LBXGETSELITEMS(hWnd): the 1-based positions of the selected items (a single-selection list
 // answers its one selection).
 Value fnLbxGetSelItems(Frame& f) {
-    HWND h = window(f);
+    HWND h = hwndArg(f);
     Value result = Value::array();
     LRESULT count = SendMessageW(h, LB_GETSELCOUNT, 0, 0);
     if (count == LB_ERR) {
@@ -140,14 +140,14 @@ Value fnSetTimePick(Frame& f) {
     SYSTEMTIME t{};
     WORD* fields[] = {&t.wYear, &t.wMonth, &t.wDay, &t.wHour, &t.wMinute, &t.wSecond};
     for (int i = 0; i < 6; ++i) *fields[i] = static_cast<WORD>(intOr(f, i + 2, 0));
-    return Value::integer(SendMessageW(window(f), DTM_SETSYSTEMTIME, static_cast<WPARAM>(intOr(f, 8, GDT_VALID)),
+    return Value::integer(SendMessageW(hwndArg(f), DTM_SETSYSTEMTIME, static_cast<WPARAM>(intOr(f, 8, GDT_VALID)),
                                        reinterpret_cast<LPARAM>(&t)));
 }
 
 // GETTIMEPICK(hWnd): "hhmmss".
 Value fnGetTimePick(Frame& f) {
     SYSTEMTIME t{};
-    SendMessageW(window(f), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
+    SendMessageW(hwndArg(f), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
     char text[16];
     std::snprintf(text, sizeof text, "%02i%02i%02i", t.wHour, t.wMinute, t.wSecond);
     return Value::string(text);

@@ -26,24 +26,23 @@ using rt::lib::textOr;
 
 namespace {
 
-HWND window(const Frame& f, int i = 1) { return toHwnd(f.arg(i)); }
 int arg(const Frame& f, int i) { return static_cast<int>(intOr(f, i, 0)); }
 
 Value fnGetDesktopWindow(Frame&) { return handleValue(GetDesktopWindow()); }
-Value fnGetWindow(Frame& f) { return handleValue(GetWindow(window(f), static_cast<UINT>(arg(f, 2)))); }
-Value fnGetWindowThreadProcessId(Frame& f) { return Value::integer(GetWindowThreadProcessId(window(f), nullptr)); }
+Value fnGetWindow(Frame& f) { return handleValue(GetWindow(hwndArg(f), static_cast<UINT>(arg(f, 2)))); }
+Value fnGetWindowThreadProcessId(Frame& f) { return Value::integer(GetWindowThreadProcessId(hwndArg(f), nullptr)); }
 
 // GETWINDOWTEXT(hWnd): "" for no window or no text.
 Value fnGetWindowText(Frame& f) {
-    HWND h = window(f);
+    HWND h = hwndArg(f);
     return Value::string(IsWindow(h) ? windowText(h) : std::string());
 }
 
-Value fnGetWinTxtLenght(Frame& f) { return Value::integer(GetWindowTextLengthW(window(f))); }
+Value fnGetWinTxtLenght(Frame& f) { return Value::integer(GetWindowTextLengthW(hwndArg(f))); }
 
 // SETWINDOWTEXT(hWnd, cText): a cText that is not text sets "".
 Value fnSetWindowText(Frame& f) {
-    HWND h = window(f);
+    HWND h = hwndArg(f);
     if (IsWindow(h)) SetWindowTextW(h, wideFromAnsi(textOr(f, 2)).c_str());
     return Value();
 }
@@ -53,7 +52,7 @@ Value fnMGetCreate(Frame& f) {
     std::wstring cls = wideFromAnsi(textOr(f, 1)), text = wideFromAnsi(textOr(f, 2));
     std::string param = textOr(f, 10);
     HWND h = CreateWindowExW(static_cast<DWORD>(intOr(f, 11, 0)), cls.c_str(), text.c_str(), static_cast<DWORD>(intOr(f, 3, 0)),
-                             arg(f, 4), arg(f, 5), arg(f, 6), arg(f, 7), window(f, 8),
+                             arg(f, 4), arg(f, 5), arg(f, 6), arg(f, 7), hwndArg(f, 8),
                              reinterpret_cast<HMENU>(static_cast<intptr_t>(intOr(f, 9, 0))), programInstance(),
                              f.arg(10).isString() ? param.data() : nullptr);
     return handleValue(h);
@@ -63,13 +62,13 @@ Value fnMGetCreate(Frame& f) {
 Value fnMGetLine(Frame& f) {
     wchar_t line[256] = {};
     line[0] = 255;   // EM_GETLINE reads the buffer's size from its first word
-    LRESULT n = SendMessageW(window(f), EM_GETLINE, static_cast<WPARAM>(intOr(f, 2, 1) - 1), reinterpret_cast<LPARAM>(line));
+    LRESULT n = SendMessageW(hwndArg(f), EM_GETLINE, static_cast<WPARAM>(intOr(f, 2, 1) - 1), reinterpret_cast<LPARAM>(line));
     return Value::string(ansiFromWide(std::wstring_view(line, n > 0 && n <= 255 ? static_cast<size_t>(n) : 0)));
 }
 
 Value fnMGetReplace(Frame& f) {
     std::wstring text = wideFromAnsi(textOr(f, 2));
-    SendMessageW(window(f), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(hwndArg(f), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     return Value();
 }
 
@@ -77,7 +76,7 @@ Value fnMGetReplace(Frame& f) {
 // context (the active window's when hWnd is 0).
 Value fnGetTextHeight(Frame& f) {
     HDC given = toHandle<HDC>(f.arg(2));
-    HWND h = window(f) ? window(f) : GetActiveWindow();
+    HWND h = hwndArg(f) ? hwndArg(f) : GetActiveWindow();
     gdi::DeviceContext dc = given ? gdi::DeviceContext::borrowed(given) : gdi::DeviceContext::ofWindow(h);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
@@ -120,7 +119,7 @@ HWND releaseWindow() {
 // window nor -1; the broadcast waits on no hung program. A text goes as its bytes, which the
 // system converts for the messages it knows to carry text.
 Value fnSendMessage(Frame& f) {
-    HWND h = window(f);
+    HWND h = hwndArg(f);
     bool broadcast = f.arg(1).isNumber() && f.arg(1).asInt64() == -1;
     if (!broadcast && !IsWindow(h)) return Value::integer(0);
     UINT msg = static_cast<UINT>(intOr(f, 2, 0));
@@ -138,7 +137,7 @@ Value fnSendMessage(Frame& f) {
 // POSTMESSAGE(hWnd, nMsg, nWParam, nLParam or cLParam): 0 for a non-window. A posted text copy
 // lives until the message is handled: its release is posted right behind it on this thread.
 Value fnPostMessage(Frame& f) {
-    HWND h = window(f);
+    HWND h = hwndArg(f);
     if (!IsWindow(h)) return Value::integer(0);
     std::unique_ptr<std::string> copy = textCopy(f.arg(4));
     LPARAM l = lparamOf(f.arg(4), copy.get());
@@ -157,7 +156,8 @@ Value fnSendWideStringMessage(Frame& f) {
     std::wstring text = wideFromAnsi(textOr(f, 4));
     const Value& w = f.arg(3);
     WPARAM wp = w.isLogical() ? (w.asLogical() ? 1 : 0) : static_cast<WPARAM>(w.asHandle());
-    return Value::integer(SendMessageW(window(f), static_cast<UINT>(intOr(f, 2, 0)), wp, reinterpret_cast<LPARAM>(text.c_str())));
+    return Value::integer(
+        SendMessageW(hwndArg(f), static_cast<UINT>(intOr(f, 2, 0)), wp, reinterpret_cast<LPARAM>(text.c_str())));
 }
 
 // CLIENTTOSCREEN / SCREENTOCLIENT(hWnd, aPoint): {nRow, nCol} converted, also written back
@@ -167,7 +167,7 @@ Value convertPoint(Frame& f) {
     rt::ArrayData* a = f.arg(2).arr();
     if (!a || a->size() < 2) return Value();
     POINT p{static_cast<LONG>(a->items[1].deref().asInt64()), static_cast<LONG>(a->items[0].deref().asInt64())};
-    Convert(window(f), &p);
+    Convert(hwndArg(f), &p);
     a->items[0] = Value::integer(p.y);
     a->items[1] = Value::integer(p.x);
     return Value::array({Value::integer(p.y), Value::integer(p.x)});

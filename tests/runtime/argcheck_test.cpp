@@ -94,6 +94,23 @@ void countCommand() { ++commandsRun; }
 Value answerLibrary(rt::Frame&) { return Value::string("library"); }
 Value answerApplication(rt::Frame&) { return Value::string("application"); }
 
+TEST(ArgCheck, TextOfReadsTextThroughAReferenceAndNothingElse) {
+    rt::Cell text(Value::string("abc")), number(Value::integer(3));
+    const struct {
+        const char* what;
+        Value value;
+        const char* expected;
+    } cases[] = {
+        {"text", Value::string("abc"), "abc"},
+        {"empty text", Value::string(""), ""},
+        {"reference to text", Value::byRef(&text), "abc"},
+        {"reference to a number", Value::byRef(&number), ""},
+        {"number", Value::integer(3), ""},
+        {"nil", Value(), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(textOf(c.value), c.expected) << c.what;
+}
+
 TEST(Registration, ATableRegistersEveryNameAndACommandAnswersNil) {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"ARGCHECK_TEST_ANSWER", answerLibrary}, rt::defineProcedure<countCommand>("ARGCHECK_TEST_COMMAND")};

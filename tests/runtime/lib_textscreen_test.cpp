@@ -59,6 +59,13 @@ private:
 // Row `row` from `col` on, `n` characters.
 std::string cells(int row, int col, int n) { return screen().rowText(row, col, n); }
 
+TEST_F(TextScreenTest, TheOneScreenIsTheRunTimesOwn) {
+    EXPECT_EQ(&textScreen(), &runtime().screen);
+    textScreen().write(3, 4, "ab", 0x1E);
+    EXPECT_EQ(runtime().screen.rowText(3, 4, 2), "ab");
+    EXPECT_EQ(runtime().screen.attrAt(3, 5), 0x1E);
+}
+
 TEST_F(TextScreenTest, SayWritesCharactersInCodePage850AndTheColourInForce) {
     callFn("SETCOLOR", {text("W+/B")});
     callFn("DEVPOS", {num(2), num(5)});

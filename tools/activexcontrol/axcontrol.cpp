@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "tools/activexcontrol/classfactory.h"
-#include "tools/activexcontrol/classkeys.h"
+#include "tools/comserver/classfactory.h"
+#include "tools/comserver/classkeys.h"
 
 namespace {
 
@@ -445,9 +445,9 @@ LRESULT CALLBACK controlProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 IUnknown* newFull() { return static_cast<IDispatch*>(new (std::nothrow) Control(true)); }
 IUnknown* newSimple() { return static_cast<IDispatch*>(new (std::nothrow) Control(false)); }
-serverkeys::ClassFactory fullFactory(newFull, locks), simpleFactory(newSimple, locks);
+comserver::ClassFactory fullFactory(newFull, locks), simpleFactory(newSimple, locks);
 
-constexpr serverkeys::ClassKeys kClasses[] = {
+constexpr comserver::ClassKeys kClasses[] = {
     {L"{5B0E7A34-3C2D-4E8F-9A61-7D4C2B1E0F11}", L"Nomina.ControlPrueba", L"Control de prueba", true},
     {L"{5B0E7A35-3C2D-4E8F-9A61-7D4C2B1E0F11}", L"Nomina.ControlPruebaSimple", L"Control de prueba simple", true},
 };
@@ -471,17 +471,13 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (clsid == kFullClsid) return fullFactory.QueryInterface(iid, out);
-    if (clsid == kSimpleClsid) return simpleFactory.QueryInterface(iid, out);
-    return CLASS_E_CLASSNOTAVAILABLE;
+    return comserver::classObject(clsid, iid, out, {{kFullClsid, fullFactory}, {kSimpleClsid, simpleFactory}});
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return liveObjects == 0 && locks == 0 ? S_OK : S_FALSE; }
 
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return serverkeys::registerServer(module, kClasses); }
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() { return serverkeys::unregisterServer(kClasses); }
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return comserver::registerServer(module, kClasses); }
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() { return comserver::unregisterServer(kClasses); }
 
 // The tests' view: the calls received since the last clearing (UTF-8 lines), and the live objects.
 extern "C" int WINAPI ControlLog(char* out, int size) {

@@ -20,25 +20,19 @@
 #include <vector>
 
 #include "officevariant.h"
+#include "tools/comserver/classfactory.h"
+#include "tools/comserver/classkeys.h"
 
 namespace officeserver {
 
 namespace {
 
-struct ServerClass {
-    CLSID clsid;
-    const wchar_t* clsidText;
-    const wchar_t* progId;
-    const wchar_t* name;
-    bool spreadsheet;
-};
-
 // {3B7A1C52-6E2D-4F81-9A0C-5D14E27B8F01}, {3B7A1C52-6E2D-4F81-9A0C-5D14E27B8F02}
-constexpr ServerClass kClasses[] = {
-    {{0x3b7a1c52, 0x6e2d, 0x4f81, {0x9a, 0x0c, 0x5d, 0x14, 0xe2, 0x7b, 0x8f, 0x01}},
-     L"{3B7A1C52-6E2D-4F81-9A0C-5D14E27B8F01}", L"Excel.Application", L"Hoja de cálculo del sistema de nómina", true},
-    {{0x3b7a1c52, 0x6e2d, 0x4f81, {0x9a, 0x0c, 0x5d, 0x14, 0xe2, 0x7b, 0x8f, 0x02}},
-     L"{3B7A1C52-6E2D-4F81-9A0C-5D14E27B8F02}", L"com.sun.star.ServiceManager", L"Paquete de oficina del sistema de nómina",
+constexpr CLSID kSpreadsheetClsid = {0x3b7a1c52, 0x6e2d, 0x4f81, {0x9a, 0x0c, 0x5d, 0x14, 0xe2, 0x7b, 0x8f, 0x01}};
+constexpr CLSID kSuiteClsid = {0x3b7a1c52, 0x6e2d, 0x4f81, {0x9a, 0x0c, 0x5d, 0x14, 0xe2, 0x7b, 0x8f, 0x02}};
+constexpr comserver::ClassKeys kClasses[] = {
+    {L"{3B7A1C52-6E2D-4F81-9A0C-5D14E27B8F01}", L"Excel.Application", L"Hoja de cálculo del sistema de nómina", false},
+    {L"{3B7A1C52-6E2D-4F81-9A0C-5D14E27B8F02}", L"com.sun.star.ServiceManager", L"Paquete de oficina del sistema de nómina",
      false},
 };
 
@@ -198,80 +192,28 @@ private:
     DWORD runningCookie_ = 0;
 };
 
-class Factory final : public IClassFactory {
-public:
-    explicit Factory(const ServerClass& c) : class_(c) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
+// A new application object of the spreadsheet or of the office suite, holding one reference.
+IUnknown* newApplication(bool spreadsheet) {
+    auto session = std::make_shared<office::Session>();
+    session->logPath = environment(L"NOMINA_OFFICE_LOG");
+    const std::string language = environment(L"NOMINA_OFFICE_LANGUAGE");
+    if (!language.empty()) session->uiLanguage = atoi(language.c_str());
+    session->readClipboard = readClipboard;
+    session->writeClipboard = writeClipboard;
+    auto object = spreadsheet ? office::makeSpreadsheetApplication(session) : office::makeSuiteServiceManager(session);
+    auto* d = new (std::nothrow) Dispatch(object);
+    if (!d) return nullptr;
+    if (spreadsheet) {
+        DWORD cookie = 0;
+        if (SUCCEEDED(RegisterActiveObject(static_cast<IDispatch*>(d), kSpreadsheetClsid, ACTIVEOBJECT_WEAK, &cookie)))
+            d->setRunningCookie(cookie);
+        session->onQuit = [d] { d->forgetRunning(); };
     }
-    // One factory per class for the module's life: counted through the module's locks.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        auto session = std::make_shared<office::Session>();
-        session->logPath = environment(L"NOMINA_OFFICE_LOG");
-        const std::string language = environment(L"NOMINA_OFFICE_LANGUAGE");
-        if (!language.empty()) session->uiLanguage = atoi(language.c_str());
-        session->readClipboard = readClipboard;
-        session->writeClipboard = writeClipboard;
-        auto object = class_.spreadsheet ? office::makeSpreadsheetApplication(session) : office::makeSuiteServiceManager(session);
-        auto* d = new (std::nothrow) Dispatch(object);
-        if (!d) return E_OUTOFMEMORY;
-        if (class_.spreadsheet) {
-            DWORD cookie = 0;
-            if (SUCCEEDED(RegisterActiveObject(static_cast<IDispatch*>(d), class_.clsid, ACTIVEOBJECT_WEAK, &cookie)))
-                d->setRunningCookie(cookie);
-            session->onQuit = [d] { d->forgetRunning(); };
-        }
-        const HRESULT hr = d->QueryInterface(iid, out);
-        d->Release();
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock) InterlockedIncrement(&locks);
-        else InterlockedDecrement(&locks);
-        return S_OK;
-    }
-
-private:
-    const ServerClass& class_;
-};
-
-Factory factories[] = {Factory(kClasses[0]), Factory(kClasses[1])};
-
-bool setValue(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& value) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) return false;
-    const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-    const bool ok = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), bytes) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return ok;
+    return static_cast<IDispatch*>(d);
 }
-
-// Writes a class's keys under `root`\Software\Classes.
-bool registerUnder(HKEY root, const ServerClass& c, const std::wstring& file) {
-    const std::wstring prog = std::wstring(L"Software\\Classes\\") + c.progId;
-    const std::wstring cls = std::wstring(L"Software\\Classes\\CLSID\\") + c.clsidText;
-    return setValue(root, prog, nullptr, c.name) && setValue(root, prog + L"\\CLSID", nullptr, c.clsidText) &&
-           setValue(root, cls, nullptr, c.name) && setValue(root, cls + L"\\InprocServer32", nullptr, file) &&
-           setValue(root, cls + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
-           setValue(root, cls + L"\\ProgID", nullptr, c.progId);
-}
-
-bool unregisterUnder(HKEY root, const ServerClass& c) {
-    const LSTATUS a = RegDeleteTreeW(root, (std::wstring(L"Software\\Classes\\") + c.progId).c_str());
-    const LSTATUS b = RegDeleteTreeW(root, (std::wstring(L"Software\\Classes\\CLSID\\") + c.clsidText).c_str());
-    return (a == ERROR_SUCCESS || a == ERROR_FILE_NOT_FOUND) && (b == ERROR_SUCCESS || b == ERROR_FILE_NOT_FOUND);
-}
+IUnknown* newSpreadsheet() { return newApplication(true); }
+IUnknown* newSuite() { return newApplication(false); }
+comserver::ClassFactory spreadsheetFactory(newSpreadsheet, locks), suiteFactory(newSuite, locks);
 
 }  // namespace
 
@@ -300,31 +242,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    for (size_t i = 0; i < std::size(kClasses); ++i)
-        if (clsid == kClasses[i].clsid) return factories[i].QueryInterface(iid, out);
-    return CLASS_E_CLASSNOTAVAILABLE;
+    return comserver::classObject(clsid, iid, out, {{kSpreadsheetClsid, spreadsheetFactory}, {kSuiteClsid, suiteFactory}});
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return liveObjects == 0 && locks == 0 ? S_OK : S_FALSE; }
-
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-    wchar_t file[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(module, file, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return SELFREG_E_CLASS;
-    for (const ServerClass& c : kClasses) {
-        if (!registerUnder(HKEY_CURRENT_USER, c, file)) return SELFREG_E_CLASS;
-        registerUnder(HKEY_LOCAL_MACHINE, c, file);   // refused without the right: the user's keys do
-    }
-    return S_OK;
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
-    bool user = true;
-    for (const ServerClass& c : kClasses) {
-        user = unregisterUnder(HKEY_CURRENT_USER, c) && user;
-        unregisterUnder(HKEY_LOCAL_MACHINE, c);
-    }
-    return user ? S_OK : SELFREG_E_CLASS;
-}
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return comserver::registerServer(module, kClasses); }
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() { return comserver::unregisterServer(kClasses); }

@@ -9,13 +9,16 @@
 
 #include <new>
 
+#include "tools/comserver/classfactory.h"
+#include "tools/comserver/classkeys.h"
+
 namespace {
 
 // {6E1C3B52-8A4D-4F0B-9C1E-2D7A5B3F9E41}
 constexpr CLSID kClsid = {0x6e1c3b52, 0x8a4d, 0x4f0b, {0x9c, 0x1e, 0x2d, 0x7a, 0x5b, 0x3f, 0x9e, 0x41}};
-constexpr wchar_t kClsidText[] = L"{6E1C3B52-8A4D-4F0B-9C1E-2D7A5B3F9E41}";
-constexpr wchar_t kProgId[] = L"PDFCreator.clsPDFCreator";
-constexpr wchar_t kName[] = L"Impresora PDF del sistema de nómina";
+constexpr comserver::ClassKeys kClasses[] = {
+    {L"{6E1C3B52-8A4D-4F0B-9C1E-2D7A5B3F9E41}", L"PDFCreator.clsPDFCreator", L"Impresora PDF del sistema de nómina", false},
+};
 
 HMODULE module = nullptr;
 LONG liveObjects = 0;
@@ -59,56 +62,8 @@ private:
     LONG refs_ = 1;
 };
 
-class Factory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    // One factory for the module's life: counted through the module's locks.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        auto* p = new (std::nothrow) PdfPrinter;
-        if (!p) return E_OUTOFMEMORY;
-        const HRESULT hr = p->QueryInterface(iid, out);
-        p->Release();
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock) InterlockedIncrement(&locks);
-        else InterlockedDecrement(&locks);
-        return S_OK;
-    }
-};
-
-Factory factory;
-
-bool setValue(HKEY root, const wchar_t* path, const wchar_t* name, const wchar_t* value) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) return false;
-    const DWORD bytes = static_cast<DWORD>((lstrlenW(value) + 1) * sizeof(wchar_t));
-    const bool ok = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), bytes) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return ok;
-}
-
-void join(wchar_t* out, size_t size, const wchar_t* a, const wchar_t* b, const wchar_t* c = L"") {
-    out[0] = 0;
-    lstrcpynW(out, a, static_cast<int>(size));
-    const int used = lstrlenW(out);
-    lstrcpynW(out + used, b, static_cast<int>(size) - used);
-    const int used2 = lstrlenW(out);
-    lstrcpynW(out + used2, c, static_cast<int>(size) - used2);
-}
+IUnknown* newPrinter() { return static_cast<IDispatch*>(new (std::nothrow) PdfPrinter); }
+comserver::ClassFactory factory(newPrinter, locks);
 
 }  // namespace
 
@@ -121,47 +76,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (clsid != kClsid) return CLASS_E_CLASSNOTAVAILABLE;
-    return factory.QueryInterface(iid, out);
+    return comserver::classObject(clsid, iid, out, {{kClsid, factory}});
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return liveObjects == 0 && locks == 0 ? S_OK : S_FALSE; }
-
-// Writes the class's keys under `root`\Software\Classes.
-static bool registerUnder(HKEY root, const wchar_t* file) {
-    wchar_t progKey[160], clsKey[160], serverKey[200], progIdKey[200], clsidOfProg[200];
-    join(progKey, 160, L"Software\\Classes\\", kProgId);
-    join(clsKey, 160, L"Software\\Classes\\CLSID\\", kClsidText);
-    join(serverKey, 200, clsKey, L"\\InprocServer32");
-    join(progIdKey, 200, clsKey, L"\\ProgID");
-    join(clsidOfProg, 200, progKey, L"\\CLSID");
-    return setValue(root, progKey, nullptr, kName) && setValue(root, clsidOfProg, nullptr, kClsidText) &&
-           setValue(root, clsKey, nullptr, kName) && setValue(root, serverKey, nullptr, file) &&
-           setValue(root, serverKey, L"ThreadingModel", L"Apartment") && setValue(root, progIdKey, nullptr, kProgId);
-}
-
-static bool unregisterUnder(HKEY root) {
-    wchar_t progKey[160], clsKey[160];
-    join(progKey, 160, L"Software\\Classes\\", kProgId);
-    join(clsKey, 160, L"Software\\Classes\\CLSID\\", kClsidText);
-    const LSTATUS a = RegDeleteTreeW(root, progKey);
-    const LSTATUS b = RegDeleteTreeW(root, clsKey);
-    return (a == ERROR_SUCCESS || a == ERROR_FILE_NOT_FOUND) && (b == ERROR_SUCCESS || b == ERROR_FILE_NOT_FOUND);
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-    wchar_t file[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(module, file, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return SELFREG_E_CLASS;
-    if (!registerUnder(HKEY_CURRENT_USER, file)) return SELFREG_E_CLASS;
-    registerUnder(HKEY_LOCAL_MACHINE, file);   // refused without the right: the user's keys do
-    return S_OK;
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
-    const bool user = unregisterUnder(HKEY_CURRENT_USER);
-    unregisterUnder(HKEY_LOCAL_MACHINE);
-    return user ? S_OK : SELFREG_E_CLASS;
-}
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return comserver::registerServer(module, kClasses); }
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() { return comserver::unregisterServer(kClasses); }

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "source/data/sqltable.h"
+#include "tools/comserver/classfactory.h"
+#include "tools/comserver/classkeys.h"
 
 namespace {
 
@@ -31,9 +33,9 @@ using data::sql::Table;
 
 // {3B8D2F61-7C4E-4A19-B5D2-9E0F6A1C7D83}
 constexpr CLSID kClsid = {0x3b8d2f61, 0x7c4e, 0x4a19, {0xb5, 0xd2, 0x9e, 0x0f, 0x6a, 0x1c, 0x7d, 0x83}};
-constexpr wchar_t kClsidText[] = L"{3B8D2F61-7C4E-4A19-B5D2-9E0F6A1C7D83}";
-constexpr wchar_t kProgId[] = L"Nomina.Recordset";
-constexpr wchar_t kServerName[] = L"Recordset del sistema de nómina";
+constexpr comserver::ClassKeys kClasses[] = {
+    {L"{3B8D2F61-7C4E-4A19-B5D2-9E0F6A1C7D83}", L"Nomina.Recordset", L"Recordset del sistema de nómina", false},
+};
 
 HMODULE module = nullptr;
 LONG liveObjects = 0;
@@ -461,64 +463,8 @@ private:
     std::shared_ptr<Rows> rows_;
 };
 
-class Factory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    // One factory for the module's life: counted through the module's locks.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        auto* p = new (std::nothrow) Recordset;
-        if (!p) return E_OUTOFMEMORY;
-        const HRESULT hr = p->QueryInterface(iid, out);
-        p->Release();
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock) InterlockedIncrement(&locks);
-        else InterlockedDecrement(&locks);
-        return S_OK;
-    }
-};
-
-Factory factory;
-
-bool setValue(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& value) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) return false;
-    const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-    const bool ok = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), bytes) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return ok;
-}
-
-bool registerUnder(HKEY root, const std::wstring& file) {
-    const std::wstring prog = std::wstring(L"Software\\Classes\\") + kProgId;
-    const std::wstring cls = std::wstring(L"Software\\Classes\\CLSID\\") + kClsidText;
-    return setValue(root, prog, nullptr, kServerName) && setValue(root, prog + L"\\CLSID", nullptr, kClsidText) &&
-           setValue(root, cls, nullptr, kServerName) && setValue(root, cls + L"\\InprocServer32", nullptr, file) &&
-           setValue(root, cls + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
-           setValue(root, cls + L"\\ProgID", nullptr, kProgId);
-}
-
-bool unregisterUnder(HKEY root) {
-    const std::wstring prog = std::wstring(L"Software\\Classes\\") + kProgId;
-    const std::wstring cls = std::wstring(L"Software\\Classes\\CLSID\\") + kClsidText;
-    const LSTATUS a = RegDeleteTreeW(root, prog.c_str());
-    const LSTATUS b = RegDeleteTreeW(root, cls.c_str());
-    return (a == ERROR_SUCCESS || a == ERROR_FILE_NOT_FOUND) && (b == ERROR_SUCCESS || b == ERROR_FILE_NOT_FOUND);
-}
+IUnknown* newRecordset() { return static_cast<IDispatch*>(new (std::nothrow) Recordset); }
+comserver::ClassFactory factory(newRecordset, locks);
 
 }  // namespace
 
@@ -531,25 +477,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (clsid != kClsid) return CLASS_E_CLASSNOTAVAILABLE;
-    return factory.QueryInterface(iid, out);
+    return comserver::classObject(clsid, iid, out, {{kClsid, factory}});
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return liveObjects == 0 && locks == 0 ? S_OK : S_FALSE; }
-
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-    wchar_t file[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(module, file, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return SELFREG_E_CLASS;
-    if (!registerUnder(HKEY_CURRENT_USER, file)) return SELFREG_E_CLASS;
-    registerUnder(HKEY_LOCAL_MACHINE, file);   // refused without the right: the user's keys do
-    return S_OK;
-}
-
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
-    const bool user = unregisterUnder(HKEY_CURRENT_USER);
-    unregisterUnder(HKEY_LOCAL_MACHINE);
-    return user ? S_OK : SELFREG_E_CLASS;
-}
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return comserver::registerServer(module, kClasses); }
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() { return comserver::unregisterServer(kClasses); }

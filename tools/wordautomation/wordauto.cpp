@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "tools/activexcontrol/classfactory.h"
-#include "tools/activexcontrol/classkeys.h"
+#include "tools/comserver/classfactory.h"
+#include "tools/comserver/classkeys.h"
 
 namespace {
 
 // {7C4D2E91-5A3B-4C6D-8E7F-1A2B3C4D5E61}
 constexpr CLSID kClsid = {0x7c4d2e91, 0x5a3b, 0x4c6d, {0x8e, 0x7f, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e, 0x61}};
-constexpr serverkeys::ClassKeys kClasses[] = {
+constexpr comserver::ClassKeys kClasses[] = {
     {L"{7C4D2E91-5A3B-4C6D-8E7F-1A2B3C4D5E61}", L"Word.Application", L"Procesador de textos del sistema de nómina", false},
 };
 
@@ -544,7 +544,7 @@ IUnknown* newApplication() {
     return static_cast<IDispatch*>(app);
 }
 
-serverkeys::ClassFactory factory(newApplication, locks);
+comserver::ClassFactory factory(newApplication, locks);
 
 }  // namespace
 
@@ -557,15 +557,12 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (clsid != kClsid) return CLASS_E_CLASSNOTAVAILABLE;
-    return factory.QueryInterface(iid, out);
+    return comserver::classObject(clsid, iid, out, {{kClsid, factory}});
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return liveObjects == 0 && locks == 0 ? S_OK : S_FALSE; }
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return serverkeys::registerServer(module, kClasses); }
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() { return serverkeys::unregisterServer(kClasses); }
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return comserver::registerServer(module, kClasses); }
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() { return comserver::unregisterServer(kClasses); }
 
 // The tests' view: the calls received since the last clearing (UTF-8 lines).
 extern "C" int WINAPI WordLog(char* out, int size) {

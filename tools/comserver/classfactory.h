@@ -1,13 +1,15 @@
 // The class factory of our in-process servers: one per class for the module's life (its own
 // count is fixed; the module's locks count LockServer), making each object through `make`,
-// which answers a new object holding one reference, or null when out of memory. Shared by the
-// test control and the word processor's stand-in.
+// which answers a new object holding one reference, or null when out of memory; and
+// DllGetClassObject's work over the module's factories. Shared by every server of ours.
 #pragma once
 
 #include <windows.h>
 #include <unknwn.h>
 
-namespace serverkeys {
+#include <initializer_list>
+
+namespace comserver {
 
 template <class Make>
 class ClassFactory final : public IClassFactory {
@@ -46,4 +48,19 @@ private:
     LONG& locks_;
 };
 
-}  // namespace serverkeys
+// A class the module serves and its factory.
+struct Served {
+    const CLSID& clsid;
+    IClassFactory& factory;
+};
+
+// DllGetClassObject: the factory of the class asked for.
+inline HRESULT classObject(REFCLSID clsid, REFIID iid, void** out, std::initializer_list<Served> served) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    for (const Served& s : served)
+        if (clsid == s.clsid) return s.factory.QueryInterface(iid, out);
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+}  // namespace comserver

@@ -1,14 +1,16 @@
 // The registry keys of our in-process servers: a ProgID and its class id under
 // Software\Classes, per user, and for the machine when the process may write there (Wine's COM
-// reads the machine's classes). Shared by the test control and the word processor's stand-in.
+// reads the machine's classes). Shared by every server of ours (tools/*automation, the test
+// control): DllRegisterServer and DllUnregisterServer are one call each.
 #pragma once
 
 #include <windows.h>
 #include <olectl.h>
 
+#include <span>
 #include <string>
 
-namespace serverkeys {
+namespace comserver {
 
 struct ClassKeys {
     const wchar_t* clsid;   // in braces
@@ -27,8 +29,7 @@ inline bool setValue(HKEY root, const std::wstring& path, const wchar_t* name, c
     return ok;
 }
 
-template <size_t N>
-bool registerUnder(HKEY root, const ClassKeys (&classes)[N], const std::wstring& file) {
+inline bool registerUnder(HKEY root, std::span<const ClassKeys> classes, const std::wstring& file) {
     bool ok = true;
     for (const ClassKeys& c : classes) {
         const std::wstring prog = std::wstring(L"Software\\Classes\\") + c.progId;
@@ -41,8 +42,7 @@ bool registerUnder(HKEY root, const ClassKeys (&classes)[N], const std::wstring&
     return ok;
 }
 
-template <size_t N>
-bool unregisterUnder(HKEY root, const ClassKeys (&classes)[N]) {
+inline bool unregisterUnder(HKEY root, std::span<const ClassKeys> classes) {
     bool ok = true;
     for (const ClassKeys& c : classes) {
         for (const std::wstring& key : {std::wstring(L"Software\\Classes\\") + c.progId,
@@ -55,8 +55,7 @@ bool unregisterUnder(HKEY root, const ClassKeys (&classes)[N]) {
 }
 
 // DllRegisterServer's work for the module `module`.
-template <size_t N>
-HRESULT registerServer(HMODULE module, const ClassKeys (&classes)[N]) {
+inline HRESULT registerServer(HMODULE module, std::span<const ClassKeys> classes) {
     wchar_t file[MAX_PATH];
     const DWORD n = GetModuleFileNameW(module, file, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return SELFREG_E_CLASS;
@@ -65,11 +64,10 @@ HRESULT registerServer(HMODULE module, const ClassKeys (&classes)[N]) {
     return S_OK;
 }
 
-template <size_t N>
-HRESULT unregisterServer(const ClassKeys (&classes)[N]) {
+inline HRESULT unregisterServer(std::span<const ClassKeys> classes) {
     const bool user = unregisterUnder(HKEY_CURRENT_USER, classes);
     unregisterUnder(HKEY_LOCAL_MACHINE, classes);
     return user ? S_OK : SELFREG_E_CLASS;
 }
 
-}  // namespace serverkeys
+}  // namespace comserver
