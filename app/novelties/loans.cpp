@@ -99,18 +99,10 @@ bool deleteLoan(const LoanLine& l) {
         refusePaid("eliminados");
         return false;
     }
-    if (alert("Seguro desea eliminar Registro ?", {kNo, kYes}, kAttention) != 2) return false;
-    if (deleteRowWithinBound(loansTable(), l.record)) return true;
-    refuseHeld();
-    return false;
+    return deleteRowAsked(loansTable(), l.record, "Seguro desea eliminar Registro ?", kAttention, refuseHeld);
 }
 
 // --- callable by name ---
-
-char actionOf(const Value& v) {
-    std::string a = v.isString() ? rt::upperName(v.str()) : std::string();
-    return a.empty() ? ' ' : a[0];
-}
 
 Value fnPrestamos(rt::Frame&) {
     runLoans();
@@ -120,7 +112,7 @@ Value fnPrestamos(rt::Frame&) {
 // ACT_PRESTM(action [, employee]): "I" for the employee (default XCODTRA), "M" and "B" on
 // PRESTAMO's current row.
 Value fnActPrestm(rt::Frame& f) {
-    char action = actionOf(f.arg(1));
+    char action = actionLetter(f.arg(1));
     std::string employee = rt::upperName(f.arg(2).isString() ? f.arg(2).str() : textVar("XCODTRA"));
     Table t = loansTable();
     if (!t.isOpen() || employee.empty()) return Value::logical(false);
@@ -135,7 +127,7 @@ Value fnActPrestm(rt::Frame& f) {
 
 // INGRESA_PRESTAMO(action): the loan dialog for XCODTRA ("I") or PRESTAMO's row ("M").
 Value fnIngresaPrestamo(rt::Frame& f) {
-    char action = f.has(1) ? actionOf(f.arg(1)) : 'I';
+    char action = f.has(1) ? actionLetter(f.arg(1)) : 'I';
     LoansScreen* screen = ui::screen<LoansScreen>();
     Table t = loansTable();
     if (!screen || !t.isOpen()) return Value::logical(false);
@@ -148,7 +140,7 @@ Value fnIngresaPrestamo(rt::Frame& f) {
 Value fnActuaPrestam(rt::Frame& f) {
     Table t = loansTable();
     if (!t.isOpen()) return Value::logical(false);
-    char action = actionOf(f.arg(1));
+    char action = actionLetter(f.arg(1));
     LoanLine l = action == 'M' && !t.eof() ? lineOf(t) : LoanLine{};
     l.date = payroll::dateOf(f.arg(3));
     l.amount = f.arg(4).isNumber() ? f.arg(4).asDouble() : 0;

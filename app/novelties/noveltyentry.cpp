@@ -7,6 +7,7 @@
 #include "app/novelties/currentperiod.h"
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyrows.h"
+#include "app/novelties/terminationjournal.h"
 #include "app/novelties/vacationdays.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/employeefiles.h"
@@ -254,6 +255,7 @@ bool removeNovelty(const NoveltyKey& key) {
 bool NoveltyEntry::open() {
     setTablePaths();
     if (!openScreenTables(screenTables())) return false;
+    undoPendingTermination();
     takeFirstEmployee();
     takeCurrentPeriod();
     Ymd pay = ymdOf(payroll::payDate());
