@@ -5,6 +5,7 @@
 #include "app/novelties/advancesform.h"
 
 #include "app/novelties/currentperiod.h"
+#include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
@@ -67,11 +68,6 @@ bool deleteAdvance(int64_t record) {
 
 // --- callable by name ---
 
-Value fnAnticCesan(rt::Frame&) {
-    runAdvances();
-    return Value();
-}
-
 // ACT_CESAN(action, dialog, name, employee): on the current row of CESANTIA for "M" and "B".
 Value fnActCesan(rt::Frame& f) {
     char action = actionLetter(f.arg(1));
@@ -108,7 +104,7 @@ std::vector<ScreenTable> screenTables() {
 bool AdvancesEntry::open() {
     close();
     setTablePaths();
-    if (!openScreenTables(screenTables())) return false;
+    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
     open_ = true;
     advancesTable().order(0);
     takeCurrentPeriod();
@@ -185,7 +181,7 @@ void runAdvances() {
 
 void registerAdvanceFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ANTICCESAN", fnAnticCesan}, {"ACT_CESAN", fnActCesan}, {"ACT_CESAN2", fnActCesan2}};
+        {"ANTICCESAN", screenAction<runAdvances>}, {"ACT_CESAN", fnActCesan}, {"ACT_CESAN2", fnActCesan2}};
     rt::defineApplication(kFunctions);
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "app/shell/table.h"
+#include "runtime/frame.h"
+#include "runtime/value.h"
 
 namespace app::novelties {
 
@@ -75,6 +77,13 @@ bool deleteRowWithinBound(const Table& t, int64_t record);
 // deleted within the bound, else `refuseHeld` tells the operator. True when it was deleted.
 bool deleteRowAsked(const Table& t, int64_t record, std::string_view question, std::string_view title,
                     void (*refuseHeld)());
+// A screen's menu action callable by name: it runs the screen and answers nil.
+template <void (*Run)()>
+rt::Value screenAction(rt::Frame&) {
+    Run();
+    return rt::Value();
+}
+
 // The action letter of a maintenance call ("I", "M", "B"), upper case; ' ' when none.
 char actionLetter(const rt::Value& v);
 

@@ -9,6 +9,7 @@
 #include "app/novelties/loanschedule.h"
 #include "app/novelties/novelties.h"
 #include "app/novelties/noveltystore.h"
+#include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
@@ -103,11 +104,6 @@ bool deleteLoan(const LoanLine& l) {
 }
 
 // --- callable by name ---
-
-Value fnPrestamos(rt::Frame&) {
-    runLoans();
-    return Value();
-}
 
 // ACT_PRESTM(action [, employee]): "I" for the employee (default XCODTRA), "M" and "B" on
 // PRESTAMO's current row.
@@ -213,7 +209,7 @@ bool writeLoan(char action, const std::string& employee, const LoanLine& l) {
 
 bool LoansEntry::open() {
     setTablePaths();
-    if (!openScreenTables(screenTables())) return false;
+    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
     takeFirstEmployee();
     loansTable().order(0);
     takeCurrentPeriod();
@@ -251,7 +247,7 @@ void runLoans() { runScreenOver<LoansScreen, LoansEntry, LoansEntryForm>(); }
 
 void registerLoanFunctions() {
     registerLoanScheduleFunctions();
-    static constexpr rt::NamedFunction kFunctions[] = {{"PRESTAMOS", fnPrestamos},
+    static constexpr rt::NamedFunction kFunctions[] = {{"PRESTAMOS", screenAction<runLoans>},
                                                        {"ACT_PRESTM", fnActPrestm},
                                                        {"INGRESA_PRESTAMO", fnIngresaPrestamo},
                                                        {"ACTUA_PRESTAM", fnActuaPrestam}};
