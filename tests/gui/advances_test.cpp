@@ -44,7 +44,7 @@ TEST_F(AdvancesWindow, AnAdvanceWithoutADateIsRefusedThenStoredAndListed) {
     int before = advancesOnFile();
     nov::AdvancesEntry entry;
     ASSERT_TRUE(entry.open());
-    HWND list = nullptr, form = nullptr, told = nullptr;
+    HWND list = nullptr, form = nullptr;
     std::string name, formTitle, message;
     std::vector<std::string> rows;
     bool cutShown = true, kept = false;
@@ -62,13 +62,8 @@ TEST_F(AdvancesWindow, AnAdvanceWithoutADateIsRefusedThenStoredAndListed) {
             formTitle = textOf(form);
             SetWindowTextA(GetDlgItem(form, 103), "250000");
             clickButton(GetDlgItem(form, 415));
-        })
-        .waitUntil([&] { return (told = findWindow(L"#32770", app::kAttention)) != nullptr; })
-        .then([&] {
-            message = messageBoxText(told);
-            PostMessageW(told, WM_COMMAND, IDOK, 0);
-        })
-        .waitUntil([&] { return findWindow(L"#32770", app::kAttention) == nullptr; })
+        });
+    readNotice(script, message)
         .then([&] {
             kept = IsWindow(form) && textOf(GetDlgItem(form, 103)) == "250000";
             SetWindowTextA(GetDlgItem(form, 101), "15-01-2024");
