@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/novelties/terminationjournal.h"
+#include "runtime/lib/uitext.h"
 #include "tests/app/holder_child.h"
 
 namespace novtest {
@@ -35,7 +36,7 @@ TEST_F(TerminationCutShort, TheNextOpenUndoesItAndSaysSo) {
     settledIn2023("E01");
     cutShortAfterItsWrites();
     ASSERT_TRUE(entry_.open());
-    EXPECT_TRUE(shownText("no terminó de grabarse"));
+    EXPECT_TRUE(shownText(rt::uiText<u8"no terminó de grabarse">));
     EXPECT_FALSE(noted());
     EXPECT_EQ(employeeStatus("E01"), "A");
     EXPECT_TRUE(rows("NMVNOVED.TBL", {"CODTRA"}).empty());
