@@ -303,7 +303,10 @@ def main():
             no = t.d().must(f"state id=104 {form}")
             t.d().must(f"click id=402 {form}")
             t.d().must(f"gone {form} timeout=10")
-            t.dismiss_notes()
+            kind = "wholetitle=" + arg(KIND)   # left without storing: the type and class come back
+            t.wait_window(kind, 10, "el diálogo " + KIND)
+            t.d().must(f"click id=402 {kind}")
+            t.d().must(f"gone {kind} timeout=10")
             check("enabled=1" in yes and "checked=1" in yes, f"vacaciones del período entero: {yes}")
             check("enabled=0" in no and "checked=0" in no, f"vacaciones de dos días: {no}")
         s.run("an enjoyed vacation over the whole period enables the whole-period choice, preset yes; a shorter one not",
