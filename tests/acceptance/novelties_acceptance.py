@@ -388,9 +388,10 @@ def main():
               "then saved once released (ANTICCESAN)", advance_held, ready)
 
         def restart(crash=None):
+            """The program closed as a clerk closes it (when still running) and started again."""
             if t.program is not None and t.program.poll() is None:
-                t.program.kill()
-                t.program.wait(20)
+                t.answer_closing("Si")
+                t.wait_end(30, "contestar Si")
             if crash:
                 t.env["NOMINA_CRASH_AT"] = crash
             else:
