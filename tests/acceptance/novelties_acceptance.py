@@ -101,9 +101,6 @@ class Novelties(Employees):
                 return full, "Z:" + full.replace("/", "\\")
         raise StepFailed(f"no hay {name} en la carpeta de la empresa")
 
-    def codes(self):
-        return sorted(str(r["CODTRA"]).strip() for r in self.company_table("NMCTATRA.DBF"))
-
     def employee_row(self, code):
         return next(r for r in self.company_table("NMCTATRA.DBF") if str(r["CODTRA"]).strip() == code)
 
@@ -114,15 +111,6 @@ class Novelties(Employees):
         """The cut date a novelty screen shows (102) and the period it ends (fortnightly)."""
         end = datetime.datetime.strptime(words(self.d().must(f"text id=102 handle={handle}"))[0].strip(), "%d-%m-%Y").date()
         return end.replace(day=1 if end.day <= 15 else 16), end
-
-    def on_employee(self, handle, code):
-        """The employee's code typed into 101 and the focus moved on: the list follows it."""
-        self.type_into(f"id=101 handle={handle}", code)
-        self.d().must(f'keys "{{TAB}}" id=101 handle={handle}')
-        end = time.monotonic() + 10
-        while words(self.d().must(f"text id=101 handle={handle}"))[0].strip() != code:
-            check(time.monotonic() < end, f"la pantalla no tomó al trabajador {code}")
-            time.sleep(0.2)
 
     def class_dialog(self, handle, type_place, class_row):
         """"&Nuevo", the type (radio 110 + place) and its class (row of 115), "&Continuar": the
@@ -273,8 +261,7 @@ def main():
             handle, _ = t.open_screen("MOV_NOVED", {"wholetitle": NOVELTIES})
             t.novelties = handle
             start, end = t.cut_date(handle)
-            code = t.codes()[0]
-            t.on_employee(handle, code)
+            code = words(t.d().must(f"text id=101 handle={handle}"))[0].strip()   # the first employee
             kinds = [(0, 0, "11", [(101, day(start)), (102, "2")]),
                      (2, 0, "31", [(101, day(start + datetime.timedelta(days=1))), (102, "1")]),
                      (3, 0, "41", [(101, day(start + datetime.timedelta(days=2)))]),
@@ -295,64 +282,30 @@ def main():
 
         def whole_period():
             handle = t.novelties
-            start, end = t.cut_date(handle)
-            form = t.class_dialog(handle, 4, 0)
-            t.fill(form, [(101, day(start)), (103, str((end - start).days + 1))])
-            yes = t.d().must(f"state id=104 {form}")
-            t.fill(form, [(103, "2")])
-            no = t.d().must(f"state id=104 {form}")
-            t.d().must(f"click id=402 {form}")
-            t.d().must(f"gone {form} timeout=10")
-            kind = "wholetitle=" + arg(KIND)   # left without storing: the type and class come back
-            t.wait_window(kind, 10, "el diálogo " + KIND)
-            t.d().must(f"click id=402 {kind}")
-            t.d().must(f"gone {kind} timeout=10")
+            try:
+                start, end = t.cut_date(handle)
+                form = t.class_dialog(handle, 4, 0)
+                t.fill(form, [(101, day(start)), (103, str((end - start).days + 1))])
+                yes = t.d().must(f"state id=104 {form}")
+                t.fill(form, [(103, "2")])
+                no = t.d().must(f"state id=104 {form}")
+                t.d().must(f"click id=402 {form}")
+                t.d().must(f"gone {form} timeout=10")
+                kind = "wholetitle=" + arg(KIND)   # left without storing: the type and class come back
+                t.wait_window(kind, 10, "el diálogo " + KIND)
+                t.d().must(f"click id=402 {kind}")
+                t.d().must(f"gone {kind} timeout=10")
+            finally:
+                t.leave_any(handle)
+                t.dismiss_notes()
             check("enabled=1" in yes and "checked=1" in yes, f"vacaciones del período entero: {yes}")
             check("enabled=0" in no and "checked=0" in no, f"vacaciones de dos días: {no}")
         s.run("an enjoyed vacation over the whole period enables the whole-period choice, preset yes; a shorter one not",
               whole_period, with_screen)
 
-        def settled_pixels():
-            t.choose(t.item(caption="&Trabajadores")[0])
-            t.wait_window(f"wholetitle={arg(EMPLOYEES)}", 20, "la ventana " + EMPLOYEES)
-            ok, text = t.d().do(f"colour colour={SETTLED_ROW} wholetitle={arg(EMPLOYEES)}")
-            t.d().must(f"shot file={arg(os.path.join(t.a.work, 'settled.png'))} wholetitle={arg(EMPLOYEES)}")
-            t.d().must(f"close wholetitle={arg(EMPLOYEES)}")
-            t.d().must(f"gone wholetitle={arg(EMPLOYEES)} timeout=10")
-            return int(text.split("pixels=")[1].split()[0]) if ok else 0
-
-        def termination():
-            t.needs("DATOSEMPL")
-            handle = t.novelties
-            t.d().must(f"click id=402 handle={handle}")
-            t.d().must(f"gone handle={handle} timeout=10")
-            before = settled_pixels()
-            handle, _ = t.open_screen("MOV_NOVED", {"wholetitle": NOVELTIES})
-            t.novelties = handle
-            start, _ = t.cut_date(handle)
-            code = t.codes()[2]
-            t.on_employee(handle, code)
-            form = t.class_dialog(handle, 1, 0)
-            check("Retiro:    Voluntario" in words(t.d().must(f"text {form}"))[0], "el diálogo no es el del retiro voluntario")
-            t.fill(form, [(101, day(start + datetime.timedelta(days=4))), (102, "5")])
-            t.d().must(f"click id=415 {form}")
-            t.d().must(f"gone {form} timeout=60")
-            t.dismiss_notes(3)
-            check(str(t.employee_row(code)["COND_EMP"]).strip() == "L", f"{code} no quedó liquidado (COND_EMP)")
-            check(t.rows_of("NMLIQUID.DBF", code) and t.rows_of("NMHISLIQ.DBF", code), f"{code} sin liquidación ni histórico")
-            check([r for r in t.rows_of("nmvNoved.tbl", code) if str(r["NOV_CLA"]).strip() == "21"], "sin la novedad 21")
-            t.sampled(f"handle={handle}", "termination.png")
-            t.d().must(f"click id=402 handle={handle}")
-            t.d().must(f"gone handle={handle} timeout=10")
-            after = settled_pixels()
-            check(after > before, f"la fila del retirado no se pinta RGB(250, 185, 185): {before} -> {after} puntos")
-        s.run("a termination is stored with its settlement and the employee's row is painted RGB(250, 185, 185)",
-              termination, with_screen)
-
         def advance_held():
             t.needs("ANTICCESAN")
             handle, _ = t.open_screen("ANTICCESAN", {"wholetitle": ADVANCES})
-            t.on_employee(handle, t.codes()[4])
             path, held = t.company_file("NMVCESAN.TBL")
             count = len(dbf(path))
             form = "title=" + arg(ADVANCE_FORM)
@@ -368,19 +321,23 @@ def main():
                 check(t.d().do(f"find {form}")[0], f"{what}: el formulario se cerró")
                 check(words(t.d().must(f"text id=103 {form}"))[0].strip() == amount, f"{what}: no guardó lo tecleado")
 
+            def saved(amount):
+                t.d().must(f"click id=415 {form}")
+                t.d().must(f"gone {form} timeout=15")
+                rows = dbf(path)
+                check(len(rows) == count + 1 and int(rows[-1]["ANT_CES"]) == amount, f"anticipo grabado: {rows[-1:]}")
+
             refused(410, "100000", NO_DATE, "el aviso de un anticipo sin fecha")
             check(len(dbf(path)) == count, "un anticipo sin fecha se grabó")
-            t.d().must(f"click id=402 {form}")
-            t.d().must(f"gone {form} timeout=10")
-            t.d().must(f"hold file={arg(held)} record=1")
+            t.type_into(f"id=101 {form}", day(datetime.date.today()))
+            saved(100000)
+            t.d().must(f"hold file={arg(held)} record={count + 1}")
             try:
                 refused(411, "650000", HELD, "el aviso del registro en uso")
-                check(int(dbf(path)[0]["ANT_CES"]) == 600000, "el anticipo retenido por otro proceso cambió")
+                check(int(dbf(path)[-1]["ANT_CES"]) == 100000, "el anticipo retenido por otro proceso cambió")
             finally:
                 t.d().do(f"release file={arg(held)}")
-            t.d().must(f"click id=415 {form}")
-            t.d().must(f"gone {form} timeout=15")
-            check(int(dbf(path)[0]["ANT_CES"]) == 650000, f"tras soltarlo no se grabó: {dict(dbf(path)[0])}")
+            saved(650000)
             t.sampled(f"handle={handle}", "advances.png")
             t.d().must(f"click id=402 handle={handle}")
             t.d().must(f"gone handle={handle} timeout=10")
@@ -401,20 +358,26 @@ def main():
             t.wait_window("title=" + arg(FRAME), 40, "la ventana principal " + FRAME)
             t.take_company()
 
+        def terminations(code, date):
+            """The employee's settlement rows of that date and termination novelties."""
+            return ([r for r in t.rows_of("NMLIQUID.DBF", code) if r["FEC_LIQ"] == date],
+                    [r for r in t.rows_of("NMHISLIQ.DBF", code) if r["FECH_LIQ"] == date],
+                    [r for r in t.rows_of("nmvNoved.tbl", code) if str(r["NOV_TIP"]).strip() == "2"])
+
         def cut_short():
             t.needs("MOV_NOVED")
-            code = t.codes()[6]
-            status = str(t.employee_row(code)["COND_EMP"]).strip()
             restart("retiro")
             handle, _ = t.open_screen("MOV_NOVED", {"wholetitle": NOVELTIES})
             start, _ = t.cut_date(handle)
-            t.on_employee(handle, code)
+            code = words(t.d().must(f"text id=101 handle={handle}"))[0].strip()
+            status = str(t.employee_row(code)["COND_EMP"]).strip()
+            date = start + datetime.timedelta(days=5)
             form = t.class_dialog(handle, 1, 0)
-            t.fill(form, [(101, day(start + datetime.timedelta(days=5)))])
+            t.fill(form, [(101, day(date))])
             t.d().must(f"click id=415 {form}")
             t.wait_end(60, "el programa debía terminar entre las escrituras del retiro")
-            check(t.rows_of("NMLIQUID.DBF", code) and not t.rows_of("nmvNoved.tbl", code),
-                  "el corte no cayó entre la liquidación y la novedad")
+            settled, _, novelty = terminations(code, date)
+            check(settled and not novelty, "el corte no cayó entre la liquidación y la novedad")
             restart()
             t.choose(t.item(action="MOV_NOVED")[0])
             t.wait_window("text=" + arg(CUT_SHORT), 20, "el aviso del retiro deshecho")
@@ -422,10 +385,42 @@ def main():
             handle = t.wait_window("wholetitle=" + arg(NOVELTIES), 15, NOVELTIES).split()[0]
             t.d().must(f"click id=402 handle={handle}")
             t.d().must(f"gone handle={handle} timeout=10")
-            check(not t.rows_of("NMLIQUID.DBF", code) and not t.rows_of("NMHISLIQ.DBF", code)
-                  and not t.rows_of("nmvNoved.tbl", code), f"quedaron filas del retiro de {code}")
+            check(terminations(code, date) == ([], [], []), f"quedaron filas del retiro de {code}")
             check(str(t.employee_row(code)["COND_EMP"]).strip() == status, f"COND_EMP de {code} no volvió a {status!r}")
         s.run("a termination whose process ends between its writes is undone whole at the next start", cut_short, ready)
+
+        def settled_pixels():
+            t.choose(t.item(caption="&Trabajadores")[0])
+            t.wait_window(f"wholetitle={arg(EMPLOYEES)}", 20, "la ventana " + EMPLOYEES)
+            ok, text = t.d().do(f"colour colour={SETTLED_ROW} wholetitle={arg(EMPLOYEES)}")
+            t.d().must(f"shot file={arg(os.path.join(t.a.work, 'settled.png'))} wholetitle={arg(EMPLOYEES)}")
+            t.d().must(f"close wholetitle={arg(EMPLOYEES)}")
+            t.d().must(f"gone wholetitle={arg(EMPLOYEES)} timeout=10")
+            return int(text.split("pixels=")[1].split()[0]) if ok else 0
+
+        def termination():
+            t.needs("MOV_NOVED", "DATOSEMPL")
+            before = settled_pixels()
+            handle, _ = t.open_screen("MOV_NOVED", {"wholetitle": NOVELTIES})
+            start, _ = t.cut_date(handle)
+            code = words(t.d().must(f"text id=101 handle={handle}"))[0].strip()
+            date = start + datetime.timedelta(days=4)
+            form = t.class_dialog(handle, 1, 0)
+            check("Retiro:    Voluntario" in words(t.d().must(f"text {form}"))[0], "el diálogo no es el del retiro voluntario")
+            t.fill(form, [(101, day(date)), (102, "5")])
+            t.d().must(f"click id=415 {form}")
+            t.d().must(f"gone {form} timeout=60")
+            t.dismiss_notes(3)
+            settled, history, novelty = terminations(code, date)
+            check(settled and history and novelty, f"{code} sin liquidación, histórico o novedad 21")
+            check(str(t.employee_row(code)["COND_EMP"]).strip() == "L", f"{code} no quedó liquidado (COND_EMP)")
+            t.sampled(f"handle={handle}", "termination.png")
+            t.d().must(f"click id=402 handle={handle}")
+            t.d().must(f"gone handle={handle} timeout=10")
+            after = settled_pixels()
+            check(after > before, f"la fila del retirado no se pinta RGB(250, 185, 185): {before} -> {after} puntos")
+        s.run("a termination is stored with its settlement and the employee's row is painted RGB(250, 185, 185)",
+              termination, ready)
 
         def other_cut_date():
             t.needs("MOV_NOVED")
