@@ -123,8 +123,15 @@ class Novelties(Employees):
             self.d().must(f"click id=115 x=20 y=6 {kind}")
             self.d().must(f"keys {arg('{DOWN}' * class_row)} id=115 {kind}")
         self.d().must(f"click id=416 {kind}")
-        shown = self.wait_window("title=" + arg(":    "), 10, "el diálogo de la clase")
-        return "handle=" + shown.split()[0]
+        # The class dialog may tell something first (a sick leave's base script that cannot be
+        # compiled here): the notice is closed, as a clerk closes it.
+        end = time.monotonic() + 15
+        while True:
+            ok, shown = self.d().do("find title=" + arg(":    "))
+            if ok:
+                return "handle=" + shown.split()[0]
+            check(time.monotonic() < end, "el diálogo de la clase no se mostró en 15 s")
+            self.dismiss_notes(0.5)
 
     def fill(self, form, fields):
         for ident, text in fields:
@@ -375,7 +382,10 @@ def main():
             form = t.class_dialog(handle, 1, 0)
             t.fill(form, [(101, day(date))])
             t.d().must(f"click id=415 {form}")
-            t.wait_end(60, "el programa debía terminar entre las escrituras del retiro")
+            end = time.monotonic() + 60
+            while t.program.poll() is None:   # notices of the settlement closed on the way
+                check(time.monotonic() < end, "el programa debía terminar entre las escrituras del retiro")
+                t.dismiss_notes(0.5)
             settled, _, novelty = terminations(code, date)
             check(settled and not novelty, "el corte no cayó entre la liquidación y la novedad")
             restart()

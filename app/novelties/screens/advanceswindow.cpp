@@ -28,7 +28,7 @@ class AdvancesWindow : public AdvancesScreen {
 public:
     void run(AdvancesEntry& entry) override {
         runEmployeeList(entry, *this, kAdvancesTitle,
-                        {{"Fech.Anticipo", {}, 86},
+                        {{"Fech.Anticipo", {}, 96},
                          {rt::uiText<u8"Resolución">, {}, 110},
                          {"Anticipo Cesant.", {}, 120},
                          {"Inter.Cesant.", {}, 100}},
