@@ -13,6 +13,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 
@@ -24,7 +25,7 @@ using rt::Value;
 
 constexpr char kFields = 5;   // the note's fields, one a line
 
-std::string notePath() { return textVar("G_CAMINO") + "nmLiqPen.txt"; }
+std::string notePath() { return rt::paths::resolve(textVar("G_CAMINO") + "nmLiqPen.txt"); }
 
 bool sameCode(const Table& t, const char* field, const std::string& want) {
     return rt::upperName(t.text(field)) == rt::upperName(want);
@@ -72,7 +73,7 @@ std::optional<PendingTermination> pendingTermination() {
     PendingTermination p;
     if (lines.size() == kFields) {
         p.employee = lines[0];
-        p.date = rtCall("STOD", {Value::string(lines[1])}).asInt64();
+        p.date = rtCall("STOD", {Value::string(lines[1])}).julian();
         p.stampDate = lines[2];
         p.stampTime = lines[3];
         p.previousStatus = lines[4];
