@@ -4,17 +4,15 @@
 // form stays open with what was typed.
 #include "app/novelties/advancesform.h"
 
-#include <memory>
-
 #include "app/novelties/currentperiod.h"
-
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
-#include "app/shell/scopedtable.h"
+#include "app/shell/screenrun.h"
 #include "app/shell/screens.h"
+#include "app/shell/startup.h"
 #include "app/shell/table.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
@@ -28,16 +26,10 @@ namespace {
 using rt::Value;
 
 constexpr const char* kAlias = "CESANTIA";
-constexpr int kEmployeeByCode = 1;
 
 Table advancesTable() { return Table::byAlias(kAlias); }
 
 std::string codeOf(const Table& t) { return rt::upperName(t.text("CODTRA")); }
-
-bool seekEmployee(const Table& employees, const std::string& code) {
-    employees.order(kEmployeeByCode);
-    return !code.empty() && employees.seek(Value::string(padRight(code, 12))) && codeOf(employees) == code;
-}
 
 void refuseHeld() {
     msgStop(rt::uiText<u8"Anticipo no grabado: el registro está en uso en otra terminal. Intente más tarde.">, kAttention);
@@ -59,6 +51,10 @@ bool editAdvance(char action, const std::string& employee, const std::string& na
         form.interest = from.interest;
     }
     form.save = [&](const AdvanceForm& f) {
+        if (f.date <= 0) {
+            msgStop(rt::uiText<u8"Anticipo no grabado: indique la fecha del anticipo (dd-mm-aaaa).">, kAttention);
+            return false;
+        }
         return writeAdvance(action, employee, {from.record, f.date, rt::upperName(f.resolution), f.severance, f.interest});
     };
     return screen.edit(form);
@@ -66,27 +62,15 @@ bool editAdvance(char action, const std::string& employee, const std::string& na
 
 // The row `record` deleted after the question; false on no, or when it is held elsewhere.
 bool deleteAdvance(int64_t record) {
-    if (alert(rt::uiText<u8"Seguro desea eliminar Anticipo ?">, {kNo, kYes}) != 2) return false;
-    if (deleteRowWithinBound(advancesTable(), record)) return true;
-    refuseHeld();
-    return false;
+    return deleteRowAsked(advancesTable(), record, rt::uiText<u8"Seguro desea eliminar Anticipo ?">, kAlertTitle,
+                          refuseHeld);
 }
 
 // --- callable by name ---
 
-char actionOf(const Value& v) {
-    std::string a = v.isString() ? rt::upperName(v.str()) : std::string();
-    return a.empty() ? ' ' : a[0];
-}
-
-Value fnAnticCesan(rt::Frame&) {
-    runAdvances();
-    return Value();
-}
-
 // ACT_CESAN(action, dialog, name, employee): on the current row of CESANTIA for "M" and "B".
 Value fnActCesan(rt::Frame& f) {
-    char action = actionOf(f.arg(1));
+    char action = actionLetter(f.arg(1));
     std::string employee = rt::upperName(f.arg(4).isString() ? f.arg(4).str() : std::string());
     Table t = advancesTable();
     if (!t.isOpen() || employee.empty()) return Value::logical(false);
@@ -105,94 +89,47 @@ Value fnActCesan2(rt::Frame& f) {
     AdvanceLine a{t.eof() ? 0 : t.recNo(), payroll::dateOf(f.arg(3)),
                   f.arg(4).isString() ? rt::upperName(f.arg(4).str()) : std::string(),
                   f.arg(5).isNumber() ? f.arg(5).asDouble() : 0, f.arg(6).isNumber() ? f.arg(6).asDouble() : 0};
-    return Value::logical(writeAdvance(actionOf(f.arg(1)), f.arg(2).isString() ? f.arg(2).str() : std::string(), a));
+    return Value::logical(writeAdvance(actionLetter(f.arg(1)), f.arg(2).isString() ? f.arg(2).str() : std::string(), a));
+}
+
+std::vector<ScreenTable> screenTables() {
+    std::string folder = textVar("G_CAMINO");
+    return {{"NMFECNOM", textVar("NMFECNOM"), {textVar("NMFENOX1")}},
+            {"NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1")}},
+            {kAlias, folder + "nmvCesan.tbl", {folder + "nmvCesan.cdx"}}};
 }
 
 }  // namespace
 
-struct AdvancesEntry::Tables {
-    std::vector<std::unique_ptr<TableForCall>> held;
-};
-
-AdvancesEntry::AdvancesEntry() = default;
-AdvancesEntry::~AdvancesEntry() { close(); }
-
 bool AdvancesEntry::open() {
     close();
-    AreaKeeper keep;
-    auto tables = std::make_unique<Tables>();
-    std::string folder = textVar("G_CAMINO");
-    const struct {
-        const char* alias;
-        std::string file, index;
-    } wanted[] = {
-        {"NMFECNOM", textVar("NMFECNOM"), textVar("NMFENOX1")},
-        {"NMCTATRA", textVar("NMCTATRA"), textVar("NMCTTRX1")},
-        {kAlias, folder + "nmvCesan.tbl", folder + "nmvCesan.cdx"},
-    };
-    for (const auto& w : wanted) {
-        std::vector<std::string> indexes;
-        if (!w.index.empty()) indexes.push_back(w.index);
-        tables->held.push_back(std::make_unique<TableForCall>(w.alias, w.file, indexes, false));
-        if (!tables->held.back()->isOpen()) return false;   // the ones opened close with `tables`
-    }
+    setTablePaths();
+    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
+    open_ = true;
     advancesTable().order(0);
-    tables_ = tables.release();
-    setPublic("XDESDE", Value::date(0));
-    setPublic("XHASTA", Value::date(0));
-    Table::byAlias("NMFECNOM").select();
-    rtCall("FULLFECNOM");
-    rtCall("PUTINIFIN");
-    Table employees = Table::byAlias("NMCTATRA");
-    employees.order(kEmployeeByCode);
-    employees.goTop();
-    if (!employees.eof()) takeEmployee();
+    takeCurrentPeriod();
+    takeFirstEmployee();
     refresh();
     return true;
 }
 
 void AdvancesEntry::close() {
-    delete tables_;
-    tables_ = nullptr;
     lines_.clear();
-}
-
-void AdvancesEntry::takeEmployee() {
-    Table t = Table::byAlias("NMCTATRA");
-    employee_ = codeOf(t);
-    name_ = payroll::employeeFullName(t);
-    id_ = rt::lib::trimmed(t.text("CEDULA"));
-    setPublic("XCODTRA", Value::string(employee_));
-}
-
-void AdvancesEntry::typeEmployee(const std::string& code) {
-    if (seekEmployee(Table::byAlias("NMCTATRA"), rt::upperName(code))) {
-        takeEmployee();
-        refresh();
-        return;
-    }
-    pickEmployee();
-}
-
-void AdvancesEntry::pickEmployee() {
-    Table t = Table::byAlias("NMCTATRA");
-    std::string chosen = rt::upperName(rtCall("SHOWCOD1", {Value::string(employee_)}).str());
-    if (seekEmployee(t, chosen)) takeEmployee();
-    else seekEmployee(t, employee_);
-    refresh();
+    if (open_) Table::closeAll();
+    open_ = false;
 }
 
 void AdvancesEntry::refresh() {
     lines_.clear();
     Table t = advancesTable();
-    if (!t.isOpen() || employee_.empty()) return;
+    if (!open_ || !t.isOpen() || employee().empty()) return;
     for (t.goTop(); !t.eof(); t.skip())
-        if (!t.deleted() && codeOf(t) == employee_) lines_.push_back(lineOf(t));
+        if (!t.deleted() && codeOf(t) == employee()) lines_.push_back(lineOf(t));
 }
 
 bool AdvancesEntry::edit(char action, const AdvanceLine& from, AdvancesScreen& screen) {
-    if (employee_.empty()) return false;
-    bool written = editAdvance(action, employee_, name_, from, screen);
+    if (employee().empty()) return false;
+    bool written = editAdvance(action, employee(), employeeName(), from, screen);
     refresh();
     return written;
 }
@@ -244,7 +181,7 @@ void runAdvances() {
 
 void registerAdvanceFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"ANTICCESAN", fnAnticCesan}, {"ACT_CESAN", fnActCesan}, {"ACT_CESAN2", fnActCesan2}};
+        {"ANTICCESAN", screenAction<runAdvances>}, {"ACT_CESAN", fnActCesan}, {"ACT_CESAN2", fnActCesan2}};
     rt::defineApplication(kFunctions);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/currentperiod.h"
 #include "runtime/lib/uitext.h"
 
 namespace app::novelties {
@@ -47,24 +48,17 @@ public:
 };
 
 // What the list shows and does, over the tables ANTICCESAN opens.
-class AdvancesEntry {
+class AdvancesEntry : public EmployeeOnList {
 public:
-    AdvancesEntry();
-    ~AdvancesEntry();
+    AdvancesEntry() = default;
+    ~AdvancesEntry() override { close(); }
     AdvancesEntry(const AdvancesEntry&) = delete;
     AdvancesEntry& operator=(const AdvancesEntry&) = delete;
 
     // NMFECNOM, NMCTATRA and the advances (CESANTIA, natural order), the current period and
-    // the first employee; false (nothing left open) when a table could not be opened.
+    // the first employee; false (all closed again) when a table could not be opened.
     bool open();
     void close();
-
-    const std::string& employee() const { return employee_; }
-    const std::string& employeeName() const { return name_; }
-    const std::string& employeeId() const { return id_; }
-    // A typed code (101): taken when it is on file, else the employee pick opens (201).
-    void typeEmployee(const std::string& code);
-    void pickEmployee();
 
     const std::vector<AdvanceLine>& lines() const { return lines_; }
     // "&Nuevo", "&Modificar" (a line; a double click too), "&Borrar" (a line): true when a row
@@ -74,12 +68,9 @@ public:
     bool remove(size_t line);
 
 private:
-    struct Tables;
-    void takeEmployee();
-    void refresh();
+    void refresh() override;
     bool edit(char action, const AdvanceLine& from, AdvancesScreen& screen);
-    Tables* tables_ = nullptr;
-    std::string employee_, name_, id_;
+    bool open_ = false;
     std::vector<AdvanceLine> lines_;
 };
 

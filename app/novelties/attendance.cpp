@@ -170,26 +170,6 @@ bool clockOrTell() {
 
 // --- callable by name ---
 
-Value fnNoExiste(rt::Frame&) {
-    tellNotInstalled();
-    return Value();
-}
-Value fnImpDtSelect(rt::Frame&) {
-    runImport();
-    return Value();
-}
-Value fnBorrDtsHors(rt::Frame&) {
-    runDeletion();
-    return Value();
-}
-Value fnInfCntrHrs(rt::Frame&) {
-    runAttendanceReport();
-    return Value();
-}
-Value fnDefTurnos(rt::Frame&) {
-    runShifts();
-    return Value();
-}
 // CREABASHRS(meter, ..., from, to) and BORRBASHRS(meter, ..., from, to): the last two
 // arguments are the range.
 std::pair<int64_t, int64_t> rangeArgs(rt::Frame& f) {
@@ -442,9 +422,9 @@ void runAttendanceReport() {
 
 void registerAttendanceFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"DEFTURNOS", fnDefTurnos},   {"IMPDTSELECT", fnImpDtSelect}, {"CREABASHRS", fnCreaBasHrs},
-        {"BORRDTSHORS", fnBorrDtsHors}, {"BORRBASHRS", fnBorrBasHrs},   {"INFCNTRHRS", fnInfCntrHrs},
-        {"NOEXISTE", fnNoExiste},
+        {"DEFTURNOS", screenAction<runShifts>},   {"IMPDTSELECT", screenAction<runImport>}, {"CREABASHRS", fnCreaBasHrs},
+        {"BORRDTSHORS", screenAction<runDeletion>}, {"BORRBASHRS", fnBorrBasHrs},   {"INFCNTRHRS", screenAction<runAttendanceReport>},
+        {"NOEXISTE", screenAction<tellNotInstalled>},
     };
     rt::defineApplication(kFunctions);
 }

@@ -8,6 +8,7 @@
 #include "app/payroll/periodpick.h"
 #include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
+#include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/lib/trim.h"
@@ -34,7 +35,7 @@ int64_t pickPostedCutDate() {
     return cut;
 }
 
-void EmployeeOnCutDate::takeEmployee() {
+void EmployeeOnList::takeEmployee() {
     Table t = Table::byAlias("NMCTATRA");
     employee_ = rt::upperName(t.text("CODTRA"));
     name_ = payroll::employeeFullName(t);
@@ -42,20 +43,20 @@ void EmployeeOnCutDate::takeEmployee() {
     setPublic("XCODTRA", Value::string(employee_));
 }
 
-void EmployeeOnCutDate::takeFirstEmployee() {
+void EmployeeOnList::takeFirstEmployee() {
     Table employees = Table::byAlias("NMCTATRA");
     employees.order(1);
     employees.goTop();
     if (!employees.eof()) takeEmployee();
 }
 
-void EmployeeOnCutDate::typeEmployee(const std::string& code) {
+void EmployeeOnList::typeEmployee(const std::string& code) {
     std::string taken = typedOrPickedCode("NMCTATRA", "CODTRA", 12, "SHOWCOD1", code, employee_);
     if (!taken.empty() && rt::upperName(Table::byAlias("NMCTATRA").text("CODTRA")) == rt::upperName(taken)) takeEmployee();
     refresh();
 }
 
-void EmployeeOnCutDate::pickEmployee() { typeEmployee(""); }
+void EmployeeOnList::pickEmployee() { typeEmployee(""); }
 
 int64_t EmployeeOnCutDate::cutDate() const { return payroll::dateVar("DFECHNOV"); }
 
@@ -80,6 +81,19 @@ bool deleteRowWithinBound(const Table& t, int64_t record) {
     t.commit();
     t.unlock();
     return true;
+}
+
+bool deleteRowAsked(const Table& t, int64_t record, std::string_view question, std::string_view title,
+                    void (*refuseHeld)()) {
+    if (alert(question, {kNo, kYes}, title) != 2) return false;
+    if (deleteRowWithinBound(t, record)) return true;
+    refuseHeld();
+    return false;
+}
+
+char actionLetter(const Value& v) {
+    std::string a = v.isString() ? rt::upperName(v.str()) : std::string();
+    return a.empty() ? ' ' : a[0];
 }
 
 }  // namespace app::novelties

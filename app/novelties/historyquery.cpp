@@ -2,6 +2,7 @@
 #include "app/novelties/historyquery.h"
 
 #include "app/novelties/codepick.h"
+#include "app/novelties/currentperiod.h"
 
 #include <vector>
 
@@ -54,11 +55,6 @@ std::string typedOrPickedCode(const char* alias, const char* field, size_t width
 
 namespace {
 
-Value fnNom0306(rt::Frame&) {
-    runHistoryQuery();
-    return Value();
-}
-
 }  // namespace
 
 bool HistoryQuery::open() {
@@ -110,6 +106,6 @@ void HistoryQuery::refresh() {
 
 void runHistoryQuery() { runScreenOver<HistoryQueryScreen, HistoryQuery, HistoryQueryForm>(); }
 
-void registerHistoryQueryFunctions() { rt::runtime().symbols.defineApplication("NOM0306", fnNom0306); }
+void registerHistoryQueryFunctions() { rt::runtime().symbols.defineApplication("NOM0306", screenAction<runHistoryQuery>); }
 
 }  // namespace app::novelties

@@ -9,6 +9,7 @@
 #include "app/novelties/loanschedule.h"
 #include "app/novelties/novelties.h"
 #include "app/novelties/noveltystore.h"
+#include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
@@ -99,28 +100,15 @@ bool deleteLoan(const LoanLine& l) {
         refusePaid("eliminados");
         return false;
     }
-    if (alert("Seguro desea eliminar Registro ?", {kNo, kYes}, kAttention) != 2) return false;
-    if (deleteRowWithinBound(loansTable(), l.record)) return true;
-    refuseHeld();
-    return false;
+    return deleteRowAsked(loansTable(), l.record, "Seguro desea eliminar Registro ?", kAttention, refuseHeld);
 }
 
 // --- callable by name ---
 
-char actionOf(const Value& v) {
-    std::string a = v.isString() ? rt::upperName(v.str()) : std::string();
-    return a.empty() ? ' ' : a[0];
-}
-
-Value fnPrestamos(rt::Frame&) {
-    runLoans();
-    return Value();
-}
-
 // ACT_PRESTM(action [, employee]): "I" for the employee (default XCODTRA), "M" and "B" on
 // PRESTAMO's current row.
 Value fnActPrestm(rt::Frame& f) {
-    char action = actionOf(f.arg(1));
+    char action = actionLetter(f.arg(1));
     std::string employee = rt::upperName(f.arg(2).isString() ? f.arg(2).str() : textVar("XCODTRA"));
     Table t = loansTable();
     if (!t.isOpen() || employee.empty()) return Value::logical(false);
@@ -135,7 +123,7 @@ Value fnActPrestm(rt::Frame& f) {
 
 // INGRESA_PRESTAMO(action): the loan dialog for XCODTRA ("I") or PRESTAMO's row ("M").
 Value fnIngresaPrestamo(rt::Frame& f) {
-    char action = f.has(1) ? actionOf(f.arg(1)) : 'I';
+    char action = f.has(1) ? actionLetter(f.arg(1)) : 'I';
     LoansScreen* screen = ui::screen<LoansScreen>();
     Table t = loansTable();
     if (!screen || !t.isOpen()) return Value::logical(false);
@@ -148,7 +136,7 @@ Value fnIngresaPrestamo(rt::Frame& f) {
 Value fnActuaPrestam(rt::Frame& f) {
     Table t = loansTable();
     if (!t.isOpen()) return Value::logical(false);
-    char action = actionOf(f.arg(1));
+    char action = actionLetter(f.arg(1));
     LoanLine l = action == 'M' && !t.eof() ? lineOf(t) : LoanLine{};
     l.date = payroll::dateOf(f.arg(3));
     l.amount = f.arg(4).isNumber() ? f.arg(4).asDouble() : 0;
@@ -221,7 +209,7 @@ bool writeLoan(char action, const std::string& employee, const LoanLine& l) {
 
 bool LoansEntry::open() {
     setTablePaths();
-    if (!openScreenTables(screenTables())) return false;
+    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
     takeFirstEmployee();
     loansTable().order(0);
     takeCurrentPeriod();
@@ -259,7 +247,7 @@ void runLoans() { runScreenOver<LoansScreen, LoansEntry, LoansEntryForm>(); }
 
 void registerLoanFunctions() {
     registerLoanScheduleFunctions();
-    static constexpr rt::NamedFunction kFunctions[] = {{"PRESTAMOS", fnPrestamos},
+    static constexpr rt::NamedFunction kFunctions[] = {{"PRESTAMOS", screenAction<runLoans>},
                                                        {"ACT_PRESTM", fnActPrestm},
                                                        {"INGRESA_PRESTAMO", fnIngresaPrestamo},
                                                        {"ACTUA_PRESTAM", fnActuaPrestam}};

@@ -7,6 +7,7 @@
 #include "app/novelties/currentperiod.h"
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyrows.h"
+#include "app/novelties/terminationjournal.h"
 #include "app/novelties/vacationdays.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/employeefiles.h"
@@ -92,11 +93,6 @@ bool findFirstRow(const Table& t, const NoveltyKey& key) {
 }
 
 // --- functions callable by name ---
-
-Value fnMovNoved(rt::Frame&) {
-    runNoveltyEntry();
-    return Value();
-}
 
 // The key of NOVEDAD's current row, or of record `rec` when given.
 std::optional<NoveltyKey> keyOfCurrent(const Value& rec) {
@@ -253,7 +249,8 @@ bool removeNovelty(const NoveltyKey& key) {
 
 bool NoveltyEntry::open() {
     setTablePaths();
-    if (!openScreenTables(screenTables())) return false;
+    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
+    undoPendingTermination();
     takeFirstEmployee();
     takeCurrentPeriod();
     Ymd pay = ymdOf(payroll::payDate());
@@ -302,7 +299,7 @@ void runNoveltyEntry() { runScreenOver<NoveltyScreen, NoveltyEntry, NoveltyEntry
 
 void registerNoveltyEntryFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
-        {"MOV_NOVED", fnMovNoved},   {"ACC_NOVED", fnAccNoved},     {"MOVI_NOVED2", fnMoviNoved2},
+        {"MOV_NOVED", screenAction<runNoveltyEntry>},   {"ACC_NOVED", fnAccNoved},     {"MOVI_NOVED2", fnMoviNoved2},
         {"SELEDLGNOV", fnSeleDlgNov}, {"SUMDIASPAT", fnSumDiasPat},
     };
     rt::defineApplication(kFunctions);

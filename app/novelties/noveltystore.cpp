@@ -6,6 +6,7 @@
 
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyrows.h"
+#include "app/novelties/terminationjournal.h"
 #include "app/novelties/vacationdays.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/boundedlock.h"
@@ -241,6 +242,14 @@ std::optional<SettlementTables> claimSettlement(Claims& claims, const Table& emp
     return SettlementTables{*settlements, *history, employees};
 }
 
+// The pending note of a termination entered; the operator told when it cannot be written.
+bool notePending(const Table& employees, const Novelty& n, const Stamp& stamp) {
+    std::string status = seekEmployee(employees, n.employee) ? employees.text("COND_EMP") : std::string();
+    if (notePendingTermination({rt::upperName(n.employee), n.start, stamp.date, stamp.time, status})) return true;
+    msgStop(rt::uiText<u8"No se puede registrar el retiro: no se pudo escribir en la carpeta de la empresa.">, kAttention);
+    return false;
+}
+
 bool callSettlement(const Table& employees, const Novelty& n, const NoveltyKey* changing, bool wasTermination) {
     seekEmployee(employees, n.employee);
     int64_t before = wasTermination ? changing->start : 0;
@@ -357,9 +366,15 @@ bool storeNovelty(const Novelty& n, const NoveltyKey* changing) {
         if (!settlement) return false;
     }
     if (wasTermination && !termination) removeSettlement(settlement->settlements, settlement->history, *employees, *changing);
-    if (termination && !callSettlement(*employees, n, changing, wasTermination)) return false;
-
     Stamp stamp = stampNow();
+    // A termination entered is noted as pending until every table is committed.
+    bool noted = termination && !changing;
+    if (noted && !notePending(*employees, n, stamp)) return false;
+    if (termination && !callSettlement(*employees, n, changing, wasTermination)) {
+        if (noted) clearPendingTermination();
+        return false;
+    }
+    if (noted) crashPoint("retiro");
     const Table& t = *novelties;
     bool rewroteFirst = false;
     if (changing) {
@@ -388,6 +403,7 @@ bool storeNovelty(const Novelty& n, const NoveltyKey* changing) {
         vacations->commit();
     }
     t.commit();
+    if (noted) clearPendingTermination();
     return true;
 }
 

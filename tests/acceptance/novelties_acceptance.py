@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""Loans, shifts and time-clock attendance as a payroll clerk meets them, on a fresh demo folder,
-driven from outside as employees_acceptance.py drives the employee file: the import's notice
-while the clock's program is missing, an import from a stand-in clock table (twice: nothing
-added the second time), a loan of no instalments refused with its message and the form kept,
-then the loan stored with its schedule, and the shift table with its clock picture; each screen
-shot and sampled.
+"""Novelties, severance advances, loans, shifts and time-clock attendance as a payroll clerk
+meets them, on a fresh demo folder, driven from outside as employees_acceptance.py drives the
+employee file: the import's notice while the clock's program is missing, an import from a
+stand-in clock table (twice: nothing added the second time), refused while another process
+holds the control table; a loan of no instalments refused with its message and the form kept,
+then the loan stored with its schedule; the shift table with its clock picture; a novelty of
+each type through its class dialog; the whole-period choice of an enjoyed vacation; a
+termination stored with its settlement and the employee's row then painted as settled in the
+employee list; an advance refused without a date and while another process holds its row,
+then saved once released; a termination whose process ends between its writes, undone whole
+at the next start; a posted cut date refused for changes. Each screen shot and sampled.
+
+Another process's hold on a table is the driver's (hold/release), in the program's prefix.
 
 The stand-in clock is a folder of the demo ("CLOCK", named to the program by
 NOMINA_CLOCK_FOLDER) holding the clock's table Central.dbf written here and, from the import
@@ -19,7 +26,7 @@ sys.dont_write_bytecode = True   # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
 from guidriver import DriverError, Steps, StepFailed, arg, check, words  # noqa: E402
-from shell_acceptance import FRAME, prepare  # noqa: E402
+from shell_acceptance import FRAME, dbf, prepare  # noqa: E402
 from employees_acceptance import Employees, entry_name  # noqa: E402
 
 LOANS = "Registro de Préstamos a Trabajadaores"
@@ -29,7 +36,19 @@ RANGE = "Seleccione un rango de Fechas"
 NOT_INSTALLED = "El programa para Control Electrónico de Entradas y Salidas no se encuentra instalado"
 NO_INSTALMENTS = "el número de cuotas es 0"
 CLOCK_PREFIX = "123456789000"
-NEEDS = ["PRESTAMOS", "DEFTURNOS", "IMPDTSELECT", "NOEXISTE"]
+NEEDS = ["PRESTAMOS", "DEFTURNOS", "IMPDTSELECT", "NOEXISTE", "MOV_NOVED", "ANTICCESAN", "DATOSEMPL"]
+NOVELTIES = "Actualización de Novedades"
+KIND = "Seleccione Tipo y Clase de Novedad"
+ADVANCES = "Anticipos sobre Cesantías"
+ADVANCE_FORM = "Anticipo sobre Cesantías de   "
+EMPLOYEES = "Fichas de Trabajadores"
+OTHER_PERIOD = "No puede Incluír, Modificar o Borrar datos de períodos diferentes al actual"
+EXCLUSIVE = "Este proceso requiere abrir el archivo de Control en forma exclusiva."
+HELD = "el registro está en uso en otra terminal"
+NO_DATE = "indique la fecha del anticipo"
+CUT_SHORT = "no terminó de grabarse"
+CUT_DATES = "Fecha de Corte de Nómina"
+SETTLED_ROW = 250 + 185 * 256 + 185 * 65536   # RGB(250, 185, 185)
 
 
 def write_clock_table(path, events):
@@ -73,6 +92,52 @@ class Novelties(Employees):
             check(time.monotonic() < end, f"{what}: {len(rows)} fila(s), se esperaban {count}")
             time.sleep(0.5)
 
+    def company_file(self, name):
+        """A file of the company's folder: its path here and as the program's prefix names it."""
+        path = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
+        for f in os.listdir(path):
+            if f.upper() == name.upper():
+                full = os.path.join(path, f)
+                return full, "Z:" + full.replace("/", "\\")
+        raise StepFailed(f"no hay {name} en la carpeta de la empresa")
+
+    def employee_row(self, code):
+        return next(r for r in self.company_table("NMCTATRA.DBF") if str(r["CODTRA"]).strip() == code)
+
+    def rows_of(self, table, code):
+        return [r for r in self.company_table(table) if str(r["CODTRA"]).strip() == code]
+
+    def cut_date(self, handle):
+        """The cut date a novelty screen shows (102) and the period it ends (fortnightly)."""
+        end = datetime.datetime.strptime(words(self.d().must(f"text id=102 handle={handle}"))[0].strip(), "%d-%m-%Y").date()
+        return end.replace(day=1 if end.day <= 15 else 16), end
+
+    def class_dialog(self, handle, type_place, class_row):
+        """"&Nuevo", the type (radio 110 + place) and its class (row of 115), "&Continuar": the
+        class dialog's selector."""
+        self.d().must(f"click id=410 handle={handle}")
+        kind = "wholetitle=" + arg(KIND)
+        self.wait_window(kind, 10, "el diálogo " + KIND)
+        self.d().must(f"click id={110 + type_place} {kind}")
+        if class_row:
+            self.d().must(f"click id=115 x=20 y=6 {kind}")
+            self.d().must(f"keys {arg('{DOWN}' * class_row)} id=115 {kind}")
+        self.d().must(f"click id=416 {kind}")
+        # The class dialog may tell something first (a sick leave's base script that cannot be
+        # compiled here): the notice is closed, as a clerk closes it.
+        end = time.monotonic() + 15
+        while True:
+            ok, shown = self.d().do("find title=" + arg(":    "))
+            if ok:
+                return "handle=" + shown.split()[0]
+            check(time.monotonic() < end, "el diálogo de la clase no se mostró en 15 s")
+            self.dismiss_notes(0.5)
+
+    def fill(self, form, fields):
+        for ident, text in fields:
+            self.type_into(f"id={ident} {form}", text)
+            self.d().must(f'keys "{{TAB}}" id={ident} {form}')
+
     def sampled(self, selector, name):
         """A screenshot of the window into the run's folder; more than three colours in it."""
         text = self.d().must(f"shot file={arg(os.path.join(self.a.work, name))} {selector}")
@@ -80,8 +145,12 @@ class Novelties(Employees):
         check(colours > 3, f"{name}: {colours} colores en la captura")
 
 
+def day(d):
+    return d.strftime("%d-%m-%Y")
+
+
 def main():
-    t = prepare(Novelties, 240)
+    t = prepare(Novelties, 480)
     if t is None:
         return 1
     a = t.a
@@ -178,6 +247,213 @@ def main():
             rows = t.company_table("NMTURNOS.DBF")
             check(len(rows) == 99 and str(rows[0]["DE"]).strip() == "08:00", f"nmTurnos: {len(rows)} filas")
         s.run("the shift table opens with its 99 shifts (DEFTURNOS)", shifts, ready)
+
+        def import_held():
+            t.needs("IMPDTSELECT")
+            _, held = t.company_file("nmContHr.dbf")
+            before = len(t.hours())
+            t.d().must(f"hold file={arg(held)}")
+            try:
+                t.choose(t.item(action="IMPDTSELECT")[0])
+                t.wait_window("text=" + arg(EXCLUSIVE), 15, "el aviso de uso exclusivo")
+                t.dismiss_notes()
+                check(not t.d().do("find wholetitle=" + arg(RANGE))[0], "la importación siguió con la tabla en uso")
+            finally:
+                t.d().do(f"release file={arg(held)}")
+            check(len(t.hours()) == before, "la importación rechazada cambió nmContHr")
+        s.run("the import is refused while another process holds nmContHr (IMPDTSELECT)", import_held, ready)
+
+        def each_type():
+            t.needs("MOV_NOVED")
+            handle, _ = t.open_screen("MOV_NOVED", {"wholetitle": NOVELTIES})
+            t.novelties = handle
+            start, end = t.cut_date(handle)
+            code = words(t.d().must(f"text id=101 handle={handle}"))[0].strip()   # the first employee
+            kinds = [(0, 0, "11", [(101, day(start)), (102, "2")]),
+                     (2, 0, "31", [(101, day(start + datetime.timedelta(days=1))), (102, "1")]),
+                     (3, 0, "41", [(101, day(start + datetime.timedelta(days=2)))]),
+                     (4, 2, "53", [(101, day(start + datetime.timedelta(days=3))), (102, "1")])]
+            for place, row, cls, fields in kinds:
+                form = t.class_dialog(handle, place, row)
+                t.fill(form, fields)
+                if cls == "11":
+                    t.sampled(form, "sickleave.png")
+                t.d().must(f"click id=415 {form}")
+                t.d().must(f"gone {form} timeout=30")
+                t.dismiss_notes()
+                stored = {str(r["NOV_CLA"]).strip() for r in t.rows_of("nmvNoved.tbl", code)}
+                check(cls in stored, f"la novedad {cls} no quedó en nmvNoved: {sorted(stored)}")
+            t.sampled(f"handle={handle}", "novelties.png")
+        s.run("a novelty of each type through its class dialog is stored and listed (MOV_NOVED)", each_type, ready)
+        with_screen = ready + ["a novelty of each type through its class dialog is stored and listed (MOV_NOVED)"]
+
+        def whole_period():
+            handle = t.novelties
+            try:
+                start, end = t.cut_date(handle)
+                form = t.class_dialog(handle, 4, 0)
+                t.fill(form, [(101, day(start)), (103, str((end - start).days + 1))])
+                yes = t.d().must(f"state id=104 {form}")
+                t.fill(form, [(103, "2")])
+                no = t.d().must(f"state id=104 {form}")
+                t.d().must(f"click id=402 {form}")
+                t.d().must(f"gone {form} timeout=10")
+                kind = "wholetitle=" + arg(KIND)   # left without storing: the type and class come back
+                t.wait_window(kind, 10, "el diálogo " + KIND)
+                t.d().must(f"click id=402 {kind}")
+                t.d().must(f"gone {kind} timeout=10")
+            finally:
+                t.leave_any(handle)
+                t.dismiss_notes()
+            check("enabled=1" in yes and "checked=1" in yes, f"vacaciones del período entero: {yes}")
+            check("enabled=0" in no and "checked=0" in no, f"vacaciones de dos días: {no}")
+        s.run("an enjoyed vacation over the whole period enables the whole-period choice, preset yes; a shorter one not",
+              whole_period, with_screen)
+
+        def advance_held():
+            t.needs("ANTICCESAN")
+            handle, _ = t.open_screen("ANTICCESAN", {"wholetitle": ADVANCES})
+            path, held = t.company_file("NMVCESAN.TBL")
+            count = len(dbf(path))
+            form = "title=" + arg(ADVANCE_FORM)
+
+            def refused(button, amount, notice, what):
+                """The form opened by `button`, the advance `amount` typed, "&Actualizar" answered by `notice`."""
+                t.d().must(f"click id={button} handle={handle}")
+                t.wait_window(form, 10, "el formulario " + ADVANCE_FORM)
+                t.type_into(f"id=103 {form}", amount)
+                t.d().must(f"click id=415 {form}")
+                t.wait_window("text=" + arg(notice), 20, what)
+                t.dismiss_notes()
+                check(t.d().do(f"find {form}")[0], f"{what}: el formulario se cerró")
+                check(words(t.d().must(f"text id=103 {form}"))[0].strip() == amount, f"{what}: no guardó lo tecleado")
+
+            def saved(amount):
+                t.d().must(f"click id=415 {form}")
+                t.d().must(f"gone {form} timeout=15")
+                rows = dbf(path)
+                check(len(rows) == count + 1 and int(rows[-1]["ANT_CES"]) == amount, f"anticipo grabado: {rows[-1:]}")
+
+            refused(410, "100000", NO_DATE, "el aviso de un anticipo sin fecha")
+            check(len(dbf(path)) == count, "un anticipo sin fecha se grabó")
+            t.type_into(f"id=101 {form}", day(datetime.date.today()))
+            saved(100000)
+            t.d().must(f"hold file={arg(held)} record={count + 1}")
+            try:
+                refused(411, "650000", HELD, "el aviso del registro en uso")
+                check(int(dbf(path)[-1]["ANT_CES"]) == 100000, "el anticipo retenido por otro proceso cambió")
+            finally:
+                t.d().do(f"release file={arg(held)}")
+            saved(650000)
+            t.sampled(f"handle={handle}", "advances.png")
+            t.d().must(f"click id=402 handle={handle}")
+            t.d().must(f"gone handle={handle} timeout=10")
+        s.run("an advance without a date is refused; one held by another process is refused with the form kept, "
+              "then saved once released (ANTICCESAN)", advance_held, ready)
+
+        def restart(crash=None):
+            """The program closed as a clerk closes it (when still running) and started again."""
+            if t.program is not None and t.program.poll() is None:
+                t.answer_closing("Si")
+                t.wait_end(30, "contestar Si")
+            if crash:
+                t.env["NOMINA_CRASH_AT"] = crash
+            else:
+                t.env.pop("NOMINA_CRASH_AT", None)
+            t.start_program()
+            t.login(t.operators["full"])
+            t.wait_window("title=" + arg(FRAME), 40, "la ventana principal " + FRAME)
+            t.take_company()
+
+        def terminations(code, date):
+            """The employee's settlement rows of that date and termination novelties."""
+            return ([r for r in t.rows_of("NMLIQUID.DBF", code) if r["FEC_LIQ"] == date],
+                    [r for r in t.rows_of("NMHISLIQ.DBF", code) if r["FECH_LIQ"] == date],
+                    [r for r in t.rows_of("nmvNoved.tbl", code) if str(r["NOV_TIP"]).strip() == "2"])
+
+        def cut_short():
+            t.needs("MOV_NOVED")
+            restart("retiro")
+            handle, _ = t.open_screen("MOV_NOVED", {"wholetitle": NOVELTIES})
+            start, _ = t.cut_date(handle)
+            code = words(t.d().must(f"text id=101 handle={handle}"))[0].strip()
+            status = str(t.employee_row(code)["COND_EMP"]).strip()
+            date = start + datetime.timedelta(days=5)
+            form = t.class_dialog(handle, 1, 0)
+            t.fill(form, [(101, day(date))])
+            t.d().must(f"click id=415 {form}")
+            end = time.monotonic() + 60
+            while t.program.poll() is None:   # notices of the settlement closed on the way
+                check(time.monotonic() < end, "el programa debía terminar entre las escrituras del retiro")
+                t.dismiss_notes(0.5)
+            settled, _, novelty = terminations(code, date)
+            check(settled and not novelty, "el corte no cayó entre la liquidación y la novedad")
+            restart()
+            t.choose(t.item(action="MOV_NOVED")[0])
+            t.wait_window("text=" + arg(CUT_SHORT), 20, "el aviso del retiro deshecho")
+            t.dismiss_notes()
+            handle = t.wait_window("wholetitle=" + arg(NOVELTIES), 15, NOVELTIES).split()[0]
+            t.d().must(f"click id=402 handle={handle}")
+            t.d().must(f"gone handle={handle} timeout=10")
+            check(terminations(code, date) == ([], [], []), f"quedaron filas del retiro de {code}")
+            check(str(t.employee_row(code)["COND_EMP"]).strip() == status, f"COND_EMP de {code} no volvió a {status!r}")
+        s.run("a termination whose process ends between its writes is undone whole at the next start", cut_short, ready)
+
+        def settled_pixels():
+            t.choose(t.item(caption="&Trabajadores")[0])
+            t.wait_window(f"wholetitle={arg(EMPLOYEES)}", 20, "la ventana " + EMPLOYEES)
+            ok, text = t.d().do(f"colour colour={SETTLED_ROW} wholetitle={arg(EMPLOYEES)}")
+            t.d().must(f"shot file={arg(os.path.join(t.a.work, 'settled.png'))} wholetitle={arg(EMPLOYEES)}")
+            t.d().must(f"close wholetitle={arg(EMPLOYEES)}")
+            t.d().must(f"gone wholetitle={arg(EMPLOYEES)} timeout=10")
+            return int(text.split("pixels=")[1].split()[0]) if ok else 0
+
+        def termination():
+            t.needs("MOV_NOVED", "DATOSEMPL")
+            before = settled_pixels()
+            handle, _ = t.open_screen("MOV_NOVED", {"wholetitle": NOVELTIES})
+            start, _ = t.cut_date(handle)
+            code = words(t.d().must(f"text id=101 handle={handle}"))[0].strip()
+            date = start + datetime.timedelta(days=4)
+            form = t.class_dialog(handle, 1, 0)
+            check("Retiro:    Voluntario" in words(t.d().must(f"text {form}"))[0], "el diálogo no es el del retiro voluntario")
+            t.fill(form, [(101, day(date)), (102, "5")])
+            t.d().must(f"click id=415 {form}")
+            t.d().must(f"gone {form} timeout=60")
+            t.dismiss_notes(3)
+            settled, history, novelty = terminations(code, date)
+            check(settled and history and novelty, f"{code} sin liquidación, histórico o novedad 21")
+            check(str(t.employee_row(code)["COND_EMP"]).strip() == "L", f"{code} no quedó liquidado (COND_EMP)")
+            t.sampled(f"handle={handle}", "termination.png")
+            t.d().must(f"click id=402 handle={handle}")
+            t.d().must(f"gone handle={handle} timeout=10")
+            after = settled_pixels()
+            check(after > before, f"la fila del retirado no se pinta RGB(250, 185, 185): {before} -> {after} puntos")
+        s.run("a termination is stored with its settlement and the employee's row is painted RGB(250, 185, 185)",
+              termination, ready)
+
+        def other_cut_date():
+            t.needs("MOV_NOVED")
+            before = len(t.posted_periods())
+            t.posting_job("&Actualizar Nómina", "Rango fechas para Actualización de Nómina",
+                          "¿ Desea actualizar nómina ?", before + 1)
+            handle, _ = t.open_screen("MOV_NOVED", {"wholetitle": NOVELTIES})
+            current = words(t.d().must(f"text id=102 handle={handle}"))[0]
+            t.d().must(f"click id=202 handle={handle}")
+            t.wait_window("wholetitle=" + arg(CUT_DATES), 10, "la lista " + CUT_DATES)
+            t.d().must(f'keys "{{ENTER}}" wholetitle={arg(CUT_DATES)}')
+            t.d().must(f"gone wholetitle={arg(CUT_DATES)} timeout=10")
+            posted = words(t.d().must(f"text id=102 handle={handle}"))[0]
+            check(posted != current, f"la fecha de corte siguió en {current}")
+            count = len(t.company_table("nmvNoved.tbl"))
+            t.d().must(f"click id=410 handle={handle}")
+            t.wait_window("text=" + arg(OTHER_PERIOD), 10, "el aviso de otro período")
+            t.dismiss_notes()
+            check(not t.d().do("find wholetitle=" + arg(KIND))[0], "se abrió el tipo de novedad en otro período")
+            check(len(t.company_table("nmvNoved.tbl")) == count, "se escribió en otro período")
+            t.d().must(f"click id=402 handle={handle}")
+            t.d().must(f"gone handle={handle} timeout=10")
+        s.run("a posted cut date is refused for changes with its message (MOV_NOVED)", other_cut_date, ready)
     except DriverError as e:
         print(f"el conductor falló: {e}")
     finally:

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/demo/demo.h"
+#include "app/shell/dialogs.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -30,6 +31,18 @@ namespace guitest {
 inline void typeInto(HWND edit, const std::string& chars) {
     SetFocus(edit);
     for (char c : chars) postKey(edit, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
+}
+
+// Steps that wait for the screen's "Atención....." notice, keep its text in `message` and close
+// it (the steps after it run once it is gone).
+inline GuiScript& readNotice(GuiScript& script, std::string& message) {
+    return script.waitUntil([] { return findWindow(L"#32770", app::kAttention) != nullptr; })
+        .then([&message] {
+            HWND told = findWindow(L"#32770", app::kAttention);
+            message = messageBoxText(told);
+            PostMessageW(told, WM_COMMAND, IDOK, 0);
+        })
+        .waitUntil([] { return findWindow(L"#32770", app::kAttention) == nullptr; });
 }
 
 class DemoScreensTest : public ::testing::Test {

@@ -37,7 +37,7 @@ TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
     ASSERT_NE(screen, nullptr);
     nov::LoansEntry entry;
     ASSERT_TRUE(entry.open());
-    HWND list = nullptr, form = nullptr, told = nullptr;
+    HWND list = nullptr, form = nullptr;
     std::string name, message;
     bool kept = false;
     int colours = 0;
@@ -53,13 +53,8 @@ TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
             SetWindowTextA(GetDlgItem(form, 102), "1,000,000.00");
             SetWindowTextA(GetDlgItem(form, 103), "0");
             clickButton(GetDlgItem(form, 200));
-        })
-        .waitUntil([&] { return (told = findWindow(L"#32770", app::kAttention)) != nullptr; })
-        .then([&] {
-            message = messageBoxText(told);
-            PostMessageW(told, WM_COMMAND, IDOK, 0);
-        })
-        .waitUntil([&] { return findWindow(L"#32770", app::kAttention) == nullptr; })
+        });
+    readNotice(script, message)
         .then([&] {
             kept = findWindow(L"#32770", nov::kLoanFormTitle) != nullptr;
             SetWindowTextA(GetDlgItem(form, 103), "300,000.00");

@@ -134,6 +134,24 @@ TEST_F(AdvancesTest, ARowHeldElsewhereKeepsTheForm) {
     EXPECT_EQ(advances()[0], "E01|31-03-2024|R-1|300000.00|0.00|");
 }
 
+TEST_F(AdvancesTest, AnAdvanceWithoutADateIsRefusedWithTheFormKept) {
+    screen->forms
+        .then([](AdvanceForm& f) {
+            f.severance = 150000;   // no date typed
+            return true;
+        })
+        .leave();
+    screen->work = [](AdvancesEntry& e) {
+        EXPECT_FALSE(e.add(*app::ui::screen<app::novelties::AdvancesScreen>()));
+        EXPECT_EQ(e.lines().size(), 1u);
+    };
+    call("ANTICCESAN");
+    ASSERT_EQ(screen->forms.shown().size(), 2u);   // shown again with what was typed
+    EXPECT_DOUBLE_EQ(screen->forms.shown()[1].severance, 150000);
+    EXPECT_TRUE(shownText("indique la fecha del anticipo"));
+    EXPECT_EQ(advances().size(), 2u);   // nothing written
+}
+
 TEST_F(AdvancesTest, RowsWrittenByName) {
     ASSERT_TRUE(app::openTable("CESANTIA", "EMP1\\nmvCesan.tbl", "S", {"EMP1\\nmvCesan.cdx"}));
     EXPECT_TRUE(call("ACT_CESAN2", {text("I"), text("E02"), dateOf(2024, 9, 1), text("x9"), num(5), num(6)}).asLogical());

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "source/winapi/screencapture.h"
+#include "tools/guidriver/holds.h"
 #include "tools/guidriver/input.h"
 #include "tools/guidriver/windows.h"
 
@@ -322,6 +323,8 @@ const std::map<std::string, Handler>& table() {
         {"minimize", [](const Command& c) { return post(c, WM_SYSCOMMAND, SC_MINIMIZE); }},
         {"sleep", sleep},
         {"xwindow", xwindow},
+        {"hold", hold},
+        {"release", release},
     };
     return t;
 }
@@ -333,7 +336,8 @@ Answer run(const Command& cmd) {
     if (it == table().end()) return fail("orden desconocida " + quoted(cmd.verb) + "; las órdenes son: " + verbs());
     // A misspelt key would leave a selector that any window matches.
     static const std::set<std::string> known = {"title", "wholetitle", "class", "in", "id", "child", "text", "wholetext",
-                                                "nth", "hidden", "handle", "timeout", "x", "y", "file", "colour"};
+                                                "nth", "hidden", "handle", "timeout", "x", "y", "file", "colour",
+                                                "record"};
     for (const auto& [key, value] : cmd.options)
         if (!known.count(key)) return fail("clave desconocida " + quoted(key) + "=");
     return it->second(cmd);

@@ -30,6 +30,9 @@
 //   close <sel> | minimize <sel>  posts the system menu's close (SC_CLOSE) or minimize
 //   xwindow <sel>                 the X window number of its top-level window (for XTest input)
 //   sleep MS                      waits
+//   hold file=F [record=N]        another terminal's hold on the table F: opened shared and,
+//                                 with record=N, its record N locked (0: the whole file)
+//   release file=F                that hold let go
 #include <fcntl.h>
 #include <io.h>
 

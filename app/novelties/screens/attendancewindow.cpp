@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/novelties/attendance.h"
+#include "app/novelties/screens/fieldtexts.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/screens.h"
@@ -23,9 +24,6 @@ enum Id {
     kOk = 400, kCancel = 401, kFrom = 101, kTo = 102, kFromTime = 103, kToTime = 104, kFromCode = 105, kToCode = 106,
     kFromEvent = 107, kToEvent = 108, kByDate = 110, kByCode = 111, kPrinter = 120, kFile = 122
 };
-
-std::string dateText(int64_t d) { return d > 0 ? payDateText(d) : std::string(); }
-int64_t typedDate(const kit::Control& c) { return payDateFromText(rt::lib::trimmed(c.text())); }
 
 class AttendanceWindow : public AttendanceScreen {
 public:

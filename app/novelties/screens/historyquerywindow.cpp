@@ -1,6 +1,6 @@
 // The window side of the history query "Dlg_Hist" over the dialog kit: the codes are checked
 // as the focus leaves them (an unknown one opens its pick-list), the row's amounts shown as
-// "@Z 999,999,999.99" shows them, the concept's messages in the list box.
+// "@Z 999,999,999.99" shows them, the concept's messages in a grid on the list (110).
 #include <windows.h>
 
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "app/novelties/historyquery.h"
 #include "app/shell/calendar.h"
 #include "app/shell/screens.h"
-#include "app/shell/screens/listrows.h"
+#include "app/shell/screens/pickgrid.h"
 #include "runtime/lib/trim.h"
 #include "source/kit/dialog.h"
 
@@ -43,7 +43,8 @@ public:
         HistoryQuery& q = *form.query;
         kit::Dialog d = kit::Dialog::fromResource("Dlg_Hist");
         kit::Control employee = d.item(kEmployee), conceptBox = d.item(kConcept), from = d.item(kFrom), to = d.item(kTo),
-                     amount = d.item(kAmount), messages = d.item(kMessages);
+                     amount = d.item(kAmount);
+        screens::PickGrid messages(d, {.id = kMessages, .columns = {{"Mensaje", {}, 300}, {"Valor", {}, 120}}});
         auto show = [&] {
             employee.setText(q.employee());
             conceptBox.setText(q.conceptCode());
@@ -52,7 +53,7 @@ public:
             amount.setText(amountText(q.amount()));
             std::vector<std::vector<std::string>> rows;
             for (const payroll::ValueRow& r : q.messages()) rows.push_back({rt::lib::rightTrimmed(r.caption), r.value});
-            screens::fillRows(messages, rows, 0);
+            messages.setRows(rows, 0);
         };
         employee.valid([&] {
             if (rt::lib::trimmed(employee.text()) != q.employee()) q.typeEmployee(employee.text());

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/novelties/loansform.h"
-#include "app/novelties/screens/employeeheader.h"
+#include "app/novelties/screens/employeelist.h"
+#include "app/novelties/screens/fieldtexts.h"
 #include "app/shell/calendar.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
-#include "app/shell/screens/pickgrid.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "source/kit/dialog.h"
@@ -30,70 +30,26 @@ namespace kit = win::kit;
 using rt::Value;
 
 enum Id {
-    kList = 110, kFirstLabel = 120, kLastLabel = 124, kNew = 410, kChange = 411, kDelete = 412, kExit = 402,
     kDate = 101, kAmount = 102, kInstalment = 103, kCount = 106, kFortnightly = 110, kMonthly = 111, kUpdate = 200,
     kLeave = 201
 };
 
-std::string dateText(int64_t d) { return d > 0 ? payDateText(d) : std::string(); }
-double typedAmount(const kit::Control& c) {
-    std::string digits;
-    for (char ch : c.text())
-        if (ch != ',' && ch != ' ') digits += ch;
-    return std::strtod(digits.c_str(), nullptr);
-}
-std::string picture(double v, const char* mask) {
-    return rt::lib::trimmed(rtCall("TRANSFORM", {Value::number(v, 2), Value::string(mask)}).str());
-}
-std::string amountText(double v) { return picture(v, "##,###,###,###.##"); }
+std::string amountText(double v) { return pictured(v, "##,###,###,###.##"); }
 
 class LoansWindow : public LoansScreen {
 public:
     void run(LoansEntryForm& form) override {
-        LoansEntry& entry = *form.entry;
-        kit::Dialog d = kit::Dialog::fromResource("Dlg_Noved");
-        std::function<void(int)> show;
-        EmployeeHeader header(d, entry, [&show](int row) { show(row); });
-        std::function<void()> change;   // "&Modificar", Enter and a double click on a row
-        screens::PickGrid grid(d, {.id = kList,
-                                   .columns = {{"Fecha_Prm", {}, 78},
-                                               {"Monto", {}, 100},
-                                               {"Valor Cuota", {}, 92},
-                                               {rt::uiText<u8"Núm.Cuotas">, {}, 76},
-                                               {"Frecuencia Cuota", {}, 106},
-                                               {"Saldo", {}, 100}},
-                                   .take = [&] { change(); }});
-        show = [&](int row) {
-            header.show();
-            std::vector<std::vector<std::string>> rows;
-            for (const LoanLine& l : entry.lines())
-                rows.push_back({dateText(l.date), amountText(l.amount), amountText(l.instalment),
-                                picture(l.count, "#,###"), frequencyWord(l.frequency), amountText(l.balance)});
-            grid.setRows(rows, row < 0 ? 0 : row);
-        };
-        d.item(kNew).onAction([&] {
-            entry.add(*this);
-            show(static_cast<int>(entry.lines().size()) - 1);
-        });
-        change = [&] {
-            int row = grid.row();
-            if (row >= 0) entry.change(static_cast<size_t>(row), *this);
-            show(row);
-        };
-        d.item(kChange).onAction([&] { change(); });
-        d.item(kDelete).onAction([&] {
-            int row = grid.row();
-            if (row >= 0) entry.remove(static_cast<size_t>(row));
-            show(0);
-        });
-        d.item(kExit).cancel().onAction([&] { d.end(1); });
-        d.onInit([&] {
-            SetWindowTextW(d.handle(), win::wideFromAnsi(kLoansTitle).c_str());
-            for (int id = kFirstLabel; id <= kLastLabel; ++id) ShowWindow(d.itemHandle(id), SW_HIDE);
-            show(0);
-            return true;
-        });
-        d.runModal();
+        runEmployeeList(*form.entry, *this, kLoansTitle,
+                        {{"Fecha_Prm", {}, 78},
+                         {"Monto", {}, 100},
+                         {"Valor Cuota", {}, 92},
+                         {rt::uiText<u8"Núm.Cuotas">, {}, 76},
+                         {"Frecuencia Cuota", {}, 106},
+                         {"Saldo", {}, 100}},
+                        [](const LoanLine& l) -> std::vector<std::string> {
+                            return {dateText(l.date), amountText(l.amount), amountText(l.instalment),
+                                    pictured(l.count, "#,###"), frequencyWord(l.frequency), amountText(l.balance)};
+                        });
     }
 
     bool edit(LoanForm& form) override {
