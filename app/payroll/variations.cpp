@@ -122,6 +122,28 @@ bool askAmount(VariationsScreen& screen, const std::string& conceptName, ValueLi
     return true;
 }
 
+// The concepts' area shows the variable ones only, in code order, from the first. The
+// status is read from the row as a value: no text of the data is compiled.
+void showVariableConcepts(const Table& concepts) {
+    if (!concepts.isOpen()) return;
+    concepts.order(1);
+    withArea(concepts, [&] {
+        const int area = concepts.area(), field = concepts.fieldIndex("STAT");
+        Value variable = rt::nativeBlock([area, field](rt::Frame&) {
+            Value stat = Table(area).getAt(field);
+            return Value::logical(stat.isString() && rt::upperName(stat.str()) == "V");
+        });
+        rt::runtime().call("DBSETFILTER", {variable, Value::string("STAT == \"V\"")});
+    });
+    concepts.goTop();
+}
+
+// A field of the concept the concepts' area is on, trimmed; "" when it is on none.
+std::string conceptField(const char* field) {
+    Table concepts = Table::byAlias(VariationsEntry::kConceptsAlias);
+    return concepts.isOpen() && !concepts.eof() ? trimmed(concepts.text(field)) : std::string();
+}
+
 // --- functions callable by name ---
 
 Value fnAsigMens(rt::Frame& f) { return valueListValue(conceptValues(f.arg(1).str(), f.arg(2).str())); }
@@ -265,11 +287,7 @@ bool storeValues(const std::string& employee, const std::string& conceptCode, co
 bool VariationsEntry::open() {
     setTablePaths();
     if (!openEmployeeEntryTables(screenTables())) return false;
-    Table concepts = Table::byAlias("NMCONCEP");
-    concepts.order(1);
-    for (concepts.goTop(); !concepts.eof(); concepts.skip())
-        if (rt::upperName(concepts.text("STAT")) == "V")
-            concepts_.push_back({trimmed(concepts.text("CODCON")), trimmed(concepts.text("NOMCON"))});
+    showVariableConcepts(Table::byAlias(kConceptsAlias));
     if (!Table::byAlias("NMCTATRA").eof()) takeEmployee();
     // The current period (the next one to post) and the cut date; the payroll dates then
     // also offer that period.
@@ -277,7 +295,6 @@ bool VariationsEntry::open() {
     rtCall("FULLFECNOM", {Value::string("Full")});
     setPublic("DFECHNOV", Value::string(payDateText(dateVar("XHASTA"))));
     periodStart_ = dateVar("XDESDE");
-    concept_ = concepts_.empty() ? -1 : 0;
     refreshValues();
     return true;
 }
@@ -329,28 +346,34 @@ void VariationsEntry::pickCutDate() {
     refreshValues();
 }
 
-const std::string& VariationsEntry::conceptName() const {
-    static const std::string none;
-    return concept_ >= 0 ? concepts_[static_cast<size_t>(concept_)].name : none;
-}
+std::string VariationsEntry::conceptCode() const { return conceptField("CODCON"); }
+std::string VariationsEntry::conceptName() const { return conceptField("NOMCON"); }
 
-void VariationsEntry::selectConcept(int index) {
-    if (index < 0 || index >= static_cast<int>(concepts_.size())) return;
-    concept_ = index;
+void VariationsEntry::conceptMoved() { refreshValues(); }
+
+bool VariationsEntry::goConcept(const std::string& code) {
+    Table concepts = Table::byAlias(kConceptsAlias);
+    const int64_t before = concepts.recNo();
+    if (!concepts.isOpen() || !concepts.seek(Value::string(padRight(rt::upperName(code), 3))) || concepts.eof()) {
+        if (concepts.isOpen()) concepts.goTo(before);
+        return false;
+    }
     refreshValues();
+    return true;
 }
 
 void VariationsEntry::refreshValues() {
-    values_ = concept_ >= 0 && !employee_.empty() ? conceptValues(employee_, concepts_[static_cast<size_t>(concept_)].code)
-                                                   : ValueList{};
+    const std::string code = conceptCode();
+    values_ = !code.empty() && !employee_.empty() ? conceptValues(employee_, code) : ValueList{};
     setPublic("AMENSAJ", valueListValue(values_));
 }
 
 bool VariationsEntry::editValue(int row, VariationsScreen& screen) {
-    if (row < 0 || row >= static_cast<int>(values_.size()) || concept_ < 0) return false;
+    const std::string code = conceptCode();
+    if (row < 0 || row >= static_cast<int>(values_.size()) || code.empty()) return false;
     if (!askAmount(screen, conceptName(), values_, static_cast<size_t>(row))) return false;
     setPublic("AMENSAJ", valueListValue(values_));
-    return storeValues(employee_, concepts_[static_cast<size_t>(concept_)].code, values_);
+    return storeValues(employee_, code, values_);
 }
 
 void runVariationsEntry() { runScreenOver<VariationsScreen, VariationsEntry, VariationsForm>(); }

@@ -69,10 +69,6 @@ public:
     virtual bool editAmount(AmountForm& form) = 0;
 };
 
-struct ConceptItem {
-    std::string code, name;
-};
-
 // What the screen shows and does, over the tables NOM0305 opened.
 class VariationsEntry {
 public:
@@ -93,10 +89,16 @@ public:
     // The pick over the payroll dates (the posted periods and the next one).
     void pickCutDate();
 
-    const std::vector<ConceptItem>& concepts() const { return concepts_; }
-    int conceptIndex() const { return concept_; }
-    const std::string& conceptName() const;
-    void selectConcept(int index);
+    // The variable concepts are the records of NMCONCEP (filtered to STAT "V", in code
+    // order), which the screen's list moves itself: the concept is the area's record.
+    static constexpr const char* kConceptsAlias = "NMCONCEP";
+    std::string conceptCode() const;   // "" when the area is on no concept
+    std::string conceptName() const;
+    // The list moved the area: the values of the concept it is on.
+    void conceptMoved();
+    // The area put on the variable concept `code`; false (the area where it was) when there
+    // is none.
+    bool goConcept(const std::string& code);
 
     const ValueList& values() const { return values_; }
     // ACTU_NOVEDAD on a row: asks the amount; true when it was stored.
@@ -106,8 +108,6 @@ private:
     void refreshValues();
     void takeEmployee();
     std::string employee_, employeeName_;
-    std::vector<ConceptItem> concepts_;
-    int concept_ = -1;
     ValueList values_;
     int64_t periodStart_ = 0;   // XDESDE of the current period, for a typed cut date
 };

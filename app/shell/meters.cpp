@@ -1,7 +1,9 @@
 // Progress dialogs: an action runs with a meter, a label, the dialog and an end flag.
 #include "app/shell/meters.h"
 
+#include "app/shell/meterform.h"
 #include "app/shell/publics.h"
+#include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
@@ -81,14 +83,19 @@ Value newMeter(int total) {
     return m;
 }
 
-// Runs the action with (meter, label, dialog, @lEnd) between the meter's opening and closing.
+// The action with (meter, label, dialog, @lEnd); nil when it is no block.
+Value runAction(const Value& action, const MeterObjects& o) {
+    rt::Ref<rt::Cell> endFlag = rt::make<rt::Cell>(Value::logical(false));
+    return action.isBlock() ? rt::runtime().evalBlock(action, {o.meter, o.label, o.dialog, Value::byRef(endFlag.get())})
+                            : Value();
+}
+
+// Runs the action between the port meter's opening and closing.
 Value runWithMeter(const Value& action, const std::string& text, const std::string& title) {
     ui::port().meterOpen(title, text, kMeterTotal);
-    Value meter = newMeter(kMeterTotal), label = rt::newObject(labelClass()), dialog = rt::newObject(dialogClass());
-    rt::Ref<rt::Cell> endFlag = rt::make<rt::Cell>(Value::logical(false));
     Value result;
     try {
-        if (action.isBlock()) result = rt::runtime().evalBlock(action, {meter, label, dialog, Value::byRef(endFlag.get())});
+        result = runAction(action, {newMeter(kMeterTotal), rt::newObject(labelClass()), rt::newObject(dialogClass())});
     } catch (...) {
         ui::port().meterClose();
         throw;
@@ -101,8 +108,13 @@ Value fnMsgMeter(rt::Frame& f) {
     return runWithMeter(f.arg(1), textOr(f, 2, "Procesando..."), textOr(f, 3, "Por favor espere"));
 }
 
+// MSGMETER2: the dialog in text units when its window side is there.
 Value fnMsgMeter2(rt::Frame& f) {
-    runWithMeter(f.arg(1), textOr(f, 2, "Procesando....."), textOr(f, 3, "Por favor espere"));
+    const std::string text = textOr(f, 2, "Procesando....."), title = textOr(f, 3, "Por favor espere");
+    if (TextUnitMeterScreen* w = ui::screen<TextUnitMeterScreen>())
+        w->run(title, text, [&](const MeterObjects& o) { runAction(f.arg(1), o); });
+    else
+        runWithMeter(f.arg(1), text, title);
     return Value();
 }
 

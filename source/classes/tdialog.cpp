@@ -39,22 +39,19 @@ bool hasResource(const Value& self) {
 //     oBrush, oWnd, lPixels, oIcon, oFont, nHelpId, nWidth, nHeight, lTransparent)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    int64_t top = valueOr(f, 1, num(0)).asInt64(), left = valueOr(f, 2, num(0)).asInt64();
-    int64_t bottom = valueOr(f, 3, num(10)).asInt64(), right = valueOr(f, 4, num(40)).asInt64();
+    // Text units may be fractional ("10.2"): scaled first, then cut to whole pixels.
+    double top = valueOr(f, 1, num(0)).asDouble(), left = valueOr(f, 2, num(0)).asDouble();
+    double bottom = valueOr(f, 3, num(10)).asDouble(), right = valueOr(f, 4, num(40)).asDouble();
     bool pixels = f.arg(14).asLogical();
     int64_t width = f.arg(18).asInt64(), height = f.arg(19).asInt64();
     if (width || height) {
         pixels = true;
-        bottom = height;
-        right = width;
+        bottom = static_cast<double>(height);
+        right = static_cast<double>(width);
     }
-    if (!pixels) {
-        top = static_cast<int64_t>(top * 15.1);
-        left = static_cast<int64_t>(left * 7.9);
-        bottom = static_cast<int64_t>(bottom * 15.1);
-        right = static_cast<int64_t>(right * 7.9);
-    }
-    setRectData(s, top, left, bottom, right);
+    const double rowScale = pixels ? 1 : 15.1, columnScale = pixels ? 1 : 7.9;
+    setRectData(s, static_cast<int64_t>(top * rowScale), static_cast<int64_t>(left * columnScale),
+                static_cast<int64_t>(bottom * rowScale), static_cast<int64_t>(right * columnScale));
     setData(s, WindowData::aControls, Value::array());
     setData(s, DialogData::cResName, f.arg(6));
     setData(s, WindowData::cCaption, f.arg(5));

@@ -19,11 +19,10 @@ const rt::Selector kMeterDefault("Default");
 void meterPlace(Frame& f, const MeterPlace& p) {
     const Value& s = f.self();
     int64_t width = rt::lib::intOr(f, p.widthArg, 300), height = rt::lib::intOr(f, p.widthArg + 1, 20);
-    int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64();
-    if (!flagArg(f, p.pixelArg)) {
-        top *= 14;
-        left *= 8;
-    }
+    // Text units may be fractional: scaled first, then cut to whole pixels.
+    const bool pixels = flagArg(f, p.pixelArg);
+    const int64_t top = static_cast<int64_t>(f.arg(1).asDouble() * (pixels ? 1 : 14));
+    const int64_t left = static_cast<int64_t>(f.arg(2).asDouble() * (pixels ? 1 : 8));
     setRectData(s, top, left, top + height, left + width);
     bool design = flagArg(f, p.designArg);
     setData(s, WindowData::lDesign, flag(design));

@@ -55,11 +55,10 @@ Value mNew(Frame& f) {
         if (fh) height = fh < 0 ? -fh : fh;
     }
     int64_t width = f.arg(13).isNumber() ? f.arg(13).asInt64() : textWidthIn(font, caption);
-    int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64();
-    if (!flagArg(f, 10)) {
-        top = top * 15 + 2;
-        left *= 6;
-    }
+    // Text units may be fractional: scaled first, then cut to whole pixels.
+    const bool pixels = flagArg(f, 10);
+    const int64_t top = static_cast<int64_t>(f.arg(1).asDouble() * (pixels ? 1 : 15) + (pixels ? 0 : 2));
+    const int64_t left = static_cast<int64_t>(f.arg(2).asDouble() * (pixels ? 1 : 6));
     setRectData(s, top, left, top + height - 1, left + width - 1);
     int64_t style = WS_CHILD | WS_VISIBLE;
     if (design) style |= WS_TABSTOP | WS_CLIPSIBLINGS;

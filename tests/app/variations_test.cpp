@@ -2,7 +2,12 @@
 // gap keeps each value on its own IMPORTE), storing, deleting when every value is zero, the
 // cut date's period start, the posted values for the novelty screens, and the screen run
 // through a scripted fake.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/payroll/library.h"
+#include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/variations.h"
 #include "app/shell/scriptedscreen.h"
@@ -56,9 +61,8 @@ protected:
 
     void openOn(const std::string& conceptCode) {
         ASSERT_TRUE(entry_.open());
-        for (size_t i = 0; i < entry_.concepts().size(); ++i)
-            if (entry_.concepts()[i].code == conceptCode) entry_.selectConcept(static_cast<int>(i));
-        ASSERT_EQ(entry_.concepts()[static_cast<size_t>(entry_.conceptIndex())].code, conceptCode);
+        ASSERT_TRUE(entry_.goConcept(conceptCode));
+        ASSERT_EQ(entry_.conceptCode(), conceptCode);
     }
     // The variation rows of the employee and concept: {IMPORTE1 .. IMPORTE5, DESDE, CORTE}.
     struct Stored {
@@ -86,6 +90,30 @@ protected:
     FakeVariations* fake_ = nullptr;
     pay::VariationsEntry entry_;
 };
+
+// The concept list is the concepts' area itself, in code order, showing the variable ones
+// only: a fixed concept is never on it, one stored after the screen opened is there at once.
+TEST_F(VariationsTest, TheConceptListIsTheConceptsAreaShowingTheVariableOnes) {
+    addRow("DEMO1\\NMCONCEP.DBF", {{"CODCON", text("A89")}, {"NOMCON", text("SUELDO FIJO")}, {"STAT", text("F")}});
+    ASSERT_TRUE(entry_.open());
+    addRow("DEMO1\\NMCONCEP.DBF", {{"CODCON", text("A92")}, {"NOMCON", text("NUEVO")}, {"STAT", text("V")}});
+    app::Table concepts = app::Table::byAlias(pay::VariationsEntry::kConceptsAlias);
+    std::vector<std::string> listed;
+    for (concepts.goTop(); !concepts.eof(); concepts.skip()) listed.push_back(concepts.text("CODCON"));
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "A89"), 0);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "A90"), 1);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "A92"), 1);
+    EXPECT_FALSE(entry_.goConcept("A89"));
+    // The list's move is the screen's concept.
+    concepts.goTop();
+    while (!concepts.eof() && concepts.text("CODCON") != "A90") concepts.skip();
+    entry_.conceptMoved();
+    EXPECT_EQ(entry_.conceptCode(), "A90");
+    EXPECT_EQ(entry_.conceptName(), "HORAS EXTRA");
+    EXPECT_EQ(entry_.values().size(), 2u);
+    entry_.close();
+}
 
 TEST_F(VariationsTest, EachRowKeepsTheNumberOfItsMessage) {
     openOn("A90");
@@ -181,8 +209,7 @@ TEST_F(VariationsTest, PostedValuesComeFromTheHistory) {
 TEST_F(VariationsTest, TheScreenWritesTheValueTypedAndClosesItsTables) {
     fake_->screen.then([&](pay::VariationsForm& f) {
         f.entry->typeEmployee("e000002");
-        for (size_t i = 0; i < f.entry->concepts().size(); ++i)
-            if (f.entry->concepts()[i].code == "A90") f.entry->selectConcept(static_cast<int>(i));
+        EXPECT_TRUE(f.entry->goConcept("A90"));
         fake_->amounts.then(types(12.5));
         return f.entry->editValue(0, *fake_);
     });

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <filesystem>
+#include <set>
 
 #include "app/shell/companyfilesform.h"
 #include "app/shell/companyform.h"
@@ -19,6 +20,7 @@
 #include "source/classes/selectors.h"
 #include "source/winapi/screencapture.h"
 #include "source/winapi/wintext.h"
+#include "tests/gui/cellrecorder.h"
 #include "tests/gui/gridrows.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
@@ -135,6 +137,78 @@ TEST_F(CompanyScreens, PickTakesTheRowByEnterAndRefusesToCloseWithoutOne) {
     EXPECT_EQ(port().shown()[0].message, "Debe seleccionar una empresa para continuar");
     EXPECT_EQ(port().shown()[0].title, rt::uiText<u8"Atención...!!!">);
     EXPECT_EQ(taken, 0);
+}
+
+// The colours each list states over the house style, as its grid paints them: the company
+// pick on its bricks, its rows on pale grey, its focused row on green, its heading dark blue
+// on silver; the
+// register lists' heading dark blue on navy; the terminals' cursor row white on blue while the
+// list has not the focus.
+TEST_F(CompanyScreens, EachListPaintsItsOwnColours) {
+    struct Painted {
+        std::set<int> rowBacks, headFores, headBacks;
+    };
+    auto paintedBy = [](HWND grid) {
+        Painted p;
+        guitest::CellRecorder cells;
+        InvalidateRect(grid, nullptr, TRUE);
+        UpdateWindow(grid);
+        for (const guitest::CellCall& c : cells.ofKind(0)) p.rowBacks.insert(c.back());
+        for (const guitest::CellCall& c : cells.ofKind(1)) {
+            p.headFores.insert(c.fore());
+            p.headBacks.insert(c.back());
+        }
+        return p;
+    };
+    const std::vector<std::vector<std::string>> companies{{"Empresa Uno", "EMP1", "Q"}, {"Empresa Dos", "EMP2", "M"}};
+    app::CompanyPickList pick{{"Seleccione una empresa", {"EMPRESA", "PATH", "TIPO_NOM"}, {{"Empresa Uno", "EMP1", "Quincenal"}, {"Empresa Dos", "EMP2", "Mensual"}}, 0},
+                              "Control", {}};
+    pick.records = tableOf("Control", {{"EMPRESA", 30}, {"CAMINO", 30}, {"TIPO_NOM", 1}}, companies);
+    app::CompanyListForm list;
+    list.rows = {{"Empresa Uno", "EMP1\\", "1"}, {"Empresa Dos", "EMP2\\", "2"}};
+    list.alias = "Control";
+    list.records = pick.records;
+    app::TerminalsForm terminals;
+    terminals.rows = {{"OTRATERM.001", "S"}, {"ABCDEFGH.123", "N"}};
+    terminals.alias = "Usuarios";
+    terminals.records = tableOf("Usuarios", {{"TERMINAL", 12}, {"ACTIVO", 1}}, {{"OTRATERM.001", "S"}, {"ABCDEFGH.123", "N"}});
+    Painted company, registerList, terminalList;
+    int paleGrey = 0, bricks = 0;
+    HWND dlg = nullptr;
+    guitest::GuiScript script;
+    script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Seleccione una empresa")) != nullptr; })
+        .then([&] {
+            company = paintedBy(GetDlgItem(dlg, 101));
+            paleGrey = guitest::pixelsOnScreen(GetDlgItem(dlg, 101), 14145495);
+            bricks = guitest::pixelsOnScreen(dlg, RGB(0x8C, 0x3A, 0x2A));
+            guitest::saveScreenshot(dlg, "selecempr.bmp");
+            guitest::postKey(GetDlgItem(dlg, 101), VK_RETURN);
+        })
+        .waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Modificar una Empresa")) != nullptr; })
+        .then([&] {
+            registerList = paintedBy(GetDlgItem(dlg, 101));
+            guitest::clickButton(GetDlgItem(dlg, 402));
+        })
+        .waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Terminales")) != nullptr; })
+        .then([&] {
+            SetFocus(GetDlgItem(dlg, 103));   // the list without the focus shows its cursor row selected
+            terminalList = paintedBy(GetDlgItem(dlg, 101));
+            guitest::clickButton(GetDlgItem(dlg, 103));
+        });
+    script.run([&] {
+        ui::screen<app::CompanyPickScreen>()->pick(pick);
+        ui::screen<app::CompanyListScreen>()->run(list);
+        ui::screen<app::TerminalsScreen>()->list(terminals);
+    });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(company.rowBacks, (std::set<int>{14145495, 58368}));
+    EXPECT_EQ(company.headFores, std::set<int>{static_cast<int>(RGB(0, 0, 98))});
+    EXPECT_EQ(company.headBacks, std::set<int>{static_cast<int>(RGB(192, 192, 192))});
+    EXPECT_GT(paleGrey, 50);
+    EXPECT_GT(bricks, 20) << "the dialog on the BRICKS brush";
+    EXPECT_EQ(registerList.headFores, std::set<int>{6422528});
+    EXPECT_EQ(registerList.headBacks, std::set<int>{8388608});
+    EXPECT_TRUE(terminalList.rowBacks.count(14962768)) << "the cursor row selected, white on blue";
 }
 
 TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {

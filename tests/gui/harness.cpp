@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "source/winapi/gdi.h"
 #include "source/winapi/screencapture.h"
 #include "source/winapi/wintext.h"
 
@@ -134,6 +135,17 @@ int saveScreenshot(HWND h, const std::string& path) {
     win::ScreenImage shot = win::captureScreen(r);
     win::saveBmp(shot, path);
     return shot.distinctColours();
+}
+
+int pixelsOnScreen(HWND h, COLORREF colour) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    win::gdi::WindowContext screen(nullptr);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; y += 2)
+        for (int x = r.left; x < r.right; x += 2)
+            if ((GetPixel(screen, x, y) & 0xFFFFFF) == colour) ++n;
+    return n;
 }
 
 namespace {

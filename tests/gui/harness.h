@@ -58,6 +58,8 @@ void clickTab(HWND tab, int index);
 void postKey(HWND target, UINT vk, wchar_t ch = 0);
 // Saves the window's image as a BMP file; returns the number of distinct colours in it.
 int saveScreenshot(HWND h, const std::string& path);
+// Pixels of the window's area on the screen equal to `colour`, every second pixel sampled.
+int pixelsOnScreen(HWND h, COLORREF colour);
 
 // A control class for tests: a TControl whose Click evaluates bAction; cToChar builds a
 // "BUTTON" record. Registered on first use.

@@ -12,6 +12,7 @@
 
 #include "app/shell/copyfiles.h"
 #include "app/shell/dialogroutines.h"
+#include "app/shell/meters.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
@@ -20,7 +21,7 @@
 #include "app/winport/windowport.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
-#include "source/winapi/gdi.h"
+#include "source/classes/objdata.h"
 #include "source/winapi/wintext.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
@@ -60,18 +61,6 @@ HWND buttonOf(HWND dialog, const std::string& caption) {
     for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
         if (classOf(h) == L"Button" && textOf(h) == caption) return h;
     return nullptr;
-}
-
-// Pixels of the window's area on the screen equal to `colour` (BGR).
-int pixelsOf(HWND h, COLORREF colour) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    win::gdi::WindowContext screen(nullptr);
-    int n = 0;
-    for (int y = r.top; y < r.bottom; y += 2)
-        for (int x = r.left; x < r.right; x += 2)
-            if ((GetPixel(screen, x, y) & 0xFFFFFF) == colour) ++n;
-    return n;
 }
 
 class PickWindows : public ::testing::Test {
@@ -165,8 +154,8 @@ TEST_F(PickWindows, TheFocusedRowAndTheHeaderShowTheHouseColours) {
             // Sampled until painted (the harness bounds the wait).
             SetForegroundWindow(dlg);
             RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            focused = pixelsOf(grid, app::kPickFocusBack);
-            header = pixelsOf(grid, app::kPickHeadBack);
+            focused = pixelsOnScreen(grid, app::kPickFocusBack);
+            header = pixelsOnScreen(grid, app::kPickHeadBack);
             return focused > 20 && header > 20;
         })
         .then([&] {
@@ -222,6 +211,56 @@ TEST_F(PickWindows, TheWaitAndTheMeterOpenWithTheirSizesAndClose) {
     port.meterClose();
     EXPECT_FALSE(IsWindow(meter));
     app::ui::installPort(std::move(previous));
+}
+
+// MSGMETER2: the dialog's client, the label and the meter where their text units put them
+// (5,5 to 10.2,45; 130 x 10 at 0.2,0.5; 149 x 8 at 1.0,0.5), the meter's bar half drawn at 5
+// of 10, no close while the action runs, gone when it returns.
+TEST_F(PickWindows, MsgMeter2LaysItsDialogOutInTextUnitsAndClosesWhenTheActionEnds) {
+    app::registerMeterFunctions();
+    HWND dlg = nullptr;
+    RECT client{}, label{}, bar{};
+    std::string shown;
+    int barPixels = 0;
+    bool keptOnClose = false;
+    auto inDialog = [&](const Value& control) {
+        RECT r{};
+        HWND h = win::windowOf(control);
+        GetWindowRect(h, &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    Value action = rt::nativeBlock([&](rt::Frame& f) {
+        dlg = findWindow(L"#32770", "Mantenimiento");
+        if (!dlg) return Value();
+        GetClientRect(dlg, &client);
+        label = inDialog(f.arg(2));
+        bar = inDialog(f.arg(1));
+        shown = textOf(win::windowOf(f.arg(2)));
+        rt::send(f.arg(1), "Set", {num(5)});
+        UpdateWindow(dlg);
+        barPixels = pixelsOnScreen(win::windowOf(f.arg(1)), RGB(0, 0, 255));
+        saveScreenshot(dlg, "msgmeter2.bmp");
+        SendMessageW(dlg, WM_CLOSE, 0, 0);
+        keptOnClose = IsWindow(dlg) && IsWindowVisible(dlg);
+        return Value();
+    });
+    EXPECT_TRUE(rt::runtime().call("MSGMETER2", {action, text("Reindexando"), text("Mantenimiento")}).isNil());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(client.right, 355 - 39);
+    EXPECT_EQ(client.bottom, 154 - 75);
+    EXPECT_EQ(shown, "Reindexando");
+    EXPECT_EQ(label.left, 3);
+    EXPECT_EQ(label.top, 5);
+    EXPECT_EQ(label.right - label.left, 130);
+    EXPECT_EQ(label.bottom - label.top, 10);
+    EXPECT_EQ(bar.left, 4);
+    EXPECT_EQ(bar.top, 14);
+    EXPECT_EQ(bar.right - bar.left, 149);
+    EXPECT_EQ(bar.bottom - bar.top, 8);
+    EXPECT_GT(barPixels, 40) << "half the bar drawn in the bar colour";
+    EXPECT_TRUE(keptOnClose);
+    EXPECT_FALSE(IsWindow(dlg));
 }
 
 TEST_F(PickWindows, CopyFilesShowsItsDialogWhileCopyingAndMsgListAnswersTheRowChosen) {

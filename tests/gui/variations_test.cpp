@@ -41,7 +41,8 @@ void addRow(const char* file, std::initializer_list<std::pair<const char*, Value
     call("DBCLOSEAREA");
 }
 
-// The screen's tables with their bags, one employee and two variable concepts.
+// The screen's tables with their bags, one employee, two variable concepts and a fixed one
+// between them.
 void makeCompany() {
     fs::remove_all("VARGUI");
     fs::create_directories("VARGUI");
@@ -55,8 +56,9 @@ void makeCompany() {
     addRow("NMCTATRA.DBF", {{"CODTRA", text("E1")}, {"NOMBRE", text("ANA")}, {"APELLIDO", text("ROJAS")}});
     addRow("NMCONCEP.DBF", {{"CODCON", text("A05")}, {"NOMCON", text("HORAS EXTRA")}, {"STAT", text("V")}});
     addRow("NMDESCRI.DBF", {{"CODCON", text("A05")}, {"MENSA1", text("Horas")}, {"MENSA2", text("Recargo")}});
-    addRow("NMCONCEP.DBF", {{"CODCON", text("A06")}, {"NOMCON", text("BONO")}, {"STAT", text("V")}});
-    addRow("NMDESCRI.DBF", {{"CODCON", text("A06")}, {"MENSA1", text("Importe")}});
+    addRow("NMCONCEP.DBF", {{"CODCON", text("A06")}, {"NOMCON", text("SUELDO")}, {"STAT", text("F")}});
+    addRow("NMCONCEP.DBF", {{"CODCON", text("A07")}, {"NOMCON", text("BONO")}, {"STAT", text("V")}});
+    addRow("NMDESCRI.DBF", {{"CODCON", text("A07")}, {"MENSA1", text("Importe")}});
     app::declareAccessBookkeeping();
     app::setPublic("G_CAMINO", text(kCompany));
     app::setPublic("G_TIPONOM", text("Q"));
@@ -99,12 +101,14 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
 
     HWND dlg = nullptr, amountDlg = nullptr;
     std::string conceptShown, rowBefore, rowAfter, name;
+    std::vector<std::string> conceptsShown;
     int colours = 0, dark = 0;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Actualización de Variaciones">)) != nullptr; })
         .then([&] {
             name = textOf(GetDlgItem(dlg, 301));
             rowBefore = listRow(GetDlgItem(dlg, 104), 1);
+            conceptsShown = shownRows(GetDlgItem(dlg, 110));
             postKey(GetDlgItem(dlg, 110), VK_DOWN);   // the second concept
         })
         .waitUntil([&] { return textOf(GetDlgItem(dlg, 111)) == "BONO"; })
@@ -138,6 +142,8 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
 
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(name, "ANA ROJAS");
+    // The concepts' area itself, the fixed concept between the two variable ones never shown.
+    EXPECT_EQ(conceptsShown, (std::vector<std::string>{"A05\tHORAS EXTRA", "A07\tBONO"}));
     EXPECT_EQ(rowBefore, "Recargo\t        0.00");
     EXPECT_EQ(rowAfter, "Importe\t     1250.50");
     EXPECT_GT(colours, 3);

@@ -1,8 +1,8 @@
 // The window side of the monthly variations entry: "Dlg_Variac" and "Actu_Noved" of the
-// resource library over the dialog kit. The two lists are pick grids: the concepts (code and
-// name) and the value rows (message and amount); Enter or a double click on either edits the
-// highlighted value row. Enter on the fields presses the template's hidden default button,
-// which moves on to the next control.
+// resource library over the dialog kit. The two lists are pick grids: the variable concepts
+// (code and name), a grid over the concepts' area itself, and the value rows (message and
+// amount); Enter or a double click on either edits the highlighted value row. Enter on the
+// fields presses the template's hidden default button, which moves on to the next control.
 #include <windows.h>
 
 #include <cstdio>
@@ -38,7 +38,6 @@ public:
     void run(VariationsForm& form) override {
         VariationsEntry& entry = *form.entry;
         kit::Dialog d = kit::Dialog::fromResource("Dlg_Variac");
-        bool filling = false;   // the grids' own moves while they are filled are not the operator's
         kit::Control code = d.item(kEmployee), date = d.item(kCutDate), name = d.item(kName),
                      conceptName = d.item(kConceptName);
         std::function<void(int)> editRow;
@@ -46,21 +45,21 @@ public:
         PickGrid values(d, {.id = kValues,
                             .columns = {{"Concepto", nullptr, 180}, {"Importe", nullptr, 200}},
                             .take = [&] { editRow(values.row()); }});
+        const std::string alias = VariationsEntry::kConceptsAlias;
         PickGrid concepts(d, {.id = kConcepts,
-                              .columns = {{rt::uiText<u8"Código">, nullptr, 45}, {rt::uiText<u8"Descripción Concepto">, nullptr, 250}},
+                              .alias = alias,
+                              .columns = {{rt::uiText<u8"Código">, app::screens::trimmedFieldOf(alias, "CODCON"), 45},
+                                          {rt::uiText<u8"Descripción Concepto">, app::screens::trimmedFieldOf(alias, "NOMCON"), 250}},
                               .take = [&] { editRow(values.row()); },
                               .moved = [&] { conceptMoved(); }});
         auto showValues = [&](int chosen) {
             std::vector<std::vector<std::string>> rows;
             for (const ValueRow& r : entry.values()) rows.push_back({rt::lib::rightTrimmed(r.caption), r.value});
-            filling = true;
             values.setRows(rows, chosen);
-            filling = false;
             conceptName.setText(entry.conceptName());
         };
         conceptMoved = [&] {
-            if (filling) return;
-            entry.selectConcept(concepts.row());
+            entry.conceptMoved();
             showValues(0);
         };
         auto showEmployee = [&] {
@@ -101,11 +100,6 @@ public:
         d.item(kEnter).onAction([&] { SendMessage(d.handle(), WM_NEXTDLGCTL, 0, FALSE); });
         d.item(kExit).cancel().onAction([&] { d.end(1); });
         d.onInit([&] {
-            std::vector<std::vector<std::string>> rows;
-            for (const ConceptItem& c : entry.concepts()) rows.push_back({c.code, c.name});
-            filling = true;
-            concepts.setRows(rows, entry.conceptIndex());
-            filling = false;
             showEmployee();
             concepts.focus();
             return false;

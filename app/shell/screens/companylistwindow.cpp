@@ -13,6 +13,9 @@ namespace {
 namespace kit = win::kit;
 using rt::Value;
 
+// The heading dark blue on navy (the focused row keeps the house's green).
+const screens::GridLooks kListLooks{.header = screens::ColourPair{6422528, 8388608}};
+
 enum Id { kRows = 101, kName = 102, kFolder = 103, kTaxNumber = 104, kModify = 411, kDelete = 412, kLeave = 402, kCancel = 401 };
 
 class CompanyListWindow : public CompanyListScreen {
@@ -29,7 +32,8 @@ public:
         screens::PickGrid rows(d, {.id = kRows,
                                    .alias = alias,
                                    .columns = {{"EMPRESA", field("EMPRESA"), 190}, {"PATH", field("CAMINO"), 90}},
-                                   .moved = [&] { showRow(); }});
+                                   .moved = [&] { showRow(); },
+                                   .looks = kListLooks});
         showRow = [&] {
             int row = rows.recordRow(form.records);
             const CompanyRow* r = row >= 0 && row < static_cast<int>(form.rows.size()) ? &form.rows[static_cast<size_t>(row)] : nullptr;

@@ -1,6 +1,6 @@
-// "SelecEmpr": the company pick, a grid over the register's area. Enter or a double click
-// takes the highlighted row; the dialog closes only once a row was taken (or when there is
-// none to take).
+// "SelecEmpr": the company pick on the "BRICKS" brush, a grid over the register's area in its
+// own colours. Enter or a double click takes the highlighted row; the dialog closes only once
+// a row was taken (or when there is none to take).
 #include <functional>
 
 #include "app/shell/companyform.h"
@@ -8,6 +8,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/screens/pickgrid.h"
 #include "app/shell/table.h"
+#include "app/winport/progresswindow.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 
@@ -20,23 +21,26 @@ using rt::Value;
 
 enum Id { kRows = 101 };
 
+// Black on a pale grey, the focused row on green, the heading dark blue on silver.
+const screens::GridLooks kPickLooks{.rows = screens::ColourPair{0, 14145495},
+                                    .focused = screens::ColourPair{0, 58368},
+                                    .header = screens::ColourPair{RGB(0, 0, 98), RGB(192, 192, 192)}};
+
 class CompanyPickWindow : public CompanyPickScreen {
 public:
     int pick(const CompanyPickList& l) override {
         kit::Dialog d = kit::Dialog::fromResource("SelecEmpr");
         const std::string alias = l.alias;
-        auto trimmedField = [alias](const char* name) {
-            return [alias, name] { return Value::string(rt::lib::trimmed(Table::byAlias(alias).text(name))); };
-        };
         int taken = -1;
         std::function<void()> take;
         std::function<Value(size_t)> cell;
         screens::PickGrid rows(d, {.id = kRows,
                                    .alias = alias,
-                                   .columns = {{"EMPRESA", trimmedField("EMPRESA"), 255},
-                                               {"PATH", trimmedField("CAMINO"), 135},
+                                   .columns = {{"EMPRESA", screens::trimmedFieldOf(alias, "EMPRESA"), 255},
+                                               {"PATH", screens::trimmedFieldOf(alias, "CAMINO"), 135},
                                                {"TIPO_NOM", [&] { return cell ? cell(2) : Value::string(""); }, 50}},
-                                   .take = [&] { take(); }});
+                                   .take = [&] { take(); },
+                                   .looks = kPickLooks});
         // The payroll type's word as the logic wrote it on the record's row.
         cell = [&](size_t i) {
             int row = rows.recordRow(l.records);
@@ -54,6 +58,7 @@ public:
             return l.records.empty();   // an empty register cannot keep the operator here
         });
         d.onInit([&] {
+            winport::paintWithResourceBrush(d, "BRICKS");
             rows.goRecordRow(l.records, l.list.start);
             rows.focus();
             return false;

@@ -7,6 +7,7 @@
 
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
+#include "grid/gridbase.h"
 #include "grid/griddata.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
@@ -52,8 +53,10 @@ PickGrid::PickGrid(win::kit::Dialog& d, PickSetup setup) : alias_(setup.alias), 
             };
         }
     }
-    grid_ = redefineGrid(d, setup.id, setup.alias.empty() ? std::string("ARRAY") : setup.alias, setup.columns);
+    grid_ = redefineGrid(d, setup.id, setup.alias.empty() ? std::string("ARRAY") : setup.alias, setup.columns, false,
+                         setup.looks);
     if (setup.at) win::setRectData(grid_, setup.at->y, setup.at->x, setup.at->y + setup.at->h, setup.at->x + setup.at->w);
+    if (setup.looks.headerFont > 0) useHeaderFont(setup.looks.headerFont);
     if (setup.alias.empty()) {
         rows_->grid = grid_;
         setRows({});
@@ -74,6 +77,20 @@ PickGrid::~PickGrid() {
     releaseGridHooks(grid_);
     win::setData(grid_, win::WindowData::bLDblClick, Value());
     rows_->grid = Value();
+    if (headerFont_.isObject()) win::sel::End(headerFont_);
+}
+
+// Every heading in a bold font of that height; the heading row grows to its characters + 1.
+void PickGrid::useHeaderFont(int height) {
+    headerFont_ = win::sel::New(rt::runtime().call("TFONT"), {Value::string("MS Sans Serif"), Value::integer(0),
+                                                               Value::integer(-height), Value::logical(false),
+                                                               Value::logical(true)});
+    const rt::ArrayData* columns = win::getData(grid_, win::SBrowseData::aColumns).arr();
+    for (size_t i = 0; columns && i < columns->size(); ++i)
+        win::setData(columns->items[i], win::SColumnData::oFontHead, headerFont_);
+    const int64_t needed = win::grid::fontMetrics(headerFont_).height + 1;
+    if (win::getData(grid_, win::SBrowseData::nHeightHead).asInt64() < needed)
+        win::setData(grid_, win::SBrowseData::nHeightHead, Value::integer(needed));
 }
 
 void PickGrid::setRows(const std::vector<std::vector<std::string>>& rows, int current) {

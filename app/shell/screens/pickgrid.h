@@ -27,6 +27,7 @@ struct PickSetup {
     std::vector<GridColumn> columns = {};          // array grids: `value` left empty shows the row's cell at that position
     std::function<void()> take = {};               // Enter, a double click
     std::function<void()> moved = {};              // the highlighted row changed
+    GridLooks looks = {};                          // the screen's own colours over the house style
 };
 
 class PickGrid {
@@ -53,7 +54,9 @@ public:
 
 private:
     struct Rows;
+    void useHeaderFont(int height);
     rt::Value grid_;
+    rt::Value headerFont_;   // the looks' heading font, ended with the grid
     std::string alias_;
     std::shared_ptr<Rows> rows_;
 };

@@ -30,7 +30,7 @@ std::vector<screens::GridColumn> columnsOf(const CompanyPickForm& f) {
         std::string heading = i < f.headings.size() ? f.headings[i] : std::string();
         std::function<Value()> value;
         if (!f.alias.empty())
-            value = [alias = f.alias, field = fields[i]] { return Value::string(rt::lib::trimmed(Table::byAlias(alias).text(field))); };
+            value = screens::trimmedFieldOf(f.alias, fields[i]);
         out.push_back({heading, value, widths[i]});
     }
     return out;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/shell/rights.h"
@@ -121,15 +122,19 @@ public:
         });
         send(operators, kAddColumn, {column(operators, "Usuario", 0, 190)});
         send(operators, kAddColumn, {column(operators, "Path", 1, 70)});
-        send(items, kAddColumn, {column(items, "Actividad", 0, 216)});
-        Value permBack = rt::nativeBlock([&](rt::Frame&) {
+        // A row is drawn on the colour of its right; a row without one on the grid's own.
+        Value rowBack = rt::nativeBlock([&](rt::Frame&) {
             const rt::ArrayData* rows = win::getData(items, win::SBrowseData::aArray).arr();
             int64_t n = at(items);
-            bool no = rows && n >= 1 && n <= static_cast<int64_t>(rows->size()) &&
-                      rows->items[static_cast<size_t>(n - 1)].arr()->items[1].str() == "No";
-            return Value::integer(no ? kDeniedBack : kAllowedBack);
+            const std::string right = rows && n >= 1 && n <= static_cast<int64_t>(rows->size())
+                                          ? rows->items[static_cast<size_t>(n - 1)].arr()->items[1].str()
+                                          : std::string();
+            if (right == "Si") return Value::integer(kAllowedBack);
+            if (right == "No") return Value::integer(kDeniedBack);
+            return win::getData(items, win::WindowData::nClrPane);
         });
-        send(items, kAddColumn, {column(items, "Perm", 1, 40, permBack)});
+        send(items, kAddColumn, {column(items, "Actividad", 0, 216, rowBack)});
+        send(items, kAddColumn, {column(items, "Perm", 1, 40, rowBack)});
         showOperators();
         followOperator();
         for (int id = kFirstRadio; id <= kLastRadio; ++id)

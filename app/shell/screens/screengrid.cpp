@@ -5,7 +5,9 @@
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "runtime/classes.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
+#include "runtime/selector.h"
 #include "grid/griddata.h"
 #include "source/classes/objdata.h"
 #include "source/classes/selectors.h"
@@ -20,6 +22,22 @@ Value call(std::string_view name, std::initializer_list<Value> args = {}) { retu
 
 constexpr int kLineStyle = 3;
 
+const rt::Selector kFocusText("_nClrFocuFore"), kFocusBack("_nClrFocuBack"), kSelectedText("_nClrSeleFore"),
+    kSelectedBack("_nClrSeleBack"), kHeaderText("_nClrHeadFore"), kHeaderBack("_nClrHeadBack");
+
+// The screen's looks over the house style, before the columns take the grid's colours.
+void applyLooks(const Value& grid, const GridLooks& looks) {
+    auto both = [&](const std::optional<ColourPair>& p, const rt::Selector& text, const rt::Selector& back) {
+        if (!p) return;
+        text(grid, {Value::integer(p->text)});
+        back(grid, {Value::integer(p->back)});
+    };
+    if (looks.rows) win::sel::SetColor(grid, {Value::integer(looks.rows->text), Value::integer(looks.rows->back)});
+    both(looks.focused, kFocusText, kFocusBack);
+    both(looks.selected, kSelectedText, kSelectedBack);
+    both(looks.header, kHeaderText, kHeaderBack);
+}
+
 }  // namespace
 
 std::function<Value()> fieldOf(const std::string& alias, const std::string& field) {
@@ -29,8 +47,12 @@ std::function<Value()> fieldOf(const std::string& alias, const std::string& fiel
     };
 }
 
+std::function<Value()> trimmedFieldOf(const std::string& alias, const std::string& field) {
+    return [alias, field] { return Value::string(rt::lib::trimmed(Table::byAlias(alias).text(field))); };
+}
+
 Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const std::vector<GridColumn>& columns,
-                   bool cells) {
+                   bool cells, const GridLooks& looks) {
     std::vector<Value> args(23);
     args[0] = Value::integer(id);
     args[2] = d.object();
@@ -40,6 +62,7 @@ Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const 
     Value grid = app::sel::ReDefine(call("TSBROWSE"), std::span<const Value>(args));
     // The house style first: each column takes the grid's colours when it is made.
     callIfDefined("PICTLISTB", {grid});
+    applyLooks(grid, looks);
     for (const GridColumn& c : columns) {
         auto value = c.value;
         auto write = c.write;

@@ -3,7 +3,9 @@
 // is current, in the pick-lists' house style.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,27 @@ struct GridColumn {
     std::function<void(const rt::Value&)> write = nullptr;   // an editable cell's store
 };
 
+// A text colour on a background colour.
+struct ColourPair {
+    int64_t text = 0, back = 0;
+};
+
+// A screen's own looks over the house style; each pair left empty keeps the house's.
+struct GridLooks {
+    std::optional<ColourPair> rows = {};       // every row
+    std::optional<ColourPair> focused = {};    // the cursor's row while the grid has the focus
+    std::optional<ColourPair> selected = {};   // the cursor's row while it has not
+    std::optional<ColourPair> header = {};
+    int headerFont = 0;                        // a bold heading of that height (pick grids); 0: the grid's font
+};
+
 // The grid of item `id`, over `alias`; `cells`: a cell browse (cells edited in place).
 rt::Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const std::vector<GridColumn>& columns,
-                       bool cells = false);
+                       bool cells = false, const GridLooks& looks = {});
 // The field's value in the alias's current record.
 std::function<rt::Value()> fieldOf(const std::string& alias, const std::string& field);
+// The same as text trimmed on both sides.
+std::function<rt::Value()> trimmedFieldOf(const std::string& alias, const std::string& field);
 // The grid's own keys first go to `keys` (a key number): false keeps the key from the grid.
 void onGridKeys(const rt::Value& grid, std::function<bool(int64_t key)> keys);
 // The blocks the screen gave the grid (keys, row change) taken back when the dialog is over:

@@ -14,9 +14,9 @@ namespace {
 namespace kit = win::kit;
 using rt::Value;
 
-std::function<Value()> field(const std::string& alias, const char* name) {
-    return [alias, name] { return Value::string(rt::lib::trimmed(Table::byAlias(alias).text(name))); };
-}
+// The cursor's row white on blue while the list has not the focus (green, the house's, while
+// it has); the headings bold, 12 high.
+const screens::GridLooks kTerminalLooks{.selected = screens::ColourPair{16777215, 14962768}, .headerFont = 12};
 
 class TerminalsWindow : public TerminalsScreen {
 public:
@@ -24,8 +24,9 @@ public:
         kit::Dialog d = kit::Dialog::fromResource("Dlg_Termin1");
         screens::PickGrid rows(d, {.id = 101,
                                    .alias = form.alias,
-                                   .columns = {{"TERMINAL", field(form.alias, "TERMINAL"), 130},
-                                               {"ESTADO", field(form.alias, "ACTIVO"), 60}}});
+                                   .columns = {{"TERMINAL", screens::trimmedFieldOf(form.alias, "TERMINAL"), 130},
+                                               {"ESTADO", screens::trimmedFieldOf(form.alias, "ACTIVO"), 60}},
+                                   .looks = kTerminalLooks});
         d.item(102).onAction([&] {
             if (form.chat) form.chat();
             d.end(1);
@@ -50,7 +51,7 @@ public:
         screens::PickGrid rows(d, {.id = 101,
                                    .at = win::kit::PixelRect{10, 10, 180, 190},
                                    .alias = alias,
-                                   .columns = {{"Terminal", field(alias, "TERMINAL"), 110},
+                                   .columns = {{"Terminal", screens::trimmedFieldOf(alias, "TERMINAL"), 110},
                                                {"Activo", [alias] { return Value::string(Table::byAlias(alias).text("ACTIVO") == "S" ? "Si" : "No"); }, 40}},
                                    .take = [&] { toggle(); }});
         toggle = [&] {

@@ -1,0 +1,80 @@
+// The rights editor on screen over the demo's operators: the restricted operator chosen by
+// keys, its items listed with their rights, each row drawn across its width on the colour of
+// its right (allowed 16112346, denied 11053224), sampled on the screen.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/shell/rights.h"
+#include "tests/gui/cellrecorder.h"
+#include "tests/gui/demoscreens.h"
+#include "tests/gui/gridrows.h"
+
+namespace {
+
+using rt::Value;
+using namespace guitest;
+
+constexpr COLORREF kAllowed = 16112346, kDenied = 11053224;
+
+Value entry(const char* caption, const char* code) {
+    return Value::array({Value::string(caption), Value::string(code), Value::string("V01")});
+}
+
+class RightsWindow : public DemoScreensTest {};
+
+TEST_F(RightsWindow, EachItemRowIsDrawnOnTheColourOfItsRight) {
+    // The workers' menu: the first item is the one the restricted operator is denied.
+    app::setPublic("AELMENU", Value::array({entry("Trabajadores", "0201T01"), entry("Estructura de Trabajadores", "0201T02"),
+                                            entry("Expedientes", "0201T03")}));
+    HWND dlg = nullptr, operators = nullptr, items = nullptr;
+    std::map<std::string, std::set<int>> backs;   // a row's first cell text -> its cells' colours
+    int allowedPixels = 0, deniedPixels = 0;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Usuarios del Sistema")) != nullptr; })
+        .then([&] {
+            operators = GetDlgItem(dlg, 150);
+            items = GetDlgItem(dlg, 151);
+            // ADMINISTRADOR twice (one row a company), then the restricted operator.
+            postKey(operators, VK_DOWN);
+            postKey(operators, VK_DOWN);
+        })
+        .waitUntil([&] { return cursorRow(operators) == 2; })
+        .then([&] {
+            CellRecorder painted;
+            InvalidateRect(items, nullptr, TRUE);
+            UpdateWindow(items);
+            std::map<int, std::string> firstText;
+            for (const CellCall& c : painted.ofKind(0))
+                if (!firstText.count(c.row())) firstText[c.row()] = c.text();
+            for (const CellCall& c : painted.ofKind(0)) {
+                std::string first = firstText[c.row()];
+                first.erase(first.find_last_not_of(' ') + 1);
+                if (!first.empty()) backs[first].insert(c.back());
+            }
+        })
+        .waitUntil([&] {
+            // Sampled until painted (the harness bounds the wait).
+            RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            allowedPixels = pixelsOnScreen(items, kAllowed);
+            deniedPixels = pixelsOnScreen(items, kDenied);
+            return allowedPixels > 100 && deniedPixels > 100;
+        })
+        .then([&] {
+            saveScreenshot(dlg, "rights.bmp");
+            clickButton(GetDlgItem(dlg, 203));
+        });
+    script.run([] { app::editRights(); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(backs["Trabajadores"], std::set<int>{static_cast<int>(kDenied)});
+    EXPECT_EQ(backs["Estructura de Trabajadores"], std::set<int>{static_cast<int>(kAllowed)});
+    EXPECT_EQ(backs["Expedientes"], std::set<int>{static_cast<int>(kAllowed)});
+    EXPECT_GT(allowedPixels, 100) << "allowed rows on 16112346";
+    EXPECT_GT(deniedPixels, 100) << "the denied row on 11053224";
+}
+
+}  // namespace
