@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "source/classes/classdata.h"
 #include "source/classes/messagewait.h"
 #include "source/classes/prelude.h"
-#include "source/classes/tmetafile_data.h"
 #include "source/classes/tprinter.h"
-#include "source/classes/tprinter_data.h"
 #include "source/classes/winstate.h"
 #include "source/function/previewstate.h"
 #include "source/function/resources.h"

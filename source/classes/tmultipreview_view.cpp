@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "source/classes/classdata.h"
 #include "source/classes/prelude.h"
-#include "source/classes/tmetafile_data.h"
 #include "source/classes/tmultipreview.h"
 #include "source/classes/tprinter.h"
 #include "source/handles.h"

@@ -21,7 +21,7 @@
 #include "runtime/classes.h"
 #include "runtime/selector.h"
 #include "runtime/value.h"
-#include "source/classes/treport_data.h"
+#include "source/classes/classdata.h"
 
 namespace win::report {
 

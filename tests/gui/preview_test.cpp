@@ -13,9 +13,9 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
-#include "source/classes/tprinter_data.h"
 #include "source/classes/windowtable.h"
 #include "source/function/previewstate.h"
 #include "source/winapi/printing.h"
