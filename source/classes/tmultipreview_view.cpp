@@ -78,6 +78,7 @@ void leaveTwoPages(const Value& s) {
 }
 
 void relayout(const Value& s) {
+    showMenuStates(s);
     if (HWND h = windowOf(getData(s, D::oWnd))) InvalidateRect(h, nullptr, TRUE);
     paintMeta(s);
 }
