@@ -7,6 +7,7 @@
 #include <richedit.h>
 #include <richole.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "source/classes/objdata.h"
 #include "source/function/richedit.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/printing.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 
@@ -281,18 +283,26 @@ struct PageCounter {
     ~PageCounter() { win::richedit::pageCalls() = saved; }
 };
 
-// REPRINT over a screen context: the pages it would print, by the calls it makes.
+// The printing layer's context for the shared setup: our file printer when the system has none.
+struct PrinterContext {
+    HDC dc = nullptr;
+    PrinterContext() {
+        win::printing::hideOwnPrinters(false);
+        dc = win::printing::makeContext();
+    }
+    ~PrinterContext() { win::printing::deleteContext(dc); }
+};
+
+// REPRINT over the printing layer's context: the pages it would print, by the calls it makes.
 void printPages(const Value& ctl, bool pageNums, bool collate, int64_t copies, Value margins = Value()) {
-    win::gdi::DeviceContext dc = win::gdi::DeviceContext::ofDisplay();
-    call("REPRINT", {win::getData(ctl, "hWnd"), text("Prueba"), num(static_cast<int64_t>(reinterpret_cast<uintptr_t>(dc.get()))),
+    PrinterContext printer;
+    call("REPRINT", {win::getData(ctl, "hWnd"), text("Prueba"), num(static_cast<int64_t>(reinterpret_cast<uintptr_t>(printer.dc))),
                      Value::logical(pageNums), Value::logical(false), Value::logical(collate),
                      Value::array({num(2), num(3)}), num(copies),
                      margins.isNil() ? Value::array({num(0), num(0), num(0), num(0)}) : margins});
 }
 
-// Off: over the display's context here the control measures the whole text as one page, so the
-// page range cannot be seen; to be run against the printer layer's own context.
-TEST(RichEdit, DISABLED_PrintingPagesTwoAndThreeAndCopies) {
+TEST(RichEdit, PrintingPagesTwoAndThreeAndCopies) {
     Screen screen;
     std::string lines;
     for (int i = 1; i <= 400; ++i) lines += "linea " + std::to_string(i) + "\r\n";
@@ -313,6 +323,42 @@ TEST(RichEdit, DISABLED_PrintingPagesTwoAndThreeAndCopies) {
     printPages(ctl, true, false, 2);
     EXPECT_EQ(PageCounter::pages - before, 4);
     EXPECT_EQ(PageCounter::docs - docs, 1);
+    EXPECT_TRUE(alerts().empty());
+}
+
+// Printed to our file printer through the layer, every page is recorded, the text filling the
+// page at the printer's scale.
+TEST(RichEdit, PrintingToOurFilePrinterRecordsEveryPageAtThePrintersScale) {
+    Screen screen;
+    std::string lines;
+    for (int i = 1; i <= 400; ++i) lines += "linea " + std::to_string(i) + "\r\n";
+    Value ctl = richEdit(screen, std::make_shared<Value>(text(lines)));
+    recordAlerts();
+    const std::filesystem::path folder = win::printing::filePrinterFolder();
+    for (int n = 1; n <= 40; ++n) std::filesystem::remove(folder / ("Impreso rico-" + std::to_string(n) + ".emf"));
+    {
+        PrinterContext printer;
+        call("REPRINT", {win::getData(ctl, "hWnd"), text("Impreso rico"), num(static_cast<int64_t>(reinterpret_cast<uintptr_t>(printer.dc))),
+                         Value::logical(false), Value::logical(false), Value::logical(false), Value::array({}), num(1),
+                         Value::array({num(0), num(0), num(0), num(0)})});
+    }
+    int pages = 0;
+    ENHMETAHEADER first{};
+    for (int n = 1; std::filesystem::exists(folder / ("Impreso rico-" + std::to_string(n) + ".emf")); ++n) {
+        const std::filesystem::path page = folder / ("Impreso rico-" + std::to_string(n) + ".emf");
+        if (n == 1)
+            if (HENHMETAFILE h = GetEnhMetaFileW(page.c_str())) {
+                GetEnhMetaFileHeader(h, sizeof first, &first);
+                DeleteEnhMetaFile(h);
+            }
+        std::filesystem::remove(page);
+        ++pages;
+    }
+    EXPECT_GE(pages, 4);
+    // The first page's drawing reaches past half the page's height, within the page.
+    const LONG pageHeight = first.szlDevice.cy ? MulDiv(first.rclFrame.bottom, first.szlDevice.cy, first.szlMillimeters.cy * 100) : 0;
+    EXPECT_GT(first.rclBounds.bottom, pageHeight / 2);
+    EXPECT_LE(first.rclBounds.bottom, pageHeight + 2);
     EXPECT_TRUE(alerts().empty());
 }
 
