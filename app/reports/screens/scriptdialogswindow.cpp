@@ -3,6 +3,11 @@
 // the current work area (NMDIALOG).
 #include <windows.h>
 
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "app/reports/scriptdialogs.h"
 #include "app/reports/tableprint.h"
 #include "app/shell/dialogs.h"
