@@ -13,6 +13,7 @@
 #include "runtime/runtime.h"
 #include "source/function/richeditstate.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
 
 namespace win::richedit {
@@ -69,13 +70,21 @@ Value fnRePreview(Frame& f) {
     return Value::integer(next);
 }
 
-// One page formatted from fr.chrg, drawn onto the page in hand when `draw`: the printer's
-// context, or the page's recording of one of ours; the first character of the next page. The
-// control draws in the units of the context it is given (its reference's pixels for a
-// recording), so the recording's printer pixels are scaled to them while it draws.
+// One page formatted from fr.chrg and drawn: onto the page in hand when `draw` (the printer's
+// context, or the page's recording of one of ours), else onto a scratch context like the
+// printer's, so a page left out breaks where a printed one would; the first character of the
+// next page. The control draws in the units of the context it is given (its reference's pixels
+// for a recording), so the recording's printer pixels are scaled to them while it draws.
 LONG formatPage(HWND h, HDC dc, FORMATRANGE& fr, bool draw) {
-    HDC page = draw ? printing::pageContext(dc) : nullptr;
-    if (!page) return static_cast<LONG>(send(h, EM_FORMATRANGE, draw, reinterpret_cast<LPARAM>(&fr)));
+    if (!draw) {
+        gdi::DeviceContext scratch = gdi::DeviceContext::compatibleWith(dc);
+        fr.hdc = scratch;
+        LONG next = static_cast<LONG>(send(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
+        fr.hdc = dc;
+        return next;
+    }
+    HDC page = printing::pageContext(dc);
+    if (!page) return static_cast<LONG>(send(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
     const int saved = SaveDC(page);
     if (page != dc && GetMapMode(page) == MM_ANISOTROPIC) {
         SIZE ext{};
