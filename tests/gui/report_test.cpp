@@ -408,7 +408,7 @@ TEST_F(Report, AColumnsColourSeparatorAndUnderlineDrawWhereAsked) {
         return Value();
     }, "bPreview"));
     activate(report, rows);
-    auto colourOf = [&](const std::string& t) {
+    auto colourOf = [&](const std::string& t) -> COLORREF {
         for (const auto& [s, c] : page.texts)
             if (s == t) return c;
         return CLR_INVALID;
