@@ -120,7 +120,7 @@ TEST(ScriptDialogsWindow, TheBrowseIsAColumnBrowseOverTheWorkAreaInThePickListsS
     EXPECT_EQ(win::getData(browse, win::WBrowseData::nClrBackFocus).asInt64(), 58368);
     EXPECT_EQ(win::getData(browse, win::WBrowseData::nClrBackHead).asInt64(), 8388608);
     EXPECT_EQ(win::getData(browse, win::WindowData::oFont).identical(app::var("OFONTLBX")), true);
-    call("DBCLOSEALL");
+    rt::runtime().call("DBCLOSEALL");
     app::ui::installScreen<rep::ScriptDialogsScreen>(nullptr);
 }
 
