@@ -366,11 +366,12 @@ PageRecords readPage(const std::string& file) {
                 st->out->lines.push_back({st->from.x, st->from.y, to.x, to.y});
                 st->from = to;
             }
-            if (r->iType == EMR_EXTTEXTOUTW) {
+            if (r->iType == EMR_EXTTEXTOUTW || r->iType == EMR_EXTTEXTOUTA) {
                 const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
-                const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(r) + t->emrtext.offString);
+                const char* base = reinterpret_cast<const char*>(r) + t->emrtext.offString;
                 std::string s;
-                for (DWORD i = 0; i < t->emrtext.nChars; ++i) s += static_cast<char>(chars[i]);
+                for (DWORD i = 0; i < t->emrtext.nChars; ++i)
+                    s += r->iType == EMR_EXTTEXTOUTW ? static_cast<char>(reinterpret_cast<const wchar_t*>(base)[i]) : base[i];
                 st->out->texts.push_back({s, st->colour});
             }
             return 1;
