@@ -12,8 +12,8 @@
 #include "app/shell/screens.h"
 #include "grid/gridlib.h"
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/objdata.h"
-#include "source/classes/treport_data.h"
 #include "source/classes/wbrowsedata.h"
 #include "source/wincore.h"
 

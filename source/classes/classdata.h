@@ -369,5 +369,92 @@ RT_DATA_LIST(RichEditData, "TRichEdit", rt::dataEnd<ControlData>, TRICHEDIT_DATA
     X(cAPointer, any) X(cATalk, any) X(nPointer, numeric) X(bChat, any) X(bCall, any) X(lAnswer, logicalFalse) \
     X(lWaiting, logicalFalse) X(lRing, logicalFalse) X(oRing, any)
 RT_DATA_LIST(ChatterData, "TChatter", rt::dataEnd<ControlData>, TCHATTER_DATA)
+// TPrinter: hDC the printer's context; hDCOut where output goes (hDC, the page's recording of one of our
+// printers, or the spooled page's metafile); nOrient the orientation to put back at End (0
+// without a context).
+#define TPRINTER_DATA(X) \
+    X(oFont, any) X(hDC, zero) X(hDCOut, zero) X(aMeta, array) X(cDir, any) X(cDocument, any) X(cModel, any) \
+    X(nPage, zero) X(nXOffset, zero) X(nYOffset, zero) X(nPad, zero) X(nOrient, zero) X(lMeta, logicalFalse) \
+    X(lStarted, logicalFalse) X(lModified, logicalFalse) X(lPrvModal, logicalFalse)
+RT_DATA_LIST(PrinterData, "TPrinter", 0, TPRINTER_DATA)
+
+// TMultiPreview: aFiles the printer's page files in page order; nPage the page shown first; nZFactor the zoom
+// factor; oMeta1, oMeta2 the page controls; aButtons the bar's buttons (first, previous, next,
+// last, zoom, two pages, print, exit); lCounted the preview is counted among the open ones;
+// lClosed its window is gone and what it held was released.
+#define TMULTIPREVIEW_DATA(X) \
+    X(oWndMain, any) X(oDevice, any) X(oMenu, any) X(oPage, any) X(oTwoPages, any) X(oZoom, any) X(oMenuZoom, any) \
+    X(oMenuTwoPages, any) X(oMenuUnZoom, any) X(oMenuOnePage, any) X(oFactor, any) X(cResFile, any) \
+    X(lExit, logicalFalse) X(oCursor, any) X(oFont, any) X(lNewFont, logicalFalse) X(aFactor, array) X(nPage, zero) \
+    X(nZFactor, zero) X(lTwoPages, logicalFalse) X(lZoom, logicalFalse) X(aFiles, array) X(hOldRes, zero) \
+    X(oBar, any) X(oWnd, any) X(oMeta1, any) X(oMeta2, any) X(aButtons, array) X(lCounted, logicalFalse) \
+    X(lClosed, logicalFalse)
+RT_DATA_LIST(MultiPreviewData, "TMultiPreview", 0, TMULTIPREVIEW_DATA)
+
+// TMetaFile (after TControl's data; its wheel block bMouseWheel is TWindow's): hMeta the loaded
+// page (an enhanced metafile, or a plain one when lEMF is off); nWidth x nHeight the page's
+// logical extent shown (the full extent nLogWidth x nLogHeight unzoomed), from the
+// origin nXorig, nYorig; nWidthori, nHeightori the extent kept while zoomed; lMissingTold the
+// vanished-page alert was given (once per control).
+#define TMETAFILE_DATA(X) \
+    X(hMeta, zero) X(oPen, any) X(nWidth, zero) X(nHeight, zero) X(nXorig, zero) X(nYorig, zero) X(nXZoom, zero) \
+    X(nYZoom, zero) X(nWidthori, zero) X(nHeightori, zero) X(nLogWidth, zero) X(nLogHeight, zero) \
+    X(lZoom, logicalFalse) X(lShadow, logicalTrue) X(lEMF, logicalTrue) X(hDC32, zero) \
+    X(nVRatio, zero) X(nVNoVisible, zero) X(lMissingTold, logicalFalse)
+RT_DATA_LIST(MetaFileData, "TMetaFile", rt::dataEnd<ControlData>, TMETAFILE_DATA)
+
+// TReport; nBusy is the engine's own: the bits of the user events running, so a block that
+// causes its own event again is not run a second time.
+#define TREPORT_DATA(X) \
+    X(oDevice, any) X(oTitle, any) X(oHeader, any) X(oFooter, any) X(oRptWnd, any) X(oShdBrush, any) \
+    X(oPenHorz, any) X(aGroups, array) X(aColumns, array) X(aFont, array) X(aCols, array) X(aText, array) \
+    X(aData, array) X(aPen, array) X(aDataHeight, array) X(aClrText, array) X(bFor, any) X(bWhile, any) \
+    X(bInit, any) X(bEnd, any) X(bStartLine, any) X(bEndLine, any) X(bStartPage, any) X(bEndPage, any) \
+    X(bStartGroup, any) X(bEndGroup, any) X(bSkip, any) X(bStdFont, any) X(bPreview, any) X(bChange, any) \
+    X(bPostEnd, any) X(bPostPage, any) X(bPostGroup, any) X(bStartRecord, any) X(cRptFile, any) X(cResName, any) \
+    X(cFile, any) X(cName, any) X(cPageTotal, any) X(cGrandTotal, any) X(cCharPattern, any) X(nWidth, zero) \
+    X(nHeight, zero) X(nMargin, zero) X(nRow, zero) X(nPage, zero) X(nMaxTitle, zero) X(nMaxData, zero) \
+    X(nSeparator, any) X(nLeftMargin, zero) X(nRightMargin, zero) X(nTopMargin, zero) X(nDnMargin, zero) \
+    X(nTitleRow, zero) X(nBottomRow, zero) X(nStdLineHeight, zero) X(nRptWidth, zero) X(nLogPixX, zero) \
+    X(nLogPixY, zero) X(nFirstdrow, zero) X(nLastdrow, zero) X(nTitleHeight, zero) X(nCounter, zero) \
+    X(nTotalLine, zero) X(nGroupLine, zero) X(nTitleUpLine, zero) X(nTitleDnLine, zero) X(nClrShadow, zero) \
+    X(nDataLine, zero) X(hOldRes, zero) X(nMemoLines, zero) X(nStretchCol, zero) X(lSummary, logicalFalse) \
+    X(lTotal, logicalFalse) X(lFinish, logicalFalse) X(lStable, logicalFalse) X(lGroup, logicalFalse) \
+    X(lPrinter, logicalFalse) X(lScreen, logicalFalse) X(lFirstRow, logicalFalse) X(lCreated, logicalFalse) \
+    X(lBreak, logicalFalse) X(lShadow, logicalFalse) X(lGrid, logicalFalse) X(lJoin, logicalFalse) \
+    X(lSeparator, logicalFalse) X(lAutoLand, logicalTrue) X(lIsNarrow, logicalFalse) X(lBoxOnTotal, logicalFalse) \
+    X(lNoCancel, logicalFalse) X(lPageTotal, logicalTrue) X(Cargo, any) X(nBusy, zero)
+RT_DATA_LIST(ReportData, "TReport", 0, TREPORT_DATA)
+
+// TRColumn
+#define TRCOLUMN_DATA(X) \
+    X(oReport, any) X(aData, array) X(aTitle, array) X(aPicture, array) X(bDataFont, any) X(bTitleFont, any) \
+    X(bTotalFont, any) X(bTotalExpr, any) X(bColor, any) X(cTotalPict, any) X(nWidth, zero) X(nDataHeight, zero) \
+    X(nTitleHeight, zero) X(nTotal, zero) X(nCol, zero) X(nSize, zero) X(nPad, zero) X(nPen, zero) X(nOrder, zero) \
+    X(nCalCol, zero) X(nCurLine, zero) X(lTotal, logicalFalse) X(lShadow, logicalFalse) X(lGrid, logicalFalse) \
+    X(lTotalExpr, logicalFalse) X(lUnderline, logicalFalse) X(lDobleUnd, logicalFalse) X(lTextUnd, logicalFalse) \
+    X(lSeparator, logicalTrue) X(lMemo, logicalFalse) X(lImage, logicalFalse) X(bImage, any) X(nImgHtx, zero) \
+    X(nImgLines, zero) X(nAlphaLevel, zero) X(nMemoLines, zero) X(Cargo, any)
+RT_DATA_LIST(RColumnData, "TRColumn", 0, TRCOLUMN_DATA)
+
+// TRGroup
+#define TRGROUP_DATA(X) \
+    X(oReport, any) X(aTotal, array) X(bGroup, any) X(bHeader, any) X(bFooter, any) X(bHeadFont, any) \
+    X(bFootFont, any) X(cValue, any) X(cOldValue, any) X(nCounter, zero) X(nHeaderHeight, zero) \
+    X(nFooterHeight, zero) X(nOrder, zero) X(lEject, logicalFalse) X(lNeedStart, logicalFalse) \
+    X(lHeader, logicalFalse) X(lFooter, logicalFalse) X(Cargo, any)
+RT_DATA_LIST(RGroupData, "TRGroup", 0, TRGROUP_DATA)
+
+// TRLine
+#define TRLINE_DATA(X) \
+    X(oReport, any) X(aLine, array) X(aFont, array) X(aRow, array) X(aWidth, array) X(aPad, array) X(nCol, zero) \
+    X(nHeight, zero) X(nWidth, zero) X(Cargo, any)
+RT_DATA_LIST(RLineData, "TRLine", 0, TRLINE_DATA)
+
+// TRFile: hDC the open file's handle as a number, 0 when it could not be created.
+#define TRFILE_DATA(X) \
+    X(hDC, zero) X(aRows, array) X(cDocument, any) X(cPrnComp, any) X(nHeight, zero) X(nWidth, zero) \
+    X(lPrint, logicalTrue)
+RT_DATA_LIST(RFileData, "TRFile", 0, TRFILE_DATA)
 
 }  // namespace win

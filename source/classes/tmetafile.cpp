@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <string>
 
+#include "source/classes/classdata.h"
 #include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
-#include "source/classes/tmetafile_data.h"
 #include "source/classes/winstate.h"
 #include "source/function/previewstate.h"
 #include "source/handles.h"

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "source/classes/classdata.h"
 #include "source/classes/messagewait.h"
 #include "source/classes/prelude.h"
-#include "source/classes/tmetafile_data.h"
 #include "source/classes/tprinter.h"
-#include "source/classes/tprinter_data.h"
 #include "source/classes/winstate.h"
 #include "source/function/previewstate.h"
 #include "source/function/resources.h"
@@ -109,6 +108,7 @@ void showPage(const Value& s) {
     const bool on[] = {several && page > 1, several && page > 1, several && page < count, several && page < count};
     for (size_t i = 0; i < 4; ++i) sendIf(button(s, i), on[i] ? sel::Enable : sel::Disable);
     sendIf(button(s, 5), several ? sel::Enable : sel::Disable);
+    showMenuStates(s);
 }
 
 // Moves to `page` (1..count), or beeps when `refused`.
@@ -179,7 +179,8 @@ void finishClosed(const Value& s) {
     setData(s, D::oCursor, Value());   // the page controls ended it with their windows
     setData(s, D::lExit, flag(true));
     // The window's controls and blocks hold the preview: the links back are cut so both go.
-    for (D held : {D::oMeta1, D::oMeta2, D::oBar, D::oPage, D::oFactor, D::oZoom, D::oTwoPages, D::oWnd})
+    for (D held : {D::oMeta1, D::oMeta2, D::oBar, D::oPage, D::oFactor, D::oZoom, D::oTwoPages, D::oWnd, D::oMenu,
+                   D::oMenuZoom, D::oMenuUnZoom, D::oMenuTwoPages, D::oMenuOnePage})
         setData(s, held, Value());
     setData(s, D::aButtons, Value::array());
     Value owner = getData(s, D::oWndMain);
@@ -403,6 +404,7 @@ Value mNew(Frame& f) {
         SendMessageW(h, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     }
     makeScrollBars(s, wnd);
+    buildMenu(s);
     kBuildBtnBar(s);
     kBuildMeta(s);
     setData(wnd, WindowData::bResized, sendBlock(s, kPaintMeta));

@@ -11,7 +11,8 @@
 // switched in only while they are read or the dialog runs (ResourceSwitch). The window's end
 // is caught whatever ends it (its close box, End, the frame closing): the page files never
 // outlive it. Files: tmultipreview.cpp (opening, paging, keys, the end), _view.cpp (layout,
-// zoom, two pages, scrolling), _print.cpp (the "PRINT" dialog and printing again).
+// zoom, two pages, scrolling), _print.cpp (the "PRINT" dialog and printing again), _menu.cpp
+// (the window's menu).
 #pragma once
 
 #include <windows.h>
@@ -21,7 +22,7 @@
 #include "runtime/classes.h"
 #include "runtime/selector.h"
 #include "runtime/value.h"
-#include "source/classes/tmultipreview_data.h"
+#include "source/classes/classdata.h"
 
 namespace win::mpreview {
 
@@ -72,5 +73,8 @@ void zoom(const rt::Value& s);
 void setFactor(const rt::Value& s, const rt::Value& factor, bool zoomIn);
 void scrollTo(const rt::Value& s, bool vertical, int64_t dir, bool page, const rt::Value& pos);
 void printPage(const rt::Value& s);
+// The window's menu (tmultipreview_menu.cpp), and its zoom and page pairs shown as the view stands.
+void buildMenu(const rt::Value& s);
+void showMenuStates(const rt::Value& s);
 
 }  // namespace win::mpreview

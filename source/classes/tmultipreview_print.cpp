@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "source/classes/classdata.h"
 #include "source/classes/messageloop.h"
 #include "source/classes/prelude.h"
 #include "source/classes/tmultipreview.h"
 #include "source/classes/tprinter.h"
-#include "source/classes/tprinter_data.h"
 #include "source/function/previewstate.h"
 #include "source/function/printerlayer.h"
 #include "source/kit/dialog.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "source/classes/classdata.h"
 #include "source/classes/prelude.h"
-#include "source/classes/tmetafile_data.h"
 #include "source/classes/tmultipreview.h"
 #include "source/classes/tprinter.h"
 #include "source/handles.h"
@@ -78,6 +78,7 @@ void leaveTwoPages(const Value& s) {
 }
 
 void relayout(const Value& s) {
+    showMenuStates(s);
     if (HWND h = windowOf(getData(s, D::oWnd))) InvalidateRect(h, nullptr, TRUE);
     paintMeta(s);
 }

@@ -6,7 +6,7 @@
 #include "runtime/classes.h"
 #include "runtime/selector.h"
 #include "runtime/value.h"
-#include "source/classes/tprinter_data.h"
+#include "source/classes/classdata.h"
 #include "source/winapi/printing.h"
 
 namespace win::printer {

@@ -9,9 +9,9 @@
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "source/classes/classdata.h"
 #include "source/classes/prelude.h"
 #include "source/classes/tprinter.h"
-#include "source/classes/tprinter_data.h"
 #include "source/classes/treport_parts.h"
 #include "source/function/msgbox.h"
 #include "source/function/resources.h"
@@ -64,7 +64,8 @@ int64_t fontHeight(const Value& report, int64_t font) {
     return kGetTextHeight(rt::readData(report, R::oDevice), {Value::string("B"), fontAt(report, font)}).asInt64();
 }
 
-void say(const Value& report, int64_t row, int64_t col, const std::string& text, int64_t font, int pad, bool opaque) {
+void say(const Value& report, int64_t row, int64_t col, const std::string& text, int64_t font, int pad, bool opaque,
+         const Value& colour) {
     if (text.empty()) return;
     const Value device = rt::readData(report, R::oDevice);
     if (isTextFile(device)) {
@@ -77,8 +78,10 @@ void say(const Value& report, int64_t row, int64_t col, const std::string& text,
     int64_t width = textWidth(report, text, font);
     int64_t at = pad == 2 ? col - width : pad == 3 ? col - width / 2 : col;
     std::vector<Value> clr = itemsOf(report, R::aClrText);
-    Value colour = font >= 1 && font <= static_cast<int64_t>(clr.size()) ? clr[static_cast<size_t>(font - 1)] : num(0);
-    kSay(device, {num(row), num(at), Value::string(text), fontAt(report, font), Value(), colour, num(opaque ? 2 : 1), num(0)});
+    Value ink = colour.isNumber()                                       ? colour
+                : font >= 1 && font <= static_cast<int64_t>(clr.size()) ? clr[static_cast<size_t>(font - 1)]
+                                                                        : num(0);
+    kSay(device, {num(row), num(at), Value::string(text), fontAt(report, font), Value(), ink, num(opaque ? 2 : 1), num(0)});
 }
 
 void sayRaw(const Value& report, int64_t row, int64_t col, const std::string& bytes) {

@@ -114,10 +114,33 @@ void sayTitle(const Value& c, int64_t row, int64_t line) {
     say(getData(c, C::oReport), row, anchor(c, padOf(c)), text, fontIndex(getData(c, C::bTitleFont)), padOf(c));
 }
 
+// The text of data line nLine as printed: the value through its picture, or the memo's line at
+// the column's size; trimmed.
+std::string dataLine(const Value& c, int64_t nLine) {
+    std::vector<Value> data = itemsOf(c, C::aData), pictures = itemsOf(c, C::aPicture);
+    if (isOn(c, C::lMemo)) {
+        if (data.empty()) return {};
+        const std::string memo = rt::lib::trimmed(textOf(evalOr(data.front(), {}, true)));
+        return rt::lib::trimmed(
+            rt::runtime().call("MEMOLINE", {Value::string(memo), num(std::max<int64_t>(intOf(c, C::nSize), 1)), num(nLine)}).str());
+    }
+    if (nLine < 1 || nLine > static_cast<int64_t>(data.size())) return {};
+    const size_t i = static_cast<size_t>(nLine - 1);
+    return rt::lib::trimmed(formatted(evalOr(data[i], {}, true), i < pictures.size() ? pictures[i] : Value()));
+}
+
+namespace {
+// The column's colour for its data: bColor's number (a block evaluated, or a number as it is);
+// nil leaves the font's colour.
+Value dataColour(const Value& c) {
+    const Value colour = evalOr(getData(c, C::bColor), {}, true);
+    return colour.isNumber() ? colour : Value();
+}
+}  // namespace
+
 void sayData(const Value& c, int64_t row, int64_t nLine) {
     const Value s = getData(c, C::oReport);
     setInt(c, C::nCurLine, nLine);
-    std::vector<Value> data = itemsOf(c, C::aData), pictures = itemsOf(c, C::aPicture);
     if (isOn(c, C::lImage) && nLine == 1 && !textDevice(s)) {
         const Value image = evalOr(getData(c, C::bImage), {}, true);
         const int64_t lines = std::max(intOf(c, C::nImgLines), intOf(s, R::nMemoLines));
@@ -126,38 +149,43 @@ void sayData(const Value& c, int64_t row, int64_t nLine) {
                           num(intOf(c, C::nDataHeight) * lines - 20), Value(), flag(true),
                           num(getData(c, C::nAlphaLevel).isNumber() && intOf(c, C::nAlphaLevel) ? intOf(c, C::nAlphaLevel) : 255)});
     }
-    std::string text;
-    if (isOn(c, C::lMemo)) {
-        if (data.empty()) return;
-        const std::string memo = rt::lib::trimmed(textOf(evalOr(data.front(), {}, true)));
-        text = rt::runtime().call("MEMOLINE", {Value::string(memo), num(std::max<int64_t>(intOf(c, C::nSize), 1)), num(nLine)}).str();
-    } else {
-        if (nLine < 1 || nLine > static_cast<int64_t>(data.size())) return;
-        const size_t i = static_cast<size_t>(nLine - 1);
-        text = formatted(evalOr(data[i], {}, true), i < pictures.size() ? pictures[i] : Value());
-    }
-    text = rt::lib::trimmed(text);
+    const std::string text = dataLine(c, nLine);
     if (text.empty()) return;
-    say(s, row, anchor(c, padOf(c)), text, dataFont(c), padOf(c));
-    if (isOn(c, C::lUnderline) && !textDevice(s)) {
-        const Value pen = penAt(s, intOf(c, C::nPen));
-        const int64_t y = row + intOf(c, C::nDataHeight), w = penWidth(pen);
-        int64_t left = intOf(c, C::nCalCol), right = left + intOf(c, C::nWidth);
-        if (isOn(c, C::lTextUnd)) {
-            const int64_t tw = textWidth(s, text, dataFont(c));
-            left = anchor(c, padOf(c)) - (padOf(c) == 2 ? tw : padOf(c) == 3 ? tw / 2 : 0);
-            right = left + tw;
-        } else if (isOn(c, C::lGrid)) {
-            left -= intOf(s, R::nSeparator) / 2;
-            right += intOf(s, R::nSeparator) / 2;
-        }
-        if (isOn(c, C::lDobleUnd)) {
-            line(s, y - w, left, y - w, right, pen);
-            line(s, y + w, left, y + w, right, pen);
-        } else {
-            line(s, y, left, y, right, pen);
-        }
+    say(s, row, anchor(c, padOf(c)), text, dataFont(c), padOf(c), false, dataColour(c));
+    if (isOn(c, C::lUnderline)) underline(c, row, text, isOn(c, C::lTextUnd), isOn(c, C::lDobleUnd));
+}
+
+void underline(const Value& c, int64_t row, const std::string& text, bool underText, bool twice) {
+    const Value s = getData(c, C::oReport);
+    if (textDevice(s)) return;
+    const Value pen = penAt(s, intOf(c, C::nPen));
+    const int64_t y = row + intOf(c, C::nDataHeight), w = penWidth(pen);
+    int64_t left = intOf(c, C::nCalCol), right = left + intOf(c, C::nWidth);
+    if (underText) {
+        const int64_t tw = textWidth(s, text, dataFont(c));
+        left = anchor(c, padOf(c)) - (padOf(c) == 2 ? tw : padOf(c) == 3 ? tw / 2 : 0);
+        right = left + tw;
+    } else if (isOn(c, C::lGrid)) {
+        left -= intOf(s, R::nSeparator) / 2;
+        right += intOf(s, R::nSeparator) / 2;
     }
+    if (twice) {
+        line(s, y - w, left, y - w, right, pen);
+        line(s, y + w, left, y + w, right, pen);
+    } else {
+        line(s, y, left, y, right, pen);
+    }
+}
+
+void columnSeparator(const Value& c, int64_t row, bool force) {
+    const Value s = getData(c, C::oReport);
+    if (!force && !isOn(c, C::lSeparator)) return;
+    int64_t left = intOf(c, C::nCalCol), right = left + intOf(c, C::nWidth);
+    if (isOn(c, C::lGrid)) {
+        left -= intOf(s, R::nSeparator) / 2;
+        right += intOf(s, R::nSeparator) / 2;
+    }
+    line(s, row, left, row, right, penAt(s, intOf(c, C::nPen)));
 }
 
 void startLine(const Value& s, int64_t height, bool sep) {
@@ -339,16 +367,8 @@ void separator(const Value& s, int64_t pen, int64_t row) {
     }
     const int64_t count = static_cast<int64_t>(itemsOf(s, R::aPen).size());
     const Value chosen = pen >= 1 && pen <= count ? penAt(s, pen) : rt::readData(s, R::oPenHorz);
-    const int64_t w = penWidth(chosen), sep = intOf(s, R::nSeparator);
-    for (const Value& c : columns) {
-        if (!isOn(c, C::lSeparator)) continue;
-        int64_t left = intOf(c, C::nCalCol), right = left + intOf(c, C::nWidth);
-        if (isOn(c, C::lGrid)) {
-            left -= sep / 2;
-            right += sep / 2;
-        }
-        line(s, row + 2 * w, left, row + 2 * w, right, penAt(s, intOf(c, C::nPen)));
-    }
+    const int64_t w = penWidth(chosen);
+    for (const Value& c : columns) columnSeparator(c, row + 2 * w, false);
     setInt(s, R::nRow, row + 4 * w);
 }
 
@@ -369,6 +389,17 @@ void groupReset(const Value& g) {
     setOn(g, G::lNeedStart, true);
 }
 
+namespace {
+std::string groupHeader(const Value& g) { return textOf(evalOr(getData(g, G::bHeader), {}, true)); }
+std::string groupFooter(const Value& g) { return textOf(evalOr(getData(g, G::bFooter), {}, true)); }
+}  // namespace
+
+void sayGroupLine(const Value& g, int64_t row, bool header) {
+    const Value s = getData(g, G::oReport);
+    say(s, row, intOf(s, R::nMargin), header ? groupHeader(g) : groupFooter(g),
+        fontIndex(getData(g, header ? G::bHeadFont : G::bFootFont)), 1, true);
+}
+
 void startGroup(const Value& s, size_t n) {
     std::vector<Value> groups = itemsOf(s, R::aGroups);
     if (n >= groups.size()) return;
@@ -379,12 +410,11 @@ void startGroup(const Value& s, size_t n) {
     setData(g, G::cOldValue, getData(g, G::cValue));
     setData(g, G::cValue, Value::string(groupKey(g)));
     runGuarded(s, R::bStartGroup, kOnStartGroup, {g});
-    const std::string header = textOf(evalOr(getData(g, G::bHeader), {}, true));
-    if (header.empty()) return;
+    if (groupHeader(g).empty()) return;
     const int64_t h = std::max<int64_t>(intOf(g, G::nHeaderHeight), intOf(s, R::nStdLineHeight));
     startLine(s, h, false);
-    say(s, intOf(s, R::nRow), intOf(s, R::nMargin), header, fontIndex(getData(g, G::bHeadFont)), 1, true);
-    if (isOn(s, R::lSummary) && textOf(evalOr(getData(g, G::bFooter), {}, true)).empty()) sayGroupTotals(s, g, intOf(s, R::nRow));
+    sayGroupLine(g, intOf(s, R::nRow), true);
+    if (isOn(s, R::lSummary) && groupFooter(g).empty()) sayGroupTotals(s, g, intOf(s, R::nRow));
     endLine(s, h);
 }
 
@@ -408,10 +438,9 @@ void endGroup(const Value& s, size_t n) {
         }
         endLine(s, h);
     }
-    const std::string footer = textOf(evalOr(getData(g, G::bFooter), {}, true));
-    if (!footer.empty()) {
+    if (!groupFooter(g).empty()) {
         startLine(s, footH, false);
-        say(s, intOf(s, R::nRow), intOf(s, R::nMargin), footer, fontIndex(getData(g, G::bFootFont)), 1, true);
+        sayGroupLine(g, intOf(s, R::nRow), false);
         sayGroupTotals(s, g, intOf(s, R::nRow));
         endLine(s, footH);
     } else if (!summary) {

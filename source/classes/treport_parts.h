@@ -21,7 +21,7 @@
 #include "runtime/classes.h"
 #include "runtime/selector.h"
 #include "runtime/value.h"
-#include "source/classes/treport_data.h"
+#include "source/classes/classdata.h"
 
 namespace win::report {
 
@@ -63,9 +63,10 @@ int64_t fontHeight(const rt::Value& report, int64_t font);
 rt::Value fontAt(const rt::Value& report, int64_t font);   // 1-based, out of range: the first
 rt::Value penAt(const rt::Value& report, int64_t pen);     // 1-based, out of range: the rule pen
 int64_t penWidth(const rt::Value& pen);
-// Writes text at (row, col) in a font index; pad 1 left at col, 2 ending at col, 3 centred on col.
+// Writes text at (row, col) in a font index; pad 1 left at col, 2 ending at col, 3 centred on col;
+// in the font's colour unless a colour is given.
 void say(const rt::Value& report, int64_t row, int64_t col, const std::string& text, int64_t font, int pad,
-         bool opaque = false);
+         bool opaque = false, const rt::Value& colour = rt::Value());
 // Box characters on a text file, written as they are.
 void sayRaw(const rt::Value& report, int64_t row, int64_t col, const std::string& bytes);
 void line(const rt::Value& report, int64_t top, int64_t left, int64_t bottom, int64_t right, const rt::Value& pen);
@@ -95,10 +96,18 @@ void separator(const rt::Value& report, int64_t pen, int64_t row);
 void startGroup(const rt::Value& report, size_t n);
 void endGroup(const rt::Value& report, size_t n);
 void sayData(const rt::Value& column, int64_t row, int64_t line);
+// Data line `line` of a column as printed (picture or memo line), trimmed.
+std::string dataLine(const rt::Value& column, int64_t line);
+// The underline of a data line at `row`: under its text only or across the column, once or twice.
+void underline(const rt::Value& column, int64_t row, const std::string& text, bool underText, bool twice);
+// A column's separator: a line across it at `row` in its pen (only with lSeparator unless forced).
+void columnSeparator(const rt::Value& column, int64_t row, bool force);
 void sayTitle(const rt::Value& column, int64_t row, int64_t line);
 void sayLine(const rt::Value& trline, int64_t offset);
 void sayColumnTotal(const rt::Value& column, int64_t row);
 void sayGroupTotals(const rt::Value& report, const rt::Value& group, int64_t row);
+// A group's header (or footer) text at `row`, at the report's margin in its font, opaque.
+void sayGroupLine(const rt::Value& group, int64_t row, bool header);
 // Runs a user block of an event unless that event is running already (bit `event`).
 rt::Value runGuarded(const rt::Value& report, R block, int event, std::initializer_list<rt::Value> args = {});
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "runtime/lib/codepage.h"
+#include "source/classes/classdata.h"
 #include "source/classes/prelude.h"
-#include "source/classes/treport_data.h"
 #include "source/handles.h"
 
 namespace win {

@@ -76,6 +76,21 @@ Value columnSayTotal(Frame& f) {
     sayColumnTotal(f.self(), f.arg(1).asInt64());
     return Value();
 }
+// Separator(nRow, lForce): a line across the column in its pen, also without lSeparator when forced.
+Value columnSeparatorMethod(Frame& f) {
+    const Value& c = f.self();
+    columnSeparator(c, rt::lib::intOr(f, 1, intOf(getData(c, C::oReport), R::nRow)), f.arg(2).asLogical());
+    return Value();
+}
+// Underline(lText, lDouble, nLine, nRow): data line nLine (the one printed last by default)
+// underlined at nRow (the report's row by default).
+Value columnUnderline(Frame& f) {
+    const Value& c = f.self();
+    const int64_t nLine = rt::lib::intOr(f, 3, std::max<int64_t>(intOf(c, C::nCurLine), 1));
+    underline(c, rt::lib::intOr(f, 4, intOf(getData(c, C::oReport), R::nRow)), dataLine(c, nLine), f.arg(1).asLogical(),
+              f.arg(2).asLogical());
+    return Value();
+}
 Value columnTitleHeight(Frame& f) { return num(titleHeight(f.self(), rt::lib::intOr(f, 1, 1))); }
 Value columnLineCount(Frame& f) { return num(lineCount(f.self())); }
 
@@ -107,6 +122,13 @@ Value groupStabilize(Frame& f) {
 }
 Value groupEvaluate(Frame& f) {
     setInt(f.self(), G::nCounter, intOf(f.self(), G::nCounter) + 1);
+    return Value();
+}
+// Header(nRow) / Footer(nRow): the text at that row (the report's row by default).
+template <bool Header>
+Value groupLine(Frame& f) {
+    const Value& g = f.self();
+    sayGroupLine(g, rt::lib::intOr(f, 1, intOf(getData(g, G::oReport), R::nRow)), Header);
     return Value();
 }
 Value groupCheck(Frame& f) { return flag(groupChanged(f.self())); }
@@ -194,7 +216,7 @@ void registerReportParts() {
         b.dataList<RColumnData>();
         b.method("New", columnNew).method("Stabilize", columnStabilize).method("SayTitle", columnSayTitle);
         b.method("SayData", columnSayData).method("SayTotal", columnSayTotal).method("TitleHeight", columnTitleHeight);
-        b.method("LineCount", columnLineCount);
+        b.method("LineCount", columnLineCount).method("Separator", columnSeparatorMethod).method("Underline", columnUnderline);
         b.build();
     }
     {
@@ -202,6 +224,7 @@ void registerReportParts() {
         b.dataList<RGroupData>();
         b.method("New", groupNew).method("Reset", groupResetMethod).method("Stabilize", groupStabilize);
         b.method("Evaluate", groupEvaluate).method("Check", groupCheck).method("Total", groupTotal);
+        b.method("Header", groupLine<true>).method("Footer", groupLine<false>);
         b.build();
     }
     {

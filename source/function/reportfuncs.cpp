@@ -7,8 +7,8 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/objdata.h"
-#include "source/classes/treport_data.h"
 #include "source/classes/winstate.h"
 
 namespace win {

@@ -19,12 +19,18 @@ namespace win::richedit {
 using LinkOpener = std::function<void(HWND control, const std::string& url)>;
 LinkOpener& linkOpener();
 
+// The printing layer's job and page calls (printing.h), which REPRINT makes on the printer's
+// context: a system printer's own, or one of ours recording each page.
+int startDocThroughLayer(HDC dc, const DOCINFOA* doc);
+int startPageThroughLayer(HDC dc);
+int endPageThroughLayer(HDC dc);
+int endDocThroughLayer(HDC dc);
 // The printing calls REPRINT makes on the printer's context; tests replace them to count pages.
 struct PageCalls {
-    int (*startDoc)(HDC, const DOCINFOA*) = StartDocA;
-    int (*startPage)(HDC) = StartPage;
-    int (*endPage)(HDC) = EndPage;
-    int (*endDoc)(HDC) = EndDoc;
+    int (*startDoc)(HDC, const DOCINFOA*) = startDocThroughLayer;
+    int (*startPage)(HDC) = startPageThroughLayer;
+    int (*endPage)(HDC) = endPageThroughLayer;
+    int (*endDoc)(HDC) = endDocThroughLayer;
 };
 PageCalls& pageCalls();
 

@@ -1,6 +1,7 @@
 // Printing a rich edit control's text by format ranges: REPREVIEW (one page into an output
 // context), REPRINT (a whole document with page range, selection, copies and collation) and
-// REPRINTBOX (into one box). Margins are {top, left, right, bottom} in twips.
+// REPRINTBOX (into one box). Margins are {top, left, right, bottom} in twips. Jobs and pages go
+// through the printing layer, so our own printers (whose context only measures) record them.
 #include <windows.h>
 #include <richedit.h>
 
@@ -12,6 +13,8 @@
 #include "runtime/runtime.h"
 #include "source/function/richeditstate.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
+#include "source/winapi/printing.h"
 
 namespace win::richedit {
 
@@ -43,10 +46,12 @@ bool onlyBreaksLeft(HWND h, LONG from, LONG to) {
                        [](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\f'; });
 }
 
-// The page of `dc` in twips, and the render rectangle inset by the margins.
+// The page of `dc` in twips (its capabilities as the printing layer answers them), and the render
+// rectangle inset by the margins.
 void pageRects(HDC dc, const Value& margins, RECT& page, RECT& render) {
-    int px = GetDeviceCaps(dc, LOGPIXELSX), py = GetDeviceCaps(dc, LOGPIXELSY);
-    page = RECT{0, 0, px ? MulDiv(GetDeviceCaps(dc, HORZRES), 1440, px) : 0, py ? MulDiv(GetDeviceCaps(dc, VERTRES), 1440, py) : 0};
+    int px = printing::deviceCaps(dc, LOGPIXELSX), py = printing::deviceCaps(dc, LOGPIXELSY);
+    page = RECT{0, 0, px ? MulDiv(printing::deviceCaps(dc, HORZRES), 1440, px) : 0,
+                py ? MulDiv(printing::deviceCaps(dc, VERTRES), 1440, py) : 0};
     render = RECT{page.left + item(margins, 1), page.top + item(margins, 0), page.right - item(margins, 2),
                   page.bottom - item(margins, 3)};
 }
@@ -63,6 +68,35 @@ Value fnRePreview(Frame& f) {
     LRESULT next = send(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr));
     send(h, EM_FORMATRANGE, FALSE, 0);
     return Value::integer(next);
+}
+
+// One page formatted from fr.chrg and drawn: onto the page in hand when `draw` (the printer's
+// context, or the page's recording of one of ours), else onto a scratch context like the
+// printer's, so a page left out breaks where a printed one would; the first character of the
+// next page. The control draws in the units of the context it is given (its reference's pixels
+// for a recording), so the recording's printer pixels are scaled to them while it draws.
+LONG formatPage(HWND h, HDC dc, FORMATRANGE& fr, bool draw) {
+    if (!draw) {
+        gdi::DeviceContext scratch = gdi::DeviceContext::compatibleWith(dc);
+        fr.hdc = scratch;
+        LONG next = static_cast<LONG>(send(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
+        fr.hdc = dc;
+        return next;
+    }
+    HDC page = printing::pageContext(dc);
+    if (!page) return static_cast<LONG>(send(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
+    const int saved = SaveDC(page);
+    if (page != dc && GetMapMode(page) == MM_ANISOTROPIC) {
+        SIZE ext{};
+        GetWindowExtEx(page, &ext);
+        const int own = printing::deviceCaps(dc, LOGPIXELSX), drawn = GetDeviceCaps(page, LOGPIXELSX);
+        if (own > 0 && drawn > 0) SetWindowExtEx(page, MulDiv(ext.cx, drawn, own), MulDiv(ext.cy, drawn, own), nullptr);
+    }
+    fr.hdc = page;
+    LONG next = static_cast<LONG>(send(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
+    fr.hdc = dc;
+    RestoreDC(page, saved);
+    return next;
 }
 
 // REPRINT(hWnd, cDocName, hDC, lPageNums, lSelection, lCollate, aPages, nCopies, aMargins)
@@ -93,13 +127,16 @@ Value fnRePrint(Frame& f) {
         if (calls.startDoc(dc, &doc) <= 0) break;
         LONG next = 0;
         do {
-            next = static_cast<LONG>(send(h, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&fr)));
-            if (!pageNums || page >= from)
+            if (!pageNums || page >= from) {
                 for (int i = 0; i < perPage; ++i) {
+                    fr.rc = render;
                     calls.startPage(dc);
-                    send(h, EM_DISPLAYBAND, 0, reinterpret_cast<LPARAM>(&fr.rc));
+                    next = formatPage(h, dc, fr, true);
                     calls.endPage(dc);
                 }
+            } else {
+                next = formatPage(h, dc, fr, false);
+            }
             // A page that takes no character would come round again for ever: the end, said.
             if (next <= fr.chrg.cpMin && next < end) {
                 if (!onlyBreaksLeft(h, fr.chrg.cpMin, end)) stalled();
@@ -138,6 +175,13 @@ Value fnRePrintBox(Frame& f) {
 }
 
 }  // namespace
+
+int startDocThroughLayer(HDC dc, const DOCINFOA* doc) {
+    return printing::startDoc(dc, doc && doc->lpszDocName ? doc->lpszDocName : "", "");
+}
+int startPageThroughLayer(HDC dc) { return printing::startPage(dc); }
+int endPageThroughLayer(HDC dc) { return printing::endPage(dc); }
+int endDocThroughLayer(HDC dc) { return printing::endDoc(dc); }
 
 void registerPrintFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -1,6 +1,6 @@
 // The bank file dialog on the display: its title, the order chosen by keys, the cut date typed,
 // "&Generar" handing the choices to the generation with the dialog's meter, and no way out
-// while a file is being generated.
+// while a file is being generated; the magnifier inside the date field picks the period.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +9,9 @@
 #include "app/shell/screens.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
+#include "source/classes/objdata.h"
+#include "source/classes/windowtable.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -61,6 +64,58 @@ TEST(BankDiskDialog, HandsTheChoicesToTheGenerationAndStaysWhileItRuns) {
     EXPECT_EQ(seen.order, "Apellido");
     EXPECT_EQ(seen.drive, "D:\\");
     EXPECT_EQ(rt::runtime().call("DTOS", {rt::Value::date(seen.periodEnd)}).str(), "20260131");
+    app::ui::installScreen<rep::BankDiskScreen>(nullptr);
+}
+
+// The magnifier lies inside the cut-date field's right end (19 pixels from its edge), shows
+// its picture, tells "Buscar....." and picks the period when clicked.
+TEST(BankDiskDialog, TheMagnifierInsideTheDateFieldPicksThePeriod) {
+    rt::runtime().call("SETRESOURCES", {rt::Value::string("RORER.DLL")});
+    app::ui::installScreens();
+    auto* screen = app::ui::screen<rep::BankDiskScreen>();
+    ASSERT_NE(screen, nullptr);
+    rep::BankDiskForm form;
+    form.title = "Banco con lupa";
+    form.request.periodEnd = rt::runtime().call("STOD", {rt::Value::string("20260115")}).julian();
+    form.drives = {"C:\\"};
+    int picked = 0;
+    form.pickPeriod = [&](rep::BankDiskForm& f) {
+        ++picked;
+        f.request.periodEnd = rt::runtime().call("STOD", {rt::Value::string("20260228")}).julian();
+    };
+    HWND dlg = nullptr, field = nullptr, magnifier = nullptr;
+    RECT fieldRect{}, inside{};
+    std::string tip, shownDate;
+    bool hasPicture = false;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", form.title)) != nullptr; })
+        .then([&] {
+            field = GetDlgItem(dlg, 102);
+            magnifier = GetWindow(field, GW_CHILD);
+            ASSERT_NE(magnifier, nullptr);
+            GetClientRect(field, &fieldRect);
+            GetWindowRect(magnifier, &inside);
+            MapWindowPoints(nullptr, field, reinterpret_cast<POINT*>(&inside), 2);
+            rt::Value object = win::objectFromHwnd(magnifier);
+            tip = win::getData(object, win::WindowData::cToolTip).str();
+            hasPicture = win::getData(object, win::BitmapData::hBitmap).asInt64() != 0;
+            PostMessageW(magnifier, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+            PostMessageW(magnifier, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        })
+        .waitUntil([&] { return picked > 0; })
+        .then([&] {
+            shownDate = textOf(field);
+            clickButton(GetDlgItem(dlg, 401));
+        });
+    script.run([&] { screen->run(form); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(inside.left, fieldRect.right - 19);
+    EXPECT_GE(inside.top, 0);
+    EXPECT_LE(inside.bottom, fieldRect.bottom);
+    EXPECT_EQ(tip, "Buscar.....");
+    EXPECT_TRUE(hasPicture);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(shownDate, "28-02-2026");
     app::ui::installScreen<rep::BankDiskScreen>(nullptr);
 }
 

@@ -13,9 +13,9 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
-#include "source/classes/tprinter_data.h"
 #include "source/classes/windowtable.h"
 #include "source/function/previewstate.h"
 #include "source/winapi/printing.h"
@@ -264,6 +264,75 @@ TEST_F(Preview, OnePageLeavesThePagingAndTwoPagesButtonsOffAndZoomSetsBothRanges
     EXPECT_EQ(vMax, 40);
     EXPECT_EQ(hMin, 1);
     EXPECT_EQ(hMax, 40);
+}
+
+// The inner colour of each bar picture of Prev32.dll (the frame around it is dark blue).
+constexpr COLORREF kNext = RGB(0xC0, 0xC0, 0x00), kBottom = RGB(0xA0, 0x00, 0xA0), kZoomIn = RGB(0xFF, 0xFF, 0x00),
+                   kUnzoom = RGB(0xFF, 0x80, 0x00), kTwo = RGB(0xFF, 0xFF, 0xFF), kPrinter = RGB(0x00, 0x60, 0xFF),
+                   kExit = RGB(0xE0, 0x00, 0x00), kFrame = RGB(0x20, 0x40, 0x80);
+
+// Pixels of that colour inside the window as the display shows it.
+int pixelsOf(HWND h, COLORREF colour) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    return win::captureScreen(r).countOf(colour);
+}
+
+// The menu's "&Página" pop-up: position -> enabled; items 5, 6 zoom and unzoom, 8, 9 two pages
+// and one page.
+std::vector<bool> pairsEnabled(HWND wnd) {
+    HMENU page = GetSubMenu(GetMenu(wnd), 0);
+    std::vector<bool> on;
+    for (int pos : {5, 6, 8, 9}) on.push_back(!(GetMenuState(page, static_cast<UINT>(pos), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)));
+    return on;
+}
+
+void chooseFromMenu(HWND wnd, int pos) {
+    HMENU page = GetSubMenu(GetMenu(wnd), 0);
+    PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(GetMenuItemID(page, pos), 0), 0);
+}
+
+TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
+    Value p = spooledJob("Con dibujos", 3);
+    HWND wnd = nullptr;
+    std::vector<HWND> buttons;
+    std::vector<int> seen;
+    int frames = 0, unzoomShown = 0;
+    std::vector<bool> atStart, zoomed, twoPages;
+    guitest::GuiScript script;
+    script.waitUntil([&] { return (wnd = previewWindow("Con dibujos")) != nullptr && !pageLabel(wnd).empty(); })
+        .then([&] {
+            buttons = shownInOrder(wnd, L"TBTNBMP");
+            ASSERT_EQ(buttons.size(), 8u);
+            guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_bar.bmp").string());
+            const std::pair<size_t, COLORREF> pictures[] = {{2, kNext}, {3, kBottom}, {4, kZoomIn},
+                                                            {5, kTwo},  {6, kPrinter}, {7, kExit}};
+            for (const auto& [i, colour] : pictures) seen.push_back(pixelsOf(buttons[i], colour));
+            frames = pixelsOf(buttons[7], kFrame);
+            atStart = pairsEnabled(wnd);
+            chooseFromMenu(wnd, 5);   // zoom
+        })
+        .waitUntil([&] { return pairsEnabled(wnd)[1]; })
+        .then([&] {
+            zoomed = pairsEnabled(wnd);
+            unzoomShown = pixelsOf(buttons[4], kUnzoom);
+            chooseFromMenu(wnd, 8);   // two pages, leaving the zoom
+        })
+        .waitUntil([&] { return pairsEnabled(wnd)[3]; })
+        .then([&] {
+            twoPages = pairsEnabled(wnd);
+            PostMessageW(wnd, WM_CLOSE, 0, 0);
+        });
+    script.run([&] { call("RPREVIEW", {p}); });
+    EXPECT_FALSE(script.timedOut());
+    // Each picture's inner square (8 x 8 of a 24 x 24 picture with its margin) and its frame.
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_GE(seen[i], 30) << "button " << i + 2;
+    EXPECT_GE(frames, 30);
+    EXPECT_GE(unzoomShown, 30);
+    // Zoom, unzoom, two pages, one page.
+    EXPECT_EQ(atStart, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(zoomed, (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(twoPages, (std::vector<bool>{true, false, false, true}));
 }
 
 TEST_F(Preview, TheEvenPagesGoToThePrinterAsOneJob) {

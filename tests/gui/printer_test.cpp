@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
-#include "source/classes/tprinter_data.h"
 #include "source/function/previewstate.h"
 #include "source/handles.h"
 #include "source/winapi/printing.h"

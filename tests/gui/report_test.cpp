@@ -15,9 +15,10 @@
 #include "runtime/error.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/objdata.h"
 #include "source/classes/tprinter.h"
-#include "source/classes/treport_data.h"
+#include "source/classes/treport_parts.h"
 #include "source/winapi/printing.h"
 #include "tests/gui/canvas.h"
 #include "tests/gui/harness.h"
@@ -326,6 +327,111 @@ Value spooledReport(const std::shared_ptr<Spooled>& seen, int columns, bool auto
         return Value();
     }, "bPreview"));
     return report;
+}
+
+// What a spooled page records: texts with the colour they were written in, and straight lines.
+struct PageRecords {
+    std::vector<std::pair<std::string, COLORREF>> texts;
+    struct Segment {
+        LONG x1, y1, x2, y2;
+    };
+    std::vector<Segment> lines;
+    // The horizontal lines at row y.
+    std::vector<Segment> at(LONG y) const {
+        std::vector<Segment> found;
+        for (const Segment& s : lines)
+            if (s.y1 == y && s.y2 == y) found.push_back(s);
+        return found;
+    }
+};
+
+PageRecords readPage(const std::string& file) {
+    PageRecords out;
+    struct State {
+        PageRecords* out;
+        COLORREF colour = 0;
+        POINTL from{};
+    } st{&out};
+    std::wstring wide(file.begin(), file.end());
+    HENHMETAFILE h = GetEnhMetaFileW(wide.c_str());
+    if (!h) return out;
+    EnumEnhMetaFile(
+        nullptr, h,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) -> int {
+            auto* st = reinterpret_cast<State*>(p);
+            if (r->iType == EMR_SETTEXTCOLOR) st->colour = reinterpret_cast<const EMRSETTEXTCOLOR*>(r)->crColor;
+            if (r->iType == EMR_MOVETOEX) st->from = reinterpret_cast<const EMRMOVETOEX*>(r)->ptl;
+            if (r->iType == EMR_LINETO) {
+                POINTL to = reinterpret_cast<const EMRLINETO*>(r)->ptl;
+                st->out->lines.push_back({st->from.x, st->from.y, to.x, to.y});
+                st->from = to;
+            }
+            if (r->iType == EMR_EXTTEXTOUTW || r->iType == EMR_EXTTEXTOUTA) {
+                const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+                const char* base = reinterpret_cast<const char*>(r) + t->emrtext.offString;
+                std::string s;
+                for (DWORD i = 0; i < t->emrtext.nChars; ++i)
+                    s += r->iType == EMR_EXTTEXTOUTW ? static_cast<char>(reinterpret_cast<const wchar_t*>(base)[i]) : base[i];
+                st->out->texts.push_back({s, st->colour});
+            }
+            return 1;
+        },
+        &st, nullptr);
+    DeleteEnhMetaFile(h);
+    return out;
+}
+
+TEST_F(Report, AColumnsColourSeparatorAndUnderlineDrawWhereAsked) {
+    auto rows = std::make_shared<Rows>();
+    rows->rows = {{text("Rojo"), num(7)}};
+    Value report = begin(list({text("Colores")}), Value(), Value(), {{10, yes()}});
+    addColumn("Cod", cellBlock(rows, 0), 6);
+    addColumn("Val", cellBlock(rows, 1), 6, "999");
+    report = call("RPTEND");
+    const rt::ArrayData* columns = win::getData(report, R::aColumns).arr();
+    ASSERT_EQ(columns->size(), 2u);
+    const Value cod = columns->items[0], val = columns->items[1];
+    win::setData(cod, C::bColor, rt::nativeBlock([](rt::Frame&) { return num(RGB(200, 0, 0)); }, "bColor"));
+    win::setData(cod, C::lSeparator, Value::logical(false));
+    win::setData(val, C::lSeparator, Value::logical(false));
+    // At the page's end: the first column's separator forced at row 3000, the second's not
+    // forced (nothing), the second's data line underlined twice at row 3200.
+    win::setData(report, R::bEndPage, rt::nativeBlock([cod, val](rt::Frame&) {
+        send(cod, "Separator", {num(3000), yes()});
+        send(val, "Separator", {num(3100)});
+        send(val, "Underline", {Value::logical(false), yes(), num(1), num(3200)});
+        return Value();
+    }, "bEndPage"));
+    PageRecords page;
+    win::setData(report, R::bPreview, rt::nativeBlock([&page](rt::Frame& f) {
+        page = readPage(win::printer::pageFiles(f.arg(1)).at(0));
+        send(f.arg(1), "End");
+        return Value();
+    }, "bPreview"));
+    activate(report, rows);
+    auto colourOf = [&](const std::string& t) -> COLORREF {
+        for (const auto& [s, c] : page.texts)
+            if (s == t) return c;
+        return CLR_INVALID;
+    };
+    EXPECT_EQ(colourOf("Rojo"), RGB(200, 0, 0));
+    EXPECT_EQ(colourOf("7"), RGB(0, 0, 0));
+    EXPECT_EQ(colourOf("Cod"), RGB(0, 0, 0));   // titles keep their font's colour
+    const LONG codLeft = static_cast<LONG>(win::getData(cod, C::nCalCol).asInt64());
+    const LONG codRight = codLeft + static_cast<LONG>(win::getData(cod, C::nWidth).asInt64());
+    const LONG valLeft = static_cast<LONG>(win::getData(val, C::nCalCol).asInt64());
+    const LONG valRight = valLeft + static_cast<LONG>(win::getData(val, C::nWidth).asInt64());
+    ASSERT_EQ(page.at(3000).size(), 1u);
+    EXPECT_EQ(page.at(3000)[0].x1, codLeft);
+    EXPECT_EQ(page.at(3000)[0].x2, codRight);
+    EXPECT_TRUE(page.at(3100).empty());
+    const LONG under = 3200 + static_cast<LONG>(win::getData(val, C::nDataHeight).asInt64());
+    const LONG w = static_cast<LONG>(win::report::penWidth(win::report::penAt(report, win::getData(val, C::nPen).asInt64())));
+    for (LONG y : {under - w, under + w}) {
+        ASSERT_EQ(page.at(y).size(), 1u) << y;
+        EXPECT_EQ(page.at(y)[0].x1, valLeft);
+        EXPECT_EQ(page.at(y)[0].x2, valRight);
+    }
 }
 
 TEST_F(Report, TooWideForPortraitTurnsLandscapeUnasked) {

@@ -7,6 +7,7 @@
 #include <richedit.h>
 #include <richole.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "source/classes/objdata.h"
 #include "source/function/richedit.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/printing.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 
@@ -281,17 +283,27 @@ struct PageCounter {
     ~PageCounter() { win::richedit::pageCalls() = saved; }
 };
 
-// REPRINT over a screen context: the pages it would print, by the calls it makes.
+// The printing layer's context for the shared setup: our file printer when the system has none.
+struct PrinterContext {
+    HDC dc = nullptr;
+    PrinterContext() {
+        win::printing::hideOwnPrinters(false);
+        dc = win::printing::makeContext();
+    }
+    ~PrinterContext() { win::printing::deleteContext(dc); }
+};
+
+// REPRINT over the printing layer's context: the pages it would print, by the calls it makes.
 void printPages(const Value& ctl, bool pageNums, bool collate, int64_t copies, Value margins = Value()) {
-    win::gdi::DeviceContext dc = win::gdi::DeviceContext::ofDisplay();
-    call("REPRINT", {win::getData(ctl, "hWnd"), text("Prueba"), num(static_cast<int64_t>(reinterpret_cast<uintptr_t>(dc.get()))),
+    PrinterContext printer;
+    call("REPRINT", {win::getData(ctl, "hWnd"), text("Prueba"), num(static_cast<int64_t>(reinterpret_cast<uintptr_t>(printer.dc))),
                      Value::logical(pageNums), Value::logical(false), Value::logical(collate),
                      Value::array({num(2), num(3)}), num(copies),
                      margins.isNil() ? Value::array({num(0), num(0), num(0), num(0)}) : margins});
 }
 
-// Off: over the display's context here the control measures the whole text as one page, so the
-// page range cannot be seen; to be run against the printer layer's own context.
+// Off: this platform's rich edit formats nothing for printing (EM_FORMATRANGE answers 0 for every
+// context and range, measuring or drawing), so no page break can be seen here.
 TEST(RichEdit, DISABLED_PrintingPagesTwoAndThreeAndCopies) {
     Screen screen;
     std::string lines;
@@ -313,6 +325,27 @@ TEST(RichEdit, DISABLED_PrintingPagesTwoAndThreeAndCopies) {
     printPages(ctl, true, false, 2);
     EXPECT_EQ(PageCounter::pages - before, 4);
     EXPECT_EQ(PageCounter::docs - docs, 1);
+    EXPECT_TRUE(alerts().empty());
+}
+
+// Printed to our file printer, the job and its page go through the printing layer: the page is
+// recorded under the document's name (the context of ours only measures: printing straight onto
+// it recorded nothing).
+TEST(RichEdit, PrintingToOurFilePrinterRecordsThePage) {
+    Screen screen;
+    Value ctl = richEdit(screen, std::make_shared<Value>(text("")));
+    recordAlerts();
+    const std::filesystem::path page = win::printing::filePrinterFolder() / "Impreso rico-1.emf";
+    std::filesystem::remove(page);
+    {
+        PrinterContext printer;
+        call("REPRINT", {win::getData(ctl, "hWnd"), text("Impreso rico"), num(static_cast<int64_t>(reinterpret_cast<uintptr_t>(printer.dc))),
+                         Value::logical(false), Value::logical(false), Value::logical(false), Value::array({}), num(1),
+                         Value::array({num(0), num(0), num(0), num(0)})});
+    }
+    EXPECT_TRUE(std::filesystem::exists(page));
+    EXPECT_FALSE(std::filesystem::exists(win::printing::filePrinterFolder() / "Impreso rico-2.emf"));
+    std::filesystem::remove(page);
     EXPECT_TRUE(alerts().empty());
 }
 

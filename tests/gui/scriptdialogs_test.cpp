@@ -1,14 +1,22 @@
-// The scripts' entry form and one-choice menu on the display: a field typed and accepted
-// writes its variable; the menu's radio moved by keys and "&OK" answers its number.
+// The scripts' entry form, one-choice menu and browse on the display: a field typed and
+// accepted writes its variable; the menu's radio moved by keys and "&OK" answers its number;
+// the browse is a column browse over the current work area in the pick-lists' style.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <string>
+#include <vector>
 
 #include "app/reports/scriptdialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "runtime/runtime.h"
+#include "source/classes/objdata.h"
+#include "source/classes/wbrowsedata.h"
+#include "source/classes/windowtable.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/wbrowsetests.h"
 
 namespace {
 
@@ -34,16 +42,24 @@ TEST(ScriptDialogsWindow, AFieldTypedAndAcceptedWritesItsVariable) {
     form.fields = {{"CNOMBRE", "@K", "", 80, 8, 100}, {"NSUELDO", "999999", "NSUELDO > 0", 80, 38, 100}};
     HWND dlg = nullptr;
     bool accepted = false;
+    std::vector<std::wstring> classes;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Datos del guion")) != nullptr; })
         .then([&] {
-            SetWindowTextW(GetDlgItem(dlg, 101), L"LUIS");
-            SetWindowTextW(GetDlgItem(dlg, 102), L"2500");
+            // Typed into each field (a field's first key clears it).
+            for (wchar_t c : std::wstring(L"LUIS")) postKey(GetDlgItem(dlg, 101), 0, c);
+            postKey(GetDlgItem(dlg, 101), VK_TAB);
+            for (wchar_t c : std::wstring(L"2500")) postKey(GetDlgItem(dlg, 102), 0, c);
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(dlg, 102)).find("2500") != std::string::npos; })
+        .then([&] {
+            classes = {classOf(GetDlgItem(dlg, 101)), classOf(GetDlgItem(dlg, 102))};
             clickButton(GetDlgItem(dlg, 400));
         });
     script.run([&] { accepted = screen->entry(form); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(accepted);
+    EXPECT_EQ(classes, (std::vector<std::wstring>{L"TGET", L"TGET"}));
     EXPECT_EQ(app::textVar("CNOMBRE"), "LUIS      ");
     EXPECT_EQ(app::numberVar("NSUELDO"), 2500);
     app::ui::installScreen<rep::ScriptDialogsScreen>(nullptr);
@@ -66,6 +82,45 @@ TEST(ScriptDialogsWindow, TheMenuAnswersTheItemChosenByKeys) {
     script.run([&] { screen->menu(form); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(form.chosen, 2);
+    app::ui::installScreen<rep::ScriptDialogsScreen>(nullptr);
+}
+
+TEST(ScriptDialogsWindow, TheBrowseIsAColumnBrowseOverTheWorkAreaInThePickListsStyle) {
+    auto* screen = dialogs();
+    ASSERT_NE(screen, nullptr);
+    wbrowsetest::openStaffTable();
+    rep::BrowseForm form;
+    form.title = "Personal del guion";
+    form.width = 400;
+    form.height = 260;
+    form.columns = {{rt::uiText<u8"Código">, "CODE", 60}, {"Nombre", "NAME", 180}};
+    HWND dlg = nullptr;
+    Value browse;
+    std::vector<std::string> headings;
+    std::vector<int64_t> widths;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Personal del guion")) != nullptr; })
+        .then([&] {
+            for (HWND h = GetWindow(dlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+                if (classOf(h) == L"TCBROWSE") browse = win::objectFromHwnd(h);
+            if (const rt::ArrayData* cols = win::getData(browse, win::CBrowseData::aColumns).arr())
+                for (const Value& c : cols->items) {
+                    headings.push_back(win::getData(c, win::CColumnData::cHeading).str());
+                    widths.push_back(win::getData(c, win::CColumnData::nWidth).asInt64());
+                }
+            clickButton(GetDlgItem(dlg, 404));
+        });
+    script.run([&] { screen->browse(form); });
+    EXPECT_FALSE(script.timedOut());
+    ASSERT_TRUE(browse.isObject());
+    EXPECT_EQ(headings, (std::vector<std::string>{rt::uiText<u8"Código">, "Nombre"}));
+    EXPECT_EQ(widths, (std::vector<int64_t>{60, 180}));
+    EXPECT_EQ(win::getData(browse, win::WBrowseData::cAlias).str(), "WBRW");
+    EXPECT_EQ(win::getData(browse, win::WindowData::nClrPane).asInt64(), 14803425);
+    EXPECT_EQ(win::getData(browse, win::WBrowseData::nClrBackFocus).asInt64(), 58368);
+    EXPECT_EQ(win::getData(browse, win::WBrowseData::nClrBackHead).asInt64(), 8388608);
+    EXPECT_EQ(win::getData(browse, win::WindowData::oFont).identical(app::var("OFONTLBX")), true);
+    rt::runtime().call("DBCLOSEALL");
     app::ui::installScreen<rep::ScriptDialogsScreen>(nullptr);
 }
 

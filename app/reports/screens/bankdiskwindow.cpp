@@ -1,5 +1,5 @@
-// DLGMEDIOFN's window: "Generación de Diskette - " + title, with the order, the cut date and its
-// magnifier, the drive, a meter and "&Generar"/"&Cancelar". It closes only while no file is
+// DLGMEDIOFN's window: "Generación de Diskette - " + title, with the order, the cut date and the
+// magnifier inside it, the drive, a meter and "&Generar"/"&Cancelar". It closes only while no file is
 // being generated.
 #include <windows.h>
 #include <commctrl.h>
@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/reports/bankfile.h"
+#include "app/reports/screens/getbitmap.h"
 #include "app/shell/screens.h"
 #include "app/winport/datedialog.h"
 #include "runtime/lib/uitext.h"
@@ -20,7 +21,7 @@ namespace {
 
 namespace kit = win::kit;
 
-enum Id { kOrder = 101, kCutDate = 102, kMagnifier = 103, kDrive = 104, kMeter = 105, kGenerate = 400, kCancel = 401 };
+enum Id { kOrder = 101, kCutDate = 102, kDrive = 104, kMeter = 105, kGenerate = 400, kCancel = 401 };
 
 constexpr int kWidth = 300, kHeight = 215;
 constexpr int kMeterRange = 1000;
@@ -71,13 +72,14 @@ public:
             order = d.add("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {116, 16, 170, 120}, kOrder);
             addComboItems(order, kBankOrders, form.request.order);
             label("Fecha de Corte:", 50);
-            cutDate = d.add("EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, {116, 50, 148, 22}, kCutDate);
+            cutDate = d.add("EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | WS_CLIPCHILDREN, {116, 50, 170, 22}, kCutDate);
             cutDate.send(EM_LIMITTEXT, 10);
             showDate();
-            d.add("BUTTON", "...", WS_TABSTOP | BS_PUSHBUTTON, {266, 50, 22, 22}, kMagnifier).onAction([&] {
+            // The magnifier inside the field's right end picks a posted period.
+            fieldPicture(cutDate.object(), "Lupa1", rt::Value(), kit::voidBlock([&] {
                 if (form.pickPeriod) form.pickPeriod(form);
                 showDate();
-            });
+            }), rt::Value(), "Buscar.....");
             label("Unidad: ", 84);
             drive = d.add("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {116, 84, 170, 120}, kDrive);
             addComboItems(drive, form.drives, form.request.drive);

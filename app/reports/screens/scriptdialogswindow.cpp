@@ -1,12 +1,18 @@
-// The windows of the scripts' ready-made dialogs: an entry form whose fields edit the script's
-// variables (NMDIALGET, LEER_DATOS), the one-choice menu (MENUTO2) and the browse of the
-// current work area (NMDIALOG).
+// The windows of the scripts' ready-made dialogs: an entry form whose fields (TGet, with their
+// pictures) edit the script's variables (NMDIALGET, LEER_DATOS), the one-choice menu (MENUTO2) and the column browse of
+// the current work area (NMDIALOG).
 #include <windows.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "app/reports/scriptdialogs.h"
 #include "app/reports/tableprint.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "runtime/error.h"
@@ -15,8 +21,11 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
+#include "runtime/selector.h"
+#include "source/classes/objdata.h"
+#include "source/classes/selectors.h"
+#include "source/classes/wbrowsedata.h"
 #include "source/kit/dialog.h"
-#include "source/winapi/wintext.h"
 
 namespace app::reports {
 
@@ -28,34 +37,11 @@ namespace kit = win::kit;
 enum Id { kFirstField = 101, kAcceptId = 400, kCancelId = 401, kFirstItem = 201, kOkId = 402, kPrintId = 403, kLeaveId = 404 };
 constexpr int kFieldHeight = 20, kButtonWidth = 84, kButtonHeight = 24;
 constexpr int kEscape = 27;
+constexpr int64_t kBrowsePane = 14803425;
+
+const rt::Selector kAddColumn("AddColumn"), kDefault("Default"), kGoTop("GoTop"), kLValid("lValid");
 
 Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-
-// A value as its field shows it.
-std::string shown(const Value& v, const std::string& picture) {
-    if (v.isString() && (picture.empty() || picture == "@K")) return v.str();
-    Value t = call("TRANSFORM", {v, Value::string(picture.empty() || picture == "@K" ? "" : picture)});
-    return t.isString() ? t.str() : std::string();
-}
-
-// What was typed, of the variable's own type: a text keeps its length.
-Value typed(const Value& current, const std::string& text) {
-    if (current.isNumber()) {
-        std::string digits;
-        for (char c : text)
-            if (c != ',' && c != ' ') digits += c;
-        return call("VAL", {Value::string(digits)});
-    }
-    if (current.isDate()) return call("CTOD", {Value::string(text)});
-    if (current.isLogical()) {
-        std::string t = rt::lib::trimmed(text);
-        char c = t.empty() ? 'F' : static_cast<char>(std::toupper(static_cast<unsigned char>(t[t.size() == 3 && t[0] == '.' ? 1 : 0])));
-        return Value::logical(c == 'T' || c == 'S' || c == 'Y');
-    }
-    std::string s = text;
-    if (current.isString() && s.size() < current.str().size()) s.resize(current.str().size(), ' ');
-    return Value::string(s);
-}
 
 // The field's condition, the dialog named by its variable while it runs; an error in the
 // condition lets the focus go, as a condition that cannot be judged must not lock the form.
@@ -70,6 +56,31 @@ bool conditionHolds(const std::string& condition) {
     }
 }
 
+// A TGet editing the field's variable directly, with its picture (numbers right-aligned) and its
+// condition as validation, in the dialog's font; the fields take the ids 101, 102, ...
+Value field(kit::Dialog& d, const EntryField& fl, int id) {
+    const std::string name = fl.variable, condition = fl.condition;
+    std::vector<Value> a(33);
+    a[0] = Value::integer(fl.y);
+    a[1] = Value::integer(fl.x);
+    a[2] = rt::nativeBlock([name](rt::Frame& f) {
+        if (f.count() > 0) rt::runtime().memvars.assign(name, f.arg(1));
+        return var(name);
+    });
+    a[3] = d.object();
+    a[4] = Value::integer(std::max(fl.width, 24));
+    a[5] = Value::integer(kFieldHeight);
+    if (!fl.picture.empty()) a[6] = Value::string(fl.picture);
+    a[7] = rt::nativeBlock([condition](rt::Frame&) { return Value::logical(conditionHolds(condition)); });
+    a[10] = win::getData(d.object(), win::WindowData::oFont);
+    a[13] = Value::logical(true);
+    a[18] = Value::logical(var(name).isNumber());
+    Value get = win::sel::New(call("TGET"), std::span<const Value>(a));
+    win::setData(get, win::WindowData::nId, Value::integer(id));
+    if (HWND h = win::windowOf(get)) SetWindowLongPtrW(h, GWLP_ID, id);
+    return get;
+}
+
 class ScriptDialogsWindow : public ScriptDialogsScreen {
 public:
     bool entry(EntryForm& form) override {
@@ -80,32 +91,22 @@ public:
         if (!form.dialogVariable.empty()) m.declarePrivate(form.dialogVariable, d.object());
         bool closing = !form.buttons;   // LEER_DATOS ends by keys or by its last row's rule
         bool accepted = false;
-        std::vector<kit::Control> edits;
+        std::vector<Value> gets;
         d.onInit([&] {
             if (form.x >= 0 && form.y >= 0) SetWindowPos(d.handle(), nullptr, form.x, form.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             for (const EntryPrompt& p : form.prompts)
                 d.add("STATIC", p.text, SS_LEFT, {p.x, p.y + 2, std::max(static_cast<int>(p.text.size()) * 7, 10), 16}, -1);
-            for (size_t i = 0; i < form.fields.size(); ++i) {
-                const EntryField& fl = form.fields[i];
-                kit::Control e = d.add("EDIT", shown(var(fl.variable), fl.picture), WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
-                                       {fl.x, fl.y, std::max(fl.width, 24), kFieldHeight}, kFirstField + static_cast<int>(i));
-                e.valid([&form, &edits, i] {
-                    const EntryField& f = form.fields[i];
-                    rt::runtime().memvars.assign(f.variable, typed(var(f.variable), edits[i].text()));
-                    return conditionHolds(f.condition);
-                });
-                edits.push_back(e);
-            }
+            for (const EntryField& fl : form.fields) gets.push_back(field(d, fl, kFirstField + static_cast<int>(gets.size())));
             if (form.buttons) {
                 const int x = std::max(form.width, 120) + 12, middle = std::max(form.height, 60) / 2;
                 d.add("BUTTON", "&Aceptar", WS_TABSTOP | BS_DEFPUSHBUTTON, {x, middle - kButtonHeight - 4, kButtonWidth, kButtonHeight}, kAcceptId)
                     .onAction([&] {
-                        // Every field as typed, the first whose condition fails keeping the form.
-                        for (size_t i = 0; i < form.fields.size(); ++i) {
-                            const EntryField& f = form.fields[i];
-                            m.assign(f.variable, typed(var(f.variable), edits[i].text()));
-                            if (!conditionHolds(f.condition)) return edits[i].focus();
-                        }
+                        // The field in hand written; the first field whose condition fails keeps the form.
+                        for (const Value& g : gets)
+                            if (!kLValid(g).asLogical()) {
+                                win::sel::SetFocus(g);
+                                return;
+                            }
                         closing = accepted = true;
                         d.end(1);
                     });
@@ -116,7 +117,7 @@ public:
                         d.end(2);
                     });
             }
-            if (!edits.empty()) edits.front().focus();
+            if (!gets.empty()) win::sel::SetFocus(gets.front());
             return false;
         });
         d.valid([&] { return closing; });
@@ -159,21 +160,7 @@ public:
         d.font("MS Sans Serif", 13);
         d.onInit([&] {
             const int w = std::max(form.width, 200), h = std::max(form.height, 120);
-            d.add("LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, {0, 0, w, h - 36}, 101);
-            HWND list = d.itemHandle(101);
-            // The rows as the columns show them, walked from the top of the area.
-            call("DBGOTOP");
-            for (int n = 0; n < 5000 && !call("EOF").asLogical(); ++n, call("DBSKIP")) {
-                std::string line;
-                for (const BrowseColumn& c : form.columns) {
-                    Value v = rt::evalText(c.expression);
-                    std::string cell = shown(v, "");
-                    cell.resize(static_cast<size_t>(std::max(c.width, 1)), ' ');
-                    line += cell + " ";
-                }
-                SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(line).c_str()));
-            }
-            call("DBGOTOP");
+            Value browse = columnBrowse(d, form, w, h - 36);
             d.add("BUTTON", "&Imprimir", WS_TABSTOP | BS_PUSHBUTTON, {w - 2 * kButtonWidth - 16, h - 30, kButtonWidth, kButtonHeight}, kPrintId)
                 .onAction([&form] {
                     if (!printCurrentTable(form.title, form.columns))
@@ -182,9 +169,43 @@ public:
             d.add("BUTTON", "&Salir", WS_TABSTOP | BS_PUSHBUTTON, {w - kButtonWidth - 8, h - 30, kButtonWidth, kButtonHeight}, kLeaveId)
                 .cancel()
                 .onAction([&] { d.end(2); });
-            return true;
+            win::sel::SetFocus(browse);
+            return false;
         });
         d.runModal();
+    }
+
+private:
+    // The column browse over the current work area at the dialog's top-left: the font OFONTLBX,
+    // black on 14803425, the pick-lists' focus and heading colours and line style, one column
+    // per description (its expression evaluated on each row, its width in pixels as given).
+    static Value columnBrowse(kit::Dialog& d, const BrowseForm& form, int width, int height) {
+        if (!var("OFONTLBX").isObject()) call("PICTLISTB");
+        std::vector<Value> args(27);
+        args[2] = Value::integer(width);
+        args[3] = Value::integer(height);
+        args[7] = d.object();
+        args[14] = var("OFONTLBX");
+        args[16] = Value::integer(0);
+        args[17] = Value::integer(kBrowsePane);
+        args[20] = call("ALIAS");
+        args[21] = Value::logical(true);
+        Value browse = win::sel::New(call("TCBROWSE"), std::span<const Value>(args));
+        const std::pair<win::WBrowseData, int64_t> looks[] = {
+            {win::WBrowseData::nClrForeFocus, kPickFocusFore}, {win::WBrowseData::nClrBackFocus, kPickFocusBack},
+            {win::WBrowseData::nClrForeHead, kPickHeadFore},   {win::WBrowseData::nClrBackHead, kPickHeadBack},
+            {win::WBrowseData::nLineStyle, kPickLineStyle}};
+        for (const auto& [data, value] : looks) win::setData(browse, data, Value::integer(value));
+        for (const BrowseColumn& c : form.columns) {
+            std::vector<Value> col(7);
+            col[0] = Value::string(c.title);
+            col[1] = rt::compileBlock(c.expression);
+            col[6] = Value::integer(c.width);
+            kAddColumn(browse, {win::sel::New(call("TCCOLUMN"), std::span<const Value>(col))});
+        }
+        kDefault(browse);
+        kGoTop(browse);
+        return browse;
     }
 };
 
