@@ -1,5 +1,6 @@
 // The formatted-text editor's data: TFGet's after TControl's, in the order scripts know them,
-// then the key of the editor's model (tfget.h); and TFLine's, a line as scripts see it.
+// then the key of the editor's model (tfget.h); and TFLine's, a line as scripts see it, then
+// the key of its editor's model, the line's identity and its last known index.
 #pragma once
 
 #include "source/classes/classdata.h"
@@ -18,7 +19,8 @@ RT_DATA_LIST(FGetData, "TFGet", rt::dataEnd<ControlData>, TFGET_DATA)
 
 #define TFLINE_DATA(X) \
     X(oUp, any) X(oDown, any) X(nalign, numeric) X(aText, any) X(aFonts, any) X(aColors, any) X(lCrLf, logicalFalse) \
-    X(aBlock, any) X(nCtrl, numeric)
+    X(aBlock, any) X(nCtrl, numeric) \
+    X(nModel, numeric) X(nLineId, numeric) X(nHint, numeric)
 RT_DATA_LIST(FLineData, "TFLine", 0, TFLINE_DATA)
 
 }  // namespace win
