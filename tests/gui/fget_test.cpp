@@ -346,8 +346,23 @@ TEST(FormattedEditor, TheMemoEditorOpensAGtfTextInTheFormattedEditor) {
 namespace {
 
 std::string textsOf(const Value& line) {
+    Value texts = send(line, "aText");   // kept while its items are walked
     std::string all;
-    for (const Value& t : send(line, "aText").arr()->items) all += t.str();
+    for (const Value& t : texts.arr()->items) all += t.str();
+    return all;
+}
+
+// The run-time's insert mode for the life of a test, then as it was.
+struct InsertMode {
+    bool was = rt::runtime().settings.insert;
+    InsertMode() { rt::runtime().settings.insert = true; }
+    ~InsertMode() { rt::runtime().settings.insert = was; }
+};
+
+// "word 1" ... "word n", a paragraph each (with `from` 0, "word 0" ... "word n-1").
+std::string numbered(const std::string& word, int n, int from = 1) {
+    std::string all;
+    for (int i = from; i < from + n; ++i) all += word + " " + std::to_string(i) + "\r\n";
     return all;
 }
 
@@ -360,6 +375,7 @@ Value newLine(const std::string& t, const Value& font, int64_t colour) {
 // GetLine answers the line itself: the same object while the line lives, reading what the line
 // holds now, linked to its neighbours; the line list and one line's edits go through it.
 TEST(FormattedEditor, ALineObjectIsTheLiveLineAndTheListIsEditedThroughIt) {
+    InsertMode insert;
     Screen screen;
     auto holder = std::make_shared<Value>(text("uno\r\ndos\r\ntres\r\n"));
     Value ed = editor(screen, holder, 10, 300, 150);
@@ -408,10 +424,9 @@ TEST(FormattedEditor, ALineObjectIsTheLiveLineAndTheListIsEditedThroughIt) {
 // A key draws only the lines it changed; a line changed to text of the same width is drawn too
 // (the painter's value alone would call it unchanged and leave the old text on screen).
 TEST(FormattedEditor, AKeyDrawsOnlyTheLinesItChangesAndAnEqualWidthChangeIsShown) {
+    InsertMode insert;
     Screen screen;
-    std::string many;
-    for (int i = 0; i < 30; ++i) many += "linea " + std::to_string(i) + "\r\n";
-    auto holder = std::make_shared<Value>(text(many));
+    auto holder = std::make_shared<Value>(text(numbered("linea", 30, 0)));
     Value ed = editor(screen, holder, 10, 300, 200);
     HWND h = hwndOf(ed);
     SetFocus(h);
@@ -446,9 +461,7 @@ TEST(FormattedEditor, AKeyDrawsOnlyTheLinesItChangesAndAnEqualWidthChangeIsShown
 // follows the view.
 TEST(FormattedEditor, TheScrollBarsAreObjectsWhoseActionsScrollTheText) {
     Screen screen;
-    std::string many;
-    for (int i = 1; i <= 40; ++i) many += "renglon " + std::to_string(i) + "\r\n";
-    auto holder = std::make_shared<Value>(text(many));
+    auto holder = std::make_shared<Value>(text(numbered("renglon", 40)));
     Value ed = editor(screen, holder, 10, 300, 120);
     HWND h = hwndOf(ed);
     Value bar = send(ed, "oVScroll");
@@ -470,9 +483,7 @@ TEST(FormattedEditor, TheScrollBarsAreObjectsWhoseActionsScrollTheText) {
 // released; held below on the last line it stops by itself.
 TEST(FormattedEditor, AMouseSelectionHeldBelowTheWindowGrowsUntilTheButtonIsReleased) {
     Screen screen;
-    std::string many;
-    for (int i = 1; i <= 40; ++i) many += "fila " + std::to_string(i) + "\r\n";
-    auto holder = std::make_shared<Value>(text(many));
+    auto holder = std::make_shared<Value>(text(numbered("fila", 40)));
     Value ed = editor(screen, holder, 10, 300, 120);
     HWND h = hwndOf(ed);
     win::FGetModel& model = win::fgetModel(ed);
