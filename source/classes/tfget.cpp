@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/listitems.h"
 #include "source/classes/picturecontrol.h"
-#include "source/classes/tfgetdata.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 #include "source/wincore.h"
@@ -94,56 +94,40 @@ gtf::FontEntry fontEntryOf(const Value& font) {
 
 // --- the model of each editor ---
 
-namespace {
-
-// The editors' models under the key each editor object holds (nModel); only the GUI thread
-// touches them, like the rest of the window core's state (winstate.h).
-struct FGetModels {
-    std::map<int64_t, std::shared_ptr<FGetModel>> byKey;
-    int64_t nextKey = 1;
-};
-
-FGetModels& models() {
-    static FGetModels all;
-    return all;
-}
-
-}  // namespace
-
 FGetModel& fgetModel(const Value& self) {
-    FGetModels& all = models();
+    WinState& w = winState();
     int64_t key = getData(self, FGetData::nModel).asInt64();
-    auto at = all.byKey.find(key);
-    if (key > 0 && at != all.byKey.end()) return *at->second;
-    key = all.nextKey++;
+    auto at = w.fgetModels.find(key);
+    if (key > 0 && at != w.fgetModels.end()) return *at->second;
+    key = w.nextFGetModel++;
     setData(self, FGetData::nModel, num(key));
     auto made = std::make_shared<FGetModel>();
     made->key = key;
-    return *(all.byKey[key] = made);
+    return *(w.fgetModels[key] = made);
 }
 
 FGetModel* fgetModelByKey(int64_t key) {
-    FGetModels& all = models();
-    auto at = all.byKey.find(key);
-    return key > 0 && at != all.byKey.end() ? at->second.get() : nullptr;
+    WinState& w = winState();
+    auto at = w.fgetModels.find(key);
+    return key > 0 && at != w.fgetModels.end() ? at->second.get() : nullptr;
 }
 
 void dropFGetModel(const Value& self) {
-    FGetModels& all = models();
+    WinState& w = winState();
     int64_t key = getData(self, FGetData::nModel).asInt64();
     setData(self, FGetData::nModel, num(0));
     // The lines handed out keep their last state; the editor ends each of its fonts once, then
     // the device context is given back.
-    if (auto at = all.byKey.find(key); at != all.byKey.end()) {
+    if (auto at = w.fgetModels.find(key); at != w.fgetModels.end()) {
         std::shared_ptr<FGetModel> gone = at->second;
-        all.byKey.erase(at);
+        w.fgetModels.erase(at);
         detachLineObjects(*gone, true);
     }
     setData(self, FGetData::aFonts, Value::array());
     setData(self, FGetData::hGetDC, num(0));
 }
 
-int liveFGetModels() { return static_cast<int>(models().byKey.size()); }
+int liveFGetModels() { return static_cast<int>(winState().fgetModels.size()); }
 
 // --- painting ---
 

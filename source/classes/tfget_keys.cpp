@@ -6,9 +6,9 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/listitems.h"
 #include "source/classes/tfget.h"
-#include "source/classes/tfgetdata.h"
 #include "source/handles.h"
 #include "source/wincore.h"
 #include "source/winapi/popupmenu.h"

@@ -10,8 +10,8 @@
 #include <unordered_set>
 
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/tfget.h"
-#include "source/classes/tfgetdata.h"
 #include "source/wincore.h"
 
 namespace win {

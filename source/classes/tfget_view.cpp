@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/tfget.h"
-#include "source/classes/tfgetdata.h"
 #include "source/classes/windowtable.h"
 #include "source/wincore.h"
 
