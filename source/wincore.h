@@ -166,4 +166,11 @@ void registerTActiveX();                // classes/tactivex.cpp: TActiveX
 void registerTWord();                   // classes/tword.cpp: TWord
 void registerWordFunctions();           // function/wordfuncs.cpp: DELLASTWORD
 
+// Formatted text: the GTF functions, the formatted-text editor and the rich edit control.
+void registerFormattedTextFunctions();  // function/formattedtext.cpp: GETFCLIPDATA, SETFCLIPDATA, and gtf/'s ISGTF, TXTTOGTF, ...
+void registerTFGet();                   // classes/tfget.cpp (+ _keys): TFGet, TFLine
+void registerFormattedLineFunctions();  // function/flinefuncs.cpp: LENFLINE, HEIGHTFLINE, WIDTHFLINE, FORMATFLINE, DRAWFGETLINE, CARETFLINE
+void registerRichEditFunctions();       // function/richeditfuncs.cpp (+ richeditole, richeditprint): RESETCHARFORMAT, REFINDTEXT, ...
+void registerTRichEdit();               // classes/trichedit.cpp (+ _menu, _print)
+
 }  // namespace win

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/listitems.h"
 #include "source/classes/picturecontrol.h"
-#include "source/classes/tfgetdata.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 #include "source/wincore.h"
@@ -59,6 +60,7 @@ void EditorDevice::releaseFont(gtf::FontId font) {
         Value object = at->second;
         fonts_.erase(at);
         forget(font);   // the handle may come back as another font
+        ++ended_;
         sel::End(object);
         return;
     }
@@ -92,43 +94,40 @@ gtf::FontEntry fontEntryOf(const Value& font) {
 
 // --- the model of each editor ---
 
-namespace {
-
-// The editors' models under the key each editor object holds (nModel); only the GUI thread
-// touches them, like the rest of the window core's state (winstate.h).
-struct FGetModels {
-    std::map<int64_t, std::shared_ptr<FGetModel>> byKey;
-    int64_t nextKey = 1;
-};
-
-FGetModels& models() {
-    static FGetModels all;
-    return all;
+FGetModel& fgetModel(const Value& self) {
+    WinState& w = winState();
+    int64_t key = getData(self, FGetData::nModel).asInt64();
+    auto at = w.fgetModels.find(key);
+    if (key > 0 && at != w.fgetModels.end()) return *at->second;
+    key = w.nextFGetModel++;
+    setData(self, FGetData::nModel, num(key));
+    auto made = std::make_shared<FGetModel>();
+    made->key = key;
+    return *(w.fgetModels[key] = made);
 }
 
-}  // namespace
-
-FGetModel& fgetModel(const Value& self) {
-    FGetModels& all = models();
-    int64_t key = getData(self, FGetData::nModel).asInt64();
-    auto at = all.byKey.find(key);
-    if (key > 0 && at != all.byKey.end()) return *at->second;
-    key = all.nextKey++;
-    setData(self, FGetData::nModel, num(key));
-    return *(all.byKey[key] = std::make_shared<FGetModel>());
+FGetModel* fgetModelByKey(int64_t key) {
+    WinState& w = winState();
+    auto at = w.fgetModels.find(key);
+    return key > 0 && at != w.fgetModels.end() ? at->second.get() : nullptr;
 }
 
 void dropFGetModel(const Value& self) {
-    FGetModels& all = models();
+    WinState& w = winState();
     int64_t key = getData(self, FGetData::nModel).asInt64();
     setData(self, FGetData::nModel, num(0));
-    // The editor ends each of its fonts once, then the device context is given back.
-    if (auto at = all.byKey.find(key); at != all.byKey.end()) all.byKey.erase(at);
+    // The lines handed out keep their last state; the editor ends each of its fonts once, then
+    // the device context is given back.
+    if (auto at = w.fgetModels.find(key); at != w.fgetModels.end()) {
+        std::shared_ptr<FGetModel> gone = at->second;
+        w.fgetModels.erase(at);
+        detachLineObjects(*gone, true);
+    }
     setData(self, FGetData::aFonts, Value::array());
     setData(self, FGetData::hGetDC, num(0));
 }
 
-int liveFGetModels() { return static_cast<int>(models().byKey.size()); }
+int liveFGetModels() { return static_cast<int>(winState().fgetModels.size()); }
 
 // --- painting ---
 
@@ -222,21 +221,32 @@ bool focusBlock(const Value& s) {
     return v.isLogical() ? v.asLogical() : true;
 }
 
+// The bars are set only when their range or position changed: a key that leaves them alone
+// costs no bar painting.
 void adjustScrollBars(const Value& s) {
     HWND h = hwnd(s);
     if (!h) return;
-    gtf::Editor& e = editorOf(s);
+    FGetModel& m = fgetModel(s);
+    gtf::Editor& e = m.editor;
     const gtf::EditorState& st = e.state();
     if (e.vscroll) {
         int count = static_cast<int>(st.lines.size());
-        if (count <= 1) SetScrollRange(h, SB_VERT, 0, 1, FALSE);
-        else SetScrollRange(h, SB_VERT, 1, count, FALSE);
-        SetScrollPos(h, SB_VERT, static_cast<int>(st.firstLine) + 1, TRUE);
+        std::array<int, 3> bar{count <= 1 ? 0 : 1, count <= 1 ? 1 : count, static_cast<int>(st.firstLine) + 1};
+        // The bar's own actions move its box: the position is compared with the bar's.
+        if (bar != m.vbar || GetScrollPos(h, SB_VERT) != bar[2]) {
+            if (bar[0] != m.vbar[0] || bar[1] != m.vbar[1]) SetScrollRange(h, SB_VERT, bar[0], bar[1], FALSE);
+            SetScrollPos(h, SB_VERT, bar[2], TRUE);
+            m.vbar = bar;
+        }
     }
     if (e.hscroll) {
-        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(st.textWidth, 1), 0, st.margin, 0};
-        if (st.textWidth != st.width) si.nPage = static_cast<UINT>(std::max(st.width, 0));
-        SetScrollInfo(h, SB_HORZ, &si, TRUE);
+        int page = st.textWidth != st.width ? std::max(st.width, 0) : 0;
+        std::array<int, 4> bar{0, std::max(st.textWidth, 1), page, st.margin};
+        if (bar != m.hbar || GetScrollPos(h, SB_HORZ) != bar[3]) {
+            SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, bar[0], bar[1], static_cast<UINT>(page), bar[3], 0};
+            SetScrollInfo(h, SB_HORZ, &si, TRUE);
+            m.hbar = bar;
+        }
     }
 }
 
@@ -271,6 +281,11 @@ void syncEditor(const Value& s) {
     setData(s, FGetData::nLineRowBlock, num(static_cast<int64_t>(st.anchor.line) + 1));
     setData(s, FGetData::nLineColBlock, num(static_cast<int64_t>(st.anchor.col)));
     setData(s, FGetData::hGetDC, m.dc ? handleValue(m.dc->get()) : num(0));
+    setData(s, FGetData::oLine, lineObject(m, st.caret.line));
+    setData(s, FGetData::oLineInit, lineObject(m, 0));
+    setData(s, FGetData::oLineEnd, lineObject(m, st.lines.size() - 1));
+    setData(s, FGetData::oLineFirst, lineObject(m, st.firstLine));
+    detachLineObjects(m, false);
     adjustScrollBars(s);
 }
 
@@ -296,9 +311,76 @@ void repaintEditor(const Value& s) {
     HWND h = hwnd(s);
     if (!h) return;
     syncEditor(s);
-    InvalidateRect(h, nullptr, FALSE);
-    UpdateWindow(h);
+    drawLines(s);
     showEditorCaret(s);
+}
+
+namespace {
+
+bool samePaint(const PaintedLine& p, const gtf::Line& l, const std::optional<std::pair<size_t, size_t>>& block, int row,
+               int margin, int clientWidth, COLORREF background) {
+    if (p.row != row || p.margin != margin || p.clientWidth != clientWidth || p.background != background) return false;
+    if (p.line.align != l.align || p.line.block != block || p.line.runs.size() != l.runs.size()) return false;
+    for (size_t i = 0; i < l.runs.size(); ++i) {
+        const gtf::Run &a = p.line.runs[i], &b = l.runs[i];
+        if (a.font != b.font || a.colour != b.colour || a.text != b.text) return false;
+    }
+    return true;
+}
+
+PaintedLine paintedOf(const gtf::Line& l, const std::optional<std::pair<size_t, size_t>>& block, int row, int height,
+                      int margin, int clientWidth, COLORREF background, int64_t value) {
+    PaintedLine p{row, height, margin, clientWidth, background, gtf::Line{}, value};
+    p.line.align = l.align;
+    p.line.runs = l.runs;
+    p.line.block = block;
+    return p;
+}
+
+}  // namespace
+
+void drawLines(const Value& s, bool force) {
+    HWND h = hwnd(s);
+    if (!h) return;
+    FGetModel& m = fgetModel(s);
+    if (!m.dc || !IsWindowVisible(h)) {
+        m.painted.clear();
+        InvalidateRect(h, nullptr, FALSE);
+        UpdateWindow(h);
+        return;
+    }
+    HDC dc = m.dc->get();
+    RECT client{};
+    GetClientRect(h, &client);
+    COLORREF background = colourData(s, WindowData::nClrPane, COLOR_WINDOW);
+    bool showBlock = m.blockShown.value_or(GetFocus() == h || !focusBlock(s));
+    const gtf::EditorState& st = m.editor.state();
+    if (m.paintedFonts != m.device.fontsEnded()) m.painted.clear();
+    m.paintedFonts = m.device.fontsEnded();
+    HideCaret(h);
+    int row = st.rowFirst;
+    size_t k = 0;
+    for (size_t i = st.firstLine; i < st.lines.size() && row < client.bottom; ++i, ++k) {
+        const gtf::Line& l = st.lines[i];
+        auto block = showBlock ? l.block : std::nullopt;
+        if (!force && k < m.painted.size() && samePaint(m.painted[k], l, block, row, st.margin, client.right, background)) {
+            row += m.painted[k].height;
+            continue;
+        }
+        int height = m.editor.lineHeight(i);
+        int64_t value = paintLine(m.device, l.runs, {h, dc, row, st.margin, l.align, background, block, std::nullopt});
+        ++m.linesDrawn;
+        PaintedLine p = paintedOf(l, block, row, height, st.margin, client.right, background, value);
+        if (k < m.painted.size()) m.painted[k] = std::move(p);
+        else m.painted.push_back(std::move(p));
+        row += height;
+    }
+    m.painted.resize(k);
+    // What the lines left below them: filled once, again only when the lines end higher.
+    int below = std::max(row, 0);
+    if (below < client.bottom && (force || below < m.filledFrom)) fill(dc, {0, below, client.right, client.bottom}, background);
+    m.filledFrom = below;
+    ShowCaret(h);
 }
 
 namespace {
@@ -345,6 +427,7 @@ Value mDefault(Frame& f) {
     Value lv = getData(s, FGetData::lVScroll), lh = getData(s, FGetData::lHScroll);
     m.editor.vscroll = lv.isLogical() ? lv.asLogical() : (style & WS_VSCROLL) != 0;
     m.editor.hscroll = lh.isLogical() ? lh.asLogical() : (style & WS_HSCROLL) != 0;
+    makeEditorBars(s, m.editor.vscroll, m.editor.hscroll);
     m.editor.insert = rt::runtime().settings.insert;
     Value align = getData(s, FGetData::nAlign);
     m.editor.reset(fontEntryOf(fontOfEditor(s)), static_cast<int>(align.isNumber() ? align.asInt64() : 0),
@@ -479,8 +562,21 @@ Value mPaint(Frame& f) {
     HWND h = hwnd(s);
     FGetModel& m = fgetModel(s);
     COLORREF background = colourData(s, WindowData::nClrPane, COLOR_WINDOW);
-    bool showBlock = GetFocus() == h || !focusBlock(s);
+    bool showBlock = m.blockShown.value_or(GetFocus() == h || !focusBlock(s));
+    // A paint of part of the window leaves the rest as it was: what is on screen is then known
+    // only for a whole paint.
+    RECT whole{};
+    GetClientRect(h, &whole);
+    Value ps = getData(s, WindowData::cPS);
+    bool all = true;
+    if (ps.isString() && ps.str().size() == sizeof(PAINTSTRUCT)) {
+        PAINTSTRUCT p{};
+        std::memcpy(&p, ps.str().data(), sizeof p);
+        all = EqualRect(&p.rcPaint, &whole);
+    }
     HideCaret(h);
+    m.painted.clear();
+    m.paintedFonts = m.device.fontsEnded();
     Value r = paintBuffered(s, [&](HDC dc, const RECT& client) {
         HDC held = m.device.dc;
         m.device.dc = dc;
@@ -488,10 +584,14 @@ Value mPaint(Frame& f) {
         int row = st.rowFirst;
         for (size_t i = st.firstLine; i < st.lines.size() && row < client.bottom; ++i) {
             const gtf::Line& l = st.lines[i];
-            paintLine(m.device, l.runs, {h, dc, row, st.margin, l.align, background, showBlock ? l.block : std::nullopt, std::nullopt});
-            row += m.editor.lineHeight(i);
+            auto block = showBlock ? l.block : std::nullopt;
+            int height = m.editor.lineHeight(i);
+            int64_t value = paintLine(m.device, l.runs, {h, dc, row, st.margin, l.align, background, block, std::nullopt});
+            if (all) m.painted.push_back(paintedOf(l, block, row, height, st.margin, client.right, background, value));
+            row += height;
         }
         if (row < client.bottom) fill(dc, {0, std::max(row, 0), client.right, client.bottom}, background);
+        m.filledFrom = all ? std::max(row, 0) : INT_MAX;
         m.device.dc = held;
     });
     ShowCaret(h);
@@ -504,6 +604,7 @@ Value mEraseBkGnd(Frame&) { return num(1); }
 Value mGotFocus(Frame& f) {
     const Value& s = f.self();
     Value r = sel::GotFocus.sendSuper(s, f.methodClass, allArgs(f));
+    fgetModel(s).blockShown.reset();
     repaintEditor(s);
     return r;
 }
@@ -515,9 +616,8 @@ Value mLostFocus(Frame& f) {
     Value r = sel::LostFocus.sendSuper(s, f.methodClass, allArgs(f));
     evalIfBlock(s, ControlData::bSetGet, {Value::string(editorOf(s).save())});
     DestroyCaret();
-    if (focusBlock(s)) {
-        InvalidateRect(hwnd(s), nullptr, FALSE);
-    }
+    fgetModel(s).blockShown.reset();
+    if (focusBlock(s)) drawLines(s);
     return r;
 }
 
@@ -566,26 +666,21 @@ Value mSelectFormat(Frame& f) {
     return evalIfBlock(s, FGetData::bFormat, {num(st.font), num(st.colour), num(st.align)});
 }
 
+}  // namespace
+
 size_t lineIndex(const Value& s, const Value& n) {
-    size_t count = editorOf(s).lines().size();
-    int64_t i = n.isNumber() ? n.asInt64() : editorOf(s).state().caret.line + 1;
+    FGetModel& m = fgetModel(s);
+    if (n.isObject()) return lineIndexOf(m, n).value_or(m.editor.state().caret.line);
+    size_t count = m.editor.lines().size();
+    int64_t i = n.isNumber() ? n.asInt64() : m.editor.state().caret.line + 1;
     return static_cast<size_t>(std::clamp<int64_t>(i, 1, static_cast<int64_t>(count))) - 1;
 }
 
-Value runArray(const gtf::Line& l, int part) {
-    std::vector<Value> items;
-    for (const gtf::Run& r : l.runs) items.push_back(part == 0 ? Value::string(r.text) : num(part == 1 ? r.font : r.colour));
-    return Value::array(std::move(items));
-}
+namespace {
 
-// GetLine(n): line n as a TFLine (clamped to the text's lines).
-Value mGetLine(Frame& f) {
-    const gtf::Line& l = editorOf(f.self()).lines()[lineIndex(f.self(), f.arg(1))];
-    Value line = sel::New(rt::runtime().call("TFLINE"),
-                          {num(l.align), runArray(l, 0), runArray(l, 1), runArray(l, 2), flag(l.hardBreak)});
-    if (l.block) setData(line, FLineData::aBlock, Value::array({num(static_cast<int64_t>(l.block->first)), num(static_cast<int64_t>(l.block->second))}));
-    return line;
-}
+// GetLine(n): the TFLine of line n (clamped to the text's lines), the same object while the
+// line lives.
+Value mGetLine(Frame& f) { return lineObject(fgetModel(f.self()), lineIndex(f.self(), f.arg(1))); }
 
 Value mGetTextLine(Frame& f) {
     const gtf::Line& l = editorOf(f.self()).lines()[lineIndex(f.self(), f.arg(1))];
@@ -664,42 +759,6 @@ Value mPage(Frame& f) {
 }
 Value mVisibleCurLine(Frame& f) { return afterView(f.self(), editorOf(f.self()).visibleCurLine()); }
 
-// VScroll(wParam, lParam) / HScroll: the window's own bars.
-Value mVScroll(Frame& f) {
-    const Value& s = f.self();
-    gtf::Editor& e = editorOf(s);
-    int64_t w = static_cast<int64_t>(f.arg(1).deref().asHandle());
-    switch (LOWORD(w)) {
-        case SB_LINEUP: return afterView(s, e.lineUp());
-        case SB_LINEDOWN: return afterView(s, e.lineDown());
-        case SB_PAGEUP: return afterView(s, e.pageUp());
-        case SB_PAGEDOWN: return afterView(s, e.pageDown());
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            if (!e.vscroll) return num(0);
-            e.page(static_cast<size_t>(std::max<int>(HIWORD(w), 1)));
-            return afterView(s, true);
-        default: return num(0);
-    }
-}
-
-Value mHScroll(Frame& f) {
-    const Value& s = f.self();
-    gtf::Editor& e = editorOf(s);
-    int64_t w = static_cast<int64_t>(f.arg(1).deref().asHandle());
-    int before = e.state().margin;
-    switch (LOWORD(w)) {
-        case SB_LINELEFT: e.textLeft(gtf::Editor::kCharStep); break;
-        case SB_LINERIGHT: e.textRight(gtf::Editor::kCharStep); break;
-        case SB_PAGELEFT: e.textLeft(e.state().textWidth); break;
-        case SB_PAGERIGHT: e.textRight(e.state().textWidth); break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: e.setMargin(HIWORD(w)); break;
-        default: break;
-    }
-    return afterView(s, before != e.state().margin);
-}
-
 // --- TFLine ---
 
 // New(nAlign = 0, aTexts = {}, aFonts = {}, aColors = {}, lCrLf = .F.)
@@ -718,6 +777,7 @@ Value mLineNew(Frame& f) {
 Value mLineEnd(Frame& f) {
     setData(f.self(), FLineData::oUp, Value());
     setData(f.self(), FLineData::oDown, Value());
+    setData(f.self(), FLineData::nModel, num(0));
     return Value();
 }
 
@@ -739,13 +799,16 @@ void registerTFGet() {
     b.method("HeightLine", lineMetric<2>).method("WidthLine", lineMetric<3>).method("WidthTrimLine", lineMetric<4>);
     b.method("LineAdjust", mLineAdjust).method("JoinLine", mJoinLine).method("SplitLine", mSplitLine);
     b.method("LineUp", mLineUp).method("LineDown", mLineDown).method("PageUp", mPageUp).method("PageDown", mPageDown);
-    b.method("Page", mPage).method("VisibleCurLine", mVisibleCurLine).method("VScroll", mVScroll).method("HScroll", mHScroll);
+    b.method("Page", mPage).method("VisibleCurLine", mVisibleCurLine);
     addFGetKeyMethods(b);
+    addFGetLineMethods(b);
+    addFGetViewMethods(b);
     b.build();
 
     rt::ClassBuilder line("TFLine", {"TObject"});
     line.dataList<FLineData>();
     line.method("New", mLineNew).method("End", mLineEnd);
+    addFLineMethods(line);
     line.build();
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "source/classes/classdata.h"
 #include "source/classes/listitems.h"
 #include "source/classes/tfget.h"
-#include "source/classes/tfgetdata.h"
 #include "source/handles.h"
 #include "source/wincore.h"
 #include "source/winapi/popupmenu.h"
@@ -361,17 +361,35 @@ Value mLButtonDown(Frame& f) {
     return num(0);
 }
 
+// One step of a mouse selection: past the top or bottom the view scrolls a line; the caret to
+// the point, the selection extended. True while the point is above (below) the window and lines
+// are left above (below) the caret.
+bool dragStep(const Value& s, int y, int x) {
+    gtf::Editor& e = fgetModel(s).editor;
+    bool above = y < 0, below = y > e.state().height;
+    if (above) e.lineUp();
+    else if (below) e.lineDown();
+    e.moveTo(e.hit(y, x));
+    e.extendToCaret();
+    repaintEditor(s);
+    const gtf::EditorState& st = e.state();
+    return (above && st.caret.line > 0) || (below && st.caret.line + 1 < st.lines.size());
+}
+
+// MouseMove while selecting: the caret follows the pointer; held above or below the window the
+// selection keeps growing a line each 0.03 seconds, the pointer read again each time, until the
+// button is released, the pointer comes back in, or the text's end is reached (so the wait is
+// bounded by the lines left).
 Value mMouseMove(Frame& f) {
     const Value& s = f.self();
     FGetModel& m = fgetModel(s);
     if (!m.selecting) return sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
-    gtf::Editor& e = m.editor;
-    int y = coordinate(f.arg(1));
-    if (y < 0) e.lineUp();
-    else if (y > e.state().height) e.lineDown();
-    e.moveTo(e.hit(y, coordinate(f.arg(2))));
-    e.extendToCaret();
-    repaintEditor(s);
+    if (!dragStep(s, coordinate(f.arg(1)), coordinate(f.arg(2)))) return num(0);
+    for (size_t left = m.editor.lines().size(); left > 0 && m.selecting; --left) {
+        Sleep(30);
+        std::optional<POINT> at = m.dragPointer(hwnd(s));
+        if (!at || !dragStep(s, at->y, at->x)) break;
+    }
     return num(0);
 }
 
@@ -385,6 +403,15 @@ Value mLButtonUp(Frame& f) {
     repaintEditor(s);
     locateEditor(s);
     return num(0);
+}
+
+// MoveCaret(nRow, nCol): the caret to the nearest character boundary at a point of the window.
+Value mMoveCaret(Frame& f) {
+    const Value& s = f.self();
+    SetFocus(hwnd(s));
+    int y = coordinate(f.arg(1)), x = coordinate(f.arg(2));
+    moveCaret(s, [&](gtf::Editor& e) { return e.moveTo(e.hit(y, x)), true; }, FGetData::bEof);
+    return Value();
 }
 
 Value mLDblClick(Frame& f) {
@@ -490,11 +517,17 @@ Value mGetFontColor(Frame& f) {
 
 }  // namespace
 
+std::optional<POINT> FGetModel::pointerWhileButtonDown(HWND window) {
+    POINT at{};
+    if (GetAsyncKeyState(VK_LBUTTON) >= 0 || !GetCursorPos(&at) || !ScreenToClient(window, &at)) return std::nullopt;
+    return at;
+}
+
 void addFGetKeyMethods(rt::ClassBuilder& b) {
     b.method("GetFontColor", mGetFontColor).method("Print", [](Frame& f) { return printEditor(f.self()); });
     b.method("KeyChar", mKeyChar).method("KeyDown", mKeyDown).method("KeyUp", mKeyUp).method("HandleEvent", mHandleEvent);
     b.method("LButtonDown", mLButtonDown).method("MouseMove", mMouseMove).method("LButtonUp", mLButtonUp);
-    b.method("LDblClick", mLDblClick).method("RButtonDown", mRButtonDown);
+    b.method("LDblClick", mLDblClick).method("RButtonDown", mRButtonDown).method("MoveCaret", mMoveCaret);
     b.method("Char", mChar).method("String", mString).method("Return", edit<&gtf::Editor::newLine>);
     b.method("Delete", edit<&gtf::Editor::del>).method("BackSpace", edit<&gtf::Editor::backSpace>);
     b.method("DeleteInit", edit<&gtf::Editor::deleteInit>).method("DeleteEnd", edit<&gtf::Editor::deleteEnd>);

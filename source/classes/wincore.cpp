@@ -4,12 +4,6 @@
 
 namespace win {
 
-void registerFormattedTextFunctions();  // function/formattedtext.cpp: GETFCLIPDATA, SETFCLIPDATA, and gtf/'s ISGTF, TXTTOGTF, ...
-void registerTFGet();                   // classes/tfget.cpp (+ _keys): TFGet, TFLine
-void registerFormattedLineFunctions();  // function/flinefuncs.cpp: LENFLINE, HEIGHTFLINE, WIDTHFLINE, FORMATFLINE, DRAWFGETLINE, CARETFLINE
-void registerRichEditFunctions();       // function/richeditfuncs.cpp (+ richeditole, richeditprint): RESETCHARFORMAT, REFINDTEXT, ...
-void registerTRichEdit();               // classes/trichedit.cpp (+ _menu, _print)
-
 void registerWindowLibrary() {
     static bool done = false;
     if (done) return;

@@ -28,6 +28,8 @@ struct ModalBinding {
     rt::Value dialog;
 };
 
+struct FGetModel;   // classes/tfget.h
+
 struct WinState {
     // Window table: slot i (1-based) holds a window object or the number 0 when free.
     std::vector<rt::Value> windows;
@@ -150,6 +152,10 @@ struct WinState {
     int64_t treeLevel = 0;
     rt::Value treeOpenBmp, treeCloseBmp;
     std::vector<rt::Value> treeDefaultBmps;
+
+    // Formatted-text editors: each editor's model under the key its object holds (nModel).
+    std::map<int64_t, std::shared_ptr<FGetModel>> fgetModels;
+    int64_t nextFGetModel = 1;
 };
 
 WinState& winState();

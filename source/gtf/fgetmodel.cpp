@@ -124,7 +124,7 @@ bool Editor::load(std::string_view text) {
     }
     s_.lines = std::move(lines);
     s_.caret = s_.anchor = Pos{};
-    s_.block = false;
+    s_.block = s_.marks = false;
     s_.firstLine = 0;
     s_.rowFirst = 0;
     lineAdjust(0, s_.lines.size() - 1);
@@ -170,8 +170,10 @@ void Editor::copyFrom(const Editor& other) {
     s_ = other.s_;
     s_.width = w;
     s_.height = h;
-    for (Line& l : s_.lines)
+    for (Line& l : s_.lines) {
+        l.id = 0;   // identities belong to the other editor
         for (Run& r : l.runs) r.font = mapped(r.font);
+    }
     s_.font = mapped(s_.font);
     bak_.reset();
     pending_ = false;
@@ -298,8 +300,11 @@ Outcome Editor::newLine() {
     splitLine(line, col);
     Line& next = s_.lines[line + 1];
     if (atEnd) {
+        // A new empty paragraph; the text's last line keeps having none, so that saving and
+        // loading again gives back the same lines.
         next.align = s_.align;
         next.runs = {Run{"", s_.font, s_.colour}};
+        if (line + 2 < s_.lines.size()) next.hardBreak = true;
     }
     s_.lines[line].hardBreak = true;
     s_.caret = {line + 1, 0};
@@ -413,16 +418,137 @@ Outcome Editor::setAlign(int align) {
     pending_ = false;
     bakUp();
     pending_ = false;
-    if (hscroll) align = 0;
-    align = std::clamp(align, 0, 2);
     auto [a, b] = hasSelection() ? selectionRange() : std::pair<Pos, Pos>{s_.caret, s_.caret};
-    size_t first = a.line, last = b.line;
+    alignLines(paragraphOf(a.line).first, paragraphOf(b.line).second, align);
+    return Outcome::Done;
+}
+
+void Editor::alignParagraph(size_t line, int align) {
+    auto [first, last] = paragraphOf(std::min(line, s_.lines.size() - 1));
+    alignLines(first, last, align);
+}
+
+std::pair<size_t, size_t> Editor::paragraphOf(size_t line) const {
+    size_t first = line, last = line;
     while (first > 0 && !s_.lines[first - 1].hardBreak) --first;
     while (last + 1 < s_.lines.size() && !s_.lines[last].hardBreak) ++last;
+    return {first, last};
+}
+
+void Editor::alignLines(size_t first, size_t last, int align) {
+    align = hscroll ? 0 : std::clamp(align, 0, 2);
     for (size_t i = first; i <= last; ++i) s_.lines[i].align = align;
     s_.align = align;
     lineAdjust(first, last);
-    return Outcome::Done;
+}
+
+// --- identities and one line's runs ---
+
+uint64_t Editor::lineId(size_t line) {
+    Line& l = s_.lines[line];
+    if (l.id == 0) l.id = nextLineId_++;
+    return l.id;
+}
+
+std::optional<size_t> Editor::lineOf(uint64_t id, size_t hint) const {
+    if (id == 0) return std::nullopt;
+    if (hint < s_.lines.size() && s_.lines[hint].id == id) return hint;
+    for (size_t i = 0; i < s_.lines.size(); ++i)
+        if (s_.lines[i].id == id) return i;
+    return std::nullopt;
+}
+
+void Editor::putText(size_t line, size_t col, std::string_view text, bool over) {
+    std::string t = lineSafe(text);
+    if (t.empty()) return;
+    Line& l = s_.lines[line];
+    col = std::min(col, l.length());
+    if (over) eraseRange(l, col, col + t.size());
+    insertRuns(l, col, {Run{t, s_.font, s_.colour}});
+}
+
+void Editor::eraseText(size_t line, size_t from, size_t to) { eraseRange(s_.lines[line], from, to); }
+
+std::string Editor::bodyOf(size_t line, size_t from, size_t to) const {
+    const Line& l = s_.lines[line];
+    std::string out = alignCode(l.align);
+    for (const Run& r : subRuns(l, from, to))
+        out += fontCode(static_cast<int64_t>(fontNumber(r.font))) + colourCode(r.colour) + r.text;
+    if (l.hardBreak && to >= l.length()) out += "\r\n";
+    return out;
+}
+
+void Editor::putBody(size_t line, size_t col, std::string_view body) {
+    std::vector<FontEntry> entries;
+    for (const FontSlot& f : fonts_) entries.push_back(f.entry);
+    auto doc = read(headerText(entries) + std::string(body) + kSection);
+    if (!doc) return;
+    Line& l = s_.lines[line];
+    col = std::min(col, l.length());
+    FontId font = s_.font;
+    int64_t colour = s_.colour;
+    std::vector<Run> runs;
+    bool hard = false;
+    for (const Element& e : doc->body) {
+        if (e.kind == Element::Font) font = fontFor(doc->font(e.value));
+        else if (e.kind == Element::Colour) colour = e.value;
+        else if (e.kind == Element::Text) {
+            if (!e.text.empty()) runs.push_back({e.text, font, colour});
+            hard = hard || e.hardBreak;
+        }
+    }
+    bool atEnd = col >= l.length();
+    insertRuns(l, col, runs);
+    if (hard && atEnd) l.hardBreak = true;
+}
+
+void Editor::formatRange(size_t line, size_t from, size_t to, std::optional<FontId> font, std::optional<int64_t> colour) {
+    Line& l = s_.lines[line];
+    to = std::min(to, l.length());
+    if (from >= to) return;
+    std::vector<Run> out = subRuns(l, 0, from);
+    for (Run r : subRuns(l, from, to)) {
+        if (font) r.font = *font;
+        if (colour) r.colour = *colour;
+        out.push_back(std::move(r));
+    }
+    std::vector<Run> right = subRuns(l, to, l.length());
+    out.insert(out.end(), right.begin(), right.end());
+    setRuns(l, std::move(out), l.runs.front());
+}
+
+void Editor::insertLine(size_t at, Line line) {
+    at = std::min(at, s_.lines.size());
+    line.id = 0;
+    line.block.reset();
+    if (line.runs.empty()) line.runs.push_back({"", s_.font, s_.colour});
+    normalise(line.runs);
+    s_.lines.insert(s_.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    if (s_.caret.line >= at) ++s_.caret.line;
+    if (s_.anchor.line >= at) ++s_.anchor.line;
+    if (s_.firstLine > at) ++s_.firstLine;
+}
+
+void Editor::removeLine(size_t line) {
+    if (s_.lines.size() <= 1) {
+        Line& only = s_.lines.front();
+        only.runs = {Run{"", s_.font, s_.colour}};
+        only.hardBreak = false;
+        only.block.reset();
+        s_.caret = s_.anchor = Pos{};
+        return;
+    }
+    s_.lines.erase(s_.lines.begin() + static_cast<std::ptrdiff_t>(line));
+    auto up = [&](Pos& p) {
+        if (p.line > line) --p.line;
+        else if (p.line == line) p.col = 0;
+        p.line = std::min(p.line, s_.lines.size() - 1);
+        p.col = std::min(p.col, s_.lines[p.line].length());
+    };
+    up(s_.caret);
+    up(s_.anchor);
+    if (s_.firstLine > line) --s_.firstLine;
+    s_.firstLine = std::min(s_.firstLine, s_.lines.size() - 1);
 }
 
 }  // namespace gtf

@@ -49,6 +49,7 @@ struct Line {
     std::vector<Run> runs{Run{}};
     bool hardBreak = false;          // ends a paragraph
     std::optional<std::pair<size_t, size_t>> block;   // selected columns [first, last)
+    uint64_t id = 0;                 // identity within its editor, given on first need (0: none yet)
     size_t length() const;
     std::string text() const;
 };
@@ -86,6 +87,7 @@ struct EditorState {
     Pos caret;
     Pos anchor;
     bool block = false;
+    bool marks = false;     // some line may hold a selection mark
     int align = 0;
     FontId font = 0;
     int64_t colour = 0;
@@ -133,6 +135,25 @@ public:
     int caretRow();                         // top of the caret line relative to the view
     int rowOf(size_t line);
     int totalHeight();
+
+    // A line's identity, given on first need; never reused by this editor, kept by undo snapshots.
+    uint64_t lineId(size_t line);
+    // The line holding an identity (looked for at `hint` first); nullopt when it is gone.
+    std::optional<size_t> lineOf(uint64_t id, size_t hint = 0) const;
+
+    // --- one line's runs (no re-wrap, no undo step) ---
+    // Text in the typing format inserted at a column (clamped); with `over`, as many characters
+    // as it has are replaced first.
+    void putText(size_t line, size_t col, std::string_view text, bool over = false);
+    void eraseText(size_t line, size_t from, size_t to);
+    // Runs of a body in the editor's own font numbering (codes and text, no header), and back.
+    std::string bodyOf(size_t line, size_t from = 0, size_t to = SIZE_MAX) const;
+    void putBody(size_t line, size_t col, std::string_view body);
+    // Columns [from, to) take a font and/or colour; neighbours of equal format merge.
+    void formatRange(size_t line, size_t from, size_t to, std::optional<FontId> font, std::optional<int64_t> colour);
+    // Lines added and removed by number; the last line is emptied, never removed.
+    void insertLine(size_t at, Line line);
+    void removeLine(size_t line);
 
     // --- layout ---
     void lineAdjust(std::optional<size_t> from = std::nullopt, std::optional<size_t> to = std::nullopt);
@@ -200,6 +221,9 @@ public:
     Outcome paste(std::string_view gtf);
     Outcome setFormat(std::optional<FontEntry> font, std::optional<int64_t> colour);
     Outcome setAlign(int align);
+    // Every line of the paragraph holding `line` takes the alignment (left with horizontal
+    // scrolling); no undo step.
+    void alignParagraph(size_t line, int align);
     // The font slot equal to the entry, made when none is.
     FontId fontFor(const FontEntry& e);
 
@@ -211,10 +235,15 @@ public:
 
     // --- find ---
     bool find(std::string_view text, bool next);
+    // The first match at or after a position (skipping `skip` characters), as [start, end).
+    std::optional<std::pair<Pos, Pos>> findFrom(Pos start, std::string_view text, size_t skip = 0) const;
 
 private:
     Line& cur() { return s_.lines[s_.caret.line]; }
     void insertRuns(Line& l, size_t col, const std::vector<Run>& runs);
+    void clearMarks();
+    std::pair<size_t, size_t> paragraphOf(size_t line) const;   // its first and last lines
+    void alignLines(size_t first, size_t last, int align);
     void eraseRange(Line& l, size_t from, size_t to);
     std::vector<Run> subRuns(const Line& l, size_t from, size_t to) const;
     Outcome finishEdit(size_t fromLine);
@@ -229,6 +258,7 @@ private:
     std::vector<FontSlot> fonts_;
     std::optional<EditorState> bak_;
     bool pending_ = false;
+    uint64_t nextLineId_ = 1;
 };
 
 }  // namespace gtf

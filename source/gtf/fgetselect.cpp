@@ -172,16 +172,25 @@ std::pair<Pos, Pos> Editor::selectionRange() const {
     return s_.anchor < s_.caret ? std::pair{s_.anchor, s_.caret} : std::pair{s_.caret, s_.anchor};
 }
 
-void Editor::anchorHere() {
+// Only an editor that marked something walks its lines: typing costs the lines it touches.
+void Editor::clearMarks() {
+    if (!s_.marks) return;
     for (Line& l : s_.lines) l.block.reset();
+    s_.marks = false;
+}
+
+void Editor::anchorHere() {
+    clearMarks();
     s_.anchor = s_.caret;
     s_.block = true;
+    s_.marks = true;
     cur().block = std::pair{s_.caret.col, s_.caret.col};
 }
 
 void Editor::extendToCaret() {
     if (!s_.block) return;
-    for (Line& l : s_.lines) l.block.reset();
+    clearMarks();
+    s_.marks = true;
     auto [a, b] = selectionRange();
     for (size_t i = a.line; i <= b.line; ++i) {
         size_t from = i == a.line ? a.col : 0, to = i == b.line ? b.col : s_.lines[i].length();
@@ -191,7 +200,7 @@ void Editor::extendToCaret() {
 
 void Editor::dropSelection() {
     s_.block = false;
-    for (Line& l : s_.lines) l.block.reset();
+    clearMarks();
 }
 
 void Editor::selectAll() {
@@ -340,10 +349,8 @@ Outcome Editor::putBlock(std::string_view text) {
 
 // --- find ---
 
-bool Editor::find(std::string_view text, bool next) {
-    if (text.empty()) return false;
-    Pos start = next ? s_.caret : Pos{};
-    size_t skip = next && hasSelection() ? 1 : 0;
+std::optional<std::pair<Pos, Pos>> Editor::findFrom(Pos start, std::string_view text, size_t skip) const {
+    if (text.empty() || start.line >= s_.lines.size()) return std::nullopt;
     size_t para = start.line;
     while (para > 0 && !s_.lines[para - 1].hardBreak) --para;
     for (size_t first = para; first < s_.lines.size();) {
@@ -365,16 +372,22 @@ bool Editor::find(std::string_view text, bool next) {
                 while (i > 0 && (starts[i] > offset || (!preferLater && starts[i] == offset))) --i;
                 return Pos{first + i, offset - starts[i]};
             };
-            s_.caret = locate(hit + text.size(), false);
-            anchorHere();
-            s_.caret = locate(hit, true);
-            extendToCaret();
-            visibleCurLine();
-            return true;
+            return std::pair{locate(hit, true), locate(hit + text.size(), false)};
         }
         first = last + 1;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool Editor::find(std::string_view text, bool next) {
+    auto found = findFrom(next ? s_.caret : Pos{}, text, next && hasSelection() ? 1 : 0);
+    if (!found) return false;
+    s_.caret = found->second;
+    anchorHere();
+    s_.caret = found->first;
+    extendToCaret();
+    visibleCurLine();
+    return true;
 }
 
 }  // namespace gtf

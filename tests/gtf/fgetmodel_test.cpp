@@ -307,4 +307,83 @@ TEST(FormattedTextModel, DamagedTextsLoadWithoutReadingOutOfBounds) {
     EXPECT_FALSE(f.ed.load("plain"));
 }
 
+TEST(FormattedTextModel, EnterAtTheEndOfAWrappedLineStartsAnEmptyParagraph) {
+    Fixture f("uno dos tres", 100, 1000);
+    ASSERT_EQ(f.lines(), (Lines{"uno dos ", "tres"}));
+    f.ed.moveTo({0, 8});
+    f.ed.newLine();
+    EXPECT_EQ(f.lines(), (Lines{"uno dos |", "|", "tres"}));
+    f.type("x");
+    EXPECT_EQ(f.lines(), (Lines{"uno dos |", "x|", "tres"}));
+    // At the text's end the new last line has no break: saved and read again, the same lines.
+    f.ed.moveTo({2, 4});
+    f.ed.newLine();
+    EXPECT_EQ(f.lines(), (Lines{"uno dos |", "x|", "tres|", ""}));
+    std::string saved = f.ed.save();
+    Fixture g;
+    g.ed.load(saved);
+    EXPECT_EQ(g.lines(), f.lines());
+}
+
+TEST(FormattedTextModel, ALineKeepsItsIdentityThroughEditsAndLosesItWhenJoinedAway) {
+    Fixture f("uno dos tres\r\nfin", 100, 1000);
+    ASSERT_EQ(f.lines(), (Lines{"uno dos ", "tres|", "fin"}));
+    uint64_t first = f.ed.lineId(0), second = f.ed.lineId(1), last = f.ed.lineId(2);
+    EXPECT_EQ(f.ed.lineId(0), first);
+    EXPECT_NE(first, second);
+    f.ed.moveTo({0, 0});
+    f.type("a");
+    EXPECT_EQ(f.ed.lineOf(first).value_or(99), 0u);
+    EXPECT_EQ(f.ed.lineOf(last, 0).value_or(99), 2u);   // a wrong hint is looked past
+    f.ed.moveTo({2, 0});
+    f.ed.backSpace();                      // "fin" joins the paragraph above
+    EXPECT_FALSE(f.ed.lineOf(last).has_value());
+    EXPECT_GT(f.ed.lineId(f.ed.lines().size() - 1), last);   // identities are never given twice
+    f.ed.undo();
+    EXPECT_EQ(f.ed.lineOf(last).value_or(99), 2u);   // the snapshot's lines are the same lines
+}
+
+TEST(FormattedTextModel, LinesAddedAndRemovedKeepTheCaretOnItsCharacter) {
+    Fixture f("uno\r\ndos\r\ntres", 200, 1000);
+    f.ed.moveTo({1, 2});
+    gtf::Line extra;
+    extra.runs = {gtf::Run{"nueva", f.ed.state().font, 255}};
+    extra.hardBreak = true;
+    f.ed.insertLine(1, extra);
+    EXPECT_EQ(f.lines(), (Lines{"uno|", "nueva|", "dos|", "tres"}));
+    EXPECT_EQ(f.ed.state().caret, (Pos{2, 2}));
+    f.ed.insertLine(SIZE_MAX, extra);
+    EXPECT_EQ(f.lines().back(), "nueva|");
+    f.ed.removeLine(0);
+    EXPECT_EQ(f.ed.state().caret, (Pos{1, 2}));
+    f.ed.removeLine(1);   // the caret's own line: it goes to the start of the one taking its place
+    EXPECT_EQ(f.ed.state().caret, (Pos{1, 0}));
+    Fixture one("solo", 200, 1000);
+    one.ed.removeLine(0);
+    EXPECT_EQ(one.lines(), (Lines{""}));
+}
+
+TEST(FormattedTextModel, OneLinesRunsAreEditedInPlaceAndReadAsABody) {
+    Fixture f("abcdef", 200, 1000);
+    gtf::FontId arial = f.ed.state().font;
+    f.ed.putText(0, 3, "XY");
+    EXPECT_EQ(f.lines(), (Lines{"abcXYdef"}));
+    f.ed.putText(0, 0, "z", true);
+    EXPECT_EQ(f.lines(), (Lines{"zbcXYdef"}));
+    f.ed.eraseText(0, 3, 5);
+    EXPECT_EQ(f.lines(), (Lines{"zbcdef"}));
+    f.ed.formatRange(0, 1, 3, std::nullopt, 255);
+    ASSERT_EQ(f.ed.lines()[0].runs.size(), 3u);
+    EXPECT_EQ(f.ed.bodyOf(0, 1, 3), gtf::alignCode(0) + gtf::fontCode(1) + gtf::colourCode(255) + "bc");
+    // A body in the editor's numbering goes back in with its formats; a new font is added.
+    std::string body = gtf::fontCode(1) + gtf::colourCode(65280) + "V" + "\r\n";
+    f.ed.putBody(0, SIZE_MAX, body);
+    EXPECT_EQ(f.lines(), (Lines{"zbcdefV|"}));
+    EXPECT_EQ(f.ed.lines()[0].runs.back().colour, 65280);
+    EXPECT_EQ(f.ed.lines()[0].runs.back().font, arial);
+    f.ed.putBody(0, 0, gtf::fontCode(9) + "w");   // beyond the table: the default entry
+    EXPECT_EQ(f.ed.lines()[0].text(), "wzbcdefV");
+    EXPECT_EQ(f.ed.bodyOf(0).substr(f.ed.bodyOf(0).size() - 2), "\r\n");
+}
+
 }  // namespace

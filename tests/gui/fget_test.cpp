@@ -342,3 +342,195 @@ TEST(FormattedEditor, TheMemoEditorOpensAGtfTextInTheFormattedEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string textsOf(const Value& line) {
+    Value texts = send(line, "aText");   // kept while its items are walked
+    std::string all;
+    for (const Value& t : texts.arr()->items) all += t.str();
+    return all;
+}
+
+// The run-time's insert mode for the life of a test, then as it was.
+struct InsertMode {
+    bool was = rt::runtime().settings.insert;
+    InsertMode() { rt::runtime().settings.insert = true; }
+    ~InsertMode() { rt::runtime().settings.insert = was; }
+};
+
+// "word 1" ... "word n", a paragraph each (with `from` 0, "word 0" ... "word n-1").
+std::string numbered(const std::string& word, int n, int from = 1) {
+    std::string all;
+    for (int i = from; i < from + n; ++i) all += word + " " + std::to_string(i) + "\r\n";
+    return all;
+}
+
+Value newLine(const std::string& t, const Value& font, int64_t colour) {
+    return send(call("TFLINE"), "New", {num(0), Value::array({text(t)}), Value::array({font}), Value::array({num(colour)}), Value::logical(true)});
+}
+
+}  // namespace
+
+// GetLine answers the line itself: the same object while the line lives, reading what the line
+// holds now, linked to its neighbours; the line list and one line's edits go through it.
+TEST(FormattedEditor, ALineObjectIsTheLiveLineAndTheListIsEditedThroughIt) {
+    InsertMode insert;
+    Screen screen;
+    auto holder = std::make_shared<Value>(text("uno\r\ndos\r\ntres\r\n"));
+    Value ed = editor(screen, holder, 10, 300, 150);
+    Value dos = send(ed, "GetLine", {num(2)});
+    EXPECT_TRUE(send(ed, "GetLine", {num(2)}).identical(dos));
+    EXPECT_EQ(textsOf(dos), "dos");
+    EXPECT_TRUE(send(dos, "oUp").identical(send(ed, "GetLine", {num(1)})));
+    EXPECT_TRUE(send(send(dos, "oDown"), "oUp").identical(dos));
+    EXPECT_TRUE(send(send(ed, "GetLine", {num(1)}), "oUp").isNil());
+    EXPECT_EQ(send(ed, "nLine", {dos}).asInt64(), 2);
+    send(ed, "GoLine", {num(2)});
+    send(ed, "Char", {num('y')});
+    EXPECT_EQ(textsOf(dos), "ydos");
+    EXPECT_TRUE(send(ed, "oLine").identical(dos));
+    EXPECT_TRUE(send(dos, "lCrLf").asLogical());
+    // One line's edits.
+    send(ed, "InsChar", {dos, num(0), text("X")});
+    send(ed, "OverChar", {dos, num(1), text("Y")});
+    send(ed, "DelChar", {dos, num(4)});
+    EXPECT_EQ(textsOf(dos), "XYdo");
+    send(ed, "AddChar", {dos, num('s')});
+    send(ed, "DelSubLine", {num(2), num(0), num(2)});
+    EXPECT_EQ(textsOf(dos), "dos");
+    send(ed, "FormatLine", {dos, num(1), num(2), Value(), num(255)});
+    EXPECT_EQ(send(dos, "aColors").arr()->items.size(), 3u);
+    EXPECT_EQ(send(ed, "GetSubLine", {dos, num(1), num(2)}).str(), gtf::alignCode(0) + gtf::fontCode(1) + gtf::colourCode(255) + "o");
+    send(ed, "InsEndLine", {dos, send(ed, "GetSubLine", {dos, num(1), num(2)})});
+    EXPECT_EQ(textsOf(dos), "doso");
+    // The list: appended, inserted before a line, unlinked.
+    Value font = send(send(ed, "GetCurFont"), "hFont");
+    Value added = newLine("cuatro", font, 65280), first = newLine("cero", font, 0);
+    send(ed, "AddLine", {added});
+    EXPECT_EQ(send(ed, "GetLineCount").asInt64(), 5);
+    EXPECT_TRUE(send(ed, "GetLine", {num(5)}).identical(added));
+    EXPECT_EQ(send(added, "aColors").arr()->items[0].asInt64(), 65280);
+    send(ed, "InsLine", {send(ed, "GetLine", {num(1)}), first});
+    EXPECT_EQ(send(ed, "nLine", {first}).asInt64(), 1);
+    EXPECT_EQ(send(ed, "nLine", {dos}).asInt64(), 3);
+    EXPECT_EQ(plainOf(ed), "cero\r\nuno\r\ndoso\r\ntres\r\ncuatro\r\n");
+    send(ed, "DelLine", {dos});
+    EXPECT_EQ(send(ed, "nLine", {dos}).asInt64(), 0);
+    EXPECT_EQ(textsOf(dos), "doso");   // an unlinked line keeps what it held
+    EXPECT_EQ(plainOf(ed), "cero\r\nuno\r\ntres\r\ncuatro\r\n");
+}
+
+// A key draws only the lines it changed; a line changed to text of the same width is drawn too
+// (the painter's value alone would call it unchanged and leave the old text on screen).
+TEST(FormattedEditor, AKeyDrawsOnlyTheLinesItChangesAndAnEqualWidthChangeIsShown) {
+    InsertMode insert;
+    Screen screen;
+    auto holder = std::make_shared<Value>(text(numbered("linea", 30, 0)));
+    Value ed = editor(screen, holder, 10, 300, 200);
+    HWND h = hwndOf(ed);
+    SetFocus(h);
+    pump();
+    win::FGetModel& model = win::fgetModel(ed);
+    int64_t drawn = model.linesDrawn;
+    send(ed, "GoLine", {num(3)});
+    EXPECT_EQ(model.linesDrawn, drawn) << "a caret move draws nothing";
+    send(ed, "Char", {num('x')});
+    EXPECT_EQ(model.linesDrawn, drawn + 1);
+    // "xlinea 2" -> "xlinea 3": same width, another text.
+    int row = static_cast<int>(send(ed, "nRow").asInt64()), height = static_cast<int>(send(ed, "HeightLine").asInt64());
+    auto band = [&] {
+        std::vector<COLORREF> px;
+        win::gdi::WindowContext dc(h);
+        for (int y = row; y < row + height; ++y)
+            for (int x = 0; x < 120; ++x) px.push_back(GetPixel(dc, x, y));
+        return px;
+    };
+    std::vector<COLORREF> before = band();
+    send(ed, "OverChar", {num(3), num(7), text("3")});
+    EXPECT_EQ(send(ed, "GetTextLine", {num(3)}).str(), "xlinea 3\r\n");
+    EXPECT_EQ(model.linesDrawn, drawn + 2);
+    EXPECT_NE(band(), before);
+    // Enter moves every line below: they are drawn at their new rows.
+    drawn = model.linesDrawn;
+    send(ed, "Return");
+    EXPECT_GT(model.linesDrawn, drawn + 5);
+}
+
+// The window's own bars are TScrollBar objects: their actions scroll the text, and the box
+// follows the view.
+TEST(FormattedEditor, TheScrollBarsAreObjectsWhoseActionsScrollTheText) {
+    Screen screen;
+    auto holder = std::make_shared<Value>(text(numbered("renglon", 40)));
+    Value ed = editor(screen, holder, 10, 300, 120);
+    HWND h = hwndOf(ed);
+    Value bar = send(ed, "oVScroll");
+    ASSERT_TRUE(bar.isObject());
+    EXPECT_EQ(rt::className(bar), "TSCROLLBAR");
+    SendMessageW(h, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(send(ed, "nLineFirst").asInt64(), 2);
+    EXPECT_EQ(GetScrollPos(h, SB_VERT), 2);
+    SendMessageW(h, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 0);
+    EXPECT_EQ(send(ed, "nLineFirst").asInt64(), 20);
+    EXPECT_EQ(GetScrollPos(h, SB_VERT), 20);
+    SendMessageW(h, WM_VSCROLL, SB_PAGEUP, 0);
+    EXPECT_LT(send(ed, "nLineFirst").asInt64(), 20);
+    send(ed, "Refresh");
+    EXPECT_TRUE(send(ed, "oVScroll").identical(bar)) << "made once";
+}
+
+// Held below the window, a mouse selection keeps growing a line at a time until the button is
+// released; held below on the last line it stops by itself.
+TEST(FormattedEditor, AMouseSelectionHeldBelowTheWindowGrowsUntilTheButtonIsReleased) {
+    Screen screen;
+    auto holder = std::make_shared<Value>(text(numbered("fila", 40)));
+    Value ed = editor(screen, holder, 10, 300, 120);
+    HWND h = hwndOf(ed);
+    win::FGetModel& model = win::fgetModel(ed);
+    int steps = 0;
+    model.dragPointer = [&steps](HWND) -> std::optional<POINT> {
+        if (++steps > 5) return std::nullopt;   // released after five steps
+        return POINT{20, 130};
+    };
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 5));
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 200));
+    int64_t reached = send(ed, "GetRow").asInt64();
+    EXPECT_EQ(steps, 6);
+    EXPECT_GT(reached, 6);
+    EXPECT_GT(send(ed, "nLineFirst").asInt64(), 5);
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(20, 200));
+    EXPECT_EQ(plain(send(ed, "GetBlock").str()).substr(0, 6), "fila 1");
+    // To the end: the loop ends at the last line even with the button held.
+    steps = -1000;
+    send(ed, "GoTop");
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 5));
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 200));
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(20, 200));
+    EXPECT_EQ(send(ed, "GetRow").asInt64(), send(ed, "GetLineCount").asInt64());
+    EXPECT_LT(steps, 0);
+}
+
+// The view and selection commands scripts call directly.
+TEST(FormattedEditor, WordEdgesFindTextParagraphAlignmentAndTheSelectionsPrimitives) {
+    Screen screen;
+    auto holder = std::make_shared<Value>(text("uno dos tres cuatro cinco seis\r\nfin"));
+    Value ed = editor(screen, holder, 10, 120, 150);
+    ASSERT_GT(send(ed, "GetLineCount").asInt64(), 2);   // the first paragraph wraps
+    Value start = send(ed, "GetStartWord", {num(1), num(6)}), end = send(ed, "GetEndWord", {num(1), num(5)});
+    EXPECT_EQ(start.arr()->items[1].asInt64(), 4);
+    EXPECT_EQ(end.arr()->items[1].asInt64(), 8);
+    Value found = send(ed, "FindText", {num(1), num(0), text("fin")});
+    ASSERT_TRUE(found.isArray());
+    EXPECT_EQ(found.arr()->items[0].asInt64(), send(ed, "GetLineCount").asInt64());
+    EXPECT_TRUE(send(ed, "FindText", {num(1), num(0), text("siete")}).isNil());
+    send(ed, "AlignParagraph", {num(2), num(2)});
+    for (int64_t i = 1; i < send(ed, "GetLineCount").asInt64(); ++i)
+        EXPECT_EQ(send(send(ed, "GetLine", {num(i)}), "nalign").asInt64(), 2) << i;
+    EXPECT_EQ(send(send(ed, "GetLine", {send(ed, "GetLineCount")}), "nalign").asInt64(), 0);
+    // A selection by Find, then removed without an undo step; MoveCaret to a point.
+    EXPECT_TRUE(send(ed, "Find", {text("dos "), Value::logical(false)}).asLogical());
+    send(ed, "DelBlock");
+    EXPECT_EQ(plainOf(ed).substr(0, 8), "uno tres");
+    send(ed, "MoveCaret", {num(2), num(2)});
+    EXPECT_EQ(send(ed, "GetRow").asInt64(), 1);
+}
