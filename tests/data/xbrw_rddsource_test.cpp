@@ -9,16 +9,7 @@ using namespace datatest;
 
 namespace {
 
-Value newBrowse() {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        rt::ClassBuilder b("RddXBrowse");
-        data::xbrw::declareBrowse(b, true);
-        b.build();
-    }
-    return rt::runtime().call("RDDXBROWSE");
-}
+Value newBrowse() { return windowlessBrowse("RDDXBROWSE"); }
 
 class XBrowseOverAreas : public DataTest {
 protected:
