@@ -2,7 +2,8 @@
 // 100,000 rows (run under wine64 + Xvfb): in an 800 x 600 window, 200 page-downs, the end, the
 // top and a thumb at mid bar in each browse, and 200 page-downs in a SysListView32 with owner
 // data whose rows are read through the engine. Prints the times and the ratios against the
-// goal (browse / list view <= 3).
+// goal (browse / list view <= 3). Then the record browse scoped to 10,000 codes against the
+// same browse unscoped, the same moves in each (goal: scoped / unscoped <= 2).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -53,10 +54,12 @@ double extendedBrowse() {
     return ms;
 }
 
-double recordBrowse() {
+// The record browse, scoped to CODE from..to when `from` is given.
+double recordBrowse(const char* from = nullptr, const char* to = nullptr) {
     Value window = browseWindow("Registros");
     std::vector<Value> args(27);
     args[2] = num(780), args[3] = num(560), args[7] = window, args[20] = text("EMP"), args[21] = yes();
+    if (from) args[8] = text("CODE"), args[9] = text(from), args[10] = text(to);
     const Value brw = sendArgs(call("TWBROWSE"), "New", args);
     const double ms = walk(hwnd(brw));
     send(window, "End");
@@ -73,11 +76,18 @@ int main() {
     const double record = recordBrowse();
     call("DBGOTOP");
     const double list = listViewPageDowns(kPages);
+    call("DBGOTOP");
+    const double scoped = recordBrowse(codeOf(1).c_str(), codeOf(10000).c_str());
+    call("DBGOTOP");
+    const double unscoped = recordBrowse();
     std::printf("TXBrowse 200 page-downs, end, top, thumb:  %8.1f ms\n", extended);
     std::printf("TWBrowse 200 page-downs, end, top, thumb:  %8.1f ms\n", record);
     std::printf("list view 200 page-downs:                  %8.1f ms\n", list);
     std::printf("TXBrowse / list view:                      %8.2f (goal <= 3)\n", extended / std::max(list, 0.001));
     std::printf("TWBrowse / list view:                      %8.2f (goal <= 3)\n", record / std::max(list, 0.001));
+    std::printf("TWBrowse scoped to 10,000 rows:            %8.1f ms\n", scoped);
+    std::printf("TWBrowse unscoped:                         %8.1f ms\n", unscoped);
+    std::printf("scoped / unscoped:                         %8.2f (goal <= 2)\n", scoped / std::max(unscoped, 0.001));
     call("DBCLOSEALL");
     return 0;
 }

@@ -13,14 +13,15 @@
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/wintext.h"
 #include "source/wincore.h"
 
 namespace win::xbrowse {
 
 namespace {
 
-const rt::Selector kSetRange("SetRange"), kSetPos("SetPos"), kWinNew("WinNew"), kSetArray("SetArray"),
-    kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"), kNew("New");
+const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
+    kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"), kNew("New");
 
 constexpr int64_t kBarScale = 10000;
 constexpr int64_t kDefaultWidth = 100;
@@ -117,6 +118,7 @@ void initiate(const Value& s) {
         if (HWND h = windowOf(s)) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     layout(s);
+    makeBrush(s);
 }
 
 // CreateFromCode(): the window now when its parent has one, else with the parent's controls.
@@ -170,6 +172,41 @@ Value mFontSize(Frame& f) {
     return Value();
 }
 
+// BrwFitSize(lMove = .F.): the browse grows or shrinks to its display columns' width and to
+// Max(3, Min(rows on screen, rows there are)) rows under the header. With lMove the width
+// keeps within the parent less twice the right margin, and the browse moves so that a right
+// or bottom margin stays. {width, height} of the client area wanted.
+Value mBrwFitSize(Frame& f) {
+    const Value& s = f.self();
+    HWND h = windowOf(s);
+    if (!h) return Value();
+    if (!xsel::nRowHeight(s).isNumber()) layout(s);
+    const Bands b = bandsOf(s);
+    int64_t wantedW = b.selector + 1;
+    for (const Placed& c : placedColumns(s)) wantedW += c.width + kColumnGap;
+    const int64_t rows = std::max<int64_t>(3, std::min<int64_t>(rowsOnScreen(s), xsel::KeyCount(s).asInt64()));
+    const int64_t wantedH = rows * b.row + b.header + 1;
+    RECT outer{};
+    GetWindowRect(h, &outer);
+    HWND parent = GetParent(h);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&outer), 2);
+    int64_t width = outer.right - outer.left + (wantedW - b.width), height = outer.bottom - outer.top + (wantedH - b.height);
+    int64_t left = outer.left, top = outer.top;
+    if (rt::lib::boolOr(f, 1, false) && parent) {
+        RECT pc{};
+        GetClientRect(parent, &pc);
+        const int64_t right = std::max<int64_t>(0, nOf(wsel::nRightMargin, s)), bottom = nOf(wsel::nBottomMargin, s);
+        width = std::min<int64_t>(width, pc.right - 2 * right);
+        if (right > 0) left = pc.right - right - width;
+        if (bottom > 0) top = pc.bottom - bottom - height;
+    }
+    MoveWindow(h, static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height), TRUE);
+    setRectData(s, top, left, top + height - 1, left + width - 1);
+    updateBars(s);
+    repaint(s);
+    return Value::array({num(wantedW), num(wantedH)});
+}
+
 Value mRowCount(Frame& f) { return num(rowsOnScreen(f.self())); }
 Value mBrowseWidth(Frame& f) { return num(bandsOf(f.self()).width); }
 
@@ -195,6 +232,7 @@ Value mRefresh(Frame& f) {
 Value mDestroy(Frame& f) {
     const Value& s = f.self();
     for (const Value& c : data::xbrw::columns(s).items) kEnd.sendIf(c);
+    releaseBackground(s);
     return kDestroyCtl.sendSuper(s, f.methodClass, allArgs(f));
 }
 
@@ -220,6 +258,7 @@ Value mLostFocus(Frame& f) { return focusChange(f, sel::LostFocus); }
 Value mResize(Frame& f) {
     Value r = sel::ReSize.sendSuper(f.self(), f.methodClass, allArgs(f));
     updateBars(f.self());
+    makeBrush(f.self());
     return r;
 }
 
@@ -230,12 +269,13 @@ void declareWindowData(rt::ClassBuilder& b) {
     b.data("lContrastClr", "", flag(true)).data("oSeek").data("nStopRatio", "", num(4));
     b.data("nMaxRowToAdvance", "", num(40)).data("nMinVelocity", "", num(50)).data("lKineticBrw", "", flag(true));
     b.data("aBitmaps").data("aHeaderTop").data("nHeader", "", num(0)).data("oColToolTip");
-    b.data("lColDividerComplete", "", flag(false)).data("lExcelCellWise", "", flag(false));
+    b.data("lColDividerComplete", "", flag(false));
     b.data("lExitGetOnTypeOut", "", flag(false)).data("lF2KeyToEdit", "", flag(false));
     b.data("nRightMargin").data("nBottomMargin").data("aSortBmp").data("hBmpRecSel");
     b.data("nCapture", "", num(0)).data("oCaptured").data("nCaptureX", "", num(0)).data("nCaptureY", "", num(0));
     b.data("lSelectOff", "", flag(false)).data("lPressed", "", flag(false)).data("nStartMRow", "", num(0));
-    b.data("nStartTime", "", num(0));
+    b.data("nStartTime", "", num(0)).data("oBckBrush").data("hBckBitmap").data("aBckGrad").data("lBckVert", "", flag(true));
+    b.data("bPopUp").data("nToolTipCol", "", num(0));
 }
 
 }  // namespace
@@ -308,6 +348,8 @@ void completeColumn(const Value& s, const Value& col, HFONT font) {
         type = v.isNil() ? "C" : std::string(1, v.typeLetter());
         put(xsel::set_cDataType, col, Value::string(type));
     }
+    // Picture and file columns go to a spreadsheet cell by cell.
+    if (type == "P" || type == "F") kSetExcelCellWise(s, {flag(true)});
     const bool right = type == "N" || type == "D" || type == "T";
     if (xsel::nDataStrAlign(col).isNil()) putN(xsel::set_nDataStrAlign, col, right ? 1 : 0);
     if (xsel::nHeadStrAlign(col).isNil()) putN(xsel::set_nHeadStrAlign, col, right ? 1 : 0);
@@ -369,7 +411,16 @@ void updateBars(const Value& s) {
     }
 }
 
+// The seek label (oSeek) shows the seek text.
+void showSeek(const Value& s) {
+    const Value label = wsel::oSeek(s);
+    if (!label.isObject()) return;
+    const std::string seek = xsel::cSeek(s).str();
+    if (windowText(windowOf(label)) != seek) kSetText(label, {Value::string(seek)});
+}
+
 void repaint(const Value& s) {
+    showSeek(s);
     if (HWND h = windowOf(s)) {
         InvalidateRect(h, nullptr, FALSE);
         UpdateWindow(h);
@@ -429,11 +480,13 @@ void registerTXBrowse() {
     b.method("Initiate", mInitiate).method("Adjust", mAdjust).method("RowCount", mRowCount);
     b.method("BrowseWidth", mBrowseWidth).method("Refresh", mRefresh).method("Destroy", mDestroy);
     b.method("GetDlgCode", mGetDlgCode).method("GotFocus", mGotFocus).method("LostFocus", mLostFocus);
-    b.method("ReSize", mResize).method("FontSize", mFontSize);
+    b.method("ReSize", mResize).method("FontSize", mFontSize).method("BrwFitSize", mBrwFitSize);
     addPaintMethods(b);
     addInputMethods(b);
     addEditMethods(b);
     addReportMethods(b);
+    addBackgroundMethods(b);
+    addMenuMethods(b);
     b.build();
 }
 

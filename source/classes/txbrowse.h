@@ -11,7 +11,9 @@
 //
 // Files: txbrowse.cpp builds the class (New, layout, geometry, scroll bars, Refresh);
 // txbrowse_paint.cpp paints it; txbrowse_input.cpp its keys, mouse and scroll messages;
-// txbrowse_edit.cpp the cell editor and the clipboard; txbrowse_report.cpp the report.
+// txbrowse_editors.cpp the cell editors; txbrowse_edit.cpp the clipboard; txbrowse_report.cpp
+// the report; txbrowse_background.cpp the backgrounds; txbrowse_menus.cpp the right button,
+// the column menu and the tool tips.
 #pragma once
 
 #include <windows.h>
@@ -28,9 +30,10 @@
 #define TXBROWSE_WINDATA(X) \
     X(nRecSelColor) X(l2007) X(nBckMode) X(lContrastClr) X(oSeek) X(nStopRatio) \
     X(nMaxRowToAdvance) X(nMinVelocity) X(lKineticBrw) X(aBitmaps) X(aHeaderTop) X(nHeader) X(oColToolTip) \
-    X(lColDividerComplete) X(lExcelCellWise) X(lExitGetOnTypeOut) X(lF2KeyToEdit) X(nRightMargin) \
+    X(lColDividerComplete) X(lExitGetOnTypeOut) X(lF2KeyToEdit) X(nRightMargin) \
     X(nBottomMargin) X(aSortBmp) X(hBmpRecSel) X(nCapture) X(oCaptured) X(nCaptureX) \
-    X(nCaptureY) X(lSelectOff) X(lPressed) X(nStartMRow) X(nStartTime)
+    X(nCaptureY) X(lSelectOff) X(lPressed) X(nStartMRow) X(nStartTime) X(oBckBrush) X(hBckBitmap) X(aBckGrad) X(lBckVert) \
+    X(bPopUp) X(nToolTipCol)
 
 namespace win::xbrowse {
 
@@ -49,6 +52,9 @@ inline int64_t nOf(const rt::Selector& d, const Value& o) { return d(o).asInt64(
 inline bool lOf(const rt::Selector& d, const Value& o) { return d(o).asLogical(); }
 inline void put(const rt::Selector& assign, const Value& o, Value v) { assign(o, {std::move(v)}); }
 inline void putN(const rt::Selector& assign, const Value& o, int64_t n) { assign(o, {num(n)}); }
+
+// A mouse coordinate of a message: the low 16 bits, signed.
+inline int64_t signed16(const Value& v) { return static_cast<int16_t>(static_cast<uint16_t>(v.asInt64() & 0xFFFF)); }
 
 // What a mouse press started and its LButtonUp ends (nCapture).
 enum Capture : int64_t { kNoCapture = 0, kHeaderPress = 1, kFooterPress = 2, kColumnResize = 3 };
@@ -108,10 +114,30 @@ bool editCell(const Value& s, const Value& col, int64_t key);
 // The rows' text as Copy puts it on the clipboard.
 std::string copyText(const Value& s);
 
+// The data area (right of the record selector, between the header and the footer).
+RECT dataRect(const Value& s);
+// The brush a transparent browse's data area is filled with (its own, else its parent's) and
+// the brush origin that aligns it; null for an opaque browse.
+HBRUSH backgroundBrush(const Value& s, POINT& origin);
+// Builds the background brush again for the data area's size (transparent browses only).
+void makeBrush(const Value& s);
+// The text colour that stands out over the pixels on the middle line of a cell (sampled every
+// 10 pixels): white over a dark background, black over a light one, when `colour` would not.
+COLORREF contrastColour(HDC dc, int left, int top, int width, int height, COLORREF colour);
+// Gives back the background's brush and image.
+void releaseBackground(const Value& s);
+
+// The row at screen row `row` and the display position `pos` (when above 0) become current.
+void moveToCell(const Value& s, int64_t row, int64_t pos);
+// The tool tip of the column under the mouse (its header's text, or its block over the data).
+void columnTip(const Value& s, int64_t x, int64_t y, const Value& flags);
+
 // The method groups of the other files.
 void addPaintMethods(rt::ClassBuilder& b);
 void addInputMethods(rt::ClassBuilder& b);
 void addEditMethods(rt::ClassBuilder& b);
 void addReportMethods(rt::ClassBuilder& b);   // txbrowse_report.cpp
+void addBackgroundMethods(rt::ClassBuilder& b);   // txbrowse_background.cpp
+void addMenuMethods(rt::ClassBuilder& b);   // txbrowse_menus.cpp
 
 }  // namespace win::xbrowse

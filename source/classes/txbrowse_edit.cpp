@@ -1,70 +1,22 @@
-// TXBrowse's cell editor and clipboard. The editor is the library's edit field (a combo box
-// for a column with a list) in a borderless modal window over the cell: Enter posts the value
-// through the column's PostEdit and moves on by nMoveType, Esc leaves the cell as it was.
-// Copy puts the selected rows (or the current one) on the clipboard as tab-separated text;
-// Paste takes such text into the cells, leaving the clipboard as it was.
+// TXBrowse's clipboard and the end of an edit. Copy puts the selected rows (or the current
+// one) on the clipboard as tab-separated text; Paste takes such text into the cells, leaving
+// the clipboard as it was.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "source/classes/txbrowse.h"
 #include "source/handles.h"
-#include "source/kit/dialog.h"
 
 namespace win::xbrowse {
 
 namespace {
 
-const rt::Selector kNew("New"), kAssign("Assign"), kSetFocus("SetFocus"), kSetText("SetText"), kGetText("GetText"),
-    kGoNextCtrl("GoNextCtrl"), kDelCol("DelCol");
+const rt::Selector kNew("New"), kSetText("SetText"), kGetText("GetText"), kDelCol("DelCol");
 
-constexpr int64_t kEnter = 13, kEsc = 27;
-
-Value holderBlock(const std::shared_ptr<Value>& held) {
-    return rt::nativeBlock([held](Frame& f) {
-        if (f.count() >= 1) *held = f.arg(1);
-        return *held;
-    }, "bSetGet");
-}
-
-// The selected cell's rectangle in screen pixels.
-RECT cellOnScreen(const Value& s) {
-    const Bands b = bandsOf(s);
-    const auto cols = placedColumns(s);
-    const int64_t pos = std::clamp<int64_t>(nOf(xsel::nColSel, s), 1, std::max<int64_t>(1, static_cast<int64_t>(cols.size())));
-    const Placed& c = cols[static_cast<size_t>(pos - 1)];
-    const int64_t top = b.header + (nOf(xsel::nRowSel, s) - 1) * b.row;
-    POINT origin{static_cast<LONG>(c.left), static_cast<LONG>(top)};
-    ClientToScreen(windowOf(s), &origin);
-    const LONG w = static_cast<LONG>(std::min<int64_t>(c.width + 1, std::max<int64_t>(16, b.width - c.left)));
-    return RECT{origin.x, origin.y, origin.x + w, origin.y + static_cast<LONG>(b.row)};
-}
-
-// What the editor starts with: the value, or the key typed replacing it (a formula's "=").
-Value startingValue(const Value& col, int64_t key) {
-    const Value v = xsel::Value(col);
-    if (key <= 0) return v;
-    const std::string typed(1, static_cast<char>(key));
-    if (key == '=' || v.isString()) {
-        const size_t width = std::max<size_t>(v.isString() ? v.str().size() : 0, 30);
-        return Value::string(typed + std::string(width - 1, ' '));
-    }
-    if (v.isNumber() && key >= '0' && key <= '9') return num(key - '0');
-    return v;
-}
-
-// The value the column takes: a text typed into a number or date column is converted back,
-// unless it is a formula.
-Value postedValue(const Value& original, const Value& edited) {
-    if (!edited.isString() || original.isString()) return edited;
-    const std::string t = edited.str().substr(0, edited.str().find_last_not_of(' ') + 1);
-    if (!t.empty() && t[0] == '=') return Value::string(t);
-    if (original.isNumber()) return rt::runtime().call("VAL", {Value::string(t)});
-    return edited;
-}
+constexpr int64_t kEnter = 13;
 
 // A text as the value it reads as: a number, a date "YYYY-MM-DD", a logical word, else itself.
 Value cellValue(const std::string& t) {
@@ -253,66 +205,6 @@ std::string copyText(const Value& s) {
     }
     xsel::BookMark(s, {back});
     return out;
-}
-
-bool editCell(const Value& s, const Value& col, int64_t key) {
-    namespace kit = win::kit;
-    HWND browse = windowOf(s);
-    if (!browse || !col.isObject() || lOf(xsel::lEditMode, s)) return false;
-    const RECT cell = cellOnScreen(s);
-    const int w = cell.right - cell.left, h = cell.bottom - cell.top;
-    const Value original = xsel::Value(col);
-    auto held = std::make_shared<Value>(startingValue(col, key));
-    const Value items = xsel::aEditListTxt(col);
-    put(xsel::set_lEditMode, s, flag(true));
-    kit::Dialog d = kit::Dialog::inMemory("", w, h, WS_POPUP);
-    kit::Control accept = d.add("BUTTON", "", BS_DEFPUSHBUTTON, kit::PixelRect{0, 0, 0, 0}, IDOK);
-    Value editor;
-    accept.onAction([&] {
-        kAssign.sendIf(editor);
-        d.end(1);
-    });
-    d.onInit([&] {
-        d.placeClient(cell.left, cell.top, w, h);
-        std::vector<Value> a(14);
-        if (items.isArray()) {
-            a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = items, a[4] = num(w), a[5] = num(std::max(200, h * 8));
-            a[6] = d.object(), a[13] = getData(s, WindowData::oFont);
-            editor = kNew.send(rt::runtime().call("TCOMBOBOX"), std::span<const Value>(a));
-        } else {
-            a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = d.object(), a[4] = num(w), a[5] = num(h);
-            a[6] = xsel::cEditPicture(col), a[10] = getData(s, WindowData::oFont), a[13] = flag(true);
-            editor = kNew.send(rt::runtime().call("TGET"), std::span<const Value>(a));
-            // Enter (or Tab) ends the edit with the field's value; the field itself would only
-            // move the focus on.
-            setData(editor, WindowData::bKeyChar, rt::nativeBlock([&](Frame& k) {
-                        if (k.arg(1).asInt64() != kEnter && k.arg(1).asInt64() != VK_TAB) return Value();
-                        kAssign.sendIf(editor);
-                        d.end(1);
-                        return num(0);
-                    }));
-        }
-        kSetFocus.sendIf(editor);
-        if (key > 0 && !items.isArray()) {
-            // The typed key stands in the field: the caret goes after it.
-            if (HWND e = windowOf(editor)) SendMessageW(e, EM_SETSEL, 1, 1);
-        }
-        return false;
-    });
-    const bool accepted = d.runModal() == 1;
-    put(xsel::set_lEditMode, s, flag(false));
-    SetFocus(browse);
-    if (accepted) {
-        put(xsel::set_nLastEditCol, s, xsel::nCreationOrder(col));
-        xsel::PostEdit(col, {postedValue(original, *held), num(kEnter)});
-        setData(s, WindowData::nLastKey, num(kEnter));
-        if (lOf(xsel::lFastEdit, s)) kGoNextCtrl.sendIf(s, {Value()});
-    } else {
-        setData(s, WindowData::nLastKey, num(kEsc));
-    }
-    updateBars(s);
-    repaint(s);
-    return accepted;
 }
 
 void addEditMethods(rt::ClassBuilder& b) {

@@ -20,7 +20,6 @@ const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSi
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 constexpr int64_t kMinColumnWidth = 10;
 
-int64_t signed16(const Value& v) { return static_cast<int16_t>(static_cast<uint16_t>(v.asInt64() & 0xFFFF)); }
 bool keyHeld(int vk) { return GetKeyState(vk) < 0; }
 bool multiSelect(const Value& s) { return nOf(xsel::nMarqueeStyle, s) == kMultiSelect; }
 
@@ -106,6 +105,21 @@ void release(const Value& s) {
     if (GetCapture() == windowOf(s)) ReleaseCapture();
 }
 
+}  // namespace
+
+void moveToCell(const Value& s, int64_t row, int64_t pos) {
+    const int64_t step = row - nOf(xsel::nRowSel, s);
+    if (step != 0) {
+        const Value skip = xsel::bSkip(s);
+        const int64_t moved = skip.isBlock() ? rt::runtime().evalBlock(skip, {num(step)}).asInt64() : 0;
+        putN(xsel::set_nRowSel, s, nOf(xsel::nRowSel, s) + moved);
+        putN(xsel::set_nVScrollPos, s, std::max<int64_t>(1, xsel::KeyNo(s).asInt64()));
+    }
+    if (pos > 0) putN(xsel::set_nColSel, s, pos);
+}
+
+namespace {
+
 // A press on a data row: the row and column under the mouse become current; in the multiple
 // selection style Ctrl toggles the row, Shift extends to it, a plain press selects only it.
 void pressOnData(const Value& s, int64_t row, int64_t pos) {
@@ -121,12 +135,8 @@ void pressOnData(const Value& s, int64_t row, int64_t pos) {
     if (step != 0) {
         xsel::CancelEdit.sendIf(s);
         put(xsel::set_cSeek, s, Value::string(""));
-        const Value skip = xsel::bSkip(s);
-        const int64_t moved = skip.isBlock() ? rt::runtime().evalBlock(skip, {num(step)}).asInt64() : 0;
-        putN(xsel::set_nRowSel, s, nOf(xsel::nRowSel, s) + moved);
-        putN(xsel::set_nVScrollPos, s, std::max<int64_t>(1, xsel::KeyNo(s).asInt64()));
     }
-    if (pos > 0) putN(xsel::set_nColSel, s, pos);
+    moveToCell(s, row, pos);
     if (multiSelect(s)) xsel::Select(s, {num(ctrl ? 2 : shift ? 3 : 1)});
     xsel::Change(s, {flag(step != 0)});
 }
@@ -237,6 +247,7 @@ Value mMouseMove(Frame& f) {
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
         return num(0);
     }
+    if (nOf(wsel::nCapture, s) == kNoCapture) columnTip(s, x, y, f.arg(3));
     return sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
 }
 

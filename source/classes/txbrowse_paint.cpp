@@ -28,6 +28,7 @@ struct Pass {
     bool focus;
     std::vector<Placed> cols;
     int64_t style;
+    bool transparent;   // cells show the background unless highlighted
 };
 
 Value rowMark(const Value& s) { return xsel::BookMark(s); }
@@ -166,7 +167,7 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
         const Colours look = cellLit ? focused : coloursOf(s, c.col, xsel::bClrStd, plain);
         const RECT r{static_cast<LONG>(c.left), static_cast<LONG>(top), static_cast<LONG>(c.left + c.width + 1),
                      static_cast<LONG>(top + height)};
-        paint::fill(p.dc, r, look.back);
+        if (!p.transparent || cellLit) paint::fill(p.dc, r, look.back);
         std::string shown = xsel::StrData(c.col).str();
         const int64_t align = nOf(xsel::nDataStrAlign, c.col);
         if (align != 0) shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
@@ -177,7 +178,10 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
             paint::fill(p.dc, RECT{inner.left, inner.top + 2, inner.left + static_cast<LONG>((inner.right - inner.left) * part), inner.bottom - 2},
                         16763080);
         }
-        cellText(c.col, p.dc, shown, inner, align, look.text);
+        const COLORREF ink = p.transparent && !cellLit && lOf(wsel::lContrastClr, s)
+                                 ? contrastColour(p.dc, r.left, r.top, r.right - r.left, r.bottom - r.top, look.text)
+                                 : look.text;
+        cellText(c.col, p.dc, shown, inner, align, ink);
         if (current && pos == selCol && !lOf(wsel::lSelectOff, s)) {
             const RECT box{r.left, r.top, r.right - 1, r.bottom};
             if (p.style == 1) DrawFocusRect(p.dc, &box);
@@ -192,7 +196,7 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
         const Placed& last = p.cols.back();
         const RECT strip{static_cast<LONG>(last.left + last.width + 2), static_cast<LONG>(top), static_cast<LONG>(p.bands.width),
                          static_cast<LONG>(top + height)};
-        if (strip.left < strip.right) paint::fill(p.dc, strip, rowLit ? focused.back : plain.back);
+        if (strip.left < strip.right && (rowLit || !p.transparent)) paint::fill(p.dc, strip, rowLit ? focused.back : plain.back);
     }
     if (p.style == kMultiSelect && current) {
         const RECT frame{static_cast<LONG>(p.bands.selector ? kRecordSelector - 1 : 0), static_cast<LONG>(top),
@@ -260,9 +264,18 @@ void dataRows(const Value& s, const Pass& p) {
 
 void paintAll(const Value& s, HDC dc, const RECT& client) {
     if (!xsel::nRowHeight(s).isNumber()) layout(s);
-    Pass p{dc, bandsOf(s), fontOf(s), hasFocus(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s)};
+    POINT origin{};
+    HBRUSH background = backgroundBrush(s, origin);
+    Pass p{dc, bandsOf(s), fontOf(s), hasFocus(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s), background != nullptr};
     gdi::Selection font(dc, p.font);
     paint::fill(dc, client, coloursOf(s, Value(), xsel::bClrStd, {kBlack, GetSysColor(COLOR_WINDOW)}).back);
+    if (background) {
+        const RECT area = dataRect(s);
+        POINT old{};
+        SetBrushOrgEx(dc, origin.x, origin.y, &old);
+        FillRect(dc, &area, background);
+        SetBrushOrgEx(dc, old.x, old.y, nullptr);
+    }
     dataRows(s, p);
     columnDividers(s, p);
     recordSelector(s, p);

@@ -55,7 +55,7 @@ constexpr DataDefault kBrowseData[] = {
     {"lColChangeNotify", off}, {"lAutoSort", off}, {"lAllowCopy", on}, {"lCanPaste", off}, {"lAutoAppend", on},
     {"lAllowColReGroup", off}, {"lEditMode", off}, {"lEdited", off}, {"cSeek", empty}, {"aSelected", emptyArray},
     {"nSaveMarq", nil}, {"nVScrollPos", zero}, {"lCreated", off}, {"lMergeVert", off}, {"lOemAnsi", off},
-    {"nRowDividerStyle", zero}, {"nColDividerStyle", zero},
+    {"nRowDividerStyle", zero}, {"nColDividerStyle", zero}, {"aRddStruct", nil}, {"lExcelCellWise", off},
 };
 
 // --- data sources --------------------------------------------------------------------------
@@ -245,11 +245,38 @@ Value areaSeek(const Value& brw, const std::string& typed) {
     });
 }
 
-Value fieldColumnBlock(const Value& brw, int64_t pos) {
-    return rt::nativeBlock([brw, pos](Frame& f) {
-        if (f.count() && !f.arg(1).isNil()) return areaCall(brw, "FIELDPUT", {num(pos), f.arg(1)});
+// aRddStruct: the table the columns were made for, {alias, structure}.
+const rt::Selector kRddStruct{"aRddStruct"}, kSetRddStruct{"_aRddStruct"}, kDelCol{"DelCol"}, kAdjust{"Adjust"}, kOemAnsi{"lOemAnsi"};
+
+// A field's column block; with lOemAnsi a text or memo field stores what is written in the
+// OEM character set.
+Value fieldColumnBlock(const Value& brw, int64_t pos, const std::string& type) {
+    const bool text = type == "C" || type == "M";
+    return rt::nativeBlock([brw, pos, text](Frame& f) {
+        if (f.count() && !f.arg(1).isNil()) {
+            Value v = f.arg(1);
+            if (text && v.isString() && kOemAnsi(brw).asLogical()) v = rt::runtime().call("ANSITOOEM", {v});
+            return areaCall(brw, "FIELDPUT", {num(pos), v});
+        }
         return areaCall(brw, "FIELDGET", {num(pos)});
     });
+}
+
+
+// A created table browse keeps its columns when the new table has the structure of the one
+// they were made for, and that one is still open.
+bool keepsTableColumns(const Value& brw, const Value& structure) {
+    const Value made = kRddStruct(brw);
+    if (!lget(brw, xsel::lCreated) || !(nget(brw, xsel::nDataType) & kTable) || !made.isArray() || made.arr()->size() < 2) return false;
+    if (tb::areas().aliasArea(made.arr()->items[0].str()) <= 0) return false;
+    return sameTableStructure(made.arr()->items[1], structure);
+}
+
+// The display columns again; a created browse is laid out again and repainted.
+Value relaidOut(const Value& brw) {
+    getDisplayCols(brw);
+    if (lget(brw, xsel::lCreated)) kAdjust.sendIf(brw);
+    return brw;
 }
 
 // SetRDD(lAddCols, lAutoOrder, aFields, aRows)
@@ -258,6 +285,8 @@ Value brwSetRDD(Frame& f) {
     if (dget(brw, xsel::cAlias).str().empty()) dset(brw, xsel::set_cAlias, rt::runtime().call("ALIAS"));
     if (dget(brw, xsel::cAlias).str().empty() || !areaOf(brw)) return Value();
     const Value rows = f.arg(4);
+    const Value structure = areaCall(brw, "DBSTRUCT");
+    const bool keep = keepsTableColumns(brw, structure);
     if (rows.isArray()) {
         // Record numbers: the browse walks the array and each step goes to that record.
         dset(brw, xsel::set_aArrayData, rows);
@@ -305,9 +334,13 @@ Value brwSetRDD(Frame& f) {
     dset(brw, xsel::set_bSeek, rt::nativeBlock([brw](Frame& f) { return areaSeek(brw, f.arg(1).str()); }));
     dset(brw, xsel::set_bLock, rt::nativeBlock([brw](Frame&) { return areaCall(brw, "DBRLOCK", {areaCall(brw, "RECNO")}); }));
     dset(brw, xsel::set_bUnLock, rt::nativeBlock([brw](Frame&) { return areaCall(brw, "DBRUNLOCK", {areaCall(brw, "RECNO")}); }));
-    if (!rt::lib::boolOr(f, 1, columns(brw).items.empty())) return brw;
+    kSetRddStruct(brw, {Value::array({dget(brw, xsel::cAlias), structure})});
+    if (keep || !rt::lib::boolOr(f, 1, columns(brw).items.empty())) return relaidOut(brw);
+    // Columns of another table go before the new ones come.
+    if (lget(brw, xsel::lCreated))
+        while (!columns(brw).items.empty()) kDelCol(brw, {num(static_cast<int64_t>(columns(brw).items.size()))});
     const bool autoOrder = rt::lib::boolOr(f, 2, lget(brw, xsel::lAutoSort)) && !rows.isArray();
-    Value st = areaCall(brw, "DBSTRUCT");
+    Value st = rt::runtime().call("ACLONE", {structure});
     inBrowseArea(brw, [&] {
         fillOrderTags(st, 8);
         return Value();
@@ -323,7 +356,7 @@ Value brwSetRDD(Frame& f) {
         if (pos > 0) {
             rt::ArrayData* r = st.arr()->items[static_cast<size_t>(pos - 1)].arr();
             dset(col, xsel::set_cHeader, r->items[0]);
-            dset(col, xsel::set_bEditValue, fieldColumnBlock(brw, pos));
+            dset(col, xsel::set_bEditValue, fieldColumnBlock(brw, pos, r->items[1].str()));
             typeRddColumn(col, st.arr()->items[static_cast<size_t>(pos - 1)], areaCall(brw, "FIELDGET", {num(pos)}));
             if (autoOrder && r->items[7].isString() && !r->items[7].str().empty()) {
                 dset(col, xsel::set_cSortOrder, r->items[7]);
@@ -347,8 +380,7 @@ Value brwSetRDD(Frame& f) {
                  return Value();
              }));
     }
-    getDisplayCols(brw);
-    return brw;
+    return relaidOut(brw);
 }
 
 // SetoDbf(oDbf, aCols, lSortable, lAutoCols): the table object binds the browse.

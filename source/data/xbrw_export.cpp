@@ -16,6 +16,7 @@
 #include "source/data/xbrw.h"
 #include "source/data/xbrwsel.h"
 #include "source/data/xbrw_export.h"
+#include "source/data/xbrw_sources.h"
 
 namespace data::xbrw {
 
@@ -31,7 +32,7 @@ void olePut(const Value& o, const std::string& member, const Value& v) { rt::sen
 
 const rt::Selector kNew("New"), kGetActiveObject("GetActiveObject"), kGoTop("GoTop"), kSkip("Skip"), kKeyCount("KeyCount"),
     kBookMark("BookMark"), kVisibleCols("GetVisibleCols"), kCopy("Copy"), kSetText("SetText"), kEnd("End"), kSetMsg("SetMsg"),
-    kOWnd("oWnd"), kOMsgBar("oMsgBar");
+    kOWnd("oWnd"), kOMsgBar("oMsgBar"), kLExcelCellWise("lExcelCellWise");
 
 // Runs `body` with failures caught: false when it raised an error.
 template <typename Fn>
@@ -141,28 +142,56 @@ bool reportProgress(const Export& e, int64_t done) {
     return true;
 }
 
-// Walks the rows from the top, handing each row's text to `flush` in batches of about 16,000
-// characters with the number of the batch's first row; false when the progress stopped it.
-template <typename Flush>
-bool gatherRows(Export& e, int firstRow, Flush flush) {
+// Walks the rows from the top, `row` told each one's number (1 = first), with the progress
+// reported every Max(1, Min(100, Int(total / 100))) rows; false when the progress stopped it.
+template <typename Row>
+bool walkRows(Export& e, Row row) {
     const int64_t every = std::max<int64_t>(1, std::min<int64_t>(100, e.total / 100));
-    std::string batch;
-    int batchRow = firstRow;
     int64_t done = 0;
     kGoTop(e.brw);
     while (done < e.total) {
-        batch += rowText(e.cols) + "\r\n";
-        ++done;
-        if (batch.size() > 16000) {
-            flush(batch, batchRow);
-            batchRow = firstRow + static_cast<int>(done);
-            batch.clear();
-        }
+        row(++done);
         if (done % every == 0 && !reportProgress(e, done)) return false;
         if (done < e.total && kSkip(e.brw, {num(1)}).asInt64() != 1) break;
     }
+    return true;
+}
+
+// The rows' texts handed to `flush` in batches of about 16,000 characters with the number of
+// the batch's first row; false when the progress stopped it.
+template <typename Flush>
+bool gatherRows(Export& e, int firstRow, Flush flush) {
+    std::string batch;
+    int batchRow = firstRow;
+    const bool walked = walkRows(e, [&](int64_t done) {
+        batch += rowText(e.cols) + "\r\n";
+        if (batch.size() <= 16000) return;
+        flush(batch, batchRow);
+        batchRow = firstRow + static_cast<int>(done);
+        batch.clear();
+    });
+    if (!walked) return false;
     if (!batch.empty()) flush(batch, batchRow);
     return true;
+}
+
+// Cell by cell (lExcelCellWise): each column writes its own cell from row 2 down; dates that
+// are empty or before 1900 as text, the rest as values; picture and file columns stay empty.
+bool writeCells(Export& e, const Value& sheet) {
+    return walkRows(e, [&](int64_t done) {
+        for (size_t c = 0; c < e.cols.size(); ++c) {
+            const Value& col = e.cols[c];
+            const std::string type = dget(col, xsel::cDataType).str();
+            if (type == "P" || type == "F" || nget(col, xsel::nEditType) < 0) continue;
+            Value v = dget(col, xsel::Value);
+            if (v.isDate()) {
+                const std::string d = call("DTOS", {v}).str();
+                if (d.find_first_not_of(' ') == std::string::npos) v = text("");
+                else if (d.substr(0, 4) < "1900") v = call("DTOC", {v});
+            }
+            olePut(ole(sheet, "Cells", {num(1 + done), num(static_cast<int64_t>(c) + 1)}), "Value", v);
+        }
+    });
 }
 
 void putClipboard(const std::string& t) {
@@ -214,7 +243,7 @@ Value toExcel(Frame& f) {
         const Value column = ole(sheet, "Columns", {num(i)});
         const std::string type = typeOf(col), picture = dget(col, xsel::cEditPicture).str();
         if (type == "N") {
-            olePut(column, "NumberFormat", text(numberFormatOfPicture(picture, s.language.englishNumbers, false)));
+            olePut(column, "NumberFormat", text(numberFormatOfPicture(picture, s.language.englishNumbers, numberFormat().thousands)));
             olePut(column, "HorizontalAlignment", num(-4152));
         } else if (type == "D" && s.language.englishNumbers) {
             const std::string format = picture.empty() || picture[0] == '@' ? call("SET", {num(4)}).str() : picture;
@@ -244,7 +273,7 @@ Value toExcel(Frame& f) {
         ole(ole(sheet, "Range", {text("A2")}), "Select");
         ole(sheet, "Paste");
         lastRow = 1 + static_cast<int>(selected.arr()->items.size());
-    } else if (!gatherRows(e, 2, [&](const std::string& batch, int row) {
+    } else if (lget(brw, kLExcelCellWise) ? !writeCells(e, sheet) : !gatherRows(e, 2, [&](const std::string& batch, int row) {
                    putClipboard(batch);
                    ole(ole(sheet, "Range", {text("A" + std::to_string(row))}), "Select");
                    ole(sheet, "Paste");
@@ -334,7 +363,7 @@ Value toCalcBody(Frame& f, const Value& manager, Export& e) {
         const Value& col = e.cols[static_cast<size_t>(i)];
         ole(ole(sheet, "getCellByPosition", {num(i), num(0)}), "setString", {dget(col, xsel::cHeader)});
         const std::string type = typeOf(col), picture = dget(col, xsel::cEditPicture).str();
-        std::string format = type == "N" ? numberFormatOfPicture(picture, true)
+        std::string format = type == "N" ? numberFormatOfPicture(picture, true, numberFormat().thousands)
                              : type == "D" ? (picture.empty() || picture[0] == '@' ? call("SET", {num(4)}).str() : picture)
                              : type == "L" ? "" : "@";
         if (format.empty()) continue;
@@ -465,7 +494,7 @@ Value toCalc(Frame& f) {
 }
 
 Value fnClp2XlNumPic(Frame& f) {
-    return text(numberFormatOfPicture(f.arg(1).str(), state().language.englishNumbers || !state().read, false));
+    return text(numberFormatOfPicture(f.arg(1).str(), state().language.englishNumbers || !state().read, numberFormat().thousands));
 }
 
 Value fnMakeColAlphabet(Frame& f) { return text(columnLettersOf(static_cast<int>(f.arg(1).asInt64()))); }

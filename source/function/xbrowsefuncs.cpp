@@ -1,6 +1,6 @@
 // The extended browse's functions callable by name: XBROWSE (a ready-made dialog over any
-// value), XBROWSENEW (a browse from the classic list of arguments), TXBROWS, SETKINETIC and
-// CLIPTEXTASARRAY (a pasted text as rows of cells).
+// value), XBROWSENEW (a browse from the classic list of arguments), TXBROWS, SETKINETIC,
+// CLIPTEXTASARRAY (a pasted text as rows of cells) and CONTRASTCOLOR.
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "source/classes/prelude.h"
+#include "source/classes/txbrowse.h"
+#include "source/handles.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrwsel.h"
 #include "source/kit/dialog.h"
@@ -24,10 +26,12 @@ namespace {
 namespace xsel = data::xsel;
 
 const rt::Selector kNew("New"), kCreateFromCode("CreateFromCode"), kCreateFromResource("CreateFromResource"),
-    kReport("Report"), kToExcel("ToExcel"), kLKinetic("lKinetic"), kSetLKinetic("_lKinetic");
+    kReport("Report"), kToExcel("ToExcel"), kLKinetic("lKinetic"), kSetLKinetic("_lKinetic"), kBrwFitSize("BrwFitSize"),
+    kSetOSeek("_oSeek"), kSetCheck("SetCheck");
 
 constexpr COLORREF kNavy = 8388608, kWhite = 16777215;
-constexpr int kPrintId = 301, kExcelId = 302, kSelectId = 303, kCloseId = 304;
+constexpr int kPrintId = 301, kExcelId = 302, kSelectId = 303, kCloseId = 304, kSearchId = 305, kSeekTextId = 306, kWildId = 307;
+constexpr int kSearchRow = 14;   // the height of the search row above the browse
 
 Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 Value pair(COLORREF a, COLORREF b) {
@@ -88,6 +92,27 @@ Shown shownData(const Value& x) {
     return out;
 }
 
+// The dialog fitted round its browse: the browse fits its contents (at least 300 pixels wide,
+// within the screen), the dialog's client area follows and the buttons keep to its bottom.
+void fitAround(win::kit::Dialog& d, const Value& brw, int browseTop, const std::vector<int>& buttons) {
+    HWND h = windowOf(brw);
+    if (!h) return;
+    kBrwFitSize(brw);
+    RECT r{};
+    GetWindowRect(h, &r);
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    const int w = std::clamp<int>(r.right - r.left, 300, screenW - 60), bh = std::min<int>(r.bottom - r.top, screenH - 160);
+    MoveWindow(h, 10, browseTop, w, bh, TRUE);
+    const int buttonsTop = browseTop + bh + 10;
+    int x = 10;
+    for (int id : buttons) {
+        if (HWND b = d.itemHandle(id)) MoveWindow(b, x, buttonsTop, 80, 24, TRUE);
+        x += 90;
+    }
+    d.setClientSize(std::max(w + 20, x), buttonsTop + 34);
+    sel::ReSize.sendIf(brw, {num(SIZE_RESTORED), num(w), num(bh)});
+}
+
 // XBROWSE(xData, cTitle, lAutoSort, bSetUp, aCols, bSelect, lExcel = .T., lFastEdit)
 Value fnXBrowse(Frame& f) {
     namespace kit = win::kit;
@@ -98,14 +123,17 @@ Value fnXBrowse(Frame& f) {
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     const int w = screenW * 3 / 4, h = screenH / 2, buttonsTop = h - 34;
     const bool autoSort = rt::lib::boolOr(f, 3, false);
+    const int browseTop = autoSort ? 10 + kSearchRow : 10;
     const Value setUp = f.arg(4), select = f.arg(6);
     const bool excel = rt::lib::boolOr(f, 7, true), fastEdit = rt::lib::boolOr(f, 8, false);
     kit::Dialog d = kit::Dialog::inMemory(title, w, h);
     d.font("TAHOMA", std::max(8, screenW / 80));
     Value brw;
     int nextX = 10;
+    std::vector<int> buttons;
     auto button = [&](int id, const char* caption, std::function<void()> action) {
         d.add("BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP, kit::PixelRect{nextX, buttonsTop, 80, 24}, id).onAction(std::move(action));
+        buttons.push_back(id);
         nextX += 90;
     };
     button(kPrintId, "Print", [&] { kReport.sendIf(brw); });
@@ -116,14 +144,28 @@ Value fnXBrowse(Frame& f) {
             d.end(1);
         });
     button(kCloseId, select.isBlock() ? "Cancel" : "Close", [&] { d.end(2); });
+    // The search row: the seek text and the wildcard switch.
+    kit::Control seekLabel, wild;
+    if (autoSort) {
+        d.add("STATIC", "Search For :", SS_LEFT, kit::PixelRect{10, 4, 80, kSearchRow}, kSearchId);
+        seekLabel = d.add("STATIC", "", SS_LEFT, kit::PixelRect{95, 4, 200, kSearchRow}, kSeekTextId);
+        wild = d.add("BUTTON", "WildSeek", BS_AUTOCHECKBOX | WS_TABSTOP, kit::PixelRect{300, 4, 100, kSearchRow}, kWildId);
+        wild.onAction([&] {
+            xsel::set_lSeekWild(brw, {flag(wild.send(BM_GETCHECK) == BST_CHECKED)});
+            sel::SetFocus.sendIf(brw);
+        });
+    }
     d.onInit([&] {
         brw = kNew(call("TXBROWSE"), {d.object()});
-        setRectData(brw, 10, 10, buttonsTop - 10, w - 10);
+        setRectData(brw, browseTop, 10, buttonsTop - 10, w - 10);
         xsel::set_bClrSelFocus(brw, {pair(kWhite, kNavy)});
         xsel::set_nColDividerStyle(brw, {num(1)});
         xsel::set_nMarqueeStyle(brw, {num(select.isBlock() ? 5 : 2)});
         xsel::set_lAutoSort(brw, {flag(autoSort)});
+        if (seekLabel) kSetOSeek(brw, {seekLabel.object()});
         call("XBRWSETDATASOURCE", {brw, shown.data, flag(true), flag(autoSort), f.arg(5)});
+        for (const Value& c : data::xbrw::columns(brw).items)
+            if (xsel::cDataType(c).str() == "L" && kSetCheck.answeredBy(c)) kSetCheck(c);
         if (fastEdit) {
             xsel::set_lFastEdit(brw, {flag(true)});
             for (const Value& c : data::xbrw::columns(brw).items) xsel::set_nEditType(c, {num(1)});
@@ -136,6 +178,7 @@ Value fnXBrowse(Frame& f) {
                     }));
         if (setUp.isBlock()) rt::runtime().evalBlock(setUp, {brw});
         kCreateFromCode(brw);
+        fitAround(d, brw, browseTop, buttons);
         sel::SetFocus.sendIf(brw);
         return false;
     });
@@ -265,6 +308,15 @@ Value fnClipTextAsArray(Frame& f) {
     return rows;
 }
 
+// CONTRASTCOLOR(hDC, nLeft, nTop, nWidth, nHeight, nColor = 0)
+Value fnContrastColor(Frame& f) {
+    HDC dc = toHandle<HDC>(f.arg(1));
+    if (!dc) return rt::lib::valueOr(f, 6, num(0));
+    return num(xbrowse::contrastColour(dc, static_cast<int>(f.arg(2).asInt64()), static_cast<int>(f.arg(3).asInt64()),
+                                       static_cast<int>(f.arg(4).asInt64()), static_cast<int>(f.arg(5).asInt64()),
+                                       static_cast<COLORREF>(rt::lib::intOr(f, 6, 0))));
+}
+
 // TXBROWS(bClass): a browse of the browse class, or of the block's when it makes one.
 Value fnTXBrows(Frame& f) {
     if (f.arg(1).isBlock()) {
@@ -287,7 +339,7 @@ Value fnSetKinetic(Frame& f) {
 void registerXBrowseFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"XBROWSE", fnXBrowse}, {"XBROWSENEW", fnXBrowseNew}, {"TXBROWS", fnTXBrows}, {"SETKINETIC", fnSetKinetic},
-        {"CLIPTEXTASARRAY", fnClipTextAsArray}};
+        {"CLIPTEXTASARRAY", fnClipTextAsArray}, {"CONTRASTCOLOR", fnContrastColor}};
     rt::defineLibrary(kFunctions);
 }
 

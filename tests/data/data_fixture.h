@@ -3,6 +3,8 @@
 
 #include "runtime/classes.h"
 #include "source/data/datatools.h"
+#include "source/data/guarded.h"
+#include "source/data/xbrw.h"
 #include "tests/tables/table_fixture.h"
 
 namespace datatest {
@@ -12,6 +14,17 @@ using rt::Value;
 
 inline Value tell(const Value& obj, std::string_view msg, std::initializer_list<Value> args = {}) {
     return rt::send(obj, msg, args);
+}
+
+// An extended browse without a window: a class named `cls` with the browse's data and methods,
+// built the first time it is asked for.
+inline Value windowlessBrowse(const std::string& cls) {
+    if (!data::callIfDefined(cls, {}).isObject()) {
+        rt::ClassBuilder b(cls);
+        data::xbrw::declareBrowse(b, true);
+        b.build();
+    }
+    return rt::runtime().call(cls);
 }
 
 // STAFF(NAME C 20, AGE N 3, PAY N 9.2, TOTAL N 6) with rows ANA 30, "O'BRIEN" 40, NUÑEZ 50,

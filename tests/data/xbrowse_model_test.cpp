@@ -16,9 +16,6 @@ Value newBrowse() {
     static bool made = false;
     if (!made) {
         made = true;
-        rt::ClassBuilder b("ModelXBrowse");
-        data::xbrw::declareBrowse(b, true);
-        b.build();
         static std::map<std::string, Value> saved;
         static constexpr rt::NamedFunction kSaveStandIns[] = {
             {"ASAVE", [](rt::Frame& f) {
@@ -33,7 +30,7 @@ Value newBrowse() {
         };
         rt::defineLibrary(kSaveStandIns);
     }
-    return rt::runtime().call("MODELXBROWSE");
+    return windowlessBrowse("MODELXBROWSE");
 }
 
 Value rows5() {

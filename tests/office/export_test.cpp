@@ -268,3 +268,24 @@ TEST_F(BrowseExport, ProgressEveryTwoRowsOf250) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cell by cell each column writes its own cell: numbers and texts as values, a date before
+// 1900 as its text, an empty date as an empty text.
+TEST_F(BrowseExport, CellByCellWritesEachCellsValue) {
+    const Value old = call("STOD", {text("18500102")});
+    Value rows = Value::array({Value::array({text("uno"), num(7), old, call("STOD", {text("")})})});
+    Value arrayBrowse = rt::runtime().call("STAFFBROWSE");
+    tell(arrayBrowse, "SetArray", {rows});
+    tell(arrayBrowse, "_lExcelCellWise", {Value::logical(true)});
+    const Value sheet = tell(arrayBrowse, "ToExcel");
+    ASSERT_TRUE(sheet.isObject());
+    auto cell = [&](int col) { return tell(tell(sheet, "Cells", {num(2), num(col)}), "Value"); };
+    EXPECT_EQ(cell(1).str(), "uno");
+    EXPECT_EQ(cell(2).asInt64(), 7);
+    EXPECT_EQ(cell(3).str(), call("DTOC", {old}).str());
+    EXPECT_TRUE(cell(4).isNil() || cell(4).str().empty());
+}
+
+}  // namespace
