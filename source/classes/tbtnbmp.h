@@ -1,5 +1,5 @@
-// TBtnBmp's files: the behaviour (tbtnbmp.cpp) adds the painting methods of tbtnbmp_paint.cpp
-// and the bar button's constructor of tbtnbmp_bar.cpp.
+// TBtnBmp's files: the behaviour (tbtnbmp.cpp) adds the painting methods of tbtnbmp_paint.cpp,
+// the bar button's constructor of tbtnbmp_bar.cpp and the focus and keys of tbtnbmp_focus.cpp.
 #pragma once
 
 #include "runtime/runtime.h"
@@ -9,5 +9,7 @@ namespace win {
 void addBtnBmpPaintMethods(rt::ClassBuilder& b);
 // NewBar, the button made on a button bar (tbtnbmp_bar.cpp).
 void addBtnBmpBarMethods(rt::ClassBuilder& b);
+// Focus, arrow keys, the ellipse outlines and SetColor (tbtnbmp_focus.cpp).
+void addBtnBmpFocusMethods(rt::ClassBuilder& b);
 
 }  // namespace win

@@ -175,6 +175,8 @@ void registerWindowLibrary() {
         registerTActiveX,
         registerTWord,
         registerWordFunctions,
+        // The bitmap button's classic face.
+        registerButtonFaceFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

@@ -9,6 +9,7 @@
 #include "runtime/library.h"
 #include "source/function/gdiargs.h"
 #include "source/function/gdifuncs.h"
+#include "source/function/palettelist.h"
 #include "source/function/restrack.h"
 #include "source/winapi/bitmapdraw.h"
 #include "source/wincore.h"
@@ -49,30 +50,38 @@ Value fnTransBmp(Frame& f) {
     return Value();
 }
 
-// PALBMPDRAW(hDC, nRow, nCol, hBitmap, hPalette, nWidth, nHeight, nRop, lTransparent, nClrBack):
-// at natural size the transparent colour is recoloured in the bitmap itself, for good.
-Value fnPalBmpDraw(Frame& f) {
-    HDC dc = dcArg(f, 1);
-    HBITMAP bmp = bitmapArg(f, 4);
-    if (!dc || !bmp) return Value();
-    HPALETTE palette = toHandle<HPALETTE>(f.arg(5));
-    const int x = intArg(f, 3), y = intArg(f, 2), width = intArg(f, 6), height = intArg(f, 7);
+}  // namespace
+
+void palBitmapDraw(HDC dc, int row, int col, HBITMAP bmp, HPALETTE palette, SIZE stretch, DWORD rop, bool transparent,
+                   COLORREF back) {
+    if (!dc || !bmp) return;
     SIZE size = bitmaps::sizeOf(bmp);
-    HPALETTE oldPalette = palette ? SelectPalette(dc, palette, TRUE) : nullptr;
+    // Realized as background unless the palette list made it the foreground one.
+    const bool background = !paletteIsForeground(reinterpret_cast<uint64_t>(palette));
+    HPALETTE oldPalette = palette ? SelectPalette(dc, palette, background ? TRUE : FALSE) : nullptr;
     if (palette) RealizePalette(dc);
     gdi::DeviceContext mem = gdi::DeviceContext::compatibleWith(dc);
     gdi::Selection sel(mem, bmp);
-    if (!width || !height || (width == size.cx && height == size.cy)) {
-        const DWORD rop = intArg(f, 8) ? static_cast<DWORD>(f.arg(8).asInt64()) : SRCCOPY;
-        COLORREF key = GetPixel(mem, 0, 0), back = colourArg(f, 10);
-        if (boolOr(f, 9, false) && back != key) bitmaps::recolour(mem, RECT{0, 0, size.cx, size.cy}, key, back);
-        BitBlt(dc, x, y, size.cx, size.cy, mem, 0, 0, rop);
+    if (!stretch.cx || !stretch.cy || (stretch.cx == size.cx && stretch.cy == size.cy)) {
+        COLORREF key = GetPixel(mem, 0, 0);
+        if (transparent && back != key) bitmaps::recolour(mem, RECT{0, 0, size.cx, size.cy}, key, back);
+        BitBlt(dc, col, row, size.cx, size.cy, mem, 0, 0, rop ? rop : SRCCOPY);
     } else {
         int mode = SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, x, y, width, height, mem, 0, 0, size.cx, size.cy, SRCCOPY);
+        StretchBlt(dc, col, row, stretch.cx, stretch.cy, mem, 0, 0, size.cx, size.cy, SRCCOPY);
         SetStretchBltMode(dc, mode);
     }
     if (oldPalette) SelectPalette(dc, oldPalette, TRUE);
+}
+
+namespace {
+
+// PALBMPDRAW(hDC, nRow, nCol, hBitmap, hPalette, nWidth, nHeight, nRop, lTransparent, nClrBack):
+// at natural size the transparent colour is recoloured in the bitmap itself, for good.
+Value fnPalBmpDraw(Frame& f) {
+    palBitmapDraw(dcArg(f, 1), intArg(f, 2), intArg(f, 3), bitmapArg(f, 4), toHandle<HPALETTE>(f.arg(5)),
+                  SIZE{intArg(f, 6), intArg(f, 7)}, static_cast<DWORD>(f.arg(8).asInt64()), boolOr(f, 9, false),
+                  colourArg(f, 10));
     return Value();
 }
 
