@@ -224,8 +224,23 @@ Args argsOf(Frame& f) {
     return a;
 }
 
+// A transparent button (WS_EX_TRANSPARENT) has its parent erase the area behind it into the
+// button's context first, so what the button leaves unpainted shows the parent.
+bool paintParentBehind(HWND h, HDC dc) {
+    if (!(GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) return false;
+    HWND parent = GetParent(h);
+    POINT origin{0, 0};
+    MapWindowPoints(h, parent, &origin, 1);
+    POINT before{};
+    OffsetViewportOrgEx(dc, -origin.x, -origin.y, &before);
+    SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SetViewportOrgEx(dc, before.x, before.y, nullptr);
+    return true;
+}
+
 void drawBackground(HDC dc, const Args& a, const RECT& client) {
     const int corner = static_cast<int>(a.corner ? a.corner : 9);
+    const bool transparent = paintParentBehind(a.h, dc);
     switch (a.shape) {
         case Shape::Rect:
         case Shape::Round:
@@ -238,7 +253,7 @@ void drawBackground(HDC dc, const Args& a, const RECT& client) {
             if (a.border) InflateRect(&r, a.border == Border::WithBorder ? -2 : -1, a.border == Border::WithBorder ? -2 : -1);
             if (a.gradMode > 0) gradientMode(dc, r, a.back, a.back2, a.gradMode);
             else if (a.pattern) FillRect(dc, &r, a.pattern);
-            else paint::fill(dc, client, a.back);
+            else if (!transparent || a.shape != Shape::Rect) paint::fill(dc, client, a.back);
             break;
         }
         case Shape::Bitmap:

@@ -184,6 +184,20 @@ TEST(SBar, ClosingTheFloatingWindowDocksTheBarBackWithItsButtons) {
     DestroyWindow(win::windowOf(w));
 }
 
+// Adjust lowers the stored top by 23 and fits the window to its side all the same.
+TEST(SBar, AdjustLowersTheStoredTopAndFitsTheBarToItsSide) {
+    Value w = picturetest::newShownWindow("Barras");
+    Value bar = newBar(w, "", true);
+    const int64_t top = win::getData(bar, "nTop").asInt64();
+    rt::send(bar, "Adjust");
+    EXPECT_EQ(win::getData(bar, "nTop").asInt64(), top - 23);
+    EXPECT_EQ(placeOf(bar).top, 0);
+    RECT c{};
+    GetClientRect(win::windowOf(w), &c);
+    EXPECT_EQ(placeOf(bar).right, c.right);
+    DestroyWindow(win::windowOf(w));
+}
+
 // A right click in the floating window opens the library's menu of sides ("&Top", "&Bottom",
 // "&Left", "&Right"); "&Left" docks the bar there with its buttons.
 TEST(SBar, TheFloatingWindowsMenuDocksTheBarAtTheChosenSide) {
