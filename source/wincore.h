@@ -165,7 +165,5 @@ void registerActiveXFunctions();        // function/activexfuncs.cpp: CREATEACTI
 void registerTActiveX();                // classes/tactivex.cpp: TActiveX
 void registerTWord();                   // classes/tword.cpp: TWord
 void registerWordFunctions();           // function/wordfuncs.cpp: DELLASTWORD
-// The bitmap button's classic face.
-void registerButtonFaceFunctions();     // function/btnfacefuncs.cpp: PALBTNPAINT
 
 }  // namespace win

@@ -175,8 +175,6 @@ void registerWindowLibrary() {
         registerTActiveX,
         registerTWord,
         registerWordFunctions,
-        // The bitmap button's classic face.
-        registerButtonFaceFunctions,
     };
     for (void (*registerModule)() : kModules) registerModule();
 }

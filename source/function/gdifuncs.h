@@ -22,13 +22,6 @@ inline gdi::DeviceContext contextFor(HWND w, HDC dc) {
     return dc ? gdi::DeviceContext::borrowed(dc) : gdi::DeviceContext::ofWindow(w);
 }
 
-// The palette drawing of PALBMPDRAW: at natural size (a 0 side of `stretch`, or the bitmap's
-// own size) with `rop` (0: SRCCOPY), the top-left colour recoloured to `back` in the bitmap
-// itself when `transparent`; else stretched. The palette is realized as foreground only when
-// the palette list says it is the foreground one.
-void palBitmapDraw(HDC dc, int row, int col, HBITMAP bmp, HPALETTE palette, SIZE stretch, DWORD rop, bool transparent,
-                   COLORREF back);
-
 // The metrics of `font` (of the context's own font when null) on the context.
 TEXTMETRICW metricsOf(HDC dc, HFONT font);
 
