@@ -31,10 +31,6 @@ constexpr int kPopupArrowWidth = 13;
 
 const rt::Selector kClick("Click"), kLoadBitmaps("LoadBitmaps"), kShowPopup("ShowPopup");
 
-void repaint(const Value& s) {
-    if (HWND h = windowOf(s)) InvalidateRect(h, nullptr, FALSE);
-}
-
 void setFlag(const Value& s, BtnBmpData d, bool on) { setData(s, d, flag(on)); }
 bool isOn(const Value& s, BtnBmpData d) { return getData(s, d).asLogical(); }
 
@@ -207,7 +203,7 @@ Value mLButtonDown(Frame& f) {
     if (GetFocus() == h) {
         SetCapture(h);
         setFlag(s, BtnBmpData::lPressed, true);
-        repaint(s);
+        repaintButton(s);
     }
     return num(0);
 }
@@ -227,7 +223,7 @@ Value mLButtonUp(Frame& f) {
     bool wasPressed = isOn(s, BtnBmpData::lPressed);
     if (GetCapture() == h) ReleaseCapture();
     setFlag(s, BtnBmpData::lPressed, isOn(s, BtnBmpData::lBtnDown));
-    repaint(s);
+    repaintButton(s);
     int64_t row = f.arg(1).asInt64(), col = f.arg(2).asInt64();
     if (!wasPressed || !over(s, row, col)) return num(0);
     RECT r{};
@@ -260,13 +256,13 @@ Value mMouseMove(Frame& f) {
         setFlag(s, BtnBmpData::lMOver, true);
         TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, h, 0};
         TrackMouseEvent(&t);
-        repaint(s);
+        repaintButton(s);
     }
     if (GetCapture() == h && !isOn(s, BtnBmpData::lBtnDown)) {
         bool inside = over(s, f.arg(1).asInt64(), f.arg(2).asInt64());
         if (inside != isOn(s, BtnBmpData::lPressed)) {
             setFlag(s, BtnBmpData::lPressed, inside);
-            repaint(s);
+            repaintButton(s);
         }
     }
     if (Value bar = getData(getData(s, WindowData::oWnd), WindowData::oMsgBar); bar.isObject())
@@ -276,7 +272,7 @@ Value mMouseMove(Frame& f) {
 
 Value mMouseLeave(Frame& f) {
     setFlag(f.self(), BtnBmpData::lMOver, false);
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 
@@ -286,7 +282,7 @@ Value mKeyChar(Frame& f) {
     int64_t key = f.arg(1).asInt64();
     if (key == VK_RETURN || key == VK_SPACE) {
         setFlag(s, BtnBmpData::lPressed, true);
-        repaint(s);
+        repaintButton(s);
         return num(0);
     }
     return sel::KeyChar.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
@@ -297,7 +293,7 @@ Value mHandleEvent(Frame& f) {
     int64_t msg = f.arg(1).asInt64();
     if (msg == WM_KEYUP && isOn(s, BtnBmpData::lPressed) && !isOn(s, BtnBmpData::lBtnDown)) {
         setFlag(s, BtnBmpData::lPressed, false);
-        repaint(s);
+        repaintButton(s);
         kClick(s);
         return num(0);
     }
@@ -308,25 +304,25 @@ Value mHandleEvent(Frame& f) {
 Value mGoUp(Frame& f) {
     setFlag(f.self(), BtnBmpData::lPressed, false);
     setFlag(f.self(), BtnBmpData::lBtnDown, false);
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 Value mGoDown(Frame& f) {
     setFlag(f.self(), BtnBmpData::lPressed, true);
     setFlag(f.self(), BtnBmpData::lBtnDown, true);
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 Value mToggle(Frame& f) {
     bool down = !isOn(f.self(), BtnBmpData::lBtnDown);
     setFlag(f.self(), BtnBmpData::lBtnDown, down);
     setFlag(f.self(), BtnBmpData::lPressed, down);
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 Value mResetBorder(Frame& f) {
     setFlag(f.self(), BtnBmpData::lBorder, false);
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 Value mEraseBkGnd(Frame&) { return num(1); }
@@ -337,7 +333,7 @@ Value mCGenPrg(Frame&) {
 Value mSetFile(Frame& f) {
     mFreeBitmaps(f);
     kLoadBitmaps(f.self(), {Value(), Value(), f.arg(1), f.arg(2)});
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 
@@ -377,7 +373,7 @@ Value mEnd(Frame& f) {
 Value mEnableState(Frame& f, bool on) {
     EnableWindow(windowOf(f.self()), on ? TRUE : FALSE);
     setData(f.self(), WindowData::lActive, flag(on));
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 Value mEnable(Frame& f) { return mEnableState(f, true); }

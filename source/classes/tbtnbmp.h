@@ -2,9 +2,17 @@
 // the bar button's constructor of tbtnbmp_bar.cpp and the focus and keys of tbtnbmp_focus.cpp.
 #pragma once
 
+#include <windows.h>
+
 #include "runtime/runtime.h"
+#include "source/classes/objdata.h"
 
 namespace win {
+
+// Repainted at the next paint, without erasing (the painting covers the whole button).
+inline void repaintButton(const rt::Value& button) {
+    if (HWND h = windowOf(button)) InvalidateRect(h, nullptr, FALSE);
+}
 
 void addBtnBmpPaintMethods(rt::ClassBuilder& b);
 // NewBar, the button made on a button bar (tbtnbmp_bar.cpp).

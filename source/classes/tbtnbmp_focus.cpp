@@ -15,13 +15,9 @@ namespace win {
 
 namespace {
 
-void repaint(const Value& s) {
-    if (HWND h = windowOf(s)) InvalidateRect(h, nullptr, FALSE);
-}
-
 Value mGotFocus(Frame& f) {
     Value result = sel::GotFocus.sendSuper(f.self(), f.methodClass, rt::lib::allArgs(f));
-    repaint(f.self());
+    repaintButton(f.self());
     return result;
 }
 
@@ -31,7 +27,7 @@ Value mLostFocus(Frame& f) {
     HWND h = windowOf(s);
     if (h && GetCapture() == h) ReleaseCapture();
     setData(s, BtnBmpData::lPressed, getData(s, BtnBmpData::lBtnDown).asLogical() ? flag(true) : flag(false));
-    repaint(s);
+    repaintButton(s);
     return sel::LostFocus.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
 }
 

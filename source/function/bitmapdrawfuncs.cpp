@@ -227,11 +227,11 @@ void drawCaption(HDC dc, const std::string& caption, int layout, const RECT& cli
         case kRight: format = DT_SINGLELINE | DT_LEFT | DT_VCENTER; r.left += 4; break;
         default: break;
     }
-    int oldMode = SetBkMode(dc, TRANSPARENT);
-    COLORREF oldColour = SetTextColor(dc, colour);
+    const int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
     DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &r, format);
-    SetTextColor(dc, oldColour);
-    SetBkMode(dc, oldMode);
+    RestoreDC(dc, saved);
 }
 
 // PALBTNPAINT(hWnd, hBitmap, hPalette, hBitmapPressed, hPalettePressed, hBitmapDisabled,
