@@ -246,10 +246,20 @@ TEST(BtnBmp, ArrowsMoveTheFocusAndTheFocusedButtonShowsItsMark) {
     setup.left = 100;
     Value second = newButton(w, setup);
     HWND h1 = win::windowOf(first), h2 = win::windowOf(second);
+    // The dotted focus rectangle's top line, at y = 2, comes and goes with the focus.
+    auto topLine = [&] {
+        UpdateWindow(h1);
+        POINT p{2, 2};
+        ClientToScreen(h1, &p);
+        return win::captureScreen(RECT{p.x, p.y, p.x + 30, p.y + 1});
+    };
     SetFocus(h2);
-    const COLORREF unfocused = screenPixel(h1, 10, 2);
+    win::ScreenImage unfocused = topLine();
     SetFocus(h1);
-    EXPECT_NE(screenPixel(h1, 10, 2), unfocused);   // the dotted focus rectangle's top line
+    win::ScreenImage focused = topLine();
+    int changed = 0;
+    for (int x = 0; x < 30; ++x) changed += focused.colourAt(x, 0) != unfocused.colourAt(x, 0);
+    EXPECT_GE(changed, 10);
     SendMessageW(h1, WM_KEYDOWN, VK_RIGHT, 0);
     EXPECT_EQ(GetFocus(), h2);
     SendMessageW(h2, WM_KEYDOWN, VK_UP, 0);
