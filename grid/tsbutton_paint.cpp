@@ -11,6 +11,7 @@
 #include "source/winapi/colourmath.h"
 #include "grid/tsbutton.h"
 #include "source/classes/picturecontrol.h"
+#include "source/classes/windowtable.h"
 #include "runtime/library.h"
 #include "source/function/gdiargs.h"
 #include "source/handles.h"
@@ -224,13 +225,21 @@ Args argsOf(Frame& f) {
     return a;
 }
 
-// A transparent button (WS_EX_TRANSPARENT) has its parent erase the area behind it into the
-// button's context first, so what the button leaves unpainted shows the parent.
+// A transparent button (WS_EX_TRANSPARENT) shows its parent behind: the parent's brush,
+// aligned to the parent, else what the parent erases into the button's context.
 bool paintParentBehind(HWND h, HDC dc) {
     if (!(GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) return false;
     HWND parent = GetParent(h);
     POINT origin{0, 0};
     MapWindowPoints(h, parent, &origin, 1);
+    Value brush = sendIf(getData(objectFromHwnd(parent), WindowData::oBrush), sel::hBrush);
+    if (brush.asInt64()) {
+        RECT c{};
+        GetClientRect(h, &c);
+        SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
+        FillRect(dc, &c, toHandle<HBRUSH>(brush));
+        return true;
+    }
     POINT before{};
     OffsetViewportOrgEx(dc, -origin.x, -origin.y, &before);
     SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
