@@ -14,6 +14,7 @@
 #include "source/function/palettelist.h"
 #include "source/function/restrack.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
@@ -285,9 +286,10 @@ TEST(BitmapFiles, StoredPicturesHaveTheirSizesAndColours) {
         EXPECT_EQ(call("NBMPWIDTH", {h}).asInt64(), c.width);
         EXPECT_EQ(call("NBMPHEIGHT", {h}).asInt64(), c.height);
         EXPECT_EQ(pixelOf(win::toHandle<HBITMAP>(h), c.x, c.y), c.colour);
-        HDC dc = GetDC(hw);
-        call("DRAWBITMAP", {win::handleValue(dc), h, num(10), num(left)});
-        ReleaseDC(hw, dc);
+        {
+            win::gdi::WindowContext dc(hw);
+            call("DRAWBITMAP", {win::handleValue(dc.get()), h, num(10), num(left)});
+        }
         POINT at{left + c.x, 10 + c.y};
         ClientToScreen(hw, &at);
         EXPECT_EQ(win::captureScreen(RECT{at.x, at.y, at.x + 1, at.y + 1}).colourAt(0, 0), c.colour);

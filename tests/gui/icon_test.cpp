@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/picturetests.h"
 
@@ -85,9 +86,8 @@ TEST(Icon, AnIcoFileShowsItsPixelsAndTheSelectedLookTintsOnlyThem) {
 
     // The selected look drawn on the window beside the control.
     {
-        HDC dc = GetDC(hw);
-        EXPECT_TRUE(call("DRAWICONFOCUS", {win::handleValue(dc), num(100), num(200), win::getData(icon, "hIcon")}).asLogical());
-        ReleaseDC(hw, dc);
+        win::gdi::WindowContext dc(hw);
+        EXPECT_TRUE(call("DRAWICONFOCUS", {win::handleValue(dc.get()), num(100), num(200), win::getData(icon, "hIcon")}).asLogical());
     }
     win::ScreenImage selected = shotOf(hw, 200, 100, kSide, kSide);
     EXPECT_EQ(selected.colourAt(4, 10), RGB(127, 0, 64));
