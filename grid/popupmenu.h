@@ -1,26 +1,11 @@
-// The pop-up menus of the grid and the bars (the grid's header menu, the bar's sides): the
-// library's TMenu, built from lines, shown at a window's client point; the answer is the id of
-// the line chosen.
+// The grid's pop-up menus are the library's pop-up choices over TMenu.
 #pragma once
 
-#include <windows.h>
-
-#include <string>
-#include <vector>
-
-#include "runtime/value.h"
+#include "source/classes/popupchoice.h"
 
 namespace win::grid {
 
-struct PopupLine {
-    UINT id;           // 0: separator
-    std::string text;  // code page 1252
-    bool enabled;
-};
-
-// Shows the menu of `lines` (and, when `sub` has lines, a separator and the submenu `subTitle`)
-// at the client point of `window`, a window object; the id chosen, 0 when none.
-UINT choosePopup(const rt::Value& window, POINT at, const std::vector<PopupLine>& lines,
-                 const std::string& subTitle = std::string(), const std::vector<PopupLine>& sub = {});
+using win::choosePopup;
+using win::PopupLine;
 
 }  // namespace win::grid

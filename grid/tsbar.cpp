@@ -241,9 +241,14 @@ Value mNewAt(Frame& f) {
     return s;
 }
 
+// Adjust(): the stored top is lowered by 23 (the bar's own term, unlike TBar's), then the
+// window is fitted to its side.
 Value mAdjust(Frame& f) {
-    int64_t mode = modeOf(f.self());
-    if (mode >= Top && mode <= Bottom) fitToSide(f.self());
+    const Value& s = f.self();
+    int64_t mode = modeOf(s);
+    if (mode < Top || mode > Bottom) return Value();
+    setData(s, WindowData::nTop, num(getData(s, WindowData::nTop).asInt64() - 23));
+    fitToSide(s);
     return Value();
 }
 

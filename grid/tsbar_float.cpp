@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "grid/tsbar.h"
+#include "source/classes/popupchoice.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 
@@ -149,20 +151,21 @@ Value mFloat(Frame& f) {
     return handleValue(tool);
 }
 
-// FloatClick(nRow, nCol, hTool): the free sides on a pop-up; the chosen one docks the bar.
+// FloatClick(nRow, nCol, hTool): the free sides on the library's pop-up menu, owned by the
+// (hidden) bar at the same screen point; the chosen one docks the bar.
 Value mFloatClick(Frame& f) {
     HWND tool = toHwnd(f.arg(3));
     FloatState* fl = floatingOf(tool);
     if (!fl) return Value();
-    static const wchar_t* const kNames[] = {L"&Top", L"&Left", L"&Right", L"&Bottom"};
-    HMENU menu = CreatePopupMenu();
+    const Value bar = fl->bar;   // the tool window may go while the menu is up
+    static const char* const kNames[] = {"&Top", "&Left", "&Right", "&Bottom"};
+    std::vector<PopupLine> lines;
     for (const int64_t m : {Top, Bottom, Left, Right})
-        AppendMenuW(menu, MF_STRING | (sideFree(fl->bar, m) ? 0 : MF_GRAYED), static_cast<UINT_PTR>(m), kNames[m - 1]);
+        lines.push_back({static_cast<UINT>(m), kNames[m - 1], sideFree(bar, m)});
     POINT at{static_cast<LONG>(f.arg(2).asInt64()), static_cast<LONG>(f.arg(1).asInt64())};
-    ClientToScreen(tool, &at);
-    int64_t chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, tool, nullptr);
-    DestroyMenu(menu);
-    if (chosen >= Top && chosen <= Bottom) dockBack(tool, chosen);
+    MapWindowPoints(tool, windowOf(bar), &at, 1);
+    const int64_t chosen = choosePopup(bar, at, lines);
+    if (chosen >= Top && chosen <= Bottom && IsWindow(tool)) dockBack(tool, chosen);
     return Value();
 }
 

@@ -146,7 +146,14 @@ Value mClick(Frame& f) {
     {
         ClearOnExit done{s};
         setFlag(s, SButtonData::lProcessing, true);
-        if (HWND h = windowOf(s)) SetFocus(h);
+        if (HWND h = windowOf(s)) {
+            SetFocus(h);
+            // The parent hears of the click as of a push button's; the click message it sends
+            // back finds the button busy.
+            if (HWND parent = GetParent(h); parent && getData(s, WindowData::nId).asInt64())
+                SendMessageW(parent, WM_COMMAND, MAKEWPARAM(getData(s, WindowData::nId).asInt64() & 0xFFFF, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(h));
+        }
         evalIfBlock(s, SButtonData::bAction, {s});
     }
     return sel::Click.sendSuper(s, f.methodClass, {});

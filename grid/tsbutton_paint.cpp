@@ -11,6 +11,7 @@
 #include "source/winapi/colourmath.h"
 #include "grid/tsbutton.h"
 #include "source/classes/picturecontrol.h"
+#include "source/classes/windowtable.h"
 #include "runtime/library.h"
 #include "source/function/gdiargs.h"
 #include "source/handles.h"
@@ -224,8 +225,31 @@ Args argsOf(Frame& f) {
     return a;
 }
 
+// A transparent button (WS_EX_TRANSPARENT) shows its parent behind: the parent's brush,
+// aligned to the parent, else what the parent erases into the button's context.
+bool paintParentBehind(HWND h, HDC dc) {
+    if (!(GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) return false;
+    HWND parent = GetParent(h);
+    POINT origin{0, 0};
+    MapWindowPoints(h, parent, &origin, 1);
+    Value brush = sendIf(getData(objectFromHwnd(parent), WindowData::oBrush), sel::hBrush);
+    if (brush.asInt64()) {
+        RECT c{};
+        GetClientRect(h, &c);
+        SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
+        FillRect(dc, &c, toHandle<HBRUSH>(brush));
+        return true;
+    }
+    POINT before{};
+    OffsetViewportOrgEx(dc, -origin.x, -origin.y, &before);
+    SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SetViewportOrgEx(dc, before.x, before.y, nullptr);
+    return true;
+}
+
 void drawBackground(HDC dc, const Args& a, const RECT& client) {
     const int corner = static_cast<int>(a.corner ? a.corner : 9);
+    const bool transparent = paintParentBehind(a.h, dc);
     switch (a.shape) {
         case Shape::Rect:
         case Shape::Round:
@@ -238,7 +262,7 @@ void drawBackground(HDC dc, const Args& a, const RECT& client) {
             if (a.border) InflateRect(&r, a.border == Border::WithBorder ? -2 : -1, a.border == Border::WithBorder ? -2 : -1);
             if (a.gradMode > 0) gradientMode(dc, r, a.back, a.back2, a.gradMode);
             else if (a.pattern) FillRect(dc, &r, a.pattern);
-            else paint::fill(dc, client, a.back);
+            else if (!transparent || a.shape != Shape::Rect) paint::fill(dc, client, a.back);
             break;
         }
         case Shape::Bitmap:

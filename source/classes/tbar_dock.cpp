@@ -1,7 +1,7 @@
 // TBar's docking: the Go methods move the bar between its parent's sides (one side slot holds
 // a docked bar); Float moves the buttons into a small tool window; its system menu, its
 // right-click menu and closing it move them back and dock the bar again, so no button goes
-// with the tool window. The docking menus are plain pop-ups (winapi/popupmenu.h).
+// with the tool window. The docking menus are the library's menus (popupchoice.h).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -9,12 +9,12 @@
 #include <array>
 
 #include "source/classes/dispatch.h"
+#include "source/classes/popupchoice.h"
 #include "source/classes/prelude.h"
 #include "source/classes/tbar.h"
 #include "source/classes/windowtable.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
-#include "source/winapi/popupmenu.h"
 
 // Messages this file sends, each resolved once.
 namespace {
@@ -151,10 +151,12 @@ LRESULT CALLBACK floatProc(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DW
     return 0;
 }
 
-std::vector<PopupEntry> sideEntries(const Value& parent) {
-    std::vector<PopupEntry> entries;
-    for (const Side& side : kSides) entries.push_back({side.label, sideFree(parent, side.mode)});
-    return entries;
+// The four sides as menu lines, ids 1..4 in the order of kSides.
+std::vector<PopupLine> sideLines(const Value& parent) {
+    std::vector<PopupLine> lines;
+    for (size_t i = 0; i < kSides.size(); ++i)
+        lines.push_back({static_cast<UINT>(i + 1), kSides[i].label, sideFree(parent, kSides[i].mode)});
+    return lines;
 }
 
 // The tool window's size: two columns of buttons (wider for pop-up arrows) under a caption.
@@ -237,9 +239,8 @@ Value mFloatClick(Frame& f) {
     const Value& s = f.self();
     HWND tool = windowOf(f.arg(3));
     POINT at{static_cast<LONG>(f.arg(2).asInt64()), static_cast<LONG>(f.arg(1).asInt64())};
-    ClientToScreen(tool, &at);
-    int chosen = choosePopupEntry(tool, at, sideEntries(parentOf(s)));
-    if (chosen < 1) return Value();
+    const UINT chosen = choosePopup(f.arg(3), at, sideLines(parentOf(s)));
+    if (chosen < 1 || !IsWindow(tool)) return Value();
     ShowWindow(tool, SW_HIDE);
     dockBack(s, tool, kSides[static_cast<size_t>(chosen - 1)].mode);
     return Value();
@@ -252,22 +253,16 @@ Value mRButtonDown(Frame& f) {
     if (isBlockData(s, WindowData::bRClicked)) return evalIfBlock(s, WindowData::bRClicked, {f.arg(1), f.arg(2), f.arg(3)});
     const Value parent = parentOf(s);
     const int mode = layoutOf(s).mode;
-    std::vector<PopupEntry> entries;
-    std::vector<const rt::Selector*> actions;
-    const rt::Selector* goTo[] = {&kGoTop, &kGoLeft, &kGoRight, &kGoDown};
-    for (size_t i = 0; i < kSides.size(); ++i) {
-        if (kSides[i].mode == mode) continue;
-        entries.push_back({kSides[i].label, sideFree(parent, kSides[i].mode)});
-        actions.push_back(goTo[i]);
-    }
-    entries.push_back({"", true});
-    actions.push_back(nullptr);
-    entries.push_back({"&Float", true});
-    actions.push_back(&kFloat);
+    // Ids 1..4 the sides in the order of kSides, 5 "&Float".
+    const rt::Selector* actions[] = {&kGoTop, &kGoLeft, &kGoRight, &kGoDown, &kFloat};
+    std::vector<PopupLine> lines;
+    for (const PopupLine& side : sideLines(parent))
+        if (kSides[side.id - 1].mode != mode) lines.push_back(side);
+    lines.push_back({0, "", true});
+    lines.push_back({5, "&Float", true});
     POINT at{static_cast<LONG>(f.arg(2).asInt64()), static_cast<LONG>(f.arg(1).asInt64())};
-    ClientToScreen(windowOf(s), &at);
-    int chosen = choosePopupEntry(windowOf(s), at, entries);
-    if (chosen >= 1 && actions[static_cast<size_t>(chosen - 1)]) (*actions[static_cast<size_t>(chosen - 1)])(s);
+    const UINT chosen = choosePopup(s, at, lines);
+    if (chosen >= 1 && chosen <= 5) (*actions[chosen - 1])(s);
     return Value();
 }
 

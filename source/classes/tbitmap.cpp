@@ -23,7 +23,7 @@ namespace win {
 
 namespace {
 
-const rt::Selector kLoadImage("LoadImage"), kHasAlpha("HasAlpha"), kScrollAdjust("ScrollAdjust"), kDefault("Default");
+const rt::Selector kLoadBmp("LoadBMP"), kLoadImage("LoadImage"), kHasAlpha("HasAlpha"), kScrollAdjust("ScrollAdjust"), kDefault("Default");
 
 bool fileExists(const std::string& path) {
     DWORD a = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
@@ -293,6 +293,19 @@ Value mHandleEvent(Frame& f) {
     return sel::HandleEvent.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
 }
 
+// Inspect(cData): for "cBmpFile" a block that asks for a .bmp file and loads it; nil otherwise.
+Value mInspect(Frame& f) {
+    if (!f.arg(1).isString() || lstrcmpiA(f.arg(1).str().c_str(), "cBmpFile") != 0) return Value();
+    Value self = f.self();
+    return rt::nativeBlock(
+        [self](Frame&) {
+            Value file = rt::runtime().call("CGETFILE", {Value::string("*.bmp|*.bmp"), Value::string("Select a BMP file")});
+            if (file.isString() && !file.str().empty()) kLoadBmp(self, {file});
+            return Value();
+        },
+        "bInspect");
+}
+
 Value mMouseLeave(Frame& f) {
     return evalIfBlock(f.self(), BitmapData::bMLeave, {f.arg(1), f.arg(2), f.arg(3), f.self()});
 }
@@ -377,7 +390,7 @@ void registerTBitmap() {
     b.method("ReSize", mReSize).method("SetBMP", mSetBmp).method("SetFore", mSetFore).method("LoadBMP", mLoadBmp);
     b.method("Initiate", mInitiate).method("nHeight", mNHeight).method("nWidth", mNWidth);
     b.method("HasAlpha", mHasAlpha).method("nAlphaLevel", mNAlphaLevel).method("_nAlphaLevel", mNAlphaLevel);
-    b.method("MouseLeave", mMouseLeave).method("Inspect", nothing);
+    b.method("MouseLeave", mMouseLeave).method("Inspect", mInspect);
     addBitmapScrollMethods(b);
     addBitmapPaintMethods(b);
     b.build();

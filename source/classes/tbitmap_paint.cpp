@@ -8,6 +8,7 @@
 #include "source/classes/prelude.h"
 #include "source/classes/tbitmap.h"
 #include "source/classes/winstate.h"
+#include "source/function/gdifuncs.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/palette.h"
@@ -91,10 +92,19 @@ void drawPicture(HDC dc, const Value& s, const RECT& client) {
     else drawPlain(dc, s, p);
 }
 
-// The parent's brush (its pattern aligned to the parent), else the control's own.
+// Themed and transparent, with a brush without picture: a dialog draws its themed background
+// behind the control, another parent its brush. Otherwise the parent's brush (its pattern
+// aligned to the parent), else the control's own.
 void paintBackground(HDC dc, const Value& s, const RECT& client) {
-    Value brush = sendIf(getData(getData(s, WindowData::oWnd), WindowData::oBrush), sel::hBrush);
-    if (!brush.asInt64()) brush = sendIf(getData(s, WindowData::oBrush), sel::hBrush);
+    const Value parent = getData(s, WindowData::oWnd), ownBrush = getData(s, WindowData::oBrush);
+    const bool brushPicture = ownBrush.isObject() && getData(ownBrush, BrushData::hBitmap).asInt64();
+    const bool themedBehind = getData(s, ControlData::lTransparent).asLogical() && !brushPicture && programThemed();
+    if (themedBehind && parent.isObject() && rt::isKindOf(parent, "TDIALOG")) {
+        rt::runtime().call("DRAWPBACK", {getData(s, WindowData::hWnd), handleValue(dc)});
+        return;
+    }
+    Value brush = sendIf(getData(parent, WindowData::oBrush), sel::hBrush);
+    if (!brush.asInt64() && !themedBehind) brush = sendIf(ownBrush, sel::hBrush);
     if (!brush.asInt64()) return;
     SetBrushOrgEx(dc, -static_cast<int>(getData(s, WindowData::nLeft).asInt64()),
                   -static_cast<int>(getData(s, WindowData::nTop).asInt64()), nullptr);

@@ -31,10 +31,6 @@ constexpr int kPopupArrowWidth = 13;
 
 const rt::Selector kClick("Click"), kLoadBitmaps("LoadBitmaps"), kShowPopup("ShowPopup");
 
-void repaint(const Value& s) {
-    if (HWND h = windowOf(s)) InvalidateRect(h, nullptr, FALSE);
-}
-
 void setFlag(const Value& s, BtnBmpData d, bool on) { setData(s, d, flag(on)); }
 bool isOn(const Value& s, BtnBmpData d) { return getData(s, d).asLogical(); }
 
@@ -103,29 +99,50 @@ int layoutNumber(const std::string& name) {
     return 0;
 }
 
+// Where New and ReDefine take the arguments they share (1-based).
+struct ArgPlaces {
+    int action, msg, when, adjust, update, prompt, font, border, layout, look2007, transparent, toolTip, round;
+    int res[4], file[4];
+};
+constexpr ArgPlaces kNewArgs{9, 11, 12, 13, 14, 15, 16, 19, 20, 21, 24, 25, 26, {5, 6, 17, 22}, {7, 8, 18, 23}};
+constexpr ArgPlaces kReDefineArgs{7, 6, 10, 9, 11, 13, 14, 17, 18, 19, 22, 12, 23, {2, 3, 15, 20}, {4, 5, 16, 21}};
+
+// The data New and ReDefine set alike; true when the button has a border.
+bool setUp(Frame& f, const ArgPlaces& at, const Value& parent) {
+    const Value& s = f.self();
+    bool border = f.arg(at.border).isLogical() ? f.arg(at.border).asLogical() : true;
+    setData(s, WindowData::oWnd, parent);
+    setData(s, BtnBmpData::bAction, f.arg(at.action));
+    setData(s, WindowData::cMsg, rt::lib::valueOr(f, at.msg, Value::string(" ")));
+    setData(s, WindowData::bWhen, f.arg(at.when));
+    setFlag(s, BtnBmpData::lAdjust, f.arg(at.adjust).asLogical());
+    setData(s, ControlData::lUpdate, flag(f.arg(at.update).asLogical()));
+    setData(s, WindowData::cCaption, f.arg(at.prompt).isString() ? f.arg(at.prompt) : Value::string(""));
+    setData(s, WindowData::oFont, f.arg(at.font));
+    setFlag(s, BtnBmpData::lBorder, border);
+    setData(s, BtnBmpData::nLayout, num(layoutNumber(rt::lib::textOr(f, at.layout, "TOP"))));
+    setFlag(s, BtnBmpData::l2007, f.arg(at.look2007).asLogical());
+    setData(s, ControlData::lTransparent, flag(f.arg(at.transparent).asLogical()));
+    setData(s, WindowData::cToolTip, f.arg(at.toolTip));
+    setFlag(s, BtnBmpData::lRound, f.arg(at.round).isLogical() ? f.arg(at.round).asLogical() : true);
+    setData(s, BtnBmpData::hAlphaLevel, num(255));
+    setData(s, BtnBmpData::aAlpha, Value::array({flag(false), flag(false), flag(false), flag(false)}));
+    if (isBlockData(parent, WindowData::bClrGrad)) setData(s, WindowData::bClrGrad, getData(parent, WindowData::bClrGrad));
+    return border;
+}
+
+void loadPictures(Frame& f, const ArgPlaces& at) {
+    kLoadBitmaps(f.self(), {f.arg(at.res[0]), f.arg(at.res[1]), f.arg(at.file[0]), f.arg(at.file[1]), f.arg(at.res[2]),
+                            f.arg(at.file[2]), f.arg(at.res[3]), f.arg(at.file[3])});
+}
+
 // New(nTop, nLeft, nWidth, nHeight, cResName1, cResName2, cBmpFile1, cBmpFile2, bAction, oWnd,
 //     cMsg, bWhen, lAdjust, lUpdate, cPrompt, oFont, cResName3, cBmpFile3, lBorder, cLayout,
 //     l2007, cResName4, cBmpFile4, lTransparent, cToolTip, lRound)
 Value mNew(Frame& f) {
     const Value& s = f.self();
     Value parent = f.arg(10).isObject() ? f.arg(10) : winState().defaultWindow;
-    bool border = f.arg(19).isLogical() ? f.arg(19).asLogical() : true, look2007 = f.arg(21).asLogical();
-    setData(s, WindowData::oWnd, parent);
-    setData(s, BtnBmpData::bAction, f.arg(9));
-    setData(s, WindowData::cMsg, rt::lib::valueOr(f, 11, Value::string(" ")));
-    setData(s, WindowData::bWhen, f.arg(12));
-    setFlag(s, BtnBmpData::lAdjust, f.arg(13).asLogical());
-    setData(s, ControlData::lUpdate, flag(f.arg(14).asLogical()));
-    setData(s, WindowData::cCaption, f.arg(15).isString() ? f.arg(15) : Value::string(""));
-    setData(s, WindowData::oFont, f.arg(16));
-    setFlag(s, BtnBmpData::lBorder, border);
-    setData(s, BtnBmpData::nLayout, num(layoutNumber(rt::lib::textOr(f, 20, "TOP"))));
-    setFlag(s, BtnBmpData::l2007, look2007);
-    setData(s, ControlData::lTransparent, flag(f.arg(24).asLogical()));
-    setData(s, WindowData::cToolTip, f.arg(25));
-    setFlag(s, BtnBmpData::lRound, f.arg(26).isLogical() ? f.arg(26).asLogical() : true);
-    setData(s, BtnBmpData::hAlphaLevel, num(255));
-    setData(s, BtnBmpData::aAlpha, Value::array({flag(false), flag(false), flag(false), flag(false)}));
+    const bool border = setUp(f, kNewArgs, parent), look2007 = f.arg(21).asLogical();
     int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64();
     int64_t width = rt::lib::intOr(f, 3, 20), height = rt::lib::intOr(f, 4, 20);
     setRectData(s, top, left, top + height - 1, left + width - 1);
@@ -136,12 +153,26 @@ Value mNew(Frame& f) {
     if (border && !onBar) style |= WS_TABSTOP;
     setData(s, WindowData::nStyle, num(style));
     if (!onBar) setData(s, ControlData::nDlgCode, num(DLGC_WANTARROWS));
-    if (isBlockData(parent, WindowData::bClrGrad)) setData(s, WindowData::bClrGrad, getData(parent, WindowData::bClrGrad));
     setData(s, WindowData::nId, sel::GetNewId(s));
     sel::SetColor(s, {getData(parent, WindowData::nClrText), num(GetSysColor(COLOR_BTNFACE))});
     sel::Register(s, {num(CS_HREDRAW | CS_VREDRAW)});
     createOrDefer(s, parent);
-    kLoadBitmaps(s, {f.arg(5), f.arg(6), f.arg(7), f.arg(8), f.arg(17), f.arg(18), f.arg(22), f.arg(23)});
+    loadPictures(f, kNewArgs);
+    return s;
+}
+
+// ReDefine(nId, cResName1, cResName2, cBmpFile1, cBmpFile2, cMsg, bAction, oWnd, lAdjust, bWhen,
+//          lUpdate, cToolTip, cPrompt, oFont, cResName3, cBmpFile3, lBorder, cLayout, l2007,
+//          cResName4, cBmpFile4, lTransparent, lRound): the dialog's control of that id.
+Value mReDefine(Frame& f) {
+    const Value& s = f.self();
+    Value parent = f.arg(8).isObject() ? f.arg(8) : winState().defaultWindow;
+    setUp(f, kReDefineArgs, parent);
+    setData(s, ControlData::nDlgCode, num(DLGC_WANTARROWS));
+    sel::SetColor(s, {getData(parent, WindowData::nClrText), num(GetSysColor(COLOR_BTNFACE))});
+    loadPictures(f, kReDefineArgs);
+    Value idAndParent[] = {f.arg(1), parent};
+    sel::Redefine.sendSuper(s, f.methodClass, idAndParent);
     return s;
 }
 
@@ -172,7 +203,7 @@ Value mLButtonDown(Frame& f) {
     if (GetFocus() == h) {
         SetCapture(h);
         setFlag(s, BtnBmpData::lPressed, true);
-        repaint(s);
+        repaintButton(s);
     }
     return num(0);
 }
@@ -192,7 +223,7 @@ Value mLButtonUp(Frame& f) {
     bool wasPressed = isOn(s, BtnBmpData::lPressed);
     if (GetCapture() == h) ReleaseCapture();
     setFlag(s, BtnBmpData::lPressed, isOn(s, BtnBmpData::lBtnDown));
-    repaint(s);
+    repaintButton(s);
     int64_t row = f.arg(1).asInt64(), col = f.arg(2).asInt64();
     if (!wasPressed || !over(s, row, col)) return num(0);
     RECT r{};
@@ -225,13 +256,13 @@ Value mMouseMove(Frame& f) {
         setFlag(s, BtnBmpData::lMOver, true);
         TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, h, 0};
         TrackMouseEvent(&t);
-        repaint(s);
+        repaintButton(s);
     }
     if (GetCapture() == h && !isOn(s, BtnBmpData::lBtnDown)) {
         bool inside = over(s, f.arg(1).asInt64(), f.arg(2).asInt64());
         if (inside != isOn(s, BtnBmpData::lPressed)) {
             setFlag(s, BtnBmpData::lPressed, inside);
-            repaint(s);
+            repaintButton(s);
         }
     }
     if (Value bar = getData(getData(s, WindowData::oWnd), WindowData::oMsgBar); bar.isObject())
@@ -241,7 +272,7 @@ Value mMouseMove(Frame& f) {
 
 Value mMouseLeave(Frame& f) {
     setFlag(f.self(), BtnBmpData::lMOver, false);
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 
@@ -251,7 +282,7 @@ Value mKeyChar(Frame& f) {
     int64_t key = f.arg(1).asInt64();
     if (key == VK_RETURN || key == VK_SPACE) {
         setFlag(s, BtnBmpData::lPressed, true);
-        repaint(s);
+        repaintButton(s);
         return num(0);
     }
     return sel::KeyChar.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
@@ -262,7 +293,7 @@ Value mHandleEvent(Frame& f) {
     int64_t msg = f.arg(1).asInt64();
     if (msg == WM_KEYUP && isOn(s, BtnBmpData::lPressed) && !isOn(s, BtnBmpData::lBtnDown)) {
         setFlag(s, BtnBmpData::lPressed, false);
-        repaint(s);
+        repaintButton(s);
         kClick(s);
         return num(0);
     }
@@ -273,25 +304,25 @@ Value mHandleEvent(Frame& f) {
 Value mGoUp(Frame& f) {
     setFlag(f.self(), BtnBmpData::lPressed, false);
     setFlag(f.self(), BtnBmpData::lBtnDown, false);
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 Value mGoDown(Frame& f) {
     setFlag(f.self(), BtnBmpData::lPressed, true);
     setFlag(f.self(), BtnBmpData::lBtnDown, true);
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 Value mToggle(Frame& f) {
     bool down = !isOn(f.self(), BtnBmpData::lBtnDown);
     setFlag(f.self(), BtnBmpData::lBtnDown, down);
     setFlag(f.self(), BtnBmpData::lPressed, down);
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 Value mResetBorder(Frame& f) {
     setFlag(f.self(), BtnBmpData::lBorder, false);
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 Value mEraseBkGnd(Frame&) { return num(1); }
@@ -302,7 +333,7 @@ Value mCGenPrg(Frame&) {
 Value mSetFile(Frame& f) {
     mFreeBitmaps(f);
     kLoadBitmaps(f.self(), {Value(), Value(), f.arg(1), f.arg(2)});
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 
@@ -342,7 +373,7 @@ Value mEnd(Frame& f) {
 Value mEnableState(Frame& f, bool on) {
     EnableWindow(windowOf(f.self()), on ? TRUE : FALSE);
     setData(f.self(), WindowData::lActive, flag(on));
-    repaint(f.self());
+    repaintButton(f.self());
     return Value();
 }
 Value mEnable(Frame& f) { return mEnableState(f, true); }
@@ -354,7 +385,7 @@ void registerTBtnBmp() {
     rt::ClassBuilder b("TBtnBmp", {"TControl"});
     b.dataList<BtnBmpData>();
     b.classData("lRegistered", "Logical");
-    b.method("New", mNew).method("Click", mClick).method("Disable", mDisable).method("Enable", mEnable);
+    b.method("New", mNew).method("ReDefine", mReDefine).method("Click", mClick).method("Disable", mDisable).method("Enable", mEnable);
     b.method("End", mEnd).method("EraseBkGnd", mEraseBkGnd).method("FreeBitmaps", mFreeBitmaps).method("GoUp", mGoUp);
     b.method("GoDown", mGoDown).method("ResetBorder", mResetBorder).method("cGenPRG", mCGenPrg);
     b.method("LButtonDown", mLButtonDown).method("LButtonUp", mLButtonUp).method("LoadBitmaps", mLoadBitmaps);
@@ -364,6 +395,7 @@ void registerTBtnBmp() {
     b.method("nAlphaLevel", mNAlphaLevel).method("_nAlphaLevel", mNAlphaLevel);
     addBtnBmpPaintMethods(b);
     addBtnBmpBarMethods(b);
+    addBtnBmpFocusMethods(b);
     b.build();
 }
 

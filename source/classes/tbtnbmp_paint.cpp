@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
@@ -19,6 +21,8 @@ namespace win {
 namespace {
 
 constexpr BtnBmpData kBitmaps[] = {BtnBmpData::hBitmap1, BtnBmpData::hBitmap2, BtnBmpData::hBitmap3, BtnBmpData::hBitmap4};
+constexpr BtnBmpData kPalettes[] = {BtnBmpData::hPalette1, BtnBmpData::hPalette2, BtnBmpData::hPalette3,
+                                    BtnBmpData::hPalette4};
 
 bool defined(const char* name) {
     rt::Symbol* s = rt::runtime().symbols.find(name);
@@ -146,32 +150,106 @@ void roundedBox(HDC dc, const RECT& r, COLORREF colour, int inset) {
     RoundRect(dc, r.left + inset, r.top + inset, r.right - inset, r.bottom - inset, 6, 6);
 }
 
-void paint2007(HDC dc, const Value& s, const RECT& client, int shift) {
-    shapeOnce(s, client);
-    static const rt::Selector kAGrad("aGrad");
-    fillStops(dc, client, kAGrad(s));
-    if (isOn(s, BtnBmpData::lBorder)) {
-        roundedBox(dc, client, RGB(141, 178, 227), 0);
-        roundedBox(dc, client, RGB(237, 242, 248), 1);
-    }
-    drawPicture(dc, s, pictureOf(s), client, shift);
-    drawCaption(dc, s, client, shift);
-    if (isOn(s, BtnBmpData::lMOver) && isOn(s, BtnBmpData::lBoxSelect)) roundedBox(dc, client, RGB(221, 207, 155), 2);
+const rt::Selector kAGrad("aGrad"), kDrawEllipse("DrawEllipse"), kDrawFocusEllipse("DrawFocusEllipse");
+
+// The focus mark is for tab-stop buttons wider than 25 pixels that hold the focus.
+bool showsFocus(const Value& s, const RECT& client) {
+    HWND h = windowOf(s);
+    return GetFocus() == h && (GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP) && client.right > 25;
 }
 
-void paintClassic(HDC dc, const Value& s, const RECT& client, int shift) {
-    Value owner = getData(s, ControlData::lTransparent).asLogical() ? getData(s, WindowData::oWnd) : s;
-    Value brush = sendIf(getData(owner, WindowData::oBrush), sel::hBrush);
-    if (brush.asInt64()) FillRect(dc, &client, toHandle<HBRUSH>(brush));
+// The focus rectangle from (2, 2) to (height - 4, width - 4), 2 pixels larger in the 2007 look.
+void focusRect(HDC dc, const RECT& client, int larger) {
+    RECT focus{2, 2, client.right - 4 + larger, client.bottom - 4 + larger};
+    DrawFocusRect(dc, &focus);
+}
+
+// The popup's arrow: a small black triangle near the right edge and, when bordered, pressed
+// or hovered, a separator line pair before it.
+void popupArrow(HDC dc, const Value& s, const RECT& client, int shift) {
+    if (getData(s, WindowData::oPopup).isNil()) return;
+    const int w = client.right, h = client.bottom;
+    POINT corners[] = {{w - 9 + shift, h / 2 - 1 + shift}, {w - 7 + shift, h / 2 + 1 + shift}, {w - 5 + shift, h / 2 - 1 + shift}};
+    {
+        gdi::Selection black(dc, GetStockObject(BLACK_BRUSH)), pen(dc, GetStockObject(BLACK_PEN));
+        Polygon(dc, corners, 3);
+    }
+    if (!isOn(s, BtnBmpData::lBorder) && !isOn(s, BtnBmpData::lPressed) && !isOn(s, BtnBmpData::lMOver)) return;
+    const std::pair<int, int> lines[] = {{w - 12, COLOR_BTNHIGHLIGHT}, {w - 13, COLOR_BTNSHADOW}};
+    for (const auto& [x, colour] : lines) {
+        gdi::Pen pen(CreatePen(PS_SOLID, 1, GetSysColor(colour)));
+        gdi::Selection use(dc, pen);
+        MoveToEx(dc, x, 1, nullptr);
+        LineTo(dc, x, h - 1);
+    }
+}
+
+void paint2007(HDC dc, const Value& s, const RECT& client, int shift) {
+    shapeOnce(s, client);
+    fillStops(dc, client, kAGrad(s));
+    const bool ellipse = isOn(s, BtnBmpData::lEllipse), round = isOn(s, BtnBmpData::lRound) && !isOn(s, BtnBmpData::lBarBtn);
+    const Value dcValue = handleValue(dc);
+    if (isOn(s, BtnBmpData::lBorder)) {
+        if (ellipse) {
+            kDrawEllipse(s, {dcValue, num(RGB(141, 178, 227)), num(0)});
+            kDrawEllipse(s, {dcValue, num(RGB(237, 242, 248)), num(1)});
+        } else if (round) {
+            roundedBox(dc, client, RGB(141, 178, 227), 0);
+            roundedBox(dc, client, RGB(237, 242, 248), 1);
+        } else {
+            gdi::Brush edge(CreateSolidBrush(RGB(141, 178, 227)));
+            FrameRect(dc, &client, edge);
+        }
+    }
     drawPicture(dc, s, pictureOf(s), client, shift);
     drawCaption(dc, s, client, shift);
-    RECT edge = client;
-    if (isOn(s, BtnBmpData::lBorder)) DrawEdge(dc, &edge, isOn(s, BtnBmpData::lPressed) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    HWND h = windowOf(s);
-    if (GetFocus() == h && (GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP) && client.right > 25) {
-        RECT focus{2, 2, client.right - 2, client.bottom - 2};
-        DrawFocusRect(dc, &focus);
+    popupArrow(dc, s, client, shift);
+    if (showsFocus(s, client)) {
+        if (ellipse) kDrawFocusEllipse(s, {dcValue});
+        else focusRect(dc, client, 2);
     }
+    if (isOn(s, BtnBmpData::lMOver) && isOn(s, BtnBmpData::lBoxSelect)) {
+        if (ellipse) kDrawEllipse(s, {dcValue, num(RGB(221, 207, 155)), num(2)});
+        else if (round) roundedBox(dc, client, RGB(221, 207, 155), 2);
+        else rt::runtime().call("WNDBOX2007", {dcValue, num(0), num(0), num(client.bottom - 1), num(client.right - 1), num(RGB(221, 207, 155))});
+    }
+}
+
+// The classic face: the parent's brush behind a transparent button, else its own; a plain
+// picture through PALBTNPAINT, a transparent one left out by its corner colour; the embossed
+// look for a disabled button without its own picture.
+void paintClassic(HDC dc, const Value& s, const RECT& client, int shift) {
+    const bool transparent = getData(s, ControlData::lTransparent).asLogical();
+    Value owner = transparent ? getData(s, WindowData::oWnd) : s;
+    Value brush = sendIf(getData(owner, WindowData::oBrush), sel::hBrush);
+    if (brush.asInt64()) FillRect(dc, &client, toHandle<HBRUSH>(brush));
+    const std::string caption = getData(s, WindowData::cCaption).str();
+    HWND h = windowOf(s);
+    if (transparent) {
+        drawPicture(dc, s, pictureOf(s), client, shift);
+    } else {
+        // Over the mouse the hover picture stands for the normal one; with lAdjust and no
+        // pressed picture the normal one is pressed too.
+        const int normal = isOn(s, BtnBmpData::lMOver) && slot(s, 3) ? 3 : 0;
+        const int pressed = isOn(s, BtnBmpData::lAdjust) && !slot(s, 1) ? 0 : 1;
+        auto pair = [&](int i) { return std::pair{getData(s, kBitmaps[i]), getData(s, kPalettes[i])}; };
+        auto [b1, p1] = pair(normal);
+        auto [b2, p2] = pair(pressed);
+        auto [b3, p3] = pair(2);
+        Value brushColour = getData(s, WindowData::nClrPane);
+        rt::runtime().call("PALBTNPAINT", {handleValue(h), b1, p1, b2, p2, b3, p3, flag(isOn(s, BtnBmpData::lPressed)),
+                                           flag(isOn(s, BtnBmpData::lAdjust)), flag(isOn(s, BtnBmpData::lBorder)), flag(!getData(s, WindowData::oPopup).isNil()),
+                                           brushColour, Value::string(caption == "..." ? caption : std::string()),
+                                           getData(s, BtnBmpData::nLayout), sendIf(getData(s, WindowData::oFont), sel::hFont),
+                                           getData(s, WindowData::nClrText), handleValue(dc)});
+    }
+    if (caption != "...") drawCaption(dc, s, client, shift);
+    if (!IsWindowEnabled(h) && !slot(s, 2)) rt::runtime().call("BTNDISABLE", {handleValue(h), handleValue(dc)});
+    RECT edge = client;
+    if (transparent && isOn(s, BtnBmpData::lBorder))
+        DrawEdge(dc, &edge, isOn(s, BtnBmpData::lPressed) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    popupArrow(dc, s, client, shift);
+    if (showsFocus(s, client)) focusRect(dc, client, 0);
 }
 
 Value mPaint(Frame& f) {

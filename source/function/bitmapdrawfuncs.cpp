@@ -1,14 +1,16 @@
 // Bitmap drawing callable by name: plain, stretched, masked, grey, transparent and
-// alpha-blended copies, resizing, and a window's pixels as a bitmap. Positions are signed:
-// a picture may start left of or above the target.
+// alpha-blended copies, resizing, a window's pixels as a bitmap, and the classic face of a
+// bitmap button. Positions are signed: a picture may start left of or above the target.
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "source/function/gdiargs.h"
 #include "source/function/gdifuncs.h"
+#include "source/function/palettelist.h"
 #include "source/function/restrack.h"
 #include "source/winapi/bitmapdraw.h"
 #include "source/wincore.h"
@@ -49,30 +51,38 @@ Value fnTransBmp(Frame& f) {
     return Value();
 }
 
-// PALBMPDRAW(hDC, nRow, nCol, hBitmap, hPalette, nWidth, nHeight, nRop, lTransparent, nClrBack):
-// at natural size the transparent colour is recoloured in the bitmap itself, for good.
-Value fnPalBmpDraw(Frame& f) {
-    HDC dc = dcArg(f, 1);
-    HBITMAP bmp = bitmapArg(f, 4);
-    if (!dc || !bmp) return Value();
-    HPALETTE palette = toHandle<HPALETTE>(f.arg(5));
-    const int x = intArg(f, 3), y = intArg(f, 2), width = intArg(f, 6), height = intArg(f, 7);
+// The palette drawing: at natural size (a 0 side of `stretch`, or the bitmap's own size) with
+// `rop` (0: SRCCOPY), the top-left colour recoloured to `back` in the bitmap itself when
+// `transparent`; else stretched. The palette is realized as foreground only when the palette
+// list says it is the foreground one.
+void palBitmapDraw(HDC dc, int row, int col, HBITMAP bmp, HPALETTE palette, SIZE stretch, DWORD rop, bool transparent,
+                   COLORREF back) {
+    if (!dc || !bmp) return;
     SIZE size = bitmaps::sizeOf(bmp);
-    HPALETTE oldPalette = palette ? SelectPalette(dc, palette, TRUE) : nullptr;
+    // Realized as background unless the palette list made it the foreground one.
+    const bool background = !paletteIsForeground(reinterpret_cast<uint64_t>(palette));
+    HPALETTE oldPalette = palette ? SelectPalette(dc, palette, background ? TRUE : FALSE) : nullptr;
     if (palette) RealizePalette(dc);
     gdi::DeviceContext mem = gdi::DeviceContext::compatibleWith(dc);
     gdi::Selection sel(mem, bmp);
-    if (!width || !height || (width == size.cx && height == size.cy)) {
-        const DWORD rop = intArg(f, 8) ? static_cast<DWORD>(f.arg(8).asInt64()) : SRCCOPY;
-        COLORREF key = GetPixel(mem, 0, 0), back = colourArg(f, 10);
-        if (boolOr(f, 9, false) && back != key) bitmaps::recolour(mem, RECT{0, 0, size.cx, size.cy}, key, back);
-        BitBlt(dc, x, y, size.cx, size.cy, mem, 0, 0, rop);
+    if (!stretch.cx || !stretch.cy || (stretch.cx == size.cx && stretch.cy == size.cy)) {
+        COLORREF key = GetPixel(mem, 0, 0);
+        if (transparent && back != key) bitmaps::recolour(mem, RECT{0, 0, size.cx, size.cy}, key, back);
+        BitBlt(dc, col, row, size.cx, size.cy, mem, 0, 0, rop ? rop : SRCCOPY);
     } else {
         int mode = SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, x, y, width, height, mem, 0, 0, size.cx, size.cy, SRCCOPY);
+        StretchBlt(dc, col, row, stretch.cx, stretch.cy, mem, 0, 0, size.cx, size.cy, SRCCOPY);
         SetStretchBltMode(dc, mode);
     }
     if (oldPalette) SelectPalette(dc, oldPalette, TRUE);
+}
+
+// PALBMPDRAW(hDC, nRow, nCol, hBitmap, hPalette, nWidth, nHeight, nRop, lTransparent, nClrBack):
+// at natural size the transparent colour is recoloured in the bitmap itself, for good.
+Value fnPalBmpDraw(Frame& f) {
+    palBitmapDraw(dcArg(f, 1), intArg(f, 2), intArg(f, 3), bitmapArg(f, 4), toHandle<HPALETTE>(f.arg(5)),
+                  SIZE{intArg(f, 6), intArg(f, 7)}, static_cast<DWORD>(f.arg(8).asInt64()), boolOr(f, 9, false),
+                  colourArg(f, 10));
     return Value();
 }
 
@@ -185,6 +195,95 @@ Value fnParentImage(Frame& f) {
     return Value();
 }
 
+// PALBTNPAINT: the classic face of a bitmap button. The caption, when given, pushes the
+// picture aside by its size; the picture of the state (disabled, pressed or normal) goes
+// through the palette drawing with its top-left colour turned into the pane colour, pressed
+// one pixel right and down, inside a raised or sunken frame.
+enum Layout { kTop = 1, kLeft = 2, kBottom = 3, kRight = 4 };
+
+// Where the caption pushes the picture: up, left, down or right by its size and a gap.
+POINT captionShift(HDC dc, const std::string& caption, int layout) {
+    if (caption.empty()) return POINT{0, 0};
+    SIZE text{};
+    GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    switch (layout) {
+        case kTop: return POINT{0, -(text.cy + 2)};
+        case kLeft: return POINT{-(text.cx + 4), 0};
+        case kBottom: return POINT{0, text.cy + 2};
+        case kRight: return POINT{text.cx + 4, 0};
+        default: return POINT{0, 0};
+    }
+}
+
+// The caption on the side the picture left free, centred on the other axis.
+void drawCaption(HDC dc, const std::string& caption, int layout, const RECT& client, COLORREF colour, int offset) {
+    if (caption.empty()) return;
+    RECT r{client.left + offset, client.top + offset, client.right + offset, client.bottom + offset};
+    UINT format = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+    switch (layout) {
+        case kTop: format = DT_SINGLELINE | DT_CENTER | DT_BOTTOM; r.bottom -= 2; break;
+        case kLeft: format = DT_SINGLELINE | DT_RIGHT | DT_VCENTER; r.right -= 4; break;
+        case kBottom: format = DT_SINGLELINE | DT_CENTER | DT_TOP; r.top += 2; break;
+        case kRight: format = DT_SINGLELINE | DT_LEFT | DT_VCENTER; r.left += 4; break;
+        default: break;
+    }
+    const int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &r, format);
+    RestoreDC(dc, saved);
+}
+
+// PALBTNPAINT(hWnd, hBitmap, hPalette, hBitmapPressed, hPalettePressed, hBitmapDisabled,
+//             hPaletteDisabled, lPressed, lAdjust, lBorder, lPopup, nClrPane, cCaption, nLayout,
+//             hFont, nClrText, hDC)
+Value fnPalBtnPaint(Frame& f) {
+    HWND w = toHwnd(f.arg(1));
+    gdi::DeviceContext dc = contextFor(w, dcArg(f, 17));
+    if (!dc.get()) return Value();
+    RECT client{};
+    GetClientRect(w, &client);
+    if (boolOr(f, 11, false)) client.right -= 13;   // the popup's arrow keeps its strip
+    const bool pressed = boolOr(f, 8, false), adjust = boolOr(f, 9, false), border = boolOr(f, 10, false);
+    const COLORREF pane = colourArg(f, 12);
+    const std::string caption = f.arg(13).isString() ? f.arg(13).str() : std::string();
+    const int layout = intArg(f, 14);
+    gdi::Selection font(dc, toHandle<HFONT>(f.arg(15)));
+    const POINT shift = captionShift(dc, caption, layout);
+
+    HBITMAP picture = toHandle<HBITMAP>(f.arg(2));
+    HPALETTE palette = toHandle<HPALETTE>(f.arg(3));
+    int offset = 0;
+    UINT edge = border ? EDGE_RAISED : 0;
+    if (!IsWindowEnabled(w) && f.arg(6).asInt64()) {
+        picture = toHandle<HBITMAP>(f.arg(6));
+        palette = toHandle<HPALETTE>(f.arg(7));
+    } else if (pressed) {
+        if (f.arg(4).asInt64()) {
+            picture = toHandle<HBITMAP>(f.arg(4));
+            palette = toHandle<HPALETTE>(f.arg(5));
+        }
+        offset = 1;
+        edge = EDGE_SUNKEN;
+    }
+    if (picture) {
+        const SIZE size = bitmaps::sizeOf(picture);
+        if (adjust) {
+            palBitmapDraw(dc, offset, offset, picture, palette, SIZE{client.right, client.bottom}, SRCCOPY, true, pane);
+        } else {
+            const int col = (client.right - size.cx) / 2 + shift.x + offset, row = (client.bottom - size.cy) / 2 + shift.y + offset;
+            palBitmapDraw(dc, row, col, picture, palette, SIZE{0, 0}, SRCCOPY, true, pane);
+        }
+    }
+    drawCaption(dc, caption, layout, client, colourArg(f, 16), offset);
+    if (edge) {
+        RECT frame{};
+        GetClientRect(w, &frame);
+        DrawEdge(dc, &frame, edge, BF_RECT);
+    }
+    return Value();
+}
+
 }  // namespace
 
 void registerBitmapDrawFunctions() {
@@ -193,6 +292,7 @@ void registerBitmapDrawFunctions() {
         {"PALBMPDRAW", fnPalBmpDraw}, {"ABPAINT", fnABPaint}, {"DRAWALPHA", fnDrawAlpha}, {"RESIZEBMP", fnResizeBmp},
         {"RESIZEIMG", fnResizeImg}, {"RESIZEBITMAP", fnResizeBitmap}, {"CREATECOMPATIBLEBITMAP", fnCreateCompatibleBitmap},
         {"BTNDISABLE", fnBtnDisable}, {"WNDPRINT", fnWndPrint}, {"WNDBITMAP", fnWndBitmap}, {"PARENTIMAGE", fnParentImage},
+        {"PALBTNPAINT", fnPalBtnPaint},
     };
     rt::defineLibrary(kFunctions);
 }

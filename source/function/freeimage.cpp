@@ -5,10 +5,13 @@
 // cannot be loaded is reported once per run; later attempts are silent.
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
+#include <string>
 #include <vector>
 
 #include "runtime/library.h"
+#include "runtime/program.h"
 #include "runtime/runtime.h"
 #include "source/function/bitmaps.h"
 #include "source/function/dllcall.h"
@@ -249,6 +252,9 @@ void registerImageLibraryFunctions() {
     };
     rt::defineLibrary(kFunctions);
     for (const EntryWrapper& w : wrappers()) rt::runtime().symbols.defineLibrary(w.name, wrappedCall);
+    // The library stays loaded from its first use until the program ends.
+    const std::vector<std::string>& atExit = rt::runtime().exitProcedures;
+    if (std::find(atExit.begin(), atExit.end(), "UNLOADFREEIMAGE") == atExit.end()) rt::addExitProcedure("UNLOADFREEIMAGE");
 }
 
 }  // namespace win

@@ -139,6 +139,11 @@ void paletteListForget(uint64_t bitmap) {
     if (at >= 0) freeSlot(static_cast<size_t>(at));
 }
 
+bool paletteIsForeground(uint64_t palette) {
+    const PaletteList& l = list();
+    return palette && l.handling && l.foreground && alive(l.foreground - 1) && l.entries[l.foreground - 1].palette == palette;
+}
+
 size_t paletteListSize() {
     size_t n = 0;
     for (const Entry& e : list().entries) n += e.bitmap != 0;

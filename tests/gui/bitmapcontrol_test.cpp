@@ -15,6 +15,9 @@
 #include "source/classes/objdata.h"
 #include "source/function/palettelist.h"
 #include "source/handles.h"
+#include "tests/gui/callrecorder.h"
+#include "tests/gui/controltests.h"
+#include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
 namespace {
@@ -141,6 +144,64 @@ TEST(BitmapControl, ATransparentPictureShowsTheParentsBrush) {
     InvalidateRect(win::windowOf(b), nullptr, TRUE);
     EXPECT_EQ(shownAt(b, 2, 2), RGB(10, 20, 200));
     EXPECT_EQ(shownAt(b, 10, 10), RGB(0, 128, 0));
+    DestroyWindow(win::windowOf(w));
+}
+
+// Themed, a transparent picture on a dialog has the dialog draw its background behind it; on
+// any other window, or not transparent, the parent's brush is used.
+TEST(BitmapControl, ATransparentPictureOnADialogTakesItsThemedBackground) {
+    const bool themed = call("ISAPPTHEMED").asLogical();
+    std::string file = writeFile("themed.bmp", bmp(20, 20, [](int, int) { return RGB(0, 128, 0); }));
+    struct Case {
+        bool onDialog, transparent, drawsBehind;
+    } cases[] = {{true, true, themed}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.onDialog ? "dialog" : "window") + (c.transparent ? ", transparent" : ""));
+        guitest::CallRecorder behind("DRAWPBACK");
+        Value parent = c.onDialog ? controltest::newDialog(200, 150) : newWindow();
+        Value b = newBitmap("TBITMAP", parent, 20, 20, file, false);
+        win::setData(b, "lTransparent", Value::logical(c.transparent));
+        auto check = [&] {
+            HWND h = win::windowOf(b);
+            InvalidateRect(h, nullptr, TRUE);
+            UpdateWindow(h);
+            bool drawn = false;
+            for (const auto& call : behind.calls()) drawn = drawn || call.arg(1).asInt64() == win::getData(b, "hWnd").asInt64();
+            EXPECT_EQ(drawn, c.drawsBehind);
+        };
+        if (!c.onDialog) {
+            check();
+            DestroyWindow(win::windowOf(parent));
+            continue;
+        }
+        guitest::GuiScript script;
+        script.waitUntil([&] { return win::windowOf(b) != nullptr; }).then(check).then([&] { rt::send(parent, "End", {num(1)}); });
+        controltest::runModal(parent, script);
+        EXPECT_FALSE(script.timedOut());
+    }
+}
+
+// Inspect("cBmpFile") answers a block that asks for a .bmp and loads it.
+TEST(BitmapControl, InspectingTheFileAsksForABitmapAndLoadsIt) {
+    static std::string chosen;
+    chosen = writeFile("inspected.bmp", bmp(12, 10, [](int, int) { return RGB(200, 0, 0); }));
+    static std::vector<std::string> asked;
+    asked.clear();
+    rt::Binding previous = rt::runtime().symbols.bindNative("CGETFILE", [](rt::Frame& f) {
+        asked.push_back(f.arg(1).str() + "|" + f.arg(2).str());
+        return Value::string(chosen);
+    });
+    Value w = newWindow();
+    Value b = newBitmap("TBITMAP", w, 40, 40, "", false);
+    EXPECT_TRUE(rt::send(b, "Inspect", {text("nZoom")}).isNil());
+    Value block = rt::send(b, "Inspect", {text("cBmpFile")});
+    ASSERT_TRUE(block.deref().isBlock());
+    rt::runtime().evalBlock(block, {});
+    rt::runtime().symbols.restore("CGETFILE", previous);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "*.bmp|*.bmp|Select a BMP file");
+    EXPECT_EQ(win::getData(b, "cBmpFile").str(), chosen);
+    EXPECT_EQ(call("NBMPWIDTH", {win::getData(b, "hBitmap")}).asInt64(), 12);
     DestroyWindow(win::windowOf(w));
 }
 

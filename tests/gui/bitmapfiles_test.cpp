@@ -14,6 +14,9 @@
 #include "source/function/palettelist.h"
 #include "source/function/restrack.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
+#include "source/winapi/screencapture.h"
+#include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
 namespace {
@@ -272,14 +275,29 @@ TEST(BitmapFiles, StoredPicturesHaveTheirSizesAndColours) {
         {"LXRARROW", 9, 14, 2, 7, RGB(0, 0, 0)},          {"LXDARROW", 11, 7, 5, 2, RGB(0, 0, 0)},
         {"LXBMPASC", 10, 9, 0, 0, RGB(192, 192, 192)},    {"LXBMPDES", 10, 9, 0, 8, RGB(192, 192, 192)},
     };
+    // Each drawn on a shown window, 40 pixels apart, and read back from the screen too.
+    Value w = picturetest::newShownWindow("Dibujos");
+    HWND hw = win::windowOf(w);
+    UpdateWindow(hw);
+    int left = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fn);
         Value h = call(c.fn);
         EXPECT_EQ(call("NBMPWIDTH", {h}).asInt64(), c.width);
         EXPECT_EQ(call("NBMPHEIGHT", {h}).asInt64(), c.height);
         EXPECT_EQ(pixelOf(win::toHandle<HBITMAP>(h), c.x, c.y), c.colour);
+        {
+            win::gdi::WindowContext dc(hw);
+            call("DRAWBITMAP", {win::handleValue(dc.get()), h, num(10), num(left)});
+        }
+        POINT at{left + c.x, 10 + c.y};
+        ClientToScreen(hw, &at);
+        EXPECT_EQ(win::captureScreen(RECT{at.x, at.y, at.x + 1, at.y + 1}).colourAt(0, 0), c.colour);
+        left += 40;
         deleteBitmap(h);
     }
+    guitest::saveScreenshot(hw, "storedpictures.bmp");
+    DestroyWindow(hw);
     Value tree = call("ATREEBMPS", {num(0)});
     ASSERT_EQ(tree.arr()->size(), 7u);
     HBITMAP plus = win::toHandle<HBITMAP>(tree.arr()->items[3]), minus = win::toHandle<HBITMAP>(tree.arr()->items[4]);
@@ -315,6 +333,31 @@ TEST(PaletteList, OneSlotPerBitmapFreedWithThePicture) {
     call("PALBMPFREE", {bitmap, palette});
     EXPECT_EQ(win::paletteListSize(), before);
     EXPECT_TRUE(call("SETFOREBMP", {bitmap, palette}).isNil());
+}
+
+// The palette drawing realizes a palette as foreground only when palette handling is on and
+// the palette is the foreground entry's.
+TEST(PaletteList, OnlyTheForegroundEntrysPaletteIsRealizedAsForeground) {
+    HWND w = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    Value first = call("PALBMPREAD", {num(0), text(writeTemp("fore1.bmp", bmpFile({8})))});
+    Value second = call("PALBMPREAD", {num(0), text(writeTemp("fore2.bmp", bmpFile({8})))});
+    auto palette = [](const Value& pair) { return pair.arr()->items[1]; };
+    auto bitmap = [](const Value& pair) { return pair.arr()->items[0]; };
+    ASSERT_NE(palette(first).asInt64(), 0);
+    call("PALBMPNEW", {win::handleValue(other), bitmap(second), palette(second)});
+    call("PALBMPNEW", {win::handleValue(w), bitmap(first), palette(first)});   // the foreground entry
+    call("PALCHGEVENT", {win::handleValue(GetDesktopWindow())});   // another program's change: handling off
+    EXPECT_FALSE(win::paletteIsForeground(palette(first).asHandle()));
+    call("QRYNEWPALEVENT");
+    EXPECT_TRUE(win::paletteIsForeground(palette(first).asHandle()));
+    EXPECT_FALSE(win::paletteIsForeground(palette(second).asHandle()));
+    EXPECT_FALSE(win::paletteIsForeground(0));
+    call("PALBMPFREE", {bitmap(first), palette(first)});
+    EXPECT_FALSE(win::paletteIsForeground(palette(first).asHandle()));
+    call("PALBMPFREE", {bitmap(second), palette(second)});
+    DestroyWindow(w);
+    DestroyWindow(other);
 }
 
 TEST(PaletteList, ThousandReloadsLeaveTrackerAndListAsTheyWere) {

@@ -15,6 +15,7 @@
 #include "source/classes/objdata.h"
 #include "source/function/palettelist.h"
 #include "source/handles.h"
+#include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
@@ -56,7 +57,7 @@ Value newWindow() { return picturetest::newShownWindow("Botones"); }
 
 struct ButtonSetup {
     int width = 60, height = 40;
-    std::string normal, hover;
+    std::string normal, hover, disabled;
     Value action;
     bool look2007 = false;
     int top = 10, left = 10;
@@ -72,6 +73,7 @@ Value newButton(const Value& parent, const ButtonSetup& b) {
     args[8] = b.action;
     args[9] = parent;
     args[20] = Value::logical(b.look2007);
+    args[17] = text(b.disabled);
     args[22] = text(b.hover);
     return rt::send(call("TBTNBMP"), "New", std::span<const Value>(args));
 }
@@ -198,6 +200,143 @@ TEST(BtnBmp, TwoHundredRoundedButtonsLeaveTrackerAndPaletteListAsTheyWere) {
     DestroyWindow(win::windowOf(w));
     EXPECT_EQ(win::paletteListSize(), listed);
     EXPECT_EQ(trackerEntries(), tracked);
+}
+
+// The screen's pixel (x, y) of the window's client area, as the display shows it.
+COLORREF screenPixel(HWND h, int x, int y) {
+    UpdateWindow(h);
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    win::ScreenImage shot = win::captureScreen(RECT{p.x, p.y, p.x + 1, p.y + 1});
+    return shot.colourAt(0, 0);
+}
+
+// Where a picture of `side` pixels sits, centred in the client area.
+POINT centredCorner(HWND h, int side) {
+    RECT c{};
+    GetClientRect(h, &c);
+    return POINT{(c.right - side) / 2, (c.bottom - side) / 2};
+}
+
+TEST(BtnBmp, ClassicFacePressedOnePixelLowerAndTheDisabledPicture) {
+    Value w = newWindow();
+    ButtonSetup setup;
+    setup.normal = solidBmp("face.bmp", RGB(0, 0, 255));
+    setup.disabled = solidBmp("faceoff.bmp", RGB(0, 160, 0));
+    Value b = newButton(w, setup);
+    HWND h = win::windowOf(b);
+    const POINT at = centredCorner(h, 16);
+    const COLORREF pane = static_cast<COLORREF>(win::getData(b, "nClrPane").asInt64());
+    EXPECT_EQ(screenPixel(h, at.x, at.y + 8), RGB(0, 0, 255));
+    EXPECT_EQ(screenPixel(h, at.x, at.y), pane);   // the corner colour became the pane's
+    rt::send(b, "GoDown");
+    EXPECT_EQ(screenPixel(h, at.x, at.y + 8), pane);   // one pixel right and down
+    EXPECT_EQ(screenPixel(h, at.x + 1, at.y + 9), RGB(0, 0, 255));
+    rt::send(b, "GoUp");
+    rt::send(b, "Disable");
+    EXPECT_EQ(screenPixel(h, at.x + 8, at.y + 8), RGB(0, 160, 0));
+    guitest::saveScreenshot(h, "btnbmpclassic.bmp");
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(BtnBmp, ArrowsMoveTheFocusAndTheFocusedButtonShowsItsMark) {
+    Value w = newWindow();
+    ButtonSetup setup;
+    Value first = newButton(w, setup);
+    setup.left = 100;
+    Value second = newButton(w, setup);
+    HWND h1 = win::windowOf(first), h2 = win::windowOf(second);
+    // The dotted focus rectangle's top line, at y = 2, comes and goes with the focus.
+    auto topLine = [&] {
+        UpdateWindow(h1);
+        POINT p{2, 2};
+        ClientToScreen(h1, &p);
+        return win::captureScreen(RECT{p.x, p.y, p.x + 30, p.y + 1});
+    };
+    SetFocus(h2);
+    win::ScreenImage unfocused = topLine();
+    SetFocus(h1);
+    win::ScreenImage focused = topLine();
+    int changed = 0;
+    for (int x = 0; x < 30; ++x) changed += focused.colourAt(x, 0) != unfocused.colourAt(x, 0);
+    EXPECT_GE(changed, 10);
+    SendMessageW(h1, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(GetFocus(), h2);
+    SendMessageW(h2, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(GetFocus(), h1);
+    SendMessageW(h1, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+    EXPECT_EQ(GetCapture(), h1);
+    SetFocus(h2);   // losing the focus lets go of the mouse and draws the button up
+    EXPECT_NE(GetCapture(), h1);
+    EXPECT_FALSE(win::getData(first, "lPressed").asLogical());
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(BtnBmp, AnEllipticButtonOutlinesItselfAndDotsItsFocus) {
+    Value w = newWindow();
+    ButtonSetup setup;
+    setup.look2007 = true;
+    setup.width = 80;
+    setup.height = 60;
+    Value b = newButton(w, setup);
+    win::setData(b, "lEllipse", Value::logical(true));
+    HWND h = win::windowOf(b);
+    InvalidateRect(h, nullptr, FALSE);
+    EXPECT_EQ(screenPixel(h, 40, 0), RGB(141, 178, 227));
+    EXPECT_EQ(screenPixel(h, 40, 1), RGB(237, 242, 248));
+    SetFocus(h);
+    UpdateWindow(h);
+    POINT origin{0, 0};
+    ClientToScreen(h, &origin);
+    win::ScreenImage shot = win::captureScreen(RECT{origin.x, origin.y, origin.x + 80, origin.y + 60});
+    EXPECT_GT(shot.countOf(RGB(0, 0, 0)), 20);   // the focus ellipse's dots
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(BtnBmp, ATextColourBlockOutlivesTheColourSetting) {
+    Value w = newWindow();
+    Value b = newButton(w, ButtonSetup{});
+    Value block = rt::nativeBlock([](rt::Frame&) { return num(RGB(255, 0, 0)); });
+    win::setData(b, "nClrText", block);
+    rt::send(b, "SetColor", {num(0), num(RGB(1, 2, 3))});
+    EXPECT_TRUE(win::getData(b, "nClrText").deref().isBlock());
+    EXPECT_EQ(win::getData(b, "nClrPane").asInt64(), RGB(1, 2, 3));
+    DestroyWindow(win::windowOf(w));
+}
+
+TEST(BtnBmp, ReDefineBindsADialogItemThatClicksOnRelease) {
+    ASSERT_NE(call("SETRESOURCES", {text("RORER.DLL")}).asInt64(), 0);
+    std::vector<Value> dialogArgs(20);
+    dialogArgs[5] = text("PRUEBA");
+    Value dlg = rt::send(call("TDIALOG"), "New", std::span<const Value>(dialogArgs));
+    int clicks = 0;
+    std::vector<Value> args(23);
+    args[0] = num(400);
+    args[3] = text(solidBmp("redefined.bmp", RGB(0, 0, 255)));
+    args[6] = rt::nativeBlock([&](rt::Frame&) {
+        ++clicks;
+        rt::send(dlg, "End", {num(1)});
+        return Value();
+    });
+    args[7] = dlg;
+    Value b = rt::send(call("TBTNBMP"), "ReDefine", std::span<const Value>(args));
+    EXPECT_EQ(win::getData(b, "nDlgCode").asInt64(), DLGC_WANTARROWS);
+    guitest::GuiScript script;
+    HWND h = nullptr;
+    script.waitUntil([&] { return (h = win::windowOf(b)) != nullptr && IsWindowVisible(h); })
+        .then([&] {
+            const POINT at16 = centredCorner(h, 16);
+            EXPECT_EQ(screenPixel(h, at16.x + 8, at16.y + 8), RGB(0, 0, 255));
+            PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+            PostMessageW(h, WM_LBUTTONUP, 0, at(5, 5));
+        })
+        .waitUntil([&] { return clicks > 0; });
+    script.run([&] {
+        rt::send(dlg, "Activate", {Value(), Value(), Value(), Value::logical(true), Value(), Value::logical(true)});
+    });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(clicks, 1);
+    call("FREERESOURCES");
 }
 
 }  // namespace

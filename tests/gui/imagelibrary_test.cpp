@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "runtime/runtime.h"
 #include "source/handles.h"
@@ -128,6 +130,19 @@ TEST(ImageLibrary, EntryPointWrappersTakePointerSizedHandles) {
     call("FI_CLOSEMEMORY", {stream});
     call("FIUNLOAD", {dib});
     EXPECT_EQ(call("WOWHANDLE16", {num(0x123456789A), num(0)}).asInt64(), 0x123456789A);
+}
+
+// The library stays loaded from its first use until the program's exit procedures free it.
+TEST(ImageLibrary, TheProgramsEndUnloadsTheLibrary) {
+    if (libraryDisabled()) GTEST_SKIP() << "the image library is switched off";
+    const std::vector<std::string>& atExit = rt::runtime().exitProcedures;
+    EXPECT_EQ(std::count(atExit.begin(), atExit.end(), "UNLOADFREEIMAGE"), 1);
+    ASSERT_GT(call("LOADFREEIMAGE").asInt64(), 32);
+    EXPECT_NE(GetModuleHandleA("FreeImage.dll"), nullptr);
+    for (const std::string& name : std::vector<std::string>(atExit))
+        if (name == "UNLOADFREEIMAGE") rt::runtime().call(name);
+    EXPECT_EQ(GetModuleHandleA("FreeImage.dll"), nullptr);
+    EXPECT_GT(call("LOADFREEIMAGE").asInt64(), 32);   // a later use loads it again
 }
 
 // Run with WINEDLLOVERRIDES=freeimage=d (its own ctest entry): the library cannot be loaded.

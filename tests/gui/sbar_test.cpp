@@ -184,6 +184,50 @@ TEST(SBar, ClosingTheFloatingWindowDocksTheBarBackWithItsButtons) {
     DestroyWindow(win::windowOf(w));
 }
 
+// Adjust lowers the stored top by 23 and fits the window to its side all the same.
+TEST(SBar, AdjustLowersTheStoredTopAndFitsTheBarToItsSide) {
+    Value w = picturetest::newShownWindow("Barras");
+    Value bar = newBar(w, "", true);
+    const int64_t top = win::getData(bar, "nTop").asInt64();
+    rt::send(bar, "Adjust");
+    EXPECT_EQ(win::getData(bar, "nTop").asInt64(), top - 23);
+    EXPECT_EQ(placeOf(bar).top, 0);
+    RECT c{};
+    GetClientRect(win::windowOf(w), &c);
+    EXPECT_EQ(placeOf(bar).right, c.right);
+    DestroyWindow(win::windowOf(w));
+}
+
+// A right click in the floating window opens the library's menu of sides ("&Top", "&Bottom",
+// "&Left", "&Right"); "&Left" docks the bar there with its buttons.
+TEST(SBar, TheFloatingWindowsMenuDocksTheBarAtTheChosenSide) {
+    Value w = picturetest::newShownWindow("Barras");
+    Value bar = newBar(w, "", true);
+    addButton(bar, {"Uno", "", false});
+    addButton(bar, {"Dos", "", false});
+    HWND tool = nullptr;
+    guitest::GuiScript script;
+    script.then([&] {
+              tool = win::toHwnd(rt::send(bar, "Float"));
+              PostMessageW(tool, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+          })
+        .waitUntil([] { return guitest::findWindow(L"#32768") != nullptr; })
+        .then([] {
+            HWND menu = guitest::findWindow(L"#32768");
+            for (int i = 0; i < 3; ++i) guitest::postKey(menu, VK_DOWN);   // Top, Bottom, Left
+            guitest::postKey(menu, VK_RETURN);
+        })
+        .waitUntil([&] { return win::getData(bar, "nMode").asInt64() == 2; })
+        .then([&] {
+            EXPECT_FALSE(IsWindow(tool));
+            EXPECT_TRUE(win::getData(w, "oLeft").identical(bar));
+            for (const Value& b : buttonsOf(bar)) EXPECT_EQ(GetParent(win::windowOf(b)), win::windowOf(bar));
+            DestroyWindow(win::windowOf(w));
+        });
+    script.run([&] { rt::send(w, "Activate"); });
+    EXPECT_FALSE(script.timedOut());
+}
+
 TEST(SBarRecord, FieldsWithCommasQuotesAndLineBreaksComeBackWhole) {
     const std::vector<std::vector<std::string>> cases = {
         {"A", "", "b.bmp", "", "Mensaje", "", "T", "F", "Ayuda", "F"},

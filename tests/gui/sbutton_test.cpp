@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <stdexcept>
 #include <string>
@@ -247,6 +248,50 @@ TEST(SButton, BarsAndButtonsBuiltAndEndedLeaveNothing) {
     EXPECT_EQ(rt::send(call("TSBUTTON"), "aBitMaps").arr()->size(), 0u);
     EXPECT_EQ(picturetest::trackerEntries(), before);
     DestroyWindow(win::windowOf(w));
+}
+
+// The parent hears of a click as of a push button's (WM_COMMAND, BN_CLICKED), and the click
+// message it sends back does not run the action twice.
+int notices = 0;
+LRESULT CALLBACK countClicks(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR button) {
+    if (msg == WM_COMMAND && HIWORD(w) == BN_CLICKED && static_cast<DWORD_PTR>(l) == button) ++notices;
+    return DefSubclassProc(h, msg, w, l);
+}
+
+TEST(SButton, ATransparentButtonShowsItsParentAndTheParentHearsOfTheClick) {
+    constexpr COLORREF kBrush = RGB(10, 20, 200), kBack = RGB(255, 0, 0);
+    struct Case {
+        const char* look;
+        COLORREF shown;
+    } cases[] = {{"NOBOXTR", kBrush}, {"NOBOX", kBack}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        Value w = picturetest::newShownWindow("Botones");
+        Value brush = rt::send(call("TBRUSH"), "New", {Value(), num(kBrush)});
+        rt::send(w, "SetColor", {num(0), num(kBrush), brush});
+        int runs = 0;
+        std::vector<Value> args(29);
+        args[0] = num(10);
+        args[1] = num(10);
+        args[3] = w;
+        args[6] = Value::array({num(60), num(40)});
+        args[7] = Value::logical(true);
+        args[8] = rt::nativeBlock([&](rt::Frame&) { ++runs; return Value(); });
+        args[16] = text(c.look);
+        args[19] = Value::array({num(0), num(kBack), num(0)});
+        Value b = rt::send(call("TSBUTTON"), "New", std::span<const Value>(args));
+        HWND h = win::windowOf(b), hw = win::windowOf(w);
+        InvalidateRect(hw, nullptr, TRUE);
+        UpdateWindow(hw);
+        EXPECT_EQ(picturetest::windowPixel(h, 30, 20), c.shown);
+        notices = 0;
+        SetWindowSubclass(hw, countClicks, 1, reinterpret_cast<DWORD_PTR>(h));
+        rt::send(b, "Click");
+        RemoveWindowSubclass(hw, countClicks, 1);
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(runs, 1);
+        DestroyWindow(hw);
+    }
 }
 
 TEST(SButtonColours, HslRoundTripsAndChannelShifts) {

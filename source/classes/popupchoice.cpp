@@ -1,12 +1,12 @@
-// The grid's and the bars' pop-up menus over TMenu (popupmenu.h).
-#include "grid/popupmenu.h"
+// Pop-up choices over TMenu (popupchoice.h).
+#include "source/classes/popupchoice.h"
 
 #include "source/classes/prelude.h"
 #include "source/classes/tmenu.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 
-namespace win::grid {
+namespace win {
 
 UINT choosePopup(const Value& window, POINT at, const std::vector<PopupLine>& lines, const std::string& subTitle,
                  const std::vector<PopupLine>& sub) {
@@ -38,4 +38,4 @@ UINT choosePopup(const Value& window, POINT at, const std::vector<PopupLine>& li
     return chosen;
 }
 
-}  // namespace win::grid
+}  // namespace win
