@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/classes/listitems.h"
+#include "source/classes/notesjob.h"
 #include "source/classes/picturecontrol.h"
 #include "source/classes/tget.h"
 #include "source/classes/winstate.h"
@@ -326,17 +327,12 @@ Value mFind(Frame& f) { return callIfDefined("DLGFINDTEXT", {Value(), f.self()})
 // Print(): a job "Notes", each line (as GetLine gives it) at the left edge in the application's
 // system face, sixty lines to a page; without a device context "Printer not ready!".
 Value mPrint(Frame& f) {
-    static const rt::Selector kHdc("hDC"), kGetLine("GetLine");
+    static const rt::Selector kGetLine("GetLine");
     const Value& s = f.self();
-    Value printer = rt::runtime().call("PRINTBEGIN", {Value::string("Notes"), flag(false), flag(false)});
-    HDC dc = toHandle<HDC>(kHdc.sendIf(printer));
-    if (!dc) {
-        if (printer.isObject()) rt::runtime().call("PRINTEND");
-        rt::runtime().call("MSGSTOP", {Value::string("Printer not ready!")});
-        return Value();
-    }
+    NotesJob job;
+    HDC dc = job.dc();
+    if (!dc) return Value();
     constexpr int kLinesPerPage = 60;
-    rt::runtime().call("CURSORWAIT");
     Value face = callIfDefined("GETSYSFONT", {});
     int screenDpi = 96;
     {
@@ -358,8 +354,6 @@ Value mPrint(Frame& f) {
         }
         if (onPage == kLinesPerPage - 1 || n == lines) rt::runtime().call("PAGEEND");
     }
-    rt::runtime().call("PRINTEND");
-    rt::runtime().call("CURSORARROW");
     return Value();
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <set>
+#include <span>
 #include <vector>
 
 #include "runtime/runtime.h"
@@ -54,7 +55,9 @@ TEST(RaisedLabel, ARedefinedShadedLabelDrawsItsCopyOverNothing) {
         EXPECT_EQ(brush, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))) << raised;
         EXPECT_TRUE(shown.count(GetSysColor(COLOR_BTNSHADOW))) << raised;   // the copy below right
         EXPECT_TRUE(shown.count(RGB(0, 0, 0))) << raised;                   // the text itself
-        if (raised) EXPECT_TRUE(shown.count(GetSysColor(COLOR_BTNHIGHLIGHT)));
+        if (raised) {
+            EXPECT_TRUE(shown.count(GetSysColor(COLOR_BTNHIGHLIGHT)));
+        }
     }
 }
 
