@@ -8,8 +8,8 @@
 #include <string>
 
 #include "runtime/error.h"
-#include "runtime/runtime.h"
 #include "runtime/ops.h"
+#include "runtime/runtime.h"
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 
