@@ -263,7 +263,8 @@ Value mEditExit(Frame& f) {
         if (key == VK_ESCAPE) return cancelEdit(s, old);
         if (key != VK_RETURN && key != VK_TAB) return flag(false);
         const Value chosen = editorValue();
-        const std::string text = chosen.isString() ? chosen.str() : std::string();
+        std::string text = chosen.isString() ? chosen.str() : std::string();
+        text.erase(text.find_last_not_of(' ') + 1);
         const bool yes = !text.empty() && std::string_view("SiYes").find(text) != std::string_view::npos;
         setLastKey(s, VK_RETURN);
         return acceptEdit(s, flag(yes), old, key, f.arg(4));
