@@ -139,19 +139,19 @@ Value mReport(Frame& f) {
     *report = call("RPTEND");
     if (report->isObject()) {
         // The report's skip is the grid's; it runs while a skip moves one row (an array grid
-        // prints max(rows - 1, 1) counted rows).
+        // prints each of its rows, counted).
         auto moved = std::make_shared<int64_t>(1);
         auto printed = std::make_shared<int64_t>(0);
         const bool counted = isArrayGrid(s);
-        const int64_t total = countRows(s), rows = std::max<int64_t>(total - 1, 1);
+        const int64_t total = countRows(s);
         kAssignBSkip.sendIf(*report, {rt::nativeBlock([s, moved, printed](Frame&) {
             *moved = kSkip(s, {num(1)}).asInt64();
             ++*printed;
             return Value();
         }, "bSkip")});
-        const Value bWhile = rt::nativeBlock([moved, printed, counted, rows, total](Frame&) {
+        const Value bWhile = rt::nativeBlock([moved, printed, counted, total](Frame&) {
             if (total == 0) return flag(false);
-            return flag(counted ? *printed < rows : *moved == 1);
+            return flag(counted ? *printed < total : *moved == 1);
         }, "bWhile");
         kActivate.sendIf(*report, {Value(), bWhile});
     }

@@ -462,11 +462,12 @@ void comboEditPartLeft(const Value& combo, HWND next) {
     Value g = editPart(combo);
     if (!g.isObject() || !windowOf(g) || !hwnd(combo)) return;
     const std::string typed = windowText(windowOf(g));
+    const std::string wanted = typed.substr(0, typed.find_last_not_of(' ') + 1);
     const bool caseSensitive = getData(combo, ComboBoxData::lCaseSensitive).asLogical();
     int64_t found = 0;
-    for (int64_t i = 1; i <= count(combo) && !found && !typed.empty(); ++i) {
-        const std::string head = itemAt(combo, i).substr(0, typed.size());
-        if (caseSensitive ? head == typed : rt::codepage::ansiEqualNoCase(head, typed)) found = i;
+    for (int64_t i = 1; i <= count(combo) && !found && !wanted.empty(); ++i) {
+        const std::string head = itemAt(combo, i).substr(0, wanted.size());
+        if (caseSensitive ? head == wanted : rt::codepage::ansiEqualNoCase(head, wanted)) found = i;
     }
     if (found > 0) {
         choose(combo, found);

@@ -211,14 +211,15 @@ COLORREF pictureOfItem(HWND list, int index) {
 }
 
 TEST(ListAndCombo, ItemsDrawTheirPicturesAndReplacedPicturesAreDeleted) {
-    const std::string before = trackerReport();
     Value red = Value::string(ownerdrawn::solidBmp("lista_roja.bmp", RGB(255, 0, 0)));
     Value blue = Value::string(ownerdrawn::solidBmp("lista_azul.bmp", RGB(0, 0, 255)));
     COLORREF firstBefore = 0, secondBefore = 0, firstAfter = 0;
     std::set<COLORREF> comboShows;
     int64_t itemHeight = 0, pictureWidth = 0;
+    std::string before, after;
     {
         Window w;
+        before = trackerReport();
         auto chosen = std::make_shared<Value>(Value::string("dos"));
         Value list = newPictureList(w, variable(chosen), texts({"uno", "dos"}), Value::array({red, blue}));
         Value combo = newPictureCombo(w, variable(std::make_shared<Value>(Value::integer(1))), texts({"uno", "dos"}),
@@ -236,6 +237,10 @@ TEST(ListAndCombo, ItemsDrawTheirPicturesAndReplacedPicturesAreDeleted) {
         ownerdrawn::pump(100);
         firstAfter = pictureOfItem(h, 0);
         EXPECT_EQ(rt::send(list, "GetSelText").str(), "dos");
+        rt::send(list, "End");
+        rt::send(combo, "End");
+        ownerdrawn::pump(50);
+        after = trackerReport();
     }
     DeleteFileA("lista_roja.bmp");
     DeleteFileA("lista_azul.bmp");
@@ -245,12 +250,17 @@ TEST(ListAndCombo, ItemsDrawTheirPicturesAndReplacedPicturesAreDeleted) {
     EXPECT_EQ(secondBefore, RGB(0, 0, 255));
     EXPECT_EQ(firstAfter, RGB(0, 0, 255));
     EXPECT_TRUE(comboShows.count(RGB(255, 0, 0)));   // the chosen item's picture in the closed combo
-    EXPECT_EQ(trackerReport(), before);               // every picture loaded was deleted once
+    EXPECT_EQ(after, before);                          // every picture loaded was deleted once
+}
+
+std::string trimmed(std::string t) {
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
 }
 
 TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
     Value dlg = editDialog();
-    auto text = std::make_shared<Value>(Value::string(""));
+    auto text = std::make_shared<Value>(Value::string("          "));
     Value combo = redefineCombo(dlg, 203, variable(text), texts({"Alfa", "Beta", "Gamma"}));
     redefineGet(dlg, 101, variable(std::make_shared<Value>(Value::string("      "))));
     bool refuse = true;
@@ -267,10 +277,10 @@ TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
             SetWindowTextW(edit, L"gam");
             SetFocus(GetDlgItem(hDlg, 101));
         })
-        .waitUntil([&] { return text->str() == "gam"; })
+        .waitUntil([&] { return trimmed(text->str()) == "gam"; })
         .then([&] {
             chosenAfter = chosen(GetDlgItem(hDlg, 203));
-            shown = textOf(edit);
+            shown = trimmed(textOf(edit));
             // A combo whose validation refuses takes the focus back when its edit part is left.
             win::setData(combo, "bValid", rt::nativeBlock([&](rt::Frame&) {
                 ++validations;
@@ -290,7 +300,7 @@ TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(chosenAfter, 2);
     EXPECT_EQ(shown, "gam");
-    EXPECT_EQ(text->str(), "Be");
+    EXPECT_EQ(trimmed(text->str()), "Be");
 }
 
 }  // namespace
