@@ -121,7 +121,7 @@ Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
             Value combo = sel::New(call("TSCOMBO"), std::span<const Value>(a));
             setData(combo, SComboData::lAppend, flag(isOn(q.grid, D::lAppendMode)));
             kSelect(combo, {num(firstChoice(q))});
-            setData(combo, WindowData::bKeyDown, keyHandler(q.grid, q.value, 1));
+            setData(combo, WindowData::bKeyDown, keyHandler(q.grid, q.value, q.kind == EditorKind::LogicDrop ? 2 : 1));
             return combo;
         }
         case EditorKind::Multi: {

@@ -17,6 +17,9 @@ Value blockOf(std::function<Value(const Value& grid, Frame& f)> fn, const char* 
 int64_t dbSkipper(const Value& s, int64_t n);
 // Go top, go bottom and skip over the whole work area.
 void setPlainTableBlocks(const Value& s);
+// A tree grid's current item that has children opens or closes (Enter, double click); false for
+// any other row or grid.
+bool toggleTreeItem(const Value& s);
 // A new vertical bar for `rows` rows (range capped, page the visible rows), unless switched off.
 void makeVerticalBar(const Value& s, int64_t rows);
 

@@ -226,6 +226,7 @@ void registerTSBrowse() {
     addSBrowseEditMethods(b);
     addSBrowseMouseMethods(b);
     addSBrowseLookMethods(b);
+    addSBrowseReportMethods(b);
     b.build();
 }
 

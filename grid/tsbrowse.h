@@ -20,5 +20,6 @@ void addSBrowseInputMethods(rt::ClassBuilder& b);     // tsbrowse_input.cpp: key
 void addSBrowseEditMethods(rt::ClassBuilder& b);      // tsbrowse_edit.cpp: the cell editor, storing, UpStable
 void addSBrowseMouseMethods(rt::ClassBuilder& b);     // tsbrowse_mouse.cpp: clicks, column sizing and dragging
 void addSBrowseLookMethods(rt::ClassBuilder& b);      // tsbrowse_looks.cpp: alignments, 3D look, column widths
+void addSBrowseReportMethods(rt::ClassBuilder& b);    // tsbrowse_report.cpp: printing through the report engine
 
 }  // namespace win

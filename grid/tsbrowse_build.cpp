@@ -254,6 +254,11 @@ Value mDefault(Frame& f) {
             columnsFromRow(s);
         }
     }
+    if (grid::isTreeGrid(s)) {
+        setFlag(s, D::lDrawHeaders, false);
+        setNum(s, D::nLineStyle, 0);
+        setNum(s, D::nFreeze, std::min<int64_t>(2, grid::columnCount(s) - 1));
+    }
     std::string alias = grid::aliasOf(s);
     {
         grid::InArea in(s);

@@ -256,7 +256,20 @@ Value mEditExit(Frame& f) {
         return flag(true);
     }
     const Value old = f.arg(3).isNil() ? get(s, D::oGet) : f.arg(3);
-    if (f.arg(5).isNumber() && f.arg(5).asInt64() == 1) {
+    const int64_t mode = f.arg(5).isNumber() ? f.arg(5).asInt64() : 0;
+    if (mode == 2) {
+        // The logical drop-down: its chosen text is true when "SiYes" holds it. Enter and Tab
+        // store it at once (an accepted choice is never left waiting in an open editor).
+        if (key == VK_ESCAPE) return cancelEdit(s, old);
+        if (key != VK_RETURN && key != VK_TAB) return flag(false);
+        const Value chosen = editorValue();
+        std::string text = chosen.isString() ? chosen.str() : std::string();
+        text.erase(text.find_last_not_of(' ') + 1);
+        const bool yes = !text.empty() && std::string_view("SiYes").find(text) != std::string_view::npos;
+        setLastKey(s, VK_RETURN);
+        return acceptEdit(s, flag(yes), old, key, f.arg(4));
+    }
+    if (mode == 1) {
         if (key == 0) return flag(true);
         if (key == VK_ESCAPE) return cancelEdit(s, old);
         if (key != VK_RETURN && key != VK_TAB) return flag(true);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "grid/paintparts.h"
+#include "grid/sources.h"
 #include "grid/tsbrowse.h"
 #include "source/handles.h"
 
@@ -142,6 +143,7 @@ Value mKeyDown(Frame& f) {
     }
     if (key == VK_HOME) return kGoHome(s), num(0);
     if (key == VK_END) return kGoEnd(s), num(0);
+    if (key == VK_RETURN && grid::toggleTreeItem(s)) return num(0);
     const bool asked = key == VK_RETURN || count(s, D::nKeyDown) != 0 || key == fire;
     const bool cellEdit = asked && isOn(s, D::lCellBrw) && editable(column(s, count(s, D::nCell)));
     if (cellEdit || (isOn(s, D::lAppendMode) && isOn(s, D::lCanAppend) && anyEditable(s))) {
@@ -238,6 +240,7 @@ Value mLDblClick(Frame& f) {
         return num(0);
     }
     if (row != count(s, D::nRowPos)) return num(0);
+    if (grid::toggleTreeItem(s)) return num(0);
     const Value col = column(s, count(s, D::nCell));
     const bool selecting = isOn(s, D::lCanSelect);
     if (isOn(s, D::lCellBrw) && editable(col) && !selecting) {

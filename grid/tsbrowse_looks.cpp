@@ -1,5 +1,10 @@
-// TSBrowse's look setters: alignments (SetAlign), the 3D look and the phantom column (Look3D)
-// and column widths (SetColSize).
+// TSBrowse's look setters: alignments (SetAlign), the 3D look and the phantom column (Look3D),
+// column widths (SetColSize), raised or sunk texts (Set3DText) and the headers (SetHeaders).
+#include <windows.h>
+
+#include <iterator>
+#include <vector>
+
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
 
@@ -69,10 +74,72 @@ Value mSetColSize(Frame& f) {
     return s;
 }
 
+bool onlyPlaceholder(const Value& s) {
+    const Value heading = getData(column(s, 1), C::cHeading);
+    return columnCount(s) == 0 || (columnCount(s) == 1 && heading.isString() && heading.str() == "_Dummy");
+}
+
+// Set3DText(lOn, lRaised, nCol, nLevel, nClrLight, nClrShadow): the text raised (or sunk) in
+// the two colours; level nil cells, headers and footers, 1 cells, 2 headers, another footers.
+Value mSet3DText(Frame& f) {
+    const Value& s = f.self();
+    if (onlyPlaceholder(s)) return s;
+    const bool on = rt::lib::boolOr(f, 1, true);
+    const Value raised = on ? flag(rt::lib::boolOr(f, 2, true)) : Value();
+    const Value light = num(rt::lib::intOr(f, 5, GetSysColor(COLOR_BTNHIGHLIGHT)));
+    const Value shadow = num(rt::lib::intOr(f, 6, GetSysColor(COLOR_BTNSHADOW)));
+    const bool all = f.arg(4).isNil();
+    const int64_t level = rt::lib::intOr(f, 4, 0);
+    struct Part {
+        bool wanted;
+        C on, light, shadow;
+    };
+    const Part parts[] = {{all || level == 1, C::l3DTextCell, C::nClr3DLCell, C::nClr3DSCell},
+                          {all || level == 2, C::l3DTextHead, C::nClr3DLHead, C::nClr3DSHead},
+                          {all || (level != 1 && level != 2), C::l3DTextFoot, C::nClr3DLFoot, C::nClr3DSFoot}};
+    for (const Value& col : columnsOf(s, rt::lib::intOr(f, 3, 0)))
+        for (const Part& p : parts) {
+            if (!p.wanted) continue;
+            setData(col, p.on, raised);
+            if (!on) continue;
+            setData(col, p.light, light);
+            setData(col, p.shadow, shadow);
+        }
+    refresh(s, false);
+    return s;
+}
+
+// SetHeaders(nHeight, aCols, aHeadings, aAligns, a3DLooks, aHeadings2, aActions)
+Value mSetHeaders(Frame& f) {
+    const Value& s = f.self();
+    if (f.arg(1).isNumber()) put(s, D::nHeightHead, f.arg(1));
+    const rt::ArrayData* given[] = {f.arg(3).arr(), f.arg(4).arr(), f.arg(5).arr(), f.arg(6).arr(), f.arg(7).arr()};
+    const C slots[] = {C::cHeading, C::nHAlign, C::l3DLookHead, C::cHeading, C::bAction};
+    std::vector<int64_t> cols;
+    if (const rt::ArrayData* listed = f.arg(2).arr()) {
+        for (const Value& n : listed->items) cols.push_back(n.asInt64());
+    } else {
+        const rt::ArrayData* first = nullptr;
+        for (const rt::ArrayData* a : given)
+            if (a && !first) first = a;
+        if (!first) return s;
+        for (int64_t i = 1; i <= static_cast<int64_t>(first->size()); ++i) cols.push_back(i);
+    }
+    for (size_t k = 0; k < cols.size(); ++k) {
+        if (cols[k] < 1 || cols[k] > columnCount(s)) continue;
+        const Value col = column(s, cols[k]);
+        for (size_t g = 0; g < std::size(given); ++g)
+            if (given[g] && k < given[g]->size()) setData(col, slots[g], given[g]->items[k]);
+    }
+    refresh(s, false);
+    return s;
+}
+
 }  // namespace
 
 void addSBrowseLookMethods(rt::ClassBuilder& b) {
     b.method("SetAlign", mSetAlign).method("Look3D", mLook3D).method("SetColSize", mSetColSize);
+    b.method("Set3DText", mSet3DText).method("SetHeaders", mSetHeaders);
 }
 
 }  // namespace win

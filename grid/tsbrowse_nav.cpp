@@ -2,11 +2,14 @@
 // the vertical bar (one scale: range capped at 65,535, positions written scaled and read back
 // through GetRealPos), the logical position, Reset and Display, and the wheel and bar messages.
 #include <algorithm>
+#include <cstdlib>
 
 #include "grid/gridbase.h"
 #include "grid/model/gridrules.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
+#include "runtime/tables/tablefuncs.h"
+#include "runtime/tables/workarea.h"
 #include "source/handles.h"
 
 namespace win {
@@ -317,6 +320,25 @@ Value mNLogicPos(Frame& f) {
 
 Value mGetRealPos(Frame& f) { return num(gridmodel::realPos(f.arg(1).asInt64(), count(f.self(), D::nLen))); }
 
+// A long thumb drop in a key-ordered table reaches its key position in one jump of the order
+// (as the other drivers' bGoToPos does), never record by record; a record the area hides gives
+// way to the next one shown.
+bool jumpsByKey(const Value& s, int64_t distance) {
+    return keyOrdered(s) && !isOn(s, D::lFilterMode) && !get(s, D::oDbf).isObject() && std::llabs(distance) > vis(s);
+}
+
+void jumpToKey(const Value& s, int64_t target) {
+    {
+        grid::InArea area(s);
+        rt::tables::WorkArea* wa = rt::tables::currentArea();
+        if (!area.open() || !wa) return;
+        grid::call("ORDKEYGOTO", {num(target)});
+        if (!wa->eof() && !wa->visible()) wa->skip(1);
+        if (wa->eof()) wa->skip(-1);
+    }
+    setNum(s, D::nAt, logicPos(s));
+}
+
 // VScroll(nCode, nPos): the bar's notifications; a thumb drop skips from where the grid is to
 // the row the thumb stands for, read back through the bar's scale.
 Value mVScroll(Frame& f) {
@@ -354,6 +376,8 @@ Value mVScroll(Frame& f) {
     if (get(s, D::bGoToPos).deref().isBlock()) {
         grid::InArea area(s);
         evalBlock(get(s, D::bGoToPos), {num(target)});
+    } else if (jumpsByKey(s, target - logicPos(s))) {
+        jumpToKey(s, target);
     } else {
         grid::skipRows(s, target - logicPos(s));
     }

@@ -2,6 +2,7 @@
 // (the plain skipper; the key-range blocks are in tsbrowse_orders.cpp), an array, a text file,
 // a table object and a tree.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -228,10 +229,96 @@ Value mSetoDbf(Frame& f) {
     return s;
 }
 
+const rt::Selector kOFirst("oFirst"), kGetLast("GetLast"), kNCount("nCount"), kGetLabel("GetLabel"), kLevels("Levels"),
+    kDrawTree("Draw"), kItemSkip("Skip");
+
+// The tree's current item, shared by the tree blocks (the row block is read without the grid).
+using ItemHolder = std::shared_ptr<Value>;
+
+void setItem(const Value& g, const ItemHolder& current, const Value& item) {
+    *current = item;
+    put(g, D::oItem, item);
+}
+
+// The current item's label as long as the deepest item's: its connectors and picture from the
+// left, its prompt always in the last column.
+Value treeRow(const Value& tree, const Value& item) {
+    if (!item.isObject()) return Value::array({});
+    Value label = kGetLabel(item);
+    rt::ArrayData* a = label.arr();
+    const int64_t width = kLevels(tree).asInt64() + 2;
+    if (a && !a->items.empty() && static_cast<int64_t>(a->size()) < width)
+        a->items.insert(a->items.end() - 1, static_cast<size_t>(width - static_cast<int64_t>(a->size())), num(0));
+    return label;
+}
+
+// SetTree(oTree): the rows are the tree's open items; the columns its connectors, pictures and
+// prompts, of the deepest item's widths; headers not dragged, no horizontal bar.
+Value mSetTree(Frame& f) {
+    const Value& s = f.self();
+    const Value tree = f.arg(1);
+    if (!tree.isObject()) return Value();
+    auto current = std::make_shared<Value>();
+    put(s, D::oTree, tree);
+    setItem(s, current, kOFirst(tree));
+    setFlag(s, D::lNoMoveCols, true);
+    setFlag(s, D::lNoHScroll, true);
+    put(s, D::bLine, rt::nativeBlock([tree, current](Frame&) { return treeRow(tree, *current); }, "bLine"));
+    std::vector<Value> widths(static_cast<size_t>(kLevels(tree).asInt64() + 1), num(16));
+    widths.push_back(num(300));
+    put(s, D::aColSizes, Value::array(widths));
+    put(s, D::bGoTop, grid::blockOf([current](const Value& g, Frame&) {
+            setItem(g, current, kOFirst(get(g, D::oTree)));
+            setNum(g, D::nAt, 1);
+            return Value();
+        }, "bGoTop"));
+    put(s, D::bGoBottom, grid::blockOf([current](const Value& g, Frame&) {
+            setItem(g, current, kGetLast(get(g, D::oTree)));
+            setNum(g, D::nAt, kNCount(get(g, D::oTree)).asInt64());
+            return Value();
+        }, "bGoBottom"));
+    put(s, D::bSkip, grid::blockOf([current](const Value& g, Frame& fr) {
+            rt::Cell wanted(num(fr.arg(1).asInt64()));
+            const Value item = current->isObject() ? kItemSkip(*current, {Value::byRef(&wanted)}) : Value();
+            if (item.isObject()) setItem(g, current, item);
+            const int64_t moved = item.isObject() ? wanted.value.asInt64() : 0;
+            setNum(g, D::nAt, grid::count(g, D::nAt) + moved);
+            return num(moved);
+        }, "bSkip"));
+    put(s, D::bLogicLen, grid::blockOf([](const Value& g, Frame&) {
+            const int64_t n = kNCount(get(g, D::oTree)).asInt64();
+            setNum(g, D::nLen, n);
+            return num(n);
+        }, "bLogicLen"));
+    put(s, D::bKeyNo, grid::blockOf([](const Value& g, Frame&) { return get(g, D::nAt); }, "bKeyNo"));
+    kDrawTree(tree);
+    setNum(s, D::nAt, 1);
+    setNum(s, D::nRowPos, 1);
+    setNum(s, D::nCell, 1);
+    return s;
+}
+
 }  // namespace
+
+namespace grid {
+
+bool toggleTreeItem(const Value& s) {
+    static const rt::Selector kToggle("Toggle");
+    if (!isTreeGrid(s)) return false;
+    const Value item = get(s, D::oItem);
+    if (!item.isObject() || !getData(item, TreeItemData::oTree).isObject()) return false;
+    kToggle(item);
+    kDrawTree(get(s, D::oTree));
+    makeVerticalBar(s, countRows(s));
+    refresh(s, true);
+    return true;
+}
+
+}  // namespace grid
 
 void addSBrowseSourceMethods(rt::ClassBuilder& b) {
     b.method("SetArray", mSetArray).method("SetTxtFile", mSetTxtFile).method("SetoDBF", mSetoDbf);
+    b.method("SetTree", mSetTree);
 }
 
 }  // namespace win

@@ -7,6 +7,11 @@
 #include "runtime/lib/codepage.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "source/classes/stdcontrol.h"
+#include "source/function/bitmaps.h"
+#include "source/handles.h"
+#include "source/winapi/bitmapdraw.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace win::listitems {
@@ -144,6 +149,58 @@ void keepEditorRedefine(Frame& f) {
     setData(s, WindowData::bWhen, f.arg(11));
     setData(s, WindowData::bValid, f.arg(13));
     setData(s, ControlData::bChange, f.arg(14));
+}
+
+namespace {
+
+Value loadPicture(const Value& name, const Value& module, bool numbersAreHandles) {
+    const Value& v = name.deref();
+    if (v.isNumber() && numbersAreHandles) return num(v.asInt64());
+    if (v.isString() && !v.str().empty() && fileExists(v.str())) {
+        gdi::WindowContext dc(nullptr);
+        return handleValue(readBitmapFile(dc, v.str()));
+    }
+    if ((v.isString() && !v.str().empty()) || v.isNumber()) {
+        Value h = rt::runtime().call("LOADBITMAP", {module, v});
+        return h.isNumber() ? h : num(0);
+    }
+    return num(0);
+}
+
+}  // namespace
+
+ItemPictures loadItemPictures(const Value& given, const Value& module, bool numbersAreHandles) {
+    ItemPictures p;
+    std::vector<Value> handles;
+    Value from = module.isNil() ? rt::runtime().call("GETRESOURCES") : module;
+    if (const rt::ArrayData* a = given.deref().arr())
+        for (const Value& name : a->items) handles.push_back(loadPicture(name, from, numbersAreHandles));
+    if (!handles.empty())
+        if (HBITMAP first = toHandle<HBITMAP>(handles.front())) {
+            SIZE size = bitmaps::sizeOf(first);
+            p.width = size.cx;
+            p.height = size.cy;
+        }
+    p.handles = Value::array(handles);
+    return p;
+}
+
+void deletePictures(const Value& handles) {
+    rt::ArrayData* a = handles.deref().arr();
+    if (!a) return;
+    for (const Value& h : a->items)
+        if (h.isNumber() && h.asInt64()) rt::runtime().call("DELETEOBJECT", {h});
+    a->items.clear();
+}
+
+void fitItemHeight(HWND h, UINT itemHeightMessage, int64_t pictureHeight, bool alsoSelectionField) {
+    if (!h || pictureHeight <= 0) return;
+    for (WPARAM which : {WPARAM(0), static_cast<WPARAM>(-1)}) {
+        if (which != 0 && !alsoSelectionField) break;
+        const UINT getMessage = itemHeightMessage == LB_SETITEMHEIGHT ? LB_GETITEMHEIGHT : CB_GETITEMHEIGHT;
+        const LRESULT now = SendMessageW(h, getMessage, which, 0);
+        if (now >= 0 && now < pictureHeight) SendMessageW(h, itemHeightMessage, which, static_cast<LPARAM>(pictureHeight));
+    }
 }
 
 }  // namespace win::listitems

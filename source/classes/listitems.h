@@ -47,4 +47,54 @@ int64_t ansiKey(int64_t utf16);
 // bChange): all but the id, the owner and the read-only flag, which each class keeps.
 void keepEditorRedefine(Frame& f);
 
+// The combo box's edit part lost the focus to `next`: its text is looked up in the list (the
+// first item it begins), kept as the value and that item chosen; leaving for a sibling of the
+// combo runs the combo's validation (tcombobox.cpp).
+void comboEditPartLeft(const Value& combo, HWND next);
+
+// Owner-drawn items: one picture per item, painted by LBXDRAWITEM.
+// The pictures named: each read from the file of that name when there is one, else loaded
+// from the resource module; a number is a bitmap handle when `numbersAreHandles` (the list
+// box), else a resource number. Their width and height are the first picture's.
+struct ItemPictures {
+    Value handles;
+    int64_t width = 0, height = 0;
+};
+ItemPictures loadItemPictures(const Value& given, const Value& module, bool numbersAreHandles);
+// Deletes each picture through DELETEOBJECT (so the tracker forgets it) and empties the array.
+void deletePictures(const Value& handles);
+// Items at least as high as their pictures: `itemHeightMessage` (LB_SETITEMHEIGHT or
+// CB_SETITEMHEIGHT) for the items and, on a combo, for its selection field.
+void fitItemHeight(HWND h, UINT itemHeightMessage, int64_t pictureHeight, bool alsoSelectionField);
+
+// SetBitmaps(aBitmaps, hResources), DrawItem(nId, pDrawItem) and FillMeasure(pMeasure) of both
+// classes, over their data lists (D: ListBoxData or ComboBoxData).
+template <class D>
+Value setItemPictures(const Value& s, const Value& given, const Value& module, bool numbersAreHandles, UINT heightMessage) {
+    ItemPictures p = loadItemPictures(given, module, numbersAreHandles);
+    deletePictures(getData(s, D::aBitmaps));
+    setData(s, D::aBitmaps, p.handles);
+    setData(s, D::lOwnerDraw, flag(true));
+    setData(s, D::nBmpWidth, num(p.width));
+    setData(s, D::nBmpHeight, num(p.height));
+    if (HWND h = windowOf(s)) {
+        fitItemHeight(h, heightMessage, p.height, heightMessage != LB_SETITEMHEIGHT);
+        InvalidateRect(h, nullptr, TRUE);
+    }
+    return Value();
+}
+
+template <class D>
+Value drawItemPicture(const Value& s, const Value& drawItem) {
+    Value r = rt::runtime().call("LBXDRAWITEM", {drawItem, getData(s, D::aBitmaps), getData(s, D::aItems),
+                                                 getData(s, D::nBmpWidth), getData(s, D::bDrawItem)});
+    return num(r.asLogical() ? 1 : 0);
+}
+
+template <class D>
+Value measureItemPicture(const Value& s, const Value& measure) {
+    if (getData(s, D::nBmpHeight).asInt64() <= 0) return Value();
+    return rt::runtime().call("LBXMEASURE", {measure, getData(s, D::nBmpHeight)});
+}
+
 }  // namespace win::listitems

@@ -557,10 +557,115 @@ Value mAdjClient(Frame& f) {
 
 bool dayInMonth(const Value& s, int64_t day) { return day >= 1 && day <= get(s, D::nDays); }
 
+// Note editing: a TMultiGet over the selected day's note, inside its cell. While it is open the
+// owner cannot close (its valid block, kept in oOut, answers false). The editor ends itself
+// once it has lost the focus, through a message posted to the calendar (never inside its own
+// focus change).
+constexpr UINT kEndNoteLater = WM_APP + 0x53;
+
+bool editingNote(const Value& s) { return getData(s, D::oGet).isObject(); }
+bool scrollLockOn() { return (GetKeyState(VK_SCROLL) & 1) != 0; }
+
+void endNoteEditor(const Value& s) {
+    Value editor = getData(s, D::oGet);
+    if (!editor.isObject()) return;
+    setData(s, D::oGet, Value());
+    setData(editor, WindowData::bLostFocus, Value());
+    setData(editor, WindowData::bKeyDown, Value());
+    setData(editor, ControlData::bSetGet, Value());
+    sel::End(editor);
+}
+
+void restoreOwnerValid(const Value& s) {
+    const Value owner = getData(s, WindowData::oWnd);
+    if (owner.isObject() && getData(s, D::oOut).isArray()) setData(owner, WindowData::bValid, itemOf(getData(s, D::oOut), 1));
+    setData(s, D::oOut, Value());
+}
+
+// The note's text back from the editor: stored for the day, the canvas rebuilt.
+void keepNote(const Value& s, int64_t day, const std::string& typed) {
+    std::string note = typed;
+    note.erase(note.find_last_not_of(" \r\n") + 1);
+    if (Value* slot = itemCell(getData(s, D::aPrompts), day)) *slot = note.empty() ? Value() : Value::string(note);
+    build(s);
+    repaint(s);
+    restoreOwnerValid(s);
+    if (HWND h = windowOf(s)) PostMessageW(h, kEndNoteLater, 0, 0);
+}
+
+void editNote(const Value& s) {
+    endNoteEditor(s);
+    setShared(s, "lEditing", flag(true));
+    const int64_t day = get(s, D::nOption);
+    const Value owner = getData(s, WindowData::oWnd);
+    if (owner.isObject() && !getData(s, D::oOut).isArray()) {
+        setData(s, D::oOut, Value::array({getData(owner, WindowData::bValid)}));
+        setData(owner, WindowData::bValid, rt::nativeBlock([](Frame&) { return flag(false); }));
+    }
+    const Value note = itemOf(getData(s, D::aPrompts), day);
+    std::string text = note.isString() ? note.str() : std::string();
+    if (text.size() < 255) text.resize(255, ' ');
+    const Value shown = Value::string(text);
+    const POINT at = cellOrigin(s, static_cast<int>(get(s, D::nIni) + day - 1));
+    std::vector<Value> args(23);
+    args[0] = num(at.y);
+    args[1] = num(at.x);
+    args[2] = rt::nativeBlock([shown](Frame&) { return shown; });   // the note comes back through keepNote
+    args[3] = s;
+    args[4] = num(get(s, D::nWItem) - 2);
+    args[5] = num(get(s, D::nHItem) - 2);
+    args[6] = getData(s, D::oSmallFont);
+    args[8] = getData(s, WindowData::nClrText);
+    args[9] = num(getData(s, WindowData::nClrPane).asInt64() - 200);
+    args[11] = flag(true);
+    args[21] = flag(true);
+    Value editor = sel::New(call("TMULTIGET"), args);
+    setData(s, D::oGet, editor);
+    const Value calendar = s;
+    setData(editor, WindowData::bLostFocus, rt::nativeBlock([calendar, day](Frame& f) {
+        keepNote(calendar, day, windowText(windowOf(f.arg(1))));
+        return Value();
+    }));
+    setData(editor, WindowData::bKeyDown, rt::nativeBlock([calendar](Frame& f) {
+        static const rt::Selector kProcesKey("ProcesKey");
+        return kProcesKey(calendar, {f.arg(1)});
+    }));
+    if (HWND h = windowOf(editor)) {
+        SetFocus(h);
+        SendMessageW(h, EM_SETSEL, 0, 0);
+    }
+    setShared(s, "lEditing", flag(false));
+}
+
+// ProcesKey(nKey): Esc, and Enter under a single-line note alignment, end the note editor.
+Value mProcesKey(Frame& f) {
+    const Value& s = f.self();
+    const int64_t key = f.arg(1).asInt64();
+    const bool singleLine = get(s, D::nAlignPro) > 17;
+    if (key != VK_ESCAPE && !(key == VK_RETURN && singleLine)) return Value();
+    const Value owner = getData(s, WindowData::oWnd);
+    if (owner.isObject()) setData(owner, WindowData::nLastKey, num(key));
+    if (HWND h = windowOf(s)) SetFocus(h);   // the editor keeps the note as it loses the focus
+    return num(0);
+}
+
+Value mHandleEvent(Frame& f) {
+    if (static_cast<UINT>(f.arg(1).asInt64()) == kEndNoteLater) {
+        endNoteEditor(f.self());
+        return num(0);
+    }
+    return sel::HandleEvent.sendSuper(f.self(), f.methodClass, allArgs(f));
+}
+
 Value mKeyDown(Frame& f) {
     const Value& s = f.self();
     const int64_t old = get(s, D::nOption);
     int64_t day = old;
+    const Value editKey = getData(s, D::nEditKey);
+    if (editKey.isNumber() && f.arg(1).asInt64() == editKey.asInt64()) {
+        editNote(s);
+        return num(0);
+    }
     switch (f.arg(1).asInt64()) {
         case VK_DOWN: day += 7; break;
         case VK_UP: day -= 7; break;
@@ -568,7 +673,10 @@ Value mKeyDown(Frame& f) {
         case VK_LEFT: --day; break;
         case VK_HOME: day = 1; break;
         case VK_END: day = get(s, D::nDays); break;
-        case VK_RETURN: setOption(s, old, true); return num(0);
+        case VK_RETURN:
+            if (scrollLockOn() && getData(s, D::lDesignable).asLogical()) editNote(s);
+            else setOption(s, old, true);
+            return num(0);
         default: return sel::KeyDown.sendSuper(s, f.methodClass, allArgs(f));
     }
     day = std::clamp<int64_t>(day, 1, std::max<int64_t>(get(s, D::nDays), 1));
@@ -579,6 +687,7 @@ Value mKeyDown(Frame& f) {
 // LButtonDown(nRow, nCol, nFlags): a day other than the selected one is selected.
 Value mLButtonDown(Frame& f) {
     const Value& s = f.self();
+    if (editingNote(s)) return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
     if (HWND h = windowOf(s)) SetFocus(h);
     const Value hit = dayAt(s, f.arg(1).asInt64(), f.arg(2).asInt64());
     const int64_t day = itemOf(hit, 1).asInt64();
@@ -592,6 +701,10 @@ Value mLDblClick(Frame& f) {
     const int64_t cell = f.arg(4).isNumber() ? f.arg(4).asInt64() : itemOf(dayAt(s, f.arg(1).asInt64(), f.arg(2).asInt64()), 2).asInt64();
     if (!dayInMonth(s, cell - get(s, D::nIni) + 1)) return Value();
     currentDay(s);
+    if ((scrollLockOn() && getData(s, D::lDesignable).asLogical()) || (getData(s, D::nEditKey).isNumber() && editingNote(s))) {
+        editNote(s);
+        return Value();
+    }
     return evalIfBlock(s, D::bAction, {getData(s, D::dDate), f.arg(1), f.arg(2)});
 }
 
@@ -671,6 +784,8 @@ Value mGetDlgCode(Frame& f) {
 // Destroy: its own fonts and canvas, its colours; the shared tip and pictures with the last one.
 Value mDestroy(Frame& f) {
     const Value& s = f.self();
+    endNoteEditor(s);
+    restoreOwnerValid(s);
     for (D font : {D::oFont2, D::oSmallFont}) {
         sendIf(getData(s, font), sel::End);
         setData(s, font, Value());
@@ -727,6 +842,7 @@ void registerTCalendar() {
     b.method("LButtonDown", mLButtonDown).method("LDblClick", mLDblClick).method("RButtonDown", mRButtonDown);
     b.method("MouseMove", mMouseMove).method("GotFocus", mGotFocus).method("LostFocus", mLostFocus);
     b.method("GetDlgCode", mGetDlgCode).method("Destroy", mDestroy);
+    b.method("ProcesKey", mProcesKey).method("HandleEvent", mHandleEvent);
     b.build();
 }
 

@@ -62,7 +62,7 @@ bool checkArgs(const Frame& f, std::initializer_list<int> blocks, std::initializ
 }
 
 struct Common {
-    Value setGet, items, helpId, change, valid, text, pane, msg, update, when, drawItem, style, picture, editChange;
+    Value setGet, items, helpId, change, valid, text, pane, msg, update, when, drawItem, style, picture, editChange, bitmaps;
 };
 
 void setCommon(const Value& s, const Common& c) {
@@ -81,6 +81,10 @@ void setCommon(const Value& s, const Common& c) {
     setData(s, ComboBoxData::cError, Value::string(""));
     int64_t style = c.style.isNumber() ? c.style.asInt64() : CBS_DROPDOWNLIST;
     if (style != CBS_DROPDOWN) style |= 1;
+    if (c.bitmaps.isArray() && c.bitmaps.arr()->size() > 0) {
+        style |= CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+        setItemPictures<ComboBoxData>(s, c.bitmaps, Value(), false, CB_SETITEMHEIGHT);
+    }
     setData(s, WindowData::nStyle, num(style | WS_TABSTOP | 4096 | WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL));
     style = c.style.isNumber() ? c.style.asInt64() : CBS_DROPDOWNLIST;
     // The edit part: a TGet over the same variable, attached when the combo's window shows an
@@ -125,7 +129,7 @@ Value mNew(Frame& f) {
     Value parent = f.arg(7).isObject() ? f.arg(7) : winState().defaultWindow;
     setData(s, WindowData::oWnd, parent);
     setCommon(s, {f.arg(3), f.arg(4), f.arg(8), f.arg(9), f.arg(10), f.arg(11), f.arg(12), f.arg(15), f.arg(16), f.arg(17),
-                  f.arg(20), f.arg(21), f.arg(22), f.arg(23)});
+                  f.arg(20), f.arg(21), f.arg(22), f.arg(23), f.arg(19)});
     bool design = f.arg(18).asLogical();
     setData(s, ControlData::lDrag, flag(design));
     if (design) setData(s, WindowData::nStyle, num(getData(s, WindowData::nStyle).asInt64() | WS_CLIPSIBLINGS));
@@ -150,7 +154,7 @@ Value mReDefine(Frame& f) {
         !rt::lib::optString(f, 16) || (!f.arg(4).isNil() && !f.arg(4).isObject()))
         return argumentError(f);
     setCommon(s, {f.arg(2), f.arg(3), f.arg(5), f.arg(7), f.arg(6), f.arg(8), f.arg(9), f.arg(10), f.arg(11), f.arg(12),
-                  f.arg(14), f.arg(15), f.arg(16), f.arg(17)});
+                  f.arg(14), f.arg(15), f.arg(16), f.arg(17), f.arg(13)});
     Value args[] = {f.arg(1), f.arg(4)};
     return sel::Redefine.sendSuper(s, f.methodClass, args);
 }
@@ -179,6 +183,7 @@ Value mDefault(Frame& f) {
     }
     SendMessageW(hwnd(s), CB_RESETCONTENT, 0, 0);
     addAll(hwnd(s), CB_ADDSTRING, items(s));
+    fitItemHeight(hwnd(s), CB_SETITEMHEIGHT, getData(s, ComboBoxData::nBmpHeight).asInt64(), true);
     int64_t n = v.isNumber() ? v.asInt64() : findItem(items(s), itemText(v));
     setData(s, ComboBoxData::nAt, num(std::max<int64_t>(n, 1)));
     return sel::Set(s, {v});
@@ -421,8 +426,21 @@ Value mHandleEvent(Frame& f) {
     return sel::HandleEvent.sendSuper(s, f.methodClass, allArgs(f));
 }
 
+// SetBitmaps(aBitmaps): one picture per item; the pictures it replaces are deleted.
+Value mSetBitmaps(Frame& f) {
+    if (!f.arg(1).isArray()) return argumentError(f);
+    return setItemPictures<ComboBoxData>(f.self(), f.arg(1), Value(), false, CB_SETITEMHEIGHT);
+}
+
+// DrawItem(nId, pDrawItem): the item's picture and text.
+Value mDrawItem(Frame& f) { return drawItemPicture<ComboBoxData>(f.self(), f.arg(2)); }
+
+// FillMeasure(pMeasure): items as high as their pictures.
+Value mFillMeasure(Frame& f) { return measureItemPicture<ComboBoxData>(f.self(), f.arg(1)); }
+
 Value mDestroy(Frame& f) {
     const Value& s = f.self();
+    deletePictures(getData(s, ComboBoxData::aBitmaps));
     setData(s, ComboBoxData::oGet, Value());
     return sel::Destroy.sendSuper(s, f.methodClass, allArgs(f));
 }
@@ -438,6 +456,31 @@ Value mCToChar(Frame& f) { return recordAs(f, "COMBOBOX"); }
 
 }  // namespace
 
+namespace listitems {
+
+void comboEditPartLeft(const Value& combo, HWND next) {
+    Value g = editPart(combo);
+    if (!g.isObject() || !windowOf(g) || !hwnd(combo)) return;
+    const std::string typed = windowText(windowOf(g));
+    const std::string wanted = typed.substr(0, typed.find_last_not_of(' ') + 1);
+    const bool caseSensitive = getData(combo, ComboBoxData::lCaseSensitive).asLogical();
+    int64_t found = 0;
+    for (int64_t i = 1; i <= count(combo) && !found && !wanted.empty(); ++i) {
+        const std::string head = itemAt(combo, i).substr(0, wanted.size());
+        if (caseSensitive ? head == wanted : rt::codepage::ansiEqualNoCase(head, wanted)) found = i;
+    }
+    if (found > 0) {
+        choose(combo, found);
+        SetWindowTextW(windowOf(g), wideFromAnsi(typed).c_str());   // the item chosen, the text kept
+    }
+    put(combo, numeric(combo) ? num(found) : Value::string(typed));
+    // The combo never had the focus itself: its validation runs as its own leaving would.
+    if (next && GetParent(next) == GetParent(hwnd(combo)) && isBlockData(combo, WindowData::bValid))
+        PostMessageW(hwnd(combo), kMsgLostFocus, reinterpret_cast<WPARAM>(next), 0);
+}
+
+}  // namespace listitems
+
 void registerTComboBox() {
     rt::ClassBuilder b("TComboBox", {"TControl"});
     b.dataList<ComboBoxData>();
@@ -452,6 +495,7 @@ void registerTComboBox() {
     b.method("SetMinVisible", mSetMinVisible).method("KeyChar", mKeyChar).method("KeyDown", mKeyDown);
     b.method("lValid", mLValid).method("HandleEvent", mHandleEvent).method("Destroy", mDestroy).method("End", mEnd);
     b.method("Refresh", mRefresh).method("cToChar", mCToChar);
+    b.method("SetBitmaps", mSetBitmaps).method("DrawItem", mDrawItem).method("FillMeasure", mFillMeasure);
     b.build();
 }
 

@@ -459,6 +459,8 @@ Value mLostFocus(Frame& f) {
     } else {
         sel::KillFocus(g);
     }
+    Value holder = owner(s);
+    if (holder.isObject() && rt::className(holder) == "TCOMBOBOX") listitems::comboEditPartLeft(holder, toHwnd(f.arg(1)));
     return num(0);
 }
 

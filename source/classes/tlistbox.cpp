@@ -73,6 +73,8 @@ void setColours(const Value& s, const Value& text, const Value& pane) {
     setData(s, WindowData::nClrPane, num(!text.isNumber() || !pane.isNumber() ? GetSysColor(COLOR_WINDOW) : pane.asInt64()));
 }
 
+bool hasPictures(const Value& given) { return given.isArray() && given.arr()->size() > 0; }
+
 void keepItems(const Value& s, const Value& given) {
     setData(s, ListBoxData::aItems, given.isArray() ? given : Value::array());
 }
@@ -105,6 +107,10 @@ Value mNew(Frame& f) {
     if (design) style |= WS_CLIPSIBLINGS;
     if (f.arg(21).asLogical()) style |= LBS_MULTIPLESEL;
     if (f.arg(22).asLogical()) style |= LBS_SORT;
+    if (hasPictures(f.arg(19))) {
+        style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+        setItemPictures<ListBoxData>(s, f.arg(19), Value(), true, LB_SETITEMHEIGHT);
+    }
     setData(s, WindowData::nStyle, num(style));
     setData(s, WindowData::nId, sel::GetNewId(s));
     createOrDefer(s, parent);
@@ -134,6 +140,7 @@ Value mReDefine(Frame& f) {
     setData(s, ControlData::lUpdate, flag(f.arg(14).asLogical()));
     setData(s, WindowData::bWhen, f.arg(15));
     setData(s, ListBoxData::bDrawItem, f.arg(16));
+    if (hasPictures(f.arg(7))) setItemPictures<ListBoxData>(s, f.arg(7), Value(), true, LB_SETITEMHEIGHT);
     Value args[] = {f.arg(1), f.arg(5)};
     return sel::Redefine.sendSuper(s, f.methodClass, args);
 }
@@ -181,6 +188,7 @@ Value mDefault(Frame& f) {
         sortItems(s);
     }
     fill(s);
+    fitItemHeight(hwnd(s), LB_SETITEMHEIGHT, getData(s, ListBoxData::nBmpHeight).asInt64(), false);
     Value v = value(s);
     int64_t n = v.isNumber() ? v.asInt64() : findItem(items(s), itemText(v));
     if (n < 1 || n > count(s)) n = 1;
@@ -383,13 +391,22 @@ Value mGetDlgCode(Frame& f) {
     return sel::GetDlgCode.sendSuper(s, f.methodClass, allArgs(f));
 }
 
+// SetBitmaps(aBitmaps, hResources): one picture per item (a number is a bitmap handle); the
+// pictures it replaces are deleted.
+Value mSetBitmaps(Frame& f) {
+    if (!f.arg(1).isArray()) return argumentError(f);
+    return setItemPictures<ListBoxData>(f.self(), f.arg(1), f.arg(2), true, LB_SETITEMHEIGHT);
+}
+
+// DrawItem(nId, pDrawItem): the item's picture and text.
+Value mDrawItem(Frame& f) { return drawItemPicture<ListBoxData>(f.self(), f.arg(2)); }
+
+// FillMeasure(pMeasure): items as high as their pictures.
+Value mFillMeasure(Frame& f) { return measureItemPicture<ListBoxData>(f.self(), f.arg(1)); }
+
 Value mDestroy(Frame& f) {
     const Value& s = f.self();
-    if (rt::ArrayData* bmps = getData(s, ListBoxData::aBitmaps).arr()) {
-        for (const Value& b : bmps->items)
-            if (b.isNumber() && b.asInt64()) gdi::Bitmap owned(toHandle<HBITMAP>(b));
-        bmps->items.clear();
-    }
+    deletePictures(getData(s, ListBoxData::aBitmaps));
     return sel::Destroy.sendSuper(s, f.methodClass, allArgs(f));
 }
 
@@ -423,6 +440,7 @@ void registerTListBox() {
     b.method("SetSelItems", mSetSelItems).method("aSelections", mASelections).method("IsMultipleSel", mIsMultipleSel);
     b.method("LostFocus", mLostFocus).method("GetDlgCode", mGetDlgCode).method("Destroy", mDestroy);
     b.method("cToChar", mCToChar).method("cGenPrg", mCGenPrg);
+    b.method("SetBitmaps", mSetBitmaps).method("DrawItem", mDrawItem).method("FillMeasure", mFillMeasure);
     b.build();
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/classes/listitems.h"
+#include "source/classes/notesjob.h"
 #include "source/classes/picturecontrol.h"
 #include "source/classes/tget.h"
 #include "source/classes/winstate.h"
@@ -323,6 +324,39 @@ Value mDelLine(Frame& f) {
 
 Value mFind(Frame& f) { return callIfDefined("DLGFINDTEXT", {Value(), f.self()}); }
 
+// Print(): a job "Notes", each line (as GetLine gives it) at the left edge in the application's
+// system face, sixty lines to a page; without a device context "Printer not ready!".
+Value mPrint(Frame& f) {
+    static const rt::Selector kGetLine("GetLine");
+    const Value& s = f.self();
+    NotesJob job;
+    HDC dc = job.dc();
+    if (!dc) return Value();
+    constexpr int kLinesPerPage = 60;
+    Value face = callIfDefined("GETSYSFONT", {});
+    int screenDpi = 96;
+    {
+        gdi::WindowContext screen(nullptr);
+        screenDpi = std::max(GetDeviceCaps(screen, LOGPIXELSY), 1);
+    }
+    gdi::Font font(CreateFontW(MulDiv(-11, GetDeviceCaps(dc, LOGPIXELSY), screenDpi), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                               DEFAULT_CHARSET, 0, 0, 0, 0, wideFromAnsi(face.isString() ? face.str() : "").c_str()));
+    const int step = GetDeviceCaps(dc, VERTRES) / kLinesPerPage;
+    const int64_t lines = send(s, EM_GETLINECOUNT);
+    for (int64_t n = 1; n <= lines; ++n) {
+        const int64_t onPage = (n - 1) % kLinesPerPage;
+        if (onPage == 0) rt::runtime().call("PAGEBEGIN");
+        {
+            gdi::Selection into(dc, font);
+            std::wstring line = wideFromAnsi(kGetLine(s, {num(n)}).str());
+            SetBkMode(dc, TRANSPARENT);
+            TextOutW(dc, 0, static_cast<int>(onPage) * step, line.c_str(), static_cast<int>(line.size()));
+        }
+        if (onPage == kLinesPerPage - 1 || n == lines) rt::runtime().call("PAGEEND");
+    }
+    return Value();
+}
+
 // DlgGoLine(): asks for a line number (counted from 1, as GetRow) and puts the caret there.
 Value mDlgGoLine(Frame& f) {
     namespace kit = win::kit;
@@ -461,7 +495,7 @@ void registerTMultiGet() {
     b.method("GoTo", mGoTo).method("GoBottom", mGoBottom).method("LimitText", mLimitText).method("Replace", mReplace);
     b.method("Append", mAppend).method("SaveToFile", mSaveToFile).method("Refresh", mRefresh).method("UnDo", mUnDo);
     b.method("Copy", mCopy).method("Cut", mCut).method("Del", mDel).method("Paste", mPaste).method("DelLine", mDelLine);
-    b.method("Find", mFind).method("DlgGoLine", mDlgGoLine).method("KeyChar", mKeyChar).method("KeyDown", mKeyDown).method("HandleEvent", mHandleEvent);
+    b.method("Print", mPrint).method("Find", mFind).method("DlgGoLine", mDlgGoLine).method("KeyChar", mKeyChar).method("KeyDown", mKeyDown).method("HandleEvent", mHandleEvent);
     b.method("LostFocus", mLostFocus).method("Move", mMove).method("AdjClient", mAdjClient);
     b.method("Destroy", mDestroy).method("Display", mDisplay).method("EraseBkGnd", mEraseBkGnd);
     b.method("Default", nothing);

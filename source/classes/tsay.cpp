@@ -181,6 +181,15 @@ Value mDefault(Frame& f) {
     return Value();
 }
 
+// The raised or shaded copies are drawn by Paint over a null brush, so nothing is painted
+// behind the text, whichever constructor made the label.
+void keepCopies(const Value& s, bool shaded, bool raised) {
+    setData(s, RSayData::lShaded, flag(shaded));
+    setData(s, RSayData::lRaised, flag(raised));
+    sel::SetColor(s, {getData(s, WindowData::nClrText), getData(s, WindowData::nClrPane),
+                      sel::New(rt::runtime().call("TBRUSH"), {Value::string("NULL")})});
+}
+
 // TRSay New: the label's first 19 arguments, without the static rectangle styles; a null
 // brush so nothing is painted behind the text.
 Value mRNew(Frame& f) {
@@ -192,10 +201,7 @@ Value mRNew(Frame& f) {
     args[16] = Value();
     args[18] = Value();
     sel::New.sendSuper(s, f.methodClass, args);
-    setData(s, RSayData::lShaded, flag(shaded));
-    setData(s, RSayData::lRaised, flag(raised));
-    sel::SetColor(s, {getData(s, WindowData::nClrText), getData(s, WindowData::nClrPane),
-                      sel::New(rt::runtime().call("TBRUSH"), {Value::string("NULL")})});
+    keepCopies(s, shaded, raised);
     return s;
 }
 
@@ -206,8 +212,7 @@ Value mRReDefine(Frame& f) {
     std::vector<Value> args(allArgs(f).begin(), allArgs(f).end());
     args.resize(8);
     sel::Redefine.sendSuper(s, f.methodClass, args);
-    setData(s, RSayData::lShaded, flag(flagArg(f, 9)));
-    setData(s, RSayData::lRaised, flag(flagArg(f, 10)));
+    keepCopies(s, flagArg(f, 9), flagArg(f, 10));
     return s;
 }
 

@@ -1,17 +1,17 @@
 // MSGGET(cTitle, cPrompt, @uValue, cBmpFile, cBmpResource): asks for one value in a small
 // dialog, optionally with a picture; true when confirmed, and only then does the caller's
-// variable receive the edited working copy.
-//
-// The field is a plain edit control: ValueField below turns the value into its text and the
-// text back into a value of the same type. It is the one place the edit-field class takes over.
+// variable receive the edited working copy. The field is the library's edit field (TGet) over
+// the working copy, so the value's type and the get object's rules hold while typing.
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
-#include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "source/classes/prelude.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/wincore.h"
@@ -30,41 +30,18 @@ constexpr int kFieldId = 101, kLabelId = 102, kPictureId = 103;
 int rows(double r) { return static_cast<int>(r * kRowPixels); }
 int columns(double c) { return static_cast<int>(c * kColumnPixels); }
 
-// The working copy's text and its way back, keeping the value's type (a text keeps its width).
-class ValueField {
-public:
-    explicit ValueField(Value original) : original_(std::move(original)) {}
-
-    std::string text() const {
-        const Value& v = original_;
-        if (v.isString()) {
-            std::string s = v.str();
-            s.erase(s.find_last_not_of(' ') + 1);
-            return s;
-        }
-        if (v.isNumber()) {
-            std::string s = rt::numberText(v);
-            s.erase(0, s.find_first_not_of(' '));
-            return s;
-        }
-        if (v.isDate()) return rt::dateText(v.julian());
-        if (v.isLogical()) return v.asLogical() ? "T" : "F";
-        return std::string();
-    }
-
-    Value valueOf(const std::string& typed) const {
-        const Value& v = original_;
-        if (v.isNumber()) return rt::runtime().call("VAL", {Value::string(typed)});
-        if (v.isDate()) return rt::runtime().call("CTOD", {Value::string(typed)});
-        if (v.isLogical()) return Value::logical(!typed.empty() && std::string("TtYySs").find(typed[0]) != std::string::npos);
-        std::string s = typed;
-        if (v.isString() && s.size() < v.str().size()) s.resize(v.str().size(), ' ');
-        return Value::string(s);
-    }
-
-private:
-    Value original_;
-};
+// TGet():ReDefine(nId, bSetGet, oDlg, ..., cVarName at 23) over the working copy.
+Value redefineField(const Value& dialog, const std::shared_ptr<Value>& copy) {
+    std::vector<Value> args(24);
+    args[0] = Value::integer(kFieldId);
+    args[1] = rt::nativeBlock([copy](Frame& f) {
+        if (f.count() >= 1) *copy = f.arg(1);
+        return *copy;
+    });
+    args[2] = dialog;
+    args[22] = Value::string("uTemp");
+    return sel::Redefine(rt::runtime().call("TGET"), args);
+}
 
 // The picture, from the file when given, else from the resource; 0 when none loads.
 Value loadPicture(const Value& file, const Value& resource) {
@@ -75,7 +52,8 @@ Value loadPicture(const Value& file, const Value& resource) {
 
 Value fnMsgGet(Frame& f) {
     namespace kit = win::kit;
-    const ValueField field(f.arg(3));
+    // A text keeps its width: the field edits every position of it.
+    auto copy = std::make_shared<Value>(f.arg(3).deref());
     const Value picture = loadPicture(f.arg(4), f.arg(5));
     const bool withPicture = picture.asInt64() != 0;
     // From (10, 20) to (18, 59.5).
@@ -84,12 +62,13 @@ Value fnMsgGet(Frame& f) {
     const double shift = withPicture ? 0 : 2;
     d.add("STATIC", rt::lib::textOr(f, 2), SS_LEFT | SS_NOPREFIX, {columns(withPicture ? 6 : 3.3), rows(0.5), 250, 10},
           kLabelId);
-    kit::Control edit = d.add("EDIT", field.text(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
-                              {columns(withPicture ? 4 : 2.3), rows(1.6), 120, 12}, kFieldId);
+    d.add("EDIT", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {columns(withPicture ? 4 : 2.3), rows(1.6), 120, 12},
+          kFieldId);
+    kit::Control edit = d.adopt(redefineField(d.object(), copy));
     const int buttonTop = static_cast<int>(2.25 * kButtonRowPixels);
-    std::string typed;
     d.add("BUTTON", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, {columns(7.5 - shift), buttonTop, 35, 12}, IDOK).onAction([&] {
-        typed = edit.text();
+        // Enter leaves the focus in the field: what it holds goes to the working copy now.
+        if (GetFocus() == edit.handle()) sel::Assign(edit.object());
         d.end(1);
     });
     d.add("BUTTON", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, {columns(16.5 - shift), buttonTop, 35, 12}, IDCANCEL)
@@ -102,8 +81,9 @@ Value fnMsgGet(Frame& f) {
         return true;
     });
     const bool confirmed = d.runModal() == 1;
+    setData(edit.object(), ControlData::bSetGet, Value());
     if (withPicture) rt::runtime().call("DELETEOBJECT", {picture});
-    if (confirmed) f.setRef(3, field.valueOf(typed));
+    if (confirmed) f.setRef(3, *copy);
     return Value::logical(confirmed);
 }
 

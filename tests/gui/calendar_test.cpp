@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -209,6 +210,43 @@ TEST(Calendar, KeysAndClicksSelect) {
     EXPECT_EQ(recorded.changes, changes);
     press(cal, dayCell(cal, 3));
     EXPECT_EQ(recorded.lastDay, 3);
+}
+
+// Lets queued messages run until the condition holds (at most about two seconds).
+void pumpUntil(const std::function<bool()>& done) {
+    int passes = 0;
+    call("STOPUNTIL", {rt::nativeBlock([&](rt::Frame&) { return Value::logical(done() || ++passes > 20); })});
+}
+
+TEST(Calendar, ANoteIsEditedInItsCellAndKeptWhenTheEditorLeaves) {
+    Screen screen;
+    Value cal = calendar(screen, date(2024, 12, 18));
+    send(cal, "_nEditKey", {num(VK_F2)});
+    SetFocus(handleOf(cal));
+    send(cal, "KeyDown", {num(VK_F2), num(0)});
+    Value editor = send(cal, "oGet");
+    ASSERT_TRUE(editor.isObject());
+    HWND edit = win::windowOf(editor);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(GetParent(edit), handleOf(cal));
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_FALSE(send(cal, "lEditing").asLogical());   // cleared once the editor is open
+    // Inside the day's cell, two pixels smaller.
+    RECT r{};
+    GetWindowRect(edit, &r);
+    EXPECT_NEAR(r.right - r.left, send(cal, "nWItem").asInt64() - 2, 1);
+    // While it is open the owner cannot close.
+    const Value valid = win::getData(screen.window, "bValid");
+    ASSERT_TRUE(valid.isBlock());
+    EXPECT_FALSE(rt::runtime().evalBlock(valid, {}).asLogical());
+    for (wchar_t c : std::wstring(L"Cena")) PostMessageW(edit, WM_CHAR, c, 0);
+    PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    pumpUntil([&] { return !send(cal, "oGet").isObject(); });
+    EXPECT_FALSE(send(cal, "oGet").isObject());
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(send(cal, "aPrompts").arr()->items[17].str(), "Cena");
+    EXPECT_TRUE(win::getData(screen.window, "bValid").isNil());   // the owner's own again
+    EXPECT_EQ(win::getData(screen.window, "nLastKey").asInt64(), VK_ESCAPE);
 }
 
 TEST(Calendar, TheSharedTipGoesWithTheLastCalendar) {

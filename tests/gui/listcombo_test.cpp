@@ -5,12 +5,15 @@
 #include <windows.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/ownerdrawn.h"
 
 namespace {
 
@@ -158,6 +161,146 @@ TEST(ListAndCombo, ListChangesKeepItemsAndWindowInStep) {
     });
     runModal(dlg, script);
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "1"}));
+}
+
+// A window of its own for controls made with New.
+struct Window {
+    Value window = rt::send(rt::runtime().call("TWINDOW"), "New",
+                            {Value::integer(1), Value::integer(1), Value::integer(20), Value::integer(60), Value::string("Listas")});
+    Window() { SetWindowPos(win::windowOf(window), HWND_TOP, 20, 20, 420, 300, SWP_SHOWWINDOW); }
+    ~Window() {
+        if (IsWindow(win::windowOf(window))) DestroyWindow(win::windowOf(window));
+    }
+};
+
+// TListBox():New(1, 1, block, items, 200, 120, ..., oWnd (8), ..., lPixel (12), ..., aBitmaps (19)).
+Value newPictureList(const Window& w, const Value& block, const Value& items, const Value& pictures) {
+    std::vector<Value> args(22);
+    args[0] = Value::integer(10);
+    args[1] = Value::integer(10);
+    args[2] = block;
+    args[3] = items;
+    args[4] = Value::integer(200);
+    args[5] = Value::integer(120);
+    args[7] = w.window;
+    args[11] = Value::logical(true);
+    args[18] = pictures;
+    return rt::send(rt::runtime().call("TLISTBOX"), "New", std::span<const Value>(args));
+}
+
+// TComboBox():New(10, 230, block, items, 150, 120, oWnd, ..., lPixel (13), ..., aBitmaps (19)).
+Value newPictureCombo(const Window& w, const Value& block, const Value& items, const Value& pictures) {
+    std::vector<Value> args(23);
+    args[0] = Value::integer(10);
+    args[1] = Value::integer(230);
+    args[2] = block;
+    args[3] = items;
+    args[4] = Value::integer(150);
+    args[5] = Value::integer(120);
+    args[6] = w.window;
+    args[12] = Value::logical(true);
+    args[18] = pictures;
+    return rt::send(rt::runtime().call("TCOMBOBOX"), "New", std::span<const Value>(args));
+}
+
+// The colour the screen shows in the middle of a list item's picture (16 x 16 at its left).
+COLORREF pictureOfItem(HWND list, int index) {
+    RECT r{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return ownerdrawn::screenPixel(list, r.left + 8, r.top + 8);
+}
+
+TEST(ListAndCombo, ItemsDrawTheirPicturesAndReplacedPicturesAreDeleted) {
+    Value red = Value::string(ownerdrawn::solidBmp("lista_roja.bmp", RGB(255, 0, 0)));
+    Value blue = Value::string(ownerdrawn::solidBmp("lista_azul.bmp", RGB(0, 0, 255)));
+    COLORREF firstBefore = 0, secondBefore = 0, firstAfter = 0;
+    std::set<COLORREF> comboShows;
+    int64_t itemHeight = 0, pictureWidth = 0;
+    std::string before, after;
+    {
+        Window w;
+        before = trackerReport();
+        auto chosen = std::make_shared<Value>(Value::string("dos"));
+        Value list = newPictureList(w, variable(chosen), texts({"uno", "dos"}), Value::array({red, blue}));
+        Value combo = newPictureCombo(w, variable(std::make_shared<Value>(Value::integer(1))), texts({"uno", "dos"}),
+                                      Value::array({red, blue}));
+        HWND h = win::windowOf(list);
+        ASSERT_TRUE(h);
+        EXPECT_TRUE(GetWindowLongPtrW(h, GWL_STYLE) & LBS_OWNERDRAWFIXED);
+        itemHeight = SendMessageW(h, LB_GETITEMHEIGHT, 0, 0);
+        pictureWidth = win::getData(list, "nBmpWidth").asInt64();
+        ownerdrawn::pump(200);
+        firstBefore = pictureOfItem(h, 0);
+        secondBefore = pictureOfItem(h, 1);
+        comboShows = ownerdrawn::coloursShown(win::windowOf(combo));
+        rt::send(list, "SetBitmaps", {Value::array({blue, red})});
+        ownerdrawn::pump(100);
+        firstAfter = pictureOfItem(h, 0);
+        EXPECT_EQ(rt::send(list, "GetSelText").str(), "dos");
+        rt::send(list, "End");
+        rt::send(combo, "End");
+        ownerdrawn::pump(50);
+        after = trackerReport();
+    }
+    DeleteFileA("lista_roja.bmp");
+    DeleteFileA("lista_azul.bmp");
+    EXPECT_GE(itemHeight, 16);
+    EXPECT_EQ(pictureWidth, 16);
+    EXPECT_EQ(firstBefore, RGB(255, 0, 0));
+    EXPECT_EQ(secondBefore, RGB(0, 0, 255));
+    EXPECT_EQ(firstAfter, RGB(0, 0, 255));
+    EXPECT_TRUE(comboShows.count(RGB(255, 0, 0)));   // the chosen item's picture in the closed combo
+    EXPECT_EQ(after, before);                          // every picture loaded was deleted once
+}
+
+std::string trimmed(std::string t) {
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+}
+
+TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
+    Value dlg = editDialog();
+    auto text = std::make_shared<Value>(Value::string("          "));
+    Value combo = redefineCombo(dlg, 203, variable(text), texts({"Alfa", "Beta", "Gamma"}));
+    redefineGet(dlg, 101, variable(std::make_shared<Value>(Value::string("      "))));
+    bool refuse = true;
+    int validations = 0;
+    LRESULT chosenAfter = -1;
+    std::string shown;
+    HWND hDlg = nullptr, edit = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (hDlg = findWindow(L"#32770", "Campos")) != nullptr; })
+        .then([&] {
+            edit = win::windowOf(win::getData(combo, "oGet"));
+            ASSERT_TRUE(edit);
+            SetFocus(edit);
+            SetWindowTextW(edit, L"gam");
+            SetFocus(GetDlgItem(hDlg, 101));
+        })
+        .waitUntil([&] { return trimmed(text->str()) == "gam"; })
+        .then([&] {
+            chosenAfter = chosen(GetDlgItem(hDlg, 203));
+            shown = trimmed(textOf(edit));
+            // A combo whose validation refuses takes the focus back when its edit part is left.
+            win::setData(combo, "bValid", rt::nativeBlock([&](rt::Frame&) {
+                ++validations;
+                return Value::logical(!refuse);
+            }));
+            SetFocus(edit);
+            SetWindowTextW(edit, L"Be");
+            SetFocus(GetDlgItem(hDlg, 101));
+        })
+        .waitUntil([&] { return validations > 0 && GetFocus() == edit; })
+        .then([&] {
+            refuse = false;
+            win::setData(combo, "bValid", Value());
+            endDialog(dlg);
+        });
+    runModal(dlg, script);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(chosenAfter, 2);
+    EXPECT_EQ(shown, "gam");
+    EXPECT_EQ(trimmed(text->str()), "Be");
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
+#include "source/handles.h"
+#include "source/winapi/printing.h"
+#include "source/winapi/wintext.h"
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 
@@ -101,6 +106,60 @@ bool memoEdit(rt::Cell* cell, int button, const wchar_t* typed) {
         .then([&] { clickButton(GetDlgItem(findWindow(L"#32770", "MemoEdit"), button)); });
     script.run([&] { answer = rt::runtime().call("MEMOEDIT", {Value::byRef(cell)}).asLogical(); });
     return answer;
+}
+
+Value systemFace(rt::Frame&) { return text("Arial"); }
+
+// The texts an enhanced metafile draws, in order.
+std::vector<std::string> pageTexts(const std::filesystem::path& page) {
+    std::vector<std::string> out;
+    HENHMETAFILE h = GetEnhMetaFileW(page.c_str());
+    if (!h) return out;
+    EnumEnhMetaFile(
+        nullptr, h,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM l) -> int {
+            if (r->iType != EMR_EXTTEXTOUTW) return 1;
+            const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+            const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(r) + t->emrtext.offString);
+            reinterpret_cast<std::vector<std::string>*>(l)->push_back(
+                win::ansiFromWide(std::wstring_view(chars, t->emrtext.nChars)));
+            return 1;
+        },
+        &out, nullptr);
+    DeleteEnhMetaFile(h);
+    return out;
+}
+
+TEST(MultiLine, PrintPutsSixtyLinesToAPageInAJobNamedNotes) {
+    static constexpr rt::NamedFunction kBound[] = {{"GETSYSFONT", systemFace}};
+    rt::defineApplication(kBound);
+    win::printing::hideOwnPrinters(false);
+    call("PRINTERINIT");   // our file printer, the default one
+    std::string lines;
+    for (int i = 1; i <= 65; ++i) lines += "Linea " + std::to_string(i) + (i < 65 ? "\r\n" : "");
+    Value window = rt::send(call("TWINDOW"), "New", {Value::integer(1), Value::integer(1), Value::integer(20),
+                                                     Value::integer(60), text("Notas")});
+    std::vector<Value> args(23);
+    args[0] = Value::integer(5);
+    args[1] = Value::integer(5);
+    args[2] = variable(std::make_shared<Value>(Value::string(lines)));
+    args[3] = window;
+    args[4] = Value::integer(300);
+    args[5] = Value::integer(200);
+    args[11] = Value::logical(true);
+    Value memo = rt::send(call("TMULTIGET"), "New", std::span<const Value>(args));
+    const std::filesystem::path folder = win::printing::filePrinterFolder();
+    for (int n = 1; n <= 3; ++n) std::filesystem::remove(folder / ("Notes-" + std::to_string(n) + ".emf"));
+    rt::send(memo, "Print");
+    DestroyWindow(win::windowOf(window));
+    std::vector<std::string> first = pageTexts(folder / "Notes-1.emf"), second = pageTexts(folder / "Notes-2.emf");
+    ASSERT_EQ(first.size(), 60u);
+    EXPECT_EQ(first.front(), "Linea 1");
+    EXPECT_EQ(first.back(), "Linea 60");
+    ASSERT_EQ(second.size(), 5u);
+    EXPECT_EQ(second.back(), "Linea 65");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Notes-3.emf"));
+    for (int n = 1; n <= 2; ++n) std::filesystem::remove(folder / ("Notes-" + std::to_string(n) + ".emf"));
 }
 
 TEST(MemoEditor, OkGivesTheEditAndCancelLeavesTheText) {

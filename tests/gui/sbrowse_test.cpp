@@ -9,6 +9,7 @@
 #include "grid/gridbase.h"
 #include "grid/model/gridrules.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/tables/counters.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/gridtests.h"
 #include "tests/gui/harness.h"
@@ -95,6 +96,16 @@ TEST_F(SBrowseTable, AThumbDropMidBarLandsOnItsRowAndKeepsTheThumb) {
     key(grid, VK_DOWN);
     key(grid, VK_UP);
     EXPECT_LE(std::abs(keyNo() - 50000), rows);
+}
+
+TEST_F(SBrowseTable, AThumbDropReachesItsRowWithoutReadingTheRowsBetween) {
+    const uint64_t before = rt::tables::engineCounters().reads;
+    int64_t thumb = gridmodel::barPosition(70000, kRows);
+    SendMessageW(hwnd(grid), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, thumb), 0);
+    EXPECT_LE(std::abs(keyNo() - 70000), rows);
+    EXPECT_EQ(data(grid, "nAt"), keyNo());
+    // A page's rows and the index pages on the way, not the 70,000 records before it.
+    EXPECT_LT(rt::tables::engineCounters().reads - before, 2000u);
 }
 
 TEST_F(SBrowseTable, HeaderDoubleClickTakesTheNameOrderKeepingTheRecord) {

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -133,6 +135,34 @@ TEST(MsgGet, ConfirmedWritesTheEditedValueBack) {
     rt::Cell amount(num(10));
     EXPECT_TRUE(answerMsgGet(amount, "1234", "&Ok"));
     EXPECT_EQ(amount.value.asInt64(), 1234);
+}
+
+TEST(MsgGet, TheFieldEditsUnderTheValuesTypeAsTheLibrarysEditField) {
+    edits::DateFormat format("dd-mm-yyyy");
+    rt::Cell day(Value::date(rt::julianFromYMD(2024, 1, 1)));
+    HWND dlg = nullptr, edit = nullptr;
+    std::string shown;
+    bool answer = false;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Fecha")) != nullptr; })
+        .then([&] {
+            edit = findChild(dlg, L"Edit");
+            ASSERT_TRUE(edit);
+            SetFocus(edit);
+            edits::typeText(edit, L"3101x2024");   // the letter is refused, the dashes skipped
+        })
+        .waitUntil([&] { return textOf(edit) == "31-01-2024"; })
+        .then([&] {
+            shown = textOf(edit);
+            for (int i = 0; HWND b = findChild(dlg, L"Button", i); ++i)
+                if (textOf(b) == "&Ok") clickButton(b);
+        });
+    script.run([&] { answer = call("MSGGET", {text("Fecha"), text("Fecha:"), Value::byRef(&day)}).asLogical(); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(shown, "31-01-2024");
+    ASSERT_TRUE(day.value.isDate());
+    EXPECT_EQ(day.value.julian(), rt::julianFromYMD(2024, 1, 31));
 }
 
 TEST(MsgGet, CancelledLeavesTheVariableAlone) {
