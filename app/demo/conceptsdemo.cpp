@@ -52,7 +52,7 @@ std::string printScript() {
     return std::string("// Listado de los conceptos definidos: la lista de la pantalla de conceptos, impresa\r\n"
                        "IF(TYPE(\"IMPRBRW()\") == \"UI\", IMPRBRW(OBRWCONCEP, \"LISTADO DE CONCEPTOS DEFINIDOS\", .T., \"Arial\"), "
                        "ALERT(\"") +
-           rt::oemText<u8"La impresión de listas no está instalada."> + "\"))\r\n";
+           rt::uiText<u8"La impresión de listas no está instalada."> + "\"))\r\n";
 }
 
 }  // namespace

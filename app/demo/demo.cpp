@@ -109,6 +109,12 @@ const std::vector<MenuRow>& menuRows() {
         {"1", "Cambio de &Fecha", rt::uiText<u8"Cambia la fecha de nómina">, "{|| MOD0601() }", "V05", "03", "01"},
         {"1", rt::uiText<u8"Parámetros &Generales">, "Redondeo y subsidio de transporte", "{|| NOM0606() }", "V05", "04", "01"},
         {"3", "", "", "", "", "", ""},
+        {"0", "&Informes", "", "", "", "", ""},
+        {"1", "&Listado de Trabajadores", rt::uiText<u8"Trabajadores por código, apellido, cédula o departamento">,
+         "{|| INFORM1(\"Inf001z.rpo\") }", "V09", "01", "01"},
+        {"1", "&Archivo para el Banco", rt::uiText<u8"Pago neto de los trabajadores con depósito en el banco de la empresa">,
+         "{|| DLGMEDIOFN(\"BANCO DEMO\", \"BANCO.TXT\") }", "V09", "02", "01"},
+        {"3", "", "", "", "", "", ""},
         {"0", "&Utilidades", "", "", "", "", ""},
         {"1", "Automantenimiento &General", "Compacta, reconstruye e indexa", "{|| NOM0505() }", "V06", "01", "01"},
         {"1", "&Reindexar Archivos", "Reindexa los archivos del sistema", "{|| SOLOINDEX() }", "V06", "02", "01"},
@@ -186,6 +192,8 @@ bool writeRegister(int companies, std::string& error) {
         putField("T_NIT", str("NIT"));
         putField("ACT_ECON", str("Servicios"));
         putField("TIPO_NOM", str(n % 2 ? "Q" : "M"));
+        putField("BANCO", str("BANCO DEMO"));
+        putField("CTACTE", str("1200" + std::to_string(300 + n)));
         putField("TIPCT", str("CC"));
         putField("PTH_CONTAB", str("NO INTEGRAR"));
     }
@@ -324,7 +332,7 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
         ok = ok && createTable(*tables::findTable(file), error);
     ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeProgramMenu(error) &&
          writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error) &&
-         writeConceptScreenFiles(error) &&
+         writeConceptScreenFiles(error) && writeReportScripts(error) &&
          (!options.operators || writeOperators(options.companies, error));
     ok = ok && writeBackupFiles(error);
     for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);

@@ -49,6 +49,12 @@ bool addNoveltyData(const std::string& companyAppFolder, int employees, std::str
 // NMFUNNOM.INI and the printing script PRUEBA\ImpBrw1.rpo (the folder made already).
 bool writeConceptScreenFiles(std::string& error);
 
+// The report scripts of the demo's "Informes" menu in PRUEBA (the folder made already): the
+// employee list's head (kEmployeeListHead, run through INFORM1) and body, and the bank file's
+// line layout MBc001z.rpo.
+inline constexpr const char* kEmployeeListHead = "Inf001z.rpo";
+bool writeReportScripts(std::string& error);
+
 // Every table of the program folder and of its companies, each with its index files, as
 // {table, {bags}} application paths; used to check a folder.
 struct TableWithBags {

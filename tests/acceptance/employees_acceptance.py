@@ -43,7 +43,7 @@ PAGE_NOT = {4: "id=410"}
 OTHER_ITEMS = ["MOD0601", "SOLOINDEX", "NOM0503", 'NOM0504("1")', 'NOM0504("2")', "USUAACTUAL", "DERECHOSAUT",
                "CARGASOPORTE", "IDMENU", "NOM0505", "NOM0311", "NOM0606", "NOM0307",
                'TABLAUXI1("1")', 'TABLAUXI1("2")', 'TABLAUXI1("3")', 'TABLAUXI1("4")', 'TABLAUXI1("5")',
-               'TABLAUXI1("6")', 'TABLAUXI1("7")', 'TABLAUXI2("1")', "DATSCONTRATO"]
+               'TABLAUXI1("6")', 'TABLAUXI1("7")', 'TABLAUXI2("1")', "DATSCONTRATO", "INFORM1", "DLGMEDIOFN"]
 # Screens that close only through a button of theirs: {entry: the button's id}.
 CLOSE_BUTTON = {"DATSCONTRATO": 202}   # "&Cancelar": the contract data stay open until pressed
 MAINTENANCE_QUESTION = "Proceder con Automantenimiento General ?"

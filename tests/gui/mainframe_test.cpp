@@ -158,7 +158,7 @@ TEST_F(MainFrame, BuildsTheToolbarMenuAndLabelsAndAsksBeforeClosing) {
     EXPECT_FALSE(s.timedOut());
     EXPECT_EQ(title, app::kMainFrameTitle);
     EXPECT_EQ(buttons, 12);
-    EXPECT_EQ(captions, (std::vector<std::string>{"&Empresa", rt::uiText<u8"&Nómina">, "N&ovedades", "Enti&dades", "&Procesos", "&Utilidades", "A&yuda"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Empresa", rt::uiText<u8"&Nómina">, "N&ovedades", "Enti&dades", "&Procesos", "&Informes", "&Utilidades", "A&yuda"}));
     EXPECT_EQ(label2, "[ " + app::textVar("G_FECHA") + "    -    Quincenal ]");
     EXPECT_FALSE(label1.empty());
     EXPECT_TRUE(keptAfterNo);

@@ -13,42 +13,17 @@
 #include "source/classes/objdata.h"
 #include "source/winapi/printing.h"
 #include "tests/gui/canvas.h"
+#include "tests/gui/printedpages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using guitest::call;
 using guitest::num;
+using guitest::printedPages;
 using rt::Value;
 
 Value text(const std::string& s) { return Value::string(s); }
-
-// Every text drawn on the file printer's pages of the sheet, page by page.
-std::vector<std::string> printedPages() {
-    std::vector<std::string> pages;
-    for (int n = 1;; ++n) {
-        const fs::path file = win::printing::programFolder() / "IMPRESOS" / ("Informes Kestrune 2013-" + std::to_string(n) + ".emf");
-        HENHMETAFILE h = GetEnhMetaFileW(file.c_str());
-        if (!h) break;
-        std::string page;
-        EnumEnhMetaFile(
-            nullptr, h,
-            [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) -> int {
-                if (r->iType != EMR_EXTTEXTOUTW && r->iType != EMR_EXTTEXTOUTA) return 1;
-                const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
-                const char* at = reinterpret_cast<const char*>(r) + t->emrtext.offString;
-                std::string& out = *reinterpret_cast<std::string*>(p);
-                for (DWORD i = 0; i < t->emrtext.nChars; ++i)
-                    out += r->iType == EMR_EXTTEXTOUTW ? static_cast<char>(reinterpret_cast<const wchar_t*>(at)[i]) : at[i];
-                out += '|';
-                return 1;
-            },
-            &page, nullptr);
-        DeleteEnhMetaFile(h);
-        pages.push_back(page);
-    }
-    return pages;
-}
 
 class Sheets : public ::testing::Test {
 protected:

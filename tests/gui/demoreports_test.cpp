@@ -1,0 +1,83 @@
+// The demo's "Informes" menu run as the operator does: the employee list's head script asks its
+// parameters in the report dialog and its body prints the rows left; the bank file's dialog
+// writes the file through the demo's line layout.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/demo/demo.h"
+#include "app/shell/publics.h"
+#include "runtime/lib/uitext.h"
+#include "source/winapi/printing.h"
+#include "tests/gui/demoscreens.h"
+#include "tests/gui/printedpages.h"
+
+namespace {
+
+using namespace guitest;
+using rt::Value;
+namespace fs = std::filesystem;
+
+class DemoReports : public DemoScreensTest {
+protected:
+    void SetUp() override {
+        DemoScreensTest::SetUp();
+        win::printing::hideOwnPrinters(false);
+        demoCall("PRINTERINIT");
+        fs::remove_all(win::printing::programFolder() / "IMPRESOS");
+        app::setPublic("OAINF", app::newBag({{"cElInf", Value::string("")}, {"nElEstado", Value::integer(2)},
+                                             {"lFiltEst", Value::logical(false)}}));
+    }
+    void TearDown() override {
+        fs::remove_all(win::printing::programFolder() / "IMPRESOS");
+        demoCall("PRINTERINIT");
+        DemoScreensTest::TearDown();
+    }
+};
+
+TEST_F(DemoReports, TheEmployeeListAsksItsParametersAndPrintsEveryActiveEmployee) {
+    const std::string title = std::string(rt::uiText<u8"Interface Preimpresión  :  ">) + "Listado de Trabajadores";
+    HWND dlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", title)) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(dlg, 110)); })   // to the printer
+        .waitUntil([&] { return IsDlgButtonChecked(dlg, 110) == BST_CHECKED; })
+        .then([&] { clickButton(GetDlgItem(dlg, 413)); });
+    script.run([] { demoCall("INFORM1", {Value::string(app::demo::kEmployeeListHead)}); });
+    EXPECT_FALSE(script.timedOut());
+
+    std::vector<std::string> pages = printedPages();
+    ASSERT_EQ(pages.size(), 1u);
+    for (const char* want : {"|Listado de Trabajadores|", "|Departamento|", "|Sueldo|", "|E000001|", "|E000002|"})
+        EXPECT_NE(pages[0].find(want), std::string::npos) << want << " in " << pages[0];
+}
+
+TEST_F(DemoReports, TheBankFileHasTheCompanyHeaderAndOneLinePerDepositedEmployee) {
+    const std::string title = std::string(rt::uiText<u8"Generación de Diskette - ">) + "BANCO DEMO";
+    HWND dlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", title)) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(dlg, 400)); })
+        .waitUntil([&] { return findWindow(L"#32770", title) == nullptr; });
+    script.run([] { demoCall("DLGMEDIOFN", {Value::string("BANCO DEMO"), Value::string("BANCO.TXT")}); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+
+    std::ifstream file(folder_ / "DEMO1" / "BANCO.TXT", std::ios::binary);
+    ASSERT_TRUE(file) << "no BANCO.TXT in the company folder";
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line.substr(0, line.find('\r')));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(0, 3), "01N") << lines[0];
+    EXPECT_NE(lines[0].find("1200301"), std::string::npos) << lines[0];
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(lines[static_cast<size_t>(i)].substr(0, 9), "02" + std::to_string(4500000 + i)) << lines[static_cast<size_t>(i)];
+        EXPECT_EQ(lines[static_cast<size_t>(i)].size(), 2u + 17 + 2 + 15 + 30) << lines[static_cast<size_t>(i)];
+    }
+}
+
+}  // namespace

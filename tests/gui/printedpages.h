@@ -1,0 +1,41 @@
+// The texts our file printer drew on a printed document's pages, read back from its page files.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "source/winapi/printing.h"
+
+namespace guitest {
+
+// Every text drawn on the pages of `document`, page by page (code page 1252 texts as bytes).
+inline std::vector<std::string> printedPages(const std::string& document = "Informes Kestrune 2013") {
+    std::vector<std::string> pages;
+    for (int n = 1;; ++n) {
+        const std::filesystem::path file = win::printing::programFolder() / "IMPRESOS" / (document + "-" + std::to_string(n) + ".emf");
+        HENHMETAFILE h = GetEnhMetaFileW(file.c_str());
+        if (!h) break;
+        std::string page;
+        EnumEnhMetaFile(
+            nullptr, h,
+            [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) -> int {
+                if (r->iType != EMR_EXTTEXTOUTW && r->iType != EMR_EXTTEXTOUTA) return 1;
+                const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+                const char* at = reinterpret_cast<const char*>(r) + t->emrtext.offString;
+                std::string& out = *reinterpret_cast<std::string*>(p);
+                for (DWORD i = 0; i < t->emrtext.nChars; ++i)
+                    out += r->iType == EMR_EXTTEXTOUTW ? static_cast<char>(reinterpret_cast<const wchar_t*>(at)[i]) : at[i];
+                out += '|';
+                return 1;
+            },
+            &page, nullptr);
+        DeleteEnhMetaFile(h);
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+}  // namespace guitest
