@@ -127,4 +127,20 @@ void paintWithResourceBrush(const win::kit::Dialog& d, const char* name) {
     }
 }
 
+void showWhileWorking(win::kit::Dialog& d, const std::function<void()>& work) {
+    bool finished = false;
+    d.valid([&finished] { return finished; });
+    d.openQuiet();
+    UpdateWindow(d.handle());
+    struct Closer {
+        win::kit::Dialog& d;
+        bool& finished;
+        ~Closer() {
+            finished = true;
+            d.close();
+        }
+    } closer{d, finished};
+    work();
+}
+
 }  // namespace app::winport
