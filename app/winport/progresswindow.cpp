@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/shell/publics.h"
 #include "runtime/classes.h"
@@ -128,15 +129,16 @@ void paintWithResourceBrush(const win::kit::Dialog& d, const char* name) {
 }
 
 void showWhileWorking(win::kit::Dialog& d, const std::function<void()>& work) {
-    bool finished = false;
-    d.valid([&finished] { return finished; });
+    // Shared with the dialog's valid block, which the dialog keeps until it goes.
+    auto finished = std::make_shared<bool>(false);
+    d.valid([finished] { return *finished; });
     d.openQuiet();
     UpdateWindow(d.handle());
     struct Closer {
         win::kit::Dialog& d;
-        bool& finished;
+        std::shared_ptr<bool> finished;
         ~Closer() {
-            finished = true;
+            *finished = true;
             d.close();
         }
     } closer{d, finished};
