@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/shell/publics.h"
 #include "runtime/classes.h"
@@ -125,6 +126,23 @@ void paintWithResourceBrush(const win::kit::Dialog& d, const char* name) {
         kEnd(brush);
     } catch (rt::BreakSignal&) {
     }
+}
+
+void showWhileWorking(win::kit::Dialog& d, const std::function<void()>& work) {
+    // Shared with the dialog's valid block, which the dialog keeps until it goes.
+    auto finished = std::make_shared<bool>(false);
+    d.valid([finished] { return *finished; });
+    d.openQuiet();
+    UpdateWindow(d.handle());
+    struct Closer {
+        win::kit::Dialog& d;
+        std::shared_ptr<bool> finished;
+        ~Closer() {
+            *finished = true;
+            d.close();
+        }
+    } closer{d, finished};
+    work();
 }
 
 }  // namespace app::winport

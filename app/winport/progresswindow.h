@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "source/kit/dialog.h"
@@ -32,5 +33,9 @@ private:
 
 // A dialog's background from a brush of the resource library ("Degrade1", "FondoB1", ...).
 void paintWithResourceBrush(const win::kit::Dialog& d, const char* name);
+
+// Opens `d` without taking the focus, runs `work` and closes the dialog when `work` returns or
+// throws; the operator cannot close it meanwhile.
+void showWhileWorking(win::kit::Dialog& d, const std::function<void()>& work);
 
 }  // namespace app::winport

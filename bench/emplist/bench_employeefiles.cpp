@@ -1,7 +1,9 @@
 // The employee file window over 10,000 employees against the same window over 300 (run under
 // wine64 + Xvfb by hand): each run opens the window (DATOSEMPL), goes to the last row
 // (Ctrl+PgDn), searches a surname (PANTBUSC), shows "Liquidados" and closes it, five times per
-// company. Prints both medians and their ratio (goal: the large company within 2x the small).
+// company, with deleted rows hidden as the program runs (every key count of the list then
+// walks its records). Prints both medians and their ratio (goal: the large company within 2x
+// the small).
 #include <windows.h>
 
 #include <algorithm>
@@ -138,7 +140,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-    rt::runtime();
+    rt::runtime().settings.deleted = true;   // deleted rows hidden, as the program runs
     win::registerWindowLibrary();
     win::registerGridLibrary();
     app::registerShellFunctions();

@@ -417,6 +417,16 @@ bool CdxCursor::keyInScope(const std::string& key) {
     return inScope(key);
 }
 
+std::vector<uint32_t> CdxCursor::recordsInScope() {
+    CdxStore::Access a(tag_->store(), false);
+    CdxTree& t = tag_->tree();
+    const Range r = range();
+    std::vector<uint32_t> out;
+    for (CdxPos p = r.lo; !p.atEnd() && !(p.leaf == r.hi.leaf && p.index == r.hi.index); t.next(p)) out.push_back(t.recnoAt(p));
+    if (desc()) std::reverse(out.begin(), out.end());
+    return out;
+}
+
 uint64_t CdxCursor::keyCount() {
     CdxStore::Access a(tag_->store(), false);
     CdxTree& t = tag_->tree();

@@ -148,6 +148,10 @@ public:
     uint32_t recno() const { return eof_ ? 0 : cur_.recno; }
     const std::string& key() const { return cur_.key; }
 
+    // The record numbers of the entries within the scope in logical order, read under one
+    // lock: a walk over them sees the tag as it was then, as a walk step by step would have
+    // seen it at its start.
+    std::vector<uint32_t> recordsInScope();
     uint64_t keyCount();           // entries within the scope
     uint64_t keyNo();              // 1-based within the scope; 0 past the end
     bool goKeyNo(uint64_t n);      // false (past the end) outside 1..keyCount

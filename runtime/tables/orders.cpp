@@ -690,16 +690,18 @@ Value OrderSet::scopeValue(int which) {
 
 bool OrderSet::filtered() { return wa_.filterBlock().isBlock() || runtime().settings.deleted; }
 
-// Walks the order's entries, reading each record, when a filter decides visibility.
+// Walks the order's entries, reading each record, when a filter decides visibility: the
+// entries are read under one index lock, the records in blocks (a walk, tablefile.h).
 uint64_t OrderSet::visibleCount(int n, bool respectScope) {
     Order& o = usable(n);
     const RecNo saved = wa_.eof() ? 0 : wa_.recNo();
     CdxCursor c(*o.tag);
     if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
+    WalkReads walk(wa_.table());
     uint64_t count = 0;
     CDX_GUARD(
-        for (bool ok = c.first(); ok; ok = c.next()) {
-            wa_.goTo(c.recno());
+        for (uint32_t rec : c.recordsInScope()) {
+            wa_.goTo(rec);
             if (wa_.visible() || (n != focus_ && !(runtime().settings.deleted && wa_.deleted()))) ++count;
         })
     wa_.goTo(saved ? saved : wa_.recCount() + 1);
@@ -712,13 +714,17 @@ uint64_t OrderSet::visibleNo(int n, bool respectScope) {
     const std::string key = keyOf(o);
     CdxCursor c(*o.tag);
     if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
+    WalkReads walk(wa_.table());
     uint64_t count = 0;
     CDX_GUARD(
         if (!c.seekEntry(key, static_cast<uint32_t>(saved))) return 0;
-        do {
-            wa_.goTo(c.recno());
+        const std::vector<uint32_t> records = c.recordsInScope();
+        const auto at = std::find(records.begin(), records.end(), static_cast<uint32_t>(saved));
+        const size_t upTo = at == records.end() ? 0 : static_cast<size_t>(at - records.begin()) + 1;
+        for (size_t i = 0; i < upTo; ++i) {
+            wa_.goTo(records[i]);
             if (wa_.visible()) ++count;
-        } while (c.prev());)
+        })
     wa_.goTo(saved);
     return count;
 }
@@ -729,6 +735,7 @@ uint64_t OrderSet::keyCount(int n, bool respectScope, bool respectFilter) {
     if (n == 0) {
         if (!(respectFilter && filtered())) return static_cast<uint64_t>(wa_.recCount());
         const RecNo saved = wa_.eof() ? 0 : wa_.recNo();
+        WalkReads walk(wa_.table());
         uint64_t c = 0;
         for (RecNo r = 1, last = wa_.recCount(); r <= last; ++r) {
             wa_.goTo(r);
@@ -750,6 +757,7 @@ uint64_t OrderSet::keyNo(int n, bool respectScope, bool respectFilter) {
     if (n == 0) {
         if (!(respectFilter && filtered())) return static_cast<uint64_t>(wa_.recNo());
         const RecNo saved = wa_.recNo();
+        WalkReads walk(wa_.table());
         uint64_t c = 0;
         for (RecNo r = 1; r <= saved; ++r) {
             wa_.goTo(r);

@@ -133,7 +133,7 @@ bool TableFile::read(RecNo n, std::string& rec) {
         rec.assign(pending_, static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size());
         return true;
     }
-    if (held_) return readCached(n, rec);
+    if (held_ || walks_ > 0) return readCached(n, rec);
     int64_t got = rawio::readAt(file_.handle(), recordOffset(n), rec.data(), rec.size());
     if (got < 0) ioFailure(path_, false);
     if (got != static_cast<int64_t>(rec.size())) corrupt(path_, "registro " + std::to_string(n) + " incompleto");
@@ -206,8 +206,13 @@ void TableFile::write(RecNo n, const std::string& rec) {
         headerDirty_ = true;
         return;
     }
+    if (walks_ > 0) dropCache();   // a walk's blocks would no longer be the file's
     if (!rawio::writeAt(file_.handle(), recordOffset(n), rec)) ioFailure(path_, true);
     headerDirty_ = true;
+}
+
+void TableFile::endWalk() {
+    if (--walks_ == 0 && !held_) dropCache();
 }
 
 RecNo TableFile::append(const std::string& rec, bool lockIt) {

@@ -17,6 +17,10 @@
 //      call; this open's writes change the blocks and reach the file at flush (commit,
 //      unlock, close), one write per changed block, after the buffered appends. Taking or
 //      releasing the lock drops the blocks.
+//   6. A walk that reads record after record to count what a filter or the hidden deleted rows
+//      leave (WalkReads) reads them in blocks, as under the file lock, for the walk's length
+//      only: the blocks are dropped when it ends, and a write of this open meanwhile drops
+//      them first. A walk sees the records as they were when it read them, as before.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +82,10 @@ public:
     // was reported, so that closing does not raise it again.
     void abandon();
 
+    // A walk over many records (invariant 6); walks may nest.
+    void beginWalk() { ++walks_; }
+    void endWalk();
+
     // --- locks of this open (lockproto.h) ---
     bool lockRecord(RecNo n);
     void unlockRecord(RecNo n);
@@ -125,6 +133,19 @@ private:
     std::unordered_map<int64_t, Block> cache_;
     Block* lastBlock_ = nullptr;   // the block last used: runs of reads stay in one block
     size_t cachedBytes_ = 0;
+    int walks_ = 0;                // walks under way (invariant 6)
+};
+
+// The table's reads while it lives are a walk's (invariant 6).
+class WalkReads {
+public:
+    explicit WalkReads(TableFile& t) : t_(t) { t_.beginWalk(); }
+    ~WalkReads() { t_.endWalk(); }
+    WalkReads(const WalkReads&) = delete;
+    WalkReads& operator=(const WalkReads&) = delete;
+
+private:
+    TableFile& t_;
 };
 
 }  // namespace rt::tables

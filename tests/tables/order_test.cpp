@@ -131,6 +131,40 @@ TEST_F(OrderTest, KeyNumbersCountsScopesAndRelativePositions) {
     EXPECT_EQ(call("ADSKEYCOUNT", {Value(), Value(), num(3)}).asInt64(), 400);
 }
 
+// A filtered count and a key number walk the records of the order; a row changed through
+// another open of the table between two walks is taken as it now is (a walk's reads last as
+// long as the walk).
+TEST_F(OrderTest, FilteredWalksSeeRowsChangedBetweenThem) {
+    makeStaff(400);
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYAGE"), text("AGE")});
+    call("DBSETFILTER", {rt::compileBlock("ACTIVE"), text("ACTIVE")});
+    int active = 0;
+    for (int i = 1; i <= 400; ++i) active += (i % 3 != 0);
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), active);
+    call("DBGOBOTTOM");
+    EXPECT_EQ(call("ORDKEYNO").asInt64(), active);
+    ASSERT_TRUE(use("staff.dbf", "OTHER"));
+    call("DBGOTO", {num(1)});   // active (1 % 3 != 0)
+    ASSERT_TRUE(call("DBRLOCK").asLogical());
+    call("FIELDPUT", {num(3), yes(false)});
+    call("DBCOMMIT");
+    call("DBUNLOCK");
+    call("DBSELECTAREA", {text("STAFF")});
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), active - 1);
+    call("DBGOBOTTOM");
+    EXPECT_EQ(call("ORDKEYNO").asInt64(), active - 1);
+    // Deleted rows hidden: a row deleted elsewhere leaves the count too.
+    call("DBSELECTAREA", {text("OTHER")});
+    call("DBGOTO", {num(2)});   // active
+    ASSERT_TRUE(call("DBRLOCK").asLogical());
+    call("DBDELETE");
+    call("DBCOMMIT");
+    call("DBUNLOCK");
+    call("DBSELECTAREA", {text("STAFF")});
+    rt::runtime().settings.deleted = true;
+    EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), active - 2);
+}
+
 TEST_F(OrderTest, EveryTagFollowsAppendsAndWrites) {
     makeStaff(150);
     call("ORDCREATE", {text(path("staff.cdx")), text("BYNAME"), text("NAME")});

@@ -70,8 +70,6 @@ class CompanyFilesWindow : public CompanyFilesScreen {
 public:
     void run(const std::function<void(const ShowPair& showPair)>& work) override {
         kit::Dialog d = kit::Dialog::inMemory(kTitle, kWidth, kHeight, WS_POPUP | WS_CAPTION);
-        bool finished = false;
-        d.valid([&] { return finished; });
         std::array<MeterPair, 3> pairs;
         d.onInit([&] {
             RECT area{};
@@ -87,23 +85,13 @@ public:
             }
             return false;
         });
-        d.openQuiet();
-        UpdateWindow(d.handle());
         const ShowPair showPair = [&](int pair) {
             const MeterPair& p = pairs[static_cast<size_t>(std::clamp(pair, 1, 3) - 1)];
             show(p, true);
             UpdateWindow(d.handle());
             return p;
         };
-        try {
-            work(showPair);
-        } catch (...) {
-            finished = true;
-            d.close();
-            throw;
-        }
-        finished = true;
-        d.close();
+        winport::showWhileWorking(d, [&] { work(showPair); });
     }
 };
 

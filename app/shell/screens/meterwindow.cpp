@@ -13,6 +13,7 @@
 #include "app/shell/meterform.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/winport/progresswindow.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/selectors.h"
@@ -82,8 +83,6 @@ public:
              const std::function<void(const MeterObjects&)>& work) override {
         kit::Dialog d = kit::Dialog::over(makeDialog(title));
         d.font(systemFont(), kFontHeight);
-        bool finished = false;
-        d.valid([&] { return finished; });
         MeterObjects objects{Value(), Value(), d.object()};
         d.onInit([&] {
             const Value& dlg = d.object();
@@ -95,17 +94,7 @@ public:
             objects.meter = makeMeter(dlg);
             return false;
         });
-        d.openQuiet();
-        UpdateWindow(d.handle());
-        try {
-            work(objects);
-        } catch (...) {
-            finished = true;
-            d.close();
-            throw;
-        }
-        finished = true;
-        d.close();
+        winport::showWhileWorking(d, [&] { work(objects); });
     }
 };
 
