@@ -279,6 +279,7 @@ TEST(BitmapFiles, StoredPicturesHaveTheirSizesAndColours) {
     Value w = picturetest::newShownWindow("Dibujos");
     HWND hw = win::windowOf(w);
     UpdateWindow(hw);
+    picturetest::settle();
     int left = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fn);
@@ -290,6 +291,7 @@ TEST(BitmapFiles, StoredPicturesHaveTheirSizesAndColours) {
             win::gdi::WindowContext dc(hw);
             call("DRAWBITMAP", {win::handleValue(dc.get()), h, num(10), num(left)});
         }
+        picturetest::settle();
         POINT at{left + c.x, 10 + c.y};
         ClientToScreen(hw, &at);
         EXPECT_EQ(win::captureScreen(RECT{at.x, at.y, at.x + 1, at.y + 1}).colourAt(0, 0), c.colour);

@@ -328,9 +328,8 @@ TEST(BtnBmp, ReDefineBindsADialogItemThatClicksOnRelease) {
             const POINT at16 = centredCorner(h, 16);
             EXPECT_EQ(screenPixel(h, at16.x + 8, at16.y + 8), RGB(0, 0, 255));
             PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
-            PostMessageW(h, WM_LBUTTONUP, 0, at(5, 5));
-        })
-        .waitUntil([&] { return clicks > 0; });
+            PostMessageW(h, WM_LBUTTONUP, 0, at(5, 5));   // the click's action ends the dialog
+        });
     script.run([&] {
         rt::send(dlg, "Activate", {Value(), Value(), Value(), Value::logical(true), Value(), Value::logical(true)});
     });

@@ -85,10 +85,13 @@ TEST(Icon, AnIcoFileShowsItsPixelsAndTheSelectedLookTintsOnlyThem) {
     EXPECT_NE(behind, RGB(255, 0, 0));
 
     // The selected look drawn on the window beside the control.
+    UpdateWindow(hw);
+    picturetest::settle();
     {
         win::gdi::WindowContext dc(hw);
         EXPECT_TRUE(call("DRAWICONFOCUS", {win::handleValue(dc.get()), num(100), num(200), win::getData(icon, "hIcon")}).asLogical());
     }
+    picturetest::settle();
     win::ScreenImage selected = shotOf(hw, 200, 100, kSide, kSide);
     EXPECT_EQ(selected.colourAt(4, 10), RGB(127, 0, 64));
     const COLORREF windowBack = picturetest::windowPixel(hw, 300, 250);

@@ -57,6 +57,18 @@ inline COLORREF windowPixel(HWND h, int x, int y) {
     return c;
 }
 
+// Lets the display catch up with drawing done outside a paint: the drawing is flushed and the
+// queue served for a moment (the window system shows it a little later).
+inline void settle(DWORD ms = 150) {
+    GdiFlush();
+    const ULONGLONG end = GetTickCount64() + ms;
+    MSG m;
+    while (GetTickCount64() < end) {
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        Sleep(10);
+    }
+}
+
 inline bool similar(COLORREF c, COLORREF want, int tolerance) {
     return std::abs(GetRValue(c) - GetRValue(want)) <= tolerance && std::abs(GetGValue(c) - GetGValue(want)) <= tolerance &&
            std::abs(GetBValue(c) - GetBValue(want)) <= tolerance;

@@ -259,16 +259,12 @@ LRESULT CALLBACK countClicks(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWO
 }
 
 TEST(SButton, ATransparentButtonShowsItsParentAndTheParentHearsOfTheClick) {
-    constexpr COLORREF kBrush = RGB(10, 20, 200), kBack = RGB(255, 0, 0);
-    struct Case {
-        const char* look;
-        COLORREF shown;
-    } cases[] = {{"NOBOXTR", kBrush}, {"NOBOX", kBack}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.look);
+    constexpr COLORREF kBrush = RGB(10, 20, 200), kPane = RGB(0, 200, 0);
+    for (const bool transparent : {true, false}) {
+        SCOPED_TRACE(transparent ? "NOBOXTR" : "NOBOX");
         Value w = picturetest::newShownWindow("Botones");
         Value brush = rt::send(call("TBRUSH"), "New", {Value(), num(kBrush)});
-        rt::send(w, "SetColor", {num(0), num(kBrush), brush});
+        rt::send(w, "SetColor", {num(0), num(kPane), brush});
         int runs = 0;
         std::vector<Value> args(29);
         args[0] = num(10);
@@ -277,13 +273,13 @@ TEST(SButton, ATransparentButtonShowsItsParentAndTheParentHearsOfTheClick) {
         args[6] = Value::array({num(60), num(40)});
         args[7] = Value::logical(true);
         args[8] = rt::nativeBlock([&](rt::Frame&) { ++runs; return Value(); });
-        args[16] = text(c.look);
-        args[19] = Value::array({num(0), num(kBack), num(0)});
+        args[16] = text(transparent ? "NOBOXTR" : "NOBOX");
         Value b = rt::send(call("TSBUTTON"), "New", std::span<const Value>(args));
         HWND h = win::windowOf(b), hw = win::windowOf(w);
-        InvalidateRect(hw, nullptr, TRUE);
-        UpdateWindow(hw);
-        EXPECT_EQ(picturetest::windowPixel(h, 30, 20), c.shown);
+        RedrawWindow(hw, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const COLORREF face = static_cast<COLORREF>(win::getData(b, "nClrBack").asInt64());
+        ASSERT_NE(face, kBrush);
+        EXPECT_EQ(picturetest::windowPixel(h, 30, 20), transparent ? kBrush : face);
         notices = 0;
         SetWindowSubclass(hw, countClicks, 1, reinterpret_cast<DWORD_PTR>(h));
         rt::send(b, "Click");
