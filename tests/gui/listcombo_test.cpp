@@ -265,7 +265,7 @@ TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
     int validations = 0;
     LRESULT chosenAfter = -1;
     std::string shown;
-    int chosenRefused = 0;
+    int refusedValidations = 0;
     HWND hDlg = nullptr, edit = nullptr;
     GuiScript script;
     script.waitUntil([&] { return (hDlg = findWindow(L"#32770", "Campos")) != nullptr; })
@@ -291,7 +291,7 @@ TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
         })
         .waitUntil([&] { return validations > 0 && GetFocus() == edit; })
         .then([&] {
-            chosenRefused = validations;
+            refusedValidations = validations;
             refuse = false;
             win::setData(combo, "bValid", Value());
             endDialog(dlg);
@@ -300,7 +300,7 @@ TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(chosenAfter, 2);
     EXPECT_EQ(shown, "gam");
-    EXPECT_GE(chosenRefused, 1);   // the combo's validation ran and took the focus back
+    EXPECT_GE(refusedValidations, 1);   // the combo's validation ran and took the focus back
 }
 
 }  // namespace
