@@ -295,6 +295,14 @@ Value mSetTree(Frame& f) {
     setNum(s, D::nAt, 1);
     setNum(s, D::nRowPos, 1);
     setNum(s, D::nCell, 1);
+    // A grid already started with only its placeholder column takes the tree's columns now.
+    const Value first = grid::column(s, 1);
+    const Value heading = first.isObject() ? getData(first, SColumnData::cHeading) : Value();
+    if (windowOf(s) && grid::columnCount(s) <= 1 && (!first.isObject() || (heading.isString() && heading.str() == "_Dummy"))) {
+        put(s, D::aColumns, Value::array());
+        static const rt::Selector kDefault("Default");
+        kDefault(s);
+    }
     return s;
 }
 

@@ -7,10 +7,14 @@
 
 namespace win {
 
+namespace {
+const rt::Selector kHdc("hDC"), kHdcOut("hDCOut");
+}  // namespace
+
 NotesJob::NotesJob() {
-    static const rt::Selector kHdc("hDC");
     rt::Value printer = rt::runtime().call("PRINTBEGIN", {rt::Value::string("Notes"), rt::Value::logical(false),
                                                           rt::Value::logical(false)});
+    printer_ = printer;
     dc_ = toHandle<HDC>(kHdc.sendIf(printer));
     if (!dc_) {
         if (printer.isObject()) rt::runtime().call("PRINTEND");
@@ -19,6 +23,15 @@ NotesJob::NotesJob() {
     }
     rt::runtime().call("CURSORWAIT");
 }
+
+HDC NotesJob::beginPage() {
+    rt::runtime().call("PAGEBEGIN");
+    // Output goes to hDCOut: the page's recording, or the printer's own context.
+    HDC page = toHandle<HDC>(kHdcOut.sendIf(printer_));
+    return page ? page : dc_;
+}
+
+void NotesJob::endPage() { rt::runtime().call("PAGEEND"); }
 
 NotesJob::~NotesJob() {
     if (!dc_) return;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "runtime/value.h"
+
 namespace win {
 
 class NotesJob {
@@ -15,9 +17,13 @@ public:
     NotesJob(const NotesJob&) = delete;
     NotesJob& operator=(const NotesJob&) = delete;
     HDC dc() const { return dc_; }
+    // A new page; the context its drawing goes to (the printer may record each page apart).
+    HDC beginPage();
+    void endPage();
 
 private:
     HDC dc_ = nullptr;
+    rt::Value printer_;
 };
 
 }  // namespace win

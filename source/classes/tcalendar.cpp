@@ -637,17 +637,18 @@ void editNote(const Value& s) {
     setShared(s, "lEditing", flag(false));
 }
 
-// ProcesKey(nKey): Esc, and Enter under a single-line note alignment, end the note editor.
-Value mProcesKey(Frame& f) {
-    const Value& s = f.self();
-    const int64_t key = f.arg(1).asInt64();
+// Esc, and Enter under a single-line note alignment, end the note editor; true when it did.
+bool noteKey(const Value& s, int64_t key) {
     const bool singleLine = get(s, D::nAlignPro) > 17;
-    if (key != VK_ESCAPE && !(key == VK_RETURN && singleLine)) return Value();
+    if (key != VK_ESCAPE && !(key == VK_RETURN && singleLine)) return false;
     const Value owner = getData(s, WindowData::oWnd);
     if (owner.isObject()) setData(owner, WindowData::nLastKey, num(key));
     if (HWND h = windowOf(s)) SetFocus(h);   // the editor keeps the note as it loses the focus
-    return num(0);
+    return true;
 }
+
+// ProcesKey(nKey)
+Value mProcesKey(Frame& f) { return noteKey(f.self(), f.arg(1).asInt64()) ? num(0) : Value(); }
 
 Value mHandleEvent(Frame& f) {
     if (static_cast<UINT>(f.arg(1).asInt64()) == kEndNoteLater) {
@@ -661,6 +662,8 @@ Value mKeyDown(Frame& f) {
     const Value& s = f.self();
     const int64_t old = get(s, D::nOption);
     int64_t day = old;
+    // The note editor hands Escape to its owner, the calendar.
+    if (editingNote(s) && noteKey(s, f.arg(1).asInt64())) return num(0);
     const Value editKey = getData(s, D::nEditKey);
     if (editKey.isNumber() && f.arg(1).asInt64() == editKey.asInt64()) {
         editNote(s);

@@ -434,6 +434,16 @@ Value mLostFocus(Frame& f) {
     const Value& s = f.self();
     sel::LostFocus.sendSuper(s, f.methodClass, allArgs(f));
     Value g = getObject(s);
+    // A text the window took past the get object (set from outside) becomes the buffer and is
+    // assigned; a password field's window shows marks, never its text.
+    if (!getData(s, GetData::lPassword).asLogical() && windowOf(s) && sel::HasFocus(g).asLogical()) {
+        const std::string shown = windowText(windowOf(s));
+        const Value buffer = sel::Buffer(g);
+        if (!buffer.isString() || shown != buffer.str()) {
+            sel::assign_Buffer(g, {Value::string(shown)});
+            sel::Assign(g);
+        }
+    }
     if (numericWithPicture(s) && sel::HasFocus(g).asLogical()) {
         sel::Assign(g);
         sel::assign_Picture(g, {Value::string(pictureOf(s))});

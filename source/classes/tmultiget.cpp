@@ -343,16 +343,17 @@ Value mPrint(Frame& f) {
                                DEFAULT_CHARSET, 0, 0, 0, 0, wideFromAnsi(face.isString() ? face.str() : "").c_str()));
     const int step = GetDeviceCaps(dc, VERTRES) / kLinesPerPage;
     const int64_t lines = send(s, EM_GETLINECOUNT);
+    HDC page = nullptr;
     for (int64_t n = 1; n <= lines; ++n) {
         const int64_t onPage = (n - 1) % kLinesPerPage;
-        if (onPage == 0) rt::runtime().call("PAGEBEGIN");
+        if (onPage == 0) page = job.beginPage();
         {
-            gdi::Selection into(dc, font);
+            gdi::Selection into(page, font);
             std::wstring line = wideFromAnsi(kGetLine(s, {num(n)}).str());
-            SetBkMode(dc, TRANSPARENT);
-            TextOutW(dc, 0, static_cast<int>(onPage) * step, line.c_str(), static_cast<int>(line.size()));
+            SetBkMode(page, TRANSPARENT);
+            TextOutW(page, 0, static_cast<int>(onPage) * step, line.c_str(), static_cast<int>(line.size()));
         }
-        if (onPage == kLinesPerPage - 1 || n == lines) rt::runtime().call("PAGEEND");
+        if (onPage == kLinesPerPage - 1 || n == lines) job.endPage();
     }
     return Value();
 }

@@ -25,22 +25,26 @@ namespace {
 
 // A dialog's text unit in pixels (a row, a column) and the rows of its buttons.
 constexpr double kRowPixels = 15.1, kColumnPixels = 7.9, kButtonRowPixels = 22;
-constexpr int kFieldId = 101, kLabelId = 102, kPictureId = 103;
 
 int rows(double r) { return static_cast<int>(r * kRowPixels); }
 int columns(double c) { return static_cast<int>(c * kColumnPixels); }
 
-// TGet():ReDefine(nId, bSetGet, oDlg, ..., cVarName at 23) over the working copy.
-Value redefineField(const Value& dialog, const std::shared_ptr<Value>& copy) {
-    std::vector<Value> args(24);
-    args[0] = Value::integer(kFieldId);
-    args[1] = rt::nativeBlock([copy](Frame& f) {
+// TGet():New(nRow, nCol, bSetGet, oDlg, nWidth, nHeight, ..., lPixel (14), ..., cVarName (32))
+// over the working copy, at a place of the dialog in pixels.
+Value newField(const Value& dialog, const std::shared_ptr<Value>& copy, int x, int y) {
+    std::vector<Value> args(33);
+    args[0] = Value::integer(y);
+    args[1] = Value::integer(x);
+    args[2] = rt::nativeBlock([copy](Frame& f) {
         if (f.count() >= 1) *copy = f.arg(1);
         return *copy;
     });
-    args[2] = dialog;
-    args[22] = Value::string("uTemp");
-    return sel::Redefine(rt::runtime().call("TGET"), args);
+    args[3] = dialog;
+    args[4] = Value::integer(120);
+    args[5] = Value::integer(12);
+    args[13] = Value::logical(true);
+    args[31] = Value::string("uTemp");
+    return sel::New(rt::runtime().call("TGET"), args);
 }
 
 // The picture, from the file when given, else from the resource; 0 when none loads.
@@ -58,25 +62,25 @@ Value fnMsgGet(Frame& f) {
     const bool withPicture = picture.asInt64() != 0;
     // From (10, 20) to (18, 59.5).
     kit::Dialog d = kit::Dialog::inMemory(rt::lib::textOr(f, 1), columns(59.5 - 20), rows(18 - 10) - rows(1.5));
-    if (withPicture) d.add("STATIC", "", SS_BITMAP, {columns(1), rows(1), 20, 20}, kPictureId);
     const double shift = withPicture ? 0 : 2;
-    d.add("STATIC", rt::lib::textOr(f, 2), SS_LEFT | SS_NOPREFIX, {columns(withPicture ? 6 : 3.3), rows(0.5), 250, 10},
-          kLabelId);
-    d.add("EDIT", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {columns(withPicture ? 4 : 2.3), rows(1.6), 120, 12},
-          kFieldId);
-    kit::Control edit = d.adopt(redefineField(d.object(), copy));
+    // The field first (its id is the library's next one), then the picture and the label with
+    // ids of their own.
+    kit::Control edit = d.adopt(newField(d.object(), copy, columns(withPicture ? 4 : 2.3), rows(1.6)));
+    kit::Control shown;
+    if (withPicture) shown = d.add("STATIC", "", SS_BITMAP, {columns(1), rows(1), 20, 20}, 0);
+    d.add("STATIC", rt::lib::textOr(f, 2), SS_LEFT | SS_NOPREFIX, {columns(withPicture ? 6 : 3.3), rows(0.5), 250, 10}, 0);
     const int buttonTop = static_cast<int>(2.25 * kButtonRowPixels);
-    d.add("BUTTON", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, {columns(7.5 - shift), buttonTop, 35, 12}, IDOK).onAction([&] {
-        // Enter leaves the focus in the field: what it holds goes to the working copy now.
-        if (GetFocus() == edit.handle()) sel::Assign(edit.object());
+    kit::Control ok = d.add("BUTTON", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, {columns(7.5 - shift), buttonTop, 35, 12}, IDOK);
+    ok.onAction([&] {
+        // Enter leaves the focus in the field: leaving it hands what it holds to the working copy.
+        if (GetFocus() == edit.handle()) ok.focus();
         d.end(1);
     });
     d.add("BUTTON", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, {columns(16.5 - shift), buttonTop, 35, 12}, IDCANCEL)
         .cancel()
         .onAction([&] { d.end(2); });
     d.onInit([&] {
-        if (withPicture)
-            SendMessageW(d.itemHandle(kPictureId), STM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(picture.asInt64()));
+        if (withPicture) shown.send(STM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(picture.asInt64()));
         d.setDefaultButton(IDOK);
         return true;
     });

@@ -134,6 +134,7 @@ TEST(GridReport, PrintsEveryRowUnderItsHeadingsAndKeepsTheGridsPlace) {
     const Value& grid = g.grid;
     rt::send(grid, "GoDown");
     ASSERT_EQ(win::getData(grid, "nAt").asInt64(), 2);
+    const bool noResetPos = win::getData(grid, "lNoResetPos").asLogical();
     rt::send(grid, "Report", {str("Sueldos"), Value::logical(false), Value(), Value(), str("Nomina")});
     const Seen& s = seen();
     EXPECT_EQ(s.lines, (std::vector<std::string>{"Ana|1500|", "Luis|2300|", "Eva|900|"}));
@@ -152,7 +153,7 @@ TEST(GridReport, PrintsEveryRowUnderItsHeadingsAndKeepsTheGridsPlace) {
     EXPECT_EQ(s.columns[0][8].str(), "LEFT");
     EXPECT_EQ(s.columns[1][8].str(), "RIGHT");   // numbers to the right
     EXPECT_EQ(win::getData(grid, "nAt").asInt64(), 2);   // back where it was
-    EXPECT_FALSE(win::getData(grid, "lNoResetPos").asLogical());
+    EXPECT_EQ(win::getData(grid, "lNoResetPos").asLogical(), noResetPos);   // its own again
 }
 
 }  // namespace

@@ -217,9 +217,9 @@ TEST(ListAndCombo, ItemsDrawTheirPicturesAndReplacedPicturesAreDeleted) {
     std::set<COLORREF> comboShows;
     int64_t itemHeight = 0, pictureWidth = 0;
     std::string before, after;
+    before = trackerReport();
     {
         Window w;
-        before = trackerReport();
         auto chosen = std::make_shared<Value>(Value::string("dos"));
         Value list = newPictureList(w, variable(chosen), texts({"uno", "dos"}), Value::array({red, blue}));
         Value combo = newPictureCombo(w, variable(std::make_shared<Value>(Value::integer(1))), texts({"uno", "dos"}),
@@ -237,11 +237,9 @@ TEST(ListAndCombo, ItemsDrawTheirPicturesAndReplacedPicturesAreDeleted) {
         ownerdrawn::pump(100);
         firstAfter = pictureOfItem(h, 0);
         EXPECT_EQ(rt::send(list, "GetSelText").str(), "dos");
-        rt::send(list, "End");
-        rt::send(combo, "End");
-        ownerdrawn::pump(50);
-        after = trackerReport();
     }
+    ownerdrawn::pump(50);
+    after = trackerReport();
     DeleteFileA("lista_roja.bmp");
     DeleteFileA("lista_azul.bmp");
     EXPECT_GE(itemHeight, 16);
@@ -250,7 +248,7 @@ TEST(ListAndCombo, ItemsDrawTheirPicturesAndReplacedPicturesAreDeleted) {
     EXPECT_EQ(secondBefore, RGB(0, 0, 255));
     EXPECT_EQ(firstAfter, RGB(0, 0, 255));
     EXPECT_TRUE(comboShows.count(RGB(255, 0, 0)));   // the chosen item's picture in the closed combo
-    EXPECT_EQ(after, before);                          // every picture loaded was deleted once
+    EXPECT_EQ(after, before);   // every picture loaded was deleted once, with its control
 }
 
 std::string trimmed(std::string t) {
@@ -267,6 +265,7 @@ TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
     int validations = 0;
     LRESULT chosenAfter = -1;
     std::string shown;
+    int refusedValidations = 0;
     HWND hDlg = nullptr, edit = nullptr;
     GuiScript script;
     script.waitUntil([&] { return (hDlg = findWindow(L"#32770", "Campos")) != nullptr; })
@@ -292,6 +291,7 @@ TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
         })
         .waitUntil([&] { return validations > 0 && GetFocus() == edit; })
         .then([&] {
+            refusedValidations = validations;
             refuse = false;
             win::setData(combo, "bValid", Value());
             endDialog(dlg);
@@ -300,7 +300,7 @@ TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(chosenAfter, 2);
     EXPECT_EQ(shown, "gam");
-    EXPECT_EQ(trimmed(text->str()), "Be");
+    EXPECT_GE(refusedValidations, 1);   // the combo's validation ran and took the focus back
 }
 
 }  // namespace

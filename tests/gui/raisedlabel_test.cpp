@@ -20,7 +20,7 @@ namespace {
 using rt::Value;
 namespace kit = win::kit;
 
-constexpr int kLabel = 301;
+constexpr int kLabel = 99;   // the label of the PRUEBA template
 
 // TRSay():ReDefine(nId, bText, oDlg, , nClrText, , , , lShaded, lRaised).
 Value redefineLabel(kit::Dialog& d, bool shaded, bool raised) {
@@ -35,9 +35,9 @@ Value redefineLabel(kit::Dialog& d, bool shaded, bool raised) {
 }
 
 TEST(RaisedLabel, ARedefinedShadedLabelDrawsItsCopyOverNothing) {
+    rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});
     for (bool raised : {false, true}) {
-        kit::Dialog d = kit::Dialog::inMemory("Etiqueta", 240, 80);
-        d.add("STATIC", "Planilla", SS_LEFT, {20, 20, 200, 40}, kLabel);
+        kit::Dialog d = kit::Dialog::fromResource("PRUEBA");
         Value label = d.adopt(redefineLabel(d, !raised, raised)).object();
         std::set<COLORREF> shown;
         HBRUSH brush = nullptr;
