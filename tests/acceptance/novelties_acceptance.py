@@ -73,6 +73,7 @@ class Novelties(Employees):
     def __init__(self, a):
         super().__init__(a)
         self.env["NOMINA_CLOCK_FOLDER"] = "CLOCK"
+        self.shots = 0
 
     def clock(self):
         return os.path.join(self.demo, "CLOCK")
@@ -91,6 +92,16 @@ class Novelties(Employees):
                 return rows
             check(time.monotonic() < end, f"{what}: {len(rows)} fila(s), se esperaban {count}")
             time.sleep(0.5)
+
+    def wait_window(self, selector, limit, what):
+        """As the shell's wait; a window that does not show leaves a shot of the whole screen and
+        the window in front named in the failure."""
+        try:
+            return super().wait_window(selector, limit, what)
+        except StepFailed as e:
+            self.shots += 1
+            self.d().do(f"shot file={arg(os.path.join(self.a.work, f'missing-{self.shots}.png'))}")
+            raise StepFailed(f"{e}; en primer plano: {self.d().do('foreground')[1]}")
 
     def company_file(self, name):
         """A file of the company's folder: its path here and as the program's prefix names it."""
