@@ -451,9 +451,9 @@ def main():
             handle, _ = t.open_screen("MOV_NOVED", {"wholetitle": NOVELTIES})
             current = words(t.d().must(f"text id=102 handle={handle}"))[0]
             t.d().must(f"click id=202 handle={handle}")
-            t.wait_window("wholetitle=" + arg(CUT_DATES), 10, "la lista " + CUT_DATES)
-            t.d().must(f'keys "{{ENTER}}" wholetitle={arg(CUT_DATES)}')
-            t.d().must(f"gone wholetitle={arg(CUT_DATES)} timeout=10")
+            t.wait_window("title=" + arg(CUT_DATES), 10, "la lista " + CUT_DATES)
+            t.d().must(f'keys "{{ENTER}}" title={arg(CUT_DATES)}')
+            t.d().must(f"gone title={arg(CUT_DATES)} timeout=10")
             posted = words(t.d().must(f"text id=102 handle={handle}"))[0]
             check(posted != current, f"la fecha de corte siguió en {current}")
             count = len(t.company_table("nmvNoved.tbl"))
