@@ -103,6 +103,16 @@ class Novelties(Employees):
             self.d().do(f"shot file={arg(os.path.join(self.a.work, f'missing-{self.shots}.png'))}")
             raise StepFailed(f"{e}; en primer plano: {self.d().do('foreground')[1]}")
 
+    def state_once(self, selector, want, limit=5):
+        """The control's state once it shows `want` (a field's check runs a moment after the focus
+        leaves it), or as it is after `limit` seconds."""
+        end = time.monotonic() + limit
+        while True:
+            state = self.d().must(f"state {selector}")
+            if want in state.split() or time.monotonic() > end:
+                return state
+            time.sleep(0.2)
+
     def company_file(self, name):
         """A file of the company's folder: its path here and as the program's prefix names it."""
         path = os.path.join(self.demo, str(self.company["CAMINO"]).strip())
@@ -304,9 +314,9 @@ def main():
                 start, end = t.cut_date(handle)
                 form = t.class_dialog(handle, 4, 0)
                 t.fill(form, [(101, day(start)), (103, str((end - start).days + 1))])
-                yes = t.d().must(f"state id=104 {form}")
+                yes = t.state_once(f"id=104 {form}", "enabled=1")
                 t.fill(form, [(103, "2")])
-                no = t.d().must(f"state id=104 {form}")
+                no = t.state_once(f"id=104 {form}", "enabled=0")
                 t.d().must(f"click id=402 {form}")
                 t.d().must(f"gone {form} timeout=10")
                 kind = "wholetitle=" + arg(KIND)   # left without storing: the type and class come back
@@ -395,7 +405,11 @@ def main():
             t.d().must(f"click id=415 {form}")
             end = time.monotonic() + 60
             while t.program.poll() is None:   # notices of the settlement closed on the way
-                check(time.monotonic() < end, "el programa debía terminar entre las escrituras del retiro")
+                if time.monotonic() > end:
+                    front = t.d().do("foreground")[1]
+                    shown = " ".join(words(t.d().do(f"texts handle={front.split()[0]}")[1])) if front else ""
+                    t.d().do(f"shot file={arg(os.path.join(t.a.work, 'cutshort.png'))}")
+                    raise StepFailed(f"el programa debía terminar entre las escrituras del retiro; en pantalla: {shown}")
                 t.dismiss_notes(0.5)
             settled, _, novelty = terminations(code, date)
             check(settled and not novelty, "el corte no cayó entre la liquidación y la novedad")
