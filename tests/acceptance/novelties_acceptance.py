@@ -316,7 +316,9 @@ def main():
             try:
                 start, end = t.cut_date(handle)
                 form = t.class_dialog(handle, 4, 0)
-                t.fill(form, [(101, day(start)), (103, str((end - start).days + 1))])
+                t.fill(form, [(101, day(start))])
+                t.d().must("sleep 2000")   # the start's check works out the vacation days, then shows them
+                t.fill(form, [(103, str((end - start).days + 1))])
                 yes = t.state_once(f"id=104 {form}", "enabled=1")
                 t.fill(form, [(103, "2")])
                 no = t.state_once(f"id=104 {form}", "enabled=0")
@@ -431,7 +433,7 @@ def main():
             t.d().must(f"click id=415 {form}")
             end = time.monotonic() + 60
             while t.program.poll() is None:   # notices of the settlement closed on the way
-                if t.d().do("find text=" + arg(ERROR_LIST))[0]:
+                if t.d().do("find title=" + arg(ERROR_LIST))[0]:
                     raise StepSkipped(SETTLEMENT_FAULT)
                 if time.monotonic() > end:
                     front = t.d().do("foreground")[1]
@@ -474,7 +476,7 @@ def main():
             t.d().must(f"click id=415 {form}")
             end = time.monotonic() + 60
             while t.d().do(f"find {form}")[0]:   # notices of the settlement closed on the way
-                if t.d().do("find text=" + arg(ERROR_LIST))[0]:
+                if t.d().do("find title=" + arg(ERROR_LIST))[0]:
                     raise StepSkipped(SETTLEMENT_FAULT)
                 check(time.monotonic() < end, "el retiro no se grabó en 60 s")
                 t.dismiss_notes(0.5)
