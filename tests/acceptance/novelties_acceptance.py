@@ -489,8 +489,10 @@ def main():
             t.d().must(f"gone handle={handle} timeout=10")
             after = settled_pixels()
             check(after > before, f"la fila del retirado no se pinta RGB(250, 185, 185): {before} -> {after} puntos")
+        # After the cut-short run the program is started again; a settlement that failed there
+        # leaves its error dialog open, so this step needs that one.
         s.run("a termination is stored with its settlement and the employee's row is painted RGB(250, 185, 185)",
-              termination, ready)
+              termination, ready + ["a termination whose process ends between its writes is undone whole at the next start"])
 
     except DriverError as e:
         print(f"el conductor falló: {e}")
