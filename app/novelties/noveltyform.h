@@ -10,11 +10,8 @@
 
 #include "app/novelties/currentperiod.h"
 #include "app/novelties/noveltystore.h"
-#include "runtime/lib/uitext.h"
 
 namespace app::novelties {
-
-inline constexpr const char* kNoveltiesTitle = rt::uiText<u8"Actualización de Novedades">;
 
 // "Dlg_Noved1" "Seleccione Tipo y Clase de Novedad": radio 110-114 (type), list 115 (class).
 struct KindForm {

@@ -21,14 +21,8 @@ using rt::Value;
 
 constexpr COLORREF kHeaderNavy = RGB(0, 0, 128);   // the pick-lists' header, 8388608
 
-class AdvancesWindow : public DemoScreensTest {
+class AdvancesWindow : public FortnightScreensTest {
 protected:
-    void SetUp() override {
-        DemoScreensTest::SetUp();
-        app::payroll::registerPayrollDateFunctions();
-        app::setPublic("G_TIPONOM", Value::string("Q"));
-        app::setPublic("G_FECHA", Value::string("15-01-2024"));
-    }
     int advancesOnFile() {
         demoCall("DBUSEAREA", {Value::logical(true), Value(), Value::string("DEMO1\\NMVCESAN.TBL"), Value::string("C"),
                                Value::logical(true)});

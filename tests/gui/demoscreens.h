@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/demo/demo.h"
+#include "app/payroll/library.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
@@ -77,6 +78,18 @@ protected:
     std::filesystem::path folder_, previousFolder_;
     std::unique_ptr<app::ui::Port> previousPort_;
     bool deleted_ = false;
+};
+
+// The novelty screens' fixture: the demo company paid fortnightly, its payroll date 15 January
+// 2024 (the current period 1-15 January), the payroll's date functions registered.
+class FortnightScreensTest : public DemoScreensTest {
+protected:
+    void SetUp() override {
+        DemoScreensTest::SetUp();
+        app::payroll::registerPayrollDateFunctions();
+        app::setPublic("G_TIPONOM", rt::Value::string("Q"));
+        app::setPublic("G_FECHA", rt::Value::string("15-01-2024"));
+    }
 };
 
 }  // namespace guitest

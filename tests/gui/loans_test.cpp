@@ -19,15 +19,7 @@ namespace nov = app::novelties;
 namespace fs = std::filesystem;
 using rt::Value;
 
-class LoanWindows : public DemoScreensTest {
-protected:
-    void SetUp() override {
-        DemoScreensTest::SetUp();
-        app::payroll::registerPayrollDateFunctions();
-        app::setPublic("G_TIPONOM", Value::string("Q"));
-        app::setPublic("G_FECHA", Value::string("15-01-2024"));
-    }
-};
+class LoanWindows : public FortnightScreensTest {};
 
 // Pixels of a screenshot that are neither the dialog's face nor white nor black.
 bool colourful(int colours) { return colours > 3; }

@@ -1,6 +1,6 @@
 // The novelty screen on the display: "&Nuevo", a type chosen on "Dlg_Noved1" (its class list
 // refilled), the class dialog filled and "&Actualizar"; the novelty stored one row per period
-// and listed in the screen's grid; a screenshot of the screen.
+// and listed; a screenshot of the screen.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,7 +14,6 @@
 #include "app/shell/startup.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/lib/uitext.h"
-#include "tests/gui/gridrows.h"
 #include "tests/gui/harness.h"
 
 namespace {
@@ -97,9 +96,9 @@ TEST(NoveltyScreen, ANewSuspensionIsStoredAndListed) {
             SetWindowTextA(GetDlgItem(cls, 102), "5");
             clickButton(GetDlgItem(cls, 415));
         })
-        .waitUntil([&] { return !shownRows(GetDlgItem(dlg, 110)).empty(); })
+        .waitUntil([&] { return !listRow(GetDlgItem(dlg, 110), 0).empty(); })
         .then([&] {
-            listed = shownRows(GetDlgItem(dlg, 110))[0];
+            listed = listRow(GetDlgItem(dlg, 110), 0);
             fs::create_directories("screenshots");
             colours = saveScreenshot(dlg, "screenshots/novelties.bmp");
             clickButton(GetDlgItem(dlg, 402));

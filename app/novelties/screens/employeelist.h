@@ -1,8 +1,8 @@
-// "Dlg_Noved" as the list of an employee's rows (novelties, loans, severance advances): the
-// employee header, the rows in a pick grid on the list (110) with the screen's own columns
-// (the template's column labels 120-124 hidden), "&Nuevo" (410), "&Modificar" (411, Enter
-// and a double click), "&Borrar" (412) and "&Salir" (402). The entry does the work: its
-// lines(), add(screen), change(line, screen) and remove(line).
+// "Dlg_Noved" as the list of an employee's rows (loans, severance advances): the employee
+// header, the rows in a pick grid on the list (110) with the screen's own columns (the
+// template's column labels 120-124 hidden), "&Nuevo" (410), "&Modificar" (411, Enter and a
+// double click), "&Borrar" (412) and "&Salir" (402). The entry does the work: its lines(),
+// add(screen), change(line, screen) and remove(line).
 #pragma once
 
 #include <windows.h>

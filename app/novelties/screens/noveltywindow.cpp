@@ -1,6 +1,6 @@
 // The window side of the novelty screen: "Dlg_Noved", "Dlg_Noved1" and the class dialogs
-// "Dlg_Noved2" .. "Dlg_Noved6" of the resource library over the dialog kit. The novelties are
-// listed in a grid, the classes of a type in the template's list box; dates are typed as
+// "Dlg_Noved2" .. "Dlg_Noved6" of the resource library over the dialog kit. The lists are the
+// templates' list boxes (one row per line, cells separated by tabs); dates are typed as
 // "dd-mm-yyyy" and checked as the focus leaves them.
 #include <windows.h>
 
@@ -13,7 +13,7 @@
 
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyform.h"
-#include "app/novelties/screens/employeelist.h"
+#include "app/novelties/screens/employeeheader.h"
 #include "app/novelties/screens/fieldtexts.h"
 #include "app/shell/calendar.h"
 #include "app/shell/screens.h"
@@ -28,7 +28,8 @@ namespace {
 namespace kit = win::kit;
 
 enum Id {
-    kExit = 402, kFirstType = 110, kClasses = 115, kContinue = 416,
+    kList = 110, kNew = 410, kChange = 411, kDelete = 412, kExit = 402,
+    kFirstType = 110, kClasses = 115, kContinue = 416,
     kStart = 101, kDays = 102, kDiagnosis = 103, kSeries = 104, kFiling = 105, kEmployerDays = 106, kBase = 107,
     kWorkingDays = 102, kCalendarDays = 103, kWholeYes = 104, kWholeNo = 105, kUpdate = 415
 };
@@ -51,13 +52,44 @@ const std::vector<NoveltyClass>& classesOf(const std::string& type) {
 class NoveltyWindow : public NoveltyScreen {
 public:
     void run(NoveltyEntryForm& form) override {
-        runEmployeeList(*form.entry, *this, kNoveltiesTitle,
-                        {{"Clase", {}, 170}, {"Inicio", {}, 76}, {rt::uiText<u8"Días">, {}, 44}, {"Patrono", {}, 52},
-                         {"Total", {}, 44}},
-                        [](const NoveltyLine& l) -> std::vector<std::string> {
-                            return {rt::lib::rightTrimmed(l.classText), dateText(l.start), std::to_string(l.days),
-                                    std::to_string(l.employerDays), std::to_string(l.totalDays)};
-                        });
+        NoveltyEntry& entry = *form.entry;
+        kit::Dialog d = kit::Dialog::fromResource("Dlg_Noved");
+        kit::Control list = d.item(kList);
+        std::function<void(int)> show;
+        EmployeeHeader header(d, entry, [&show](int row) { show(row); });
+        show = [&](int row) {
+            header.show();
+            std::vector<std::vector<std::string>> rows;
+            for (const NoveltyLine& l : entry.lines())
+                rows.push_back({rt::lib::rightTrimmed(l.classText), dateText(l.start), std::to_string(l.days),
+                                std::to_string(l.employerDays), std::to_string(l.totalDays)});
+            screens::fillRows(list, rows, row);
+        };
+        auto changeRow = [&] {
+            int row = screens::selectedRow(list);
+            if (row >= 0) entry.change(static_cast<size_t>(row), *this);
+            show(row);
+        };
+        d.item(kNew).onAction([&] {
+            entry.add(*this);
+            show(static_cast<int>(entry.lines().size()) - 1);
+        });
+        d.item(kChange).onAction(changeRow);
+        list.onDoubleClick(changeRow);
+        d.item(kDelete).onAction([&] {
+            int row = screens::selectedRow(list);
+            if (row >= 0) entry.remove(static_cast<size_t>(row));
+            show(0);
+        });
+        d.item(kExit).cancel().onAction([&] { d.end(1); });
+        d.onInit([&] {
+            // The columns under their labels: start, days, employer days, total (dialog units).
+            int stops[] = {128, 178, 208, 244};
+            list.send(LB_SETTABSTOPS, 4, reinterpret_cast<LPARAM>(stops));
+            show(0);
+            return true;
+        });
+        d.runModal();
     }
 
     bool chooseKind(KindForm& form) override {
