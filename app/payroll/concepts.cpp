@@ -39,8 +39,12 @@ std::string withoutBlanks(std::string s) {
 
 // The 'len' characters starting where `marker` occurs become ".T." (every occurrence).
 std::string replaceSpan(std::string s, std::string_view marker, size_t len) {
-    for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at + 3))
-        s.replace(at, std::min(len, s.size() - at), ".T.");
+    for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at + 3)) {
+        // A status clause written with "==" is one character longer; cutting it at twelve
+        // would leave its closing quote behind and the text would no longer compile.
+        const bool doubled = marker.back() == '=' && at + marker.size() < s.size() && s[at + marker.size()] == '=';
+        s.replace(at, std::min(len + (doubled ? 1 : 0), s.size() - at), ".T.");
+    }
     return s;
 }
 

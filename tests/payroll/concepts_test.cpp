@@ -69,6 +69,16 @@ TEST_F(ConceptTest, ConditionHireDateAndVariations) {
     EXPECT_DOUBLE_EQ(pconcep("PCONCEP", "A03"), 0);    // hired after the payroll date
 }
 
+TEST_F(ConceptTest, ASettlementTakesTheStatusClauseOutHoweverItsEqualSignIsWritten) {
+    addEmployee("E01", 1000, 0);
+    addConcepts({{"A17", "COND_EMP=='V' .OR. VAR1>0", "IIF(COND_EMP=='V', 3, 4)"},
+                 {"A18", "COND_EMP='V' .OR. VAR1>0", "IIF(COND_EMP = 'V', 3, 4)"}});
+    openFor("E01");
+    EXPECT_DOUBLE_EQ(pconcep("PCONCEP3", "A17"), 3);
+    EXPECT_DOUBLE_EQ(pconcep("PCONCEP3", "A18"), 3);
+    EXPECT_DOUBLE_EQ(pconcep("PCONCEP", "A17"), 0);   // outside a settlement the clause stands
+}
+
 TEST_F(ConceptTest, AReferenceIsComputedOnce) {
     addEmployee("E01", 1000, 0);
     addConcepts({{"A05", "", "(NVECES := NVECES + 1) * 10"}, {"A06", "", "CON_A05 + CON_A05"}, {"A07", "", "con_a05 * 2"}});
