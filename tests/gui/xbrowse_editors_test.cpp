@@ -121,6 +121,10 @@ TEST(XBrowseEditors, AListWritesTheBoundValueOfTheChosenText) {
     send(col, "_nEditType", {num(2)});
     send(col, "_aEditListTxt", {Value::array({text("Uno"), text("Dos"), text("Tres")})});
     send(col, "_aEditListBound", {Value::array({num(1), num(2), num(3)})});
+    send(col, "_bOnPostEdit", {rt::nativeBlock([](rt::Frame& f) {
+             if (f.arg(3).asInt64() != VK_ESCAPE) send(f.arg(1), "Value", {f.arg(2)});
+             return Value();
+         })});
     send(b.brw, "SelectCol", {num(3)});
     ASSERT_TRUE(editWithKeys(b.brw, L"ComboBox", {VK_DOWN, VK_DOWN, VK_RETURN}));
     EXPECT_EQ(b.cell(1, 3).asInt64(), 3) << "\"Tres\" stands for 3";
