@@ -14,6 +14,7 @@
 #include "tests/gui/bmpfile.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
+#include "tests/gui/trackerkinds.h"
 #include "tests/gui/wbrowsetests.h"
 
 namespace {
@@ -167,18 +168,7 @@ TEST(XBrowseEditors, TheButtonAndTheEllipsisTakeTheirBlocksValue) {
     EXPECT_EQ(b.cell(1, 3).asInt64(), 55);
 }
 
-// The resource tracker's entries counted by kind.
-std::map<std::string, int> trackedKinds() {
-    const std::string report = guitest::trackerReport();
-    std::map<std::string, int> n;
-    for (size_t at = 0; at < report.size();) {
-        const size_t end = report.find("\r\n", at);
-        const std::string line = report.substr(at, end - at);
-        ++n[line.substr(0, line.find(','))];
-        at = end == std::string::npos ? report.size() : end + 2;
-    }
-    return n;
-}
+std::map<std::string, int> trackedKinds() { return guitest::trackedKinds(guitest::trackerReport()); }
 
 // A pixel of the browse's client area, read from the screen.
 COLORREF screenPixel(const Value& brw, int x, int y) {
