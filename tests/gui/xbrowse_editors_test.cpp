@@ -14,6 +14,7 @@
 #include "tests/gui/bmpfile.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
+#include "tests/gui/trackerkinds.h"
 #include "tests/gui/wbrowsetests.h"
 
 namespace {
@@ -121,6 +122,10 @@ TEST(XBrowseEditors, AListWritesTheBoundValueOfTheChosenText) {
     send(col, "_nEditType", {num(2)});
     send(col, "_aEditListTxt", {Value::array({text("Uno"), text("Dos"), text("Tres")})});
     send(col, "_aEditListBound", {Value::array({num(1), num(2), num(3)})});
+    send(col, "_bOnPostEdit", {rt::nativeBlock([](rt::Frame& f) {
+             if (f.arg(3).asInt64() != VK_ESCAPE) send(f.arg(1), "Value", {f.arg(2)});
+             return Value();
+         })});
     send(b.brw, "SelectCol", {num(3)});
     ASSERT_TRUE(editWithKeys(b.brw, L"ComboBox", {VK_DOWN, VK_DOWN, VK_RETURN}));
     EXPECT_EQ(b.cell(1, 3).asInt64(), 3) << "\"Tres\" stands for 3";
@@ -163,18 +168,7 @@ TEST(XBrowseEditors, TheButtonAndTheEllipsisTakeTheirBlocksValue) {
     EXPECT_EQ(b.cell(1, 3).asInt64(), 55);
 }
 
-// The resource tracker's entries counted by kind.
-std::map<std::string, int> trackedKinds() {
-    const std::string report = guitest::trackerReport();
-    std::map<std::string, int> n;
-    for (size_t at = 0; at < report.size();) {
-        const size_t end = report.find("\r\n", at);
-        const std::string line = report.substr(at, end - at);
-        ++n[line.substr(0, line.find(','))];
-        at = end == std::string::npos ? report.size() : end + 2;
-    }
-    return n;
-}
+std::map<std::string, int> trackedKinds() { return guitest::trackedKinds(guitest::trackerReport()); }
 
 // A pixel of the browse's client area, read from the screen.
 COLORREF screenPixel(const Value& brw, int x, int y) {

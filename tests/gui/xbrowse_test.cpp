@@ -17,6 +17,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/reportstandin.h"
+#include "tests/gui/trackerkinds.h"
 #include "tests/gui/wbrowsetests.h"
 
 namespace {
@@ -322,17 +323,7 @@ TEST_F(XBrowseWindow, EditsAndFontSizesGiveBackWhatTheyTake) {
     paintedFirstColumn(browse);
     pump();
     // The fonts the sizes replaced went: the browse holds one font as before, made elsewhere.
-    auto kinds = [](const std::string& report) {
-        std::map<std::string, int> n;
-        for (size_t at = 0; at < report.size();) {
-            const size_t end = report.find("\r\n", at);
-            const std::string line = report.substr(at, end - at);
-            ++n[line.substr(0, line.find(','))];
-            at = end == std::string::npos ? report.size() : end + 2;
-        }
-        return n;
-    };
-    EXPECT_EQ(kinds(guitest::trackerReport()), kinds(tracked));
+    EXPECT_EQ(guitest::trackedKinds(guitest::trackerReport()), guitest::trackedKinds(tracked));
     EXPECT_EQ(win::gdi::liveCounts().objects, live.objects);
     EXPECT_EQ(win::gdi::liveCounts().contexts, live.contexts);
     EXPECT_EQ(threadWindows(), windows);
