@@ -23,7 +23,7 @@ void meterPlace(Frame& f, const MeterPlace& p) {
     const bool pixels = flagArg(f, p.pixelArg);
     const int64_t top = static_cast<int64_t>(f.arg(1).asDouble() * (pixels ? 1 : 14));
     const int64_t left = static_cast<int64_t>(f.arg(2).asDouble() * (pixels ? 1 : 8));
-    setRectData(s, top, left, top + height, left + width);
+    setRectData(s, top, left, top + height - 1, left + width - 1);
     bool design = flagArg(f, p.designArg);
     setData(s, WindowData::lDesign, flag(design));
     setData(s, WindowData::nStyle, num(WS_CHILD | WS_VISIBLE | (design ? WS_CLIPSIBLINGS | WS_TABSTOP : 0)));

@@ -25,7 +25,7 @@ TEST(TextUnits, FractionalRowsAndColumnsAreScaledBeforeTheyAreCut) {
     const Placed cases[] = {
         {"dialog 5,5 to 10.2,45", dlg, 75, 39, 154, 355},
         {"label at 0.2,0.5", say, 5, 3, 14, 132},
-        {"meter at 1.0,0.5", meter, 14, 4, 22, 153},
+        {"meter at 1.0,0.5", meter, 14, 4, 21, 152},
         {"label in pixels", pixels, 3, 9, 12, 28},
     };
     for (const Placed& c : cases) {
