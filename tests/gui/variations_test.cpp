@@ -154,7 +154,7 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
     ASSERT_EQ(call("LASTREC").asInt64(), 1);
     call("DBGOTOP");
     EXPECT_EQ(call("FIELDGET", {call("FIELDPOS", {text("CODTRA")})}).str().substr(0, 2), "E1");
-    EXPECT_EQ(call("FIELDGET", {call("FIELDPOS", {text("CODCON")})}).str(), "A06");
+    EXPECT_EQ(call("FIELDGET", {call("FIELDPOS", {text("CODCON")})}).str(), "A07");
     EXPECT_DOUBLE_EQ(call("FIELDGET", {call("FIELDPOS", {text("IMPORTE1")})}).asDouble(), 1250.5);
     EXPECT_EQ(call("DTOS", {call("FIELDGET", {call("FIELDPOS", {text("CORTE")})})}).str(), "20240115");
     call("DBCLOSEAREA");
