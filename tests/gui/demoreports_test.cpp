@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/demo/demo.h"
+#include "app/reports/reports.h"
 #include "app/shell/publics.h"
 #include "runtime/lib/uitext.h"
 #include "source/winapi/printing.h"
@@ -27,6 +28,7 @@ class DemoReports : public DemoScreensTest {
 protected:
     void SetUp() override {
         DemoScreensTest::SetUp();
+        app::reports::registerReportFunctions();   // the program registers them at its start
         win::printing::hideOwnPrinters(false);
         demoCall("PRINTERINIT");
         fs::remove_all(win::printing::programFolder() / "IMPRESOS");
