@@ -1,12 +1,10 @@
 // What the concept screen reads from the program folder: the list of formula functions its
 // "Funciones" picker offers (NMFUNNOM.INI) and the library script of its "&Imprimir"
 // (PRUEBA\ImpBrw1.rpo).
-#include <fstream>
 #include <string>
 
 #include "app/demo/demo.h"
 #include "app/shell/scopedtable.h"
-#include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/value.h"
 
@@ -75,10 +73,7 @@ bool writeConceptScreenFiles(std::string& error) {
         }
         functions->commit();
     }
-    std::ofstream script(rt::paths::resolve("PRUEBA\\ImpBrw1.rpo"), std::ios::binary | std::ios::trunc);
-    script << printScript();
-    if (!script) error = "no se pudo escribir PRUEBA\\ImpBrw1.rpo";
-    return static_cast<bool>(script);
+    return writeProgramFile("PRUEBA\\ImpBrw1.rpo", printScript(), error);
 }
 
 }  // namespace app::demo

@@ -136,6 +136,13 @@ const std::vector<MenuRow>& menuRows() {
 
 }  // namespace
 
+bool writeProgramFile(const std::string& name, const std::string& text, std::string& error) {
+    std::ofstream f(rt::paths::resolve(name), std::ios::binary | std::ios::trunc);
+    f << text;
+    if (!f) error = "no se pudo escribir " + name;
+    return static_cast<bool>(f);
+}
+
 bool writeProgramMenu(std::string& error) {
     const tables::TableDef* menu = tables::findTable("nmMenu.ini");
     if (!createTable(*menu, error)) return false;
@@ -213,40 +220,31 @@ bool writeContractScript(std::string& error) {
     std::string text = "\"CONTRATO INDIVIDUAL DE TRABAJO\"+CHR(13)+CHR(10)";
     for (const auto& [label, entry] : lines)
         text += std::string("+CHR(13)+CHR(10)+\"") + label + "\"+ALLTRIM(ODATCONTR:" + entry + ")";
-    std::ofstream f(rt::paths::resolve("PRUEBA\\Contra1A.rpu"), std::ios::binary | std::ios::trunc);
-    f << "// Employment contract from the data of ODATCONTR\r\n"
-      << "MEMOWRIT(\"CONTRATO.TXT\"," << text << ")\r\n"
-      << rt::uiText<u8"ALERT(\"El contrato quedó escrito en CONTRATO.TXT\")\r\n">;
-    if (!f) error = "no se pudo escribir PRUEBA\\Contra1A.rpu";
-    return static_cast<bool>(f);
+    return writeProgramFile("PRUEBA\\Contra1A.rpu",
+                            "// Employment contract from the data of ODATCONTR\r\nMEMOWRIT(\"CONTRATO.TXT\"," + text + ")\r\n" +
+                                rt::uiText<u8"ALERT(\"El contrato quedó escrito en CONTRATO.TXT\")\r\n">,
+                            error);
 }
 
 // The library scripts the program runs by name, in the folder PRUEBA.
 bool writeScripts(std::string& error) {
     fs::create_directories(rt::paths::resolve("PRUEBA"));
-    std::ofstream f(rt::paths::resolve(std::string("PRUEBA\\") + kOptionalBagsScript), std::ios::binary | std::ios::trunc);
-    f << optionalBagsScript();
-    if (!f) error = "no se pudo escribir PRUEBA\\CreaFic.rpu";
-    return static_cast<bool>(f) && writeContractScript(error);
+    return writeProgramFile(std::string("PRUEBA\\") + kOptionalBagsScript, optionalBagsScript(), error) &&
+           writeContractScript(error);
 }
 
 // The backup's masks and the script the toolbar's reversal button runs: it asks, then reverses.
 bool writeBackupFiles(std::string& error) {
-    std::ofstream masks(rt::paths::resolve("BACKUP.LST"), std::ios::binary | std::ios::trunc);
-    masks << "*.DBF\r\n*.CDX\r\n*.FPT\r\n*.TBL\r\n*.MEM\r\n*.QRY\r\n*.DAT\r\n-BUFTAB*.DBF\r\n";
-    std::ofstream script(rt::paths::resolve("PRUEBA\\Alert1.rpu"), std::ios::binary | std::ios::trunc);
-    script << "// Reversal of the last posted period, asked first\r\n"
-           << rt::uiText<u8"IF(ALERT(\"¿ Desea reversar la última actualización de la nómina ?\", {\"   &Si   \", \"   &No   \"}, "
-                         u8"\"Seleccione su opción\") == 1, NOM0502(), NIL)\r\n">;
-    if (!masks || !script) error = "no se pudieron escribir BACKUP.LST y PRUEBA\\Alert1.rpu";
-    return masks && script;
+    return writeProgramFile("BACKUP.LST", "*.DBF\r\n*.CDX\r\n*.FPT\r\n*.TBL\r\n*.MEM\r\n*.QRY\r\n*.DAT\r\n-BUFTAB*.DBF\r\n", error) &&
+           writeProgramFile("PRUEBA\\Alert1.rpu",
+                            std::string("// Reversal of the last posted period, asked first\r\n") +
+                                rt::uiText<u8"IF(ALERT(\"¿ Desea reversar la última actualización de la nómina ?\", {\"   &Si   \", "
+                                           u8"\"   &No   \"}, \"Seleccione su opción\") == 1, NOM0502(), NIL)\r\n">,
+                            error);
 }
 
 bool writeTerminalIni(std::string& error) {
-    std::ofstream f(rt::paths::resolve("Tarvel.INI"), std::ios::binary | std::ios::trunc);
-    f << "[main]\r\nKsr=0DEMOPC01001\r\nWkSabado=.F.\r\n";
-    if (!f) error = "no se pudo escribir Tarvel.INI";
-    return static_cast<bool>(f);
+    return writeProgramFile("Tarvel.INI", "[main]\r\nKsr=0DEMOPC01001\r\nWkSabado=.F.\r\n", error);
 }
 
 bool createCompany(int n, const Options& options, std::string& error) {

@@ -49,6 +49,10 @@ bool addNoveltyData(const std::string& companyAppFolder, int employees, std::str
 // NMFUNNOM.INI and the printing script PRUEBA\ImpBrw1.rpo (the folder made already).
 bool writeConceptScreenFiles(std::string& error);
 
+// Writes `text` as the program folder's file `name` (an application path, e.g. "PRUEBA\\X.rpu");
+// false with the reason in `error`.
+bool writeProgramFile(const std::string& name, const std::string& text, std::string& error);
+
 // The report scripts of the demo's "Informes" menu in PRUEBA (the folder made already): the
 // employee list's head (kEmployeeListHead, run through INFORM1) and body, and the bank file's
 // line layout MBc001z.rpo.

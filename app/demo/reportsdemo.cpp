@@ -1,11 +1,9 @@
 // The demo's report scripts in PRUEBA, run from the "Informes" menu: the employee list (a head
 // script that opens the employee table and asks the report parameters, and its body, which
 // prints the rows the parameters leave) and the bank transfer file's line layout.
-#include <fstream>
 #include <string>
 
 #include "app/demo/demo.h"
-#include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 
 namespace app::demo {
@@ -60,18 +58,12 @@ std::string bankLayout() {
     return s;
 }
 
-bool writeScript(const char* name, const std::string& text, std::string& error) {
-    std::ofstream f(rt::paths::resolve(std::string("PRUEBA\\") + name), std::ios::binary | std::ios::trunc);
-    f << text;
-    if (!f) error = std::string("no se pudo escribir PRUEBA\\") + name;
-    return static_cast<bool>(f);
-}
-
 }  // namespace
 
 bool writeReportScripts(std::string& error) {
-    return writeScript(kEmployeeListHead, employeeListHead(), error) && writeScript("Inf001c.rpo", employeeListBody(), error) &&
-           writeScript("MBc001z.rpo", bankLayout(), error);
+    return writeProgramFile(std::string("PRUEBA\\") + kEmployeeListHead, employeeListHead(), error) &&
+           writeProgramFile("PRUEBA\\Inf001c.rpo", employeeListBody(), error) &&
+           writeProgramFile("PRUEBA\\MBc001z.rpo", bankLayout(), error);
 }
 
 }  // namespace app::demo
