@@ -73,7 +73,9 @@ Value mNew(Frame& f) {
     setData(s, C::cMsg, Value::string(f.arg(10).isString() ? f.arg(10).str() + ",   press Esc to cancel" : "Press Esc to cancel"));
     setData(s, C::nAlign, num(alignmentOf(f.arg(6).isNil() ? Value::string("LEFT") : f.arg(6))));
     if (f.arg(7).isNumber()) {
-        setData(s, C::nWidth, num(f.arg(7).asInt64() * (LOWORD(GetDialogBaseUnits()) / 8)));
+        // Dialog units scaled by a fraction: a base width under 8 must not make every column 0.
+        const double scale = static_cast<double>(LOWORD(GetDialogBaseUnits())) / 8.0;
+        setData(s, C::nWidth, num(static_cast<int64_t>(f.arg(7).asDouble() * scale)));
     } else if (bitmap) {
         setData(s, C::nWidth, num(16));
     } else {

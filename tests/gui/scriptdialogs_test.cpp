@@ -10,6 +10,7 @@
 
 #include "app/reports/scriptdialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
@@ -42,24 +43,28 @@ TEST(ScriptDialogsWindow, AFieldTypedAndAcceptedWritesItsVariable) {
     form.fields = {{"CNOMBRE", "@K", "", 80, 8, 100}, {"NSUELDO", "999999", "NSUELDO > 0", 80, 38, 100}};
     HWND dlg = nullptr;
     bool accepted = false;
-    std::vector<std::wstring> classes;
+    std::vector<std::string> classes;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Datos del guion")) != nullptr; })
         .then([&] {
-            // Typed into each field (a field's first key clears it).
+            // Typed into each field (a field's first key clears it); the second field is typed
+            // into once the Tab has given it the focus.
             for (wchar_t c : std::wstring(L"LUIS")) postKey(GetDlgItem(dlg, 101), 0, c);
             postKey(GetDlgItem(dlg, 101), VK_TAB);
+        })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 102); })
+        .then([&] {
             for (wchar_t c : std::wstring(L"2500")) postKey(GetDlgItem(dlg, 102), 0, c);
         })
         .waitUntil([&] { return textOf(GetDlgItem(dlg, 102)).find("2500") != std::string::npos; })
         .then([&] {
-            classes = {classOf(GetDlgItem(dlg, 101)), classOf(GetDlgItem(dlg, 102))};
+            for (int id : {101, 102}) classes.push_back(rt::className(win::objectFromHwnd(GetDlgItem(dlg, id))));
             clickButton(GetDlgItem(dlg, 400));
         });
     script.run([&] { accepted = screen->entry(form); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(classes, (std::vector<std::wstring>{L"TGET", L"TGET"}));
+    EXPECT_EQ(classes, (std::vector<std::string>{"TGET", "TGET"}));
     EXPECT_EQ(app::textVar("CNOMBRE"), "LUIS      ");
     EXPECT_EQ(app::numberVar("NSUELDO"), 2500);
     app::ui::installScreen<rep::ScriptDialogsScreen>(nullptr);
@@ -88,6 +93,7 @@ TEST(ScriptDialogsWindow, TheMenuAnswersTheItemChosenByKeys) {
 TEST(ScriptDialogsWindow, TheBrowseIsAColumnBrowseOverTheWorkAreaInThePickListsStyle) {
     auto* screen = dialogs();
     ASSERT_NE(screen, nullptr);
+    app::registerRecordPickFunctions();  // the pick-lists' style, as the program has it from its start
     wbrowsetest::openStaffTable();
     rep::BrowseForm form;
     form.title = "Personal del guion";
@@ -98,6 +104,7 @@ TEST(ScriptDialogsWindow, TheBrowseIsAColumnBrowseOverTheWorkAreaInThePickListsS
     Value browse;
     std::vector<std::string> headings;
     std::vector<int64_t> widths;
+    bool listsFont = false;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Personal del guion")) != nullptr; })
         .then([&] {
@@ -108,6 +115,8 @@ TEST(ScriptDialogsWindow, TheBrowseIsAColumnBrowseOverTheWorkAreaInThePickListsS
                     headings.push_back(win::getData(c, win::CColumnData::cHeading).str());
                     widths.push_back(win::getData(c, win::CColumnData::nWidth).asInt64());
                 }
+            // Read while the browse is open: closing it lets its font go.
+            listsFont = win::getData(browse, win::WindowData::oFont).identical(app::var("OFONTLBX"));
             clickButton(GetDlgItem(dlg, 404));
         });
     script.run([&] { screen->browse(form); });
@@ -119,7 +128,7 @@ TEST(ScriptDialogsWindow, TheBrowseIsAColumnBrowseOverTheWorkAreaInThePickListsS
     EXPECT_EQ(win::getData(browse, win::WindowData::nClrPane).asInt64(), 14803425);
     EXPECT_EQ(win::getData(browse, win::WBrowseData::nClrBackFocus).asInt64(), 58368);
     EXPECT_EQ(win::getData(browse, win::WBrowseData::nClrBackHead).asInt64(), 8388608);
-    EXPECT_EQ(win::getData(browse, win::WindowData::oFont).identical(app::var("OFONTLBX")), true);
+    EXPECT_TRUE(listsFont);
     rt::runtime().call("DBCLOSEALL");
     app::ui::installScreen<rep::ScriptDialogsScreen>(nullptr);
 }

@@ -200,8 +200,9 @@ private:
             std::vector<Value> col(7);
             col[0] = Value::string(c.title);
             col[1] = rt::compileBlock(c.expression);
-            col[6] = Value::integer(c.width);
-            kAddColumn(browse, {win::sel::New(call("TCCOLUMN"), std::span<const Value>(col))});
+            Value column = win::sel::New(call("TCCOLUMN"), std::span<const Value>(col));
+            win::setData(column, win::CColumnData::nWidth, Value::integer(c.width));  // pixels, as the form gives them
+            kAddColumn(browse, {column});
         }
         kDefault(browse);
         kGoTop(browse);
