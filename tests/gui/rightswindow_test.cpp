@@ -25,7 +25,15 @@ Value entry(const char* caption, const char* code) {
     return Value::array({Value::string(caption), Value::string(code), Value::string("V01")});
 }
 
-class RightsWindow : public DemoScreensTest {};
+// The demo's operators, each with a row per company of two.
+class RightsWindow : public DemoScreensTest {
+protected:
+    void SetUp() override {
+        DemoScreensTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(app::demo::writeOperators(2, error)) << error;
+    }
+};
 
 TEST_F(RightsWindow, EachItemRowIsDrawnOnTheColourOfItsRight) {
     // The workers' menu: the first item is the one the restricted operator is denied.
@@ -70,7 +78,9 @@ TEST_F(RightsWindow, EachItemRowIsDrawnOnTheColourOfItsRight) {
         });
     script.run([] { app::editRights(); });
     EXPECT_FALSE(script.timedOut());
-    EXPECT_EQ(backs["Trabajadores"], std::set<int>{static_cast<int>(kDenied)});
+    // The first row holds the cursor: the grid without the focus draws its bar grey over part of it.
+    EXPECT_TRUE(backs["Trabajadores"].count(static_cast<int>(kDenied)));
+    EXPECT_FALSE(backs["Trabajadores"].count(static_cast<int>(kAllowed)));
     EXPECT_EQ(backs["Estructura de Trabajadores"], std::set<int>{static_cast<int>(kAllowed)});
     EXPECT_EQ(backs["Expedientes"], std::set<int>{static_cast<int>(kAllowed)});
     EXPECT_GT(allowedPixels, 100) << "allowed rows on 16112346";
