@@ -155,7 +155,7 @@ TEST_F(CompanyScreens, EachListPaintsItsOwnColours) {
         UpdateWindow(grid);
         for (const guitest::CellCall& c : cells.ofKind(0)) p.rowBacks.insert(c.back());
         for (const guitest::CellCall& c : cells.ofKind(1)) {
-            p.headFores.insert(c.fore());
+            if (!c.text().empty()) p.headFores.insert(c.fore());   // the blank filler heading shows no text
             p.headBacks.insert(c.back());
         }
         return p;
