@@ -33,6 +33,7 @@ std::string textOf(const Value& v) {
 }
 
 std::string formatted(const Value& v, const Value& picture) {
+    if (v.isNil()) return {};   // a cell with no value shows nothing, whatever its picture
     if (v.isString() && (!picture.isString() || picture.str().empty())) return v.str();
     if (picture.isString() && !picture.str().empty())
         return rt::runtime().call("TRANSFORM", {v, picture}).str();

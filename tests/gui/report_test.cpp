@@ -345,39 +345,39 @@ struct PageRecords {
     }
 };
 
+// A spooled page is a 16-bit metafile: its records walked in place (coordinates are words, y
+// before x; a text record's characters are bytes padded to a word).
 PageRecords readPage(const std::string& file) {
     PageRecords out;
-    struct State {
-        PageRecords* out;
-        COLORREF colour = 0;
-        POINTL from{};
-    } st{&out};
     std::wstring wide(file.begin(), file.end());
-    HENHMETAFILE h = GetEnhMetaFileW(wide.c_str());
+    HMETAFILE h = GetMetaFileW(wide.c_str());
     if (!h) return out;
-    EnumEnhMetaFile(
-        nullptr, h,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) -> int {
-            auto* st = reinterpret_cast<State*>(p);
-            if (r->iType == EMR_SETTEXTCOLOR) st->colour = reinterpret_cast<const EMRSETTEXTCOLOR*>(r)->crColor;
-            if (r->iType == EMR_MOVETOEX) st->from = reinterpret_cast<const EMRMOVETOEX*>(r)->ptl;
-            if (r->iType == EMR_LINETO) {
-                POINTL to = reinterpret_cast<const EMRLINETO*>(r)->ptl;
-                st->out->lines.push_back({st->from.x, st->from.y, to.x, to.y});
-                st->from = to;
-            }
-            if (r->iType == EMR_EXTTEXTOUTW || r->iType == EMR_EXTTEXTOUTA) {
-                const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
-                const char* base = reinterpret_cast<const char*>(r) + t->emrtext.offString;
-                std::string s;
-                for (DWORD i = 0; i < t->emrtext.nChars; ++i)
-                    s += r->iType == EMR_EXTTEXTOUTW ? static_cast<char>(reinterpret_cast<const wchar_t*>(base)[i]) : base[i];
-                st->out->texts.push_back({s, st->colour});
-            }
-            return 1;
-        },
-        &st, nullptr);
-    DeleteEnhMetaFile(h);
+    std::vector<WORD> words(GetMetaFileBitsEx(h, 0, nullptr) / sizeof(WORD));
+    GetMetaFileBitsEx(h, static_cast<UINT>(words.size() * sizeof(WORD)), words.data());
+    DeleteMetaFile(h);
+    auto signedAt = [&](size_t i) { return static_cast<LONG>(static_cast<SHORT>(words[i])); };
+    auto bytes = [&](size_t i, size_t n) { return std::string(reinterpret_cast<const char*>(&words[i]), n); };
+    COLORREF colour = 0;
+    POINTL from{};
+    for (size_t at = words.empty() ? 0 : words[1]; at + 3 <= words.size();) {
+        const size_t size = words[at] | (static_cast<size_t>(words[at + 1]) << 16);
+        const WORD function = words[at + 2];
+        const size_t p = at + 3;   // the record's parameters
+        if (size < 3 || function == 0) break;
+        if (function == META_SETTEXTCOLOR) colour = words[p] | (static_cast<COLORREF>(words[p + 1]) << 16);
+        if (function == META_MOVETO) from = {signedAt(p + 1), signedAt(p)};
+        if (function == META_LINETO) {
+            POINTL to{signedAt(p + 1), signedAt(p)};
+            out.lines.push_back({from.x, from.y, to.x, to.y});
+            from = to;
+        }
+        if (function == META_TEXTOUT) out.texts.push_back({bytes(p + 1, words[p]), colour});
+        if (function == META_EXTTEXTOUT) {
+            const size_t clipped = (words[p + 3] & (ETO_CLIPPED | ETO_OPAQUE)) ? 4 : 0;
+            out.texts.push_back({bytes(p + 4 + clipped, words[p + 2]), colour});
+        }
+        at += size;
+    }
     return out;
 }
 
