@@ -279,7 +279,8 @@ int pixelsOf(HWND h, COLORREF colour) {
 }
 
 // The menu's "&Página" pop-up: position -> enabled; items 5, 6 zoom and unzoom, 8, 9 two pages
-// and one page.
+// and one page. (A wait on one item must say it returns bool: the vector's item is a proxy
+// into the temporary.)
 std::vector<bool> pairsEnabled(HWND wnd) {
     HMENU page = GetSubMenu(GetMenu(wnd), 0);
     std::vector<bool> on;
@@ -312,13 +313,13 @@ TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
             atStart = pairsEnabled(wnd);
             chooseFromMenu(wnd, 5);   // zoom
         })
-        .waitUntil([&] { return pairsEnabled(wnd)[1]; })
+        .waitUntil([&]() -> bool { return pairsEnabled(wnd)[1]; })
         .then([&] {
             zoomed = pairsEnabled(wnd);
             unzoomShown = pixelsOf(buttons[4], kUnzoom);
             chooseFromMenu(wnd, 8);   // two pages, leaving the zoom
         })
-        .waitUntil([&] { return pairsEnabled(wnd)[3]; })
+        .waitUntil([&]() -> bool { return pairsEnabled(wnd)[3]; })
         .then([&] {
             twoPages = pairsEnabled(wnd);
             PostMessageW(wnd, WM_CLOSE, 0, 0);
