@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "app/demo/demo.h"
+#include "app/payroll/library.h"
+#include "app/payroll/posting.h"
 #include "app/reports/reports.h"
+#include "app/shell/company.h"
 #include "app/shell/publics.h"
+#include "app/shell/startup.h"
 #include "runtime/lib/uitext.h"
 #include "source/winapi/printing.h"
 #include "tests/gui/demoscreens.h"
@@ -35,11 +39,33 @@ protected:
         app::setPublic("OAINF", app::newBag({{"cElInf", Value::string("")}, {"nElEstado", Value::integer(2)},
                                              {"lFiltEst", Value::logical(false)}}));
     }
+    // The bank file needs a posted period: the demo company entered as the company pick
+    // enters it, its first fortnight posted without questions as the automatic posting does.
+    void postFirstFortnight() {
+        // The program's dates are day first, as its start-up sets them.
+        previousDateFormat_ = demoCall("SET", {Value::integer(rt::setnum::DateFormat), Value::string("dd-mm-yyyy")});
+        app::payroll::attachPayrollToCompanies();
+        app::payroll::registerPayrollDateFunctions();
+        app::payroll::registerPayrollEngineFunctions();
+        const Value reportBag = app::var("OAINF");
+        app::declareWindowGlobals();   // OAP1, the posting's switches
+        app::setPublic("OAINF", reportBag);
+        app::declareWorkingGlobals();
+        demoCall("DBUSEAREA", {Value::logical(true), Value(), Value::string("NMCOM.NOM"), Value::string("Control"), Value::logical(true)});
+        demoCall("DBGOTO", {Value::integer(1)});
+        app::activateCompany();
+        demoCall("DBCLOSEALL");
+        rt::send(app::var("OAP1"), "_lActuAutom", {Value::logical(true)});
+        app::payroll::postPayroll();
+        demoCall("DBCLOSEALL");
+    }
     void TearDown() override {
+        if (previousDateFormat_.isString()) demoCall("SET", {Value::integer(rt::setnum::DateFormat), previousDateFormat_});
         fs::remove_all(win::printing::programFolder() / "IMPRESOS");
         demoCall("PRINTERINIT");
         DemoScreensTest::TearDown();
     }
+    Value previousDateFormat_;
 };
 
 TEST_F(DemoReports, TheEmployeeListAsksItsParametersAndPrintsEveryActiveEmployee) {
@@ -60,14 +86,29 @@ TEST_F(DemoReports, TheEmployeeListAsksItsParametersAndPrintsEveryActiveEmployee
 }
 
 TEST_F(DemoReports, TheBankFileHasTheCompanyHeaderAndOneLinePerDepositedEmployee) {
+    postFirstFortnight();
     const std::string title = std::string(rt::uiText<u8"Generación de Diskette - ">) + "BANCO DEMO";
-    HWND dlg = nullptr;
+    HWND dlg = nullptr, done = nullptr, asked = nullptr;
+    auto question = [] {
+        for (HWND h = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); h; h = FindWindowExW(nullptr, h, L"#32770", nullptr))
+            if (IsWindowVisible(h) && textOf(GetDlgItem(h, 102)) == "  &No  ") return h;
+        return HWND{};
+    };
+    std::string told;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", title)) != nullptr; })
         .then([&] { clickButton(GetDlgItem(dlg, 400)); })
-        .waitUntil([&] { return findWindow(L"#32770", title) == nullptr; });
+        .waitUntil([&] { return (done = findWindow(L"#32770", rt::uiText<u8"Atención.....">)) != nullptr; })
+        .then([&] {
+            told = messageBoxText(done);
+            clickButton(GetDlgItem(done, IDOK));
+        })
+        .waitUntil([&] { return (asked = question()) != nullptr; })   // see or print the report? No
+        .then([&] { clickButton(GetDlgItem(asked, 102)); });   // and the dialog closes
     script.run([] { demoCall("DLGMEDIOFN", {Value::string("BANCO DEMO"), Value::string("BANCO.TXT")}); }, 30000);
     EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(told, rt::uiText<u8"Proceso finalizado con éxito">);
+    EXPECT_EQ(findWindow(L"#32770", title), nullptr);
 
     std::ifstream file(folder_ / "DEMO1" / "BANCO.TXT", std::ios::binary);
     ASSERT_TRUE(file) << "no BANCO.TXT in the company folder";
