@@ -432,8 +432,10 @@ Value mDisplay(Frame& f) {
     int64_t before = count(s, D::nLen), rows = grid::countRows(s);
     Value bar = getData(s, WindowData::oVScroll);
     if (bar.isObject()) {
-        const rt::ArrayData* range = kGetRange(bar).arr();
-        int64_t hi = range && range->size() == 2 ? range->items[1].asInt64() : -1;
+        // The bar's own maximum, as it was last set: a window class that keeps a bar of its
+        // own (a list box the grid took over) puts the native range back on every resize, and
+        // judging by that range set it again on every paint, each one asking for the next.
+        const int64_t hi = getData(bar, SBScrlBarData::nMax).asInt64();
         if (rows != before || hi != gridmodel::barMaximum(std::max<int64_t>(rows, 1)))
             kSetRange(bar, {num(1), num(gridmodel::barMaximum(std::max<int64_t>(rows, 1)))});
     }

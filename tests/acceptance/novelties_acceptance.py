@@ -457,6 +457,9 @@ def main():
         def settled_pixels():
             t.choose(t.item(caption="&Trabajadores")[0])
             t.wait_window(f"wholetitle={arg(EMPLOYEES)}", 20, "la ventana " + EMPLOYEES)
+            # The list opens on its first row, whose cursor bar would hide that row's colour.
+            t.d().must(f"keys {arg('{DOWN}')} wholetitle={arg(EMPLOYEES)}")
+            t.d().must("sleep 500")
             ok, text = t.d().do(f"colour colour={SETTLED_ROW} wholetitle={arg(EMPLOYEES)}")
             t.d().must(f"shot file={arg(os.path.join(t.a.work, 'settled.png'))} wholetitle={arg(EMPLOYEES)}")
             t.d().must(f"close wholetitle={arg(EMPLOYEES)}")

@@ -10,6 +10,7 @@
 #include "app/payroll/library.h"
 #include "app/shell/dialogs.h"
 #include "runtime/lib/uitext.h"
+#include "tests/gui/cellrecorder.h"
 #include "tests/gui/demoscreens.h"
 
 namespace guitest {
@@ -69,6 +70,55 @@ TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
     ASSERT_EQ(entry.lines().size(), 1u);
     EXPECT_EQ(entry.lines()[0].count, 4);
     EXPECT_DOUBLE_EQ(entry.lines()[0].amount, 1000000);
+    entry.close();
+}
+
+// Two loans in the grid: its headings still drawn and the form of a third still shown.
+TEST_F(LoanWindows, WithTwoLoansListedTheHeadingsStayAndTheNextFormShows) {
+    auto* screen = app::ui::screen<nov::LoansScreen>();
+    ASSERT_NE(screen, nullptr);
+    nov::LoansEntry entry;
+    ASSERT_TRUE(entry.open());
+    HWND list = nullptr, form = nullptr;
+    std::vector<std::string> headings;
+    bool thirdShown = false;
+    GuiScript script;
+    script.waitUntil([&] { return (list = findWindow(L"#32770", nov::kLoansTitle)) != nullptr; });
+    for (const char* day : {"10-01-2024", "12-01-2024"}) {
+        script.then([&] { clickButton(GetDlgItem(list, 410)); })
+            .waitUntil([&] { return (form = findWindow(L"#32770", nov::kLoanFormTitle)) != nullptr; })
+            .then([&, day] {
+                SetWindowTextA(GetDlgItem(form, 101), day);
+                SetWindowTextA(GetDlgItem(form, 102), "600,000.00");
+                SetWindowTextA(GetDlgItem(form, 103), "200,000.00");
+                clickButton(GetDlgItem(form, 200));
+            })
+            .waitUntil([&] { return findWindow(L"#32770", nov::kLoanFormTitle) == nullptr; });
+    }
+    script
+        .then([&] {
+            CellRecorder painted;
+            HWND grid = GetDlgItem(list, 110);
+            InvalidateRect(grid, nullptr, TRUE);
+            UpdateWindow(grid);
+            for (const CellCall& c : painted.ofKind(1))
+                if (!c.text().empty()) headings.push_back(c.text());
+            clickButton(GetDlgItem(list, 410));
+        })
+        .waitUntil([&] { return (form = findWindow(L"#32770", nov::kLoanFormTitle)) != nullptr; })
+        .then([&] {
+            thirdShown = IsWindowVisible(form) != FALSE;
+            clickButton(GetDlgItem(form, 201));
+        })
+        .waitUntil([&] { return findWindow(L"#32770", nov::kLoanFormTitle) == nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 402)); });
+    nov::LoansEntryForm f{&entry};
+    script.run([&] { screen->run(f); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(entry.lines().size(), 2u);
+    EXPECT_EQ(headings, (std::vector<std::string>{"Fecha_Prm", "Monto", "Valor Cuota", rt::uiText<u8"Núm.Cuotas">,
+                                                   "Frecuencia Cuota", "Saldo"}));
+    EXPECT_TRUE(thirdShown);
     entry.close();
 }
 
