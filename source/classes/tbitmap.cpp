@@ -10,6 +10,7 @@
 
 #include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
+#include "source/classes/twindow.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -257,12 +258,7 @@ Value mEraseBkGnd(Frame& f) {
     const Value& s = f.self();
     if (isBlockData(s, WindowData::bEraseBkGnd)) return evalIfBlock(s, WindowData::bEraseBkGnd, {f.arg(1)});
     if (getData(s, BitmapData::hBitmap).asInt64()) return num(1);
-    Value brush = sendIf(getData(s, WindowData::oBrush), sel::hBrush);
-    if (!brush.asInt64()) return Value();
-    RECT r{};
-    GetClientRect(windowOf(s), &r);
-    FillRect(toHandle<HDC>(f.arg(1)), &r, toHandle<HBRUSH>(brush));
-    return num(1);
+    return fillWithBrush(s, toHandle<HDC>(f.arg(1))) ? num(1) : Value();
 }
 
 // Command(nWParam, nLParam): the click message to the control that sent the command (the whole

@@ -370,12 +370,7 @@ Value mPaint(Frame& f) {
 Value mEraseBkGnd(Frame& f) {
     const Value& s = f.self();
     if (isBlockData(s, WindowData::bEraseBkGnd)) return evalIfBlock(s, WindowData::bEraseBkGnd, {f.arg(1)});
-    Value brush = sendIf(getData(s, WindowData::oBrush), sel::hBrush);
-    if (!brush.asInt64()) return Value();
-    RECT r{};
-    GetClientRect(windowOf(s), &r);
-    FillRect(toHandle<HDC>(f.arg(1)), &r, toHandle<HBRUSH>(brush));
-    return num(1);
+    return fillWithBrush(s, toHandle<HDC>(f.arg(1))) ? num(1) : Value();
 }
 
 bool escEnds(const Value& s, bool withoutParent) {

@@ -25,6 +25,9 @@ void addWindowMenuMethods(rt::ClassBuilder& b);
 // Ends the tool tip shown, if any (the mouse left, the focus went, a menu opened).
 void endToolTip();
 
+// The window's client area filled with its brush (oBrush): false when it has none.
+bool fillWithBrush(const rt::Value& self, HDC dc);
+
 // TWindow's HandleEvent for a subclass that falls back to it.
 rt::Value windowHandleEvent(const rt::Value& self, int64_t msg, const rt::Value& wParam, const rt::Value& lParam);
 

@@ -260,6 +260,15 @@ Value mSaveToBmp(Frame& f) {
 
 }  // namespace
 
+bool fillWithBrush(const Value& self, HDC dc) {
+    Value brush = sendIf(getData(self, WindowData::oBrush), sel::hBrush);
+    if (!brush.asInt64()) return false;
+    RECT r{};
+    GetClientRect(windowOf(self), &r);
+    FillRect(dc, &r, toHandle<HBRUSH>(brush));
+    return true;
+}
+
 void addWindowDrawMethods(rt::ClassBuilder& b) {
     b.method("GetDC", mGetDC).method("ReleaseDC", mReleaseDC).method("DispBegin", mDispBegin).method("DispEnd", mDispEnd);
     b.method("Say", mSay).method("SayRect", mSayRect).method("SayBitmap", mSayBitmap).method("Box", mBox);
