@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "source/classes/notesjob.h"
 #include "source/classes/tfget.h"
 #include "source/handles.h"
 #include "source/wincore.h"
@@ -41,23 +42,26 @@ private:
     std::vector<std::pair<gtf::FontId, gdi::Font>> fonts_;
 };
 
-void printLines(HDC dc, const gtf::Editor& e) {
-    PrinterFonts fonts(dc, e);
+// Each page drawn on the context the job gives it (a recording printer keeps each page apart).
+void printLines(NotesJob& job, const gtf::Editor& e) {
+    PrinterFonts fonts(job.dc(), e);
+    const int pageHeight = GetDeviceCaps(job.dc(), VERTRES), pageWidth = GetDeviceCaps(job.dc(), HORZRES);
     DcMeasure m;
-    m.dc = dc;
-    int pageHeight = GetDeviceCaps(dc, VERTRES), pageWidth = GetDeviceCaps(dc, HORZRES);
+    auto newPage = [&] {
+        m.dc = job.beginPage();
+        SetBkMode(m.dc, TRANSPARENT);
+        SetTextAlign(m.dc, TA_BASELINE | TA_LEFT);
+    };
+    newPage();
     int row = 0;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_BASELINE | TA_LEFT);
-    rt::runtime().call("PAGEBEGIN");
     for (const gtf::Line& l : e.lines()) {
         std::vector<gtf::Run> runs = l.runs;
         for (gtf::Run& r : runs) r.font = fonts.printerFont(r.font);
         int height = gtf::runsHeight(m, runs);
         row += height;
         if (row > pageHeight) {
-            rt::runtime().call("PAGEEND");
-            rt::runtime().call("PAGEBEGIN");
+            job.endPage();
+            newPage();
             row = height;
         }
         int width = gtf::runsWidth(m, runs);
@@ -65,32 +69,22 @@ void printLines(HDC dc, const gtf::Editor& e) {
         int baseline = row - height + gtf::runsAscent(m, runs);
         size_t column = 0;
         for (const gtf::Run& r : runs) {
-            gdi::Selection font(dc, reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(r.font)));
-            SetTextColor(dc, static_cast<COLORREF>(r.colour));
+            gdi::Selection font(m.dc, reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(r.font)));
+            SetTextColor(m.dc, static_cast<COLORREF>(r.colour));
             std::wstring w = wideFromAnsi(r.text);
-            TextOutW(dc, x + gtf::runsWidth(m, runs, column), baseline, w.c_str(), static_cast<int>(w.size()));
+            TextOutW(m.dc, x + gtf::runsWidth(m, runs, column), baseline, w.c_str(), static_cast<int>(w.size()));
             column += r.text.size();
         }
     }
-    rt::runtime().call("PAGEEND");
+    job.endPage();
 }
 
 }  // namespace
 
 // Print(): a job "Notes"; without a device context "Printer not ready!" and nothing printed.
 Value printEditor(const Value& s) {
-    static const rt::Selector kHdc("hDC");
-    Value printer = rt::runtime().call("PRINTBEGIN", {Value::string("Notes"), flag(false), flag(false)});
-    HDC dc = toHandle<HDC>(kHdc.sendIf(printer));
-    if (!dc) {
-        if (printer.isObject()) rt::runtime().call("PRINTEND");
-        rt::runtime().call("MSGSTOP", {Value::string("Printer not ready!")});
-        return Value();
-    }
-    rt::runtime().call("CURSORWAIT");
-    printLines(dc, fgetModel(s).editor);
-    rt::runtime().call("PRINTEND");
-    rt::runtime().call("CURSORARROW");
+    NotesJob job;
+    if (job.dc()) printLines(job, fgetModel(s).editor);
     return Value();
 }
 

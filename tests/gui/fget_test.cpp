@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
+#include "tests/gui/printedpages.h"
 
 namespace {
 
@@ -119,6 +121,23 @@ TEST(FormattedEditor, ATextInTwoFontsAndColoursWithACentredParagraphIsShown) {
     EXPECT_GT(first, 100);
     EXPECT_LT(last, 300);
     EXPECT_GT(last - first, 30);
+}
+
+// Printed to our file printer: each page's recording holds the lines' texts.
+TEST(FormattedEditor, PrintRecordsTheLinesOnThePagesOfAJobNamedNotes) {
+    win::printing::hideOwnPrinters(false);
+    call("PRINTERINIT");   // our file printer, the default one
+    const std::filesystem::path folder = win::printing::filePrinterFolder();
+    for (int n = 1; n <= 2; ++n) std::filesystem::remove(folder / ("Notes-" + std::to_string(n) + ".emf"));
+    {
+        Screen screen;
+        Value ed = editor(screen, std::make_shared<Value>(text(twoFontText())), 10, 300, 120);
+        send(ed, "Print");
+    }
+    std::vector<std::string> pages = printedPages("Notes");
+    ASSERT_EQ(pages.size(), 1u);
+    for (const char* want : {"ROJA|", "|centro azul|"}) EXPECT_NE(pages[0].find(want), std::string::npos) << pages[0];
+    std::filesystem::remove(folder / "Notes-1.emf");
 }
 
 TEST(FormattedEditor, TypingEnterBackspaceAtColumnZeroShiftSelectionCopyUndoAndRedo) {
