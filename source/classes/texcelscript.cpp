@@ -49,8 +49,8 @@ Value mNew(Frame& f) {
     setData(self, X::aData, Value::array());
     Value app;
     bool started = false;
-    if (!attempt([&] { app = kGetActiveObject(callFunction("TOLEAUTO", {}), {text("Excel.Application")}); })) {
-        started = attempt([&] { app = kNew(callFunction("TOLEAUTO", {}), {text("Excel.Application")}); });
+    if (!succeeds([&] { app = kGetActiveObject(callFunction("TOLEAUTO", {}), {text("Excel.Application")}); })) {
+        started = succeeds([&] { app = kNew(callFunction("TOLEAUTO", {}), {text("Excel.Application")}); });
     }
     if (!started && !ole::dispatchOf(app)) {
         callFunction("ALERT", {Value::string(rt::uiText<u8"No está Excel Instalado en esta Pc.">)});
@@ -116,8 +116,8 @@ Value mAdd(Frame& f) {
     if (!getData(self, X::lExcel).asLogical()) return flag(false);
     const Value app = getData(self, X::oExcel);
     const Value file = f.arg(1);
-    if (!attempt([&] { get(get(app, "Workbooks"), "Add", {file}); }) &&
-        !attempt([&] { get(get(app, "Workbooks"), "Open", {file}); })) {
+    if (!succeeds([&] { get(get(app, "Workbooks"), "Add", {file}); }) &&
+        !succeeds([&] { get(get(app, "Workbooks"), "Open", {file}); })) {
         callFunction("MSGALERT", {Value::string("No se puede leer la hoja:" + file.str()), text("Verifique por favor...")});
         return flag(false);
     }

@@ -42,14 +42,7 @@ Value range(const Value& self, const Value& address);
 // Reads the application's active cell into oCell.
 void readActiveCell(const Value& self);
 
-// Runs `body` with failures caught: false when it raised an error.
-template <typename Fn>
-bool attempt(Fn body) {
-    return data::attempt([&] {
-               body();
-               return Value();
-           }).has_value();
-}
+using data::succeeds;   // automation calls that may fail, run with their errors caught
 
 // The run-time's own functions called by name (message boxes).
 Value callFunction(const char* name, std::initializer_list<Value> args);

@@ -114,7 +114,7 @@ Value mBorders(Frame& f) {
 Value mFormula(Frame& f) {
     const Value& self = f.self();
     const Value formula = f.arg(3);
-    if (!attempt([&] { put(cell(self, f.arg(1), f.arg(2)), "FormulaLocal", formula); }))
+    if (!succeeds([&] { put(cell(self, f.arg(1), f.arg(2)), "FormulaLocal", formula); }))
         callFunction("MSGSTOP", {Value::string("La formula no es correcta " + formula.str()), text("Aviso al usuario")});
     return Value();
 }

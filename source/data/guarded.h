@@ -22,6 +22,15 @@ std::optional<rt::Value> attempt(Fn&& fn) {
     }
 }
 
+// Runs a body that answers nothing with errors leaving to here; false when one was raised.
+template <class Fn>
+bool succeeds(Fn&& body) {
+    return attempt([&] {
+               body();
+               return rt::Value();
+           }).has_value();
+}
+
 // The function's result, nil when the program does not define it (message boxes, save strings).
 rt::Value callIfDefined(std::string_view name, std::initializer_list<rt::Value> args);
 

@@ -34,21 +34,13 @@ const rt::Selector kNew("New"), kGetActiveObject("GetActiveObject"), kGoTop("GoT
     kBookMark("BookMark"), kVisibleCols("GetVisibleCols"), kCopy("Copy"), kSetText("SetText"), kEnd("End"), kSetMsg("SetMsg"),
     kOWnd("oWnd"), kOMsgBar("oMsgBar"), kLExcelCellWise("lExcelCellWise");
 
-// Runs `body` with failures caught: false when it raised an error.
-template <typename Fn>
-bool attempt(Fn body) {
-    return data::attempt([&] {
-               body();
-               return Value();
-           }).has_value();
-}
 
 // The running application of a ProgID, else a new one; nil when neither can be had.
 Value application(const char* progId) {
     Value app;
     if (callIfDefined("TOLEAUTO", {}).isNil()) return app;
-    if (attempt([&] { app = kGetActiveObject(call("TOLEAUTO"), {text(progId)}); })) return app;
-    if (attempt([&] { app = kNew(call("TOLEAUTO"), {text(progId)}); })) return app;
+    if (succeeds([&] { app = kGetActiveObject(call("TOLEAUTO"), {text(progId)}); })) return app;
+    if (succeeds([&] { app = kNew(call("TOLEAUTO"), {text(progId)}); })) return app;
     return Value();
 }
 
@@ -71,7 +63,7 @@ void readLanguage() {
     s.read = true;
     int id = 0;
     const Value app = s.excelMissing ? Value() : application("Excel.Application");
-    if (!app.isNil()) attempt([&] { id = static_cast<int>(ole(ole(app, "LanguageSettings"), "LanguageID", {num(2)}).asInt64()); });
+    if (!app.isNil()) succeeds([&] { id = static_cast<int>(ole(ole(app, "LanguageSettings"), "LanguageID", {num(2)}).asInt64()); });
     s.language = spreadsheetLanguage(id);
 }
 
@@ -369,7 +361,7 @@ Value toCalcBody(Frame& f, const Value& manager, Export& e) {
         if (format.empty()) continue;
         const Value column = ole(ole(sheet, "getColumns"), "getByIndex", {num(i)});
         Value key = ole(formats, "queryKey", {text(format), locale, Value::logical(false)});
-        if (key.asInt64() == -1 && !attempt([&] { key = ole(formats, "addNew", {text(format), locale}); })) {
+        if (key.asInt64() == -1 && !succeeds([&] { key = ole(formats, "addNew", {text(format), locale}); })) {
             call("MSGINFO", {text("Could not set the format " + format + " to column " + dget(col, xsel::cHeader).str())});
             if (type == "D") olePut(column, "NumberFormat", num(37));
             continue;
@@ -487,7 +479,7 @@ Value toCalc(Frame& f) {
     e.label = "To Calc  : ";
     e.savedPosition = kBookMark(brw);
     Value doc;
-    const bool ok = attempt([&] { doc = toCalcBody(f, manager, e); });
+    const bool ok = succeeds([&] { doc = toCalcBody(f, manager, e); });
     s.calcRunning = false;
     if (!ok) kBookMark(brw, {e.savedPosition});
     return doc;
