@@ -10,6 +10,7 @@
 #include "runtime/classes.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/tablepath.h"
 
 namespace app {
 
@@ -32,21 +33,17 @@ void packAndClose(const Table& t) {
     t.close();
 }
 
-std::string baseOf(const std::string& file) {
-    size_t slash = file.find_last_of("\\/:");
-    return slash == std::string::npos ? file : file.substr(slash + 1);
-}
 
 Value fnPackNom(rt::Frame& f) {
     MeterProgress p{f.arg(1), f.arg(2), "Compactando "};
-    auto progress = [&](const std::string& file) { p.next(baseOf(file)); };
+    auto progress = [&](const std::string& file) { p.next(rt::tables::fileName(file)); };
     p.start(21);
     std::vector<std::string> skipped;
     bool ok = packCompany(skipped, progress);
     std::string message = "Proceso terminado.....";
     if (!ok) {
         message = "No se pudieron compactar (en uso):";
-        for (const std::string& s : skipped) message += ";" + baseOf(s);
+        for (const std::string& s : skipped) message += ";" + rt::tables::fileName(s);
     }
     alert(message, {kAccept}, kAlertTitle);
     return Value::logical(ok);

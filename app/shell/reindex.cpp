@@ -18,6 +18,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/tablepath.h"
 
 namespace app {
 
@@ -26,11 +27,6 @@ namespace {
 using rt::Value;
 
 Value str(const std::string& s) { return Value::string(s); }
-
-std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of("\\/:");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The tags of a bag as the table definitions give them.
 std::vector<tables::Tag> tagsOfBag(const std::string& bagFile) {
@@ -64,7 +60,7 @@ bool buildListed(const char* const (*list)[2], size_t n, std::string& failed,
         std::string table = textVar(list[i][0]), bag = textVar(list[i][1]);
         if (onBag) onBag(bag);
         if (!fileExists(table)) continue;   // the program folder's report catalogue may be absent
-        if (!buildBag(table, bag, tagsOfBag(baseName(bag)))) {
+        if (!buildBag(table, bag, tagsOfBag(rt::tables::fileName(bag)))) {
             failed = table;
             return false;
         }
@@ -75,13 +71,13 @@ bool buildListed(const char* const (*list)[2], size_t n, std::string& failed,
 // The meter and label objects a progress dialog hands to a job.
 void reportIndex(bool ok, const std::string& failed) {
     if (ok) alert("Proceso terminado.....", {kAccept}, kAlertTitle);
-    else alert("No se pudo reindexar " + baseName(failed) + rt::uiText<u8":;el fichero está en uso en otra terminal.">, {kAccept},
+    else alert("No se pudo reindexar " + rt::tables::fileName(failed) + rt::uiText<u8":;el fichero está en uso en otra terminal.">, {kAccept},
                kAttention);
 }
 
 Value fnIndexa(rt::Frame& f) {
     if (!f.arg(1).isString() || !f.arg(2).isString() || !f.arg(3).isString()) return Value::logical(false);
-    std::string bag = baseName(f.arg(2).str());
+    std::string bag = rt::tables::fileName(f.arg(2).str());
     size_t dot = bag.rfind('.');
     std::string tag = rt::upperName(dot == std::string::npos ? bag : bag.substr(0, dot));
     return Value::logical(buildBag(f.arg(1).str(), f.arg(2).str(), {tables::Tag(bag, tag, f.arg(3).str())}));
@@ -91,7 +87,7 @@ Value fnIndexNom(rt::Frame& f) {
     MeterProgress p{f.arg(1), f.arg(2), "Reindexando "};
     p.start(26);
     std::string failed;
-    bool ok = reindexCompany(failed, [&](const std::string& bag) { p.next(baseName(bag)); });
+    bool ok = reindexCompany(failed, [&](const std::string& bag) { p.next(rt::tables::fileName(bag)); });
     reportIndex(ok, failed);
     return Value::logical(ok);
 }
@@ -100,7 +96,7 @@ Value fnIndexaHis(rt::Frame& f) {
     MeterProgress p{f.arg(1), f.arg(2), "Reindexando "};
     p.start(4);
     std::string failed;
-    bool ok = reindexHistory(failed, [&](const std::string& bag) { p.next(baseName(bag)); });
+    bool ok = reindexHistory(failed, [&](const std::string& bag) { p.next(rt::tables::fileName(bag)); });
     if (!ok) reportIndex(ok, failed);
     return Value::logical(ok);
 }
@@ -273,10 +269,10 @@ bool clearMonthlyVariations() {
     }
     waitMessageClose();
     if (!emptied) {
-        alert("No se pudo abrir " + baseName(table) + rt::uiText<u8" en exclusiva:;está en uso.">, {kAccept}, kAttention);
+        alert("No se pudo abrir " + rt::tables::fileName(table) + rt::uiText<u8" en exclusiva:;está en uso.">, {kAccept}, kAttention);
         return false;
     }
-    return buildBag(table, textVar("NMTRTRX1"), tagsOfBag(baseName(textVar("NMTRTRX1"))));
+    return buildBag(table, textVar("NMTRTRX1"), tagsOfBag(rt::tables::fileName(textVar("NMTRTRX1"))));
 }
 
 void registerReindexFunctions() {

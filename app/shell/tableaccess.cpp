@@ -14,6 +14,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/tablepath.h"
 
 namespace app {
 
@@ -40,18 +41,8 @@ int64_t currentArea() { return Table::current().area(); }
 bool netErr() { return rt::runtime().netErr; }
 void clearNetErr() { rt::runtime().netErr = false; }
 
-// The file name without folder and extension (the retry question names the table by it).
-std::string baseName(const std::string& file) {
-    size_t slash = file.find_last_of("\\/:");
-    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 std::string withTableExtension(const std::string& file) {
-    size_t slash = file.find_last_of("\\/:");
-    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    return name.find('.') == std::string::npos ? file + ".DBF" : file;
+    return rt::tables::fileName(file).find('.') == std::string::npos ? file + ".DBF" : file;
 }
 
 // PARE shows a message and waits for the operator; ALERT until the script layer has its own.
@@ -282,7 +273,7 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
 
     Table slot = Table::firstFree();
     if (slot.area() < 1 || slot.area() > kBookkeptAreas) {
-        alert(rt::uiText<u8"No hay áreas de trabajo libres para abrir "> + baseName(file) + ".", {kAccept}, kAttention);
+        alert(rt::uiText<u8"No hay áreas de trabajo libres para abrir "> + rt::tables::baseName(file) + ".", {kAccept}, kAttention);
         return false;
     }
     for (;;) {
@@ -301,7 +292,7 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
             pause(kOpenPauseMs);
         }
         callIfDefined("TONE", {Value::integer(170), Value::integer(1)});
-        if (!decis("FICHERO " + baseName(file) + rt::uiText<u8" NO ESTA DISPONIBLE. ¿ Desea reintentar ?">)) return false;
+        if (!decis("FICHERO " + rt::tables::baseName(file) + rt::uiText<u8" NO ESTA DISPONIBLE. ¿ Desea reintentar ?">)) return false;
     }
 }
 

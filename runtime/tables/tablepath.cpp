@@ -37,11 +37,15 @@ std::string withDefaultExtension(std::string_view appPath, std::string_view ext)
 
 std::string withTableExtension(std::string_view appPath) { return withDefaultExtension(appPath, ".dbf"); }
 
-std::string baseName(std::string_view appPath) {
+std::string fileName(std::string_view appPath) {
     size_t sep = lastSeparator(appPath);
-    std::string_view name = sep == std::string_view::npos ? appPath : appPath.substr(sep + 1);
+    return std::string(sep == std::string_view::npos ? appPath : appPath.substr(sep + 1));
+}
+
+std::string baseName(std::string_view appPath) {
+    std::string name = fileName(appPath);
     size_t dot = name.find_last_of('.');
-    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 std::string findTable(const std::string& appPath) {

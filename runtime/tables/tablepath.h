@@ -12,6 +12,8 @@ std::string withTableExtension(std::string_view appPath);
 std::string withDefaultExtension(std::string_view appPath, std::string_view ext);
 // The name with its extension replaced (or added): "NOMINA.NOM", ".fpt" -> "NOMINA.fpt".
 std::string withExtension(std::string_view appPath, std::string_view ext);
+// The file's name without its folder: "EMP1\\NMCTTRX1.CDX" -> "NMCTTRX1.CDX".
+std::string fileName(std::string_view appPath);
 // The file's base name: no folder, no extension.
 std::string baseName(std::string_view appPath);
 // Where an existing table is: a name with a folder as it stands; a bare name in the SET
