@@ -258,7 +258,10 @@ Value mMouseMove(Frame& f) {
         TrackMouseEvent(&t);
         repaintButton(s);
     }
-    if (GetCapture() == h && !isOn(s, BtnBmpData::lBtnDown)) {
+    const bool held = (f.arg(3).asInt64() & MK_LBUTTON) != 0;
+    if (flatButton(s) && !held && !isOn(s, BtnBmpData::lPressed)) {
+        showFlatBorder(s, over(s, f.arg(1).asInt64(), f.arg(2).asInt64()));
+    } else if (GetCapture() == h && !isOn(s, BtnBmpData::lBtnDown)) {
         bool inside = over(s, f.arg(1).asInt64(), f.arg(2).asInt64());
         if (inside != isOn(s, BtnBmpData::lPressed)) {
             setFlag(s, BtnBmpData::lPressed, inside);
@@ -271,6 +274,7 @@ Value mMouseMove(Frame& f) {
 }
 
 Value mMouseLeave(Frame& f) {
+    if (flatButton(f.self()) && !isOn(f.self(), BtnBmpData::lPressed)) showFlatBorder(f.self(), false);
     setFlag(f.self(), BtnBmpData::lMOver, false);
     repaintButton(f.self());
     return Value();

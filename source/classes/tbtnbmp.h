@@ -14,6 +14,23 @@ inline void repaintButton(const rt::Value& button) {
     if (HWND h = windowOf(button)) InvalidateRect(h, nullptr, FALSE);
 }
 
+// A flat button: made without a border (its window has none) outside the 2007 look. It shows
+// its border only while the pointer is over it.
+inline bool flatButton(const rt::Value& button) {
+    HWND h = windowOf(button);
+    return h && !getData(button, BtnBmpData::l2007).asLogical() && !(GetWindowLongPtrW(h, GWL_STYLE) & WS_BORDER);
+}
+
+// The flat button's border shown or hidden, the mouse held while it shows so its leaving is heard.
+inline void showFlatBorder(const rt::Value& button, bool on) {
+    HWND h = windowOf(button);
+    if (on && GetCapture() != h) SetCapture(h);
+    if (!on && GetCapture() == h) ReleaseCapture();
+    if (getData(button, BtnBmpData::lBorder).asLogical() == on) return;
+    setData(button, BtnBmpData::lBorder, rt::Value::logical(on));
+    repaintButton(button);
+}
+
 void addBtnBmpPaintMethods(rt::ClassBuilder& b);
 // NewBar, the button made on a button bar (tbtnbmp_bar.cpp).
 void addBtnBmpBarMethods(rt::ClassBuilder& b);

@@ -21,11 +21,13 @@ Value mGotFocus(Frame& f) {
     return result;
 }
 
-// LostFocus: the capture goes and a pressed button (not a toggled one) is drawn up.
+// LostFocus: the capture goes, a flat button's border with it, and a pressed button (not a
+// toggled one) is drawn up.
 Value mLostFocus(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
     if (h && GetCapture() == h) ReleaseCapture();
+    if (flatButton(s)) showFlatBorder(s, false);
     setData(s, BtnBmpData::lPressed, getData(s, BtnBmpData::lBtnDown).asLogical() ? flag(true) : flag(false));
     repaintButton(s);
     return sel::LostFocus.sendSuper(s, f.methodClass, rt::lib::allArgs(f));

@@ -60,6 +60,7 @@ struct ButtonSetup {
     std::string normal, hover, disabled;
     Value action;
     bool look2007 = false;
+    bool border = true;
     int top = 10, left = 10;
 };
 
@@ -74,6 +75,7 @@ Value newButton(const Value& parent, const ButtonSetup& b) {
     args[9] = parent;
     args[20] = Value::logical(b.look2007);
     args[17] = text(b.disabled);
+    args[18] = Value::logical(b.border);
     args[22] = text(b.hover);
     return rt::send(call("TBTNBMP"), "New", std::span<const Value>(args));
 }
@@ -178,6 +180,44 @@ TEST(BtnBmp, HoverPictureAndTheGradientOf2007OnScreen) {
     DeleteObject(probe);
     SendMessageW(h, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(shownAt(h, 30, 20), RGB(0, 0, 255));
+    DestroyWindow(win::windowOf(w));
+}
+
+// Made without a border, the button frames itself while the pointer is over it (holding the
+// mouse to hear it leave) and loses the frame when the pointer leaves or the focus goes; a
+// bordered button holds nothing while hovered.
+TEST(BtnBmp, AFlatButtonShowsItsBorderOnlyWhileThePointerIsOverIt) {
+    Value w = newWindow();
+    ButtonSetup setup;
+    setup.normal = solidBmp("flat.bmp", RGB(0, 128, 0));
+    setup.border = false;
+    Value flat = newButton(w, setup);
+    HWND h = win::windowOf(flat);
+    auto bordered = [&] { return win::getData(flat, "lBorder").asLogical(); };
+    const COLORREF corner = shownAt(h, 0, 0);
+    EXPECT_FALSE(bordered());
+    SendMessageW(h, WM_MOUSEMOVE, 0, at(30, 20));
+    EXPECT_TRUE(bordered());
+    EXPECT_EQ(GetCapture(), h);
+    EXPECT_NE(shownAt(h, 0, 0), corner);   // the raised frame's edge
+    SendMessageW(h, WM_MOUSEMOVE, 0, at(30, 20));   // still over it: nothing changes
+    EXPECT_TRUE(bordered());
+    SendMessageW(h, WM_MOUSEMOVE, 0, at(200, 20));
+    EXPECT_FALSE(bordered());
+    EXPECT_NE(GetCapture(), h);
+    EXPECT_EQ(shownAt(h, 0, 0), corner);
+    SendMessageW(h, WM_MOUSEMOVE, 0, at(30, 20));
+    SetFocus(h);
+    SetFocus(win::windowOf(w));
+    EXPECT_FALSE(bordered());
+    EXPECT_NE(GetCapture(), h);
+
+    setup.border = true;
+    setup.left = 100;
+    Value framed = newButton(w, setup);
+    SendMessageW(win::windowOf(framed), WM_MOUSEMOVE, 0, at(30, 20));
+    EXPECT_NE(GetCapture(), win::windowOf(framed));
+    EXPECT_TRUE(win::getData(framed, "lBorder").asLogical());
     DestroyWindow(win::windowOf(w));
 }
 
