@@ -21,6 +21,7 @@ struct CompanyPickForm {
     std::vector<std::string> headings{"EMPRESA", "PATH"};
     int row = 0;                 // in: the focused row; out: the row chosen
     bool offerNew = false;
+    std::string brush;           // the dialog's resource brush ("" : the dialog's face)
     bool chosenNew = false;      // out: "&Nueva Empresa" was pressed
 };
 

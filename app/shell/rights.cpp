@@ -198,6 +198,7 @@ std::string pickCompanyFolder(const std::string& current, const std::string& tit
     CompanyPickForm f;
     f.title = "Seleccione " + title;
     f.headings = {"Empresa", "Path"};
+    f.brush = "BRICKS";
     f.alias = "Emp";
     std::string wanted = rt::upperName(current.substr(0, current.find('\\')));
     std::vector<std::string> folders;

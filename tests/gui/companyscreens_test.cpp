@@ -11,6 +11,9 @@
 #include "app/shell/companyfilesform.h"
 #include "app/shell/companyform.h"
 #include "app/shell/companyregister.h"
+#include "app/shell/rights.h"
+#include "app/shell/scopedtable.h"
+#include "app/shell/tabledefs.h"
 #include "app/shell/screens.h"
 #include "app/shell/scriptedport.h"
 #include "app/shell/table.h"
@@ -209,6 +212,35 @@ TEST_F(CompanyScreens, EachListPaintsItsOwnColours) {
     EXPECT_EQ(registerList.headFores, std::set<int>{6422528});
     EXPECT_EQ(registerList.headBacks, std::set<int>{8388608});
     EXPECT_TRUE(terminalList.rowBacks.count(14962768)) << "the cursor row selected, white on blue";
+}
+
+// The company folder picker of the operators' editor lies on the "BRICKS" brush and answers
+// the folder taken by Enter.
+TEST_F(CompanyScreens, TheFolderPickerLiesOnBricks) {
+    app::registerRightsFunctions();
+    app::Table::create("NMCOM.NOM", app::tables::structureOf(*app::tables::findTable("NMCOM.NOM")));
+    {
+        app::ScopedTable t("NMCOM.NOM", "W", false);
+        for (const char* f : {"DEMO1", "DEMO2"}) {
+            t->append();
+            t->put("EMPRESA", Value::string(std::string("Empresa ") + f));
+            t->put("CAMINO", Value::string(f));
+        }
+        t->unlock();
+    }
+    int bricks = 0;
+    HWND dlg = nullptr;
+    guitest::GuiScript script;
+    script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Seleccione Empresa")) != nullptr; })
+        .then([&] {
+            bricks = guitest::pixelsOnScreen(dlg, RGB(0x8C, 0x3A, 0x2A));
+            guitest::postKey(GetDlgItem(dlg, 101), VK_RETURN);
+        });
+    std::string chosen;
+    script.run([&] { chosen = rt::runtime().call("BROWSEMPR", {Value::string("DEMO2\\"), Value(), Value(), Value::string("Empresa")}).str(); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_GT(bricks, 20) << "the dialog on the BRICKS brush";
+    EXPECT_EQ(chosen, "DEMO2\\");
 }
 
 TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {

@@ -1,6 +1,7 @@
 // The register pick (SELEMPBACK, BROWSEMPR): a grid over the register's area (the rows given,
 // when the logic had no area for it), "&Seleccionar", "&Cancelar" and, when offered,
-// "&Nueva Empresa". Enter, a double click or "&Seleccionar" take the row.
+// "&Nueva Empresa", on the form's brush when it names one. Enter, a double click or
+// "&Seleccionar" take the row.
 #include <windows.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/screens/pickgrid.h"
 #include "app/shell/table.h"
+#include "app/winport/progresswindow.h"
 #include "runtime/lib/trim.h"
 #include "source/kit/dialog.h"
 
@@ -56,6 +58,7 @@ public:
             d.end(1);
         };
         d.onInit([&] {
+            if (!f.brush.empty()) winport::paintWithResourceBrush(d, f.brush.c_str());
             d.add("BUTTON", "&Seleccionar", WS_TABSTOP | BS_PUSHBUTTON, {420, 10, 90, 26}, kSelect).onAction([&] { take(); });
             d.add("BUTTON", "&Cancelar", WS_TABSTOP | BS_PUSHBUTTON, {420, 44, 90, 26}, kLeave).cancel().onAction([&] { d.end(2); });
             if (f.offerNew)
