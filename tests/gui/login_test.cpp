@@ -111,6 +111,7 @@ TEST_F(LoginScreens, TheRightPasswordInLowerCaseLogsIn) {
 // display shows them.
 TEST_F(LoginScreens, TheDialogShowsItsIconsOnTheFace) {
     COLORREF iconCore = 0, face = 0;
+    std::vector<COLORREF> frame;
     RECT place{};
     int colours = 0;
     GuiScript script;
@@ -128,6 +129,12 @@ TEST_F(LoginScreens, TheDialogShowsItsIconsOnTheFace) {
             POINT blank{client.right / 2, client.bottom - 4};
             ClientToScreen(dlg, &blank);
             face = GetPixel(screen, blank.x, blank.y);
+            // The raised double frame: light on the left edges, shadow on the right ones.
+            for (LONG x : {0L, 2L, client.right - 1, client.right - 3}) {
+                POINT p{x, client.bottom / 2};
+                ClientToScreen(dlg, &p);
+                frame.push_back(GetPixel(screen, p.x, p.y));
+            }
             colours = saveScreenshot(dlg, "login.bmp");
             PostMessageW(dlg, WM_CLOSE, 0, 0);
         });
@@ -135,6 +142,8 @@ TEST_F(LoginScreens, TheDialogShowsItsIconsOnTheFace) {
     script.run([&] { askPassword(typed); });
     EXPECT_EQ(iconCore, RGB(0x20, 0x40, 0xC0));
     EXPECT_EQ(face, GetSysColor(COLOR_BTNFACE));
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+    EXPECT_EQ(frame, (std::vector<COLORREF>{light, light, shadow, shadow}));
     EXPECT_EQ(place.left, 230);
     EXPECT_EQ(place.top, 367);
     EXPECT_EQ(place.right - place.left, 327);

@@ -1,12 +1,16 @@
-// The password dialog (template LOGIN of RORER.DLL): each press of "&Ingresar" goes to the
-// login's logic, which closes the dialog or has the field cleared for another try.
+// The password dialog (template LOGIN of RORER.DLL) in its raised double frame: each press of
+// "&Ingresar" goes to the login's logic, which closes the dialog or has the field cleared for
+// another try.
 #include <windows.h>
 
 #include <memory>
 
 #include "app/shell/loginform.h"
 #include "app/shell/screens.h"
+#include "source/classes/objdata.h"
+#include "source/handles.h"
 #include "source/kit/dialog.h"
+#include "source/winapi/paint.h"
 
 namespace {
 
@@ -17,6 +21,18 @@ constexpr int kEnter = 102;
 constexpr int kPasswordLength = 10;
 // Where the dialog stands and its size, in screen pixels.
 constexpr RECT kPlace{230, 367, 557, 470};
+
+// The raised double frame painted round the dialog's face (bPainted: hDC, cPS, the dialog).
+rt::Value doubleFrame() {
+    return rt::nativeBlock([](rt::Frame& f) {
+        HDC dc = win::toHandle<HDC>(f.arg(1));
+        RECT c{};
+        GetClientRect(win::windowOf(f.arg(3)), &c);
+        for (int inset : {0, 2})
+            win::paint::frame3D(dc, inset, inset, c.right - 1 - inset, c.bottom - 1 - inset, win::paint::Look::Raised);
+        return rt::Value();
+    }, "bPainted");
+}
 
 class LoginWindow : public app::LoginScreen {
 public:
@@ -34,6 +50,7 @@ public:
             field.focus();
         });
         d.onInit([&] {
+            win::setData(d.object(), win::WindowData::bPainted, doubleFrame());   // activation set it
             field.send(EM_LIMITTEXT, kPasswordLength);
             d.setDefaultButton(kEnter);
             SetWindowPos(d.handle(), nullptr, kPlace.left, kPlace.top, kPlace.right - kPlace.left,
