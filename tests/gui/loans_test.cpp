@@ -156,6 +156,54 @@ TEST_F(LoanWindows, TheShiftTableShowsTheClockAndItsGrid) {
     EXPECT_EQ(shifts, 99u);   // the empty table filled with "01" .. "99"
 }
 
+// A start typed into the first shift's "De" cell (its first key opens the cell's editor) and
+// Enter: the entry stores it as a time; a time short of four digits, typed into the cell the
+// cursor moved on to, is refused with its message.
+TEST_F(LoanWindows, AShiftsStartTypedInItsCellIsStoredAsATime) {
+    auto* screen = app::ui::screen<nov::ShiftsScreen>();
+    ASSERT_NE(screen, nullptr);
+    nov::ShiftsEntry entry;
+    HWND dlg = nullptr, grid = nullptr, told = nullptr;
+    std::string stored, message;
+    auto editorOpen = [&] { return GetFocus() != nullptr && GetFocus() != grid && classOf(GetFocus()) == L"Edit"; };
+    auto finish = [&] { postKey(GetFocus(), VK_RETURN); };
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", nov::kShiftsTitle)) != nullptr; })
+        .then([&] {
+            grid = GetDlgItem(dlg, 101);
+            SetFocus(grid);
+            postKey(grid, VK_RIGHT);   // to "De"
+        })
+        .then([&] { postKey(grid, 0, L'0'); })   // the first key opens the cell's editor with it
+        .waitUntil(editorOpen)
+        .then([&] {
+            for (wchar_t c : std::wstring(L"830")) postKey(GetFocus(), 0, c);
+            finish();
+        })
+        .waitUntil([&] { return !entry.lines().empty() && !(stored = entry.lines()[0].from).empty(); })
+        .then([&] {
+            SetFocus(grid);
+            postKey(grid, 0, L'7');
+        })
+        .waitUntil(editorOpen)
+        .then(finish)
+        .waitUntil([&] { return (told = findWindow(L"#32770", rt::uiText<u8"Atención.....">)) != nullptr; })
+        .then([&] {
+            message = messageBoxText(told);
+            clickButton(GetDlgItem(told, 101));   // "&Aceptar"
+        })
+        .waitUntil([&] { return findWindow(L"#32770", rt::uiText<u8"Atención.....">) == nullptr; })
+        .then([&] { clickButton(GetDlgItem(dlg, 402)); });
+    nov::ShiftsEntryForm f{&entry};
+    script.run([&] {
+        if (entry.open()) screen->run(f);
+    });
+    entry.close();
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(stored, "08:30");
+    EXPECT_NE(message.find(rt::uiText<u8"Debe indicar los cuatro dígitos.">), std::string::npos) << message;
+}
+
 TEST_F(LoanWindows, WithoutTheClocksProgramTheNoticeShows) {
     HWND notice = nullptr;
     std::string first, second;
