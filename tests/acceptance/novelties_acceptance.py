@@ -266,11 +266,20 @@ def main():
             t.needs("DEFTURNOS")
             handle, _ = t.open_screen("DEFTURNOS", {"wholetitle": SHIFTS})
             t.sampled(f"handle={handle}", "shifts.png")
+            # Shift "02"'s end edited in its cell: a click on it, the first key opens the cell's
+            # editor, the rest and Enter go to that editor.
+            t.d().must(f"click id=101 handle={handle} x=155 y=35")
+            t.d().must(f'keys "1" id=101 handle={handle}')
+            t.d().must("sleep 500")
+            t.d().must(f'keys "730{{ENTER}}" handle={handle}')
+            rows = t.rows_until(lambda: [r for r in t.company_table("NMTURNOS.DBF") if str(r["A"]).strip() == "17:30"], 1, 10,
+                                "NMTURNOS")
+            check(str(rows[0]["TURNO"]).strip() == "02", f"el fin escrito quedó en el turno {rows[0]['TURNO']}")
             t.d().must(f"click id=402 handle={handle}")
             t.d().must(f"gone handle={handle} timeout=10")
             rows = t.company_table("NMTURNOS.DBF")
             check(len(rows) == 99 and str(rows[0]["DE"]).strip() == "08:00", f"nmTurnos: {len(rows)} filas")
-        s.run("the shift table opens with its 99 shifts (DEFTURNOS)", shifts, ready)
+        s.run("the shift table opens with its 99 shifts and a shift's end is edited in its cell (DEFTURNOS)", shifts, ready)
 
         def import_held():
             t.needs("IMPDTSELECT")
