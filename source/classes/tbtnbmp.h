@@ -21,11 +21,11 @@ inline bool flatButton(const rt::Value& button) {
     return h && !getData(button, BtnBmpData::l2007).asLogical() && !(GetWindowLongPtrW(h, GWL_STYLE) & WS_BORDER);
 }
 
-// The flat button's border shown or hidden, the mouse held while it shows so its leaving is heard.
+// The flat button's border shown or hidden. The pointer's leaving is heard through the leave
+// notification the first move asks for, not by holding the mouse: a button holding it would
+// keep every click of the window for itself after a move it never saw (a bar button disabled or
+// hidden under the pointer, input that does not come from the pointer).
 inline void showFlatBorder(const rt::Value& button, bool on) {
-    HWND h = windowOf(button);
-    if (on && GetCapture() != h) SetCapture(h);
-    if (!on && GetCapture() == h) ReleaseCapture();
     if (getData(button, BtnBmpData::lBorder).asLogical() == on) return;
     setData(button, BtnBmpData::lBorder, rt::Value::logical(on));
     repaintButton(button);

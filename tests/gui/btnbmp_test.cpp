@@ -183,9 +183,9 @@ TEST(BtnBmp, HoverPictureAndTheGradientOf2007OnScreen) {
     DestroyWindow(win::windowOf(w));
 }
 
-// Made without a border, the button frames itself while the pointer is over it (holding the
-// mouse to hear it leave) and loses the frame when the pointer leaves or the focus goes; a
-// bordered button holds nothing while hovered.
+// Made without a border, the button frames itself while the pointer is over it and loses the
+// frame when the pointer leaves or the focus goes, never holding the mouse (a held mouse would
+// keep the window's clicks from everything else).
 TEST(BtnBmp, AFlatButtonShowsItsBorderOnlyWhileThePointerIsOverIt) {
     Value w = newWindow();
     ButtonSetup setup;
@@ -198,13 +198,12 @@ TEST(BtnBmp, AFlatButtonShowsItsBorderOnlyWhileThePointerIsOverIt) {
     EXPECT_FALSE(bordered());
     SendMessageW(h, WM_MOUSEMOVE, 0, at(30, 20));
     EXPECT_TRUE(bordered());
-    EXPECT_EQ(GetCapture(), h);
+    EXPECT_NE(GetCapture(), h);
     EXPECT_NE(shownAt(h, 0, 0), corner);   // the raised frame's edge
     SendMessageW(h, WM_MOUSEMOVE, 0, at(30, 20));   // still over it: nothing changes
     EXPECT_TRUE(bordered());
-    SendMessageW(h, WM_MOUSEMOVE, 0, at(200, 20));
+    SendMessageW(h, WM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(bordered());
-    EXPECT_NE(GetCapture(), h);
     EXPECT_EQ(shownAt(h, 0, 0), corner);
     SendMessageW(h, WM_MOUSEMOVE, 0, at(30, 20));
     SetFocus(h);
@@ -215,9 +214,8 @@ TEST(BtnBmp, AFlatButtonShowsItsBorderOnlyWhileThePointerIsOverIt) {
     setup.border = true;
     setup.left = 100;
     Value framed = newButton(w, setup);
-    SendMessageW(win::windowOf(framed), WM_MOUSEMOVE, 0, at(30, 20));
-    EXPECT_NE(GetCapture(), win::windowOf(framed));
-    EXPECT_TRUE(win::getData(framed, "lBorder").asLogical());
+    SendMessageW(win::windowOf(framed), WM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(win::getData(framed, "lBorder").asLogical());   // a bordered button keeps it
     DestroyWindow(win::windowOf(w));
 }
 
