@@ -37,16 +37,20 @@ std::string withoutBlanks(std::string s) {
     return out;
 }
 
-// The 'len' characters starting where `marker` occurs become ".T." (every occurrence).
-std::string replaceSpan(std::string s, std::string_view marker, size_t len) {
-    for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at + 3)) {
-        // A status clause written with "==" is one character longer; cutting it at twelve
-        // would leave its closing quote behind and the text would no longer compile.
-        const bool doubled = marker.back() == '=' && at + marker.size() < s.size() && s[at + marker.size()] == '=';
-        s.replace(at, std::min(len + (doubled ? 1 : 0), s.size() - at), ".T.");
-    }
+// Every occurrence of `marker` becomes ".T." with the characters it spans: `spanAt(rest)`,
+// `rest` being the text from the marker on.
+template <class SpanAt>
+std::string replaceSpans(std::string s, std::string_view marker, SpanAt spanAt) {
+    for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at + 3))
+        s.replace(at, std::min(spanAt(std::string_view(s).substr(at)), s.size() - at), ".T.");
     return s;
 }
+
+// The status clause "COND_EMP=" and a quoted letter spans twelve characters; written with "=="
+// it spans thirteen (cut at twelve, its closing quote would stay and the text no longer compile).
+size_t statusClauseSpan(std::string_view clause) { return clause.size() > 9 && clause[9] == '=' ? 13 : 12; }
+// The test on concept P01 the settlement drops: `PCONCEP("P01")` and its three-character comparison.
+size_t p01TestSpan(std::string_view) { return 17; }
 
 // VAR1 .. VAR5 for one evaluation: the outer values come back when it ends. A frame that has
 // none gets them as its own privates.
@@ -242,7 +246,8 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     PreparedText settlementCondition, settlementFormula;
     if (kind == Evaluator::Settlement) {
         auto substituted = [](const std::string& text) {
-            return replaceSpan(replaceSpan(withoutBlanks(text), "COND_EMP=", 12), "PCONCEP(\"P01\")", 17);
+            return replaceSpans(replaceSpans(withoutBlanks(text), "COND_EMP=", statusClauseSpan), "PCONCEP(\"P01\")",
+                                p01TestSpan);
         };
         settlementCondition.text = substituted(condition->text);
         settlementFormula.text = substituted(formula->text);
