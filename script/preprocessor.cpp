@@ -1,3 +1,4 @@
+#include "script/stmt_text.h"
 #include "script/preprocessor.h"
 
 #include <cerrno>
@@ -28,12 +29,7 @@ constexpr size_t kMaxStatements = 4096;   // statements one line may grow into
 
 const char* const kCircular = "Ciruclarity Detected";
 
-std::string_view trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
+using stmt_text::trim;
 
 // Directive words; four or more letters may abbreviate one, shorter words must be whole.
 const char* const kDirectives[] = {

@@ -145,7 +145,7 @@ Value fnActuaPrestam(rt::Frame& f) {
     return Value::logical(writeLoan(action, f.arg(2).isString() ? f.arg(2).str() : std::string(), l));
 }
 
-std::vector<ScreenTable> screenTables() {
+std::vector<ScreenTable> loanScreenTables() {
     std::string company = textVar("G_CAMINO");
     std::string loans = textVar("NMPRESTM");
     std::string loansIndex = textVar("NMPRESTX");
@@ -209,7 +209,7 @@ bool writeLoan(char action, const std::string& employee, const LoanLine& l) {
 
 bool LoansEntry::open() {
     setTablePaths();
-    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
+    if (!payroll::openEmployeeEntryTables(loanScreenTables())) return false;
     takeFirstEmployee();
     loansTable().order(0);
     takeCurrentPeriod();

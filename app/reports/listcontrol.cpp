@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/values.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -32,7 +33,7 @@ using rt::Value;
 
 constexpr int kEsc = 27, kUp = 5;
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 using rt::lib::textOf;
 
 // --- the selection list ---

@@ -9,6 +9,7 @@
 // +15, from +20, to +32, amount +44; departments code +2, name +10; concepts code +2, name
 // +22; structure fields name +2, description +13, type +44.
 #include "app/reports/listeditor.h"
+#include "runtime/lib/values.h"
 
 #include <string>
 
@@ -33,7 +34,7 @@ namespace {
 
 using rt::Value;
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 
 // The current area's fields in order (every field, for the families drawn whole).
 std::vector<std::string> areaFields() {

@@ -2,6 +2,7 @@
 // EVALUA, VALINC, VALMOD, VALELI, CHEKFILE, VACIO, ESTA, BELL, NOBROWSE, VECES, the window
 // bounds CRD*/W_SETCRD and the headings SUB* and field names CAM* of the list editor.
 #include "app/reports/smallfuncs.h"
+#include "runtime/lib/values.h"
 
 #include <array>
 #include <cmath>
@@ -31,7 +32,7 @@ using rt::Value;
 
 using rt::lib::textOf;
 double numberOf(const Value& v) { return v.deref().isNumber() ? v.deref().asDouble() : 0; }
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 std::string padded(const std::string& s, size_t width) { return s.size() >= width ? s : s + std::string(width - s.size(), ' '); }
 
 Value fnProxSimb(rt::Frame& f) { return text(nextCode(textOf(f.arg(1)))); }

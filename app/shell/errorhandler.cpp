@@ -1,5 +1,6 @@
 // ERRORSYS, ERRORDIALOG, _FINAL and the error log.
 #include "app/shell/errorhandler.h"
+#include "runtime/lib/values.h"
 
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
@@ -102,7 +103,7 @@ Value fnFinal(rt::Frame&) {
 
 Value fnErrorLink(rt::Frame&) { return Value(); }
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // ABREERROR, _SHOWERROR, IMPERROR, IMPTEXT and FINREP over the error log table.
 #include "app/shell/errorlog.h"
+#include "runtime/lib/values.h"
 
 #include <cstdio>
 
@@ -32,7 +33,7 @@ constexpr const char* kLogAlias = "Error";
 constexpr size_t kLinesPerPage = 56;
 constexpr size_t kPrintWidth = 65;
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 
 // The log's folder, made when missing; the current folder when it cannot be made.
 std::string logFolder() {

@@ -1,5 +1,6 @@
 // MODISTRU.
 #include "app/shell/structurechange.h"
+#include "app/shell/appfiles.h"
 
 #include <cctype>
 #include <cmath>
@@ -53,9 +54,9 @@ struct CopiedField {
     WantedField field;
 };
 
-std::string native(const std::string& appPath) { return rt::paths::resolve(appPath); }
-bool exists(const std::string& appPath) { return fio::exists(native(appPath)); }
-bool eraseIfThere(const std::string& appPath) { return !exists(appPath) || fio::eraseFile(native(appPath)) == 0; }
+using appfiles::native;
+using appfiles::exists;
+using appfiles::eraseIfThere;
 
 void refuse(const std::string& text) { alert(text + kNoChange, {kAccept}, kCheckTitle); }
 

@@ -1,5 +1,6 @@
 // The swap list of a company folder.
 #include "app/shell/swaplist.h"
+#include "app/shell/appfiles.h"
 
 #include <sstream>
 
@@ -12,9 +13,9 @@ namespace {
 
 namespace fio = rt::fileio;
 
-std::string native(const std::string& appPath) { return rt::paths::resolve(appPath); }
-bool exists(const std::string& appPath) { return fio::exists(native(appPath)); }
-bool eraseIfThere(const std::string& appPath) { return !exists(appPath) || fio::eraseFile(native(appPath)) == 0; }
+using appfiles::native;
+using appfiles::exists;
+using appfiles::eraseIfThere;
 
 SwapPairs readSwapList(const std::string& folder) {
     std::string body;

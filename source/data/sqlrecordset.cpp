@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -33,8 +34,8 @@ namespace {
 
 using sql::Table;
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 constexpr int64_t kBeforeFirst = -2, kAfterLast = -3;
 

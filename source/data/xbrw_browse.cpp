@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runtime/expr/macro.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
 #include "runtime/tables/workarea.h"
@@ -19,11 +20,10 @@ namespace {
 
 namespace tb = rt::tables;
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 Value yes(bool b) { return Value::logical(b); }
 
-constexpr int64_t kTable = 1, kArray = 2, kTableObject = 16;
 constexpr int64_t kRelativeKeysAbove = 200;
 constexpr int64_t kEsc = 27;
 

@@ -2,6 +2,7 @@
 // or hash, an object that binds itself or walks like a table, or any other object shown as
 // one row per data name.
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "source/data/xbrw.h"
@@ -11,9 +12,8 @@ namespace data::xbrw {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
+using rt::lib::text;
 
-constexpr int64_t kTableObject = 16;
 
 // A column list given as a single inner array is unwrapped.
 Value unwrapped(const Value& cols) {

@@ -1,5 +1,6 @@
 // The dialog kit over TDialog and its control objects.
 #include "source/kit/dialog.h"
+#include "runtime/lib/values.h"
 
 #include <string_view>
 #include <utility>
@@ -64,7 +65,7 @@ struct Dialog::State {
 
 namespace {
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 
 Value newItem() { return rt::runtime().call("TDLGITEM"); }
 

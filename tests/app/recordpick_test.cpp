@@ -19,13 +19,13 @@ namespace {
 
 using rt::Value;
 
-struct Row {
+struct PickRow {
     const char* code;
     const char* name;
     const char* status;
     int day;
 };
-const Row kRows[] = {
+const PickRow kRows[] = {
     {"000001", "ANA GARCIA", "A", 1}, {"000002", "JOSE LOPEZ", "L", 2}, {"000003", rt::uiText<u8"LUIS PEÑA">, "A", 3},
     {"000004", "MARIA RUIZ", "L", 4}, {"000005", "PEDRO DIAZ", "A", 5},
 };
@@ -41,7 +41,7 @@ protected:
                                                      field("COND_EMP", "C", 1), field("INGRESO", "D", 8)}));
         app::Table::open("NMCTATRA", "NMCTATRA", true, app::Table::OpenIn::FreeArea);
         employees = app::Table::current();
-        for (const Row& r : kRows) {
+        for (const PickRow& r : kRows) {
             employees.append();
             employees.put("CODIGO", text(r.code));
             employees.put("NOMBRE", text(r.name));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/classes/tbar.h"
 #include "source/classes/winstate.h"
@@ -21,8 +22,8 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
 
 struct BarLook {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -20,8 +21,8 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
 
 // A main window for the conversation's messages, and the peer's output file.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
@@ -14,7 +15,7 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
 
 std::string readAll(const char* path) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grid/cellrender.h"
+#include "runtime/lib/values.h"
 #include "grid/editmemo.h"
 #include "grid/rowgeometry.h"
 #include "source/classes/objdata.h"
@@ -28,7 +29,7 @@ using namespace guitest;
 
 constexpr int64_t kGreen = 58368, kNavy = 8388608, kWhite = 16777215, kSeleBack = 12632256;
 
-Value str(const char* s) { return Value::string(s); }
+using rt::lib::text;
 
 // An editable column over element i of the grid's current array row (a value given stores).
 Value arrayColumn(const Value& grid, const char* heading, int i, bool bitmap = false) {
@@ -41,7 +42,7 @@ Value arrayColumn(const Value& grid, const char* heading, int i, bool bitmap = f
         return cell;
     });
     std::vector<Value> args(19);
-    args[0] = str(heading), args[1] = block, args[5] = num(80), args[6] = Value::logical(bitmap), args[18] = grid;
+    args[0] = text(heading), args[1] = block, args[5] = num(80), args[6] = Value::logical(bitmap), args[18] = grid;
     args[7] = Value::logical(true);
     return rt::send(call("TSCOLUMN"), "New", args);
 }
@@ -53,7 +54,7 @@ struct GridWindow {
     HWND hwnd = nullptr;
 
     GridWindow() {
-        window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), str("Rejilla")});
+        window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), text("Rejilla")});
         std::vector<Value> colours(15);
         colours[0] = num(0), colours[1] = num(kWhite);
         colours[3] = Value::array({num(kWhite), num(kNavy)});
@@ -71,7 +72,7 @@ struct GridWindow {
         hwnd = win::toHwnd(win::getData(grid, "hWnd"));
     }
     static Value row(const char* name, int salary, bool active) {
-        return Value::array({str(name), num(salary), Value::logical(active)});
+        return Value::array({text(name), num(salary), Value::logical(active)});
     }
     int64_t data(const char* name) const { return win::getData(grid, name).asInt64(); }
     // Element i of array row n.
@@ -328,8 +329,8 @@ Value gridColumn(const GridWindow& g, int n) { return rt::send(g.grid, "GetColum
 // the list stores in its place.
 TEST(GridEdit, ListColumnsStoreTheChosenItemOrItsStoredValue) {
     GridWindow g;
-    win::setData(gridColumn(g, 1), "aList", Value::array({str("Ana"), str("Eva"), str("Luis & Co")}));
-    win::setData(gridColumn(g, 2), "aList", Value::array({Value::array({str("Bajo"), str("Alto")}), Value::array({num(100), num(900)})}));
+    win::setData(gridColumn(g, 1), "aList", Value::array({text("Ana"), text("Eva"), text("Luis & Co")}));
+    win::setData(gridColumn(g, 2), "aList", Value::array({Value::array({text("Bajo"), text("Alto")}), Value::array({num(100), num(900)})}));
     HWND list = nullptr;
     withGrid(g, [&](GuiScript& s) {
         s.then([&] {
@@ -398,7 +399,7 @@ TEST(GridEdit, LogicalDropDownStoresTheWordChosenAndAFocusLossCancels) {
 // Text holding a line break edits in a multi-line field; Tab stores it, Escape keeps the old.
 TEST(GridEdit, TextWithALineBreakEditsInAMultiLineFieldThatTabStores) {
     GridWindow g;
-    win::getData(g.grid, "aArray").arr()->items[0].arr()->items[0] = str("Linea 1\r\nLinea 2");
+    win::getData(g.grid, "aArray").arr()->items[0].arr()->items[0] = text("Linea 1\r\nLinea 2");
     HWND editor = nullptr;
     withGrid(g, [&](GuiScript& s) {
         s.then([&] {
@@ -436,7 +437,7 @@ TEST(GridEdit, TextWithALineBreakEditsInAMultiLineFieldThatTabStores) {
 TEST(GridEdit, ButtonColumnsEditInAFieldWhoseButtonRunsTheAction) {
     GridWindow g;
     int runs = 0;
-    rt::send(g.grid, "SetBtnGet", {num(1), str("NoSuchBitmap"), rt::nativeBlock([&runs](rt::Frame& f) {
+    rt::send(g.grid, "SetBtnGet", {num(1), text("NoSuchBitmap"), rt::nativeBlock([&runs](rt::Frame& f) {
                                        ++runs;
                                        EXPECT_TRUE(f.arg(1).isObject());
                                        return Value();
@@ -663,7 +664,7 @@ TEST(GridLooks, AlignmentsLooksAndWidthsReachTheColumnsAndThePhantom) {
 TEST(GridPaint, SuperHeaderSpansItsColumnsWithAFillerBeforeAndThePhantomAfter) {
     GridWindow g;
     std::unique_ptr<CellRecorder> rec;
-    ASSERT_TRUE(rt::send(g.grid, "AddSuperHead", {num(2), num(3), str("Pago")}).isObject());
+    ASSERT_TRUE(rt::send(g.grid, "AddSuperHead", {num(2), num(3), text("Pago")}).isObject());
     EXPECT_GT(g.data("nHeightSuper"), 1);
     withGrid(g, [&](GuiScript& s) {
         s.then([&] {

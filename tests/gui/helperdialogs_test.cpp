@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -19,7 +20,7 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
 
 std::filesystem::path windowsFolder() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
@@ -14,7 +15,7 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
 
 TEST(Loop, RegistryHolds1500DialogsAndReusesTheFreedSlot) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -19,7 +20,7 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 // TMdiFrame():New(...) in pixels with the given menu.

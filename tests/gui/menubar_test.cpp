@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -17,8 +18,8 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 Value data(const Value& o, const char* name) { return win::getData(o, name); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/ops.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -25,7 +26,7 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
 
 struct BarSetup {

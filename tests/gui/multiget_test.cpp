@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/library.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -25,7 +26,7 @@ using rt::Value;
 using namespace guitest;
 using namespace guitest::edits;
 
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::text;
 Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 // TMultiGet():ReDefine(id, block, dialog, ..., lReadOnly at 12).

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/novelties/noveltyform.h"
+#include "runtime/lib/values.h"
 #include "app/payroll/library.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -23,7 +24,7 @@ using rt::Value;
 namespace fs = std::filesystem;
 namespace nov = app::novelties;
 
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
 
 const char* kCompany = "NOVGUI\\";

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/winapi/gdi.h"
 
 namespace ownerdrawn {
 
-inline rt::Value num(int64_t n) { return rt::Value::integer(n); }
-inline rt::Value text(const std::string& s) { return rt::Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 inline rt::Value call(const char* fn, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(fn, args); }
 
 // Dispatches what is queued, for at most `ms` milliseconds.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/winapi/serialport.h"
 #include "tests/support/file_wait.h"
 #include "tests/support/scratch_dir.h"
@@ -20,8 +21,8 @@ using rt::Value;
 using namespace std::chrono_literals;
 
 Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 std::string readText(const std::filesystem::path& p) {
     std::ifstream in(p);

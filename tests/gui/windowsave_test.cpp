@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -16,8 +17,8 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
 std::string bytes(const char* s, size_t n) { return std::string(s, n); }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/gtf/gtf.h"
@@ -22,8 +23,8 @@ namespace {
 using rt::Value;
 
 Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 Value real(double d) { return Value::number(d, 2); }
 
 HMODULE serverModule() {

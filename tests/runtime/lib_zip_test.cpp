@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
 #include "runtime/lib/uitext.h"
@@ -30,7 +31,7 @@ using rt::Value;
 namespace fs = std::filesystem;
 namespace zf = rt::zip::format;
 
-Value text(std::string_view s) { return Value::string(s); }
+using rt::lib::text;
 Value call(std::string_view name, std::initializer_list<Value> args) { return rt::runtime().call(name, args); }
 
 // Files through the path layer, as the program names them.

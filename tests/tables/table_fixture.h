@@ -10,6 +10,8 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
+#include "tests/tables/callbyname.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
 #include "tests/support/scratch_dir.h"
@@ -18,13 +20,9 @@ namespace tabletest {
 
 using rt::Value;
 
-inline Value text(std::string_view s) { return Value::string(s); }
-inline Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 inline Value yes(bool b = true) { return Value::logical(b); }
-
-inline Value call(std::string_view name, std::initializer_list<Value> args = {}) {
-    return rt::runtime().call(name, args);
-}
 
 inline Value row(std::initializer_list<Value> items) { return Value::array(std::vector<Value>(items)); }
 

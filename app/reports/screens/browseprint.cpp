@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/reports/tableprint.h"
+#include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -42,7 +43,7 @@ const rt::Selector kNew{"New"}, kEnd{"End"}, kActivate{"Activate"}, kRefresh{"Re
 
 constexpr const char* kDocument = "Informes Kestrune 2013";
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 Value block(std::function<Value()> fn, const char* name) {
     return rt::nativeBlock([fn = std::move(fn)](Frame&) { return fn(); }, name);
 }

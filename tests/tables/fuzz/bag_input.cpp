@@ -1,5 +1,6 @@
 // One fuzz input as an index bag over a small table (bag_input.h).
 #include "tests/tables/fuzz/bag_input.h"
+#include "runtime/lib/values.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -7,15 +8,15 @@
 
 #include "runtime/error.h"
 #include "runtime/runtime.h"
+#include "tests/tables/callbyname.h"
 #include "tests/tables/fuzz/order_walks.h"
 
 namespace tabletest {
 
 namespace {
 
-rt::Value call(std::string_view name, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(name, args); }
 
-rt::Value text(std::string_view s) { return rt::Value::string(s); }
+using rt::lib::text;
 
 rt::Value field(const char* name, const char* type, int len) {
     return rt::Value::array({text(name), text(type), rt::Value::integer(len), rt::Value::integer(0)});

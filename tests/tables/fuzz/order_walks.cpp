@@ -1,5 +1,6 @@
 // Bounded walks over every order (order_walks.h).
 #include "tests/tables/fuzz/order_walks.h"
+#include "tests/tables/callbyname.h"
 
 #include <functional>
 
@@ -10,7 +11,6 @@ namespace tabletest {
 
 namespace {
 
-rt::Value call(std::string_view name, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(name, args); }
 
 bool atEof() { return call("EOF").asLogical(); }
 bool atBof() { return call("BOF").asLogical(); }

@@ -1,0 +1,15 @@
+// Short makers for the values C++ code hands to the run-time: arguments, answers and data.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace rt::lib {
+
+inline Value num(int64_t n) { return Value::integer(n); }
+inline Value text(std::string_view s) { return Value::string(s); }
+inline Value flag(bool b) { return Value::logical(b); }
+
+}  // namespace rt::lib
