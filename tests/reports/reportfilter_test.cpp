@@ -1,4 +1,4 @@
-// IMPFAC's filters over a small indexed table: intervals, criteria on text, number and filterDate
+// IMPFAC's filters over a small indexed table: intervals, criteria on text, number and date
 // fields, the employee status, typed quotes, values that are not numbers refused, and a filter
 // that leaves no row; the body script lists the rows it sees.
 #include <gtest/gtest.h>
