@@ -1,5 +1,6 @@
 // QVPAS, LGETPASSWORD and the operator's small boxes (USUAACTUAL, ACERCADE, DERECHOSAUT).
 #include "app/shell/login.h"
+#include "runtime/lib/argcheck.h"
 
 #include "app/shell/dialogs.h"
 #include "app/shell/loginform.h"
@@ -71,7 +72,7 @@ void showAbout(const std::string& title, const std::string& version) {
     else ui::port().inform(ui::Icon::Info, form.title, form.version);
 }
 
-std::string textArg(const Value& v) { return v.isString() ? v.str() : std::string(); }
+using rt::lib::textOf;
 
 Value fnQvPas(rt::Frame&) {
     login();
@@ -94,7 +95,7 @@ Value fnUsuaActual(rt::Frame&) {
 }
 
 Value fnAcercaDe(rt::Frame& f) {
-    showAbout(textArg(f.arg(1)), textArg(f.arg(2)));
+    showAbout(textOf(f.arg(1)), textOf(f.arg(2)));
     return Value();
 }
 

@@ -40,7 +40,7 @@ constexpr int kRuns = 5;
 constexpr const char* kSurnames[] = {"GARCIA", "RODRIGUEZ", "MARTINEZ", "LOPEZ", "GONZALEZ", "PEREZ", "SANCHEZ", "RAMIREZ"};
 
 using rt::lib::text;
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 // The window's tables in `folder` with their index files; `employees` rows, every 50th settled.
 void makeCompany(const std::string& folder, int employees) {

@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int64_t kBlock = 2048;
 constexpr int kAppended = 1000;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 using rt::lib::num;
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 

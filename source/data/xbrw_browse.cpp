@@ -687,12 +687,12 @@ Value brwOnError(Frame& f) {
     return rt::raiseMessageNotFound(brw, f.message, rt::lib::allArgs(f));
 }
 
-struct Entry {
+struct BrowseEntry {
     const char* name;
     rt::NativeFn fn;
 };
 
-constexpr Entry kMethods[] = {
+constexpr BrowseEntry kMethods[] = {
     {"SetArray", brwSetArray}, {"SetRDD", brwSetRDD}, {"SetoDbf", brwSetoDbf}, {"Skip", brwSkip},
     {"KeyNo", brwKeyNo}, {"BookMark", brwBookMark}, {"KeyCount", brwKeyCount}, {"AddCol", brwAddCol}, {"InsCol", brwInsCol}, {"DelCol", brwDelCol},
     {"SwapCols", brwSwapCols}, {"MoveCol", brwMoveCol}, {"ReArrangeCols", brwReArrangeCols},
@@ -776,7 +776,7 @@ void makeTotals(const Value& brw, const Value& only) {
 void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     for (const DataDefault& d : kBrowseData) b.data(d.name, "", d.init());
     if (withOwnCargo) b.data("Cargo").data("bChange");
-    for (const Entry& m : kMethods) b.method(m.name, m.fn);
+    for (const BrowseEntry& m : kMethods) b.method(m.name, m.fn);
     declareBrowseState(b);
     declareBrowseMoves(b);
     declareBrowseKeys(b);

@@ -25,7 +25,7 @@ namespace {
 
 using rt::lib::text;
 using rt::lib::num;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 // An automation member of an application object, and a property put.
 Value ole(const Value& o, const std::string& member, std::initializer_list<Value> args = {}) { return rt::send(o, member, args); }

@@ -73,8 +73,6 @@ private:
 
 using rt::lib::text;
 using rt::lib::num;
-inline rt::Value call(std::string_view name, std::initializer_list<rt::Value> args = {}) {
-    return rt::runtime().call(name, args);
-}
+using rt::lib::call;
 
 }  // namespace apptest

@@ -30,15 +30,15 @@ const PickRow kRows[] = {
     {"000004", "MARIA RUIZ", "L", 4}, {"000005", "PEDRO DIAZ", "A", 5},
 };
 
-Value field(const char* n, const char* t, int len) { return Value::array({text(n), text(t), num(len), num(0)}); }
+Value pickField(const char* n, const char* t, int len) { return Value::array({text(n), text(t), num(len), num(0)}); }
 
 class RecordPickTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
         app::appState().lastPickStatus = 1;
-        app::Table::create("NMCTATRA", Value::array({field("CODIGO", "C", 6), field("NOMBRE", "C", 30),
-                                                     field("COND_EMP", "C", 1), field("INGRESO", "D", 8)}));
+        app::Table::create("NMCTATRA", Value::array({pickField("CODIGO", "C", 6), pickField("NOMBRE", "C", 30),
+                                                     pickField("COND_EMP", "C", 1), pickField("INGRESO", "D", 8)}));
         app::Table::open("NMCTATRA", "NMCTATRA", true, app::Table::OpenIn::FreeArea);
         employees = app::Table::current();
         for (const PickRow& r : kRows) {

@@ -27,7 +27,7 @@ using rt::Value;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 // A .bmp of the given size filled by `colourAt(x, y)` (top-down coordinates), 24 bits.
 template <class F>

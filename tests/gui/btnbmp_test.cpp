@@ -26,7 +26,7 @@ using rt::Value;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 // A solid 16 x 16 .bmp whose top-left pixel is magenta (left out when drawn).
 std::string solidBmp(const std::string& name, COLORREF colour) {

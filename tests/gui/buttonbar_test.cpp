@@ -24,7 +24,7 @@ using rt::Value;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 struct BarLook {
     bool l3D = false, l2007 = false;

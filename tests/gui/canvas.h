@@ -56,7 +56,7 @@ private:
 };
 
 using rt::lib::num;
-inline rt::Value call(const char* fn, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 inline rt::Value rectValue(int top, int left, int bottom, int right) {
     return rt::Value::array({num(top), num(left), num(bottom), num(right)});
 }

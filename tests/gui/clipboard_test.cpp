@@ -20,7 +20,7 @@ using guitest::PeerProcess;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 class Clipboard : public ::testing::Test {
 protected:

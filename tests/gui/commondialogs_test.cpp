@@ -23,7 +23,7 @@ using namespace guitest;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 // Runs a dialog function; the steps get its window (by title when given) once it shows.
 Value runDialog(const std::function<Value()>& open, const std::string& title,

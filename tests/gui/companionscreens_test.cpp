@@ -36,7 +36,7 @@ namespace pay = app::payroll;
 
 using rt::lib::text;
 using rt::lib::num;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 const char* kAttentionTitle = rt::uiText<u8"Atención.....">;
 const char* kStopTitle = rt::uiText<u8"Atención.....!!!">;

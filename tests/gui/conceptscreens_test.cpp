@@ -37,7 +37,7 @@ using rt::Value;
 using namespace guitest;
 
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 const std::string kTitle = rt::uiText<u8"Definición de Conceptos">;
 const std::string kAttention = rt::uiText<u8"Atención.....">;

@@ -34,7 +34,7 @@ using namespace guitest;
 
 using rt::lib::text;
 using rt::lib::num;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 Value objectOf(HWND h) { return call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(h))}); }
 

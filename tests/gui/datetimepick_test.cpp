@@ -23,7 +23,7 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 using rt::lib::num;
 using rt::lib::text;
 Value date(int y, int m, int d) { return Value::date(rt::julianFromYMD(y, m, d)); }

@@ -23,7 +23,7 @@ using namespace guitest;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 // A main window for the conversation's messages, and the peer's output file.
 class Dde : public ::testing::Test {

@@ -45,7 +45,7 @@ using namespace guitest;
 using rt::Value;
 namespace pay = app::payroll;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 using rt::lib::text;
 
 // A row appended to a demo company's employee table, its four index files kept.

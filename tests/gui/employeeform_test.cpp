@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 
 using rt::lib::text;
 using rt::lib::num;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 const char* kCompany = "EMPGUI\\";
 constexpr COLORREF kFixedRow = RGB(255, 235, 215), kOtherRow = RGB(235, 235, 235);

@@ -21,7 +21,7 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 using rt::lib::text;
 using rt::lib::num;
 Value send(const Value& o, const char* msg, std::initializer_list<Value> args = {}) { return rt::send(o, msg, args); }

@@ -16,7 +16,7 @@ using rt::Value;
 using namespace guitest;
 
 using rt::lib::num;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 std::string readAll(const char* path) {
     std::ifstream in(path, std::ios::binary);

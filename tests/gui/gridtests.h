@@ -24,7 +24,7 @@ using rt::Value;
 using rt::lib::num;
 using rt::lib::text;
 inline Value yes(bool b = true) { return Value::logical(b); }
-inline Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 inline Value send(const Value& o, const char* msg, std::initializer_list<Value> args = {}) {
     return rt::send(o, msg, std::span<const Value>(args.begin(), args.size()));
 }

@@ -21,7 +21,7 @@ using rt::Value;
 using namespace guitest;
 
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 std::filesystem::path windowsFolder() {
     wchar_t folder[MAX_PATH] = {};

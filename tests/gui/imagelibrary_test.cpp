@@ -23,7 +23,7 @@ using namespace guitest;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 constexpr int kPng = 13, kJpeg = 2, kGif = 25, kBmp = 0;
 

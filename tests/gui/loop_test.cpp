@@ -16,7 +16,7 @@ using rt::Value;
 using namespace guitest;
 
 using rt::lib::num;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 TEST(Loop, RegistryHolds1500DialogsAndReusesTheFreedSlot) {
     for (int i = 1; i <= 1500; ++i) ASSERT_TRUE(call("REGDIALOG", {num(i)}).asLogical());

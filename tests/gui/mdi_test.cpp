@@ -21,7 +21,7 @@ using rt::Value;
 using namespace guitest;
 
 using rt::lib::num;
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 // TMdiFrame():New(...) in pixels with the given menu.
 Value newFrame(const std::string& title, HMENU menu) {

@@ -20,7 +20,7 @@ using namespace guitest;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 Value data(const Value& o, const char* name) { return win::getData(o, name); }
 
 // The pop-up's distinct colours: background, text, picture column end and start, selection top

@@ -21,7 +21,7 @@ using rt::Value;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 Value data(const Value& o, const char* name) { return win::getData(o, name); }
 HMENU hmenu(const Value& menu) { return win::toHandle<HMENU>(data(menu, "hMenu")); }
 

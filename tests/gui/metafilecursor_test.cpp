@@ -22,7 +22,7 @@ using namespace guitest;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 // A recorded metafile: a black horizontal line along y = 5 from x = 0 to 20.
 Value lineMetafile() {

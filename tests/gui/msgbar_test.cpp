@@ -27,7 +27,7 @@ namespace {
 using rt::Value;
 
 using rt::lib::num;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 struct BarSetup {
     std::string message;

@@ -27,7 +27,7 @@ using namespace guitest;
 using namespace guitest::edits;
 
 using rt::lib::text;
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 // TMultiGet():ReDefine(id, block, dialog, ..., lReadOnly at 12).
 Value redefineMulti(const Value& dlg, int id, const Value& block, bool readOnly = false) {

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace nov = app::novelties;
 
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 const char* kCompany = "NOVGUI\\";
 

@@ -13,7 +13,7 @@ using rt::Value;
 
 constexpr const char* kFso = "Scripting.FileSystemObject";
 
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 using rt::lib::text;
 
 TEST(OleFunctions, InvokeCallsAMethodWithAndWithoutArguments) {

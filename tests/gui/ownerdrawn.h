@@ -16,7 +16,7 @@ namespace ownerdrawn {
 
 using rt::lib::num;
 using rt::lib::text;
-inline rt::Value call(const char* fn, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 // Dispatches what is queued, for at most `ms` milliseconds.
 inline void pump(DWORD ms = 100) {

@@ -18,7 +18,7 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 using rt::lib::text;
 
 const char* const kAlertTitle = rt::uiText<u8"Esta opción requiere PDFCreator instalado en el computador.">;

@@ -18,7 +18,7 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 using rt::lib::text;
 using rt::lib::num;
 Value tell(const Value& obj, std::string_view msg, std::initializer_list<Value> args = {}) { return rt::send(obj, msg, args); }

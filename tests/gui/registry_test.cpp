@@ -18,7 +18,7 @@ constexpr int64_t kCurrentUser = 2147483649;   // HKEY_CURRENT_USER as a 32-bit 
 constexpr const char* kOwnKey = "Software\\NominaPruebas\\Registro";
 constexpr const char* kLockedKey = "Software\\NominaPruebas\\SoloLectura";
 
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 using rt::lib::text;
 using rt::lib::num;
 Value ask(const Value& o, const char* msg, std::initializer_list<Value> args = {}) { return rt::send(o, msg, args); }

@@ -20,7 +20,7 @@ namespace {
 using rt::Value;
 using namespace std::chrono_literals;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 using rt::lib::text;
 using rt::lib::num;
 

@@ -28,7 +28,7 @@ using rt::Value;
 namespace fs = std::filesystem;
 
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 const char* kCompany = "VARGUI\\";
 

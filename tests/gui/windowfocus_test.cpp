@@ -22,7 +22,7 @@ using namespace guitest;
 using rt::lib::num;
 using rt::lib::text;
 
-Value newWindow(const char* title) {
+Value newFocusWindow(const char* title) {
     return rt::send(rt::runtime().call("TWINDOW"), "New", {num(1), num(1), num(14), num(50), text(title)});
 }
 
@@ -48,7 +48,7 @@ void setShift(bool down) {
 }
 
 TEST(WindowFocus, TabAndShiftTabWrapAroundThreeTabStops) {
-    Value w = newWindow("Foco");
+    Value w = newFocusWindow("Foco");
     HWND e1 = win::windowOf(addEdit(w, 101, 10)), e2 = win::windowOf(addEdit(w, 102, 40)),
          e3 = win::windowOf(addEdit(w, 103, 70));
     std::vector<HWND> seen;
@@ -79,7 +79,7 @@ TEST(WindowFocus, TabAndShiftTabWrapAroundThreeTabStops) {
 }
 
 TEST(WindowFocus, ANeighbourThatIsNoTabStopKeepsTheFocus) {
-    Value w = newWindow("Sin parada");
+    Value w = newFocusWindow("Sin parada");
     HWND e1 = win::windowOf(addEdit(w, 101, 10)), e2 = win::windowOf(addEdit(w, 102, 40));
     SetWindowLongPtrW(e2, GWL_STYLE, GetWindowLongPtrW(e2, GWL_STYLE) & ~WS_TABSTOP);
     ShowWindow(win::windowOf(w), SW_SHOW);
@@ -108,7 +108,7 @@ void hover(HWND h) {
 }
 
 TEST(WindowToolTip, AnArrayTipShowsItsTitleOnItsBackground) {
-    Value w = newWindow("Con ayuda");
+    Value w = newFocusWindow("Con ayuda");
     win::setData(w, "cToolTip", Value::array({text("Text"), text("Title"), num(0), num(255)}));
     HWND h = win::windowOf(w), tip = nullptr;
     std::wstring cls;
@@ -159,7 +159,7 @@ TEST(WindowToolTip, AnArrayTipShowsItsTitleOnItsBackground) {
 }
 
 TEST(WindowToolTip, AnotherWindowWithoutATipEndsTheTipShown) {
-    Value w = newWindow("Con ayuda"), other = newWindow("Sin ayuda");
+    Value w = newFocusWindow("Con ayuda"), other = newFocusWindow("Sin ayuda");
     win::setData(w, "cToolTip", text("Ayuda"));
     rt::send(w, "CheckToolTip");
     HWND tip = win::windowOf(win::winState().toolTipHolder);

@@ -19,7 +19,7 @@ using rt::Value;
 
 using rt::lib::num;
 using rt::lib::text;
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 std::string bytes(const char* s, size_t n) { return std::string(s, n); }
 
 // A window class whose handler methods record what reached them.

@@ -22,7 +22,7 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 using rt::lib::text;
 using rt::lib::num;
 Value real(double d) { return Value::number(d, 2); }

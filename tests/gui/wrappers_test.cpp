@@ -17,7 +17,7 @@ using rt::Value;
 using namespace guitest;
 
 using rt::lib::num;
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 Value handle(HWND h) { return win::handleValue(h); }
 
 // A plain popup of exactly that outer size.

@@ -21,7 +21,7 @@ using testing::ErrorCapture;
 using rt::lib::text;
 using rt::lib::num;
 
-Value call(std::string_view fn, std::initializer_list<Value> args = {}) { return runtime().call(fn, args); }
+using rt::lib::call;
 
 std::vector<std::string> texts(const Value& array) {
     std::vector<std::string> out;

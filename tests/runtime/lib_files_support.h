@@ -23,9 +23,7 @@ using rt::Value;
 using rt::lib::text;
 using rt::lib::num;
 
-inline Value call(std::string_view name, std::initializer_list<Value> args = {}) {
-    return rt::runtime().call(name, args);
-}
+using rt::lib::call;
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

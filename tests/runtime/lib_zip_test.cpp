@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 namespace zf = rt::zip::format;
 
 using rt::lib::text;
-Value call(std::string_view name, std::initializer_list<Value> args) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 // Files through the path layer, as the program names them.
 void put(const std::string& appPath, const std::string& bytes) {

@@ -11,7 +11,6 @@
 
 #include "runtime/error.h"
 #include "runtime/lib/values.h"
-#include "tests/tables/callbyname.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
 #include "tests/support/scratch_dir.h"
@@ -22,6 +21,7 @@ using rt::Value;
 
 using rt::lib::text;
 using rt::lib::num;
+using rt::lib::call;
 inline Value yes(bool b = true) { return Value::logical(b); }
 
 inline Value row(std::initializer_list<Value> items) { return Value::array(std::vector<Value>(items)); }

@@ -37,7 +37,7 @@ const rt::Selector kNew("New"), kSetColor("SetColor"), kAddColumn("AddColumn"), 
 constexpr int kChildWidth = 1010, kChildHeight = 520;
 constexpr int kComboWidth = 110, kComboHeight = 120;
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 using rt::lib::text;
 using rt::lib::num;
 

@@ -43,7 +43,7 @@ constexpr int kBarButtonWidth = 44, kBarButtonHeight = 60, kSupportWidth = 54;
 constexpr int kLabelColumn = 589, kLabelWidth = 288;
 constexpr int kMessageBarHeight = 23;
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 using rt::lib::text;
 using rt::lib::num;
 

@@ -8,10 +8,11 @@
 
 #include "runtime/error.h"
 #include "runtime/runtime.h"
-#include "tests/tables/callbyname.h"
 #include "tests/tables/fuzz/order_walks.h"
 
 namespace tabletest {
+
+using rt::lib::call;
 
 namespace {
 

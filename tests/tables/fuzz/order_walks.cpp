@@ -1,6 +1,6 @@
 // Bounded walks over every order (order_walks.h).
 #include "tests/tables/fuzz/order_walks.h"
-#include "tests/tables/callbyname.h"
+#include "runtime/lib/values.h"
 
 #include <functional>
 
@@ -8,6 +8,8 @@
 #include "runtime/runtime.h"
 
 namespace tabletest {
+
+using rt::lib::call;
 
 namespace {
 

@@ -1,15 +1,17 @@
 // One fuzz input as a table (table_input.h).
 #include "tests/tables/fuzz/table_input.h"
+#include "runtime/lib/values.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "runtime/error.h"
 #include "runtime/runtime.h"
-#include "tests/tables/callbyname.h"
 #include "tests/tables/fuzz/order_walks.h"
 
 namespace tabletest {
+
+using rt::lib::call;
 
 namespace {
 
