@@ -66,7 +66,7 @@ Value makeMenu(const Shared& w) {
     rtCall("MENUADDITEM", {text("&Chatters")});
     rtCall("MENUBEGIN");
     auto item = [](const char* text, std::function<void()> action) {
-        return rtCall("MENUADDITEM", {rt::Value::string(text), text(""), Value::logical(false), Value::logical(true), win::kit::voidBlock(std::move(action))});
+        return rtCall("MENUADDITEM", {rt::Value::string(text), rt::Value::string(""), Value::logical(false), Value::logical(true), win::kit::voidBlock(std::move(action))});
     };
     std::weak_ptr<ChatWindowState> weak = w;
     item("&Host", [weak] {

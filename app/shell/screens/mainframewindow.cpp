@@ -236,8 +236,8 @@ void MainFrameWindow::makeMessageBar(const Value& frame) {
         std::vector<Value> i(11);
         i[0] = bar, i[1] = rt::Value::string(text), i[2] = num(width), i[3] = font, i[4] = colour, i[6] = Value::logical(true);
         i[7] = win::kit::voidBlock(std::move(click));
-        if (hasBitmapResource(bitmap)) i[8] = text(bitmap);
-        if (!tip.empty()) i[10] = text(tip);
+        if (hasBitmapResource(bitmap)) i[8] = rt::lib::text(bitmap);
+        if (!tip.empty()) i[10] = rt::lib::text(tip);
         return win::sel::New(call("TMSGITEM"), std::span<const Value>(i));
     };
     item(terminalItemText(textVar("USER")), 105, Value(), Value(), [] { runEntry("LASTERMINLS"); }, "Contr_Ter2", "");
