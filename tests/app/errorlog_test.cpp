@@ -22,6 +22,7 @@ class ErrorLogTest : public AppTest {
 protected:
     void TearDown() override {
         app::ui::installScreen<app::ErrorLogScreen>(nullptr);
+        app::ui::installScreen<app::ErrorPrintScreen>(nullptr);
         app::Table::closeAll();
         AppTest::TearDown();
     }
@@ -71,7 +72,6 @@ TEST_F(ErrorLogTest, ImpErrorHandsItsReportToThePrintingSide) {
     app::ui::installScreen<app::ErrorPrintScreen>(std::move(p));
     const std::string stored = std::string(rt::oemText<u8"Acción:">) + "\r\n" + std::string(70, 'x');
     call("IMPERROR", {Value(), text(stored)});
-    app::ui::installScreen<app::ErrorPrintScreen>(nullptr);
     ASSERT_EQ(seen->printed.size(), 1u);
     const app::ErrorPrintReport& r = seen->printed[0];
     EXPECT_EQ(r.name, "Registro de Errores");
