@@ -486,6 +486,32 @@ TEST(GridPaint, OneRowMoveScrollsAndDrawsOneRowOnly) {
     });
 }
 
+// The cursor said to stand lower than the rows above its record allow (a count that took in
+// rows the skips do not reach): the paint draws the cursor on its record's row and keeps it.
+TEST(GridPaint, ACursorRowBelowItsRecordsPlaceMovesUpToTheRecord) {
+    GridWindow g;
+    std::unique_ptr<CellRecorder> rec;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            rt::send(g.grid, "GoDown");
+            win::setData(g.grid, "nRowPos", num(3));   // row 2 current, one row above it
+            rec = std::make_unique<CellRecorder>();
+            g.repaint();
+        });
+        s.then([&] {
+            EXPECT_EQ(g.data("nRowPos"), 2);
+            EXPECT_EQ(g.data("nAt"), 2);
+            const CellCall* luis = rec->lastWithText("Luis & Co");
+            ASSERT_NE(luis, nullptr);
+            EXPECT_EQ(luis->row(), 2);
+            EXPECT_EQ(luis->back(), kGreen);
+            const CellCall* eva = rec->lastWithText("Eva");
+            ASSERT_NE(eva, nullptr);
+            EXPECT_EQ(eva->back(), kWhite);
+        });
+    });
+}
+
 TEST(GridPaint, PagesAndEditsLeaveNoResourceAndNoWindowBehind) {
     GridWindow g;
     std::vector<Value> rows;
