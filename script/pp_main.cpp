@@ -38,7 +38,6 @@ const char* const kUsage[] = {
 
 void console(const std::string& text) { rt::runtime().call("QOUT", {Value::string(text)}); }
 
-
 void dotPrompt() {
     const char* text = "DOT mode (no filename parameter) is Not ready for GUI yet.;;Please try Interpreter mode, using the -R switch...";
     const rt::Symbol* alert = rt::runtime().symbols.find("ALERT");

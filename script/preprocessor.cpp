@@ -1,5 +1,4 @@
 #include "script/stmt_text.h"
-#include "script/preprocessor.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "runtime/runtime.h"
 #include "script/lexer.h"
 #include "script/matcher.h"
+#include "script/preprocessor.h"
 #include "script/program_folder.h"
 #include "script/rule_compiler.h"
 #include "script/source_reader.h"

@@ -4,7 +4,6 @@
 //   result := { text | marker | "[" text-and-markers "]" }   markers: <id> #<id> <"id"> <(id)>
 //                                                       <{id}> <.id.> <-id->; groups do not nest
 #include "script/stmt_text.h"
-#include "script/rule_compiler.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,6 +11,7 @@
 
 #include "script/lexer.h"
 #include "script/pp_error.h"
+#include "script/rule_compiler.h"
 
 namespace script {
 

@@ -1,12 +1,11 @@
 // The demo program folder generator.
 #include "app/demo/demo.h"
-#include "runtime/lib/values.h"
-#include "app/demo/demotables.h"
 
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
 
+#include "app/demo/demotables.h"
 #include "app/shell/companytables.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
@@ -15,6 +14,7 @@
 #include "app/shell/tabledefs.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 

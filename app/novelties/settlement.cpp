@@ -37,7 +37,6 @@ constexpr const char* kExtrasList = "A15+A16+A17+A18+A19+A20+A21+A25+A22+A04";
 constexpr const char* kIncomeList = "A02+A03+A30+A05";
 constexpr int kEmployeeByCode = 1;
 
-
 double evaluated(const char* evaluator, const char* code) {
     return rt::runtime().call(evaluator, {Value::string(code)}).asDouble();
 }

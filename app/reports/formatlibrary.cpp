@@ -1,19 +1,19 @@
 // The format library's table and text file: reading a text, the index built on demand, and
 // the rewrites of INCLUIR and VACIAR beside the old files.
 #include "app/reports/formatlibrary.h"
-#include "runtime/lib/values.h"
-#include "app/reports/scriptname.h"
 
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
+#include "app/reports/scriptname.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/table.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 
 namespace app::reports {

@@ -9,7 +9,6 @@
 // +15, from +20, to +32, amount +44; departments code +2, name +10; concepts code +2, name
 // +22; structure fields name +2, description +13, type +44.
 #include "app/reports/listeditor.h"
-#include "runtime/lib/values.h"
 
 #include <string>
 
@@ -24,6 +23,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"

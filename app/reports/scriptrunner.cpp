@@ -21,7 +21,6 @@ namespace {
 
 using rt::Value;
 
-
 // OAPEJEC:nLinEjec, the bag made when the program has none yet.
 void setRunningLine(int64_t n) {
     Value bag = var("OAPEJEC");

@@ -2,7 +2,6 @@
 // EVALUA, VALINC, VALMOD, VALELI, CHEKFILE, VACIO, ESTA, BELL, NOBROWSE, VECES, the window
 // bounds CRD*/W_SETCRD and the headings SUB* and field names CAM* of the list editor.
 #include "app/reports/smallfuncs.h"
-#include "runtime/lib/values.h"
 
 #include <array>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"

@@ -2,7 +2,6 @@
 // activation (its date, constants, last and current periods) comes through the CompanyPayroll
 // the payroll attaches.
 #include "app/shell/company.h"
-#include "runtime/lib/values.h"
 
 #include <filesystem>
 
@@ -16,14 +15,15 @@
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
-#include "app/shell/structurechange.h"
 #include "app/shell/startup.h"
+#include "app/shell/structurechange.h"
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"

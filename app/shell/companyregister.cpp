@@ -2,7 +2,6 @@
 // through the company form. A new company's row is appended and written in one locked step,
 // so an interrupted save leaves at most a blank row (which deletion refuses).
 #include "app/shell/companyregister.h"
-#include "runtime/lib/values.h"
 
 #include <chrono>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 

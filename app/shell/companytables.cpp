@@ -1,6 +1,5 @@
 // Templates, CRE_ARC, CRE_RES, ININOM and RECO_NOM.
 #include "app/shell/companytables.h"
-#include "runtime/lib/values.h"
 
 #include "app/shell/dialogs.h"
 #include "app/shell/meterprogress.h"
@@ -12,6 +11,7 @@
 #include "app/shell/tablebuild.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"

@@ -29,7 +29,6 @@ constexpr double kLargestNumber = 1e12;   // 12 integer digits in the kept text
 constexpr const char* kNumberPicture = "999999999999.999999";
 constexpr const char* kWhat = "Constante";
 
-
 // The value's own check by type; the reason shown when it is refused.
 bool valueFits(const std::string& letter, const Value& v) {
     if (letter == "N") {

@@ -1,6 +1,5 @@
 // ERRORSYS, ERRORDIALOG, _FINAL and the error log.
 #include "app/shell/errorhandler.h"
-#include "runtime/lib/values.h"
 
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
@@ -12,6 +11,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/trace.h"

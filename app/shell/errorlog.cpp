@@ -1,6 +1,5 @@
 // ABREERROR, _SHOWERROR, IMPERROR, IMPTEXT and FINREP over the error log table.
 #include "app/shell/errorlog.h"
-#include "runtime/lib/values.h"
 
 #include <cstdio>
 
@@ -17,6 +16,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"

@@ -1,12 +1,11 @@
 // NOM0504 and CONTRUNIDAD.
 #include "app/shell/historybackup.h"
-#include "runtime/lib/values.h"
 
 #include <optional>
 #include <vector>
 
-#include "app/shell/calendar.h"
 #include "app/shell/appstate.h"
+#include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
@@ -17,6 +16,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"

@@ -1,6 +1,5 @@
 // PACKNOM, ZAPEAR, RASPAR and MAKE_FIN.
 #include "app/shell/maintenance.h"
-#include "runtime/lib/values.h"
 
 #include "app/shell/dialogs.h"
 #include "app/shell/meterprogress.h"
@@ -10,6 +9,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/table.h"
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/tablepath.h"

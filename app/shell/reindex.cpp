@@ -1,6 +1,5 @@
 // INDEXA, INDEXNOM, INDEXA_HIS, SOLOINDEX, NOM0505 and NOM0503.
 #include "app/shell/reindex.h"
-#include "runtime/lib/values.h"
 
 #include "app/shell/company.h"
 #include "app/shell/companytables.h"
@@ -16,6 +15,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"

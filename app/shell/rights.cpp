@@ -1,7 +1,6 @@
 // The rights editor's logic: the working copy, the item lists, the toggles, the operator rows
 // and the save on leaving.
 #include "app/shell/rights.h"
-#include "runtime/lib/argcheck.h"
 
 #include <filesystem>
 
@@ -14,6 +13,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/tabledefs.h"
 #include "app/shell/uiport.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"

@@ -1,6 +1,5 @@
 // VERUZ and the declarations of the global state.
 #include "app/shell/startup.h"
-#include "runtime/lib/values.h"
 
 #include <initializer_list>
 #include <span>
@@ -18,6 +17,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/ops.h"

@@ -1,6 +1,5 @@
 // MODISTRU.
 #include "app/shell/structurechange.h"
-#include "app/shell/appfiles.h"
 
 #include <cctype>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "app/shell/appfiles.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"

@@ -1,9 +1,9 @@
 // The swap list of a company folder.
 #include "app/shell/swaplist.h"
-#include "app/shell/appfiles.h"
 
 #include <sstream>
 
+#include "app/shell/appfiles.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 

@@ -1,7 +1,6 @@
 // ABRIR, CERRAR, SET_INDEX, RECU_IND, USADA, RESEL, REGULAAREA, REC_LOCK, ADD_REC, PROTEGER,
 // DESPROTEGER, NETERROR, PACA and AREG, over the application's tables (table.h).
 #include "app/shell/tableaccess.h"
-#include "runtime/lib/values.h"
 
 #include <cctype>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "app/shell/table.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"

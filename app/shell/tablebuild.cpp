@@ -1,10 +1,9 @@
 // IGUALEST, CREARDBF and CREA_FIC.
 #include "app/shell/tablebuild.h"
-#include "app/shell/appfiles.h"
-#include "runtime/lib/values.h"
 
 #include <cctype>
 
+#include "app/shell/appfiles.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -12,6 +11,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"

@@ -18,7 +18,6 @@ namespace {
 
 using rt::Value;
 
-
 std::string textOf(const Table& t, const char* field) {
     Value v = t.get(field);
     return v.isString() ? v.str() : std::string();

@@ -18,7 +18,6 @@ namespace {
 
 using rt::Value;
 
-
 std::vector<TerminalRow> rowsOf(const Table& t, std::vector<int64_t>& records) {
     std::vector<TerminalRow> rows;
     records.clear();

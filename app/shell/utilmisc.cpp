@@ -19,7 +19,6 @@ using rt::Value;
 
 constexpr int kListedAreas = 20;   // CHECKALIAS looks at work areas 1 to 20
 
-
 // BUFFERKEY() -> the keys waiting in the keyboard buffer as text; the buffer is left empty.
 Value fnBufferKey(rt::Frame&) {
     rt::Keyboard& k = rt::runtime().keyboard;

@@ -14,7 +14,6 @@ namespace rt::picture {
 
 namespace {
 
-
 bool isTextPlaceholder(char c) { return std::string_view("ANX9#LY!").find(c) != std::string_view::npos; }
 
 // Text laid over (or, under @R, merged into) a template: placeholders take the next

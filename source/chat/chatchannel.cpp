@@ -1,5 +1,4 @@
 #include "source/chat/chatchannel.h"
-#include "runtime/lib/values.h"
 
 #include <thread>
 
@@ -8,6 +7,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 
 namespace chat {

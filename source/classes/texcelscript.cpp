@@ -1,9 +1,9 @@
 // TExcelScript (texcelscript.h): making the object, books and files, and what it answers to
 // messages it lacks.
 #include "source/classes/texcelscript.h"
-#include "runtime/lib/values.h"
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/selector.h"
 #include "runtime/symbols.h"
 #include "source/classes/toleauto.h"

@@ -2,15 +2,15 @@
 // area, and field names as messages. Every wrapper works in the object's own area, whichever
 // area is current, and selects the previous one again afterwards.
 #include "source/data/tdatabase.h"
-#include "runtime/lib/values.h"
-#include "source/data/xbrw_export.h"
 
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "source/data/datatools.h"
 #include "source/data/xbrw.h"
+#include "source/data/xbrw_export.h"
 #include "source/data/xbrw_sources.h"
 
 namespace data {

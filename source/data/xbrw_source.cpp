@@ -14,7 +14,6 @@ namespace {
 
 using rt::lib::text;
 
-
 // A column list given as a single inner array is unwrapped.
 Value unwrapped(const Value& cols) {
     rt::ArrayData* a = cols.arr();

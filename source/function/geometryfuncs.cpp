@@ -20,7 +20,6 @@ namespace {
 
 using args::arg;
 
-
 RECT windowRect(HWND h) {
     RECT r{};
     GetWindowRect(h, &r);

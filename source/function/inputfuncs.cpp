@@ -25,7 +25,6 @@ namespace {
 
 using args::arg;
 
-
 // BEGINPAINT(hWnd, @cPS): the PAINTSTRUCT, at its native size, kept in cPS as text.
 Value fnBeginPaint(Frame& f) {
     PAINTSTRUCT ps{};

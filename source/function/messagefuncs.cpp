@@ -29,7 +29,6 @@ namespace {
 
 using args::arg;
 
-
 Value fnGetDesktopWindow(Frame&) { return handleValue(GetDesktopWindow()); }
 Value fnGetWindow(Frame& f) { return handleValue(GetWindow(hwndArg(f), static_cast<UINT>(arg(f, 2)))); }
 Value fnGetWindowThreadProcessId(Frame& f) { return Value::integer(GetWindowThreadProcessId(hwndArg(f), nullptr)); }

@@ -1,12 +1,12 @@
 // The dialog kit over TDialog and its control objects.
 #include "source/kit/dialog.h"
-#include "runtime/lib/values.h"
 
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "runtime/dataslots.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/dialogrun.h"
 #include "source/classes/messageloop.h"

@@ -26,7 +26,6 @@ namespace kit = win::kit;
 enum Id { kGreyFrame = 701, kWhiteFrame = 702, kToday = 110, kBack = 113, kForward = 114, kCaption = 105, kYear = 106, kFirstMonth = 120, kLeave = 200 };
 constexpr int64_t kWhite = 0xFFFFFF, kBlueTitle = 8388608, kGreenMark = 32768;
 
-
 // A month calendar where the template keeps its frame: TCalendar():New(row, col, width, height,
 // owner, date, font, text, pane, grid, selected text, selected pane, action, border, bold,
 // Monday first, grid lines, alignment, header, names, header pane, header text).

@@ -42,7 +42,6 @@ constexpr int64_t kBrowsePane = 14803425;
 
 const rt::Selector kAddColumn("AddColumn"), kDefault("Default"), kGoTop("GoTop"), kLValid("lValid");
 
-
 // The field's condition, the dialog named by its variable while it runs; an error in the
 // condition lets the focus go, as a condition that cannot be judged must not lock the form.
 bool conditionHolds(const std::string& condition) {

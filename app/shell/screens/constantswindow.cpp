@@ -23,7 +23,6 @@ namespace kit = win::kit;
 
 const char* const kTypes[] = {"N", "C", "D"};
 
-
 void setTitle(const kit::Dialog& d, const std::string& title) { SetWindowTextW(d.handle(), win::wideFromAnsi(title).c_str()); }
 
 // The value typed, read for the type chosen.

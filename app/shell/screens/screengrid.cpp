@@ -19,7 +19,6 @@ namespace {
 
 using rt::Value;
 
-
 constexpr int kLineStyle = 3;
 
 const rt::Selector kFocusText("_nClrFocuFore"), kFocusBack("_nClrFocuBack"), kSelectedText("_nClrSeleFore"),

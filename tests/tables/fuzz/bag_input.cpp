@@ -1,12 +1,12 @@
 // One fuzz input as an index bag over a small table (bag_input.h).
 #include "tests/tables/fuzz/bag_input.h"
-#include "runtime/lib/values.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "tests/tables/fuzz/order_walks.h"
 
@@ -15,7 +15,6 @@ namespace tabletest {
 using rt::lib::call;
 
 namespace {
-
 
 using rt::lib::text;
 

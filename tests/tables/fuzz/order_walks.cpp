@@ -1,10 +1,10 @@
 // Bounded walks over every order (order_walks.h).
 #include "tests/tables/fuzz/order_walks.h"
-#include "runtime/lib/values.h"
 
 #include <functional>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 
 namespace tabletest {
@@ -12,7 +12,6 @@ namespace tabletest {
 using rt::lib::call;
 
 namespace {
-
 
 bool atEof() { return call("EOF").asLogical(); }
 bool atBof() { return call("BOF").asLogical(); }

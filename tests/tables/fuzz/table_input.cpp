@@ -1,11 +1,11 @@
 // One fuzz input as a table (table_input.h).
 #include "tests/tables/fuzz/table_input.h"
-#include "runtime/lib/values.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "tests/tables/fuzz/order_walks.h"
 
@@ -18,7 +18,6 @@ namespace {
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
-
 
 // Orders the table by its first field and walks the order (order_walks.h); false when a walk
 // did not end. The table is opened for writing, which the bag needs.
