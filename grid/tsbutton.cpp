@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/tsbutton.h"
@@ -552,6 +553,11 @@ Value mDefault(Frame& f) {
     }
     LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
     setFlag(s, SButtonData::lDefault, (style & BS_DEFPUSHBUTTON) == BS_DEFPUSHBUTTON);
+    // The default button of a dialog is the one Enter presses from its other controls; the
+    // dialog manager knows only its own buttons' styles, so it is told.
+    wchar_t parentClass[16] = {};
+    if (isOn(s, SButtonData::lDefault) && GetClassNameW(GetParent(h), parentClass, 16) && std::wstring_view(parentClass) == L"#32770")
+        SendMessageW(GetParent(h), DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(h)), 0);
     SetWindowLongPtrW(h, GWL_STYLE, style & ~WS_BORDER);
     if (isOn(s, SButtonData::lSizePend)) {
         setFlag(s, SButtonData::lSizePend, false);

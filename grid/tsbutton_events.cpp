@@ -20,7 +20,7 @@ namespace win::sbutton {
 namespace {
 
 const rt::Selector kCheckAnima("CheckAnima"), kGetNextClip("GetNextClip"), kCheckHotSpot("CheckHotSpot"),
-    kRButtonUp("RButtonUp");
+    kRButtonUp("RButtonUp"), kClick("Click");
 
 // The animation shared by all buttons: the frame shown, the running timer, the animated
 // button's window.
@@ -291,9 +291,25 @@ Value mLostFocus(Frame& f) {
     return Value();
 }
 
-// HandleEvent: a system command (a menu key, a move) frees the mouse first.
+// A push button's click message (BM_CLICK: the dialog manager, test harnesses, outside
+// drivers): a press and release over the button, so the click runs once, refused as a mouse
+// click would be (disabled, waiting, busy, or the focused control's bValid failing).
+Value pushClick(const Value& s) {
+    HWND h = windowOf(s);
+    if (!h || !IsWindowEnabled(h) || numOf(s, SButtonData::nWakeUp) > 0 || isOn(s, SButtonData::lProcessing)) return num(0);
+    if (!getData(s, WindowData::lCancel).asLogical() && focusRefuses(s)) {
+        MessageBeep(MB_OK);
+        return num(0);
+    }
+    setLastKey(s, 1003);
+    kClick(s);
+    return num(0);
+}
+
+// HandleEvent: a system command (a menu key, a move) frees the mouse first; BM_CLICK clicks.
 Value mHandleEvent(Frame& f) {
     const Value& s = f.self();
+    if (f.arg(1).asInt64() == BM_CLICK) return pushClick(s);
     if (f.arg(1).asInt64() == WM_SYSCOMMAND && GetCapture() == windowOf(s)) ReleaseCapture();
     return sel::HandleEvent.sendSuper(s, f.methodClass, allArgs(f));
 }
