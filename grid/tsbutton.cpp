@@ -490,7 +490,9 @@ Value mReDefine(Frame& f) {
                        f.arg(20), false, false});
     setData(s, SButtonData::lSizePend, flag(false));
     setData(s, ControlData::nDlgCode, f.arg(20).deref().isBlock() ? Value() : num(DLGC_WANTALLKEYS));
-    sel::Redefine(s, {f.arg(1), parent});
+    // TControl's: the message by name would find this very method again.
+    const Value idAndOwner[] = {f.arg(1), parent};
+    sel::Redefine.sendSuper(s, f.methodClass, idAndOwner);
     kLoadBitmaps(s, {f.arg(2), f.arg(3)});
     settleShapeBitmap(s);
     settleCaptionPosition(s, f.arg(15));

@@ -139,8 +139,10 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
         .then([&] {
             ok = GetDlgItem(form, 400);
             cancel = GetDlgItem(form, 401);
-            RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            // The cursor starts in the middle of the screen, where a centred dialog may have a button.
+            mouseOff(cancel);
         })
+        .then([&] { RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
         .then([&] {
             look(before);
             mouseOver(ok);
