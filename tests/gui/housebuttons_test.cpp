@@ -139,10 +139,12 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
         .then([&] {
             ok = GetDlgItem(form, 400);
             cancel = GetDlgItem(form, 401);
-            // The cursor starts in the middle of the screen, where a centred dialog may have a button.
+            // The cursor may rest where a button of the dialog came up: off both.
+            mouseOff(ok);
             mouseOff(cancel);
         })
         .then([&] { RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
+        .waitUntil([&] { return pixelsOnScreen(ok, kOkNormal) > 0 && pixelsOnScreen(cancel, kExitNormal) > 0; })
         .then([&] {
             look(before);
             mouseOver(ok);

@@ -167,8 +167,14 @@ TEST_F(LoginScreens, TheEnterButtonIsYellowOnBrickRedAndItsCaptionWhiteUnderTheM
     script.waitUntil([] { return loginDialog() != nullptr && IsWindowVisible(loginDialog()); })
         .then([&] {
             button = GetDlgItem(loginDialog(), 102);
-            RedrawWindow(loginDialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            // The cursor may rest where the button came up: off it.
+            RECT r{};
+            GetClientRect(button, &r);
+            SetCursorPos(0, 0);
+            PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(r.right + 40, r.bottom + 40));
         })
+        .then([] { RedrawWindow(loginDialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
+        .waitUntil([&] { return pixelsOnScreen(button, kYellow) > 0; })
         .then([&] {
             look(before);
             RECT r{};
