@@ -30,7 +30,6 @@ using rt::Value;
 
 constexpr const char* kLogAlias = "Error";
 constexpr size_t kLinesPerPage = 56;
-constexpr size_t kPrintWidth = 65;
 
 Value text(std::string s) { return Value::string(std::move(s)); }
 
@@ -81,14 +80,20 @@ Value fnImpText(Frame& f) {
     return lines;
 }
 
-// IMPERROR(oBrw, cText): the text printed (the stand-in: a text file), then FINREP.
-Value fnImpError(Frame& f) {
-    std::string body = oemToAnsiText(f.arg(2).isString() ? f.arg(2).str() : std::string());
-    std::string file = errorPrintFile();
-    if (rt::fileio::replaceFile(rt::paths::resolve(file), errorPrintout(body)) == 0)
-        ui::port().inform(ui::Icon::Info, "Registro de Errores", "Texto impreso en " + file);
+// The stand-in printer: the report's pages as a text file beside the log, the operator told.
+void printToFile(const ErrorPrintReport& report) {
+    const std::string file = errorPrintFile();
+    if (rt::fileio::replaceFile(rt::paths::resolve(file), errorPrintout(report)) == 0)
+        ui::port().inform(ui::Icon::Info, report.name, "Texto impreso en " + file);
     else
-        ui::port().inform(ui::Icon::Stop, "Registro de Errores", "No se pudo imprimir en " + file);
+        ui::port().inform(ui::Icon::Stop, report.name, "No se pudo imprimir en " + file);
+}
+
+// IMPERROR(oBrw, cText): the text, OEM to ANSI, printed through its report, then FINREP.
+Value fnImpError(Frame& f) {
+    const ErrorPrintReport report = errorPrintReport(oemToAnsiText(f.arg(2).isString() ? f.arg(2).str() : std::string()));
+    ErrorPrintScreen* printer = ui::screen<ErrorPrintScreen>();
+    if (!printer || !printer->print(report)) printToFile(report);
     finishReport(f.arg(1));
     return Value();
 }
@@ -145,22 +150,35 @@ std::vector<std::string> printLines(const std::string& text, size_t width) {
     return out;
 }
 
+ErrorPrintReport errorPrintReport(const std::string& text) {
+    const rt::lib::LocalNow now = rt::lib::localNow();
+    ErrorPrintReport r;
+    r.name = "Registro de Errores";
+    r.title = "ERROR DEL PROGRAMA " + rt::process::executablePath();
+    r.header = {"Fecha :" + rt::dateText(now.julian), "Hora :" + rt::lib::timeText(now.msOfDay, false)};
+    r.column = rt::uiText<u8"Descripción del error">;
+    r.lines = printLines(text, r.width);
+    return r;
+}
+
+std::string errorPrintFooter(int64_t page) {
+    char number[24];
+    std::snprintf(number, sizeof number, "%3lld", static_cast<long long>(page));
+    return rt::uiText<u8"Página "> + std::string(number);
+}
+
 std::string errorPrintFile() { return logFolder() + "\\Registro de Errores.txt"; }
 
-std::string errorPrintout(const std::string& body) {
-    rt::lib::LocalNow now = rt::lib::localNow();
-    std::vector<std::string> lines = printLines(body, kPrintWidth);
+std::string errorPrintout(const ErrorPrintReport& report) {
     std::string out;
-    size_t page = 0;
-    for (size_t at = 0; at < lines.size() || page == 0;) {
+    int64_t page = 0;
+    for (size_t at = 0; at < report.lines.size() || page == 0;) {
         ++page;
-        out += "ERROR DEL PROGRAMA " + rt::process::executablePath() + "\r\n";
-        out += "Fecha :" + rt::dateText(now.julian) + "    Hora :" + rt::lib::timeText(now.msOfDay, false) + "\r\n\r\n";
-        out += std::string(rt::uiText<u8"Descripción del error">) + "\r\n" + std::string(kPrintWidth, '-') + "\r\n";
-        for (size_t n = 0; n < kLinesPerPage && at < lines.size(); ++n, ++at) out += lines[at] + "\r\n";
-        char footer[32];
-        std::snprintf(footer, sizeof footer, "%3zu", page);
-        out += std::string("\r\n") + rt::uiText<u8"Página "> + footer + "\r\n\f";
+        out += report.title + "\r\n";
+        for (size_t i = 0; i < report.header.size(); ++i) out += (i ? "    " : "") + report.header[i];
+        out += "\r\n\r\n" + report.column + "\r\n" + std::string(report.width, '-') + "\r\n";
+        for (size_t n = 0; n < kLinesPerPage && at < report.lines.size(); ++n, ++at) out += report.lines[at] + "\r\n";
+        out += "\r\n" + errorPrintFooter(page) + "\r\n\f";
     }
     return out;
 }

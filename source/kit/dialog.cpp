@@ -57,6 +57,7 @@ struct Dialog::State {
     std::shared_ptr<BlockLog> blocks = std::make_shared<BlockLog>();
     std::function<bool()> init;
     std::function<bool()> valid;
+    std::function<void(HDC)> paint;
     Value font;           // the TFont the kit gave the dialog: the dialog ends it when destroyed
     bool made = false;    // the kit made the dialog object (not over() a script's)
     bool inMemory = false;
@@ -319,6 +320,11 @@ Dialog& Dialog::valid(std::function<bool()> fn) {
     return *this;
 }
 
+Dialog& Dialog::onPaint(std::function<void(HDC)> fn) {
+    state_->paint = std::move(fn);
+    return *this;
+}
+
 // TFont():New(cFaceName, nWidth, nHeight, lFromUser, lBold, nEscapement, nOrientation, nWeight,
 //             lItalic, lUnderline, lStrikeOut, nCharSet)
 Dialog& Dialog::font(const std::string& face, int pixelHeight) {
@@ -363,20 +369,32 @@ void Dialog::prepareRun() {
     Value init = initBlock();
     setData(obj_, WindowData::bInit, init);
     state_->blocks->add(obj_, WindowData::bInit, init);
+    // bPainted(hDC, cPS, oDlg), run by the dialog's Paint after its own painting.
+    if (state_->paint) {
+        Value painted = rt::nativeBlock([paint = state_->paint](Frame& f) {
+            paint(toHandle<HDC>(f.arg(1)));
+            return Value();
+        }, "bPainted");
+        setData(obj_, WindowData::bPainted, painted);
+        state_->blocks->add(obj_, WindowData::bPainted, painted);
+    }
 }
+
+// Activation sets bPainted from its argument: the kit's paint block, else none.
+Value Dialog::paintBlock() const { return state_->paint ? getData(obj_, WindowData::bPainted) : Value(); }
 
 int Dialog::runModal() {
     prepareRun();
     // Activate(bLClicked, bMoved, bPainted, lCentered, bValid, lModal, bInit)
-    sel::Activate(obj_, {Value(), Value(), Value(), Value::logical(false), getData(obj_, WindowData::bValid),
-                         Value::logical(true), getData(obj_, WindowData::bInit)});
+    sel::Activate(obj_, {Value(), Value(), paintBlock(), Value::logical(false),
+                         getData(obj_, WindowData::bValid), Value::logical(true), getData(obj_, WindowData::bInit)});
     return static_cast<int>(getData(obj_, WindowData::nResult).asInt64());
 }
 
 void Dialog::openModeless() {
     prepareRun();
-    sel::Activate(obj_, {Value(), Value(), Value(), Value::logical(false), getData(obj_, WindowData::bValid),
-                         Value::logical(false), getData(obj_, WindowData::bInit)});
+    sel::Activate(obj_, {Value(), Value(), paintBlock(), Value::logical(false),
+                         getData(obj_, WindowData::bValid), Value::logical(false), getData(obj_, WindowData::bInit)});
 }
 
 // Activate's modeless steps, shown without activation: the window never takes the focus

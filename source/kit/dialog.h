@@ -2,7 +2,8 @@
 // each kit::Control a control object of it, the very objects a script sees, so C++ screens
 // and scripts build on one thing. A dialog comes from a template of the resource library or
 // is built in memory; its controls are redefined by id or added; their blocks (action,
-// valid, when, ...) are C++ callables; it runs modal or modeless.
+// valid, when, ...) and the dialog's own (init, valid, paint) are C++ callables; it runs
+// modal or modeless.
 //
 //     kit::Dialog d = kit::Dialog::fromResource("PRUEBA");
 //     kit::Control name = d.item(101).valid([&] { return !name.text().empty(); });
@@ -116,6 +117,9 @@ public:
     Dialog& onInit(std::function<bool()> fn);
     // bValid: may the dialog end (modal) or close (modeless) now.
     Dialog& valid(std::function<bool()> fn);
+    // Run on every painting of the dialog's face, after the dialog's own painting, with the
+    // painting's device context (the dialog's bPainted while it runs).
+    Dialog& onPaint(std::function<void(HDC)> fn);
     // The dialog's font (a shared TFont, its oFont) for the dialog and every control: face
     // and height in pixels.
     Dialog& font(const std::string& face, int pixelHeight);
@@ -157,6 +161,7 @@ private:
     const std::vector<win::TemplateItem>& templateItems();
     const win::TemplateItem* templateItem(int id);
     void redefineOwnerDrawnRest();
+    rt::Value paintBlock() const;
 
     rt::Value obj_;
     std::unique_ptr<State> state_;

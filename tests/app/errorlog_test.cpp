@@ -1,5 +1,6 @@
 // The error log from the error dialog: ABREERROR makes and opens it, IMPTEXT cuts lines of 65
-// characters, IMPERROR prints through the text stand-in, _SHOWERROR opens on today's entry.
+// characters, IMPERROR hands its report to the printing side or, without one, prints through
+// the text stand-in, _SHOWERROR opens on today's entry.
 #include "app/shell/errorlog.h"
 
 #include <filesystem>
@@ -21,6 +22,7 @@ class ErrorLogTest : public AppTest {
 protected:
     void TearDown() override {
         app::ui::installScreen<app::ErrorLogScreen>(nullptr);
+        app::ui::installScreen<app::ErrorPrintScreen>(nullptr);
         app::Table::closeAll();
         AppTest::TearDown();
     }
@@ -53,6 +55,41 @@ TEST_F(ErrorLogTest, ImpErrorPrintsTheTextWithItsHeadings) {
         EXPECT_NE(printed.find(part), std::string::npos) << part;
     EXPECT_EQ(port().last().kind, "info");
     EXPECT_NE(port().last().message.find("Registro de Errores.txt"), std::string::npos);
+}
+
+// The printing side as the window side installs it: it gets the report, nothing is written.
+struct SeenPrint : app::ErrorPrintScreen {
+    std::vector<app::ErrorPrintReport> printed;
+    bool print(const app::ErrorPrintReport& report) override {
+        printed.push_back(report);
+        return true;
+    }
+};
+
+TEST_F(ErrorLogTest, ImpErrorHandsItsReportToThePrintingSide) {
+    auto p = std::make_unique<SeenPrint>();
+    SeenPrint* seen = p.get();
+    app::ui::installScreen<app::ErrorPrintScreen>(std::move(p));
+    const std::string stored = std::string(rt::oemText<u8"Acción:">) + "\r\n" + std::string(70, 'x');
+    call("IMPERROR", {Value(), text(stored)});
+    ASSERT_EQ(seen->printed.size(), 1u);
+    const app::ErrorPrintReport& r = seen->printed[0];
+    EXPECT_EQ(r.name, "Registro de Errores");
+    EXPECT_EQ(r.title.rfind("ERROR DEL PROGRAMA ", 0), 0u);
+    ASSERT_EQ(r.header.size(), 2u);
+    EXPECT_EQ(r.header[0].rfind("Fecha :", 0), 0u);
+    EXPECT_EQ(r.header[1].rfind("Hora :", 0), 0u);
+    EXPECT_EQ(r.column, rt::uiText<u8"Descripción del error">);
+    EXPECT_EQ(r.width, 65u);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{rt::uiText<u8"Acción:">, std::string(65, 'x'), std::string(5, 'x')}));
+    EXPECT_FALSE(fs::exists(folder() / "Error" / "Registro de Errores.txt"));
+}
+
+TEST_F(ErrorLogTest, TheFooterNumbersThePageThreeWide) {
+    const std::pair<int64_t, const char*> cases[] = {{1, rt::uiText<u8"Página   1">},
+                                                         {12, rt::uiText<u8"Página  12">},
+                                                         {123, rt::uiText<u8"Página 123">}};
+    for (const auto& [page, footer] : cases) EXPECT_EQ(app::errorPrintFooter(page), footer) << page;
 }
 
 struct SeenLog : app::ErrorLogScreen {

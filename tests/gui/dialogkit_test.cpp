@@ -2,11 +2,14 @@
 // C++, a dialog built in memory, a modeless run, and the kit's objects being the script's.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
 #include "source/kit/dialog.h"
+#include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"
 
@@ -239,6 +242,43 @@ TEST(DialogKit, FontsAndBrushesGoBackWhenTheDialogsGo) {
     }
     EXPECT_EQ(st.fonts.size(), fonts);
     EXPECT_EQ(st.brushes.size(), brushes);
+}
+
+TEST(DialogKit, PaintRunsOnEveryPaintingAfterTheDialogsOwnAndLeavesWithTheDialog) {
+    auto d = std::make_unique<kit::Dialog>(kit::Dialog::inMemory("Kit pintado", 200, 80));
+    const Value dialog = d->object();
+    int paints = 0;
+    d->onPaint([&](HDC dc) {
+        ++paints;
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        RECT square{10, 10, 30, 30};
+        FillRect(dc, &square, red);
+        DeleteObject(red);
+    });
+    int before = 0, after = 0;
+    COLORREF square = 0, face = 0;
+    GuiScript script;
+    script.waitUntil([&] { return findWindow(L"#32770", "Kit pintado") != nullptr && paints > 0; })
+        .then([&] {
+            before = paints;
+            // The face erased again: the square is still there, so it is drawn after the erase.
+            RedrawWindow(d->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            after = paints;
+            win::gdi::WindowContext screen(nullptr);
+            POINT inSquare{20, 20}, outside{150, 60};
+            ClientToScreen(d->handle(), &inSquare);
+            ClientToScreen(d->handle(), &outside);
+            square = GetPixel(screen, inSquare.x, inSquare.y);
+            face = GetPixel(screen, outside.x, outside.y);
+            d->end(1);
+        });
+    script.run([&] { d->runModal(); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(square, RGB(255, 0, 0));
+    EXPECT_EQ(face, GetSysColor(COLOR_BTNFACE));
+    d.reset();
+    EXPECT_TRUE(win::getData(dialog, "bPainted").isNil());
 }
 
 TEST(DialogKit, KitObjectsAreTheScriptsAndItsBlocksLeaveWithTheDialog) {

@@ -1,8 +1,9 @@
 // Printing a browse's rows, and rows handed over, through the report engine: IMPRBRW (the
 // browse's columns), IMPRBRW2 (a browse of concepts, landscape), REPMIBRW (every field of the
 // browsed table) and REPORTROWS(cTitle, aHeadings, aRows, lPreview) for screens that hold
-// their rows themselves. Every sheet is a document "Informes Kestrune 2013" with the title,
-// the date and time and the company in its header and the page number in its footer.
+// their rows themselves. Every sheet is in the house style of sheetprint.h: a document
+// "Informes Kestrune 2013" with the title, the date and time and the company in its header and
+// the page number in its footer.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/reports/sheetprint.h"
 #include "app/reports/tableprint.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
-#include "app/shell/uiport.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
@@ -24,7 +25,6 @@
 #include "runtime/runtime.h"
 #include "source/classes/classdata.h"
 #include "source/classes/objdata.h"
-#include "source/classes/tprinter.h"
 #include "source/classes/twbrowse.h"
 #include "source/classes/wbrowsedata.h"
 #include "source/handles.h"
@@ -37,109 +37,21 @@ namespace {
 using rt::Frame;
 using rt::Value;
 
-const rt::Selector kNew{"New"}, kEnd{"End"}, kActivate{"Activate"}, kRefresh{"Refresh"}, kSetLandscape{"SetLandscape"},
-    kSetPortrait{"SetPortrait"};
-
-constexpr const char* kDocument = "Informes Kestrune 2013";
+const rt::Selector kRefresh{"Refresh"};
 
 Value text(std::string s) { return Value::string(std::move(s)); }
 Value block(std::function<Value()> fn, const char* name) {
     return rt::nativeBlock([fn = std::move(fn)](Frame&) { return fn(); }, name);
 }
-Value textBlock(std::string s) {
-    return block([s = std::move(s)] { return Value::string(s); }, "bText");
-}
 std::string trimmed(const Value& v) { return rt::lib::trimmed(v.isString() ? v.str() : std::string()); }
 
-// One column of a sheet: heading, width in characters, the cell of the current row.
-struct SheetColumn {
-    std::string heading;
-    int64_t size = 0;
-    Value data;
-    bool right = false;
-    bool memo = false;
-    Value picture;
-};
+using reports::Sheet;
+using reports::SheetColumn;
+using reports::printSheet;
 
 SheetColumn column(std::string heading, int64_t size, Value data, bool right = false, bool memo = false,
                    Value picture = Value()) {
     return {std::move(heading), size, std::move(data), right, memo, std::move(picture)};
-}
-
-struct Sheet {
-    std::string title;
-    bool preview = true;
-    bool landscape = false;
-    bool separators = false;
-    std::string face = "Arial";
-    int64_t points = 10;
-    std::vector<SheetColumn> columns;
-    Value bWhile, bSkip;
-};
-
-Value newFont(const std::string& face, int64_t points, bool bold) {
-    std::vector<Value> a(5);
-    a[0] = text(face);
-    a[1] = Value::integer(0);
-    a[2] = Value::integer(-points);
-    a[3] = Value::logical(false);
-    a[4] = Value::logical(bold);
-    return kNew(rt::runtime().call("TFONT"), std::span<const Value>(a));
-}
-
-// The sheet printed (or previewed) through RPTBEGIN ... RPTEND and the report's Activate.
-// False when the report engine or a printer is not there.
-bool printSheet(const Sheet& sheet) {
-    if (!isDefined("RPTBEGIN")) return false;
-    struct Working {
-        Working() { ui::port().waitOpen("Procesando Informe......"); }
-        ~Working() { ui::port().waitClose(); }
-    } working;
-    Value printer = win::printer::make(kDocument, false, sheet.preview);
-    (sheet.landscape ? kSetLandscape : kSetPortrait).sendIf(printer);
-    auto report = std::make_shared<Value>();
-    const Value fonts = Value::array({newFont(sheet.face, sheet.points, false), newFont(sheet.face, sheet.points, true)});
-    const Value header = Value::array({
-        block([] {
-            return text("Fecha: " + rtCall("DTOC", {rtCall("DATE")}).str() + ", Hora: " + rtCall("TIME").str());
-        }, "bDate"),
-        block([] { return text(trimmed(rt::runtime().memvars.get("G_EMPRESA"))); }, "bCompany"),
-    });
-    const Value footer = Value::array({block([report] {
-        std::string page = std::to_string(win::getData(*report, win::ReportData::nPage).asInt64());
-        if (page.size() < 3) page.insert(0, 3 - page.size(), ' ');
-        return text(rt::uiText<u8"Página: "> + page);
-    }, "bPage")});
-    std::vector<Value> begin(13);
-    begin[0] = Value::array({textBlock(sheet.title)});
-    begin[1] = header;
-    begin[2] = footer;
-    begin[3] = fonts;
-    begin[8] = Value::logical(!sheet.preview);
-    begin[9] = Value::logical(sheet.preview);
-    begin[11] = printer;
-    begin[12] = text(kDocument);
-    *report = rt::runtime().call("RPTBEGIN", std::span<const Value>(begin));
-    for (const SheetColumn& c : sheet.columns) {
-        std::vector<Value> col(13);
-        col[0] = Value::array({textBlock(c.heading)});
-        col[2] = Value::array({c.data});
-        col[3] = Value::integer(std::max<int64_t>(c.size, 1));
-        col[4] = Value::array({c.picture.isNil() ? text("") : c.picture});
-        col[8] = text(c.right ? "RIGHT" : "LEFT");
-        col[12] = Value::logical(c.memo);
-        rt::runtime().call("RPTADDCOLUMN", std::span<const Value>(col));
-    }
-    *report = rtCall("RPTEND", {});
-    using R = win::ReportData;
-    // The title in the bold font.
-    win::setData(win::getData(*report, R::oTitle), win::RLineData::aFont,
-                 Value::array({block([] { return Value::integer(2); }, "bFont")}));
-    win::setData(*report, R::lSeparator, Value::logical(sheet.separators));
-    win::setData(*report, R::bSkip, sheet.bSkip);
-    kActivate(*report, {Value(), sheet.bWhile});
-    for (const Value& f : fonts.arr()->items) kEnd(f);
-    return true;
 }
 
 // Row movement through a browse: from its first row, one skip at a time, until a skip does not
@@ -327,8 +239,7 @@ Value fnReportRows(Frame& f) {
     Sheet sheet;
     sheet.title = rt::lib::textOr(f, 1);
     sheet.preview = previewArg(f.arg(4));
-    auto at = std::make_shared<size_t>(0);
-    const size_t count = rows.arr()->items.size();
+    const std::shared_ptr<const size_t> at = reports::stepRows(sheet, rows.arr()->items.size());
     for (size_t i = 0; i < headings.arr()->items.size(); ++i) {
         const std::string head = headings.arr()->items[i].isString() ? headings.arr()->items[i].str() : std::string();
         size_t width = head.size();
@@ -341,11 +252,6 @@ Value fnReportRows(Frame& f) {
                                      return i < cells.size() ? cells[i] : text("");
                                  }, "bData")));
     }
-    sheet.bSkip = block([at] {
-        ++*at;
-        return Value();
-    }, "bSkip");
-    sheet.bWhile = block([at, count] { return Value::logical(*at < count); }, "bWhile");
     return Value::logical(printSheet(sheet));
 }
 

@@ -26,7 +26,8 @@ enum Id { kText = 102, kPrint = 201, kExit };
 constexpr int kNarrowScreen = 800;
 constexpr int64_t kCentred = 2;
 
-const rt::Selector kAddColumn("AddColumn"), kSetFocus("SetFocus"), kSetChange("_bChange");
+const rt::Selector kAddColumn("AddColumn"), kDelColumn("DelColumn"), kColCount("nColCount"), kSetFocus("SetFocus"),
+    kSetChange("_bChange");
 
 // The two layouts: a screen narrower than 800 pixels gets the small one.
 struct Layout {
@@ -38,7 +39,9 @@ struct Layout {
 const Layout kSmall{600, 440, "Registro de Errores del Programa", "Descripcion del error", "&Ver"};
 const Layout kLarge{750, 500, "Registro de Errores del programa", "Nombre del error", "&Imprimir"};
 
-std::string entryText() { return oemToAnsiText(Table::current().text("TEXTO")); }
+// The selected entry's text as stored (code page 850) and as shown.
+std::string storedText() { return Table::current().text("TEXTO"); }
+std::string entryText() { return oemToAnsiText(storedText()); }
 
 // CR LF line ends for the pane.
 std::string paneText(const std::string& text) {
@@ -76,9 +79,12 @@ public:
             args[19] = Value::string("Error");
             args[20] = Value::logical(true);
             grid = win::sel::New(rt::runtime().call("TSBROWSE"), std::span<const Value>(args));
+            // The grid made its own columns of the fields: the log's three replace them.
+            const int64_t own = kColCount.sendIf(grid).isNumber() ? kColCount(grid).asInt64() : 0;
             kAddColumn(grid, {column("Fecha", "Fecha", true)});
             kAddColumn(grid, {column("Hora", "Hora", true)});
             kAddColumn(grid, {column(L.nameColumn, "Error", false)});
+            for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {Value::integer(1)});
             pane = d.add("EDIT", paneText(entryText()), WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                          {6, gridHeight + 12, w - 12, h - gridHeight - 56}, kText);
             pane.colors(RGB(0, 0, 0), RGB(255, 255, 255));
@@ -87,7 +93,7 @@ public:
                            return Value();
                        })});
             d.add("BUTTON", L.printButton, BS_PUSHBUTTON | WS_TABSTOP, {w / 2 - 130, h - 36, 110, 28}, kPrint).onAction([&] {
-                rt::runtime().call("IMPERROR", {grid, Value::string(entryText())});
+                rt::runtime().call("IMPERROR", {grid, Value::string(storedText())});   // IMPERROR converts it
             });
             d.add("BUTTON", "&Salir", BS_PUSHBUTTON | WS_TABSTOP, {w / 2 + 20, h - 36, 110, 28}, kExit)
                 .cancel()

@@ -7,8 +7,6 @@
 
 #include "app/shell/loginform.h"
 #include "app/shell/screens.h"
-#include "source/classes/objdata.h"
-#include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/paint.h"
 
@@ -25,16 +23,12 @@ const kit::ButtonLook kEnterLook{
 // Where the dialog stands and its size, in screen pixels.
 constexpr RECT kPlace{230, 367, 557, 470};
 
-// The raised double frame painted round the dialog's face (bPainted: hDC, cPS, the dialog).
-rt::Value doubleFrame() {
-    return rt::nativeBlock([](rt::Frame& f) {
-        HDC dc = win::toHandle<HDC>(f.arg(1));
-        RECT c{};
-        GetClientRect(win::windowOf(f.arg(3)), &c);
-        for (int inset : {0, 2})
-            win::paint::frame3D(dc, inset, inset, c.right - 1 - inset, c.bottom - 1 - inset, win::paint::Look::Raised);
-        return rt::Value();
-    }, "bPainted");
+// The raised double frame round the dialog's face.
+void paintDoubleFrame(HDC dc, HWND dialog) {
+    RECT c{};
+    GetClientRect(dialog, &c);
+    for (int inset : {0, 2})
+        win::paint::frame3D(dc, inset, inset, c.right - 1 - inset, c.bottom - 1 - inset, win::paint::Look::Raised);
 }
 
 class LoginWindow : public app::LoginScreen {
@@ -52,8 +46,8 @@ public:
             field.setText("");
             field.focus();
         });
+        d.onPaint([&](HDC dc) { paintDoubleFrame(dc, d.handle()); });
         d.onInit([&] {
-            win::setData(d.object(), win::WindowData::bPainted, doubleFrame());   // activation set it
             field.send(EM_LIMITTEXT, kPasswordLength);
             d.setDefaultButton(kEnter);
             SetWindowPos(d.handle(), nullptr, kPlace.left, kPlace.top, kPlace.right - kPlace.left,
