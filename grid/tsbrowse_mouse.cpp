@@ -1,7 +1,10 @@
 // TSBrowse's mouse: a click moves the cursor row and the current cell or runs the header's
 // action; on the header it starts sizing a column (the rubber line of VertLine with its
 // "Anchura:" tip) or dragging one; the button's release applies the width or moves or
-// exchanges the column.
+// exchanges the column. A press on a data row of a grid with bDragBegin leaves a drag start
+// pending (lGrasp): the first move off the header hands it to the control base, which begins
+// the drag and drop; a move onto the header cancels it. Moving over the header shows what a
+// press would do there: the west-east cursor on a column's edge, the hand elsewhere.
 //
 // Sizing state, one for the program (one mouse): the column, its right edge when the drag
 // began, the line now shown (0: none), the grab offset, and the tip window.
@@ -99,18 +102,28 @@ Value mVertLine(Frame& f) {
     return Value();
 }
 
-void startHeaderGesture(const Value& s, int64_t x) {
-    HWND h = windowOf(s);
+// The column whose right edge lies within 2 pixels of x (edges from nColPos on, after the
+// frozen columns), with that edge; column 0 when none.
+struct Edge {
+    int64_t column = 0, x = 0;
+};
+Edge edgeNear(const Value& s, int64_t x) {
     for (const PassColumn& c : passColumns(s)) {
         if (c.phantom || c.pos <= count(s, D::nFreeze)) continue;
         const int64_t edge = c.x + c.width;
-        if (x >= edge - 2 && x <= edge + 2) {
-            setFlag(s, D::lLineDrag, true);
-            kVertLine(s, {num(edge), num(c.pos), num(edge - x)});
-            SetCapture(h);
-            setData(s, ControlData::lCaptured, flag(true));
-            return;
-        }
+        if (x >= edge - 2 && x <= edge + 2) return {c.pos, edge};
+    }
+    return {};
+}
+
+void startHeaderGesture(const Value& s, int64_t x) {
+    HWND h = windowOf(s);
+    if (const Edge e = edgeNear(s, x); e.column) {
+        setFlag(s, D::lLineDrag, true);
+        kVertLine(s, {num(e.x), num(e.column), num(e.x - x)});
+        SetCapture(h);
+        setData(s, ControlData::lCaptured, flag(true));
+        return;
     }
     setFlag(s, D::lColDrag, true);
     put(s, D::nDragCol, kNAtCol(s, {num(x)}));
@@ -167,6 +180,10 @@ Value mLButtonDown(Frame& f) {
         if (!(isOn(s, D::lLockFreeze) && col <= count(s, D::nFreeze))) kHiliteCell(s, {num(col), num(x)});
     }
     if (dataRow && (row != rowPos || count(s, D::nCell) != cell)) drawSelect(s);
+    if (dataRow && getData(s, ControlData::bDragBegin).deref().isBlock()) setFlag(s, D::lGrasp, true);
+    // The press point, from which the control base measures the move that begins a drag.
+    setData(s, ControlData::nLastRow, num(y));
+    setData(s, ControlData::nLastCol, num(x));
     setData(s, ControlData::lMouseDown, flag(true));
     return num(0);
 }
@@ -192,18 +209,66 @@ Value mLButtonUp(Frame& f) {
     return sel::LButtonUp.sendSuper(s, f.methodClass, allArgs(f));
 }
 
-// MouseMove(nRow, nCol, nFlags): the sizing line follows the mouse; cursors over the header.
+// The grid's own header gesture ends when the mouse leaves the header: a sizing drag applies
+// its width. A capture the grid did not take (a drag and drop under way) is left alone.
+void endHeaderGesture(const Value& s) {
+    if (!getData(s, ControlData::lCaptured).asLogical() || !(isOn(s, D::lLineDrag) || isOn(s, D::lColDrag))) return;
+    ReleaseCapture();
+    setData(s, ControlData::lCaptured, flag(false));
+    setFlag(s, D::lColDrag, false);
+    if (isOn(s, D::lLineDrag)) {
+        setFlag(s, D::lLineDrag, false);
+        kVertLine(s);
+    }
+}
+
+// The control base's MouseMove (drag and drop) with lMChange off for the call.
+Value baseMouseMove(Frame& f) {
+    const Value& s = f.self();
+    const Value change = get(s, D::lMChange);
+    setFlag(s, D::lMChange, false);
+    Value result = sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
+    put(s, D::lMChange, change);
+    return result;
+}
+
+// MouseMove(nRow, nCol, nFlags): the cursors over the header, the sizing line, and the start
+// of a pending drag.
 Value mMouseMove(Frame& f) {
     const Value& s = f.self();
-    if (isOn(s, D::lLineDrag) && getData(s, ControlData::lCaptured).asLogical()) {
-        kVertLine(s, {f.arg(2)});
-        SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+    if (getData(s, WindowData::lDesign).asLogical()) return sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
+    const int64_t y = f.arg(1).asInt64(), x = f.arg(2).asInt64();
+    const bool header = kNTsbRow(s, {num(y)}).asInt64() == 0 && isOn(s, D::lDrawHeaders);
+    const int64_t frozen = count(s, D::nFreeze);
+    const bool overFrozen = frozen > 0 && kNAtCol(s, {num(x)}).asInt64() <= frozen;
+    const bool grasp = isOn(s, D::lGrasp), change = isOn(s, D::lMChange);
+    if (!grasp && (overFrozen || !header || !change)) {
+        call("CURSORARROW");
+        endHeaderGesture(s);
+        return baseMouseMove(f);
+    }
+    if (!change) return num(0);
+    if (header) {
+        if (grasp) {
+            setFlag(s, D::lGrasp, false);
+            call("CURSORARROW");
+        } else if (isOn(s, D::lColDrag)) {
+            call("CURSORSIZE");
+        } else if (isOn(s, D::lLineDrag)) {
+            kVertLine(s, {num(x)});
+            call("CURSORWE");
+        } else if (edgeNear(s, x).column) {
+            call("CURSORWE");
+        } else {
+            call("CURSORHAND");
+        }
         return num(0);
     }
-    if (isOn(s, D::lColDrag)) {
-        SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
-        return num(0);
-    }
+    // Off the header with a drag pending: the control base begins the drag (past its threshold).
+    setData(s, ControlData::lCaptured, flag(false));
+    setFlag(s, D::lColDrag, false);
+    setFlag(s, D::lLineDrag, false);
+    setData(s, ControlData::lMouseDown, flag(true));
     return sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
 }
 

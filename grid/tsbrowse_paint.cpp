@@ -227,15 +227,34 @@ Value mPaint(Frame& f) {
     const bool focused = hasFocus(s);
     if (!focused) kRestore.sendIf(ctx);
     if (appending && isOn(s, D::lFilterMode)) evaluated(get(s, D::bGoBottom), {s});
+    const int64_t cursorRow = count(s, D::nRowPos);
+    const int64_t back = skipRows(s, 1 - cursorRow);
+    // Fewer rows above the cursor's record than its row says (a count that took in rows the
+    // skips do not reach, such as a record filter's hidden ones, or rows another terminal
+    // deleted): the cursor row is where that record is drawn, not a row past the last one.
+    if (cursorRow > 1 && back > 1 - cursorRow) setNum(s, D::nRowPos, 1 - back);
     const int64_t rowPos = count(s, D::nRowPos);
-    skipRows(s, 1 - rowPos);
     const bool arrayAppend = isArrayGrid(s) && appending;
     if (arrayAppend) setFlag(s, D::lAppendMode, false);
+    // A work-area grid comes back to the cursor's record by its number: skipping back would
+    // walk again every row drawn below it (with a record filter, every record hidden there).
+    const bool backByNumber = isTableGrid(s) && !isOn(s, D::lDbfObj) && !appending;
+    Value cursorRecord, cursorAt;
     setNum(s, D::nLastPainted, 0);
     int64_t reached = 1;   // the row of the record the skips stopped on
     for (int64_t row = 1; row <= rows; ++row) {
-        if (row == rowPos) drawCursorRow(s);
-        else drawPlainRow(s, row);
+        if (row == rowPos) {
+            drawCursorRow(s);
+            if (backByNumber) {
+                InArea area(s);
+                if (area.open()) {
+                    cursorRecord = call("RECNO");
+                    cursorAt = get(s, D::nAt);
+                }
+            }
+        } else {
+            drawPlainRow(s, row);
+        }
         setNum(s, D::nLastPainted, row);
         if (skipRows(s, 1) != 1) {
             reached = row;
@@ -245,7 +264,13 @@ Value mPaint(Frame& f) {
     }
     if (arrayAppend) setFlag(s, D::lAppendMode, true);
     if (appending) reached = std::max<int64_t>(reached - 1, 1);
-    skipRows(s, rowPos - reached);
+    if (cursorRecord.isNumber()) {
+        InArea area(s);
+        call("DBGOTO", {cursorRecord});
+        put(s, D::nAt, cursorAt);
+    } else {
+        skipRows(s, rowPos - reached);
+    }
     if (count(s, D::nLen) < count(s, D::nRowPos)) setNum(s, D::nRowPos, count(s, D::nLen));
     if (appending && count(s, D::nLen) == count(s, D::nRowPos) && count(s, D::nRowPos) < rows) {
         setNum(s, D::nRowPos, count(s, D::nRowPos) + 1);

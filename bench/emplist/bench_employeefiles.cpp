@@ -1,9 +1,9 @@
 // The employee file window over 10,000 employees against the same window over 300 (run under
 // wine64 + Xvfb by hand): each run opens the window (DATOSEMPL), goes to the last row
 // (Ctrl+PgDn), searches a surname (PANTBUSC), shows "Liquidados" and closes it, five times per
-// company, with deleted rows hidden as the program runs (every key count of the list then
-// walks its records). Prints both medians and their ratio (goal: the large company within 2x
-// the small).
+// company, with deleted rows hidden as the program runs. Prints both medians, each step's time
+// and table reads (a view that hides rows is walked record by record to draw it), and their
+// ratio (goal: the large company within 2x the small).
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "app/shell/tabledefs.h"
 #include "grid/gridlib.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/counters.h"
 #include "source/classes/classdata.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -95,16 +96,34 @@ HWND viewCombo(HWND bar) {
     return best;
 }
 
-double oneRun(const std::string& company) {
+// The milliseconds and the table engine's positional reads of one run's steps: open, last
+// row, surname, "Liquidados"; and the time of all four.
+struct Steps {
+    double step[4]{};
+    double reads[4]{};
+    double total() const { return step[0] + step[1] + step[2] + step[3]; }
+};
+
+Steps oneRun(const std::string& company) {
     app::setPublic("G_CAMINO", text(company + "\\"));
     app::setTablePaths();
-    const auto start = Clock::now();
+    Steps t;
+    auto start = Clock::now();
+    uint64_t readsBefore = rt::tables::engineCounters().reads;
+    auto lap = [&](int i) {
+        const auto now = Clock::now();
+        t.step[i] = std::chrono::duration<double, std::milli>(now - start).count();
+        t.reads[i] = static_cast<double>(rt::tables::engineCounters().reads - readsBefore);
+        start = now;
+        readsBefore = rt::tables::engineCounters().reads;
+    };
     call("DATOSEMPL");
     pump();
     Value child = employeeWindow();
     HWND grid = win::windowOf(win::getData(child, win::WindowData::oClient));
     HWND bar = win::windowOf(win::getData(child, win::WindowData::oTop));
     UpdateWindow(grid);
+    lap(0);
     // The last row.
     BYTE state[256]{};
     GetKeyboardState(state);
@@ -114,22 +133,24 @@ double oneRun(const std::string& company) {
     state[VK_CONTROL] = 0;
     SetKeyboardState(state);
     UpdateWindow(grid);
+    lap(1);
     // A surname, then the code order back and the list shown there.
     app::Table::byAlias("NMCTATRA").select();
     call("PANTBUSC", {text("RAMIREZ"), Value::integer(2)});
     app::Table::byAlias("NMCTATRA").order(1);
     rt::send(win::getData(child, win::WindowData::oClient), "Refresh", {Value::logical(true)});
     UpdateWindow(grid);
+    lap(2);
     // "Liquidados".
     HWND view = viewCombo(bar);
     SendMessageW(view, CB_SETCURSEL, 2, 0);
     SendMessageW(GetParent(view), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(view), CBN_SELCHANGE), reinterpret_cast<LPARAM>(view));
     UpdateWindow(grid);
     pump();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    lap(3);
     rt::send(child, "End");
     pump();
-    return ms;
+    return t;
 }
 
 double median(std::vector<double> v) {
@@ -160,15 +181,25 @@ int main() {
     Value frame = rt::send(call("TMDIFRAME"), "New", std::span<const Value>(args));
     app::setPublic("OWIN", frame);
     ShowWindow(win::windowOf(frame), SW_SHOW);
-    std::vector<double> large, small;
+    std::vector<Steps> large, small;
     for (int i = 0; i < kRuns; ++i) {
         large.push_back(oneRun("GRANDE"));
         small.push_back(oneRun("PEQUENA"));
     }
-    const double l = median(large), s = median(small);
+    auto medianOf = [](const std::vector<Steps>& runs, int step, bool reads = false) {
+        std::vector<double> v;
+        for (const Steps& r : runs) v.push_back(step < 0 ? r.total() : reads ? r.reads[step] : r.step[step]);
+        return median(v);
+    };
+    const double l = medianOf(large, -1), s = medianOf(small, -1);
     std::printf("employee window over %d employees (open, last row, surname, Liquidados): %.1f ms (median of %d)\n", kLarge,
                 l, kRuns);
     std::printf("the same over %d employees: %.1f ms\n", kSmall, s);
+    const char* names[] = {"open", "last row", "surname", "Liquidados"};
+    std::printf("  %-10s %10s %10s %12s %12s\n", "step", "large ms", "small ms", "large reads", "small reads");
+    for (int i = 0; i < 4; ++i)
+        std::printf("  %-10s %10.1f %10.1f %12.0f %12.0f\n", names[i], medianOf(large, i), medianOf(small, i),
+                    medianOf(large, i, true), medianOf(small, i, true));
     std::printf("ratio %d / %d: %.2f (goal <= 2.00)\n", kLarge, kSmall, s > 0 ? l / s : 0.0);
     DestroyWindow(win::windowOf(frame));
     app::Table::closeAll();

@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -331,6 +333,50 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
     EXPECT_EQ(bySurname, "Z2");
     EXPECT_TRUE(closedAll);
     EXPECT_TRUE(buttonsBack);
+}
+
+// "Liquidados" over a list longer than the window whose settled rows fit in it: the first
+// settled employee is current, under the cursor on the first row, and the change of view walks
+// those rows once, to draw them (a second walk, to place the cursor or to come back to it,
+// would double the rows the grid's skips move).
+TEST_F(EmployeeFilesWindow, ASparseViewShowsItsFirstRowUnderTheCursorWalkingItOnce) {
+    for (int i = 1; i <= 60; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "A%02d", i);
+        addEmployee(code, "ARANGO", i % 6 == 0 ? "L" : "A");
+    }
+    int64_t rowsFit = 0, rowPos = 0, walked = 0;
+    std::string code;
+    GuiScript s;
+    openFiles(s);
+    s.then([&] {
+         Value g = grid();
+         rowsFit = rt::send(g, "nRowCount").asInt64();
+         Value skip = win::getData(g, "bSkip");
+         win::setData(g, "bSkip", rt::nativeBlock([skip, &walked](rt::Frame& f) {
+             Value moved = rt::runtime().evalBlock(skip, {f.arg(1), f.arg(2)});
+             walked += std::llabs(moved.asInt64());
+             return moved;
+         }));
+         HWND view = barChildren(L"ComboBox").at(1);
+         SendMessageW(view, CB_SETCURSEL, 2, 0);
+         SendMessageW(GetParent(view), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(view), CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(view));
+         UpdateWindow(win::windowOf(g));
+         rowPos = win::getData(g, "nRowPos").asInt64();
+         code = currentCode();
+         win::setData(g, "bSkip", skip);
+         PostMessageW(child(), WM_SYSCOMMAND, SC_CLOSE, 0);
+     })
+        .waitUntil([] { return child() == nullptr; });
+    closeFrame(s);
+    s.run([] { call("INICIAL"); }, 60000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_LT(rowsFit, 60);   // the whole list does not fit; its 12 settled rows do
+    EXPECT_GT(rowsFit, 12);
+    EXPECT_EQ(code, "A06");
+    EXPECT_EQ(rowPos, 1);
+    EXPECT_LE(walked, 12);
 }
 
 }  // namespace

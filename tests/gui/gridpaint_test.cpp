@@ -19,93 +19,14 @@
 #include "source/winapi/gdi.h"
 #include "tests/gui/canvas.h"
 #include "tests/gui/cellrecorder.h"
+#include "tests/gui/gridwindow.h"
 #include "tests/gui/harness.h"
 
 namespace {
 
 using rt::Value;
 using namespace guitest;
-
-constexpr int64_t kGreen = 58368, kNavy = 8388608, kWhite = 16777215, kSeleBack = 12632256;
-
-Value str(const char* s) { return Value::string(s); }
-
-// An editable column over element i of the grid's current array row (a value given stores).
-Value arrayColumn(const Value& grid, const char* heading, int i, bool bitmap = false) {
-    Value block = rt::nativeBlock([grid, i](rt::Frame& f) {
-        const rt::ArrayData* rows = win::getData(grid, "aArray").arr();
-        const int64_t at = win::getData(grid, "nAt").asInt64();
-        if (!rows || at < 1 || at > static_cast<int64_t>(rows->size())) return Value();
-        Value& cell = rows->items[static_cast<size_t>(at - 1)].arr()->items[static_cast<size_t>(i - 1)];
-        if (f.count() >= 1 && !f.arg(1).isNil()) cell = f.arg(1);
-        return cell;
-    });
-    std::vector<Value> args(19);
-    args[0] = str(heading), args[1] = block, args[5] = num(80), args[6] = Value::logical(bitmap), args[18] = grid;
-    args[7] = Value::logical(true);
-    return rt::send(call("TSCOLUMN"), "New", args);
-}
-
-// A window 400 x 300 holding a 300 x 200 array grid at (0, 0): three rows of a name, a salary
-// and a logical shown as a check box; cursor black on green, headers a white-to-navy gradient.
-struct GridWindow {
-    Value window, grid;
-    HWND hwnd = nullptr;
-
-    GridWindow() {
-        window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), str("Rejilla")});
-        std::vector<Value> colours(15);
-        colours[0] = num(0), colours[1] = num(kWhite);
-        colours[3] = Value::array({num(kWhite), num(kNavy)});
-        colours[4] = num(0), colours[5] = num(kGreen);
-        colours[10] = num(0), colours[11] = num(kSeleBack);
-        std::vector<Value> args(29);
-        args[0] = num(0), args[1] = num(0), args[2] = num(300), args[3] = num(200);
-        args[7] = window, args[16] = Value::array(colours), args[20] = Value::logical(true);
-        args[24] = Value::logical(true);   // cell mode
-        grid = rt::send(call("TSBROWSE"), "New", args);
-        rt::send(grid, "SetArray", {Value::array({row("Ana", 1500, true), row("Luis & Co", 2300, false), row("Eva", 900, true)})});
-        rt::send(grid, "AddColumn", {arrayColumn(grid, "Nombre", 1)});
-        rt::send(grid, "AddColumn", {arrayColumn(grid, "Sueldo", 2)});
-        rt::send(grid, "AddColumn", {arrayColumn(grid, "Activo", 3, true)});
-        hwnd = win::toHwnd(win::getData(grid, "hWnd"));
-    }
-    static Value row(const char* name, int salary, bool active) {
-        return Value::array({str(name), num(salary), Value::logical(active)});
-    }
-    int64_t data(const char* name) const { return win::getData(grid, name).asInt64(); }
-    // Element i of array row n.
-    Value cell(int n, int i) const {
-        return win::getData(grid, "aArray").arr()->items[static_cast<size_t>(n - 1)].arr()->items[static_cast<size_t>(i - 1)];
-    }
-    bool painted() const { return win::getData(grid, "lPainted").asLogical(); }
-    // A pixel of the grid's client area as the display shows it.
-    COLORREF pixel(int x, int y) const {
-        POINT p{x, y};
-        ClientToScreen(hwnd, &p);
-        win::gdi::WindowContext screen(nullptr);
-        return GetPixel(screen, p.x, p.y);
-    }
-    void repaint() const { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
-};
-
-// Runs `steps` once the grid has drawn itself with the focus, then closes the window.
-void withGrid(GridWindow& g, const std::function<void(GuiScript&)>& steps, DWORD limitMs = 15000) {
-    GuiScript script;
-    script.waitUntil([&] { return IsWindowVisible(g.hwnd) != 0; })
-        .then([&] {
-            SetFocus(g.hwnd);
-            g.repaint();
-        })
-        .waitUntil([&] {
-            if (!g.painted()) g.repaint();
-            return g.painted();
-        });
-    steps(script);
-    script.then([&] { rt::send(g.window, "End"); });
-    script.run([&] { rt::send(g.window, "Activate"); }, limitMs);
-    EXPECT_FALSE(script.timedOut());
-}
+using namespace gridwindow;
 
 TEST(GridPaint, CellsAsRecordedHeadersRowsPhantomAndCheckBoxes) {
     GridWindow g;
@@ -565,6 +486,32 @@ TEST(GridPaint, OneRowMoveScrollsAndDrawsOneRowOnly) {
     });
 }
 
+// The cursor said to stand lower than the rows above its record allow (a count that took in
+// rows the skips do not reach): the paint draws the cursor on its record's row and keeps it.
+TEST(GridPaint, ACursorRowBelowItsRecordsPlaceMovesUpToTheRecord) {
+    GridWindow g;
+    std::unique_ptr<CellRecorder> rec;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            rt::send(g.grid, "GoDown");
+            win::setData(g.grid, "nRowPos", num(3));   // row 2 current, one row above it
+            rec = std::make_unique<CellRecorder>();
+            g.repaint();
+        });
+        s.then([&] {
+            EXPECT_EQ(g.data("nRowPos"), 2);
+            EXPECT_EQ(g.data("nAt"), 2);
+            const CellCall* luis = rec->lastWithText("Luis & Co");
+            ASSERT_NE(luis, nullptr);
+            EXPECT_EQ(luis->row(), 2);
+            EXPECT_EQ(luis->back(), kGreen);
+            const CellCall* eva = rec->lastWithText("Eva");
+            ASSERT_NE(eva, nullptr);
+            EXPECT_EQ(eva->back(), kWhite);
+        });
+    });
+}
+
 TEST(GridPaint, PagesAndEditsLeaveNoResourceAndNoWindowBehind) {
     GridWindow g;
     std::vector<Value> rows;
@@ -592,54 +539,6 @@ TEST(GridPaint, PagesAndEditsLeaveNoResourceAndNoWindowBehind) {
             EXPECT_EQ(win::grid::cellRendererLiveObjects(), 0);
         });
     }, 50000);
-}
-
-void mouse(HWND h, UINT msg, int x, int y) { PostMessageW(h, msg, MK_LBUTTON, MAKELPARAM(x, y)); }
-
-TEST(GridMouse, ClickMovesTheCursorAndHeaderRunsItsAction) {
-    GridWindow g;
-    int ran = 0;
-    withGrid(g, [&](GuiScript& s) {
-        s.then([&] {
-            win::setData(g.grid, "aActions", Value::array({rt::nativeBlock([&](rt::Frame& f) {
-                ran += f.arg(1).isObject() ? 1 : 100;
-                return Value();
-            })}));
-            const int y = static_cast<int>(g.data("nHeightHead") + 2 * g.data("nHeightCell") + g.data("nHeightCell") / 2);
-            mouse(g.hwnd, WM_LBUTTONDOWN, 100, y);
-            mouse(g.hwnd, WM_LBUTTONUP, 100, y);
-        });
-        s.waitUntil([&] { return g.data("nAt") == 3; });
-        s.then([&] {
-            EXPECT_EQ(g.data("nRowPos"), 3);
-            EXPECT_EQ(g.data("nCell"), 2);
-            mouse(g.hwnd, WM_LBUTTONDOWN, 30, 5);
-            mouse(g.hwnd, WM_LBUTTONUP, 30, 5);
-        });
-        s.waitUntil([&] { return ran > 0; });
-        s.then([&] { EXPECT_EQ(ran, 1); });
-    });
-}
-
-TEST(GridMouse, SizingAColumnShowsItsWidthAndStopsAtTen) {
-    GridWindow g;
-    withGrid(g, [&](GuiScript& s) {
-        s.then([&] {
-            mouse(g.hwnd, WM_LBUTTONDOWN, 79, 5);   // the first column's right edge is at 80
-            mouse(g.hwnd, WM_MOUSEMOVE, 59, 5);
-        });
-        s.waitUntil([&] { return findWindow(L"Static", "Anchura:   60") != nullptr; });
-        s.then([&] { mouse(g.hwnd, WM_MOUSEMOVE, 2, 5); });
-        s.waitUntil([&] { return findWindow(L"Static", "Anchura:   11") != nullptr; });   // x 10 plus the grab of 1
-        s.then([&] { mouse(g.hwnd, WM_LBUTTONUP, 2, 5); });
-        s.waitUntil([&] { return !win::getData(g.grid, "lLineDrag").asLogical(); });
-        s.then([&] {
-            Value col = win::getData(g.grid, "aColumns").arr()->items[0];
-            EXPECT_EQ(win::getData(col, "nWidth").asInt64(), 11);
-            EXPECT_EQ(win::getData(g.grid, "aColSizes").arr()->items[0].asInt64(), 11);
-            EXPECT_EQ(findWindow(L"Static", "Anchura:   11"), nullptr);
-        });
-    });
 }
 
 TEST(GridLooks, AlignmentsLooksAndWidthsReachTheColumnsAndThePhantom) {

@@ -55,8 +55,11 @@ struct EmployeeWindow {
         kSetFocus.sendIf(grid);
     }
     void toTop() {
+        if (!grid.isObject()) return;
+        kReset.sendIf(grid);
         kGoTop.sendIf(grid);
-        refresh();
+        kRefresh.sendIf(grid, {Value::logical(true)});
+        kSetFocus.sendIf(grid);
     }
     void edit() {
         if (!files->hasRows()) return;
