@@ -187,8 +187,19 @@ Value mRButtonUp(Frame& f) {
     return Value();
 }
 
-// MouseMove(nRow, nCol): entering sets mouse-over (or starts the animation) and captures the
-// mouse; leaving clears it, ends the animation and releases the capture.
+// The pointer has left the button: the mouse-over look, the menu press and the animation end.
+void leaveButton(const Value& s) {
+    HWND h = windowOf(s);
+    setFlag(s, SButtonData::lMouseOver, false);
+    setFlag(s, SButtonData::lMenuPress, false);
+    restoreToolTip(s);
+    repaint(s);
+    if (animation().window == h) stopAnimation();
+}
+
+// MouseMove(nRow, nCol): entering sets mouse-over (or starts the animation) and asks for the
+// leave notice; leaving clears it and ends the animation. The button does not hold the mouse to
+// hear it leave: a held mouse would take the clicks meant for the window's other controls.
 Value mMouseMove(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
@@ -202,19 +213,15 @@ Value mMouseMove(Frame& f) {
         const rt::ArrayData* spots = getData(s, SButtonData::aHotSpot).arr();
         setData(s, WindowData::cToolTip, spot > 0 ? spots->items[static_cast<size_t>(spot - 1)].arr()->items[2]
                                                   : getData(s, SButtonData::cTipTool));
-        if (GetCapture() != h) SetCapture(h);
         if (!isOn(s, SButtonData::lMouseOver)) {
+            TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, h, 0};
+            TrackMouseEvent(&leave);
             setFlag(s, SButtonData::lMouseOver, true);
             if (isOn(s, SButtonData::lAnimated)) kCheckAnima(s);
             repaint(s);
         }
     } else if (!isOn(s, SButtonData::lWorking) && enabled) {
-        setFlag(s, SButtonData::lMouseOver, false);
-        setFlag(s, SButtonData::lMenuPress, false);
-        restoreToolTip(s);
-        repaint(s);
-        if (animation().window == h) stopAnimation();
-        if (GetCapture() == h) ReleaseCapture();
+        leaveButton(s);
     }
     Value parent = getData(s, WindowData::oWnd);
     if (Value bar = getData(parent, WindowData::oMsgBar); bar.isObject()) {
@@ -310,6 +317,10 @@ Value pushClick(const Value& s) {
 Value mHandleEvent(Frame& f) {
     const Value& s = f.self();
     if (f.arg(1).asInt64() == BM_CLICK) return pushClick(s);
+    if (f.arg(1).asInt64() == WM_MOUSELEAVE) {
+        if (!isOn(s, SButtonData::lWorking) && !isOn(s, SButtonData::lPressed)) leaveButton(s);
+        return num(0);
+    }
     if (f.arg(1).asInt64() == WM_SYSCOMMAND && GetCapture() == windowOf(s)) ReleaseCapture();
     return sel::HandleEvent.sendSuper(s, f.methodClass, allArgs(f));
 }

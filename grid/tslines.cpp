@@ -114,7 +114,9 @@ Value mReDefine(Frame& f) {
     setData(s, SLinesData::cLabel, f.arg(9).isString() ? f.arg(9) : Value::string(""));
     setData(s, WindowData::oFont, f.arg(10));
     setData(s, SLinesData::nSAlign, rt::lib::valueOr(f, 11, num(0)));
-    sel::Redefine(s, {f.arg(2), owner});
+    // TControl's: the message by name would find this very method again.
+    const Value idAndOwner[] = {f.arg(2), owner};
+    sel::Redefine.sendSuper(s, f.methodClass, idAndOwner);
     return s;
 }
 

@@ -123,7 +123,9 @@ Value mReDefine(Frame& f) {
     setFlag(s, STSayData::lShaded, f.arg(8).asLogical());
     setData(s, STSayData::blWhen, f.arg(11));
     if (f.arg(2).deref().isBlock()) setData(s, WindowData::cCaption, Value::string(shown(s, evalIfBlock(s, STSayData::bGet))));
-    sel::Redefine(s, {f.arg(1), owner});
+    // TControl's: the message by name would find this very method again.
+    const Value idAndOwner[] = {f.arg(1), owner};
+    sel::Redefine.sendSuper(s, f.methodClass, idAndOwner);
     startBlink(s, f.arg(10));
     return s;
 }

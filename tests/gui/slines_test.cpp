@@ -7,6 +7,7 @@
 
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "source/kit/dialog.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"
 
@@ -79,6 +80,34 @@ TEST(SLines, LinesTakeTheirSizes) {
         EXPECT_EQ(r.bottom, c.wantHeight) << c.type;
     }
     DestroyWindow(win::windowOf(w));
+}
+
+// ReDefine over a dialog's item reaches the control base's (sent by name, the message finds the
+// class's own method again, for ever) and leaves the control in the dialog's list.
+TEST(OwnerDrawnStatics, ReDefineOverADialogItemJoinsTheDialog) {
+    ASSERT_NE(rt::runtime().call("SETRESOURCES", {text("RORER.DLL")}).asInt64(), 0);
+    struct Case {
+        const char* cls;
+        int id;
+        std::vector<Value> args;   // after the dialog is put in at `ownerAt`
+        size_t ownerAt;
+    };
+    const Case cases[] = {
+        {"TSLINES", 101, {text("BOX"), num(101), Value()}, 2},   // ReDefine(cType, nId, oWnd, ...)
+        {"TSTSAY", 102, {num(102), Value(), Value()}, 2},        // ReDefine(nId, bText, oWnd, ...)
+    };
+    for (const Case& c : cases) {
+        win::kit::Dialog d = win::kit::Dialog::fromResource("Dlg_Const");
+        std::vector<Value> args = c.args;
+        args[c.ownerAt] = d.object();
+        Value control = rt::send(call(c.cls), "ReDefine", std::span<const Value>(args));
+        ASSERT_TRUE(control.isObject()) << c.cls;
+        EXPECT_EQ(win::getData(control, "nId").asInt64(), c.id) << c.cls;
+        const rt::ArrayData* controls = win::getData(d.object(), "aControls").arr();
+        bool listed = false;
+        for (size_t i = 0; controls && i < controls->size(); ++i) listed |= controls->items[i].obj() == control.obj();
+        EXPECT_TRUE(listed) << c.cls;
+    }
 }
 
 }  // namespace
