@@ -100,8 +100,8 @@ TEST(HouseButtons, AButtonNoScreenAskedForIsOwnerDrawnTooAndBmClickPressesTheOth
     EXPECT_TRUE(cancelEnabled);
 }
 
-// The mouse over a button at its middle, posted and real (the button holds the mouse while it is
-// over it, so the system reports where the cursor really is); off it, far from the button.
+// The mouse over a button at its middle, posted and real (the system then reports where the
+// cursor really is); off it, far from the button.
 void mouseOver(HWND button) {
     RECT r{};
     GetClientRect(button, &r);
