@@ -100,17 +100,7 @@ TEST(HouseButtons, AButtonNoScreenAskedForIsOwnerDrawnTooAndBmClickPressesTheOth
     EXPECT_TRUE(cancelEnabled);
 }
 
-// The mouse over a button at its middle, posted and real (the system then reports where the
-// cursor really is); off it, far from the button.
-void mouseOver(HWND button) {
-    RECT r{};
-    GetClientRect(button, &r);
-    POINT at{r.right / 2, r.bottom / 2};
-    POINT screen = at;
-    ClientToScreen(button, &screen);
-    SetCursorPos(screen.x, screen.y);
-    PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-}
+// The mouse off a button, far from it.
 void mouseOff(HWND button) {
     RECT r{};
     GetClientRect(button, &r);
@@ -147,7 +137,7 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
         .waitUntil([&] { return pixelsOnScreen(ok, kOkNormal) > 0 && pixelsOnScreen(cancel, kExitNormal) > 0; })
         .then([&] {
             look(before);
-            mouseOver(ok);
+            hoverMiddle(ok);
         })
         .waitUntil([&] { return pixelsOnScreen(ok, kRed) > 0; })
         .then([&] {
