@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/tsbutton.h"
@@ -489,7 +490,9 @@ Value mReDefine(Frame& f) {
                        f.arg(20), false, false});
     setData(s, SButtonData::lSizePend, flag(false));
     setData(s, ControlData::nDlgCode, f.arg(20).deref().isBlock() ? Value() : num(DLGC_WANTALLKEYS));
-    sel::Redefine(s, {f.arg(1), parent});
+    // TControl's: the message by name would find this very method again.
+    const Value idAndOwner[] = {f.arg(1), parent};
+    sel::Redefine.sendSuper(s, f.methodClass, idAndOwner);
     kLoadBitmaps(s, {f.arg(2), f.arg(3)});
     settleShapeBitmap(s);
     settleCaptionPosition(s, f.arg(15));
@@ -552,6 +555,11 @@ Value mDefault(Frame& f) {
     }
     LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
     setFlag(s, SButtonData::lDefault, (style & BS_DEFPUSHBUTTON) == BS_DEFPUSHBUTTON);
+    // The default button of a dialog is the one Enter presses from its other controls; the
+    // dialog manager knows only its own buttons' styles, so it is told.
+    wchar_t parentClass[16] = {};
+    if (isOn(s, SButtonData::lDefault) && GetClassNameW(GetParent(h), parentClass, 16) && std::wstring_view(parentClass) == L"#32770")
+        SendMessageW(GetParent(h), DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(h)), 0);
     SetWindowLongPtrW(h, GWL_STYLE, style & ~WS_BORDER);
     if (isOn(s, SButtonData::lSizePend)) {
         setFlag(s, SButtonData::lSizePend, false);

@@ -20,7 +20,7 @@ namespace win::sbutton {
 namespace {
 
 const rt::Selector kCheckAnima("CheckAnima"), kGetNextClip("GetNextClip"), kCheckHotSpot("CheckHotSpot"),
-    kRButtonUp("RButtonUp");
+    kRButtonUp("RButtonUp"), kClick("Click");
 
 // The animation shared by all buttons: the frame shown, the running timer, the animated
 // button's window.
@@ -187,8 +187,19 @@ Value mRButtonUp(Frame& f) {
     return Value();
 }
 
-// MouseMove(nRow, nCol): entering sets mouse-over (or starts the animation) and captures the
-// mouse; leaving clears it, ends the animation and releases the capture.
+// The pointer has left the button: the mouse-over look, the menu press and the animation end.
+void leaveButton(const Value& s) {
+    HWND h = windowOf(s);
+    setFlag(s, SButtonData::lMouseOver, false);
+    setFlag(s, SButtonData::lMenuPress, false);
+    restoreToolTip(s);
+    repaint(s);
+    if (animation().window == h) stopAnimation();
+}
+
+// MouseMove(nRow, nCol): entering sets mouse-over (or starts the animation) and asks for the
+// leave notice; leaving clears it and ends the animation. The button does not hold the mouse to
+// hear it leave: a held mouse would take the clicks meant for the window's other controls.
 Value mMouseMove(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
@@ -202,19 +213,15 @@ Value mMouseMove(Frame& f) {
         const rt::ArrayData* spots = getData(s, SButtonData::aHotSpot).arr();
         setData(s, WindowData::cToolTip, spot > 0 ? spots->items[static_cast<size_t>(spot - 1)].arr()->items[2]
                                                   : getData(s, SButtonData::cTipTool));
-        if (GetCapture() != h) SetCapture(h);
         if (!isOn(s, SButtonData::lMouseOver)) {
+            TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, h, 0};
+            TrackMouseEvent(&leave);
             setFlag(s, SButtonData::lMouseOver, true);
             if (isOn(s, SButtonData::lAnimated)) kCheckAnima(s);
             repaint(s);
         }
     } else if (!isOn(s, SButtonData::lWorking) && enabled) {
-        setFlag(s, SButtonData::lMouseOver, false);
-        setFlag(s, SButtonData::lMenuPress, false);
-        restoreToolTip(s);
-        repaint(s);
-        if (animation().window == h) stopAnimation();
-        if (GetCapture() == h) ReleaseCapture();
+        leaveButton(s);
     }
     Value parent = getData(s, WindowData::oWnd);
     if (Value bar = getData(parent, WindowData::oMsgBar); bar.isObject()) {
@@ -291,9 +298,29 @@ Value mLostFocus(Frame& f) {
     return Value();
 }
 
-// HandleEvent: a system command (a menu key, a move) frees the mouse first.
+// A push button's click message (BM_CLICK: the dialog manager, test harnesses, outside
+// drivers): a press and release over the button, so the click runs once, refused as a mouse
+// click would be (disabled, waiting, busy, or the focused control's bValid failing).
+Value pushClick(const Value& s) {
+    HWND h = windowOf(s);
+    if (!h || !IsWindowEnabled(h) || numOf(s, SButtonData::nWakeUp) > 0 || isOn(s, SButtonData::lProcessing)) return num(0);
+    if (!getData(s, WindowData::lCancel).asLogical() && focusRefuses(s)) {
+        MessageBeep(MB_OK);
+        return num(0);
+    }
+    setLastKey(s, 1003);
+    kClick(s);
+    return num(0);
+}
+
+// HandleEvent: a system command (a menu key, a move) frees the mouse first; BM_CLICK clicks.
 Value mHandleEvent(Frame& f) {
     const Value& s = f.self();
+    if (f.arg(1).asInt64() == BM_CLICK) return pushClick(s);
+    if (f.arg(1).asInt64() == WM_MOUSELEAVE) {
+        if (!isOn(s, SButtonData::lWorking) && !isOn(s, SButtonData::lPressed)) leaveButton(s);
+        return num(0);
+    }
     if (f.arg(1).asInt64() == WM_SYSCOMMAND && GetCapture() == windowOf(s)) ReleaseCapture();
     return sel::HandleEvent.sendSuper(s, f.methodClass, allArgs(f));
 }

@@ -1,6 +1,7 @@
 // The dialog kit over TDialog and its control objects.
 #include "source/kit/dialog.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "source/classes/messageloop.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
+#include "source/winapi/dlgresource.h"
 #include "source/winapi/wintext.h"
 
 namespace win::kit {
@@ -62,9 +64,13 @@ struct Dialog::State {
     bool inMemory = false;
     int clientWidth = 0, clientHeight = 0;
     std::vector<std::pair<Value, PixelRect>> declared;   // built into the template, placed at init
+    std::optional<std::vector<TemplateItem>> templateItems;   // read on first need
+    std::vector<Value> ownerDrawn;   // the owner-drawn buttons made: their pictures are counted
 };
 
 namespace {
+
+const rt::Selector kFreeBitmaps("FreeBitmaps");
 
 using rt::lib::num;
 
@@ -182,6 +188,9 @@ Dialog::~Dialog() {
         sel::End(held);
         setData(obj_, companion, Value());
     }
+    // A button that never had a window was never destroyed: its pictures go back here.
+    for (const Value& b : state_->ownerDrawn)
+        if (!windowOf(b)) kFreeBitmaps.sendIf(b);
     state_->blocks->release();
 }
 
@@ -209,11 +218,54 @@ Dialog Dialog::inMemory(const std::string& title, int clientWidth, int clientHei
 Dialog Dialog::over(Value dialog) { return Dialog(std::move(dialog)); }
 
 Control Dialog::item(int id) {
+    if (const TemplateItem* t = templateItem(id); t && isOwnerDrawnClass(t->className)) {
+        // Asked again once the dialog started: the button it was given then.
+        if (Control made = control(id)) return made;
+        return button(id, houseLook(id));
+    }
     Value c = newItem();
     sel::Redefine(c, {num(id), obj_});
     // Redefined while the dialog runs: bound to its item at once.
     if (HWND h = handle()) sel::Initiate(c, {handleValue(h)});
     return Control(c, state_->blocks);
+}
+
+Control Dialog::button(int id, const ButtonLook& look) {
+    const TemplateItem* t = templateItem(id);
+    std::string caption = t ? ansiFromWide(t->caption) : std::string();
+    if (caption.empty()) caption = houseCaption(id);
+    Value c = redefineOwnerDrawn(obj_, id, caption, look);
+    state_->ownerDrawn.push_back(c);
+    // Redefined while the dialog runs: bound to its item at once.
+    if (HWND h = handle()) sel::Initiate(c, {handleValue(h)});
+    return Control(c, state_->blocks);
+}
+
+// The template of a dialog from the resource library (its name or number and its module),
+// read once; none for a dialog built in memory.
+const std::vector<TemplateItem>& Dialog::templateItems() {
+    if (!state_->templateItems) {
+        Value name = getData(obj_, DialogData::cResName);
+        HMODULE module = toHandle<HMODULE>(getData(obj_, DialogData::hResources));
+        std::wstring text = name.isString() ? wideFromAnsi(name.str()) : std::wstring();
+        LPCWSTR ref = name.isNumber() ? MAKEINTRESOURCEW(static_cast<WORD>(name.asInt64())) : text.c_str();
+        bool named = !text.empty() || (name.isNumber() && name.asInt64());
+        state_->templateItems = named ? dialogTemplateItems(module, ref) : std::vector<TemplateItem>{};
+    }
+    return *state_->templateItems;
+}
+
+const TemplateItem* Dialog::templateItem(int id) {
+    for (const TemplateItem& t : templateItems())
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+// Every owner-drawn button of the template needs its object: a window of that class without one
+// would neither paint nor click.
+void Dialog::redefineOwnerDrawnRest() {
+    for (const TemplateItem& t : templateItems())
+        if (isOwnerDrawnClass(t.className) && !control(t.id)) button(t.id, houseLook(t.id));
 }
 
 Control Dialog::add(const std::string& windowClass, const std::string& text, DWORD style, PixelRect at, int id) {
@@ -309,6 +361,7 @@ Value Dialog::initBlock() {
 }
 
 void Dialog::prepareRun() {
+    redefineOwnerDrawnRest();
     if (state_->valid) {
         Value v = boolBlock(state_->valid);
         setData(obj_, WindowData::bValid, v);

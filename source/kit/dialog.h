@@ -18,8 +18,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/value.h"
+#include "source/kit/housebuttons.h"
+
+namespace win {
+struct TemplateItem;
+}
 
 namespace win::kit {
 
@@ -90,8 +96,13 @@ public:
     // A modeless dialog still open is destroyed; the blocks the kit gave are taken back.
     ~Dialog();
 
-    // Redefines the template item `id` as a TDlgItem.
+    // Redefines the template item `id` as a TDlgItem; an owner-drawn button of the template
+    // (window class "TSButton") as that button with the house look (houseLook).
     Control item(int id);
+    // Redefines the template's owner-drawn button `id` (before the dialog runs) with that look.
+    // The template's owner-drawn buttons that no screen redefined get the house look when the
+    // dialog starts.
+    Control button(int id, const ButtonLook& look);
     // A control of `windowClass`: built into the in-memory template when the dialog has no
     // window yet, created at once inside it otherwise. Placed at `at` (client pixels).
     Control add(const std::string& windowClass, const std::string& text, DWORD style, PixelRect at, int id);
@@ -146,6 +157,10 @@ private:
     explicit Dialog(rt::Value dialog);
     void prepareRun();
     rt::Value initBlock();
+    // The template's items (none for a dialog built in memory) and its item `id` (nullptr when none).
+    const std::vector<win::TemplateItem>& templateItems();
+    const win::TemplateItem* templateItem(int id);
+    void redefineOwnerDrawnRest();
     rt::Value paintBlock() const;
 
     rt::Value obj_;

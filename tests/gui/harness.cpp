@@ -137,6 +137,16 @@ int saveScreenshot(HWND h, const std::string& path) {
     return shot.distinctColours();
 }
 
+void hoverMiddle(HWND h) {
+    RECT r{};
+    GetClientRect(h, &r);
+    POINT middle{r.right / 2, r.bottom / 2};
+    POINT screen = middle;
+    ClientToScreen(h, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
+}
+
 int pixelsOnScreen(HWND h, COLORREF colour) {
     RECT r{};
     GetWindowRect(h, &r);

@@ -60,6 +60,9 @@ void postKey(HWND target, UINT vk, wchar_t ch = 0);
 int saveScreenshot(HWND h, const std::string& path);
 // Pixels of the window's area on the screen equal to `colour`, every second pixel sampled.
 int pixelsOnScreen(HWND h, COLORREF colour);
+// The mouse over the middle of the window's client area, real and posted: the cursor is put
+// there (so the system reports where it really is) and the move goes through the queue.
+void hoverMiddle(HWND h);
 
 // A control class for tests: a TControl whose Click evaluates bAction; cToChar builds a
 // "BUTTON" record. Registered on first use.

@@ -1,5 +1,6 @@
 // The login dialog and the rights editor on the screen, driven by posted keys and clicks:
-// wrong passwords told, the third closing, the dialog's colours, a right toggled and saved.
+// wrong passwords told, the third closing, the dialog's colours and its button's, a right
+// toggled and saved.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -148,6 +149,56 @@ TEST_F(LoginScreens, TheDialogShowsItsIconsOnTheFace) {
     EXPECT_EQ(place.top, 367);
     EXPECT_EQ(place.right - place.left, 327);
     EXPECT_GT(colours, 3);
+}
+
+// "&Ingresar": its caption yellow (57825) on brick red (4605650), white under the mouse.
+TEST_F(LoginScreens, TheEnterButtonIsYellowOnBrickRedAndItsCaptionWhiteUnderTheMouse) {
+    constexpr COLORREF kYellow = 57825, kBrick = 4605650, kWhite = RGB(255, 255, 255);
+    HWND button = nullptr;
+    struct Seen {
+        int yellow = 0, brick = 0, white = 0;
+    } before, over;
+    auto look = [&](Seen& s) {
+        s.yellow = pixelsOnScreen(button, kYellow);
+        s.brick = pixelsOnScreen(button, kBrick);
+        s.white = pixelsOnScreen(button, kWhite);
+    };
+    GuiScript script;
+    script.waitUntil([] { return loginDialog() != nullptr && IsWindowVisible(loginDialog()); })
+        .then([&] {
+            button = GetDlgItem(loginDialog(), 102);
+            // The cursor may rest where the button came up: off it.
+            RECT r{};
+            GetClientRect(button, &r);
+            SetCursorPos(0, 0);
+            PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(r.right + 40, r.bottom + 40));
+        })
+        .then([] { RedrawWindow(loginDialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
+        .waitUntil([&] { return pixelsOnScreen(button, kYellow) > 0; })
+        .then([&] {
+            look(before);
+            RECT r{};
+            GetClientRect(button, &r);
+            POINT at{r.right / 2, r.bottom / 2}, screen = at;
+            ClientToScreen(button, &screen);
+            SetCursorPos(screen.x, screen.y);   // the button holds the mouse: the real cursor agrees
+            PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        })
+        .waitUntil([&] { return pixelsOnScreen(button, kWhite) > 0; })
+        .then([&] {
+            look(over);
+            SetCursorPos(0, 0);
+            PostMessageW(loginDialog(), WM_CLOSE, 0, 0);
+        });
+    std::string typed;
+    script.run([&] { askPassword(typed); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_GT(before.yellow, 0);
+    EXPECT_GT(before.brick, before.yellow);
+    EXPECT_EQ(before.white, 0);
+    EXPECT_EQ(over.yellow, 0);
+    EXPECT_GT(over.brick, 0);
+    EXPECT_GT(over.white, 0);
 }
 
 TEST_F(LoginScreens, TogglingAnItemWritesItsRightAtItsPosition) {

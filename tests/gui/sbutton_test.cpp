@@ -1,7 +1,8 @@
 // TSButton: a "W97" button is flat, raised under the mouse, sunken with its image one pixel
-// lower while pressed, and clicks once on release; the marks go however a block ends; images
-// are shared by name and counted; an animated strip without a count divides its width; the
-// colour tables of ARGB2HSL, NHSL2RGB and the button's colour arithmetic.
+// lower while pressed, and clicks once on release (and once on BM_CLICK, as a push button);
+// the marks go however a block ends; images are shared by name and counted; an animated strip
+// without a count divides its width; the colour tables of ARGB2HSL, NHSL2RGB and the button's
+// colour arithmetic.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include "source/winapi/colourmath.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
+#include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"
 
@@ -153,6 +155,41 @@ TEST(SButton, EnterShowsThePressAroundOneClick) {
     EXPECT_GE(GetTickCount64() - start, 150u);
     EXPECT_FALSE(win::getData(b, "lPressed").asLogical());
     DestroyWindow(win::windowOf(w));
+}
+
+// BM_CLICK, as the dialog manager, the test harness and outside drivers send it to a push
+// button: the action runs once, and is refused as a mouse click would be.
+TEST(SButton, BmClickRunsTheActionOnceAndIsRefusedAsAMouseClickIs) {
+    struct Case {
+        const char* what;
+        bool disabled, focusRefuses, cancel;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"an enabled button", false, false, false, 1},
+        {"a disabled button", true, false, false, 0},
+        {"the focused control's valid fails", false, true, false, 0},
+        {"a cancel button does not ask that valid", false, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        Value w = picturetest::newShownWindow("Botones");
+        int clicks = 0;
+        Value b = newButton(w, Value(), rt::nativeBlock([&](rt::Frame&) { ++clicks; return Value(); }), "BORDER");
+        Value other = newButton(w, Value(), Value(), "BORDER");
+        HWND h = win::windowOf(b);
+        if (c.focusRefuses) {
+            win::setData(other, "bValid", rt::nativeBlock([](rt::Frame&) { return Value::logical(false); }));
+            SetFocus(win::windowOf(other));
+            ASSERT_EQ(GetFocus(), win::windowOf(other)) << c.what;
+        }
+        win::setData(b, "lCancel", Value::logical(c.cancel));
+        if (c.disabled) EnableWindow(h, FALSE);
+        guitest::clickButton(h);
+        pump();
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        EXPECT_FALSE(win::getData(b, "lProcessing").asLogical()) << c.what;
+        DestroyWindow(win::windowOf(w));
+    }
 }
 
 TEST(SButton, CaptionMarkersAndTheMenuPart) {

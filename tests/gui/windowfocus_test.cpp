@@ -96,16 +96,6 @@ COLORREF screenPixel(int x, int y) {
     return GetPixel(screen, x, y);
 }
 
-// The mouse over the window's centre, as the queue delivers it.
-void hover(HWND h) {
-    RECT r{};
-    GetClientRect(h, &r);
-    POINT centre{r.right / 2, r.bottom / 2};
-    POINT screen = centre;
-    ClientToScreen(h, &screen);
-    SetCursorPos(screen.x, screen.y);
-    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
-}
 
 TEST(WindowToolTip, AnArrayTipShowsItsTitleOnItsBackground) {
     Value w = newFocusWindow("Con ayuda");
@@ -119,7 +109,7 @@ TEST(WindowToolTip, AnArrayTipShowsItsTitleOnItsBackground) {
     GuiScript script;
     script.waitUntil([&] { return IsWindowVisible(h) != 0; })
         .waitUntil([&] {
-            hover(h);   // the window's MouseMove makes the tip
+            hoverMiddle(h);   // the window's MouseMove makes the tip
             tip = win::windowOf(win::winState().toolTipHolder);
             return tip != nullptr;
         })

@@ -69,20 +69,10 @@ void focusItem(kit::Dialog& d, int id) {
 
 void setTitle(const kit::Dialog& d, const std::string& title) { SetWindowTextW(d.handle(), win::wideFromAnsi(title).c_str()); }
 
-// The dialog's "&Cancelar" as a push button object that leaves without asking the field
-// being typed to validate (the focus moving to it included): a name refused by its check can
-// still be given up.
-void cancelButton(kit::Dialog& d, int id) {
-    std::vector<Value> args(11);
-    args[0] = Value::integer(id);
-    args[1] = rt::nativeBlock([&d](rt::Frame&) {
-        d.end(2);
-        return Value();
-    });
-    args[2] = d.object();
-    args[9] = Value::logical(true);
-    d.adopt(app::sel::ReDefine(rt::runtime().call("TBUTTON"), std::span<const Value>(args)));
-}
+// The dialog's "&Cancelar", an owner-drawn button marked Cancel: it leaves without asking the
+// field being typed to validate (the focus moving to it included), so a name refused by its
+// check can still be given up.
+void cancelButton(kit::Dialog& d, int id) { d.item(id).cancel().onAction([&d] { d.end(2); }); }
 
 // "&Aceptar" reads the typed values into a copy of the form and saves through it; a refusal
 // puts the focus on the field the logic names (else `fallback`) and leaves the dialog open

@@ -1,6 +1,6 @@
 // The password dialog (template LOGIN of RORER.DLL) in its raised double frame: each press of
-// "&Ingresar" goes to the login's logic, which closes the dialog or has the field cleared for
-// another try.
+// the owner-drawn "&Ingresar" goes to the login's logic, which closes the dialog or has the
+// field cleared for another try.
 #include <windows.h>
 
 #include <memory>
@@ -17,6 +17,9 @@ namespace kit = win::kit;
 constexpr int kField = 101;
 constexpr int kEnter = 102;
 constexpr int kPasswordLength = 10;
+// "&Ingresar": yellow (57825) on brick red (4605650), the caption white under the mouse.
+const kit::ButtonLook kEnterLook{
+    .normal = "", .pressed = "", .text = 57825, .textOver = RGB(255, 255, 255), .face = 4605650};
 // Where the dialog stands and its size, in screen pixels.
 constexpr RECT kPlace{230, 367, 557, 470};
 
@@ -34,7 +37,7 @@ public:
         kit::Dialog d = kit::Dialog::fromResource("LOGIN");
         kit::Control field = d.item(kField);
         bool closedByPress = false;
-        d.item(kEnter).onAction([&] {
+        d.button(kEnter, kEnterLook).onAction([&] {
             if (press(field.text()) == app::LoginPress::Close) {
                 closedByPress = true;
                 d.end(1);
