@@ -28,7 +28,9 @@ inline std::string hostPath(const std::filesystem::path& p) {
 inline bool startHostShell(const std::string& command) {
     if (command.find('"') != std::string::npos || GetFileAttributesW(L"Z:\\bin\\sh") == INVALID_FILE_ATTRIBUTES) return false;
     const std::string line = "Z:\\bin\\sh -c \"" + command + "\"";
-    std::wstring wide(line.begin(), line.end());
+    std::wstring wide(line.size() + 1, L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, line.c_str(), -1, wide.data(), static_cast<int>(wide.size()))));
+    if (wide.empty()) return false;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};

@@ -320,8 +320,8 @@ private:
             if (key == L"add" || key == L"open") {
                 auto d = std::make_shared<Document>();
                 const bool open = key == L"open";
-                if (open || arg(0)) {
-                    const std::wstring file = arg(0) ? textOf(*arg(0)) : L"";
+                const std::wstring file = arg(0) ? textOf(*arg(0)) : L"";
+                if (open || !file.empty()) {
                     std::wstring why;
                     if (!wordfiles::load(file, open ? wordfiles::Role::Document : wordfiles::Role::Template, *d, why)) return fail(why);
                     if (open) d->file = file;
