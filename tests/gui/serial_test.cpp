@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
 #include "source/winapi/serialport.h"
+#include "tests/gui/hostshell.h"
 #include "tests/support/file_wait.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/source_dir.h"
@@ -31,16 +32,6 @@ std::string readText(const std::filesystem::path& p) {
     return s.str();
 }
 
-// The folder's path on the host: drive Z: is the host's root.
-std::string hostPath(const std::filesystem::path& p) {
-    std::string s = std::filesystem::absolute(p).string();
-    if (s.size() < 2 || (s[0] != 'Z' && s[0] != 'z') || s[1] != ':') return std::string();
-    s.erase(0, 2);
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    return s;
-}
-
 // Starts the device; wine runs host programs without a handle to wait on, so the marks in
 // the folder say how far it got.
 bool startDevice(const std::string& folder) {
@@ -58,7 +49,7 @@ bool startDevice(const std::string& folder) {
 
 TEST(SerialPort, TalksToTheDeviceOnCom5) {
     testsupport::ScratchFolder folder;
-    std::string host = hostPath(folder.path());
+    std::string host = guitest::hostPath(folder.path());
     if (host.empty() || GetFileAttributesW(L"Z:\\usr\\bin\\python3") == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "needs wine's drive Z: and python3";
     ASSERT_TRUE(startDevice(host));
