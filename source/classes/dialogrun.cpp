@@ -19,9 +19,10 @@
 
 namespace win {
 
-using rt::Value;
-
 namespace {
+namespace dialogrun_local {
+
+using rt::Value;
 
 // The template name: an integer resource id, or a resource name.
 struct ResourceName {
@@ -115,9 +116,11 @@ private:
     void* p_ = nullptr;
 };
 
+}  // namespace dialogrun_local
 }  // namespace
 
 int dialogBox(HINSTANCE module, const Value& name, HWND owner, const Value& dialog) {
+    using namespace dialogrun_local;
     ModalRun run(dialog);
     if (run.refused()) return 65535;
     ResourceName res(name);
@@ -127,6 +130,7 @@ int dialogBox(HINSTANCE module, const Value& name, HWND owner, const Value& dial
 }
 
 int dialogBoxIndirect(const std::string& templ, HWND owner, const Value& dialog) {
+    using namespace dialogrun_local;
     if (templ.empty()) return 0;
     ModalRun run(dialog);
     if (run.refused()) return 65535;
@@ -140,6 +144,7 @@ int dialogBoxIndirect(const std::string& templ, HWND owner, const Value& dialog)
 }
 
 HWND createDialog(HINSTANCE module, const Value& name, HWND owner, const Value& dialog) {
+    using namespace dialogrun_local;
     winState().pendingModeless = dialog;
     ResourceName res(name);
     HWND h = CreateDialogParamW(module, res.ptr, owner, modelessProc, 0);
@@ -149,6 +154,7 @@ HWND createDialog(HINSTANCE module, const Value& name, HWND owner, const Value& 
 }
 
 HWND createDialogIndirect(const std::string& templ, HWND owner, const Value& dialog) {
+    using namespace dialogrun_local;
     if (templ.empty()) return nullptr;
     TemplateBlock block(templ);
     if (!block.get()) return nullptr;

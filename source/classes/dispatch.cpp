@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace dispatch_local {
 
 rt::Symbol& dispatcherSymbol() {
     static rt::Symbol& s = rt::runtime().symbols.intern("_LXH");
@@ -41,9 +42,11 @@ void reportCppError(const char* what) {
     }
 }
 
+}  // namespace dispatch_local
 }  // namespace
 
 rt::Value guarded(const std::function<rt::Value()>& fn) noexcept {
+    using namespace dispatch_local;
     try {
         return fn();
     } catch (const rt::BreakSignal&) {
@@ -66,6 +69,7 @@ LRESULT messageResult(const rt::Value& v) {
 }
 
 LRESULT CALLBACK commonWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    using namespace dispatch_local;
     int64_t slot = static_cast<int64_t>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
     rt::Value first = msg == WM_INITDIALOG ? handleValue(hWnd) : rt::Value::integer(lParam);
     rt::Value pair = guarded([&] {

@@ -9,6 +9,7 @@
 namespace win {
 
 namespace {
+namespace dlgtemplate_local {
 
 void put16(std::string& out, int64_t v) {
     out.push_back(static_cast<char>(v & 0xFF));
@@ -29,9 +30,11 @@ void padTo4(std::string& out) {
     while (out.size() % 4) out.push_back('\0');
 }
 
+}  // namespace dlgtemplate_local
 }  // namespace
 
 std::string dialogHeaderBytes(const DialogHeader& h) {
+    using namespace dlgtemplate_local;
     int64_t style = h.style, exStyle = 0;
     if (style == DS_SYSMODAL) {
         style = static_cast<int64_t>(WS_POPUP) | DS_SYSMODAL;
@@ -63,6 +66,7 @@ std::string dialogHeaderBytes(const DialogHeader& h) {
 }
 
 std::string controlRecordBytes(const ControlRecord& c) {
+    using namespace dlgtemplate_local;
     std::string out;
     put32(out, c.style);
     put32(out, 0);

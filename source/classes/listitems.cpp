@@ -17,6 +17,7 @@
 namespace win::listitems {
 
 namespace {
+namespace listitems_local {
 
 std::string trimmed(const std::string& t) {
     size_t a = t.find_first_not_of(' ');
@@ -24,6 +25,7 @@ std::string trimmed(const std::string& t) {
     return t.substr(a, t.find_last_not_of(' ') - a + 1);
 }
 
+}  // namespace listitems_local
 }  // namespace
 
 std::string itemText(const Value& item) {
@@ -34,6 +36,7 @@ std::string itemText(const Value& item) {
 }
 
 int64_t findItem(const rt::ArrayData* items, const std::string& text) {
+    using namespace listitems_local;
     if (!items) return 0;
     std::string wanted = trimmed(text);
     for (size_t i = 0; i < items->size(); ++i)
@@ -99,6 +102,7 @@ Value listProperties() {
 }
 
 namespace {
+namespace listitems_local {
 
 void selectionOf(HWND h, int64_t& a, int64_t& b) {
     DWORD x = 0, y = 0;
@@ -107,9 +111,11 @@ void selectionOf(HWND h, int64_t& a, int64_t& b) {
     b = y;
 }
 
+}  // namespace listitems_local
 }  // namespace
 
 Value selectedText(HWND h) {
+    using namespace listitems_local;
     int64_t a = 0, b = 0;
     selectionOf(h, a, b);
     std::string t = windowText(h);
@@ -118,6 +124,7 @@ Value selectedText(HWND h) {
 }
 
 Value selectionInto(Frame& f, HWND h) {
+    using namespace listitems_local;
     int64_t a = 0, b = 0;
     selectionOf(h, a, b);
     if (rt::Cell* c = f.count() >= 1 ? f.slots[0].cell() : nullptr) c->value = Value::integer(a);
@@ -152,6 +159,7 @@ void keepEditorRedefine(Frame& f) {
 }
 
 namespace {
+namespace listitems_local {
 
 Value loadPicture(const Value& name, const Value& module, bool numbersAreHandles) {
     const Value& v = name.deref();
@@ -167,9 +175,11 @@ Value loadPicture(const Value& name, const Value& module, bool numbersAreHandles
     return num(0);
 }
 
+}  // namespace listitems_local
 }  // namespace
 
 ItemPictures loadItemPictures(const Value& given, const Value& module, bool numbersAreHandles) {
+    using namespace listitems_local;
     ItemPictures p;
     std::vector<Value> handles;
     Value from = module.isNil() ? rt::runtime().call("GETRESOURCES") : module;

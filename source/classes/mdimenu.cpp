@@ -11,12 +11,14 @@
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 
+namespace win {
+
 // Messages this file sends, each resolved once.
 namespace {
+namespace mdimenu_local {
 const rt::Selector kAddHelp("AddHelp"), kAddMdi("AddMdi");
+}  // namespace mdimenu_local
 }  // namespace
-
-namespace win {
 
 HMENU menuHandleOf(const Value& menu) {
     const Value& m = menu.deref();
@@ -69,6 +71,7 @@ void endMenu(const Value& menu) {
 }
 
 namespace {
+namespace mdimenu_local {
 
 // An action of the frame's own menu: the message sent to the window that shows the menu.
 Value frameAction(uint64_t menu, const char* message) {
@@ -84,9 +87,11 @@ Value builderItem(const char* prompt, Value action = Value()) {
     return menuAddItem(args);
 }
 
+}  // namespace mdimenu_local
 }  // namespace
 
 Value defaultFrameMenu() {
+    using namespace mdimenu_local;
     Value bar = menuBegin({});
     const uint64_t handle = getData(bar, MenuData::hMenu).asHandle();
     builderItem("&Childs");

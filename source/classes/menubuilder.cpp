@@ -11,24 +11,24 @@
 #include "source/classes/tmenu.h"
 #include "source/function/liberror.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kNew("New"), kNewSys("NewSys"), kSetOSysMenu("_oSysMenu");
-}  // namespace
-
 namespace win {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace menubuilder_local {
+const rt::Selector kNew("New"), kNewSys("NewSys"), kSetOSysMenu("_oSysMenu");
 
 using D = MenuData;
 using I = MenuItemData;
 
 Value arg(std::span<const Value> a, size_t i) { return i >= 1 && i <= a.size() ? a[i - 1] : Value(); }
 
+}  // namespace menubuilder_local
 }  // namespace
 
 // MENUBEGIN(lPopup, lSystem, oWnd, nClrMenu .. nClrHiBr, lMenuBar)
 Value menuBegin(std::span<const Value> a) {
+    using namespace menubuilder_local;
     Value menu;
     if (arg(a, 2).asLogical()) {
         menu = kNewSys(rt::runtime().call("TMENU"), {arg(a, 3)});
@@ -46,6 +46,7 @@ Value menuBegin(std::span<const Value> a) {
 // MENUADDITEM(cPrompt, cMsg, lChecked, lActive, bAction, cBmpFile, cResName, -, bAction2,
 //             nVKState, nVirtKey, lHelp, nHelpId, bWhen, lBreak, lDegrad, lSeparator)
 Value menuAddItem(std::span<const Value> a) {
+    using namespace menubuilder_local;
     MenuState& st = menuState();
     if (st.levels.empty()) return raiseLibraryError(6, "MENUADDITEM");
     Value prompt = arg(a, 1);
@@ -65,6 +66,7 @@ Value menuAddItem(std::span<const Value> a) {
 }
 
 Value menuEnd() {
+    using namespace menubuilder_local;
     MenuState& st = menuState();
     if (st.levels.empty()) return raiseLibraryError(6, "MENUEND");
     MenuState::Level level = std::move(st.levels.back());
@@ -80,6 +82,7 @@ Value menuEnd() {
 }
 
 namespace {
+namespace menubuilder_local {
 
 Value fnMenuBegin(Frame& f) { return menuBegin(allArgs(f)); }
 Value fnMenuAddItem(Frame& f) { return menuAddItem(allArgs(f)); }
@@ -102,9 +105,11 @@ Value fnDestroyItems(Frame& f) {
     return Value();
 }
 
+}  // namespace menubuilder_local
 }  // namespace
 
 void registerMenuBuilderFunctions() {
+    using namespace menubuilder_local;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"MENUBEGIN", fnMenuBegin},   {"MENUADDITEM", fnMenuAddItem},     {"MENUEND", fnMenuEnd},
         {"LASTMENU", fnLastMenu},     {"LASTITEMPOS", fnLastItemPos},     {"SEARCHITEM", fnSearchItem},

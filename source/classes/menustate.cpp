@@ -25,6 +25,7 @@ Value& classDatum(std::string_view cls, std::string_view upperName) {
 }
 
 namespace {
+namespace menustate_local {
 
 void collectIds(const Value& items, std::set<int64_t>& ids) {
     const rt::ArrayData* a = items.deref().arr();
@@ -46,9 +47,11 @@ std::set<int64_t> liveIds() {
     return ids;
 }
 
+}  // namespace menustate_local
 }  // namespace
 
 int64_t nextItemId() {
+    using namespace menustate_local;
     Value& counter = classDatum("TMenuItem", "NINITID");
     MenuState& st = menuState();
     std::set<int64_t> taken;
@@ -74,15 +77,18 @@ bool isMenuObject(const Value& v) { return v.deref().isObject() && rt::className
 HMENU menuHandle(const Value& menu) { return toHandle<HMENU>(getData(menu, MenuData::hMenu)); }
 
 namespace {
+namespace menustate_local {
 
 // Handles compare in the 32 bits a command id or a draw structure carries.
 bool sameHandle(const Value& h, int64_t id) {
     return id != 0 && (static_cast<uint64_t>(h.deref().asHandle()) & 0xFFFFFFFFu) == (static_cast<uint64_t>(id) & 0xFFFFFFFFu);
 }
 
+}  // namespace menustate_local
 }  // namespace
 
 bool itemHasId(const Value& item, int64_t id) {
+    using namespace menustate_local;
     if (getData(item, MenuItemData::nId).asInt64() == id) return true;
     Value action = getData(item, MenuItemData::bAction);
     return isMenuObject(action) && sameHandle(getData(action, MenuData::hMenu), id);
@@ -102,6 +108,7 @@ Value searchItem(const Value& items, int64_t id) {
 }
 
 Value searchSubMenu(const Value& menu, int64_t handle) {
+    using namespace menustate_local;
     const rt::ArrayData* a = getData(menu, MenuData::aItems).deref().arr();
     for (size_t i = 0; a && i < a->size(); ++i) {
         Value action = getData(a->items[i], MenuItemData::bAction);
@@ -114,6 +121,7 @@ Value searchSubMenu(const Value& menu, int64_t handle) {
 }
 
 Value menuOrSubmenu(const Value& menu, int64_t handle) {
+    using namespace menustate_local;
     if (!isMenuObject(menu)) return Value();
     if (sameHandle(getData(menu, MenuData::hMenu), handle)) return menu;
     return searchSubMenu(menu, handle);

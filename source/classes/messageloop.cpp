@@ -14,6 +14,7 @@
 namespace win {
 
 namespace {
+namespace messageloop_local {
 
 bool modelessPass(MSG& m) {
     WinState& st = winState();
@@ -49,9 +50,11 @@ struct LoopScope {
     }
 };
 
+}  // namespace messageloop_local
 }  // namespace
 
 void runMessageLoop(HWND hWnd) {
+    using namespace messageloop_local;
     WinState& st = winState();
     LoopScope scope;
     st.running = true;
@@ -70,6 +73,7 @@ void runMessageLoop(HWND hWnd) {
 }
 
 bool sysRefresh() {
+    using namespace messageloop_local;
     WinState& st = winState();
     HACCEL kept = st.accelTable;
     st.accelTable = nullptr;   // a nested SYSREFRESH translates no accelerators
@@ -93,15 +97,18 @@ bool sysRefresh() {
 }
 
 namespace {
+namespace messageloop_local {
 
 bool isInput(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
            (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
 
+}  // namespace messageloop_local
 }  // namespace
 
 void sysRefreshKeepingInput() {
+    using namespace messageloop_local;
     WinState& st = winState();
     MSG m{};
     // Bounded: a window that never validates its paint would otherwise keep this going.

@@ -8,10 +8,13 @@
 namespace win {
 
 namespace {
+namespace notesjob_local {
 const rt::Selector kHdc("hDC"), kHdcOut("hDCOut");
+}  // namespace notesjob_local
 }  // namespace
 
 NotesJob::NotesJob() {
+    using namespace notesjob_local;
     rt::Value printer = rt::runtime().call("PRINTBEGIN", {rt::Value::string("Notes"), rt::Value::logical(false),
                                                           rt::Value::logical(false)});
     printer_ = printer;
@@ -25,6 +28,7 @@ NotesJob::NotesJob() {
 }
 
 HDC NotesJob::beginPage() {
+    using namespace notesjob_local;
     rt::runtime().call("PAGEBEGIN");
     // Output goes to hDCOut: the page's recording, or the printer's own context.
     HDC page = toHandle<HDC>(kHdcOut.sendIf(printer_));

@@ -6,6 +6,7 @@
 namespace win {
 
 namespace {
+namespace objdata_local {
 
 rt::Value* namedCell(const rt::Value& obj, std::string_view name) {
     rt::ObjectData* o = obj.deref().obj();
@@ -15,14 +16,17 @@ rt::Value* namedCell(const rt::Value& obj, std::string_view name) {
     return &o->slots[static_cast<size_t>(i)];
 }
 
+}  // namespace objdata_local
 }  // namespace
 
 rt::Value getData(const rt::Value& obj, std::string_view name) {
+    using namespace objdata_local;
     rt::Value* v = namedCell(obj, name);
     return v ? *v : rt::Value();
 }
 
 void setData(const rt::Value& obj, std::string_view name, rt::Value v) {
+    using namespace objdata_local;
     if (rt::Value* slot = namedCell(obj, name)) *slot = std::move(v);
 }
 

@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace objsave_local {
 
 constexpr size_t kMaxPart = 32767;   // the largest length a 2-byte signed field holds
 
@@ -38,7 +39,7 @@ std::optional<std::string> sized(const std::string& part) {
     return int16Bytes(part.size()) + part;
 }
 
-std::string valueText(const Value& v) { return rt::runtime().call("CVALTOCHAR", {v}).str(); }
+std::string valToChar(const Value& v) { return rt::runtime().call("CVALTOCHAR", {v}).str(); }
 
 // A property as a script reads it: the data of that name, else the method (cTitle, nWidth).
 Value readProperty(const Value& obj, const std::string& name) {
@@ -139,7 +140,7 @@ std::optional<std::string> savedValue(const Value& v) {
         return s.str();
     }
     std::string letter = rt::runtime().call("VALTYPE", {v}).str();
-    auto text = sized(valueText(v));
+    auto text = sized(valToChar(v));
     if (!text) return std::nullopt;
     return letter.substr(0, 1) + *text;
 }
@@ -222,6 +223,7 @@ void loadEntry(const Value& obj, std::string name, const Item& item) {
     }
 }
 
+}  // namespace objsave_local
 }  // namespace
 
 Value savedOrRefused(const std::optional<std::string>& saved, std::string_view operation) {
@@ -231,6 +233,7 @@ Value savedOrRefused(const std::optional<std::string>& saved, std::string_view o
 }
 
 std::optional<std::string> saveArray(const Value& arr) {
+    using namespace objsave_local;
     const rt::ArrayData* a = arr.deref().arr();
     if (!a || a->size() > kMaxPart) return std::nullopt;
     std::string items;
@@ -244,6 +247,7 @@ std::optional<std::string> saveArray(const Value& arr) {
 }
 
 std::optional<std::string> saveObject(const Value& obj) {
+    using namespace objsave_local;
     std::string body;
     size_t count = 0;
     for (const auto& [name, v] : changedProperties(obj)) {
@@ -264,6 +268,7 @@ std::optional<std::string> saveObject(const Value& obj) {
 }
 
 void loadObject(const Value& obj, const std::string& data) {
+    using namespace objsave_local;
     if (data.size() < 2) return;
     int count = readInt16(data, 0);
     size_t at = 2;
@@ -284,6 +289,7 @@ void loadObject(const Value& obj, const std::string& data) {
 }
 
 Value readArray(const std::string& data) {
+    using namespace objsave_local;
     if (data.size() < 5 || data[0] != 'A') return Value();
     int count = readInt16(data, 3);
     std::vector<Value> items;
@@ -294,6 +300,7 @@ Value readArray(const std::string& data) {
 }
 
 Value readObject(const std::string& data) {
+    using namespace objsave_local;
     if (data.size() < 5 || data[0] != 'O') return Value();
     int nameLen = readInt16(data, 3);
     if (nameLen <= 0 || 5 + static_cast<size_t>(nameLen) > data.size()) return Value();
@@ -307,6 +314,7 @@ Value readObject(const std::string& data) {
 }
 
 std::string objectToText(const Value& obj, const std::string& varName, int indent, bool writtenName) {
+    using namespace objsave_local;
     std::string pad(static_cast<size_t>(indent), ' '), inner(static_cast<size_t>(indent + 3), ' ');
     std::string cls = writtenName ? writtenClassName(rt::className(obj)) : rt::className(obj);
     std::string out = pad + "OBJECT " + (indent > 0 ? "::" : "") + varName + " AS " + cls + "\r\n\r\n";
@@ -322,7 +330,7 @@ std::string objectToText(const Value& obj, const std::string& varName, int inden
             Value text = kSaveToText.sendIf(v, {num(indent + 3)});
             if (text.isString()) out += "\r\n" + text.str() + "\r\n";
         } else {
-            out += inner + "::" + name + " = " + valueText(v) + "\r\n";
+            out += inner + "::" + name + " = " + valToChar(v) + "\r\n";
         }
     }
     bool child = optionalData(obj, WindowData::oWnd).isObject();
@@ -336,6 +344,7 @@ std::string objectToText(const Value& obj, const std::string& varName, int inden
 }
 
 std::string arrayToText(const Value& arr, const std::string& name, int indent) {
+    using namespace objsave_local;
     const rt::ArrayData* a = arr.deref().arr();
     if (!a) return std::string();
     std::string pad(static_cast<size_t>(std::max(indent, 0)), ' '), out;
@@ -345,7 +354,7 @@ std::string arrayToText(const Value& arr, const std::string& name, int indent) {
         std::string value;
         if (e.isString()) value = "\"" + e.str() + "\"";
         else if (e.isLogical()) value = e.asLogical() ? ".T." : ".F.";
-        else if (e.isNumber()) value = valueText(e);
+        else if (e.isNumber()) value = valToChar(e);
         else if (e.isNil()) value = "nil";
         else if (e.isArray()) out += arrayToText(e, label, indent);
         else if (Value text = kSaveToText.sendIf(e, {num(indent)}); text.isString()) out += text.str() + "\r\n\r\n";

@@ -14,9 +14,10 @@
 
 namespace win::ole {
 
-using rt::Value;
-
 namespace {
+namespace olevalues_local {
+
+using rt::Value;
 
 // Day 0 of automation dates, 30-12-1899, as a Julian day number.
 constexpr int64_t kOleDateZero = 2415019;
@@ -78,9 +79,11 @@ Value fromSafeArray(SAFEARRAY* sa) {
     return Value::array(std::move(rows));
 }
 
+}  // namespace olevalues_local
 }  // namespace
 
 VARIANT toVariant(const Value& value) {
+    using namespace olevalues_local;
     const Value& v = value.deref();
     VARIANT out;
     VariantInit(&out);
@@ -115,6 +118,7 @@ VARIANT toVariant(const Value& value) {
 }
 
 Value fromVariant(const VARIANT& in) {
+    using namespace olevalues_local;
     VARIANT& v = const_cast<VARIANT&>(in);   // the calls below only read it
     if (v.vt & VT_BYREF) {
         Variant plain;

@@ -12,6 +12,7 @@
 namespace win {
 
 namespace {
+namespace stdcontrol_local {
 
 bool ofKind(const Value& raw, char kind) {
     const Value& v = raw.deref();
@@ -26,9 +27,11 @@ bool ofKind(const Value& raw, char kind) {
     }
 }
 
+}  // namespace stdcontrol_local
 }  // namespace
 
 bool argsOfKinds(const Frame& f, std::string_view method, std::string_view kinds) {
+    using namespace stdcontrol_local;
     for (size_t i = 0; i < kinds.size(); ++i) {
         const Value& v = f.arg(static_cast<int>(i + 1));
         if (v.deref().isNil() || ofKind(v, kinds[i])) continue;

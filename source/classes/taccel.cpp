@@ -35,6 +35,7 @@ HACCEL buildAccelTable(const rt::ArrayData& items) {
 }
 
 namespace {
+namespace taccel_local {
 
 Value mNew(Frame& f) {
     setData(f.self(), AccTableData::aItems, Value::array());
@@ -97,9 +98,11 @@ Value mEnd(Frame& f) {
     return Value();
 }
 
+}  // namespace taccel_local
 }  // namespace
 
 void registerTAccTable() {
+    using namespace taccel_local;
     rt::ClassBuilder b("TAccTable");
     b.dataList<AccTableData>();
     b.method("New", mNew).method("Add", mAdd).method("Del", mDel).method("Activate", mActivate);

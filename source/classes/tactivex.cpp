@@ -18,6 +18,7 @@
 namespace win {
 
 namespace {
+namespace tactivex_local {
 
 using D = ActiveXData;
 
@@ -172,9 +173,11 @@ Value mDestroy(Frame& f) {
     return sel::Destroy.sendSuper(s, f.methodClass, {});
 }
 
+}  // namespace tactivex_local
 }  // namespace
 
 void registerTActiveX() {
+    using namespace tactivex_local;
     rt::ClassBuilder b("TActiveX", {"TControl"});
     b.dataList<ActiveXData>();
     b.classData("lRegistered", "Logical");

@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tbar_local {
 
 const rt::Selector kMove("Move"), kRefresh("Refresh"), kBtnAdjust("BtnAdjust");
 
@@ -259,6 +260,7 @@ Value mAdjust(Frame& f) {
     return Value();
 }
 
+}  // namespace tbar_local
 }  // namespace
 
 BarLayout layoutOf(const Value& bar) {
@@ -283,6 +285,7 @@ bool startsGroup(const Value& button) {
 }
 
 void registerTBar() {
+    using namespace tbar_local;
     rt::ClassBuilder b("TBar", {"TControl"});
     b.dataList<BarData>();
     b.classData("lRegistered", "Logical");

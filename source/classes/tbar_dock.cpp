@@ -17,13 +17,18 @@
 #include "source/handles.h"
 
 // Messages this file sends, each resolved once.
+namespace win {
 namespace {
+namespace tbar_dock_local {
 const rt::Selector kNew("New");
+}  // namespace tbar_dock_local
 }  // namespace
+}  // namespace win
 
 namespace win {
 
 namespace {
+namespace tbar_dock_local {
 
 const rt::Selector kRefresh("Refresh"), kBtnAdjust("BtnAdjust"), kToolWindow("ToolWindow"), kFloatClick("FloatClick"),
     kGoTop("GoTop"), kGoDown("GoDown"), kGoLeft("GoLeft"), kGoRight("GoRight"), kFloat("Float");
@@ -278,6 +283,7 @@ Value mDestroy(Frame& f) {
     return sel::Destroy.sendSuper(s, f.methodClass, {});
 }
 
+}  // namespace tbar_dock_local
 }  // namespace
 
 void takeSide(const Value& parent, const Value& s, int mode) {
@@ -294,6 +300,7 @@ void takeSide(const Value& parent, const Value& s, int mode) {
 }
 
 void addBarDockMethods(rt::ClassBuilder& b) {
+    using namespace tbar_dock_local;
     b.method("GoTop", mGoTop).method("GoDown", mGoDown).method("GoLeft", mGoLeft).method("GoRight", mGoRight);
     b.method("Float", mFloat).method("FloatClick", mFloatClick).method("RButtonDown", mRButtonDown);
     b.method("Destroy", mDestroy);

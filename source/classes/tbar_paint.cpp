@@ -12,6 +12,7 @@
 namespace win {
 
 namespace {
+namespace tbar_paint_local {
 
 const rt::Selector kDispBegin("DispBegin"), kDispEnd("DispEnd"), kRefresh("Refresh");
 
@@ -92,9 +93,11 @@ Value mMouseMove(Frame& f) {
     return num(0);
 }
 
+}  // namespace tbar_paint_local
 }  // namespace
 
 void addBarPaintMethods(rt::ClassBuilder& b) {
+    using namespace tbar_paint_local;
     b.method("Paint", mPaint).method("Display", mDisplay).method("EraseBkGnd", mEraseBkGnd).method("MouseMove", mMouseMove);
 }
 

@@ -8,6 +8,7 @@
 namespace win {
 
 namespace {
+namespace tbar_save_local {
 
 const rt::Selector kSet("Set"), kDelSection("DelSection"), kCGenPRG("cGenPRG");
 
@@ -76,9 +77,11 @@ Value mCGenPrg(Frame& f) {
     return Value::string(text);
 }
 
+}  // namespace tbar_save_local
 }  // namespace
 
 std::string joinBarRecord(const std::vector<std::string>& fields) {
+    using namespace tbar_save_local;
     std::string record;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) record += ',';
@@ -115,6 +118,6 @@ std::vector<std::string> splitBarRecord(const std::string& record) {
     return fields;
 }
 
-void addBarSaveMethods(rt::ClassBuilder& b) { b.method("SaveIni", mSaveIni).method("cGenPRG", mCGenPrg); }
+void addBarSaveMethods(rt::ClassBuilder& b) { b.method("SaveIni", tbar_save_local::mSaveIni).method("cGenPRG", tbar_save_local::mCGenPrg); }
 
 }  // namespace win

@@ -15,14 +15,12 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kGetBitmap("GetBitmap"), kNew("New"), kSetBitmap("SetBitmap");
-}  // namespace
-
 namespace win {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace tbitmap_local {
+const rt::Selector kGetBitmap("GetBitmap"), kNew("New"), kSetBitmap("SetBitmap");
 
 const rt::Selector kLoadBmp("LoadBMP"), kLoadImage("LoadImage"), kHasAlpha("HasAlpha"), kScrollAdjust("ScrollAdjust"), kDefault("Default");
 
@@ -337,6 +335,7 @@ Value mReSize(Frame& f) {
     return sel::ReSize.sendSuper(f.self(), f.methodClass, rt::lib::allArgs(f));
 }
 
+}  // namespace tbitmap_local
 }  // namespace
 
 void initBitmapData(const Value& s) {
@@ -366,12 +365,13 @@ SIZE pictureSize(const Value& s) {
     return SIZE{bm.bmWidth, bm.bmHeight};
 }
 
-Value loadImageWith(Frame& f, bool imageLibrary) { return loadImage(f, imageLibrary); }
+Value loadImageWith(Frame& f, bool imageLibrary) { return tbitmap_local::loadImage(f, imageLibrary); }
 
 void addBitmapScrollMethods(rt::ClassBuilder& b);   // tbitmap_scroll.cpp
 void addBitmapPaintMethods(rt::ClassBuilder& b);    // tbitmap_paint.cpp
 
 void registerTBitmap() {
+    using namespace tbitmap_local;
     rt::ClassBuilder b("TBitmap", {"TControl"});
     b.dataList<BitmapData>();
     b.classData("lRegistered", "Logical");

@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tbitmap_paint_local {
 
 bool defined(const char* name) {
     rt::Symbol* s = rt::runtime().symbols.find(name);
@@ -123,8 +124,9 @@ Value mPaint(Frame& f) {
 
 Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
 
+}  // namespace tbitmap_paint_local
 }  // namespace
 
-void addBitmapPaintMethods(rt::ClassBuilder& b) { b.method("Paint", mPaint).method("Display", mDisplay); }
+void addBitmapPaintMethods(rt::ClassBuilder& b) { b.method("Paint", tbitmap_paint_local::mPaint).method("Display", tbitmap_paint_local::mDisplay); }
 
 }  // namespace win

@@ -12,6 +12,7 @@
 namespace win {
 
 namespace {
+namespace tbitmap_scroll_local {
 
 // One direction of scrolling.
 struct Axis {
@@ -128,9 +129,11 @@ Value mScrollAdjust(Frame& f) {
 // AdjControls(): the children already follow every move (moveTo); kept for callers.
 Value mAdjControls(Frame&) { return Value(); }
 
+}  // namespace tbitmap_scroll_local
 }  // namespace
 
 void addBitmapScrollMethods(rt::ClassBuilder& b) {
+    using namespace tbitmap_scroll_local;
     b.method("AdjControls", mAdjControls).method("KeyDown", mKeyDown).method("PageUp", mPageUp);
     b.method("PageDown", mPageDown).method("PageLeft", mPageLeft).method("PageRight", mPageRight);
     b.method("ScrollAdjust", mScrollAdjust).method("ScrollUp", mScrollUp).method("ScrollLeft", mScrollLeft);

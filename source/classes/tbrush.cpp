@@ -18,6 +18,7 @@
 namespace win {
 
 namespace {
+namespace tbrush_local {
 
 const char* const kPatternNames[] = {"BORLAND", "BRICKS", "TILED", "TABS"};
 const char* const kHatchNames[] = {"HORIZONTAL", "VERTICAL", "FDIAGONAL", "BDIAGONAL", "CROSS", "DIAGCROSS"};
@@ -205,9 +206,11 @@ Value rectHeight(Frame& f) {
     return num(getData(f.self(), RectData::nBottom).asInt64() - getData(f.self(), RectData::nTop).asInt64() + 1);
 }
 
+}  // namespace tbrush_local
 }  // namespace
 
 void registerTBrush() {
+    using namespace tbrush_local;
     {
         rt::ClassBuilder b("TBrush");
         b.dataList<BrushData>();

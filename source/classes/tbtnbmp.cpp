@@ -19,6 +19,7 @@
 namespace win {
 
 namespace {
+namespace tbtnbmp_local {
 
 constexpr BtnBmpData kBitmaps[] = {BtnBmpData::hBitmap1, BtnBmpData::hBitmap2, BtnBmpData::hBitmap3, BtnBmpData::hBitmap4};
 constexpr BtnBmpData kPalettes[] = {BtnBmpData::hPalette1, BtnBmpData::hPalette2, BtnBmpData::hPalette3,
@@ -383,9 +384,11 @@ Value mEnableState(Frame& f, bool on) {
 Value mEnable(Frame& f) { return mEnableState(f, true); }
 Value mDisable(Frame& f) { return mEnableState(f, false); }
 
+}  // namespace tbtnbmp_local
 }  // namespace
 
 void registerTBtnBmp() {
+    using namespace tbtnbmp_local;
     rt::ClassBuilder b("TBtnBmp", {"TControl"});
     b.dataList<BtnBmpData>();
     b.classData("lRegistered", "Logical");

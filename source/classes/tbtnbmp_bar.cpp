@@ -12,6 +12,7 @@
 namespace win {
 
 namespace {
+namespace tbtnbmp_bar_local {
 
 const rt::Selector kGetBtnTop("GetBtnTop"), kGetBtnLeft("GetBtnLeft"), kDisable("Disable");
 
@@ -63,8 +64,9 @@ Value mNewBar(Frame& f) {
     return s;
 }
 
+}  // namespace tbtnbmp_bar_local
 }  // namespace
 
-void addBtnBmpBarMethods(rt::ClassBuilder& b) { b.method("NewBar", mNewBar); }
+void addBtnBmpBarMethods(rt::ClassBuilder& b) { b.method("NewBar", tbtnbmp_bar_local::mNewBar); }
 
 }  // namespace win

@@ -14,6 +14,7 @@
 namespace win {
 
 namespace {
+namespace tbtnbmp_focus_local {
 
 Value mGotFocus(Frame& f) {
     Value result = sel::GotFocus.sendSuper(f.self(), f.methodClass, rt::lib::allArgs(f));
@@ -82,9 +83,11 @@ Value mSetColor(Frame& f) {
     return result;
 }
 
+}  // namespace tbtnbmp_focus_local
 }  // namespace
 
 void addBtnBmpFocusMethods(rt::ClassBuilder& b) {
+    using namespace tbtnbmp_focus_local;
     b.method("GotFocus", mGotFocus).method("LostFocus", mLostFocus).method("KeyDown", mKeyDown);
     b.method("DrawEllipse", mDrawEllipse).method("DrawFocusEllipse", mDrawFocusEllipse).method("SetColor", mSetColor);
 }

@@ -19,6 +19,7 @@
 namespace win {
 
 namespace {
+namespace tbtnbmp_paint_local {
 
 constexpr BtnBmpData kBitmaps[] = {BtnBmpData::hBitmap1, BtnBmpData::hBitmap2, BtnBmpData::hBitmap3, BtnBmpData::hBitmap4};
 constexpr BtnBmpData kPalettes[] = {BtnBmpData::hPalette1, BtnBmpData::hPalette2, BtnBmpData::hPalette3,
@@ -263,9 +264,11 @@ Value mPaint(Frame& f) {
 
 Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
 
+}  // namespace tbtnbmp_paint_local
 }  // namespace
 
 void addBtnBmpPaintMethods(rt::ClassBuilder& b) {
+    using namespace tbtnbmp_paint_local;
     b.method("Paint", mPaint).method("Display", mDisplay).method("aGrad", mAGrad);
 }
 

@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tbutton_local {
 
 const rt::Selector kOnClick("OnClick");
 
@@ -23,6 +24,7 @@ void postStyle(const Value& s, DWORD style) {
     if (HWND h = windowOf(s)) PostMessageW(h, BM_SETSTYLE, style, TRUE);
 }
 
+}  // namespace tbutton_local
 }  // namespace
 
 int64_t textPositionStyle(const std::string& position) {
@@ -95,6 +97,7 @@ void buttonReDefine(Frame& f) {
 }
 
 namespace {
+namespace tbutton_local {
 
 // New(nRow, nCol, cCaption, oWnd, bAction, nWidth, nHeight, nHelpId, oFont, lDefault, lPixel,
 //     lDesign, cMsg, lUpdate, bWhen, bValid, lCancel, cPosText)
@@ -222,9 +225,11 @@ Value mCToChar(Frame& f) {
 
 Value mRegister(Frame&) { return flag(true); }
 
+}  // namespace tbutton_local
 }  // namespace
 
 void registerTButton() {
+    using namespace tbutton_local;
     rt::ClassBuilder b("TButton", {"TControl"});
     b.dataList<ButtonData>();
     std::vector<Value> event = {Value::string("OnClick"), Value::string("Sender")};

@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tbuttonbmp_local {
 
 const rt::Selector kEnable("Enable"), kDisable("Disable"), kSetText("SetText"), kNAlphaLevel("nAlphaLevel");
 
@@ -176,9 +177,11 @@ Value mDestroy(Frame& f) {
     return sel::Destroy.sendSuper(s, f.methodClass, allArgs(f));
 }
 
+}  // namespace tbuttonbmp_local
 }  // namespace
 
 void registerTButtonBmp() {
+    using namespace tbuttonbmp_local;
     rt::ClassBuilder b("TButtonBmp", {"TButton"});
     b.dataList<ButtonBmpData>();
     b.method("New", mNew).method("ReDefine", mReDefine).method("LoadBitmap", mLoadBitmap).method("HasAlpha", mHasAlpha);

@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tc5bitmap_local {
 
 using D = C5BitmapData;
 
@@ -264,9 +265,11 @@ Value mDestroy(Frame& f) {
     return Value();
 }
 
+}  // namespace tc5bitmap_local
 }  // namespace
 
 void registerTC5Bitmap() {
+    using namespace tc5bitmap_local;
     rt::ClassBuilder b("TC5Bitmap");
     b.dataList<C5BitmapData>();
     b.method("New", mNew).method("MakeMem", mMakeMem).method("LoadBmp", mLoadBmp).method("MakeMask", mMakeMask);

@@ -18,6 +18,7 @@
 namespace win {
 
 namespace {
+namespace tc5tip_local {
 
 using D = C5TipData;
 
@@ -165,9 +166,11 @@ Value mDestroy(Frame& f) {
     return sel::Destroy.sendSuper(s, f.methodClass, allArgs(f));
 }
 
+}  // namespace tc5tip_local
 }  // namespace
 
 void registerTC5Tip() {
+    using namespace tc5tip_local;
     rt::ClassBuilder b("TC5Tip", {"TWindow"});
     b.dataList<C5TipData>();
     b.classData("lRegistered", "Logical", Value::logical(false));

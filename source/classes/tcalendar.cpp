@@ -22,14 +22,19 @@
 #include "source/winapi/wintext.h"
 #include "source/wincore.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kDestroy("Destroy"), kHide("Hide"), kRegisBmp("RegisBmp"), kShow("Show");
-}  // namespace
-
 namespace win {
 
+// Messages this file sends, each resolved once.
+namespace {
+namespace tcalendar_local {
+const rt::Selector kDestroy("Destroy"), kHide("Hide"), kRegisBmp("RegisBmp"), kShow("Show");
+}  // namespace tcalendar_local
+}  // namespace
+
 namespace calendar {
+
+namespace {
+namespace tcalendar_local {
 
 using D = CalendarData;
 
@@ -48,7 +53,11 @@ Value itemOf(const Value& array, int64_t i) {
     return c ? *c : Value();
 }
 
+}  // namespace tcalendar_local
+}  // namespace
+
 int64_t registerColour(const Value& s, COLORREF colour, bool brush, bool pen) {
+    using namespace tcalendar_local;
     Value colours = getData(s, D::aColors);
     if (!colours.isArray()) setData(s, D::aColors, colours = Value::array());
     rt::ArrayData* a = colours.arr();
@@ -66,20 +75,24 @@ int64_t registerColour(const Value& s, COLORREF colour, bool brush, bool pen) {
 }
 
 HBRUSH brushAt(const Value& s, const Value& index) {
+    using namespace tcalendar_local;
     return toHandle<HBRUSH>(itemOf(itemOf(getData(s, D::aColors), index.asInt64()), 2));
 }
 HPEN penAt(const Value& s, const Value& index) {
+    using namespace tcalendar_local;
     return toHandle<HPEN>(itemOf(itemOf(getData(s, D::aColors), index.asInt64()), 3));
 }
 
 bool focused(const Value& s) { return getData(s, WindowData::lFocused).asLogical(); }
-bool paintsSelectionWithoutFocus(const Value& s) { return shared(s, "lPaintOpFoc").asLogical(); }
+bool paintsSelectionWithoutFocus(const Value& s) { return tcalendar_local::shared(s, "lPaintOpFoc").asLogical(); }
 
 }  // namespace calendar
 
 namespace {
+namespace tcalendar_local {
 
 using namespace calendar;
+using namespace calendar::tcalendar_local;
 
 constexpr COLORREF kWhite = 0xFFFFFF, kGrey = 0x808080, kRed = 255;
 constexpr int64_t kMarginAlign = 3;
@@ -820,9 +833,11 @@ Value mDestroy(Frame& f) {
     return sel::Destroy.sendSuper(s, f.methodClass, allArgs(f));
 }
 
+}  // namespace tcalendar_local
 }  // namespace
 
 void registerTCalendar() {
+    using namespace tcalendar_local;
     rt::ClassBuilder b("TCalendar", {"TControl"});
     b.dataList<CalendarData>();
     b.classData("lTooltips", "Logical", flag(true)).classData("oToolTip").classData("aBmps");

@@ -11,15 +11,13 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kABmps("aBmps"), kBeginPaint("BeginPaint"), kDestroy("Destroy"), kEndPaint("EndPaint"),
-    kMakeMem("MakeMem"), kPaintAlign("PaintAlign");
-}  // namespace
-
 namespace win::calendar {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace tcalendar_paint_local {
+const rt::Selector kABmps("aBmps"), kBeginPaint("BeginPaint"), kDestroy("Destroy"), kEndPaint("EndPaint"),
+    kMakeMem("MakeMem"), kPaintAlign("PaintAlign");
 
 using D = CalendarData;
 using B = C5BitmapData;
@@ -53,15 +51,18 @@ void drawText(HDC dc, const std::string& text, RECT r, UINT format, COLORREF col
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, format);
 }
 
+}  // namespace tcalendar_paint_local
 }  // namespace
 
 POINT cellOrigin(const Value& s, int cell) {
+    using namespace tcalendar_paint_local;
     const int h = static_cast<int>(get(s, D::nHItem)), w = static_cast<int>(get(s, D::nWItem));
     const int grid = getData(s, D::lGrid).asLogical() ? 1 : 0;
     return {((cell - 1) % kCols) * w + 1, ((cell - 1) / kCols) * h + grid};
 }
 
 void paintItem(const Value& s, int cell, HDC dc, bool selected) {
+    using namespace tcalendar_paint_local;
     const int h = static_cast<int>(get(s, D::nHItem)), w = static_cast<int>(get(s, D::nWItem));
     const bool header = getData(s, D::lHeader).asLogical() && cell <= kCols;
     const int day = cell - static_cast<int>(get(s, D::nIni)) + 1;
@@ -121,6 +122,7 @@ void paintItem(const Value& s, int cell, HDC dc, bool selected) {
 }
 
 void build(const Value& s) {
+    using namespace tcalendar_paint_local;
     HWND h = windowOf(s);
     if (!h) return;
     RECT client{};
@@ -156,6 +158,7 @@ void build(const Value& s) {
 
 // A day's cell painted again into the canvas.
 void paintCellIntoCanvas(const Value& s, int day) {
+    using namespace tcalendar_paint_local;
     Value canvas = getData(s, D::oCanvas);
     if (!canvas.isObject()) return;
     HDC dc = toHandle<HDC>(kBeginPaint(canvas, {num(0)}));
@@ -164,6 +167,7 @@ void paintCellIntoCanvas(const Value& s, int day) {
 }
 
 void paintOption(const Value& s) {
+    using namespace tcalendar_paint_local;
     if (!focused(s) && !paintsSelectionWithoutFocus(s)) return;
     HWND h = windowOf(s);
     if (!h) return;
@@ -185,6 +189,7 @@ void paintOption(const Value& s) {
 // The canvas onto the window (through the window's own context: what the paint brackets
 // hold may clip it away), then the selection.
 Value paint(const Value& s) {
+    using namespace tcalendar_paint_local;
     HWND h = windowOf(s);
     Value canvas = getData(s, D::oCanvas);
     if (h && canvas.isObject()) {

@@ -17,6 +17,7 @@
 namespace win::cbrowse {
 
 namespace {
+namespace tcbrowse_local {
 
 using wbrowse::call;
 using wbrowse::textOf;
@@ -31,6 +32,7 @@ void seekChanged(const Value& s) { evalIfBlock(s, CBrowseData::bSeekChange, {s})
 
 int64_t intOf(const Value& v) { return v.asInt64(); }
 
+}  // namespace tcbrowse_local
 }  // namespace
 
 int64_t columnCount(const Value& s) {
@@ -44,6 +46,7 @@ Value column(const Value& s, int64_t n) {
 }
 
 Value cellValue(const Value& s, int64_t n) {
+    using namespace tcbrowse_local;
     const Value col = column(s, n);
     if (!col.isObject()) return Value();
     Value v;
@@ -66,6 +69,7 @@ Value cellValue(const Value& s, int64_t n) {
 
 bool editColumn(const Value& s, int64_t n, Value& value, const Value& picture, const Value& valid, const Value& fore,
                 const Value& back) {
+    using namespace tcbrowse_local;
     if (value.isMemo()) {
         rt::Cell text(value);
         if (!call("MEMOEDIT", {Value::byRef(&text), Value::string("Editing: " + textOf(getData(column(s, n), C::cHeading)))})
@@ -80,12 +84,14 @@ bool editColumn(const Value& s, int64_t n, Value& value, const Value& picture, c
 }
 
 int64_t frozenWidth(const Value& s) {
+    using namespace tcbrowse_local;
     int64_t w = 0;
     for (int64_t i = 1; i <= std::min(count(s, B::nFreeze), columnCount(s)); ++i) w += intOf(getData(column(s, i), C::nWidth));
     return w;
 }
 
 std::vector<Placed> placedColumns(const Value& s) {
+    using namespace tcbrowse_local;
     std::vector<Placed> out;
     const int64_t cols = columnCount(s), frozen = std::min(count(s, B::nFreeze), cols);
     const int64_t width = wbrowse::windowWidth(s);
@@ -106,6 +112,7 @@ std::vector<Placed> placedColumns(const Value& s) {
 }
 
 namespace {
+namespace tcbrowse_local {
 
 // The cells of the current row as texts (the record browse's row block).
 Value rowOfColumns(Frame& b) {
@@ -495,6 +502,7 @@ Value mReport(Frame& f) {
     return Value();
 }
 
+}  // namespace tcbrowse_local
 }  // namespace
 
 }  // namespace win::cbrowse
@@ -503,6 +511,7 @@ namespace win {
 
 void registerTCBrowse() {
     using namespace cbrowse;
+    using namespace tcbrowse_local;
     rt::ClassBuilder b("TCBrowse", {"TWBrowse"});
     b.dataList<CBrowseData>();
     std::vector<Value> props;

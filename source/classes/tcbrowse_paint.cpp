@@ -14,6 +14,7 @@
 namespace win::cbrowse {
 
 namespace {
+namespace tcbrowse_paint_local {
 
 using wbrowse::call;
 
@@ -303,9 +304,11 @@ Value mLDblClick(Frame& f) {
     return num(0);
 }
 
+}  // namespace tcbrowse_paint_local
 }  // namespace
 
 void addPaintMethods(rt::ClassBuilder& b) {
+    using namespace tcbrowse_paint_local;
     b.method("DrawHeaders", mDrawHeaders).method("DrawLine", mDrawLine).method("DrawSelect", mDrawSelect);
     b.method("Paint", mPaint).method("BeginPaint", mBeginPaint).method("EndPaint", mEndPaint).method("nAtCol", mNAtCol);
     b.method("VertLineTc", mVertLineTc).method("LButtonDown", mLButtonDown).method("LButtonUp", mLButtonUp);

@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tccolumn_local {
 
 using C = CColumnData;
 
@@ -107,9 +108,11 @@ Value mLoad(Frame& f) {
 
 Value mSaveToText(Frame&) { return Value::string(""); }
 
+}  // namespace tccolumn_local
 }  // namespace
 
 void registerTCColumn() {
+    using namespace tccolumn_local;
     rt::ClassBuilder b("TCColumn");
     b.dataList<CColumnData>();
     b.classData("aProperties", "Array",

@@ -26,6 +26,7 @@
 namespace win {
 
 namespace {
+namespace tchatter_local {
 
 using D = ChatterData;
 
@@ -512,9 +513,11 @@ Value mDestroy(Frame& f) {
     return sel::Destroy.sendSuper(s, f.methodClass, {});
 }
 
+}  // namespace tchatter_local
 }  // namespace
 
 void registerTChatter() {
+    using namespace tchatter_local;
     rt::ClassBuilder b("TChatter", {"TControl"});
     b.dataList<ChatterData>();
     b.classData("lRegistered", "Logical", flag(false));

@@ -13,6 +13,7 @@
 namespace win {
 
 namespace {
+namespace tcheckbox_local {
 
 const rt::Selector kDefault("Default");
 
@@ -148,6 +149,7 @@ Value mReset(Frame& f) {
     return Value();
 }
 
+}  // namespace tcheckbox_local
 }  // namespace
 
 // EraseBkGnd of the check box and the radio button: nothing erased when the program is themed
@@ -175,6 +177,7 @@ Value buttonClassRecord(Frame& f) {
 }
 
 namespace {
+namespace tcheckbox_local {
 
 Value mCGenPrg(Frame& f) {
     DesignPlace p = designPlaceOf(f.self(), 1);
@@ -184,9 +187,11 @@ Value mCGenPrg(Frame& f) {
 
 Value mRegister(Frame&) { return flag(true); }
 
+}  // namespace tcheckbox_local
 }  // namespace
 
 void registerTCheckBox() {
+    using namespace tcheckbox_local;
     rt::ClassBuilder b("TCheckBox", {"TControl"});
     std::vector<Value> props;
     for (const char* p : {"lChecked", "cVarName", "nClrText", "nClrPane", "nTop", "nLeft", "nWidth", "nHeight", "nAlign", "Cargo"})

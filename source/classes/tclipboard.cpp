@@ -13,6 +13,7 @@
 namespace win {
 
 namespace {
+namespace tclipboard_local {
 
 constexpr int64_t kText = CF_TEXT, kBitmap = CF_BITMAP, kMetafile = CF_ENHMETAFILE;
 
@@ -109,9 +110,11 @@ Value mIsEmpty(Frame& f) {
     return flag(format == kText ? v.str().empty() : v.asInt64() == 0);
 }
 
+}  // namespace tclipboard_local
 }  // namespace
 
 void registerTClipBoard() {
+    using namespace tclipboard_local;
     rt::ClassBuilder b("TClipBoard");
     b.dataList<ClipBoardData>();
     b.method("New", mNew).method("Clear", mClear).method("Open", mOpen).method("Empty", mEmpty);

@@ -19,6 +19,7 @@
 namespace win {
 
 namespace {
+namespace tcombobox_local {
 
 using namespace listitems;
 
@@ -454,11 +455,13 @@ Value mRefresh(Frame& f) { return sel::Default(f.self()); }
 
 Value mCToChar(Frame& f) { return recordAs(f, "COMBOBOX"); }
 
+}  // namespace tcombobox_local
 }  // namespace
 
 namespace listitems {
 
 void comboEditPartLeft(const Value& combo, HWND next) {
+    using namespace tcombobox_local;
     Value g = editPart(combo);
     if (!g.isObject() || !windowOf(g) || !hwnd(combo)) return;
     const std::string typed = windowText(windowOf(g));
@@ -482,6 +485,7 @@ void comboEditPartLeft(const Value& combo, HWND next) {
 }  // namespace listitems
 
 void registerTComboBox() {
+    using namespace tcombobox_local;
     rt::ClassBuilder b("TComboBox", {"TControl"});
     b.dataList<ComboBoxData>();
     b.classData("aProperties", "Array", listProperties());

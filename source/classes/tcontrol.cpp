@@ -17,6 +17,7 @@
 namespace win {
 
 namespace {
+namespace tcontrol_local {
 
 constexpr int64_t kFirstId = 100, kLastId = 30000;
 
@@ -368,6 +369,7 @@ Value mSetL3D(Frame& f) {
     return Value();
 }
 
+}  // namespace tcontrol_local
 }  // namespace
 
 void addControlLayoutMethods(rt::ClassBuilder& b);   // tcontrol_layout.cpp
@@ -375,6 +377,7 @@ void addControlKeyMethods(rt::ClassBuilder& b);      // tcontrol_keys.cpp
 void addControlMouseMethods(rt::ClassBuilder& b);    // tcontrol_mouse.cpp
 
 void registerTControl() {
+    using namespace tcontrol_local;
     rt::ClassBuilder b("TControl", {"TWindow"});
     b.dataList<ControlData>();
     b.classData("nInitID", "Numeric", num(kFirstId)).classData("nPoint").classData("aDots");

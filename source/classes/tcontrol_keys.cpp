@@ -10,6 +10,7 @@
 namespace win {
 
 namespace {
+namespace tcontrol_keys_local {
 
 // True when the text has "&" followed by the character (compared in upper case).
 bool hasHotKey(const std::string& text, int64_t ch) {
@@ -60,8 +61,9 @@ Value mSysKeyDown(Frame& f) {
     return Value();
 }
 
+}  // namespace tcontrol_keys_local
 }  // namespace
 
-void addControlKeyMethods(rt::ClassBuilder& b) { b.method("SysChar", mSysChar).method("SysKeyDown", mSysKeyDown); }
+void addControlKeyMethods(rt::ClassBuilder& b) { b.method("SysChar", tcontrol_keys_local::mSysChar).method("SysKeyDown", tcontrol_keys_local::mSysKeyDown); }
 
 }  // namespace win

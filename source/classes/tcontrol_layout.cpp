@@ -10,6 +10,7 @@
 namespace win {
 
 namespace {
+namespace tcontrol_layout_local {
 
 // The docking slots of the parent, by docking value 2 to 6.
 constexpr WindowData kDockSlots[] = {WindowData::oTop, WindowData::oLeft, WindowData::oBottom, WindowData::oRight,
@@ -131,9 +132,11 @@ Value mAdjClient(Frame& f) {
     });
 }
 
+}  // namespace tcontrol_layout_local
 }  // namespace
 
 void addControlLayoutMethods(rt::ClassBuilder& b) {
+    using namespace tcontrol_layout_local;
     b.method("nTop", mNTop).method("_nTop", mSetNTop).method("nLeft", mNLeft).method("_nLeft", mSetNLeft);
     b.method("_nWidth", mSetNWidth).method("_nHeight", mSetNHeight).method("nAlign", mNAlign).method("_nAlign", mSetNAlign);
     b.method("AdjTop", mAdjTop).method("AdjBottom", mAdjBottom).method("AdjLeft", mAdjLeft).method("AdjRight", mAdjRight);

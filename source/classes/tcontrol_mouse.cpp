@@ -15,6 +15,7 @@
 namespace win {
 
 namespace {
+namespace tcontrol_mouse_local {
 
 constexpr int kDragThreshold = 5;
 constexpr int kDotCount = 8;
@@ -301,9 +302,11 @@ Value mHideDots(Frame&) {
     return Value();
 }
 
+}  // namespace tcontrol_mouse_local
 }  // namespace
 
 void addControlMouseMethods(rt::ClassBuilder& b) {
+    using namespace tcontrol_mouse_local;
     b.method("LButtonDown", mLButtonDown).method("LButtonUp", mLButtonUp).method("MouseMove", mMouseMove);
     b.method("LDblClick", mLDblClick).method("DragBegin", mDragBegin).method("MResize", mMResize);
     b.method("CheckDots", mCheckDots).method("ShowDots", mShowDots).method("HideDots", mHideDots);

@@ -13,6 +13,7 @@
 namespace win {
 
 namespace {
+namespace tcursor_local {
 
 struct Predefined {
     const char* name;
@@ -89,9 +90,11 @@ Value mNewBmp(Frame& f) {
     return s;
 }
 
+}  // namespace tcursor_local
 }  // namespace
 
 void registerTCursor() {
+    using namespace tcursor_local;
     rt::ClassBuilder b("TCursor");
     b.dataList<CursorData>();
     b.method("New", mNew).method("NewBmp", mNewBmp).method("End", mEnd);

@@ -24,6 +24,7 @@
 namespace win {
 
 namespace {
+namespace tdatepick_local {
 
 using rt::lib::optBlock;
 using rt::lib::optLogical;
@@ -380,9 +381,11 @@ void addPickerMethods(rt::ClassBuilder& b) {
     b.method("KeyChar", mKeyChar).method("Change", mChange).method("cToChar", mCToChar);
 }
 
+}  // namespace tdatepick_local
 }  // namespace
 
 void registerTDatePick() {
+    using namespace tdatepick_local;
     rt::ClassBuilder date("TDatePick", {"TControl"});
     date.dataList<DatePickData>();
     addPickerMethods(date);

@@ -22,6 +22,7 @@
 namespace win {
 
 namespace {
+namespace tdde_local {
 
 constexpr UINT kInitiateLimitMs = 1000;
 constexpr DWORD kExecuteLimitMs = 5000;
@@ -191,9 +192,11 @@ Value fnDdeCommand(Frame& f) { return handleValue(commandBlock(f.arg(1).isString
 
 Value fnDdeGetCommand(Frame& f) { return Value::string(blockText(toHandle<HGLOBAL>(f.arg(1)))); }
 
+}  // namespace tdde_local
 }  // namespace
 
 void registerTDde() {
+    using namespace tdde_local;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"DDEACK", fnDdeAck}, {"DDETERMINATE", fnDdeTerminate}, {"DDECOMMAND", fnDdeCommand},
         {"DDEGETCOMMAND", fnDdeGetCommand},

@@ -22,9 +22,10 @@
 
 namespace win {
 
-using rt::lib::valueOr;
-
 namespace {
+namespace tdialog_local {
+
+using rt::lib::valueOr;
 
 constexpr int64_t kDefaultDialogStyle = DS_MODALFRAME | static_cast<int64_t>(WS_POPUP) | WS_CAPTION | WS_SYSMENU;
 
@@ -90,9 +91,11 @@ Value mDefine(Frame& f) {
     return s;
 }
 
+}  // namespace tdialog_local
 }  // namespace
 
 Value dialogCreateError(const Value& s) {
+    using namespace tdialog_local;
     std::string op = "\r\n" + std::string(22, ' ');
     Value res = getData(s, DialogData::cResName);
     if (hasResource(s)) op += "Resource: " + (res.isString() ? res.str() : std::to_string(res.asInt64()));
@@ -105,6 +108,7 @@ Value dialogCreateError(const Value& s) {
 }
 
 namespace {
+namespace tdialog_local {
 
 // Activate(bLClicked, bMoved, bPainted, lCentered, bValid, lModal, bInit, bRClicked, bWhen, lResize16)
 Value mActivate(Frame& f) {
@@ -531,9 +535,11 @@ Value mAdjTop(Frame& f) {
     return Value();
 }
 
+}  // namespace tdialog_local
 }  // namespace
 
 void registerTDialog() {
+    using namespace tdialog_local;
     rt::ClassBuilder b("TDialog", {"TWindow"});
     b.classData("lRegistered", "Logical");
     b.dataList<DialogData>();

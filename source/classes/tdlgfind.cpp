@@ -7,14 +7,12 @@
 #include "source/handles.h"
 #include "source/wincore.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kNFindMsgString("nFindMsgString"), kSetNFindMsgString("_nFindMsgString");
-}  // namespace
-
 namespace win {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace tdlgfind_local {
+const rt::Selector kNFindMsgString("nFindMsgString"), kSetNFindMsgString("_nFindMsgString");
 
 using rt::lib::call;
 
@@ -58,9 +56,11 @@ Value mCommand(Frame&) {
 // DLGFINDTEXT(cText, oWnd)
 Value fnDlgFindText(Frame& f) { return sel::New(call("TDLGFIND"), {f.arg(1), f.arg(2)}); }
 
+}  // namespace tdlgfind_local
 }  // namespace
 
 void registerTDlgFind() {
+    using namespace tdlgfind_local;
     rt::ClassBuilder b("TDlgFind", {"TDialog"});
     b.classData("nFindMsgString", "Numeric", num(0));
     b.method("New", mNew).method("HandleEvent", mHandleEvent).method("Command", mCommand).method("CtlColor", nothing);

@@ -13,6 +13,7 @@
 namespace win {
 
 namespace {
+namespace tdlgitem_local {
 
 // Click(): the controls' bWhen as every control does, then bAction with Self.
 Value mClick(Frame& f) {
@@ -42,9 +43,11 @@ Value mColors(Frame& f) {
 // window class to register, nor a class brush to hold (its colours stay unset: mColors).
 Value mRegister(Frame&) { return Value::logical(true); }
 
+}  // namespace tdlgitem_local
 }  // namespace
 
 void registerTDlgItem() {
+    using namespace tdlgitem_local;
     rt::ClassBuilder b("TDlgItem", {"TControl"});
     b.dataList<DlgItemData>();
     b.method("Click", mClick).method("cToChar", mCToChar).method("Colors", mColors).method("Register", mRegister);

@@ -32,6 +32,7 @@ Value callFunction(const char* name, std::initializer_list<Value> args) { return
 }  // namespace excel
 
 namespace {
+namespace texcelscript_local {
 
 using namespace excel;
 
@@ -181,9 +182,11 @@ Value onUnknown(Frame& f) {
     return Value();
 }
 
+}  // namespace texcelscript_local
 }  // namespace
 
 void registerTExcelScript() {
+    using namespace texcelscript_local;
     rt::ClassBuilder b("TExcelScript");
     b.dataList<ExcelScriptData>();
     b.method("New", mNew).method("Create", mCreate).method("Open", mOpen).method("Add", mAdd);

@@ -8,6 +8,7 @@
 namespace win {
 
 namespace {
+namespace texcelscript_cells_local {
 
 using namespace excel;
 
@@ -273,11 +274,13 @@ Value mWBrowse(Frame& f) {
     return Value();
 }
 
+}  // namespace texcelscript_cells_local
 }  // namespace
 
 namespace excel {
 
 void registerCellMethods(rt::ClassBuilder& b) {
+    using namespace texcelscript_cells_local;
     b.method("Say", mSay).method("Get", mGet).method("CellFormat", mCellFormat).method("Borders", mBorders);
     b.method("Formula", mFormula).method("AddComent", mAddComent).method("RangeFondo", mRangeFondo);
     b.method("Combinar", mCombinar).method("MultiLine", mMultiLine).method("RanMultiLine", mRanMultiLine);

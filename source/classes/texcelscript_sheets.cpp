@@ -13,6 +13,7 @@
 namespace win {
 
 namespace {
+namespace texcelscript_sheets_local {
 
 using namespace excel;
 
@@ -433,11 +434,13 @@ Value mEval(Frame& f) {
     return self;
 }
 
+}  // namespace texcelscript_sheets_local
 }  // namespace
 
 namespace excel {
 
 void registerSheetMethods(rt::ClassBuilder& b) {
+    using namespace texcelscript_sheets_local;
     b.method("AddSheet", mAddSheet).method("CopySheet", mCopySheet).method("DelSheet", mDelSheet);
     b.method("MoveSheet", mMoveSheet).method("SetSheet", mSetSheet).method("NameSheet", mNameSheet);
     b.method("CountSheets", mCountSheets).method("HowSheet", mHowSheet).method("SeekSheet", mSeekSheet);

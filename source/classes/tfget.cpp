@@ -140,6 +140,7 @@ int lineStart(HWND window, int textWidth, int align) {
 }
 
 namespace {
+namespace tfget_local {
 
 void fill(HDC dc, const RECT& r, COLORREF colour) {
     gdi::Brush brush(CreateSolidBrush(colour));
@@ -151,9 +152,11 @@ void textAt(HDC dc, int x, int baseline, const std::string& text) {
     TextOutW(dc, x, baseline, w.c_str(), static_cast<int>(w.size()));
 }
 
+}  // namespace tfget_local
 }  // namespace
 
 int64_t paintLine(DcMeasure& m, const std::vector<gtf::Run>& runs, const LinePaint& p) {
+    using namespace tfget_local;
     int width = gtf::runsWidth(m, runs), height = gtf::runsHeight(m, runs), ascent = gtf::runsAscent(m, runs);
     int64_t value = static_cast<int64_t>(p.row + height) * (width + p.margin);
     if (p.last && *p.last != 0 && *p.last == value) return value;
@@ -208,6 +211,7 @@ void placeCaret(DcMeasure& m, const std::vector<gtf::Run>& runs, const CaretPlac
 }
 
 namespace {
+namespace tfget_local {
 
 HWND hwnd(const Value& s) { return windowOf(s); }
 gtf::Editor& editorOf(const Value& s) { return fgetModel(s).editor; }
@@ -250,9 +254,11 @@ void adjustScrollBars(const Value& s) {
     }
 }
 
+}  // namespace tfget_local
 }  // namespace
 
 void syncEditor(const Value& s) {
+    using namespace tfget_local;
     FGetModel& m = fgetModel(s);
     gtf::Editor& e = m.editor;
     const gtf::EditorState& st = e.state();
@@ -290,6 +296,7 @@ void syncEditor(const Value& s) {
 }
 
 void showEditorCaret(const Value& s) {
+    using namespace tfget_local;
     HWND h = hwnd(s);
     if (!h || GetFocus() != h) return;
     FGetModel& m = fgetModel(s);
@@ -301,6 +308,7 @@ void showEditorCaret(const Value& s) {
 }
 
 void locateEditor(const Value& s) {
+    using namespace tfget_local;
     const gtf::EditorState& st = editorOf(s).state();
     static const rt::Selector kCheckState("CheckState");
     kCheckState.sendIf(s);
@@ -308,6 +316,7 @@ void locateEditor(const Value& s) {
 }
 
 void repaintEditor(const Value& s) {
+    using namespace tfget_local;
     HWND h = hwnd(s);
     if (!h) return;
     syncEditor(s);
@@ -316,6 +325,7 @@ void repaintEditor(const Value& s) {
 }
 
 namespace {
+namespace tfget_local {
 
 bool samePaint(const PaintedLine& p, const gtf::Line& l, const std::optional<std::pair<size_t, size_t>>& block, int row,
                int margin, int clientWidth, COLORREF background) {
@@ -337,9 +347,11 @@ PaintedLine paintedOf(const gtf::Line& l, const std::optional<std::pair<size_t, 
     return p;
 }
 
+}  // namespace tfget_local
 }  // namespace
 
 void drawLines(const Value& s, bool force) {
+    using namespace tfget_local;
     HWND h = hwnd(s);
     if (!h) return;
     FGetModel& m = fgetModel(s);
@@ -384,6 +396,7 @@ void drawLines(const Value& s, bool force) {
 }
 
 namespace {
+namespace tfget_local {
 
 // --- loading and the value ---
 
@@ -666,6 +679,7 @@ Value mSelectFormat(Frame& f) {
     return evalIfBlock(s, FGetData::bFormat, {num(st.font), num(st.colour), num(st.align)});
 }
 
+}  // namespace tfget_local
 }  // namespace
 
 size_t lineIndex(const Value& s, const Value& n) {
@@ -677,6 +691,7 @@ size_t lineIndex(const Value& s, const Value& n) {
 }
 
 namespace {
+namespace tfget_local {
 
 // GetLine(n): the TFLine of line n (clamped to the text's lines), the same object while the
 // line lives.
@@ -781,9 +796,11 @@ Value mLineEnd(Frame& f) {
     return Value();
 }
 
+}  // namespace tfget_local
 }  // namespace
 
 void registerTFGet() {
+    using namespace tfget_local;
     rt::ClassBuilder b("TFGet", {"TControl"});
     b.dataList<FGetData>();
     b.classData("lRegistered", "Logical").classData("lFocusBlock", "Logical", flag(true));

@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tfget_keys_local {
 
 HWND hwnd(const Value& s) { return windowOf(s); }
 gtf::Editor& editorOf(const Value& s) { return fgetModel(s).editor; }
@@ -515,6 +516,7 @@ Value mGetFontColor(Frame& f) {
     return Value();
 }
 
+}  // namespace tfget_keys_local
 }  // namespace
 
 std::optional<POINT> FGetModel::pointerWhileButtonDown(HWND window) {
@@ -524,6 +526,7 @@ std::optional<POINT> FGetModel::pointerWhileButtonDown(HWND window) {
 }
 
 void addFGetKeyMethods(rt::ClassBuilder& b) {
+    using namespace tfget_keys_local;
     b.method("GetFontColor", mGetFontColor).method("Print", [](Frame& f) { return printEditor(f.self()); });
     b.method("KeyChar", mKeyChar).method("KeyDown", mKeyDown).method("KeyUp", mKeyUp).method("HandleEvent", mHandleEvent);
     b.method("LButtonDown", mLButtonDown).method("MouseMove", mMouseMove).method("LButtonUp", mLButtonUp);

@@ -17,6 +17,7 @@
 namespace win {
 
 namespace {
+namespace tfget_lines_local {
 
 struct Attached {
     FGetModel* model = nullptr;
@@ -230,9 +231,11 @@ Value mGetSubLine(Frame& f) {
 }
 Value mLineTextFormat(Frame& f) { return Value::string(fgetModel(f.self()).editor.bodyOf(lineIndex(f.self(), f.arg(1)))); }
 
+}  // namespace tfget_lines_local
 }  // namespace
 
 Value lineObject(FGetModel& m, size_t line) {
+    using namespace tfget_lines_local;
     uint64_t id = m.editor.lineId(line);
     if (auto at = m.lineObjects.find(id); at != m.lineObjects.end()) {
         setData(at->second, FLineData::nHint, num(static_cast<int64_t>(line)));
@@ -245,12 +248,14 @@ Value lineObject(FGetModel& m, size_t line) {
 }
 
 std::optional<size_t> lineIndexOf(FGetModel& m, const Value& line) {
+    using namespace tfget_lines_local;
     Attached a = attached(line);
     if (a.model != &m) return std::nullopt;
     return a.index;
 }
 
 void detachLineObjects(FGetModel& m, bool all) {
+    using namespace tfget_lines_local;
     if (all) {
         for (auto& [id, o] : m.lineObjects) detach(m, o, m.editor.lineOf(id, static_cast<size_t>(getData(o, FLineData::nHint).asInt64())));
         m.lineObjects.clear();
@@ -272,6 +277,7 @@ void detachLineObjects(FGetModel& m, bool all) {
 }
 
 void addFLineMethods(rt::ClassBuilder& b) {
+    using namespace tfget_lines_local;
     b.method("oUp", readLine<FLineData::oUp>).method("oDown", readLine<FLineData::oDown>);
     b.method("nalign", readLine<FLineData::nalign>).method("aText", readLine<FLineData::aText>);
     b.method("aFonts", readLine<FLineData::aFonts>).method("aColors", readLine<FLineData::aColors>);
@@ -280,6 +286,7 @@ void addFLineMethods(rt::ClassBuilder& b) {
 }
 
 void addFGetLineMethods(rt::ClassBuilder& b) {
+    using namespace tfget_lines_local;
     b.method("nLine", mNLine).method("AddLine", mAddLine).method("InsLine", mInsLine).method("DelLine", mDelLine);
     b.method("AddChar", mAddChar).method("InsChar", mInsChar).method("OverChar", mOverChar).method("DelChar", mDelChar);
     b.method("InsInitLine", mInsInitLine).method("InsEndLine", mInsEndLine).method("InsPosLine", mInsPosLine);

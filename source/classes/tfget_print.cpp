@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tfget_print_local {
 
 // A printer copy of each screen font, scaled from the screen's vertical resolution to the
 // printer's; deleted when the job ends.
@@ -79,10 +80,12 @@ void printLines(NotesJob& job, const gtf::Editor& e) {
     job.endPage();
 }
 
+}  // namespace tfget_print_local
 }  // namespace
 
 // Print(): a job "Notes"; without a device context "Printer not ready!" and nothing printed.
 Value printEditor(const Value& s) {
+    using namespace tfget_print_local;
     NotesJob job;
     if (job.dc()) printLines(job, fgetModel(s).editor);
     return Value();

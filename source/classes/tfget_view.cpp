@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tfget_view_local {
 
 HWND hwnd(const Value& s) { return windowOf(s); }
 gtf::Editor& editorOf(const Value& s) { return fgetModel(s).editor; }
@@ -198,9 +199,11 @@ Value mFindText(Frame& f) {
     return Value::array({num(static_cast<int64_t>(found->first.line) + 1), num(static_cast<int64_t>(found->first.col))});
 }
 
+}  // namespace tfget_view_local
 }  // namespace
 
 void makeEditorBars(const Value& s, bool vertical, bool horizontal) {
+    using namespace tfget_view_local;
     HWND h = hwnd(s);
     if (!h) return;
     if (vertical && !getData(s, WindowData::oVScroll).isObject())
@@ -215,6 +218,7 @@ void makeEditorBars(const Value& s, bool vertical, bool horizontal) {
 }
 
 void addFGetViewMethods(rt::ClassBuilder& b) {
+    using namespace tfget_view_local;
     b.method("TextLeft", marginMove<&gtf::Editor::textLeft>).method("TextRight", marginMove<&gtf::Editor::textRight>);
     b.method("TextPos", marginMove<&gtf::Editor::setMargin>);
     b.method("AlignParagraph", mAlignParagraph).method("lStopVScroll", mStopVScroll);

@@ -21,6 +21,7 @@
 namespace win {
 
 namespace {
+namespace tfolder_local {
 
 constexpr int kSelChange = -551, kSelChanging = -552;   // TCN_SELCHANGE, TCN_SELCHANGING (signed)
 
@@ -545,9 +546,11 @@ Value fnSysWait(Frame& f) {
     return Value();
 }
 
+}  // namespace tfolder_local
 }  // namespace
 
 void registerTFolder() {
+    using namespace tfolder_local;
     rt::ClassBuilder b("TFolder", {"TControl"});
     b.dataList<FolderData>();
     b.classData("lRegistered", "Logical", flag(false));

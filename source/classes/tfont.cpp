@@ -18,6 +18,7 @@
 namespace win {
 
 namespace {
+namespace tfont_local {
 
 // The attributes compared between fonts, in the font array's order where they belong to it.
 constexpr FontData kCompared[] = {FontData::nInpHeight,   FontData::nInpWidth,     FontData::nEscapement,
@@ -292,9 +293,11 @@ Value mLoad(Frame& f) {
 
 Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oFont", static_cast<int>(f.arg(1).asInt64()), true)); }
 
+}  // namespace tfont_local
 }  // namespace
 
 void registerTFont() {
+    using namespace tfont_local;
     rt::ClassBuilder b("TFont");
     b.dataList<FontData>();
     std::vector<Value> props;

@@ -119,6 +119,7 @@ void assignAndNotify(const Value& s) {
 }  // namespace tget
 
 namespace {
+namespace tget_local {
 
 using namespace tget;
 
@@ -714,9 +715,11 @@ Value fnLxGetNew(Frame& f) {
     return sel::New(g, allArgs(f));
 }
 
+}  // namespace tget_local
 }  // namespace
 
 void registerTGet() {
+    using namespace tget_local;
     rt::ClassBuilder clip("TClipGet", {"Get"});
     clip.method("Display", mClipDisplay);
     clip.build();

@@ -18,6 +18,7 @@
 namespace win {
 
 namespace {
+namespace tget_keys_local {
 
 using namespace tget;
 
@@ -441,11 +442,13 @@ Value mSelFile(Frame& f) {
     return Value::string("");
 }
 
+}  // namespace tget_keys_local
 }  // namespace
 
 namespace tget {
 
 void addKeyMethods(rt::ClassBuilder& b) {
+    using namespace tget_keys_local;
     b.method("KeyDown", mKeyDown).method("KeyChar", mKeyChar).method("KeyUp", mKeyUp).method("HandleEvent", mHandleEvent);
     b.method("Copy", mCopy).method("Cut", mCut).method("Paste", mPaste).method("GetDelSel", mGetDelSel);
     b.method("LButtonDown", mLButtonDown).method("LButtonUp", mLButtonUp).method("RButtonDown", mRButtonDown);

@@ -13,6 +13,7 @@
 namespace win {
 
 namespace {
+namespace tget_spin_local {
 
 using namespace tget;
 
@@ -152,11 +153,13 @@ Value mVScroll(Frame& f) {
     return num(0);
 }
 
+}  // namespace tget_spin_local
 }  // namespace
 
 namespace tget {
 
 void addSpinMethods(rt::ClassBuilder& b) {
+    using namespace tget_spin_local;
     b.method("ScrollNumber", mScrollNumber).method("ScrollDate", mScrollDate).method("++", mStepUp);
     b.method("--", mStepDown).method("Spinner", mSpinner).method("VScroll", mVScroll);
 }

@@ -11,6 +11,7 @@
 namespace win {
 
 namespace {
+namespace tgroup_local {
 
 void useNullBrush(const Value& s) {
     sel::SetColor(s, {getData(s, WindowData::nClrText), getData(s, WindowData::nClrPane),
@@ -108,9 +109,11 @@ Value mEraseBkGnd(Frame& f) {
 
 Value mRegister(Frame&) { return flag(true); }
 
+}  // namespace tgroup_local
 }  // namespace
 
 void registerTGroup() {
+    using namespace tgroup_local;
     rt::ClassBuilder b("TGroup", {"TControl"});
     b.method("New", mNew).method("ReDefine", mReDefine).method("Initiate", mInitiate).method("HandleEvent", mHandleEvent);
     b.method("EraseBkGnd", mEraseBkGnd).method("cToChar", buttonClassRecord).method("Register", mRegister);

@@ -10,6 +10,7 @@
 namespace win {
 
 namespace {
+namespace ticon_local {
 
 void replaceIcon(const Value& s, const Value& icon) {
     Value old = getData(s, IconData::hIcon);
@@ -120,9 +121,11 @@ Value mEnd(Frame& f) {
     return sel::End.sendSuper(f.self(), f.methodClass, {});
 }
 
+}  // namespace ticon_local
 }  // namespace
 
 void registerTIcon() {
+    using namespace ticon_local;
     rt::ClassBuilder b("TIcon", {"TControl"});
     b.dataList<IconData>();
     b.classData("lRegistered", "Logical");

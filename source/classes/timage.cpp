@@ -9,6 +9,7 @@
 namespace win {
 
 namespace {
+namespace timage_local {
 
 const rt::Selector kHasAlpha("HasAlpha"), kLoadImage("LoadImage");
 
@@ -61,9 +62,11 @@ Value mProgress(Frame& f) {
     return Value();
 }
 
+}  // namespace timage_local
 }  // namespace
 
 void registerTImage() {
+    using namespace timage_local;
     rt::ClassBuilder b("TImage", {"TBitmap"});
     b.dataList<ImageData>();
     b.classData("lRegistered", "Logical");

@@ -18,6 +18,7 @@
 namespace win {
 
 namespace {
+namespace tlistbox_local {
 
 using namespace listitems;
 
@@ -424,9 +425,11 @@ Value mCGenPrg(Frame& f) {
                          three(getData(s, WindowData::nBottom).asInt64() - top) + " PIXEL OF oWnd\r\n");
 }
 
+}  // namespace tlistbox_local
 }  // namespace
 
 void registerTListBox() {
+    using namespace tlistbox_local;
     rt::ClassBuilder b("TListBox", {"TControl"});
     b.dataList<ListBoxData>();
     b.classData("aProperties", "Array", listProperties());

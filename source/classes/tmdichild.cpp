@@ -19,10 +19,11 @@
 
 namespace win {
 
+namespace {
+namespace tmdichild_local {
+
 using rt::lib::boolOr;
 using rt::lib::valueOr;
-
-namespace {
 
 constexpr wchar_t kChildClass[] = L"TMDICHILD";
 
@@ -256,9 +257,11 @@ constexpr char kCopy[] = "Copy", kCut[] = "Cut", kDelete[] = "Delete", kPaste[] 
                kFindNext[] = "FindNext", kProperties[] = "Properties", kReplace[] = "Replace",
                kSelectAll[] = "SelectAll", kReDo[] = "ReDo", kUnDo[] = "UnDo";
 
+}  // namespace tmdichild_local
 }  // namespace
 
 void registerTMdiChild() {
+    using namespace tmdichild_local;
     rt::ClassBuilder b("TMdiChild", {"TWindow"});
     b.dataList<MdiChildData>();
     b.classData("lRegistered", "Logical");

@@ -15,10 +15,11 @@
 
 namespace win {
 
+namespace {
+namespace tmdiclient_local {
+
 using rt::lib::boolOr;
 using rt::lib::intOr;
-
-namespace {
 
 const Value& self(Frame& f) { return f.self(); }
 HWND own(Frame& f) { return windowOf(f.self()); }
@@ -185,9 +186,11 @@ Value mDisplay(Frame& f) {
     return num(0);
 }
 
+}  // namespace tmdiclient_local
 }  // namespace
 
 void registerTMdiClient() {
+    using namespace tmdiclient_local;
     rt::ClassBuilder b("TMdiClient", {"TWindow"});
     b.dataList<MdiClientData>();
     b.classData("lRegistered", "Logical");

@@ -19,9 +19,6 @@
 
 namespace win {
 
-using rt::lib::boolOr;
-using rt::lib::valueOr;
-
 Value mdiClientObject(const Value& frameOrChild) {
     if (rt::isKindOf(frameOrChild, "TMDIFRAME")) return getData(frameOrChild, MdiFrameData::oWndClient);
     if (rt::isKindOf(frameOrChild, "TMDICHILD")) return getData(frameOrChild, MdiChildData::oWndClient);
@@ -37,6 +34,10 @@ bool mdiControlKey(HWND target, int64_t key) {
 }
 
 namespace {
+namespace tmdiframe_local {
+
+using rt::lib::boolOr;
+using rt::lib::valueOr;
 
 const Value& self(Frame& f) { return f.self(); }
 Value client(Frame& f) { return getData(self(f), MdiFrameData::oWndClient); }
@@ -202,9 +203,11 @@ const rt::Selector kCascade("Cascade"), kIconizeAll("IconizeAll"), kTile("Tile")
     kDelete("Delete"), kFindNext("FindNext"), kPaste("Paste"), kReDo("ReDo"), kUnDo("UnDo"), kFind("Find"),
     kProperties("Properties"), kReplace("Replace"), kSelectAll("SelectAll");
 
+}  // namespace tmdiframe_local
 }  // namespace
 
 void registerTMdiFrame() {
+    using namespace tmdiframe_local;
     rt::ClassBuilder b("TMdiFrame", {"TWindow"});
     b.dataList<MdiFrameData>();
     b.classData("lRegistered", "Logical");

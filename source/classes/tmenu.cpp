@@ -15,6 +15,7 @@
 namespace win {
 
 namespace {
+namespace tmenu_local {
 
 using D = MenuData;
 using I = MenuItemData;
@@ -372,9 +373,11 @@ Value mLoad(Frame& f) {
     return f.self();
 }
 
+}  // namespace tmenu_local
 }  // namespace
 
 Value windowOfMenu(HMENU menu) {
+    using namespace tmenu_local;
     MenuState& st = menuState();
     for (const std::vector<Value>* list : {&st.built, &st.popups})
         for (const Value& m : *list)
@@ -383,6 +386,7 @@ Value windowOfMenu(HMENU menu) {
 }
 
 void registerTMenu() {
+    using namespace tmenu_local;
     rt::ClassBuilder b("TMenu");
     b.dataList<MenuData>();
     b.classData("aProperties", "Array", Value::array({Value::string("aItems"), Value::string("cVarName")}));

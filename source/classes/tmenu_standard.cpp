@@ -12,14 +12,12 @@
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kAWnd("aWnd"), kIsEmpty("IsEmpty"), kOWndClient("oWndClient");
-}  // namespace
-
 namespace win {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace tmenu_standard_local {
+const rt::Selector kAWnd("aWnd"), kIsEmpty("IsEmpty"), kOWndClient("oWndClient");
 
 constexpr int64_t kCtrl = 8, kAlt = 16;
 
@@ -161,9 +159,11 @@ Value mAddEdit(Frame& f) { return addSubmenu(f.self(), "&Edit", kEdit, {}); }
 Value mAddHelp(Frame& f) { return addSubmenu(f.self(), "&Help", kHelp, {f.arg(1), f.arg(2)}); }
 Value mAddMdi(Frame& f) { return addSubmenu(f.self(), "&Window", kWindow, {}); }
 
+}  // namespace tmenu_standard_local
 }  // namespace
 
 void addStandardSubmenuMethods(rt::ClassBuilder& b) {
+    using namespace tmenu_standard_local;
     b.method("AddFile", mAddFile).method("AddEdit", mAddEdit).method("AddHelp", mAddHelp).method("AddMdi", mAddMdi);
 }
 

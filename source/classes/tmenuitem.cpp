@@ -12,14 +12,12 @@
 #include "source/winapi/menus.h"
 #include "source/winapi/wintext.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kAEvents("aEvents");
-}  // namespace
-
 namespace win {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace tmenuitem_local {
+const rt::Selector kAEvents("aEvents");
 
 using D = MenuItemData;
 using rt::lib::boolOr;
@@ -133,9 +131,11 @@ Value mReDefine(Frame& f) {
     return existing;
 }
 
+}  // namespace tmenuitem_local
 }  // namespace
 
 UINT itemStateFlags(const Value& item) {
+    using namespace tmenuitem_local;
     UINT flags = 0;
     if (getData(item, D::lChecked).asLogical()) flags |= MF_CHECKED;
     if (getData(item, D::lHelp).asLogical()) flags |= MF_HELP;
@@ -144,6 +144,7 @@ UINT itemStateFlags(const Value& item) {
 }
 
 namespace {
+namespace tmenuitem_local {
 
 // SetPrompt(cPrompt)
 Value mSetPrompt(Frame& f) {
@@ -254,9 +255,11 @@ Value mLoad(Frame& f) {
     return f.self();
 }
 
+}  // namespace tmenuitem_local
 }  // namespace
 
 void registerTMenuItem() {
+    using namespace tmenuitem_local;
     rt::ClassBuilder b("TMenuItem");
     b.dataList<MenuItemData>();
     b.classData("nInitId", "Numeric", num(kFirstItemId - 1));

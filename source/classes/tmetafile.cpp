@@ -20,6 +20,7 @@
 namespace win {
 
 namespace {
+namespace tmetafile_local {
 
 using D = MetaFileData;
 
@@ -269,9 +270,11 @@ Value mEnd(Frame& f) {
     return sel::End.sendSuper(s, f.methodClass, {});
 }
 
+}  // namespace tmetafile_local
 }  // namespace
 
 void registerTMetaFile() {
+    using namespace tmetafile_local;
     rt::ClassBuilder b("TMetaFile", {"TControl"});
     b.dataList<MetaFileData>();
     b.classData("lRegistered", "Logical");

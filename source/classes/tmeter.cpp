@@ -66,6 +66,7 @@ Value meterDisplay(Frame& f) { return displayInBrackets(f.self()); }
 double meterValue(const Value& s) { return evalIfBlock(s, ControlData::bSetGet).deref().asDouble(); }
 
 namespace {
+namespace tmeter_local {
 
 // New(nRow, nCol, bSetGet, nTotal, oWnd, nWidth, nHeight, lUpdate, lPixel, oFont, cText, lNoPercentage,
 //     nClrPane, nClrText, nClrBar, nClrBText, lDesign)
@@ -142,9 +143,11 @@ Value mPaint(Frame& f) {
     return rt::runtime().call("METERPAINT", args);
 }
 
+}  // namespace tmeter_local
 }  // namespace
 
 void registerTMeter() {
+    using namespace tmeter_local;
     rt::ClassBuilder b("TMeter", {"TControl"});
     b.dataList<MeterData>();
     b.classData("lRegistered", "Logical", flag(false));

@@ -19,6 +19,7 @@
 namespace win {
 
 namespace {
+namespace tmsgbar_local {
 
 constexpr int kTimerMs = 400;
 constexpr int kVkNumLock = 144, kVkCapital = 20, kVkInsert = 45;
@@ -335,6 +336,7 @@ Value mEraseBkGnd(Frame&) { return num(1); }
 Value mGetItem(Frame& f) { return num(static_cast<int64_t>(items(f.self())->size())); }
 Value mHeight(Frame& f) { return getData(f.self(), MsgBarData::nHeight); }
 
+}  // namespace tmsgbar_local
 }  // namespace
 
 std::vector<Value> panelsOf(const Value& bar) {
@@ -343,6 +345,7 @@ std::vector<Value> panelsOf(const Value& bar) {
 }
 
 void registerTMsgBar() {
+    using namespace tmsgbar_local;
     rt::ClassBuilder b("TMsgBar", {"TWindow"});
     b.dataList<MsgBarData>();
     b.classData("lRegistered", "Logical");

@@ -15,6 +15,7 @@
 namespace win {
 
 namespace {
+namespace tmsgbar_paint_local {
 
 const rt::Selector kGetDC("GetDC"), kReleaseDC("ReleaseDC"), kDispBegin("DispBegin"), kDispEnd("DispEnd"),
     kPaintBar("PaintBar"), kNLeft("nLeft"), kRefresh("Refresh");
@@ -143,6 +144,7 @@ Value mSetMsg(Frame& f) {
     return Value();
 }
 
+}  // namespace tmsgbar_paint_local
 }  // namespace
 
 int barTextWidth(const Value& bar, const std::string& text) {
@@ -155,12 +157,14 @@ int barTextWidth(const Value& bar, const std::string& text) {
 }
 
 HBITMAP sharedBarPicture() {
+    using namespace tmsgbar_paint_local;
     HBITMAP& picture = winState().msgBarPicture;
     if (!picture) picture = toHandle<HBITMAP>(call("MSGBAR2007"));
     return picture;
 }
 
 void addMsgBarPaintMethods(rt::ClassBuilder& b) {
+    using namespace tmsgbar_paint_local;
     b.method("Paint", mPaint).method("Display", mDisplay).method("PaintBar", mPaintBar).method("SetMsg", mSetMsg);
 }
 

@@ -12,6 +12,7 @@
 namespace win {
 
 namespace {
+namespace tmsgitem_local {
 
 const rt::Selector kGetDC("GetDC"), kReleaseDC("ReleaseDC"), kPaintBar("PaintBar"), kNLeft("nLeft"),
     kAddItem("AddItem");
@@ -199,9 +200,11 @@ Value mPaint(Frame& f) {
     return Value();
 }
 
+}  // namespace tmsgitem_local
 }  // namespace
 
 void registerTMsgItem() {
+    using namespace tmsgitem_local;
     rt::ClassBuilder b("TMsgItem");
     b.dataList<MsgItemData>();
     b.method("New", mNew).method("Refresh", mRefresh).method("SetFont", mSetFont).method("Paint", mPaint);

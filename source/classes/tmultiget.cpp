@@ -24,6 +24,7 @@
 namespace win {
 
 namespace {
+namespace tmultiget_local {
 
 HWND hwnd(const Value& s) { return windowOf(s); }
 bool readOnly(const Value& s) { return getData(s, MultiGetData::lReadOnly).asLogical(); }
@@ -483,9 +484,11 @@ Value mDestroy(Frame& f) {
 Value mDisplay(Frame&) { return Value(); }
 Value mEraseBkGnd(Frame&) { return num(1); }
 
+}  // namespace tmultiget_local
 }  // namespace
 
 void registerTMultiGet() {
+    using namespace tmultiget_local;
     rt::ClassBuilder b("TMultiGet", {"TControl"});
     b.dataList<MultiGetData>();
     b.method("New", mNew).method("ReDefine", mReDefine).method("Initiate", mInitiate).method("Register", mRegister);

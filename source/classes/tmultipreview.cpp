@@ -23,8 +23,6 @@ namespace win {
 
 namespace mpreview {
 
-using D = MultiPreviewData;
-
 ResourceSwitch::ResourceSwitch() : library_(loadResourceLibrary(kLibrary)), previous_(winState().resourceModule) {
     if (library_) winState().resourceModule = library_;
 }
@@ -52,19 +50,19 @@ void beep() {
 }
 
 int64_t pageCount(const Value& s) {
-    const rt::ArrayData* a = getData(s, D::aFiles).arr();
+    const rt::ArrayData* a = getData(s, MultiPreviewData::aFiles).arr();
     return a ? static_cast<int64_t>(a->size()) : 0;
 }
 
 std::string pageFile(const Value& s, int64_t page) {
-    const rt::ArrayData* a = getData(s, D::aFiles).arr();
+    const rt::ArrayData* a = getData(s, MultiPreviewData::aFiles).arr();
     if (!a || page < 1 || page > static_cast<int64_t>(a->size())) return {};
     const Value& v = a->items[static_cast<size_t>(page - 1)];
     return v.isString() ? v.str() : std::string();
 }
 
 bool landscapeDevice(const Value& s) {
-    HDC dc = printer::contextOf(getData(s, D::oDevice));
+    HDC dc = printer::contextOf(getData(s, MultiPreviewData::oDevice));
     return dc && printing::deviceCaps(dc, HORZSIZE) >= printing::deviceCaps(dc, VERTSIZE);
 }
 
@@ -74,12 +72,13 @@ bool largeFonts() {
 }
 
 Value scrollBar(const Value& s, bool vertical) {
-    return getData(getData(s, D::oWnd), vertical ? WindowData::oVScroll : WindowData::oHScroll);
+    return getData(getData(s, MultiPreviewData::oWnd), vertical ? WindowData::oVScroll : WindowData::oHScroll);
 }
 
 }  // namespace mpreview
 
 namespace {
+namespace tmultipreview_local {
 
 using namespace mpreview;
 using D = MultiPreviewData;
@@ -500,9 +499,11 @@ Value mCheckMouseWheel(Frame& f) {
     return Value();
 }
 
+}  // namespace tmultipreview_local
 }  // namespace
 
 void registerTMultiPreview() {
+    using namespace tmultipreview_local;
     rt::ClassBuilder b("TMultiPreview");
     b.dataList<MultiPreviewData>();
     b.method("New", mNew).method("Activate", mActivate).method("End", mEnd).method("BuildBtnBar", mBuildBtnBar);

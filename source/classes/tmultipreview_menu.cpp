@@ -15,6 +15,7 @@
 namespace win::mpreview {
 
 namespace {
+namespace tmultipreview_menu_local {
 
 using D = MultiPreviewData;
 
@@ -34,10 +35,12 @@ void separator() { menuAddItem({}); }
 
 void enable(const Value& menuItem, bool on) { sendIf(menuItem, on ? sel::Enable : sel::Disable); }
 
+}  // namespace tmultipreview_menu_local
 }  // namespace
 
 // The menu built and given to the window; the items of the pairs kept for showMenuStates.
 void buildMenu(const Value& s) {
+    using namespace tmultipreview_menu_local;
     ResourceSwitch res;
     Value bar = menuBegin({});
     menuAddItem(std::vector<Value>{Value::string(rt::uiText<u8"&Página">)});
@@ -63,6 +66,7 @@ void buildMenu(const Value& s) {
 }
 
 void showMenuStates(const Value& s) {
+    using namespace tmultipreview_menu_local;
     const bool several = pageCount(s) > 1;
     const bool zoomed = getData(s, D::lZoom).asLogical(), two = getData(s, D::lTwoPages).asLogical();
     enable(getData(s, D::oMenuZoom), !zoomed);

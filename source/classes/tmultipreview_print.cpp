@@ -23,6 +23,7 @@
 namespace win::mpreview {
 
 namespace {
+namespace tmultipreview_print_local {
 
 using D = MultiPreviewData;
 
@@ -123,9 +124,11 @@ Value mPrintP16(Frame& f) {
     return Value();
 }
 
+}  // namespace tmultipreview_print_local
 }  // namespace
 
 void printPage(const Value& s) {
+    using namespace tmultipreview_print_local;
     const Value device = getData(s, D::oDevice);
     ResourceSwitch res;
     if (!res) return;
@@ -176,6 +179,7 @@ void printPage(const Value& s) {
 }
 
 void addPrintMethods(rt::ClassBuilder& b) {
+    using namespace tmultipreview_print_local;
     b.method("PrintPage", mPrintPage).method("PrintPrv", mPrintPrv).method("PrintP16", mPrintP16);
 }
 

@@ -15,6 +15,7 @@
 namespace win::mpreview {
 
 namespace {
+namespace tmultipreview_view_local {
 
 using D = MultiPreviewData;
 
@@ -167,9 +168,11 @@ Value mSetOrg2(Frame& f) {
     return Value();
 }
 
+}  // namespace tmultipreview_view_local
 }  // namespace
 
 void paintMeta(const Value& s) {
+    using namespace tmultipreview_view_local;
     HWND h = windowOf(getData(s, D::oWnd));
     if (!h || IsIconic(h)) return;
     RECT c{};
@@ -196,6 +199,7 @@ void paintMeta(const Value& s) {
 }
 
 void zoom(const Value& s) {
+    using namespace tmultipreview_view_local;
     if (twoPages(s)) leaveTwoPages(s);
     if (zoomed(s)) leaveZoom(s);
     else enterZoom(s);
@@ -203,6 +207,7 @@ void zoom(const Value& s) {
 }
 
 void setFactor(const Value& s, const Value& given, bool zoomIn) {
+    using namespace tmultipreview_view_local;
     if (given.isNumber() && given.asInt64() >= 1) setData(s, D::nZFactor, num(given.asInt64()));
     const double n = static_cast<double>(factor(s));
     kSetZoomFactor(getData(s, D::oMeta1), {Value::number(n, 2), Value::number(n == 1 ? n * 1.5 : n * 0.95, 2)});
@@ -216,6 +221,7 @@ void setFactor(const Value& s, const Value& given, bool zoomIn) {
 // The origin of a zoomed page from its bar: a step is Int(resolution / range maximum) device
 // units; direction 1 moves up (or left), 2 down (or right), 0 puts the bar at nPos.
 void scrollTo(const Value& s, bool vertical, int64_t dir, bool page, const Value& pos) {
+    using namespace tmultipreview_view_local;
     const Value bar = scrollBar(s, vertical);
     if (!bar.isObject()) return;
     const rt::ArrayData* r = kGetRange(bar).arr();
@@ -238,6 +244,7 @@ void scrollTo(const Value& s, bool vertical, int64_t dir, bool page, const Value
 }
 
 void addViewMethods(rt::ClassBuilder& b) {
+    using namespace tmultipreview_view_local;
     b.method("PaintMeta", mPaintMeta).method("Zoom", mZoom).method("TwoPages", mTwoPages).method("SetFactor", mSetFactor);
     b.method("VScroll", mVScroll).method("HScroll", mHScroll).method("SetOrg1", mSetOrg1).method("SetOrg2", mSetOrg2);
 }

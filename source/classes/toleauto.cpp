@@ -17,6 +17,7 @@
 namespace win {
 
 namespace {
+namespace toleauto_local {
 
 using D = OleAutoData;
 
@@ -233,11 +234,13 @@ Value destroy(Frame& f) {
     return Value();
 }
 
+}  // namespace toleauto_local
 }  // namespace
 
 namespace ole {
 
 IDispatch* dispatchOf(const Value& value) {
+    using namespace toleauto_local;
     const Value& v = value.deref();
     const rt::ObjectData* o = v.obj();
     if (!o || !oleAutoClass() || !o->cls->derivesFrom(oleAutoClass())) return nullptr;
@@ -245,6 +248,7 @@ IDispatch* dispatchOf(const Value& value) {
 }
 
 Value wrapDispatch(IDispatch* d) {
+    using namespace toleauto_local;
     if (!d || !oleAutoClass()) return Value();
     Value obj = rt::newObject(oleAutoClass());
     hold(obj, d, "", startCom());
@@ -252,11 +256,13 @@ Value wrapDispatch(IDispatch* d) {
 }
 
 Value invoke(const Value& object, const std::string& member, WORD kind, std::span<const Value> args) {
+    using namespace toleauto_local;
     std::vector<Value> given(args.begin(), args.end());
     return invokeMember(object.deref(), member, kind, given, std::vector<bool>(given.size(), false));
 }
 
 Value runningObject(const std::string& progId, HRESULT& hr) {
+    using namespace toleauto_local;
     if (!oleAutoClass()) {
         hr = E_FAIL;
         return Value();
@@ -267,6 +273,7 @@ Value runningObject(const std::string& progId, HRESULT& hr) {
 }
 
 Value createObject(const std::string& progId, HRESULT& hr) {
+    using namespace toleauto_local;
     if (!oleAutoClass()) {
         hr = E_FAIL;
         return Value();
@@ -279,6 +286,7 @@ Value createObject(const std::string& progId, HRESULT& hr) {
 }  // namespace ole
 
 void registerTOleAuto() {
+    using namespace toleauto_local;
     rt::ClassBuilder b("TOleAuto");
     b.dataList<OleAutoData>();
     b.method("New", mNew).method("GetActiveObject", mGetActiveObject).method("End", mEnd);

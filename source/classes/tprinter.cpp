@@ -14,8 +14,6 @@
 
 namespace win {
 
-namespace pr = printing;
-
 namespace printer {
 
 HDC contextOf(const Value& p) { return toHandle<HDC>(getData(p, PrinterData::hDC)); }
@@ -35,6 +33,7 @@ void releaseFont(const Value& p) {
 }
 
 bool switchTo(const Value& p, const std::string& device) {
+    namespace pr = printing;
     if (device.empty()) pr::reset();
     else if (!pr::usePrinter(device)) return false;
     pr::deleteContext(contextOf(p));
@@ -47,11 +46,14 @@ bool switchTo(const Value& p, const std::string& device) {
     return true;
 }
 
-std::string modelText(const pr::PrinterName& name) { return name.device + "," + name.driver + "," + name.port; }
+std::string modelText(const printing::PrinterName& name) { return name.device + "," + name.driver + "," + name.port; }
 
 }  // namespace printer
 
 namespace {
+namespace tprinter_local {
+
+namespace pr = printing;
 
 using D = PrinterData;
 using printer::contextOf;
@@ -262,9 +264,11 @@ Value mGetPages(Frame& f) {
 
 Value mResetDC(Frame& f) { return flag(pr::resetContext(contextOf(f.self()))); }
 
+}  // namespace tprinter_local
 }  // namespace
 
 void registerTPrinter() {
+    using namespace tprinter_local;
     rt::ClassBuilder b("TPrinter");
     b.dataList<PrinterData>();
     b.method("New", mNew).method("StartPage", mStartPage).method("EndPage", mEndPage).method("End", mEnd);

@@ -20,6 +20,7 @@
 namespace win::printer {
 
 namespace {
+namespace tprinter_output_local {
 
 namespace pr = printing;
 using D = PrinterData;
@@ -345,9 +346,11 @@ Value mSetFont(Frame& f) {
     return currentFont(s);
 }
 
+}  // namespace tprinter_output_local
 }  // namespace
 
 void addOutputMethods(rt::ClassBuilder& b) {
+    using namespace tprinter_output_local;
     b.method("Say", mSay).method("CmSay", unitSay<100>).method("InchSay", unitSay<254>).method("CharSay", mCharSay);
     b.method("SayBitmap", mSayBitmap).method("SayImage", mSayImage).method("SetPos", mSetPos).method("Line", mLine);
     b.method("Box", mBox).method("FillRect", mFillRect).method("ImportWMF", mImportWMF).method("ImportRAW", mImportRAW);

@@ -14,6 +14,7 @@
 namespace win {
 
 namespace {
+namespace tradio_local {
 
 const rt::Selector kSelect("Select"), kRefresh("Refresh"), kGoNext("GoNext"), kGoPrev("GoPrev"), kNOption("nOption"),
     kSetOption("SetOption"), kSetCheck("SetCheck"), kDefault("Default"), kGoPrevNext("GoPrevNext"), kRadioNew("New"), kRadioRedefine("Redefine");
@@ -331,9 +332,11 @@ Value toEveryRadio(Frame& f) {
 constexpr char kSetFont[] = "SetFont", kSet3DLook[] = "Set3DLook", kEnd[] = "End", kDisable[] = "Disable",
                kEnable[] = "Enable", kShow[] = "Show", kHide[] = "Hide";
 
+}  // namespace tradio_local
 }  // namespace
 
 void registerRadioClasses() {
+    using namespace tradio_local;
     rt::ClassBuilder r("TRadio", {"TControl"});
     r.dataList<RadioData>();
     r.method("New", mNew).method("Redefine", mRedefine).method("Initiate", mInitiate).method("Default", mDefault);

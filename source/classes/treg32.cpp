@@ -11,6 +11,7 @@
 namespace win {
 
 namespace {
+namespace treg32_local {
 
 using D = Reg32Data;
 namespace reg = registry;
@@ -128,9 +129,11 @@ Value mDelete(Frame& f) {
     return Value();
 }
 
+}  // namespace treg32_local
 }  // namespace
 
 void registerTReg32() {
+    using namespace treg32_local;
     rt::ClassBuilder b("TReg32");
     b.dataList<Reg32Data>();
     b.method("New", mNew).method("Create", mCreate).method("Get", mGet).method("GetBinary", mGetBinary);

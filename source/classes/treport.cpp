@@ -117,6 +117,7 @@ Value runGuarded(const Value& report, R block, int event, std::initializer_list<
 }
 
 namespace {
+namespace treport_local {
 
 int alignOf(const Value& word, int other) {
     std::string w = rt::upperName(word.isString() ? word.str() : std::string());
@@ -641,6 +642,7 @@ Value mActivate(Frame& f) {
     return Value();
 }
 
+}  // namespace treport_local
 }  // namespace
 
 }  // namespace win::report
@@ -649,6 +651,7 @@ namespace win {
 
 void registerTReport() {
     using namespace report;
+    using namespace treport_local;
     rt::ClassBuilder b("TReport");
     b.dataList<ReportData>();
     b.method("New", mNew).method("AddColumn", mAddColumn).method("DelColumn", removeAt<R::aColumns>);

@@ -14,6 +14,7 @@
 namespace win::report {
 
 namespace {
+namespace treport_layout_local {
 
 // Bit of nBusy telling that nSeparator was measured here (not set by the user).
 constexpr int64_t kMeasuredSeparator = int64_t{1} << 29;
@@ -36,6 +37,7 @@ std::string loadString(int id) {
 // The printable width: the device's less both margins.
 int64_t printable(const Value& s) { return intOf(s, R::nWidth) - intOf(s, R::nLeftMargin) - intOf(s, R::nRightMargin); }
 
+}  // namespace treport_layout_local
 }  // namespace
 
 int64_t ruleBand(const Value& s) {
@@ -43,6 +45,7 @@ int64_t ruleBand(const Value& s) {
 }
 
 int64_t titleHeight(const Value& column, int64_t) {
+    using namespace treport_layout_local;
     const Value report = getData(column, C::oReport);
     return fontHeight(report, fontIndex(getData(column, C::bTitleFont)));
 }
@@ -60,6 +63,7 @@ int64_t lineCount(const Value& column) {
 }
 
 void stabilizeLine(const Value& line, int64_t row) {
+    using namespace treport_layout_local;
     const Value report = getData(line, L::oReport);
     std::vector<Value> texts = itemsOf(line, L::aLine), fonts = itemsOf(line, L::aFont);
     std::vector<Value> rows, widths;
@@ -80,6 +84,7 @@ void stabilizeLine(const Value& line, int64_t row) {
 }
 
 void stabilizeColumn(const Value& c, int64_t order) {
+    using namespace treport_layout_local;
     const Value report = getData(c, C::oReport);
     setInt(c, C::nOrder, order);
     const int64_t dataFont = fontIndex(getData(c, C::bDataFont));
@@ -115,6 +120,7 @@ void stabilizeColumn(const Value& c, int64_t order) {
 }
 
 void stabilizeGroup(const Value& g, int64_t order) {
+    using namespace treport_layout_local;
     const Value report = getData(g, G::oReport);
     setInt(g, G::nOrder, order);
     const std::string header = textOf(evalOr(getData(g, G::bHeader), {}, true));
@@ -126,6 +132,7 @@ void stabilizeGroup(const Value& g, int64_t order) {
 }
 
 namespace {
+namespace treport_layout_local {
 
 // Rows of the header (from the top margin), the title (below it) and the footer (above the
 // bottom margin).
@@ -140,9 +147,11 @@ void placeLines(const Value& s) {
     setInt(s, R::nTitleRow, intOf(header, L::nHeight) + intOf(title, L::nHeight) + top);
 }
 
+}  // namespace treport_layout_local
 }  // namespace
 
 void stabilize(const Value& s) {
+    using namespace treport_layout_local;
     std::vector<Value> columns = itemsOf(s, R::aColumns);
     if (columns.empty()) {
         setOn(s, R::lCreated, false);

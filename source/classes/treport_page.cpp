@@ -13,6 +13,7 @@
 namespace win::report {
 
 namespace {
+namespace treport_page_local {
 
 // Bits of the user events in nBusy (runGuarded).
 enum Event { kOnStartPage, kOnEndPage, kOnPostPage, kOnPostEnd, kOnStartLine, kOnEndLine, kOnStartGroup, kOnEndGroup, kOnPostGroup };
@@ -45,9 +46,11 @@ void sayTotalValue(const Value& report, const Value& c, double total, int64_t ro
     say(report, row, anchor(c, padOf(c)), text, totalFont(c), padOf(c));
 }
 
+}  // namespace treport_page_local
 }  // namespace
 
 void sayGroupTotals(const Value& s, const Value& g, int64_t row) {
+    using namespace treport_page_local;
     std::vector<Value> totals = itemsOf(g, G::aTotal);
     for (const Value& c : itemsOf(s, R::aColumns)) {
         if (!isOn(c, C::lTotal)) continue;
@@ -59,9 +62,10 @@ void sayGroupTotals(const Value& s, const Value& g, int64_t row) {
     }
 }
 
-void sayColumnTotal(const Value& c, int64_t row) { sayTotalValue(getData(c, C::oReport), c, numOf(c, C::nTotal), row); }
+void sayColumnTotal(const Value& c, int64_t row) { treport_page_local::sayTotalValue(getData(c, C::oReport), c, numOf(c, C::nTotal), row); }
 
 namespace {
+namespace treport_page_local {
 
 // The progress dialog's page label, refreshed.
 void showPage(const Value& s) {
@@ -91,9 +95,11 @@ const char* ruleChars(int64_t kind, int64_t pos) {
     return kind == 2 ? kDouble[pos] : kSingle[pos];
 }
 
+}  // namespace treport_page_local
 }  // namespace
 
 void sayLine(const Value& trline, int64_t offset) {
+    using namespace treport_page_local;
     const Value s = getData(trline, L::oReport);
     std::vector<Value> texts = itemsOf(trline, L::aLine), fonts = itemsOf(trline, L::aFont),
                        rows = itemsOf(trline, L::aRow), pads = itemsOf(trline, L::aPad);
@@ -108,6 +114,7 @@ void sayLine(const Value& trline, int64_t offset) {
 }
 
 void sayTitle(const Value& c, int64_t row, int64_t line) {
+    using namespace treport_page_local;
     std::vector<Value> titles = itemsOf(c, C::aTitle);
     if (line < 1 || line > static_cast<int64_t>(titles.size())) return;
     const std::string text = rt::lib::trimmed(textOf(evalOr(titles[static_cast<size_t>(line - 1)], {}, true)));
@@ -130,15 +137,18 @@ std::string dataLine(const Value& c, int64_t nLine) {
 }
 
 namespace {
+namespace treport_page_local {
 // The column's colour for its data: bColor's number (a block evaluated, or a number as it is);
 // nil leaves the font's colour.
 Value dataColour(const Value& c) {
     const Value colour = evalOr(getData(c, C::bColor), {}, true);
     return colour.isNumber() ? colour : Value();
 }
+}  // namespace treport_page_local
 }  // namespace
 
 void sayData(const Value& c, int64_t row, int64_t nLine) {
+    using namespace treport_page_local;
     const Value s = getData(c, C::oReport);
     setInt(c, C::nCurLine, nLine);
     if (isOn(c, C::lImage) && nLine == 1 && !textDevice(s)) {
@@ -156,6 +166,7 @@ void sayData(const Value& c, int64_t row, int64_t nLine) {
 }
 
 void underline(const Value& c, int64_t row, const std::string& text, bool underText, bool twice) {
+    using namespace treport_page_local;
     const Value s = getData(c, C::oReport);
     if (textDevice(s)) return;
     const Value pen = penAt(s, intOf(c, C::nPen));
@@ -189,6 +200,7 @@ void columnSeparator(const Value& c, int64_t row, bool force) {
 }
 
 void startLine(const Value& s, int64_t height, bool sep) {
+    using namespace treport_page_local;
     if (height == 0) return;
     if (intOf(s, R::nRow) + height > intOf(s, R::nBottomRow)) {
         endPage(s);
@@ -201,6 +213,7 @@ void startLine(const Value& s, int64_t height, bool sep) {
 }
 
 void endLine(const Value& s, int64_t height) {
+    using namespace treport_page_local;
     runGuarded(s, R::bEndLine, kOnEndLine);
     setInt(s, R::nRow, intOf(s, R::nRow) + height);
     setOn(s, R::lFirstRow, false);
@@ -208,6 +221,7 @@ void endLine(const Value& s, int64_t height) {
 }
 
 void startPage(const Value& s) {
+    using namespace treport_page_local;
     kStartPage(rt::readData(s, R::oDevice));
     setInt(s, R::nPage, intOf(s, R::nPage) + 1);
     showPage(s);
@@ -219,6 +233,7 @@ void startPage(const Value& s) {
 }
 
 void endPage(const Value& s) {
+    using namespace treport_page_local;
     runGuarded(s, R::bEndPage, kOnEndPage);
     pageTotal(s);
     sayLine(rt::readData(s, R::oFooter), 0);
@@ -229,6 +244,7 @@ void endPage(const Value& s) {
 }
 
 void colTitle(const Value& s) {
+    using namespace treport_page_local;
     setInt(s, R::nRow, intOf(s, R::nTitleRow));
     const int64_t up = intOf(s, R::nTitleUpLine);
     totalLine(s, up, 1);
@@ -245,6 +261,7 @@ void colTitle(const Value& s) {
 }
 
 void totalLine(const Value& s, int64_t kind, int64_t pos) {
+    using namespace treport_page_local;
     if (kind == 0) return;
     std::vector<Value> columns = itemsOf(s, R::aColumns);
     const int64_t row = intOf(s, R::nRow), sep = intOf(s, R::nSeparator);
@@ -298,6 +315,7 @@ void totalLine(const Value& s, int64_t kind, int64_t pos) {
 }
 
 void pageTotal(const Value& s) {
+    using namespace treport_page_local;
     const bool finish = isOn(s, R::lFinish);
     const int64_t kind = intOf(s, R::nTotalLine);
     if (!isOn(s, R::lTotal) || (!isOn(s, R::lPageTotal) && !finish)) {
@@ -330,6 +348,7 @@ void shadow(const Value& s, int64_t height) {
 }
 
 void grid(const Value& s, int64_t height, int64_t row, const std::string& ch) {
+    using namespace treport_page_local;
     if (height <= 0 || !isOn(s, R::lGrid)) return;
     const int64_t sep = intOf(s, R::nSeparator);
     for (const Value& c : itemsOf(s, R::aColumns)) {
@@ -350,6 +369,7 @@ void grid(const Value& s, int64_t height, int64_t row, const std::string& ch) {
 }
 
 void separator(const Value& s, int64_t pen, int64_t row) {
+    using namespace treport_page_local;
     std::vector<Value> columns = itemsOf(s, R::aColumns);
     if (columns.empty()) return;
     if (textDevice(s)) {
@@ -390,17 +410,21 @@ void groupReset(const Value& g) {
 }
 
 namespace {
+namespace treport_page_local {
 std::string groupHeader(const Value& g) { return textOf(evalOr(getData(g, G::bHeader), {}, true)); }
 std::string groupFooter(const Value& g) { return textOf(evalOr(getData(g, G::bFooter), {}, true)); }
+}  // namespace treport_page_local
 }  // namespace
 
 void sayGroupLine(const Value& g, int64_t row, bool header) {
+    using namespace treport_page_local;
     const Value s = getData(g, G::oReport);
     say(s, row, intOf(s, R::nMargin), header ? groupHeader(g) : groupFooter(g),
         fontIndex(getData(g, header ? G::bHeadFont : G::bFootFont)), 1, true);
 }
 
 void startGroup(const Value& s, size_t n) {
+    using namespace treport_page_local;
     std::vector<Value> groups = itemsOf(s, R::aGroups);
     if (n >= groups.size()) return;
     const Value& g = groups[n];
@@ -419,6 +443,7 @@ void startGroup(const Value& s, size_t n) {
 }
 
 void endGroup(const Value& s, size_t n) {
+    using namespace treport_page_local;
     std::vector<Value> groups = itemsOf(s, R::aGroups);
     if (n >= groups.size()) return;
     const Value& g = groups[n];
@@ -459,6 +484,7 @@ void endGroup(const Value& s, size_t n) {
 }
 
 namespace {
+namespace treport_page_local {
 
 Value mStartLine(Frame& f) {
     const Value& s = f.self();
@@ -501,9 +527,11 @@ Value mSeparator(Frame& f) {
     return Value();
 }
 
+}  // namespace treport_page_local
 }  // namespace
 
 void addPageMethods(rt::ClassBuilder& b) {
+    using namespace treport_page_local;
     b.method("StartLine", mStartLine).method("EndLine", mEndLine).method("StartPage", plain<startPage>);
     b.method("EndPage", plain<endPage>).method("ColTitle", plain<colTitle>).method("PageTotal", plain<pageTotal>);
     b.method("StartGroup", groupAt<startGroup>).method("EndGroup", groupAt<endGroup>).method("TotalLine", mTotalLine);

@@ -14,6 +14,7 @@
 namespace win {
 
 namespace {
+namespace trfile_local {
 
 using F = RFileData;
 
@@ -133,9 +134,11 @@ Value columns(Frame& f) { return getData(f.self(), F::nWidth); }
 Value linesMm(Frame& f) { return Value::number(getData(f.self(), F::nHeight).asDouble() * 25.4, 1); }
 Value columnsMm(Frame& f) { return Value::number(getData(f.self(), F::nWidth).asDouble() * 25.4, 1); }
 
+}  // namespace trfile_local
 }  // namespace
 
 void registerTRFile() {
+    using namespace trfile_local;
     rt::ClassBuilder b("TRFile");
     b.dataList<RFileData>();
     b.method("New", mNew).method("Say", mSay).method("CharSay", mCharSay).method("StartPage", mStartPage);

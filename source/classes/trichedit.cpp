@@ -27,6 +27,7 @@
 namespace win::richeditclass {
 
 namespace {
+namespace trichedit_local {
 
 constexpr int64_t kDefaultSize = 1048576, kMinimumSize = 32768;
 constexpr unsigned kColourLine = 2068, kColourAll = 2069;
@@ -590,6 +591,7 @@ Value mChange(Frame& f) {
     return isBlockData(s, ControlData::bChange) ? evalIfBlock(s, ControlData::bChange, {Value(), Value(), s}) : Value();
 }
 
+}  // namespace trichedit_local
 }  // namespace
 
 Value re(const Value& s, const char* name, std::initializer_list<Value> args) {
@@ -598,7 +600,7 @@ Value re(const Value& s, const char* name, std::initializer_list<Value> args) {
     return rt::runtime().call(name, all);
 }
 
-LRESULT send(const Value& s, UINT msg, WPARAM w, LPARAM l) { return SendMessageA(hwnd(s), msg, w, l); }
+LRESULT send(const Value& s, UINT msg, WPARAM w, LPARAM l) { return SendMessageA(trichedit_local::hwnd(s), msg, w, l); }
 Value byRefCell(Value v) {
     auto* cell = new rt::Cell(std::move(v));
     Value ref = Value::byRef(cell);
@@ -610,11 +612,12 @@ bool readOnly(const Value& s) { return getData(s, RichEditData::lReadOnly).asLog
 bool re30(const Value& s) { return getData(s, RichEditData::lRE30).asLogical(); }
 
 void storeAndChange(const Value& s) {
+    using namespace trichedit_local;
     evalIfBlock(s, ControlData::bSetGet, {Value::string(windowText(hwnd(s)))});
     sel::Change(s);
 }
 
-void postChange(const Value& s) { PostMessageW(hwnd(s), kMsgChange, 0, 0); }
+void postChange(const Value& s) { PostMessageW(trichedit_local::hwnd(s), kMsgChange, 0, 0); }
 
 }  // namespace win::richeditclass
 
@@ -622,6 +625,7 @@ namespace win {
 
 void registerTRichEdit() {
     using namespace richeditclass;
+    using namespace trichedit_local;
     rt::ClassBuilder b("TRichEdit", {"TControl"});
     b.dataList<RichEditData>();
     b.method("New", mNew).method("ReDefine", mReDefine).method("Default", mDefault).method("Initiate", mInitiate);

@@ -17,6 +17,7 @@
 namespace win::richeditclass {
 
 namespace {
+namespace trichedit_menu_local {
 
 HWND hwnd(const Value& s) { return windowOf(s); }
 
@@ -24,10 +25,12 @@ enum Command : UINT { kUndo = 1, kRedo, kCut, kCopy, kPaste, kDelete, kFont, kLe
 
 bool ask(const Value& s, const char* message) { return rt::Selector(message).sendIf(s).asLogical(); }
 
+}  // namespace trichedit_menu_local
 }  // namespace
 
 // RButtonDown(nRow, nCol, nFlags): the focus first; bRClicked when set; otherwise the menu.
 Value mRButtonDown(Frame& f) {
+    using namespace trichedit_menu_local;
     const Value& s = f.self();
     HWND h = hwnd(s);
     if (GetFocus() != h) {
@@ -133,6 +136,7 @@ Value mSearch(Frame& f) {
 }
 
 namespace {
+namespace trichedit_menu_local {
 
 bool inKeywords(const Value& list, const std::string& word) {
     if (const rt::ArrayData* a = list.arr())
@@ -147,6 +151,7 @@ void colourRange(const Value& s, int64_t from, int64_t to, int64_t colour) {
     kColorize(s, {num(from), num(to), num(colour)});
 }
 
+}  // namespace trichedit_menu_local
 }  // namespace
 
 // Colorize(nStart, nEnd, nColor): the range in the control's font and that colour.
@@ -167,6 +172,7 @@ Value mColorize(Frame& f) {
 // HighLightLine(nLine = GetRow): the line's tokens coloured: strings, comments, numbers,
 // keywords, separators and plain words.
 Value mHighLightLine(Frame& f) {
+    using namespace trichedit_menu_local;
     const Value& s = f.self();
     HWND h = hwnd(s);
     DWORD a = 0, b = 0;

@@ -12,6 +12,7 @@
 namespace win::richeditclass {
 
 namespace {
+namespace trichedit_print_local {
 
 constexpr const char* kDefaultDocument = "LXH RICHEDIT FILE";
 
@@ -42,10 +43,12 @@ Value startJob(const Value& document, bool dialog, bool preview) {
 
 Value documentName(const Frame& f) { return f.arg(1).isString() ? f.arg(1) : Value::string(kDefaultDocument); }
 
+}  // namespace trichedit_print_local
 }  // namespace
 
 // Print(cDocument): the whole text (or the dialog's pages, selection, copies and collation).
 Value mPrint(Frame& f) {
+    using namespace trichedit_print_local;
     const Value& s = f.self();
     Value margins = marginsInTwips();
     Value printer = startJob(documentName(f), true, false);
@@ -62,6 +65,7 @@ Value mPrint(Frame& f) {
 // Preview(cDocument): page after page into the printer's page output until the text is done;
 // a page that takes nothing ends it, said.
 Value mPreview(Frame& f) {
+    using namespace trichedit_print_local;
     const Value& s = f.self();
     Value margins = marginsInTwips();
     Value printer = startJob(documentName(f), false, true);

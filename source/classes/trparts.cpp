@@ -11,6 +11,7 @@
 namespace win::report {
 
 namespace {
+namespace trparts_local {
 
 Value one() { return rt::nativeBlock([](Frame&) { return num(1); }, "bFont"); }
 
@@ -203,6 +204,7 @@ Value lineSay(Frame& f) {
     return Value();
 }
 
+}  // namespace trparts_local
 }  // namespace
 
 }  // namespace win::report
@@ -211,6 +213,7 @@ namespace win {
 
 void registerReportParts() {
     using namespace report;
+    using namespace trparts_local;
     {
         rt::ClassBuilder b("TRColumn");
         b.dataList<RColumnData>();

@@ -14,6 +14,7 @@
 namespace win {
 
 namespace {
+namespace tsay_local {
 
 const rt::Selector kSetText("SetText"), kDefault("Default");
 
@@ -273,9 +274,11 @@ Value mRDestroy(Frame& f) {
     return sel::Destroy.sendSuper(s, f.methodClass, allArgs(f));
 }
 
+}  // namespace tsay_local
 }  // namespace
 
 void registerLabelClasses() {
+    using namespace tsay_local;
     rt::ClassBuilder say("TSay", {"TControl"});
     say.dataList<SayData>();
     say.method("New", mNew).method("ReDefine", mReDefine).method("Initiate", mInitiate).method("SetText", mSetText);

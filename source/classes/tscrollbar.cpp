@@ -10,6 +10,7 @@
 namespace win {
 
 namespace {
+namespace tscrollbar_local {
 
 const rt::Selector kSetRange("SetRange"), kSetPos("SetPos"), kGetPos("GetPos");
 
@@ -260,9 +261,11 @@ Value mCToChar(Frame& f) {
 
 Value mRegister(Frame&) { return flag(true); }
 
+}  // namespace tscrollbar_local
 }  // namespace
 
 void registerTScrollBar() {
+    using namespace tscrollbar_local;
     rt::ClassBuilder b("TScrollBar", {"TControl"});
     b.dataList<ScrollBarData>();
     std::vector<Value> props;

@@ -15,6 +15,7 @@
 namespace win {
 
 namespace {
+namespace tstruct_local {
 
 constexpr const char* kNoConversion = "Member type conversion not implemented yet!";
 
@@ -180,9 +181,11 @@ Value onUnknown(Frame& f) {
     return assign ? setMember(f.self(), index, f.arg(1)) : getMember(f.self(), index);
 }
 
+}  // namespace tstruct_local
 }  // namespace
 
 void registerTStruct() {
+    using namespace tstruct_local;
     rt::ClassBuilder b("TStruct");
     b.dataList<StructData>();
     b.method("New", mNew).method("AddMember", mAddMember).method("SetMember", mSetMember);

@@ -13,6 +13,7 @@
 namespace win {
 
 namespace {
+namespace ttimer_local {
 
 // New(nInterval = 18, bAction, oWnd)
 Value mNew(Frame& f) {
@@ -52,9 +53,11 @@ Value mEnd(Frame& f) {
     return Value();
 }
 
+}  // namespace ttimer_local
 }  // namespace
 
 void registerTTimer() {
+    using namespace ttimer_local;
     rt::ClassBuilder b("TTimer");
     b.dataList<TimerData>();
     b.method("New", mNew).method("Activate", mActivate).method("DeActivate", mDeActivate).method("End", mEnd);

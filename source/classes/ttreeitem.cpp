@@ -20,6 +20,7 @@
 namespace win {
 
 namespace {
+namespace ttreeitem_local {
 
 using D = TreeItemData;
 using L = LinkListData;
@@ -426,14 +427,16 @@ Value mListEnd(Frame& f) {
     return Value();
 }
 
+}  // namespace ttreeitem_local
 }  // namespace
 
 namespace trees {
 
-Value newList() { return rt::newObject(listClass()); }
+Value newList() { return rt::newObject(ttreeitem_local::listClass()); }
 
 Value addToList(const Value& list, const Value& prompt, const Value& level, const Value& openBmp, const Value& closeBmp,
                 bool opened, const Value& action, const Value& cargo) {
+    using namespace ttreeitem_local;
     const Value first = getData(list, L::oFirst), last = getData(list, L::oLast);
     const int64_t lvl = level.isNumber() ? level.asInt64() : first.isObject() ? levelOf(first) : 1;
     Value item = newItem(prompt, lvl, openBmp, closeBmp, action, cargo);
@@ -449,6 +452,7 @@ Value addToList(const Value& list, const Value& prompt, const Value& level, cons
 }
 
 bool setTree(const Value& item, const Value& list) {
+    using namespace ttreeitem_local;
     const Value first = getData(list, L::oFirst);
     if (!first.isObject()) return false;
     setData(first, D::oPrev, item);
@@ -459,6 +463,7 @@ bool setTree(const Value& item, const Value& list) {
 }
 
 void ownPictures(const Value& item, int which) {
+    using namespace ttreeitem_local;
     int own = 0;
     if (which & kOwnOpen && getData(item, D::hBmpOpen).asInt64()) own |= kOwnOpen;
     if (which & kOwnClosed && getData(item, D::hBmpClose).asInt64()) own |= kOwnClosed;
@@ -468,6 +473,7 @@ void ownPictures(const Value& item, int which) {
 }  // namespace trees
 
 void registerTTreeItem() {
+    using namespace ttreeitem_local;
     rt::ClassBuilder item("TTreeItem");
     item.dataList<TreeItemData>();
     item.method("New", mNew).method("Open", mOpen).method("Close", mClose).method("Toggle", mToggle);

@@ -18,6 +18,7 @@
 namespace win {
 
 namespace {
+namespace tvmeter_local {
 
 constexpr COLORREF kBar1 = 0x800000, kBar2 = 0xFFFF00;
 
@@ -230,9 +231,11 @@ Value mPaint(Frame& f) {
     return Value();
 }
 
+}  // namespace tvmeter_local
 }  // namespace
 
 void registerTVMeter() {
+    using namespace tvmeter_local;
     rt::ClassBuilder b("TVMeter", {"TControl"});
     b.dataList<VMeterData>();
     b.classData("lRegistered", "Logical", flag(false));

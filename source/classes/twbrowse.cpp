@@ -22,6 +22,7 @@
 namespace win::wbrowse {
 
 namespace {
+namespace twbrowse_local {
 
 const rt::Selector kDefault("Default"), kNRowCount("nRowCount"), kRefresh("Refresh"), kDrawLine("DrawLine"),
     kDrawSelect("DrawSelect"), kSetPos("SetPos"), kSetRange("SetRange"), kSetPage("SetPage"), kWinNew("WinNew"),
@@ -33,6 +34,7 @@ const rt::Selector kDefault("Default"), kNRowCount("nRowCount"), kRefresh("Refre
 
 constexpr int kBarScale = 10000;
 
+}  // namespace twbrowse_local
 }  // namespace
 
 // ---- shared helpers -------------------------------------------------------------------------
@@ -109,7 +111,7 @@ int64_t rowHeight(const Value& s) {
     return tm.tmHeight + 1;
 }
 
-int64_t visibleRows(const Value& s) { return kNRowCount(s).asInt64(); }
+int64_t visibleRows(const Value& s) { return twbrowse_local::kNRowCount(s).asInt64(); }
 
 int64_t windowWidth(const Value& s) {
     HWND h = windowOf(s);
@@ -141,16 +143,19 @@ int64_t columnSize(const Value& colSizes, int64_t col) {
 int64_t cellCount(const Value& s) { return static_cast<int64_t>(rowCells(s).arr()->size()); }
 
 int64_t barPosition(int64_t row, int64_t len) {
+    using namespace twbrowse_local;
     if (len <= kBarScale) return row;
     return static_cast<int64_t>(static_cast<double>(row) * kBarScale / static_cast<double>(len));
 }
 
 int64_t rowOfBarPosition(int64_t pos, int64_t len) {
+    using namespace twbrowse_local;
     if (len <= kBarScale) return pos;
     return std::clamp<int64_t>(static_cast<int64_t>(static_cast<double>(pos) * static_cast<double>(len) / kBarScale), 1, len);
 }
 
 void barTo(const Value& s, int64_t row) {
+    using namespace twbrowse_local;
     int64_t len = count(s, W::nLen);
     row = std::clamp<int64_t>(row, 1, std::max<int64_t>(len, 1));
     setNum(s, W::nVScrollPos, row);
@@ -161,6 +166,7 @@ void barTo(const Value& s, int64_t row) {
 void barBy(const Value& s, int64_t rows) { barTo(s, count(s, W::nVScrollPos) + rows); }
 
 void resetBarRange(const Value& s) {
+    using namespace twbrowse_local;
     Value bar = getData(s, WindowData::oVScroll);
     if (!bar.isObject()) return;
     int64_t len = count(s, W::nLen);
@@ -169,11 +175,13 @@ void resetBarRange(const Value& s) {
 }
 
 void hBarTo(const Value& s, int64_t pos) {
+    using namespace twbrowse_local;
     Value bar = getData(s, WindowData::oHScroll);
     if (bar.isObject()) kSetPos(bar, {num(pos)});
 }
 
 Value currentRow(const Value& s) {
+    using namespace twbrowse_local;
     if (isAliasBrowse(s)) {
         InArea area(s);
         return call("RECNO");
@@ -184,6 +192,7 @@ Value currentRow(const Value& s) {
 }
 
 void backToRow(const Value& s, const Value& row) {
+    using namespace twbrowse_local;
     if (isAliasBrowse(s)) {
         InArea area(s);
         call("DBGOTO", {row});
@@ -197,6 +206,7 @@ void backToRow(const Value& s, const Value& row) {
 }
 
 namespace {
+namespace twbrowse_local {
 
 void invertBand(const Value& s, int64_t x, int halfBand) {
     HWND h = windowOf(s);
@@ -213,9 +223,11 @@ int64_t leftOf(const Value& s, int64_t col) {
     return left;
 }
 
+}  // namespace twbrowse_local
 }  // namespace
 
 ResizeEnd resizeLine(const Value& s, const Frame& f, int halfBand, int64_t minimumGap) {
+    using namespace twbrowse_local;
     if (f.arg(2).isNumber()) {
         const int64_t col = f.arg(2).asInt64(), x = f.arg(1).asInt64();
         setNum(s, W::nLineCol, col);
@@ -239,9 +251,9 @@ ResizeEnd resizeLine(const Value& s, const Frame& f, int halfBand, int64_t minim
 }
 
 void changed(const Value& s) { evalIfBlock(s, ControlData::bChange, {s}); }
-void repaint(const Value& s) { kRefresh(s, {flag(false)}); }
-void drawLine(const Value& s, int64_t row) { kDrawLine(s, {num(row)}); }
-void drawSelect(const Value& s) { kDrawSelect(s); }
+void repaint(const Value& s) { twbrowse_local::kRefresh(s, {flag(false)}); }
+void drawLine(const Value& s, int64_t row) { twbrowse_local::kDrawLine(s, {num(row)}); }
+void drawSelect(const Value& s) { twbrowse_local::kDrawSelect(s); }
 bool hasFocus(const Value& s) {
     HWND h = windowOf(s);
     return h && GetFocus() == h;
@@ -254,6 +266,7 @@ std::string textOf(const Value& v) {
 }
 
 namespace {
+namespace twbrowse_local {
 
 // ---- construction ---------------------------------------------------------------------------
 
@@ -738,6 +751,7 @@ Value mHandleEvent(Frame& f) {
     return sel::HandleEvent.sendSuper(f.self(), f.methodClass, allArgs(f));
 }
 
+}  // namespace twbrowse_local
 }  // namespace
 
 }  // namespace win::wbrowse
@@ -746,6 +760,7 @@ namespace win {
 
 void registerTWBrowse() {
     using namespace wbrowse;
+    using namespace twbrowse_local;
     rt::ClassBuilder b("TWBrowse", {"TControl"});
     b.dataList<WBrowseData>();
     b.classData("lKinetic", "Logical", flag(true)).classData("lRegistered", "Logical");

@@ -15,6 +15,7 @@
 namespace win::wbrowse {
 
 namespace {
+namespace twbrowse_edit_local {
 
 const rt::Selector kAssign("Assign"), kEnd("End"), kSetFocus("SetFocus"), kGoDown("GoDown");
 
@@ -50,11 +51,13 @@ Value sendArgs(const Value& o, const rt::Selector& sel, const std::vector<Value>
 
 const rt::Selector kNew("New");
 
+}  // namespace twbrowse_edit_local
 }  // namespace
 
 // The pop-up editor over the cell; true when accepted, with the value in `value`.
 bool popupEdit(const Value& s, int64_t col, Value& value, const Value& picture, const Value& valid, const Value& fore,
                const Value& back, const Value& givenItems, const Value& action) {
+    using namespace twbrowse_edit_local;
     namespace kit = win::kit;
     HWND browse = windowOf(s);
     if (!browse) return false;
@@ -119,6 +122,7 @@ bool popupEdit(const Value& s, int64_t col, Value& value, const Value& picture, 
 }
 
 namespace {
+namespace twbrowse_edit_local {
 
 // lEditCol(nCol, @uVar, cPicture, bValid, nClrFore, nClrBack, aItems, bAction)
 Value mLEditCol(Frame& f) {
@@ -254,9 +258,11 @@ Value mEditCol(Frame& f) {
     return flag(false);
 }
 
+}  // namespace twbrowse_edit_local
 }  // namespace
 
 void addEditMethods(rt::ClassBuilder& b) {
+    using namespace twbrowse_edit_local;
     b.method("lEditCol", mLEditCol).method("Edit", mEdit).method("EditCol", mEditCol);
 }
 

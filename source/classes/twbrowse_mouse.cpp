@@ -13,6 +13,7 @@
 namespace win::wbrowse {
 
 namespace {
+namespace twbrowse_mouse_local {
 
 const rt::Selector kNAtCol("nAtCol"), kVertLine("VertLine"), kSetFocus("SetFocus"), kEdit("Edit"), kGoLeft("GoLeft"),
     kGoRight("GoRight"), kToggle("Toggle"), kLKinetic("lKinetic");
@@ -227,6 +228,7 @@ Value mLDblClick(Frame& f) {
     return sel::LDblClick.sendSuper(s, f.methodClass, allArgs(f));
 }
 
+}  // namespace twbrowse_mouse_local
 }  // namespace
 
 bool pauseServing(HWND h, DWORD ms) {
@@ -249,6 +251,7 @@ bool pauseServing(HWND h, DWORD ms) {
 }
 
 void addMouseMethods(rt::ClassBuilder& b) {
+    using namespace twbrowse_mouse_local;
     b.method("LButtonDown", mLButtonDown).method("LButtonUp", mLButtonUp).method("MouseMove", mMouseMove);
     b.method("MouseLeave", mMouseLeave).method("LDblClick", mLDblClick).method("VertLine", mVertLine);
 }

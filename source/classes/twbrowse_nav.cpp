@@ -11,6 +11,7 @@
 namespace win::wbrowse {
 
 namespace {
+namespace twbrowse_nav_local {
 
 const rt::Selector kGoUp("GoUp"), kGoDown("GoDown"), kGoLeft("GoLeft"), kGoRight("GoRight"), kGoTop("GoTop"),
     kGoBottom("GoBottom"), kPageUp("PageUp"), kPageDown("PageDown"), kIsColVisible("IsColVisible"), kEnd("End"),
@@ -410,9 +411,11 @@ Value mVGetThumbPos(Frame& f) {
     return num(rowOfBarPosition(si.nTrackPos, count(f.self(), W::nLen)));
 }
 
+}  // namespace twbrowse_nav_local
 }  // namespace
 
 void addNavMethods(rt::ClassBuilder& b) {
+    using namespace twbrowse_nav_local;
     b.method("GoUp", mGoUp).method("GoDown", mGoDown).method("GoTop", mGoTop).method("GoBottom", mGoBottom);
     b.method("PageUp", mPageUp).method("PageDown", mPageDown).method("UpStable", mUpStable).method("BugUp", mUpStable);
     b.method("IsColVisible", mIsColVisible).method("GoLeft", mGoLeft).method("GoRight", mGoRight);

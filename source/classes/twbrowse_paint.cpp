@@ -15,6 +15,7 @@
 namespace win::wbrowse {
 
 namespace {
+namespace twbrowse_paint_local {
 
 const rt::Selector kGetRange("GetRange"), kSetRange("SetRange"), kDrawIcons("DrawIcons");
 
@@ -201,9 +202,11 @@ Value mNAtIcon(Frame& f) {
     return col < g.across ? num(row * g.across + col + 1) : num(0);
 }
 
+}  // namespace twbrowse_paint_local
 }  // namespace
 
 void addPaintMethods(rt::ClassBuilder& b) {
+    using namespace twbrowse_paint_local;
     b.method("Paint", mPaint).method("Display", mDisplay).method("DrawLine", mDrawLine).method("DrawSelect", mDrawSelect);
     b.method("EraseBkGnd", mEraseBkGnd).method("DrawIcons", mDrawIcons).method("DrawIcon", mDrawIcon);
     b.method("nAtIcon", mNAtIcon);

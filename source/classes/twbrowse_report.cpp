@@ -14,6 +14,7 @@
 namespace win::wbrowse {
 
 namespace {
+namespace twbrowse_report_local {
 
 const rt::Selector kActivate("Activate"), kAssignBSkip("_bSkip"), kNPage("nPage"), kODevice("oDevice"),
     kHDC("hDC"), kRefresh("Refresh");
@@ -26,6 +27,7 @@ Value textBlockOf(std::string text) {
     return rt::nativeBlock([text = std::move(text)](Frame&) { return Value::string(text); }, "bText");
 }
 
+}  // namespace twbrowse_report_local
 }  // namespace
 
 int64_t widthOfB(const Value& s) {
@@ -49,6 +51,7 @@ bool printRows(const Value& s, const std::string& title, bool preview, const std
 
 bool printReport(const Value& s, const ReportRows& rows, const std::string& title, bool preview,
                  const std::vector<ReportColumn>& columns) {
+    using namespace twbrowse_report_local;
     auto report = std::make_shared<Value>();
     const Value header = rt::nativeBlock([](Frame&) {
         return Value::string("Date: " + textOf(call("DATE")) + ", Time: " + textOf(call("TIME")));
@@ -101,6 +104,7 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
 }
 
 namespace {
+namespace twbrowse_report_local {
 
 // Report(cTitle = the parent's title, lPreview = true)
 Value mReport(Frame& f) {
@@ -128,8 +132,9 @@ Value mReport(Frame& f) {
     return Value();
 }
 
+}  // namespace twbrowse_report_local
 }  // namespace
 
-void addReportMethods(rt::ClassBuilder& b) { b.method("Report", mReport); }
+void addReportMethods(rt::ClassBuilder& b) { b.method("Report", twbrowse_report_local::mReport); }
 
 }  // namespace win::wbrowse

@@ -16,10 +16,11 @@
 
 namespace win {
 
+namespace {
+namespace twindow_local {
+
 using rt::lib::boolOr;
 using rt::lib::valueOr;
-
-namespace {
 
 constexpr int64_t kDefaultStyle = WS_OVERLAPPEDWINDOW;
 
@@ -249,6 +250,7 @@ Value mLValid(Frame& f) {
     return Value::logical(evalIfBlock(f.self(), WindowData::bValid, {f.self()}).asLogical());
 }
 
+}  // namespace twindow_local
 }  // namespace
 
 Value windowCreateError(const Value& self) {
@@ -260,6 +262,7 @@ Value windowCreateError(const Value& self) {
 }
 
 void registerTWindow() {
+    using namespace twindow_local;
     rt::ClassBuilder b("TWindow");
     b.dataList<WindowData>();
     b.classData("lRegistered", "Logical").classData("oMItemSelect").classData("nToolTip", "Numeric", num(900));

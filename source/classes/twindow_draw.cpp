@@ -11,14 +11,12 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kPrint("Print");
-}  // namespace
-
 namespace win {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace twindow_draw_local {
+const rt::Selector kPrint("Print");
 
 // A printer's output goes to its page context (hDCOut): the page being recorded or printed.
 const rt::Selector kGetDC("GetDC"), kReleaseDC("ReleaseDC"), kHBitmap("hBitmap"), kHPalette("hPalette"),
@@ -258,6 +256,7 @@ Value mSaveToBmp(Frame& f) {
     return flag(written);
 }
 
+}  // namespace twindow_draw_local
 }  // namespace
 
 bool fillWithBrush(const Value& self, HDC dc) {
@@ -270,6 +269,7 @@ bool fillWithBrush(const Value& self, HDC dc) {
 }
 
 void addWindowDrawMethods(rt::ClassBuilder& b) {
+    using namespace twindow_draw_local;
     b.method("GetDC", mGetDC).method("ReleaseDC", mReleaseDC).method("DispBegin", mDispBegin).method("DispEnd", mDispEnd);
     b.method("Say", mSay).method("SayRect", mSayRect).method("SayBitmap", mSayBitmap).method("Box", mBox);
     b.method("Line", mLine).method("Circle", mCircle).method("FloodFill", mFloodFill).method("SetPixel", mSetPixel);

@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace twindow_events_local {
 
 Value eventPaint(const Value& self) {
     sel::BeginPaint(self);
@@ -23,9 +24,11 @@ Value eventPaint(const Value& self) {
     return sel::EndPaint(self);
 }
 
+}  // namespace twindow_events_local
 }  // namespace
 
 Value windowHandleEvent(const Value& self, int64_t msg, const Value& wv, const Value& lv) {
+    using namespace twindow_events_local;
     int64_t w = static_cast<int64_t>(wv.deref().asHandle()), l = lv.deref().asInt64();
     Value LO = num(loWord(l)), HI = num(hiWord(l));
     switch (msg) {
@@ -90,6 +93,7 @@ Value windowHandleEvent(const Value& self, int64_t msg, const Value& wv, const V
 }
 
 namespace {
+namespace twindow_events_local {
 
 const Value& self(Frame& f) { return f.self(); }
 
@@ -421,9 +425,11 @@ Value mQueryNewPalette(Frame& f) {
 }
 Value mPaletteChanged(Frame& f) { return rt::runtime().call("PALCHGEVENT", {f.arg(1)}); }
 
+}  // namespace twindow_events_local
 }  // namespace
 
 void addWindowEventMethods(rt::ClassBuilder& b) {
+    using namespace twindow_events_local;
     b.method("Moved", blockWithArgs<WindowData::bMoved>).method("ReSize", mReSize).method("GotFocus", mGotFocus);
     b.method("LostFocus", mLostFocus).method("KillFocus", mKillFocus).method("Close", nothing);
     b.method("QueryEndSession", mQueryEndSession).method("EraseBkGnd", mEraseBkGnd);

@@ -11,6 +11,7 @@
 namespace win {
 
 namespace {
+namespace twindow_geometry_local {
 
 const rt::Selector kSetSize("SetSize");
 
@@ -157,9 +158,11 @@ Value enable(Frame& f) {
     return Value();
 }
 
+}  // namespace twindow_geometry_local
 }  // namespace
 
 void addWindowGeometryMethods(rt::ClassBuilder& b) {
+    using namespace twindow_geometry_local;
     b.method("CoorsUpdate", mCoorsUpdate).method("Move", mMove).method("SetSize", mSetSize);
     b.method("SetBounds", mSetBounds).method("SetCoors", mSetCoors).method("nWidth", mNWidth).method("_nWidth", mNWidth);
     b.method("nHeight", mNHeight).method("_nHeight", mNHeight).method("GetRect", mGetRect).method("GetCliRect", mGetCliRect);

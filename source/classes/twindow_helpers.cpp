@@ -19,6 +19,7 @@
 namespace win {
 
 namespace {
+namespace twindow_helpers_local {
 
 const rt::Selector kSetText("SetText"), kSetMenu("SetMenu"), kLastActiveCtrl("LastActiveCtrl"),
     kFirstActiveCtrl("FirstActiveCtrl"), kSetFocus("SetFocus"), kRefresh("Refresh"), kUpdate("Update"),
@@ -436,9 +437,11 @@ Value mGoPrevCtrl(Frame& f) {
     return Value();
 }
 
+}  // namespace twindow_helpers_local
 }  // namespace
 
 void addWindowHelperMethods(rt::ClassBuilder& b) {
+    using namespace twindow_helpers_local;
     b.method("BeginPaint", mBeginPaint).method("EndPaint", mEndPaint).method("Paint", mPaint);
     b.method("SetColor", mSetColor).method("SetBrush", mSetBrush).method("SelColor", mSelColor);
     b.method("GetFont", mGetFont).method("SetFont", mSetFont).method("SelFont", mSelFont);

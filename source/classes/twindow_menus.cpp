@@ -13,14 +13,12 @@
 #include "source/classes/winmsg.h"
 #include "source/handles.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kOMItemSelect("oMItemSelect");
-}  // namespace
-
 namespace win {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace twindow_menus_local {
+const rt::Selector kOMItemSelect("oMItemSelect");
 
 using D = MenuData;
 using I = MenuItemData;
@@ -166,9 +164,11 @@ Value mMeasureItem(Frame& f) {
     return flag(false);
 }
 
+}  // namespace twindow_menus_local
 }  // namespace
 
 void addWindowMenuMethods(rt::ClassBuilder& b) {
+    using namespace twindow_menus_local;
     b.method("InitMenuPopup", mInitMenuPopup).method("MenuSelect", mMenuSelect).method("MenuChar", mMenuChar);
     b.method("DrawItem", mDrawItem).method("MeasureItem", mMeasureItem);
 }

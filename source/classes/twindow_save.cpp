@@ -11,6 +11,7 @@
 namespace win {
 
 namespace {
+namespace twindow_save_local {
 
 const rt::Selector kCGenPrg("cGenPrg"), kCGenPrgBrush("cGenPRG"), kCMsgDef("cMsgDef"), kAEvents("aEvents");
 
@@ -152,9 +153,11 @@ Value mPropCount(Frame& f) { return countOf(sel::aProperties(f.self())); }
 Value mEvent(Frame& f) { return nthOf(kAEvents(f.self()), f.arg(1)); }
 Value mEveCount(Frame& f) { return countOf(kAEvents(f.self())); }
 
+}  // namespace twindow_save_local
 }  // namespace
 
 void addWindowSaveMethods(rt::ClassBuilder& b) {
+    using namespace twindow_save_local;
     b.method("Save", mSave).method("Load", mLoad).method("SaveFile", mSaveFile).method("LoadFile", mLoadFile);
     b.method("ReadFile", mReadFile).method("SaveToText", mSaveToText).method("cGenPrg", mCGenPrg);
     b.method("GenDbf", mGenDbf).method("Property", mProperty).method("PropCount", mPropCount);

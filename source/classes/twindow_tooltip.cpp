@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace twindow_tooltip_local {
 
 constexpr int kTipWidth = 300;
 constexpr int kDefaultTitleIcon = 1;   // TTI_INFO
@@ -131,6 +132,7 @@ Value mHelpF1(Frame& f) {
     return Value();
 }
 
+}  // namespace twindow_tooltip_local
 }  // namespace
 
 void endToolTip() {
@@ -141,6 +143,7 @@ void endToolTip() {
 }
 
 void addWindowToolTipMethods(rt::ClassBuilder& b) {
+    using namespace twindow_tooltip_local;
     b.method("CheckToolTip", mCheckToolTip).method("ShowToolTip", mShowToolTip).method("DestroyToolTip", mDestroyToolTip);
     b.method("HelpTopic", mHelpTopic).method("Help", mHelp).method("HelpF1", mHelpF1);
 }

@@ -19,6 +19,7 @@
 namespace win {
 
 namespace {
+namespace tword_local {
 
 using D = WordData;
 
@@ -710,9 +711,11 @@ Value needsWord(Frame& f) {
     return getData(f.self(), D::lWord).asLogical() ? Fn(f) : Value();
 }
 
+}  // namespace tword_local
 }  // namespace
 
 void registerTWord() {
+    using namespace tword_local;
     rt::ClassBuilder b("TWord");
     b.dataList<WordData>();
     b.method("New", mNew).method("EndPage", nothing);

@@ -19,6 +19,7 @@
 namespace win::xbrowse {
 
 namespace {
+namespace txbrowse_local {
 
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
     kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"), kNew("New");
@@ -278,6 +279,7 @@ void declareWindowData(rt::ClassBuilder& b) {
     b.data("bPopUp").data("nToolTipCol", "", num(0));
 }
 
+}  // namespace txbrowse_local
 }  // namespace
 
 // ---- shared helpers -------------------------------------------------------------------------
@@ -323,6 +325,7 @@ int64_t rowsOnScreen(const Value& s) {
 }
 
 int64_t widthOf(const Value& col) {
+    using namespace txbrowse_local;
     const Value w = xsel::nWidth(col);
     return w.isNumber() ? w.asInt64() : kDefaultWidth;
 }
@@ -342,6 +345,7 @@ std::vector<Placed> placedColumns(const Value& s) {
 // Completes a column: its type from its value, numbers, dates and times right-aligned, and a
 // width that holds its header and its data (the data length in "B" letters, or the text).
 void completeColumn(const Value& s, const Value& col, HFONT font) {
+    using namespace txbrowse_local;
     std::string type = xsel::cDataType(col).str();
     if (type.empty() || type == "U") {
         const Value v = xsel::Value(col);
@@ -397,6 +401,7 @@ void layout(const Value& s) {
 // The vertical bar on 1..Min(10000, rows) at the key number; the horizontal one on the
 // visible columns at the selected one.
 void updateBars(const Value& s) {
+    using namespace txbrowse_local;
     const int64_t len = nOf(xsel::nLen, s);
     if (const Value v = getData(s, WindowData::oVScroll); v.isObject()) {
         kSetRange(v, {num(1), num(std::max<int64_t>(2, std::min(kBarScale, len)))});
@@ -413,6 +418,7 @@ void updateBars(const Value& s) {
 
 // The seek label (oSeek) shows the seek text.
 void showSeek(const Value& s) {
+    using namespace txbrowse_local;
     const Value label = wsel::oSeek(s);
     if (!label.isObject()) return;
     const std::string seek = xsel::cSeek(s).str();
@@ -472,6 +478,7 @@ namespace win {
 
 void registerTXBrowse() {
     using namespace xbrowse;
+    using namespace txbrowse_local;
     rt::ClassBuilder b("TXBrowse", {"TControl"});
     data::xbrw::declareBrowse(b, false);
     declareWindowData(b);

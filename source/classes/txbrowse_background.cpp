@@ -21,6 +21,7 @@
 namespace win::xbrowse {
 
 namespace {
+namespace txbrowse_background_local {
 
 const rt::Selector kNew("New"), kEnd("End"), kHBitmap("hBitmap");
 
@@ -82,6 +83,7 @@ Value imageOf(const Value& back) {
     return call("RESIZEBITMAP", {handle, num(0), num(0), num(0)});
 }
 
+}  // namespace txbrowse_background_local
 }  // namespace
 
 RECT dataRect(const Value& s) {
@@ -109,6 +111,7 @@ HBRUSH backgroundBrush(const Value& s, POINT& origin) {
 }
 
 void makeBrush(const Value& s) {
+    using namespace txbrowse_background_local;
     if (!getData(s, ControlData::lTransparent).asLogical()) return;
     dropBrush(s);
     const RECT area = dataRect(s);
@@ -142,11 +145,13 @@ COLORREF contrastColour(HDC dc, int left, int top, int width, int height, COLORR
 }
 
 void releaseBackground(const Value& s) {
+    using namespace txbrowse_background_local;
     dropBrush(s);
     dropImage(s);
 }
 
 namespace {
+namespace txbrowse_background_local {
 
 // SetBackground(uBack, xMode)
 Value mSetBackground(Frame& f) {
@@ -179,9 +184,11 @@ Value mMakeBrush(Frame& f) {
     return Value();
 }
 
+}  // namespace txbrowse_background_local
 }  // namespace
 
 void addBackgroundMethods(rt::ClassBuilder& b) {
+    using namespace txbrowse_background_local;
     b.method("SetBackground", mSetBackground).method("_cBmpAdjBrush", mSetBackground).method("MakeBrush", mMakeBrush);
 }
 

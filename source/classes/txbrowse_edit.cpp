@@ -13,6 +13,7 @@
 namespace win::xbrowse {
 
 namespace {
+namespace txbrowse_edit_local {
 
 const rt::Selector kNew("New"), kSetText("SetText"), kGetText("GetText"), kDelCol("DelCol");
 
@@ -192,9 +193,11 @@ Value mCancelEdit(Frame& f) {
     return Value();
 }
 
+}  // namespace txbrowse_edit_local
 }  // namespace
 
 std::string copyText(const Value& s) {
+    using namespace txbrowse_edit_local;
     const rt::ArrayData* sel = xsel::aSelected(s).arr();
     if (!sel || sel->items.empty()) return clipRow(s);
     const Value back = xsel::BookMark(s);
@@ -208,6 +211,7 @@ std::string copyText(const Value& s) {
 }
 
 void addEditMethods(rt::ClassBuilder& b) {
+    using namespace txbrowse_edit_local;
     b.method("Copy", mCopy).method("Paste", mPaste).method("CancelEdit", mCancelEdit);
 }
 

@@ -19,6 +19,7 @@
 namespace win::xbrowse {
 
 namespace {
+namespace txbrowse_editors_local {
 
 const rt::Selector kNew("New"), kAssign("Assign"), kSetFocus("SetFocus"), kGoNextCtrl("GoNextCtrl"), kEditBlock("bEditBlock");
 
@@ -155,9 +156,11 @@ Value makeEditor(const Value& s, const Value& col, int64_t type, const win::kit:
     return kNew.send(rt::runtime().call("TGET"), std::span<const Value>(a));
 }
 
+}  // namespace txbrowse_editors_local
 }  // namespace
 
 bool editCell(const Value& s, const Value& col, int64_t key) {
+    using namespace txbrowse_editors_local;
     namespace kit = win::kit;
     HWND browse = windowOf(s);
     if (!browse || !col.isObject() || lOf(xsel::lEditMode, s)) return false;

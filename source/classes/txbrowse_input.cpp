@@ -14,6 +14,7 @@
 namespace win::xbrowse {
 
 namespace {
+namespace txbrowse_input_local {
 
 const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic");
 
@@ -105,6 +106,7 @@ void release(const Value& s) {
     if (GetCapture() == windowOf(s)) ReleaseCapture();
 }
 
+}  // namespace txbrowse_input_local
 }  // namespace
 
 void moveToCell(const Value& s, int64_t row, int64_t pos) {
@@ -119,6 +121,7 @@ void moveToCell(const Value& s, int64_t row, int64_t pos) {
 }
 
 namespace {
+namespace txbrowse_input_local {
 
 // A press on a data row: the row and column under the mouse become current; in the multiple
 // selection style Ctrl toggles the row, Shift extends to it, a plain press selects only it.
@@ -370,9 +373,11 @@ Value mCellCoor(Frame& f) {
     return Value::array({num(top), num(c.left), num(top + b.row - 1), num(c.left + c.width - 1)});
 }
 
+}  // namespace txbrowse_input_local
 }  // namespace
 
 void addInputMethods(rt::ClassBuilder& b) {
+    using namespace txbrowse_input_local;
     b.method("KeyDown", mKeyDown).method("KeyChar", mKeyChar).method("LButtonDown", mLButtonDown);
     b.method("LButtonUp", mLButtonUp).method("MouseMove", mMouseMove).method("LDblClick", mLDblClick);
     b.method("MouseWheel", mMouseWheel).method("VScroll", mVScroll).method("HScroll", mHScroll);

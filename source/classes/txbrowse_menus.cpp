@@ -16,6 +16,7 @@
 namespace win::xbrowse {
 
 namespace {
+namespace txbrowse_menus_local {
 
 const rt::Selector kActivate("Activate"), kShowToolTip("ShowToolTip"), kDestroyToolTip("DestroyToolTip"), kSetFocus("SetFocus"),
     kRClickHeader("bRClickHeader"), kRClickFooter("bRClickFooter"), kRClickData("bRClickData"), kColPopUp("bPopUp"),
@@ -125,9 +126,11 @@ Value mMouseLeave(Frame& f) {
     return Value();
 }
 
+}  // namespace txbrowse_menus_local
 }  // namespace
 
 void columnTip(const Value& s, int64_t x, int64_t y, const Value& flags) {
+    using namespace txbrowse_menus_local;
     const Bands b = bandsOf(s);
     const int64_t pos = mouseColPos(s, x);
     const Value col = pos > 0 ? data::xbrw::colAtPos(s, pos) : Value();
@@ -150,6 +153,7 @@ void columnTip(const Value& s, int64_t x, int64_t y, const Value& flags) {
 }
 
 void addMenuMethods(rt::ClassBuilder& b) {
+    using namespace txbrowse_menus_local;
     b.method("RButtonDown", mRButtonDown).method("SetColumns", mSetColumns).method("MouseLeave", mMouseLeave);
 }
 

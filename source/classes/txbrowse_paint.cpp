@@ -17,6 +17,7 @@
 namespace win::xbrowse {
 
 namespace {
+namespace txbrowse_paint_local {
 
 constexpr COLORREF kNavy = 8388608, kWhite = 16777215, kBlack = 0, kGrey = 8421504, kLightGrey = 12632256;
 
@@ -297,9 +298,11 @@ Value mDrawLine(Frame& f) {
     return Value();
 }
 
+}  // namespace txbrowse_paint_local
 }  // namespace
 
 void addPaintMethods(rt::ClassBuilder& b) {
+    using namespace txbrowse_paint_local;
     b.method("Paint", mPaint).method("Display", mDisplay).method("EraseBkGnd", mEraseBkGnd);
     b.method("DrawLine", mDrawLine).method("DrawSelect", mDrawLine).method("RefreshCurrent", mDrawLine);
 }

@@ -12,6 +12,7 @@
 namespace win::xbrowse {
 
 namespace {
+namespace txbrowse_report_local {
 
 // The rows of the browse, or its selected rows (by their bookmarks) when there are several.
 wbrowse::ReportRows browseRows(const Value& s) {
@@ -57,8 +58,9 @@ Value mReport(Frame& f) {
     return flag(wbrowse::printReport(s, browseRows(s), title, preview, columns));
 }
 
+}  // namespace txbrowse_report_local
 }  // namespace
 
-void addReportMethods(rt::ClassBuilder& b) { b.method("Report", mReport); }
+void addReportMethods(rt::ClassBuilder& b) { b.method("Report", txbrowse_report_local::mReport); }
 
 }  // namespace win::xbrowse

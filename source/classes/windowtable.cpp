@@ -15,12 +15,15 @@ WinState& winState() {
 }
 
 namespace {
+namespace windowtable_local {
 
 bool isFree(const rt::Value& v) { return !v.isObject(); }
 
+}  // namespace windowtable_local
 }  // namespace
 
 int64_t enterWindow(const rt::Value& obj) {
+    using namespace windowtable_local;
     std::vector<rt::Value>& t = winState().windows;
     for (size_t i = 0; i < t.size(); ++i)
         if (isFree(t[i])) {
@@ -32,6 +35,7 @@ int64_t enterWindow(const rt::Value& obj) {
 }
 
 int64_t leaveWindow(HWND hWnd) {
+    using namespace windowtable_local;
     std::vector<rt::Value>& t = winState().windows;
     for (size_t i = 0; i < t.size(); ++i)
         if (!isFree(t[i]) && windowOf(t[i]) == hWnd) {
@@ -42,6 +46,7 @@ int64_t leaveWindow(HWND hWnd) {
 }
 
 rt::Value objectFromHwnd(HWND hWnd) {
+    using namespace windowtable_local;
     if (!hWnd) return rt::Value();
     for (const rt::Value& v : winState().windows)
         if (!isFree(v) && windowOf(v) == hWnd) return v;
