@@ -23,6 +23,7 @@
 namespace win::grid {
 
 namespace {
+namespace celleditor_local {
 
 using C = SColumnData;
 
@@ -189,9 +190,11 @@ LRESULT CALLBACK cancelProc(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWOR
     return DefSubclassProc(h, msg, w, l);
 }
 
+}  // namespace celleditor_local
 }  // namespace
 
 bool openEditor(const EditorRequest& q) {
+    using namespace celleditor_local;
     closeEditor();
     OpenEditor& e = current();
     e.grid = q.grid;
@@ -229,14 +232,15 @@ bool openEditor(const EditorRequest& q) {
     return true;
 }
 
-bool editorOpen() { return current().control.isObject() && !current().closing; }
-bool editorOf(const Value& grid) { return editorOpen() && current().grid.isObject() && current().grid.identical(grid); }
-Value editorStoredValues() { return current().stored; }
-Value editorControl() { return editorOpen() ? current().control : Value(); }
-EditorKind editorKind() { return current().kind; }
-bool editorRightLeftExit() { return current().rightLeftExit; }
+bool editorOpen() { return celleditor_local::current().control.isObject() && !celleditor_local::current().closing; }
+bool editorOf(const Value& grid) { return editorOpen() && celleditor_local::current().grid.isObject() && celleditor_local::current().grid.identical(grid); }
+Value editorStoredValues() { return celleditor_local::current().stored; }
+Value editorControl() { return editorOpen() ? celleditor_local::current().control : Value(); }
+EditorKind editorKind() { return celleditor_local::current().kind; }
+bool editorRightLeftExit() { return celleditor_local::current().rightLeftExit; }
 
 int64_t editorChoice() {
+    using namespace celleditor_local;
     HWND h = windowOf(current().control);
     if (!h || (current().kind != EditorKind::List && current().kind != EditorKind::LogicDrop)) return 0;
     const LRESULT at = SendMessageW(h, CB_GETCURSEL, 0, 0);
@@ -244,6 +248,7 @@ int64_t editorChoice() {
 }
 
 Value editorValue() {
+    using namespace celleditor_local;
     OpenEditor& e = current();
     if (!e.control.isObject()) return Value();
     switch (e.kind) {
@@ -257,6 +262,7 @@ Value editorValue() {
 }
 
 void closeEditor() {
+    using namespace celleditor_local;
     OpenEditor& e = current();
     if (!e.dialog) return;
     e.closing = true;
@@ -276,6 +282,7 @@ void closeEditor() {
 }
 
 void editorFocusLeft(const Value& control, HWND next) {
+    using namespace celleditor_local;
     OpenEditor& e = current();
     if (e.closing || !e.dialog || !e.control.isObject() || !e.control.identical(control)) return;
     HWND mine = e.dialog->handle();

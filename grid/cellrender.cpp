@@ -24,6 +24,7 @@
 namespace win::grid {
 
 namespace {
+namespace cellrender_local {
 
 using rt::Frame;
 using rt::Value;
@@ -269,9 +270,10 @@ Value fnSbmpHeight(Frame& f) {
     return Value::integer(bmp ? win::bitmaps::sizeOf(bmp).cy : 0);
 }
 
+}  // namespace cellrender_local
 }  // namespace
 
-int cellRendererLiveObjects() { return liveObjects.load(); }
+int cellRendererLiveObjects() { return cellrender_local::liveObjects.load(); }
 
 }  // namespace win::grid
 
@@ -279,6 +281,7 @@ namespace win {
 
 void registerGridCellFunctions() {
     using namespace grid;
+    using namespace cellrender_local;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"TSDRAWCELL", fnTsDrawCell}, {"SBGETHEIGHT", fnSbGetHeight}, {"SBMPHEIGHT", fnSbmpHeight},
     };

@@ -10,6 +10,7 @@
 namespace win::grid {
 
 namespace {
+namespace editmemo_local {
 
 // The dialog's client size and the places its parts move to at start, in pixels.
 constexpr int kWidth = 476, kHeight = 182;
@@ -28,9 +29,11 @@ Value fnEditMemo(Frame& f) {
     return flag(accepted);
 }
 
+}  // namespace editmemo_local
 }  // namespace
 
 bool editMemo(std::string& memo, const std::string& title, const Value& grid) {
+    using namespace editmemo_local;
     const Value messages = grid.isObject() ? get(grid, D::aMsg) : call("LOADMSG");
     const std::string shown = title.empty() ? text(messages, 32) : title;
     kit::Dialog d = kit::Dialog::inMemory(text(messages, 33) + " " + shown, kWidth, kHeight);
@@ -66,7 +69,7 @@ bool editMemo(std::string& memo, const std::string& title, const Value& grid) {
 namespace win {
 
 void registerEditMemo() {
-    static constexpr rt::NamedFunction kFunctions[] = {{"EDITMEMO", grid::fnEditMemo}};
+    static constexpr rt::NamedFunction kFunctions[] = {{"EDITMEMO", grid::editmemo_local::fnEditMemo}};
     rt::defineLibrary(kFunctions);
 }
 

@@ -22,6 +22,7 @@
 namespace win {
 
 namespace {
+namespace editors_local {
 
 const rt::Selector kClick("Click"), kLValid("lValid"), kCloseUp("CloseUp");
 
@@ -319,9 +320,11 @@ Value fnGetBtn(Frame& f) {
     return Value();
 }
 
+}  // namespace editors_local
 }  // namespace
 
 void registerGridEditors() {
+    using namespace editors_local;
     {
         rt::ClassBuilder b("TSGet", {"TGet"});
         b.dataList<SGetData>();

@@ -7,11 +7,13 @@
 namespace win::grid {
 
 namespace {
+namespace gridbase_local {
 
 const rt::Selector kNRowCount("nRowCount"), kRefresh("Refresh"), kDrawLine("DrawLine"), kDrawSelect("DrawSelect"),
     kTSBrwScroll("TSBrwScroll"), kResetSeek("ResetSeek"), kSetPos("SetPos"), kGoBottom("GoBottom"), kGoTop("GoTop"),
     kSetFocus("SetFocus"), kCAlias("cAlias");
 
+}  // namespace gridbase_local
 }  // namespace
 
 std::string aliasOf(const Value& s) {
@@ -29,6 +31,7 @@ bool isTableGrid(const Value& s) {
 }
 
 Value areaAlias(const Value& s) {
+    using namespace gridbase_local;
     if (isOn(s, D::lDbfObj)) return kCAlias.sendIf(get(s, D::oDbf));
     return get(s, D::cAlias);
 }
@@ -60,7 +63,7 @@ int64_t countRows(const Value& s) {
     return n.asInt64();
 }
 
-int64_t visibleRows(const Value& s) { return kNRowCount(s).asInt64(); }
+int64_t visibleRows(const Value& s) { return gridbase_local::kNRowCount(s).asInt64(); }
 
 void changed(const Value& s, const Value& key) {
     Value block = getData(s, ControlData::bChange);
@@ -70,22 +73,24 @@ void changed(const Value& s, const Value& key) {
 }
 
 void barTo(const Value& s, int64_t pos) {
+    using namespace gridbase_local;
     Value bar = getData(s, WindowData::oVScroll);
     if (bar.isObject()) kSetPos(bar, {num(gridmodel::barPosition(pos, count(s, D::nLen)))});
 }
-void barToBottom(const Value& s) { kGoBottom.sendIf(getData(s, WindowData::oVScroll)); }
-void barToTop(const Value& s) { kGoTop.sendIf(getData(s, WindowData::oVScroll)); }
+void barToBottom(const Value& s) { gridbase_local::kGoBottom.sendIf(getData(s, WindowData::oVScroll)); }
+void barToTop(const Value& s) { gridbase_local::kGoTop.sendIf(getData(s, WindowData::oVScroll)); }
 
 void hBarTo(const Value& s, int64_t pos) {
+    using namespace gridbase_local;
     Value bar = getData(s, WindowData::oHScroll);
     if (bar.isObject()) kSetPos(bar, {num(pos)});
 }
 
-void refresh(const Value& s, bool erase) { kRefresh(s, {flag(erase)}); }
-void drawLine(const Value& s, const Value& row) { kDrawLine(s, {row}); }
-void drawSelect(const Value& s) { kDrawSelect(s); }
-void scrollRows(const Value& s, int64_t direction) { kTSBrwScroll(s, {num(direction)}); }
-void resetSeek(const Value& s) { kResetSeek.sendIf(s); }
+void refresh(const Value& s, bool erase) { gridbase_local::kRefresh(s, {flag(erase)}); }
+void drawLine(const Value& s, const Value& row) { gridbase_local::kDrawLine(s, {row}); }
+void drawSelect(const Value& s) { gridbase_local::kDrawSelect(s); }
+void scrollRows(const Value& s, int64_t direction) { gridbase_local::kTSBrwScroll(s, {num(direction)}); }
+void resetSeek(const Value& s) { gridbase_local::kResetSeek.sendIf(s); }
 
 Value column(const Value& s, int64_t pos) {
     const rt::ArrayData* a = get(s, D::aColumns).arr();
@@ -98,7 +103,7 @@ int64_t columnCount(const Value& s) {
     return a ? static_cast<int64_t>(a->size()) : 0;
 }
 
-void setFocus(const Value& s) { kSetFocus(s); }
+void setFocus(const Value& s) { gridbase_local::kSetFocus(s); }
 
 double& lastSearchKey() {
     static double at = 0;

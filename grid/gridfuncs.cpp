@@ -11,6 +11,7 @@
 namespace win {
 
 namespace {
+namespace gridfuncs_local {
 
 // The table's texts, kept in code page 850 as the grid has always stored them and handed out
 // through OEMTOANSI.
@@ -92,9 +93,11 @@ Value fFDebug(Frame& f) {
     return Value();
 }
 
+}  // namespace gridfuncs_local
 }  // namespace
 
 void registerGridFunctions() {
+    using namespace gridfuncs_local;
     static constexpr rt::NamedFunction kFunctions[] = {{"LOADMSG", fLoadMsg}, {"FDEBUG", fFDebug}};
     rt::defineLibrary(kFunctions);
 }

@@ -12,6 +12,7 @@
 namespace win {
 
 namespace {
+namespace headermenu_local {
 
 using namespace grid::access;
 
@@ -48,12 +49,14 @@ void putBack(const Value& s, int64_t at) {
     put(s, D::aClipBoard, Value());
 }
 
+}  // namespace headermenu_local
 }  // namespace
 
 namespace grid {
 
 // The header menu of column `col`, opened at (y, x) of the grid's client area.
 void headerMenu(const Value& s, int64_t col, int64_t y, int64_t x) {
+    using namespace headermenu_local;
     bool undo = isOn(s, D::lUndo), supers = hasSuperHeads(s);
     Value word = clip(s, 3);
     bool pasteable = word.isString() && word.str() != grid::message(s, 12) && !supers;

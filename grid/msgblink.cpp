@@ -17,14 +17,12 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kEnd("End"), kNew("New");
-}  // namespace
-
 namespace win::msgblink {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace msgblink_local {
+const rt::Selector kEnd("End"), kNew("New");
 
 // The message showing and the calls waiting.
 struct Queue {
@@ -99,9 +97,11 @@ Value fnMsgBlink(rt::Frame& f) {
     return Value();
 }
 
+}  // namespace msgblink_local
 }  // namespace
 
 void labelDone(const Value& label) {
+    using namespace msgblink_local;
     Queue& q = queue();
     if (!q.label.isObject() || !q.label.identical(label)) return;
     q.label = Value();
@@ -121,7 +121,7 @@ void labelDone(const Value& label) {
 namespace win {
 
 void registerMsgBlink() {
-    static constexpr rt::NamedFunction kFunctions[] = {{"MSGBLINK", msgblink::fnMsgBlink}};
+    static constexpr rt::NamedFunction kFunctions[] = {{"MSGBLINK", msgblink::msgblink_local::fnMsgBlink}};
     rt::defineLibrary(kFunctions);
 }
 

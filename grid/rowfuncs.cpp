@@ -11,6 +11,7 @@
 namespace win::grid {
 
 namespace {
+namespace rowfuncs_local {
 
 using rt::Frame;
 using rt::Value;
@@ -62,6 +63,7 @@ Value fnTsbrwScroll(Frame& f) {
     return Value();
 }
 
+}  // namespace rowfuncs_local
 }  // namespace
 
 }  // namespace win::grid
@@ -70,6 +72,7 @@ namespace win {
 
 void registerGridRowFunctions() {
     using namespace grid;
+    using namespace rowfuncs_local;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"NSBROWS", fnNsbRows}, {"NTSBROW", fnNtsbRow}, {"ATSBRWPOSRECT", fnAtsbrwPosRect}, {"TSBRWSCROLL", fnTsbrwScroll},
     };

@@ -9,6 +9,7 @@
 namespace win {
 
 namespace {
+namespace scrollfuncs_local {
 
 using rt::lib::intOr;
 
@@ -67,9 +68,11 @@ Value fSetScrollInfo(Frame& f) {
     return flag(true);
 }
 
+}  // namespace scrollfuncs_local
 }  // namespace
 
 void registerScrollFunctions() {
+    using namespace scrollfuncs_local;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"SETSCROLLRANGE", fSetScrollRange}, {"SETSCROLLPOS", fSetScrollPos}, {"GETSCROLLRANGE", fGetScrollRange},
         {"GETSCROLLPOS", fGetScrollPos},     {"SETSCROLLINFO", fSetScrollInfo},

@@ -25,16 +25,14 @@
 #include "source/winapi/paint.h"
 #include "runtime/selector.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kNew("New");
-}  // namespace
-
 namespace win {
 
 namespace sbar {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace tsbar_local {
+const rt::Selector kNew("New");
 
 using colour::shifted;
 using colour::towardsWhite;
@@ -95,6 +93,7 @@ void resizeParent(const Value& bar) {
     SendMessageW(p, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
 }
 
+}  // namespace tsbar_local
 }  // namespace
 
 std::vector<Value> buttonsOf(const Value& bar) {
@@ -103,12 +102,14 @@ std::vector<Value> buttonsOf(const Value& bar) {
 }
 
 bool sideFree(const Value& bar, int64_t mode) {
+    using namespace tsbar_local;
     if (mode < Top || mode > Bottom) return false;
     Value slot = getData(parentOf(bar), kSlots[mode - 1]);
     return !slot.isObject() || slot.identical(bar);
 }
 
 void layOut(const Value& bar) {
+    using namespace tsbar_local;
     const bool d3 = is3D(bar);
     const int64_t mode = modeOf(bar), w = getData(bar, SBarData::nBtnWidth).asInt64(), h = getData(bar, SBarData::nBtnHeight).asInt64();
     int64_t x = d3 ? 2 : -1, groups = 0, popups = 0, i = 0;
@@ -131,6 +132,7 @@ void layOut(const Value& bar) {
 }
 
 void dockAt(const Value& bar, int64_t mode) {
+    using namespace tsbar_local;
     int64_t old = modeOf(bar);
     if (old == mode) return;
     Value parent = parentOf(bar);
@@ -161,6 +163,7 @@ void dockAt(const Value& bar, int64_t mode) {
 }
 
 namespace {
+namespace tsbar_local {
 
 // The bars' serial numbers, one per New.
 int64_t nextSerial() {
@@ -496,6 +499,7 @@ std::vector<std::string> fieldsOf(const Value& b) {
 
 // SaveIni(cName, cIniFile): nothing for a bar without buttons.
 Value mSaveIni(Frame& f) {
+    using namespace tsbar_local;
     const Value& s = f.self();
     std::vector<Value> buttons = buttonsOf(s);
     if (buttons.empty()) return Value();
@@ -560,12 +564,14 @@ Value fnMakeSeparator(Frame& f) {
     return Value();
 }
 
+}  // namespace tsbar_local
 }  // namespace
 
 }  // namespace sbar
 
 void registerTSBar() {
     using namespace sbar;
+    using namespace tsbar_local;
     rt::ClassBuilder b("TSBar", {"TControl"});
     b.dataList<SBarData>();
     b.classData("lRegistered", "Logical");

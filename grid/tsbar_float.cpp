@@ -15,6 +15,7 @@
 namespace win::sbar {
 
 namespace {
+namespace tsbar_float_local {
 
 constexpr wchar_t kFloatClass[] = L"TSBarFloat";
 constexpr UINT kSideCommand = 0x100;   // system commands 0x100 (top) .. 0x130 (bottom): low 4 bits are the system's
@@ -169,8 +170,9 @@ Value mFloatClick(Frame& f) {
     return Value();
 }
 
+}  // namespace tsbar_float_local
 }  // namespace
 
-void addFloatMethods(rt::ClassBuilder& b) { b.method("Float", mFloat).method("FloatClick", mFloatClick); }
+void addFloatMethods(rt::ClassBuilder& b) { b.method("Float", tsbar_float_local::mFloat).method("FloatClick", tsbar_float_local::mFloatClick); }
 
 }  // namespace win::sbar

@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_local {
 
 using namespace grid::access;
 
@@ -202,9 +203,11 @@ Value mInitiate(Frame& f) {
     return kDefault(f.self());
 }
 
+}  // namespace tsbrowse_local
 }  // namespace
 
 void registerTSBrowse() {
+    using namespace tsbrowse_local;
     rt::ClassBuilder b("TSBrowse", {"TControl"});
     b.dataList<SBrowseData>();
     std::vector<Value> props;

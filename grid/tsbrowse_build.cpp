@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_build_local {
 
 using namespace grid::access;
 using C = SColumnData;
@@ -314,9 +315,11 @@ Value mDefault(Frame& f) {
     return Value();
 }
 
+}  // namespace tsbrowse_build_local
 }  // namespace
 
 void addSBrowseBuildMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_build_local;
     b.method("Default", mDefault).method("AddColumn", mAddColumn).method("GetColumn", mGetColumn);
     b.method("nColCount", mNColCount).method("LoadFields", mLoadFields).method("SetColumns", mSetColumns);
     b.method("SetData", mSetData).method("Proper", mProper);

@@ -14,6 +14,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_columns_local {
 
 using namespace grid::access;
 using C = SColumnData;
@@ -618,9 +619,11 @@ Value mGetColSizes(Frame& f) {
     return sizes.deref().isBlock() ? evalBlock(sizes, {}) : sizes;
 }
 
+}  // namespace tsbrowse_columns_local
 }  // namespace
 
 void addSBrowseColumnMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_columns_local;
     b.method("nAtCol", mNAtCol).method("IsColVisible", mIsColVisible).method("IsColVis2", mIsColVis2);
     b.method("HiliteCell", mHiliteCell).method("GoLeft", mGoLeft).method("GoRight", mGoRight).method("GoHome", mGoHome);
     b.method("GoEnd", mGoEnd).method("GoNext", mGoNext).method("PanHome", mPanHome).method("PanEnd", mPanEnd);

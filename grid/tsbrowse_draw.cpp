@@ -6,6 +6,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_draw_local {
 
 Value invalidate(Frame& f) {
     if (HWND h = windowOf(f.self())) InvalidateRect(h, nullptr, FALSE);
@@ -24,9 +25,11 @@ Value mNRowCount(Frame& f) {
     return num(std::max<int64_t>((r.bottom - head - foot - grid::count(s, D::nHeightSuper)) / cell, 0));
 }
 
+}  // namespace tsbrowse_draw_local
 }  // namespace
 
 void addSBrowseDrawMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_draw_local;
     for (const char* n : {"Refresh", "DrawLine", "DrawSelect", "TSBrwScroll", "DrawHeaders"}) b.method(n, invalidate);
     b.method("nRowCount", mNRowCount);
 }

@@ -26,6 +26,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_edit_local {
 
 using namespace grid;
 
@@ -524,9 +525,11 @@ Value mInspect(Frame& f) {
     });
 }
 
+}  // namespace tsbrowse_edit_local
 }  // namespace
 
 void addSBrowseEditMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_edit_local;
     b.method("lEditCol", mEditCol).method("EditExit", mEditExit).method("PostEdit", mPostEdit);
     b.method("UpStable", mUpStable).method("SetSpinner", mSetSpinner).method("SetBtnGet", mSetBtnGet);
     b.method("Inspect", mInspect);

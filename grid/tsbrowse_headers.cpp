@@ -17,6 +17,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_headers_local {
 
 using namespace grid;
 
@@ -309,9 +310,11 @@ Value mAddSuperHead(Frame& f) {
     return s;
 }
 
+}  // namespace tsbrowse_headers_local
 }  // namespace
 
 void addSBrowseHeaderMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_headers_local;
     b.method("DrawHeaders", mDrawHeaders).method("DrawFooters", mDrawHeaders).method("DrawSuper", mDrawSuper);
     b.method("AddSuperHead", mAddSuperHead);
 }

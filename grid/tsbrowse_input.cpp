@@ -15,6 +15,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_input_local {
 
 using namespace grid;
 
@@ -258,9 +259,11 @@ Value mLDblClick(Frame& f) {
     return num(0);
 }
 
+}  // namespace tsbrowse_input_local
 }  // namespace
 
 void addSBrowseInputMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_input_local;
     b.method("KeyDown", mKeyDown).method("lIgnoreKey", mIgnoreKey).method("KeyChar", mKeyChar);
     b.method("GetDlgCode", mGetDlgCode).method("LDblClick", mLDblClick);
 }

@@ -8,6 +8,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_keys_local {
 
 using grid::D;
 
@@ -74,9 +75,11 @@ Value mRButtonDown(Frame& f) {
 // GetDlgCode: in a dialog the arrows, Enter and Tab stay with the grid.
 Value mGetDlgCode(Frame&) { return num(DLGC_WANTALLKEYS); }
 
+}  // namespace tsbrowse_keys_local
 }  // namespace
 
 void addSBrowseKeyMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_keys_local;
     b.method("KeyDown", mKeyDown).method("KeyChar", mKeyChar).method("LDblClick", mLDblClick);
     b.method("GetDlgCode", mGetDlgCode).method("RButtonDown", mRButtonDown);
 }

@@ -11,6 +11,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_looks_local {
 
 using namespace grid;
 
@@ -135,9 +136,11 @@ Value mSetHeaders(Frame& f) {
     return s;
 }
 
+}  // namespace tsbrowse_looks_local
 }  // namespace
 
 void addSBrowseLookMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_looks_local;
     b.method("SetAlign", mSetAlign).method("Look3D", mLook3D).method("SetColSize", mSetColSize);
     b.method("Set3DText", mSet3DText).method("SetHeaders", mSetHeaders);
 }

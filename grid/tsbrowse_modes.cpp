@@ -10,6 +10,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_modes_local {
 
 using namespace grid::access;
 
@@ -285,9 +286,11 @@ Value mLCloseArea(Frame& f) {
     return flag(true);
 }
 
+}  // namespace tsbrowse_modes_local
 }  // namespace
 
 void addSBrowseModeMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_modes_local;
     b.method("SetAppendMode", mSetAppendMode).method("SetDeleteMode", mSetDeleteMode).method("DeleteRow", mDeleteRow);
     b.method("SetSelectMode", mSetSelectMode).method("SyncChild", mSyncChild).method("SetContext", mSetContext);
     b.method("GotFocus", mGotFocus).method("LostFocus", mLostFocus).method("ReSize", mReSize).method("Destroy", mDestroy);

@@ -24,6 +24,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_mouse_local {
 
 using namespace grid;
 
@@ -277,9 +278,11 @@ Value mMButtonDown(Frame& f) {
     return num(0);
 }
 
+}  // namespace tsbrowse_mouse_local
 }  // namespace
 
 void addSBrowseMouseMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_mouse_local;
     b.method("LButtonDown", mLButtonDown).method("LButtonUp", mLButtonUp).method("MouseMove", mMouseMove);
     b.method("VertLine", mVertLine).method("MButtonDown", mMButtonDown);
 }

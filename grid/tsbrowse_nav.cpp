@@ -15,6 +15,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_nav_local {
 
 using namespace grid::access;
 
@@ -469,9 +470,11 @@ Value mHandleEvent(Frame& f) {
     return sel::HandleEvent.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
 }
 
+}  // namespace tsbrowse_nav_local
 }  // namespace
 
 void addSBrowseNavMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_nav_local;
     b.method("Skip", mSkip).method("GoTop", mGoTop).method("GoBottom", mGoBottom).method("GoDown", mGoDown);
     b.method("GoUp", mGoUp).method("PageDown", mPageDown).method("PageUp", mPageUp).method("GoPos", mGoPos);
     b.method("nLogicPos", mNLogicPos).method("GetRealPos", mGetRealPos).method("VScroll", mVScroll);

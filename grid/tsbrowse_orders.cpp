@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_orders_local {
 
 using namespace grid::access;
 using grid::InArea;
@@ -410,9 +411,11 @@ Value mSeek(Frame& f) {
     return Value();
 }
 
+}  // namespace tsbrowse_orders_local
 }  // namespace
 
 void addSBrowseOrderMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_orders_local;
     b.method("ResetBarPos", mResetBarPos).method("SetFilter", mSetFilter).method("RecCount", mRecCount);
     b.method("SetOrder", mSetOrder).method("SetIndexCols", mSetIndexCols).method("ResetSeek", mResetSeek);
     b.method("Seek", mSeek);

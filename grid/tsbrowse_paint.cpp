@@ -17,6 +17,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_paint_local {
 
 using namespace grid;
 
@@ -329,9 +330,11 @@ Value mTsbrwScroll(Frame& f) {
     return Value();
 }
 
+}  // namespace tsbrowse_paint_local
 }  // namespace
 
 void addSBrowsePaintMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_paint_local;
     b.method("Paint", mPaint).method("DrawLine", mDrawLine).method("DrawSelect", mDrawSelect);
     b.method("BeginPaint", mBeginPaint).method("EndPaint", mEndPaint).method("nRowCount", mNRowCount);
     b.method("nTSBRow", mNTsbRow).method("TSBrwScroll", mTsbrwScroll);

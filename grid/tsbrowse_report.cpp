@@ -16,6 +16,7 @@
 namespace win {
 
 namespace {
+namespace tsbrowse_report_local {
 
 using namespace grid;
 
@@ -161,8 +162,9 @@ Value mReport(Frame& f) {
     return Value();
 }
 
+}  // namespace tsbrowse_report_local
 }  // namespace
 
-void addSBrowseReportMethods(rt::ClassBuilder& b) { b.method("Report", mReport); }
+void addSBrowseReportMethods(rt::ClassBuilder& b) { b.method("Report", tsbrowse_report_local::mReport); }
 
 }  // namespace win

@@ -16,6 +16,7 @@ namespace win {
 namespace grid {
 
 namespace {
+namespace tsbrowse_sources_local {
 
 using rt::tables::WorkArea;
 
@@ -26,6 +27,7 @@ int64_t arrayRows(const Value& s) {
     return a ? static_cast<int64_t>(a->size()) : 0;
 }
 
+}  // namespace tsbrowse_sources_local
 }  // namespace
 
 const rt::Selector kHiliteCell("HiliteCell"), kAddColumn("AddColumn"), kGoTopSel("GoTop"), kGoBottomSel("GoBottom"),
@@ -42,6 +44,7 @@ Value blockOf(std::function<Value(const Value& grid, Frame& f)> fn, const char* 
 }
 
 int64_t dbSkipper(const Value& s, int64_t n) {
+    using namespace tsbrowse_sources_local;
     InArea area(s);
     WorkArea* wa = rt::tables::currentArea();
     if (!area.open() || !wa) return 0;
@@ -85,6 +88,7 @@ void setPlainTableBlocks(const Value& s) {
 }
 
 void makeVerticalBar(const Value& s, int64_t rows) {
+    using namespace tsbrowse_sources_local;
     if (isOn(s, D::lNoVScroll)) return;
     int64_t vis = visibleRows(s);
     Value bar = rt::newObject(rt::runtime().classes.find("TSBSCRLBAR"));
@@ -97,8 +101,9 @@ void makeVerticalBar(const Value& s, int64_t rows) {
 }  // namespace grid
 
 namespace {
+namespace tsbrowse_sources_local {
 
-using grid::arrayRows;
+using grid::tsbrowse_sources_local::arrayRows;
 using namespace grid::access;
 
 // The value each type starts an empty row with.
@@ -112,6 +117,7 @@ Value emptyLike(const Value& v) {
 
 // SetArray(aArray)
 Value mSetArray(Frame& f) {
+    using namespace tsbrowse_sources_local;
     const Value& s = f.self();
     Value arr = f.arg(1).isArray() ? f.arg(1) : Value::array();
     put(s, D::aArray, arr);
@@ -306,11 +312,13 @@ Value mSetTree(Frame& f) {
     return s;
 }
 
+}  // namespace tsbrowse_sources_local
 }  // namespace
 
 namespace grid {
 
 bool toggleTreeItem(const Value& s) {
+    using namespace win::tsbrowse_sources_local;
     static const rt::Selector kToggle("Toggle");
     if (!isTreeGrid(s)) return false;
     const Value item = get(s, D::oItem);
@@ -325,6 +333,7 @@ bool toggleTreeItem(const Value& s) {
 }  // namespace grid
 
 void addSBrowseSourceMethods(rt::ClassBuilder& b) {
+    using namespace tsbrowse_sources_local;
     b.method("SetArray", mSetArray).method("SetTxtFile", mSetTxtFile).method("SetoDBF", mSetoDbf);
     b.method("SetTree", mSetTree);
 }

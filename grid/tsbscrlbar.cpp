@@ -13,6 +13,7 @@
 namespace win {
 
 namespace {
+namespace tsbscrlbar_local {
 
 using B = SBScrlBarData;
 
@@ -239,9 +240,11 @@ Value mCToChar(Frame& f) {
     return sel::cToChar.sendSuper(f.self(), f.methodClass, cls);
 }
 
+}  // namespace tsbscrlbar_local
 }  // namespace
 
 void registerTSBScrlBar() {
+    using namespace tsbscrlbar_local;
     rt::ClassBuilder b("TSBScrlBar", {"TControl"});
     b.dataList<SBScrlBarData>();
     std::vector<Value> props;

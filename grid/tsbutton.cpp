@@ -18,12 +18,14 @@
 #include "source/winapi/gdi.h"
 #include "runtime/selector.h"
 
+namespace win::sbutton {
+
 // Messages this file sends, each resolved once.
 namespace {
+namespace tsbutton_local {
 const rt::Selector kNHeight("nHeight"), kNWidth("nWidth"), kNew("New");
+}  // namespace tsbutton_local
 }  // namespace
-
-namespace win::sbutton {
 
 constexpr SButtonData kImages[] = {SButtonData::hBitMap1, SButtonData::hBitMap2, SButtonData::hBitMap3,
                                    SButtonData::hBitMap4, SButtonData::hBitMap5};
@@ -47,6 +49,7 @@ bool inBar(const Value& s) {
 }
 
 namespace {
+namespace tsbutton_local {
 
 const rt::Selector kLoadBitmaps("LoadBitmaps"), kFreeBitmaps("FreeBitmaps"), kGetWH("GetWH"),
     kSetAnimated("SetAnimated"), kCalcClips("CalcClips"), kDefault("Default"), kGetBtnTop("GetBtnTop"),
@@ -712,6 +715,7 @@ Value mDestroy(Frame& f) {
     return sel::Destroy.sendSuper(s, f.methodClass, {});
 }
 
+}  // namespace tsbutton_local
 }  // namespace
 
 }  // namespace win::sbutton
@@ -720,6 +724,7 @@ namespace win {
 
 void registerTSButton() {
     using namespace sbutton;
+    using namespace tsbutton_local;
     rt::ClassBuilder b("TSButton", {"TControl"});
     b.dataList<SButtonData>();
     // The image cache (kCacheNames, kCacheHandles, kCacheCounts), then lRegistered: kOwnClassData.

@@ -10,14 +10,12 @@
 #include "source/handles.h"
 #include "runtime/selector.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kActivate("Activate"), kEnd("End"), kLButtonDown("LButtonDown"), kNew("New");
-}  // namespace
-
 namespace win::sbutton {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace tsbutton_events_local {
+const rt::Selector kActivate("Activate"), kEnd("End"), kLButtonDown("LButtonDown"), kNew("New");
 
 const rt::Selector kCheckAnima("CheckAnima"), kGetNextClip("GetNextClip"), kCheckHotSpot("CheckHotSpot"),
     kRButtonUp("RButtonUp"), kClick("Click");
@@ -400,12 +398,14 @@ Value mCheckAnima(Frame& f) {
     return Value();
 }
 
+}  // namespace tsbutton_events_local
 }  // namespace
 
-int64_t animationFrame() { return animation().frame; }
-bool isAnimating(HWND h) { return h && animation().window == h; }
+int64_t animationFrame() { return tsbutton_events_local::animation().frame; }
+bool isAnimating(HWND h) { return h && tsbutton_events_local::animation().window == h; }
 
 void stopAnimation() {
+    using namespace tsbutton_events_local;
     Animation& a = animation();
     if (a.timer.isObject()) kEnd(a.timer);
     a.timer = Value();
@@ -414,6 +414,7 @@ void stopAnimation() {
 }
 
 void addEventMethods(rt::ClassBuilder& b) {
+    using namespace tsbutton_events_local;
     b.method("LButtonDown", mLButtonDown).method("LButtonUp", mLButtonUp).method("Click", mClick);
     b.method("LDblClick", mLDblClick).method("RButtonDown", mRButtonDown).method("RButtonUp", mRButtonUp);
     b.method("MouseMove", mMouseMove).method("KeyDown", mKeyDown).method("GetDlgCode", mGetDlgCode);

@@ -20,14 +20,12 @@
 #include "source/winapi/paint.h"
 #include "runtime/selector.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kNRows("nRows");
-}  // namespace
-
 namespace win::sbutton {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace tsbutton_paint_local {
+const rt::Selector kNRows("nRows");
 
 using namespace args;
 using colour::shifted;
@@ -475,9 +473,10 @@ Value fnGetFontHeight(Frame& f) {
     return num(tm.tmHeight);
 }
 
+}  // namespace tsbutton_paint_local
 }  // namespace
 
-void addPaintMethods(rt::ClassBuilder& b) { b.method("Paint", mPaint).method("Display", mDisplay); }
+void addPaintMethods(rt::ClassBuilder& b) { b.method("Paint", tsbutton_paint_local::mPaint).method("Display", tsbutton_paint_local::mDisplay); }
 
 }  // namespace win::sbutton
 
@@ -485,6 +484,7 @@ namespace win {
 
 void registerSButtonPaint() {
     using namespace sbutton;
+    using namespace tsbutton_paint_local;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"SBTNPAINT", fnSBtnPaint}, {"GETFONTHEIGHT", fnGetFontHeight},
     };

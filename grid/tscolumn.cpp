@@ -19,6 +19,7 @@
 namespace win {
 
 namespace {
+namespace tscolumn_local {
 
 using C = SColumnData;
 using G = SBrowseData;
@@ -166,9 +167,11 @@ Value mLoad(Frame& f) {
     return Value();
 }
 
+}  // namespace tscolumn_local
 }  // namespace
 
 void registerTSColumn() {
+    using namespace tscolumn_local;
     rt::ClassBuilder b("TSColumn");
     b.dataList<SColumnData>();
     std::vector<Value> props;

@@ -17,14 +17,12 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kNew("New");
-}  // namespace
-
 namespace win {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace tslines_local {
+const rt::Selector kNew("New");
 
 using namespace args;
 
@@ -267,9 +265,11 @@ Value fnDrawBoxes(Frame& f) {
     return Value();
 }
 
+}  // namespace tslines_local
 }  // namespace
 
 void registerTSLines() {
+    using namespace tslines_local;
     rt::ClassBuilder b("TSLines", {"TControl"});
     b.dataList<SLinesData>();
     b.classData("lRegistered", "Logical");

@@ -15,14 +15,12 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kActivate("Activate"), kEnd("End"), kNHeight("nHeight"), kNWidth("nWidth"), kNew("New");
-}  // namespace
-
 namespace win {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace tstsay_local {
+const rt::Selector kActivate("Activate"), kEnd("End"), kNHeight("nHeight"), kNWidth("nWidth"), kNew("New");
 
 const rt::Selector kDefault("Default"), kSetBlink("SetBlink"), kStopBlink("StopBlink"), kRefresh("Refresh");
 
@@ -332,9 +330,11 @@ Value mEnd(Frame& f) {
     return sel::End.sendSuper(s, f.methodClass, {});
 }
 
+}  // namespace tstsay_local
 }  // namespace
 
 void registerTSTSay() {
+    using namespace tstsay_local;
     rt::ClassBuilder b("TSTSay", {"TControl"});
     b.dataList<STSayData>();
     b.classData("lRegistered", "Logical");
