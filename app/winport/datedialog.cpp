@@ -12,6 +12,7 @@
 namespace app::winport {
 
 namespace {
+namespace datedialog_local {
 
 constexpr int kFirstField = 101;   // the fields' ids, one after the other
 constexpr int kWidth = 260, kTop = 16, kRow = 32;
@@ -74,9 +75,11 @@ private:
     DateDialog& d_;
 };
 
+}  // namespace datedialog_local
 }  // namespace
 
 bool runDateDialog(DateDialog& d) {
+    using namespace datedialog_local;
     DateWindow w(d);
     return w.run(0) == 1;
 }

@@ -10,6 +10,7 @@
 namespace app::winport {
 
 namespace {
+namespace errordialog_local {
 
 enum Id { kName = 100, kStackLabel, kLogLabel, kCalls, kPrint = 201, kMore, kExit, kRetry, kOmit, kIcon };
 
@@ -63,9 +64,11 @@ private:
     const ui::ErrorDialog& d_;
 };
 
+}  // namespace errordialog_local
 }  // namespace
 
 ui::ErrorChoice runErrorDialog(const ui::ErrorDialog& d) {
+    using namespace errordialog_local;
     ErrorWindow w(d);
     return static_cast<ui::ErrorChoice>(w.run(static_cast<int>(ui::ErrorChoice::Exit)));
 }

@@ -9,6 +9,7 @@
 namespace app::winport {
 
 namespace {
+namespace listdialog_local {
 
 enum Id { kHeader = 100, kRows, kSelect = 201, kCancel };
 
@@ -48,9 +49,11 @@ private:
     win::kit::Control rows_;
 };
 
+}  // namespace listdialog_local
 }  // namespace
 
 int runListDialog(const ui::PickList& list) {
+    using namespace listdialog_local;
     ListWindow w(list);
     return w.run(-1);
 }

@@ -7,6 +7,7 @@
 namespace app::winport {
 
 namespace {
+namespace optionsdialog_local {
 
 constexpr int kMargin = 12;
 
@@ -85,14 +86,17 @@ private:
     ui::FieldAndOptions& d_;
 };
 
+}  // namespace optionsdialog_local
 }  // namespace
 
 bool runOptionsDialog(ui::OptionGroups& d) {
+    using namespace optionsdialog_local;
     OptionsWindow w(d);
     return w.run(0) == 1;
 }
 
 bool runFieldAndOptionsDialog(ui::FieldAndOptions& d) {
+    using namespace optionsdialog_local;
     FieldAndOptionsWindow w(d);
     return w.run(0) == 1;
 }

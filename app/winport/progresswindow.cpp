@@ -16,15 +16,12 @@
 #include "source/classes/objdata.h"
 #include "runtime/selector.h"
 
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kEnd("End"), kNew("New"), kSetBrush("SetBrush");
-}  // namespace
-
-
 namespace app::winport {
 
+// Messages this file sends, each resolved once.
 namespace {
+namespace progresswindow_local {
+const rt::Selector kEnd("End"), kNew("New"), kSetBrush("SetBrush");
 
 constexpr COLORREF kWaitTextColour = 6553600;   // BGR: dark blue
 constexpr DWORD kWaitStyle = WS_POPUP | WS_BORDER;
@@ -62,10 +59,12 @@ win::kit::Dialog progressDialog(ProgressWindow::Kind kind, const std::string& ti
                                       meter ? kMeterHeight : kWaitHeight, meter ? kMeterStyle : kWaitStyle);
 }
 
+}  // namespace progresswindow_local
 }  // namespace
 
 ProgressWindow::ProgressWindow(Kind kind, const std::string& title, const std::string& text, int total)
-    : dialog_(progressDialog(kind, title)) {
+    : dialog_(progresswindow_local::progressDialog(kind, title)) {
+    using namespace progresswindow_local;
     bool meter = kind == Kind::Meter;
     HWND owner = ownerWindow();
     dialog_.font("MS Sans Serif", 11);
@@ -118,6 +117,7 @@ void ProgressWindow::setProgress(int done, int total) {
 // A library without the brush leaves the system's colour (a failure is not an error of the
 // caller's).
 void paintWithResourceBrush(const win::kit::Dialog& d, const char* name) {
+    using namespace progresswindow_local;
     if (!app::isDefined("TBRUSH")) return;
     rt::ErrorBlockScope quiet(rt::breakBlock());
     try {

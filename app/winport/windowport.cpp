@@ -15,6 +15,7 @@
 namespace app::winport {
 
 namespace {
+namespace windowport_local {
 
 UINT boxStyle(ui::Icon icon) {
     switch (icon) {
@@ -94,8 +95,9 @@ private:
     std::unique_ptr<ProgressWindow> wait_, meter_;
 };
 
+}  // namespace windowport_local
 }  // namespace
 
-std::unique_ptr<ui::Port> makeWindowPort() { return std::make_unique<WindowPort>(); }
+std::unique_ptr<ui::Port> makeWindowPort() { return std::make_unique<windowport_local::WindowPort>(); }
 
 }  // namespace app::winport
