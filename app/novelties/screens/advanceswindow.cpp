@@ -19,6 +19,7 @@
 namespace app::novelties {
 
 namespace {
+namespace advanceswindow_local {
 
 namespace kit = win::kit;
 
@@ -76,6 +77,7 @@ public:
 
 const app::ui::ScreenMaker kAdvancesWindow([] { app::ui::installScreen<AdvancesScreen>(std::make_unique<AdvancesWindow>()); });
 
+}  // namespace advanceswindow_local
 }  // namespace
 
 }  // namespace app::novelties

@@ -17,6 +17,7 @@
 namespace app::novelties {
 
 namespace {
+namespace attendancewindow_local {
 
 namespace kit = win::kit;
 
@@ -106,6 +107,7 @@ const app::ui::ScreenMaker kAttendanceWindow([] {
     app::ui::installScreen<AttendanceScreen>(std::make_unique<AttendanceWindow>());
 });
 
+}  // namespace attendancewindow_local
 }  // namespace
 
 }  // namespace app::novelties

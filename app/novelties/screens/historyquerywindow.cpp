@@ -18,6 +18,7 @@
 namespace app::novelties {
 
 namespace {
+namespace historyquerywindow_local {
 
 namespace kit = win::kit;
 
@@ -85,6 +86,7 @@ public:
 const app::ui::ScreenMaker kHistoryQueryWindow(
     [] { app::ui::installScreen<HistoryQueryScreen>(std::make_unique<HistoryQueryWindow>()); });
 
+}  // namespace historyquerywindow_local
 }  // namespace
 
 }  // namespace app::novelties

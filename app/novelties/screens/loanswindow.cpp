@@ -25,6 +25,7 @@
 namespace app::novelties {
 
 namespace {
+namespace loanswindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -103,6 +104,7 @@ public:
 
 const app::ui::ScreenMaker kLoansWindow([] { app::ui::installScreen<LoansScreen>(std::make_unique<LoansWindow>()); });
 
+}  // namespace loanswindow_local
 }  // namespace
 
 }  // namespace app::novelties

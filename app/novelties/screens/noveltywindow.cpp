@@ -24,6 +24,7 @@
 namespace app::novelties {
 
 namespace {
+namespace noveltywindow_local {
 
 namespace kit = win::kit;
 
@@ -219,6 +220,7 @@ public:
 
 const app::ui::ScreenMaker kNoveltyWindow([] { app::ui::installScreen<NoveltyScreen>(std::make_unique<NoveltyWindow>()); });
 
+}  // namespace noveltywindow_local
 }  // namespace
 
 }  // namespace app::novelties

@@ -18,6 +18,7 @@
 namespace app::novelties {
 
 namespace {
+namespace shiftswindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -84,6 +85,7 @@ public:
 
 const app::ui::ScreenMaker kShiftsWindow([] { app::ui::installScreen<ShiftsScreen>(std::make_unique<ShiftsWindow>()); });
 
+}  // namespace shiftswindow_local
 }  // namespace
 
 }  // namespace app::novelties

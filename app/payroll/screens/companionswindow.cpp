@@ -31,6 +31,7 @@
 namespace app::payroll {
 
 namespace {
+namespace companionswindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -340,6 +341,7 @@ public:
 
 const ui::ScreenMaker kCompanionsWindow([] { ui::installScreen<CompanionsScreen>(std::make_unique<CompanionsWindow>()); });
 
+}  // namespace companionswindow_local
 }  // namespace
 
 }  // namespace app::payroll

@@ -16,6 +16,7 @@
 namespace app::payroll {
 
 namespace {
+namespace conceptswindow_local {
 
 using rt::Value;
 namespace kit = win::kit;
@@ -160,6 +161,7 @@ public:
 
 const ui::ScreenMaker kConceptsWindow([] { ui::installScreen<ConceptsScreen>(std::make_unique<ConceptsWindow>()); });
 
+}  // namespace conceptswindow_local
 }  // namespace
 
 }  // namespace app::payroll

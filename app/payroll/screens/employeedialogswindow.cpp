@@ -19,6 +19,7 @@
 namespace app::payroll {
 
 namespace {
+namespace employeedialogswindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -124,6 +125,7 @@ const ui::ScreenMaker kEmployeeDialogs([] {
     ui::installScreen<ContractScreen>(std::make_unique<ContractWindow>());
 });
 
+}  // namespace employeedialogswindow_local
 }  // namespace
 
 }  // namespace app::payroll

@@ -27,6 +27,7 @@
 namespace app::payroll {
 
 namespace {
+namespace employeefileswindow_local {
 
 using rt::Value;
 
@@ -280,6 +281,7 @@ private:
 
 const ui::ScreenMaker kEmployeeFiles([] { ui::installScreen<EmployeeFilesScreen>(std::make_unique<EmployeeFilesWindow>()); });
 
+}  // namespace employeefileswindow_local
 }  // namespace
 
 }  // namespace app::payroll

@@ -33,6 +33,7 @@
 namespace app::payroll {
 
 namespace {
+namespace employeeformwindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -576,6 +577,7 @@ public:
 
 const ui::ScreenMaker kEmployeeForm([] { ui::installScreen<EmployeeFormScreen>(std::make_unique<EmployeeFormWindow>()); });
 
+}  // namespace employeeformwindow_local
 }  // namespace
 
 }  // namespace app::payroll

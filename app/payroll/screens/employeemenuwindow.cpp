@@ -18,6 +18,7 @@
 namespace app::payroll {
 
 namespace {
+namespace employeemenuwindow_local {
 
 using rt::Value;
 using D = win::MenuItemData;
@@ -72,6 +73,7 @@ public:
 
 const ui::ScreenMaker kFrameMenu([] { ui::installScreen<MainMenuAccess>(std::make_unique<FrameMenuAccess>()); });
 
+}  // namespace employeemenuwindow_local
 }  // namespace
 
 }  // namespace app::payroll

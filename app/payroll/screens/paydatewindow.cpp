@@ -19,6 +19,7 @@
 namespace app::payroll {
 
 namespace {
+namespace paydatewindow_local {
 
 using rt::Value;
 namespace kit = win::kit;
@@ -107,6 +108,7 @@ public:
 const ui::ScreenMaker kPayrollSettingsWindow(
     [] { ui::installScreen<PayrollSettingsScreen>(std::make_unique<PayrollSettingsWindow>()); });
 
+}  // namespace paydatewindow_local
 }  // namespace
 
 }  // namespace app::payroll

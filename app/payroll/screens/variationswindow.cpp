@@ -22,6 +22,7 @@
 namespace app::payroll {
 
 namespace {
+namespace variationswindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -142,6 +143,7 @@ public:
 
 const app::ui::ScreenMaker kVariationsWindow([] { app::ui::installScreen<VariationsScreen>(std::make_unique<VariationsWindow>()); });
 
+}  // namespace variationswindow_local
 }  // namespace
 
 }  // namespace app::payroll

@@ -18,6 +18,7 @@
 namespace app::reports {
 
 namespace {
+namespace bankdiskwindow_local {
 
 namespace kit = win::kit;
 
@@ -116,6 +117,7 @@ public:
 
 const ui::ScreenMaker kBankDiskWindow([] { ui::installScreen<BankDiskScreen>(std::make_unique<BankDiskWindow>()); });
 
+}  // namespace bankdiskwindow_local
 }  // namespace
 
 }  // namespace app::reports

@@ -34,6 +34,7 @@
 namespace app {
 
 namespace {
+namespace browseprint_local {
 
 using rt::Frame;
 using rt::Value;
@@ -256,11 +257,13 @@ Value fnReportRows(Frame& f) {
     return Value::logical(printSheet(sheet));
 }
 
+}  // namespace browseprint_local
 }  // namespace
 
 namespace reports {
 
 bool printCurrentTable(const std::string& title, const std::vector<BrowseColumn>& columns) {
+    using namespace browseprint_local;
     Sheet sheet;
     sheet.title = title;
     const int64_t unit = widthOfD(Value());
@@ -280,6 +283,7 @@ bool printCurrentTable(const std::string& title, const std::vector<BrowseColumn>
 }  // namespace reports
 
 namespace {
+namespace browseprint_local {
 
 const ui::ScreenMaker kBrowsePrint([] {
     static constexpr rt::NamedFunction kFunctions[] = {
@@ -291,6 +295,7 @@ const ui::ScreenMaker kBrowsePrint([] {
     rt::defineApplication(kFunctions);
 });
 
+}  // namespace browseprint_local
 }  // namespace
 
 }  // namespace app

@@ -19,6 +19,7 @@
 namespace app::reports {
 
 namespace {
+namespace calendarwindow_local {
 
 using rt::Value;
 namespace kit = win::kit;
@@ -79,6 +80,7 @@ public:
 
 const ui::ScreenMaker kCalendarWindow([] { ui::installScreen<CalendarScreen>(std::make_unique<CalendarWindow>()); });
 
+}  // namespace calendarwindow_local
 }  // namespace
 
 }  // namespace app::reports

@@ -23,6 +23,7 @@
 namespace app::reports {
 
 namespace {
+namespace chatwindow_local {
 
 using rt::Value;
 
@@ -176,6 +177,7 @@ private:
 
 const ui::ScreenMaker kChatWindow([] { ui::installScreen<ChatScreen>(std::make_unique<ChatWindow>()); });
 
+}  // namespace chatwindow_local
 }  // namespace
 
 }  // namespace app::reports

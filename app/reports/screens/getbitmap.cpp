@@ -16,6 +16,7 @@
 namespace app::reports {
 
 namespace {
+namespace getbitmap_local {
 
 using rt::Value;
 
@@ -30,10 +31,12 @@ Value fnGetBitmap(rt::Frame& f) {
                         textOr(f.arg(6), "Buscar.....").str());
 }
 
+}  // namespace getbitmap_local
 }  // namespace
 
-Value fieldPicture(const Value& field, const std::string& picture, const Value& file, const Value& action,
-                   const Value& rightAction, const std::string& toolTip) {
+rt::Value fieldPicture(const rt::Value& field, const std::string& picture, const rt::Value& file, const rt::Value& action,
+                       const rt::Value& rightAction, const std::string& toolTip) {
+    using namespace getbitmap_local;
     HWND edit = win::windowOf(field);
     if (!edit) return Value();
     RECT r{};
@@ -57,12 +60,14 @@ Value fieldPicture(const Value& field, const std::string& picture, const Value& 
 }
 
 namespace {
+namespace getbitmap_local {
 
 const ui::ScreenMaker kGetBitmap([] {
     static constexpr rt::NamedFunction kFunctions[] = {{"GETBITMAP", fnGetBitmap}};
     rt::defineApplication(kFunctions);
 });
 
+}  // namespace getbitmap_local
 }  // namespace
 
 }  // namespace app::reports

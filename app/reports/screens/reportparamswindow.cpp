@@ -15,6 +15,7 @@
 namespace app::reports {
 
 namespace {
+namespace reportparamswindow_local {
 
 namespace kit = win::kit;
 
@@ -164,6 +165,7 @@ const ui::ScreenMaker kFormChoiceWindow([] { ui::installScreen<FormChoiceScreen>
 
 const ui::ScreenMaker kReportParamsWindow([] { ui::installScreen<ReportDialogScreen>(std::make_unique<ReportParamsWindow>()); });
 
+}  // namespace reportparamswindow_local
 }  // namespace
 
 }  // namespace app::reports

@@ -31,6 +31,7 @@
 namespace app::reports {
 
 namespace {
+namespace scriptdialogswindow_local {
 
 using rt::Value;
 namespace kit = win::kit;
@@ -211,6 +212,7 @@ private:
 
 const ui::ScreenMaker kScriptDialogsWindow([] { ui::installScreen<ScriptDialogsScreen>(std::make_unique<ScriptDialogsWindow>()); });
 
+}  // namespace scriptdialogswindow_local
 }  // namespace
 
 }  // namespace app::reports

@@ -20,6 +20,7 @@
 namespace app::reports {
 
 namespace {
+namespace sheetprint_local {
 
 using rt::Frame;
 using rt::Value;
@@ -65,9 +66,11 @@ Value lineBlocks(const std::vector<std::function<std::string()>>& lines) {
     return blocks;
 }
 
+}  // namespace sheetprint_local
 }  // namespace
 
 bool printSheet(const Sheet& sheet) {
+    using namespace sheetprint_local;
     if (!isDefined("RPTBEGIN")) return false;
     struct Working {
         Working() { ui::port().waitOpen("Procesando Informe......"); }
@@ -113,6 +116,7 @@ bool printSheet(const Sheet& sheet) {
 }
 
 std::shared_ptr<const size_t> stepRows(Sheet& sheet, size_t count) {
+    using namespace sheetprint_local;
     auto at = std::make_shared<size_t>(0);
     sheet.bSkip = block([at] {
         ++*at;

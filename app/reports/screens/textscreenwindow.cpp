@@ -20,6 +20,7 @@
 namespace app::reports {
 
 namespace {
+namespace textscreenwindow_local {
 
 constexpr wchar_t kClassName[] = L"NominaPantallaTexto";
 constexpr wchar_t kTitle[] = L"Pantalla de texto";
@@ -241,6 +242,7 @@ const ui::ScreenMaker kTextScreenWindow([] {
     rt::runtime().keyboard.inputSource = [](int64_t waitMs) { return TextScreenWindow::instance().nextKey(waitMs); };
 });
 
+}  // namespace textscreenwindow_local
 }  // namespace
 
 }  // namespace app::reports

@@ -8,6 +8,7 @@
 namespace app {
 
 namespace {
+namespace accountingwindow_local {
 
 namespace kit = win::kit;
 
@@ -58,6 +59,7 @@ public:
 
 const ui::ScreenMaker kAccounting([] { ui::installScreen<AccountingScreen>(std::make_unique<AccountingWindow>()); });
 
+}  // namespace accountingwindow_local
 }  // namespace
 
 }  // namespace app

@@ -20,6 +20,7 @@
 namespace app::backupwindows {
 
 namespace {
+namespace backupwindow_local {
 
 namespace kit = win::kit;
 using kit::Control;
@@ -263,6 +264,7 @@ public:
 
 const app::ui::ScreenMaker kBackupScreens([] { app::ui::installScreen<BackupScreen>(std::make_unique<BackupWindows>()); });
 
+}  // namespace backupwindow_local
 }  // namespace
 
 }  // namespace app::backupwindows

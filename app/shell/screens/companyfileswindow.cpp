@@ -21,6 +21,7 @@
 namespace app {
 
 namespace {
+namespace companyfileswindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -97,6 +98,7 @@ public:
 
 const ui::ScreenMaker kCompanyFiles([] { ui::installScreen<CompanyFilesScreen>(std::make_unique<CompanyFilesWindow>()); });
 
+}  // namespace companyfileswindow_local
 }  // namespace
 
 }  // namespace app

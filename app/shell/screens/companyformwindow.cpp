@@ -14,6 +14,7 @@
 namespace app {
 
 namespace {
+namespace companyformwindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -142,6 +143,7 @@ public:
 
 const ui::ScreenMaker kCompanyForm([] { ui::installScreen<CompanyFormScreen>(std::make_unique<CompanyFormWindow>()); });
 
+}  // namespace companyformwindow_local
 }  // namespace
 
 }  // namespace app

@@ -9,6 +9,7 @@
 namespace app {
 
 namespace {
+namespace companylistwindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -70,6 +71,7 @@ public:
 
 const ui::ScreenMaker kCompanyList([] { ui::installScreen<CompanyListScreen>(std::make_unique<CompanyListWindow>()); });
 
+}  // namespace companylistwindow_local
 }  // namespace
 
 }  // namespace app

@@ -15,6 +15,7 @@
 namespace app {
 
 namespace {
+namespace companypickwindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -70,6 +71,7 @@ public:
 
 const ui::ScreenMaker kCompanyPick([] { ui::installScreen<CompanyPickScreen>(std::make_unique<CompanyPickWindow>()); });
 
+}  // namespace companypickwindow_local
 }  // namespace
 
 }  // namespace app

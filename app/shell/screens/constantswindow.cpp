@@ -17,6 +17,7 @@
 namespace app::screens {
 
 namespace {
+namespace constantswindow_local {
 
 using rt::Value;
 namespace kit = win::kit;
@@ -101,6 +102,7 @@ public:
 
 const ui::ScreenMaker kConstantsWindow([] { ui::installScreen<ConstantsScreen>(std::make_unique<ConstantsWindow>()); });
 
+}  // namespace constantswindow_local
 }  // namespace
 
 }  // namespace app::screens

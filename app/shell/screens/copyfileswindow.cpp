@@ -12,6 +12,7 @@
 namespace app {
 
 namespace {
+namespace copyfileswindow_local {
 
 namespace kit = win::kit;
 
@@ -59,6 +60,7 @@ private:
 
 const ui::ScreenMaker kCopyFiles([] { ui::installScreen<CopyFilesScreen>(std::make_unique<CopyFilesWindow>()); });
 
+}  // namespace copyfileswindow_local
 }  // namespace
 
 }  // namespace app

@@ -22,6 +22,7 @@
 namespace app {
 
 namespace {
+namespace dialogroutineswindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -158,6 +159,7 @@ public:
 
 const ui::ScreenMaker kDialogRoutines([] { ui::installScreen<DialogRoutinesScreen>(std::make_unique<DialogRoutinesWindow>()); });
 
+}  // namespace dialogroutineswindow_local
 }  // namespace
 
 }  // namespace app

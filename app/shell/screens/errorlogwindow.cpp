@@ -18,6 +18,7 @@
 namespace app {
 
 namespace {
+namespace errorlogwindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -107,6 +108,7 @@ public:
 
 const ui::ScreenMaker kErrorLog([] { ui::installScreen<ErrorLogScreen>(std::make_unique<ErrorLogWindow>()); });
 
+}  // namespace errorlogwindow_local
 }  // namespace
 
 }  // namespace app

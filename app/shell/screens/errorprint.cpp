@@ -12,6 +12,7 @@
 namespace app {
 
 namespace {
+namespace errorprint_local {
 
 using rt::Value;
 
@@ -41,6 +42,7 @@ public:
 
 const ui::ScreenMaker kErrorPrint([] { ui::installScreen<ErrorPrintScreen>(std::make_unique<ErrorReportPrinter>()); });
 
+}  // namespace errorprint_local
 }  // namespace
 
 }  // namespace app

@@ -21,6 +21,7 @@
 namespace app {
 
 namespace {
+namespace frameservices_local {
 
 using rt::Value;
 
@@ -105,6 +106,7 @@ const ui::ScreenMaker kFrameServices([] {
     setMemoryStatusSource(systemMemory);
 });
 
+}  // namespace frameservices_local
 }  // namespace
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "source/winapi/paint.h"
 
 namespace {
+namespace loginwindow_local {
 
 namespace kit = win::kit;
 
@@ -62,4 +63,5 @@ public:
 
 const app::ui::ScreenMaker kLogin([] { app::ui::installScreen<app::LoginScreen>(std::make_unique<LoginWindow>()); });
 
+}  // namespace loginwindow_local
 }  // namespace

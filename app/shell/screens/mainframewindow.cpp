@@ -31,6 +31,7 @@
 namespace app {
 
 namespace {
+namespace mainframewindow_local {
 
 using rt::Value;
 
@@ -337,6 +338,7 @@ const ui::ScreenMaker kMainFrame([] {
     ui::installScreen<MainFrameScreen>(std::make_unique<MainFrameWindow>());
 });
 
+}  // namespace mainframewindow_local
 }  // namespace
 
 }  // namespace app

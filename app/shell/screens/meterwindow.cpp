@@ -22,6 +22,7 @@
 namespace app {
 
 namespace {
+namespace meterwindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -100,6 +101,7 @@ public:
 
 const ui::ScreenMaker kTextUnitMeter([] { ui::installScreen<TextUnitMeterScreen>(std::make_unique<TextUnitMeterWindow>()); });
 
+}  // namespace meterwindow_local
 }  // namespace
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "source/kit/dialog.h"
 
 namespace {
+namespace operatorboxes_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -83,4 +84,5 @@ public:
 
 const app::ui::ScreenMaker kBoxes([] { app::ui::installScreen<app::OperatorBoxes>(std::make_unique<OperatorBoxesWindow>()); });
 
+}  // namespace operatorboxes_local
 }  // namespace

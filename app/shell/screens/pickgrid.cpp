@@ -16,40 +16,41 @@
 
 namespace app::screens {
 
-using rt::Value;
-
 // The grid an array grid's cells are read from; let go when the PickGrid goes, so the grid and
 // its columns' blocks do not hold each other.
 struct PickGrid::Rows {
-    Value grid;
+    rt::Value grid;
 };
 
 namespace {
+namespace pickgrid_local {
 
-Value block(std::function<void()> fn, const char* name) {
+rt::Value block(std::function<void()> fn, const char* name) {
     return rt::nativeBlock(
         [fn = std::move(fn)](rt::Frame&) {
             fn();
-            return Value();
+            return rt::Value();
         },
         name);
 }
 
+}  // namespace pickgrid_local
 }  // namespace
 
 PickGrid::PickGrid(win::kit::Dialog& d, PickSetup setup) : alias_(setup.alias), rows_(std::make_shared<Rows>()) {
+    using namespace pickgrid_local;
     if (setup.alias.empty()) {
         for (size_t i = 0; i < setup.columns.size(); ++i) {
             if (setup.columns[i].value) continue;
             std::weak_ptr<Rows> weak = rows_;
             setup.columns[i].value = [weak, i] {
                 auto r = weak.lock();
-                if (!r || !r->grid.isObject()) return Value::string("");
+                if (!r || !r->grid.isObject()) return rt::Value::string("");
                 const rt::ArrayData* all = win::getData(r->grid, win::SBrowseData::aArray).arr();
                 int64_t at = win::getData(r->grid, win::SBrowseData::nAt).asInt64();
-                if (!all || at < 1 || at > static_cast<int64_t>(all->size())) return Value::string("");
+                if (!all || at < 1 || at > static_cast<int64_t>(all->size())) return rt::Value::string("");
                 const rt::ArrayData* row = all->items[static_cast<size_t>(at - 1)].arr();
-                return row && i < row->size() ? row->items[i] : Value::string("");
+                return row && i < row->size() ? row->items[i] : rt::Value::string("");
             };
         }
     }
@@ -75,32 +76,32 @@ PickGrid::PickGrid(win::kit::Dialog& d, PickSetup setup) : alias_(setup.alias), 
 
 PickGrid::~PickGrid() {
     releaseGridHooks(grid_);
-    win::setData(grid_, win::WindowData::bLDblClick, Value());
-    rows_->grid = Value();
+    win::setData(grid_, win::WindowData::bLDblClick, rt::Value());
+    rows_->grid = rt::Value();
     if (headerFont_.isObject()) win::sel::End(headerFont_);
 }
 
 // Every heading in a bold font of that height; the heading row grows to its characters + 1.
 void PickGrid::useHeaderFont(int height) {
-    headerFont_ = win::sel::New(rt::runtime().call("TFONT"), {Value::string("MS Sans Serif"), Value::integer(0),
-                                                               Value::integer(-height), Value::logical(false),
-                                                               Value::logical(true)});
+    headerFont_ = win::sel::New(rt::runtime().call("TFONT"), {rt::Value::string("MS Sans Serif"), rt::Value::integer(0),
+                                                               rt::Value::integer(-height), rt::Value::logical(false),
+                                                               rt::Value::logical(true)});
     const rt::ArrayData* columns = win::getData(grid_, win::SBrowseData::aColumns).arr();
     for (size_t i = 0; columns && i < columns->size(); ++i)
         win::setData(columns->items[i], win::SColumnData::oFontHead, headerFont_);
     const int64_t needed = win::grid::fontMetrics(headerFont_).height + 1;
     if (win::getData(grid_, win::SBrowseData::nHeightHead).asInt64() < needed)
-        win::setData(grid_, win::SBrowseData::nHeightHead, Value::integer(needed));
+        win::setData(grid_, win::SBrowseData::nHeightHead, rt::Value::integer(needed));
 }
 
 void PickGrid::setRows(const std::vector<std::vector<std::string>>& rows, int current) {
-    std::vector<Value> all;
+    std::vector<rt::Value> all;
     for (const auto& row : rows) {
-        std::vector<Value> cells;
-        for (const std::string& c : row) cells.push_back(Value::string(c));
-        all.push_back(Value::array(std::move(cells)));
+        std::vector<rt::Value> cells;
+        for (const std::string& c : row) cells.push_back(rt::Value::string(c));
+        all.push_back(rt::Value::array(std::move(cells)));
     }
-    app::sel::SetArray(grid_, {Value::array(std::move(all))});
+    app::sel::SetArray(grid_, {rt::Value::array(std::move(all))});
     if (!win::windowOf(grid_)) return;
     win::sel::Reset(grid_);
     for (int i = 0; i < current && i + 1 < static_cast<int>(rows.size()); ++i) win::sel::GoDown(grid_);

@@ -21,6 +21,7 @@
 namespace app {
 
 namespace {
+namespace recordpickwindow_local {
 
 using rt::Value;
 namespace kit = win::kit;
@@ -151,6 +152,7 @@ private:
 
 const ui::ScreenMaker kRecordPick([] { ui::installScreen<RecordPickScreen>(std::make_unique<RecordPickWindow>()); });
 
+}  // namespace recordpickwindow_local
 }  // namespace
 
 }  // namespace app

@@ -18,6 +18,7 @@
 namespace app {
 
 namespace {
+namespace registerpickwindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -79,6 +80,7 @@ public:
 
 const ui::ScreenMaker kRegisterPick([] { ui::installScreen<RegisterPickScreen>(std::make_unique<RegisterPickWindow>()); });
 
+}  // namespace registerpickwindow_local
 }  // namespace
 
 }  // namespace app

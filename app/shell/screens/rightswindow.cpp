@@ -18,6 +18,7 @@
 #include "source/kit/dialog.h"
 
 namespace {
+namespace rightswindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -219,4 +220,5 @@ const app::ui::ScreenMaker kRights([] {
     app::ui::installScreen<app::OperatorScreen>(std::make_unique<OperatorWindow>());
 });
 
+}  // namespace rightswindow_local
 }  // namespace

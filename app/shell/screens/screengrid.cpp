@@ -16,6 +16,7 @@
 namespace app::screens {
 
 namespace {
+namespace screengrid_local {
 
 using rt::Value;
 
@@ -37,21 +38,25 @@ void applyLooks(const Value& grid, const GridLooks& looks) {
     both(looks.header, kHeaderText, kHeaderBack);
 }
 
+}  // namespace screengrid_local
 }  // namespace
 
-std::function<Value()> fieldOf(const std::string& alias, const std::string& field) {
+std::function<rt::Value()> fieldOf(const std::string& alias, const std::string& field) {
+    using namespace screengrid_local;
     return [alias, field] {
         Table t = Table::byAlias(alias);
         return t.isOpen() && !t.eof() ? t.get(field) : Value();
     };
 }
 
-std::function<Value()> trimmedFieldOf(const std::string& alias, const std::string& field) {
+std::function<rt::Value()> trimmedFieldOf(const std::string& alias, const std::string& field) {
+    using namespace screengrid_local;
     return [alias, field] { return Value::string(rt::lib::trimmed(Table::byAlias(alias).text(field))); };
 }
 
-Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const std::vector<GridColumn>& columns,
-                   bool cells, const GridLooks& looks) {
+rt::Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const std::vector<GridColumn>& columns,
+                       bool cells, const GridLooks& looks) {
+    using namespace screengrid_local;
     std::vector<Value> args(23);
     args[0] = Value::integer(id);
     args[2] = d.object();
@@ -83,12 +88,14 @@ Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const 
     return grid;
 }
 
-void onGridKeys(const Value& grid, std::function<bool(int64_t key)> keys) {
+void onGridKeys(const rt::Value& grid, std::function<bool(int64_t key)> keys) {
+    using namespace screengrid_local;
     win::setData(grid, win::SBrowseData::bUserKeys, rt::nativeBlock([keys](rt::Frame& f) { return Value::logical(keys(f.arg(1).asInt64())); },
                                                     "bUserKeys"));
 }
 
-void releaseGridHooks(const Value& grid) {
+void releaseGridHooks(const rt::Value& grid) {
+    using namespace screengrid_local;
     win::setData(grid, win::SBrowseData::bUserKeys, Value());
     win::setData(grid, win::ControlData::bChange, Value());
 }
@@ -100,7 +107,7 @@ void listButtons(win::kit::Dialog& d, const std::function<void(char mode)>& act)
     d.item(402).cancel().onAction([&d] { d.end(2); });
 }
 
-void refreshGrid(const Value& grid) {
+void refreshGrid(const rt::Value& grid) {
     win::sel::Reset(grid);
     win::sel::Refresh(grid);
 }

@@ -10,6 +10,7 @@
 namespace app {
 
 namespace {
+namespace terminalswindow_local {
 
 namespace kit = win::kit;
 using rt::Value;
@@ -69,6 +70,7 @@ public:
 
 const ui::ScreenMaker kTerminals([] { ui::installScreen<TerminalsScreen>(std::make_unique<TerminalsWindow>()); });
 
+}  // namespace terminalswindow_local
 }  // namespace
 
 }  // namespace app

@@ -22,6 +22,7 @@
 namespace app::screens {
 
 namespace {
+namespace usertableswindow_local {
 
 using rt::Value;
 namespace kit = win::kit;
@@ -197,6 +198,7 @@ public:
 
 const ui::ScreenMaker kUserTablesWindow([] { ui::installScreen<UserTablesScreen>(std::make_unique<UserTablesWindow>()); });
 
+}  // namespace usertableswindow_local
 }  // namespace
 
 }  // namespace app::screens
