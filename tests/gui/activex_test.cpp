@@ -18,7 +18,7 @@
 #include "tests/gui/picturetests.h"
 #include "tests/gui/selfregister.h"
 
-namespace {
+namespace activex_test {
 
 using rt::Value;
 
@@ -251,4 +251,4 @@ TEST_F(ActiveXHost, AnUnknownProgIdMakesCallsThatDoNothing) {
     EXPECT_EQ(controlLog(), "");
 }
 
-}  // namespace
+}  // namespace activex_test

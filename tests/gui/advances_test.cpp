@@ -13,7 +13,7 @@
 #include "tests/gui/gridrows.h"
 
 namespace guitest {
-namespace {
+namespace advances_test {
 
 namespace nov = app::novelties;
 namespace fs = std::filesystem;
@@ -89,5 +89,5 @@ TEST_F(AdvancesWindow, AnAdvanceWithoutADateIsRefusedThenStoredAndListed) {
     EXPECT_EQ(advancesOnFile(), before + 1);
 }
 
-}  // namespace
+}  // namespace advances_test
 }  // namespace guitest

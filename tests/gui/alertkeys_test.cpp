@@ -4,7 +4,7 @@
 #include "runtime/runtime.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace alertkeys_test {
 
 using rt::Value;
 using namespace guitest;
@@ -37,4 +37,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlertEnter,
                          ::testing::Values(EnterCase{"first", 1, 1}, EnterCase{"second", 2, 2}, EnterCase{"third", 3, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace alertkeys_test

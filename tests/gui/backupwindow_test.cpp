@@ -17,7 +17,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace backupwindow_test {
 
 namespace fs = std::filesystem;
 using namespace guitest;
@@ -118,4 +118,4 @@ TEST_F(BackupWindows, ABackupToAFolderDrivenByKeysWritesTheCopy) {
     EXPECT_FALSE(fs::exists(folder() / "DEMO1" / "LXBACKUP.TMP"));
 }
 
-}  // namespace
+}  // namespace backupwindow_test

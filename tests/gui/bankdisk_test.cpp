@@ -14,7 +14,7 @@
 #include "source/classes/windowtable.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace bankdisk_test {
 
 using namespace guitest;
 namespace rep = app::reports;
@@ -119,4 +119,4 @@ TEST(BankDiskDialog, TheMagnifierInsideTheDateFieldPicksThePeriod) {
     app::ui::installScreen<rep::BankDiskScreen>(nullptr);
 }
 
-}  // namespace
+}  // namespace bankdisk_test

@@ -21,7 +21,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace bitmapcontrol_test {
 
 using rt::Value;
 
@@ -240,4 +240,4 @@ TEST(BitmapControl, ThousandReloadsAndTheEndLeaveTrackerAndPaletteListAsTheyWere
     EXPECT_EQ(trackerEntries(), tracked);
 }
 
-}  // namespace
+}  // namespace bitmapcontrol_test

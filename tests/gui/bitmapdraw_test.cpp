@@ -8,7 +8,7 @@
 
 #include "tests/gui/canvas.h"
 
-namespace {
+namespace bitmapdraw_test {
 
 using rt::Value;
 using namespace guitest;
@@ -194,4 +194,4 @@ TEST(BitmapDraw, PaintingLeavesNoContextSelectionOrObjectBehind) {
     EXPECT_EQ(after.objects, before.objects);
 }
 
-}  // namespace
+}  // namespace bitmapdraw_test

@@ -20,7 +20,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace bitmapfiles_test {
 
 using rt::Value;
 
@@ -381,4 +381,4 @@ TEST(PaletteList, ThousandReloadsLeaveTrackerAndListAsTheyWere) {
     EXPECT_EQ(trackerEntries(), tracked);
 }
 
-}  // namespace
+}  // namespace bitmapfiles_test

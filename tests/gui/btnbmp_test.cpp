@@ -20,7 +20,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace btnbmp_test {
 
 using rt::Value;
 
@@ -377,4 +377,4 @@ TEST(BtnBmp, ReDefineBindsADialogItemThatClicksOnRelease) {
     call("FREERESOURCES");
 }
 
-}  // namespace
+}  // namespace btnbmp_test

@@ -18,7 +18,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace buttonbar_test {
 
 using rt::Value;
 
@@ -319,4 +319,4 @@ TEST(ButtonBar, AThousandBarsLeaveNothingBehind) {
     DestroyWindow(win::windowOf(w));
 }
 
-}  // namespace
+}  // namespace buttonbar_test

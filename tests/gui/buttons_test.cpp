@@ -15,7 +15,7 @@
 #include "tests/gui/controltests.h"
 #include "tests/runtime/error_capture.h"
 
-namespace {
+namespace buttons_test {
 
 using namespace controltest;
 using guitest::GuiScript;
@@ -248,4 +248,4 @@ TEST(ControlArguments, AWrongTypeIsAnArgumentErrorNamingTheClass) {
     EXPECT_EQ(errors.last(rt::ErrField::Operation).str(), "TRADMENU:SETOPTION");
 }
 
-}  // namespace
+}  // namespace buttons_test

@@ -23,7 +23,7 @@
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace calendar_test {
 
 using rt::Value;
 using namespace guitest;
@@ -275,9 +275,9 @@ TEST(Calendar, AWrongTypeIsAnArgumentErrorNamingTheClass) {
     EXPECT_NE(operation.find("TCALENDAR"), std::string::npos) << operation;
 }
 
-}  // namespace
+}  // namespace calendar_test
 
-namespace {
+namespace calendar_test {
 
 using rt::Value;
 
@@ -327,4 +327,4 @@ TEST(PickerControls, OpenedAndClosedTwentyTimesLeaveNothingBehind) {
     EXPECT_EQ(trackerReport(), before);
 }
 
-}  // namespace
+}  // namespace calendar_test

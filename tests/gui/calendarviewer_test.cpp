@@ -9,7 +9,7 @@
 #include "runtime/runtime.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace calendarviewer_test {
 
 using namespace guitest;
 namespace rep = app::reports;
@@ -54,4 +54,4 @@ TEST(CalendarViewer, StepsTheYearAndAnswersTodayWithoutAClick) {
     app::ui::installScreen<rep::CalendarScreen>(nullptr);
 }
 
-}  // namespace
+}  // namespace calendarviewer_test

@@ -17,7 +17,7 @@
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace canvasbitmap_test {
 
 using rt::Value;
 using namespace guitest;
@@ -166,4 +166,4 @@ TEST(FindDialog, OpensModelessAndIsServedByTheLoop) {
     DestroyWindow(h);
 }
 
-}  // namespace
+}  // namespace canvasbitmap_test

@@ -12,7 +12,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
-namespace {
+namespace canvasfuncs_test {
 
 using rt::Value;
 
@@ -135,4 +135,4 @@ TEST(CanvasFunctions, MemoryContextsCopyAndStretch) {
     win::gdi::deleteObject(win::toHandle<HBITMAP>(bmp2));
 }
 
-}  // namespace
+}  // namespace canvasfuncs_test

@@ -11,7 +11,7 @@
 #include "tests/gui/reportstandin.h"
 #include "tests/gui/wbrowsetests.h"
 
-namespace {
+namespace cbrowse_test {
 
 using namespace wbrowsetest;
 
@@ -242,4 +242,4 @@ TEST_F(ColumnBrowse, DeletingOnASharedTableLocksAndNeverPacks) {
     call("DBRUNLOCK");
 }
 
-}  // namespace
+}  // namespace cbrowse_test

@@ -9,7 +9,9 @@
 namespace guitest {
 
 namespace {
+namespace cellrecorder_local {
 CellRecorder* active = nullptr;
+}  // namespace cellrecorder_local
 }  // namespace
 
 const rt::Value& CellCall::arg(int i) const {
@@ -18,16 +20,19 @@ const rt::Value& CellCall::arg(int i) const {
 }
 
 CellRecorder::CellRecorder() {
+    using namespace cellrecorder_local;
     previous_ = rt::runtime().symbols.bindNative("TSDRAWCELL", &CellRecorder::record);
     active = this;
 }
 
 CellRecorder::~CellRecorder() {
+    using namespace cellrecorder_local;
     rt::runtime().symbols.restore("TSDRAWCELL", previous_);
     active = nullptr;
 }
 
 rt::Value CellRecorder::record(rt::Frame& f) {
+    using namespace cellrecorder_local;
     CellCall call;
     for (int i = 1; i <= f.count(); ++i) call.args.push_back(f.arg(i));
     rt::Value result = active->previous_.native ? active->previous_.native(f) : rt::Value();

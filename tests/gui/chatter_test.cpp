@@ -15,7 +15,7 @@
 #include "source/classes/selectors.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace chatter_test {
 
 using namespace guitest;
 using rt::Value;
@@ -66,4 +66,4 @@ TEST(Chatter, ALineTypedInOneShowsInTheOther) {
     EXPECT_FALSE(std::filesystem::exists("chathost/Prueba.lst"));
 }
 
-}  // namespace
+}  // namespace chatter_test

@@ -6,7 +6,7 @@
 #include "source/classes/objdata.h"
 #include "tests/runtime/error_capture.h"
 
-namespace {
+namespace classdata_test {
 
 using rt::Value;
 using namespace win;
@@ -50,4 +50,4 @@ TEST(ClassData, DataTheClassDoesNotDeclareRaisesNamingClassAndData) {
     }
 }
 
-}  // namespace
+}  // namespace classdata_test

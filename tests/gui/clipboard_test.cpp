@@ -12,7 +12,7 @@
 #include "source/winapi/gdi.h"
 #include "tests/gui/peer/peer_process.h"
 
-namespace {
+namespace clipboard_test {
 
 using rt::Value;
 using guitest::fileBytes;
@@ -91,4 +91,4 @@ TEST_F(Clipboard, BitmapsAndMetafilesComeAsCopies) {
     DeleteEnhMetaFile(win::toHandle<HENHMETAFILE>(metafileCopy));
 }
 
-}  // namespace
+}  // namespace clipboard_test

@@ -16,7 +16,7 @@
 #include "source/winapi/wintext.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace commondialogs_test {
 
 using rt::Value;
 using namespace guitest;
@@ -139,4 +139,4 @@ TEST(CommonDialogs, FindNextReachesTheOwnerAndASecondCallKeepsTheOpenDialog) {
     DestroyWindow(owner);
 }
 
-}  // namespace
+}  // namespace commondialogs_test

@@ -27,7 +27,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace companionscreens_test {
 
 using rt::Value;
 using namespace guitest;
@@ -240,4 +240,4 @@ TEST_F(CompanionScreens, AnUnknownCodeOpensThePickerAndANoteTypedIsStored) {
     EXPECT_EQ(call("BUSCAEXP").str(), "Nota de prueba");
 }
 
-}  // namespace
+}  // namespace companionscreens_test

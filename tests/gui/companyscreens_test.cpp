@@ -28,7 +28,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace companyscreens_test {
 
 using rt::Value;
 namespace ui = app::ui;
@@ -353,9 +353,9 @@ TEST_F(CompanyScreens, TerminalControlSwitchesTheRowTakenByEnterOnItsGrid) {
     EXPECT_EQ(after, (std::vector<std::string>{"OTRATERM.001\tSi", "ABCDEFGH.123\tSi"}));
 }
 
-}  // namespace
+}  // namespace companyscreens_test
 
-namespace {
+namespace companyscreens_test {
 
 // The dialog that builds a new company's files: its title, the later pairs hidden until their
 // step, a meter half full drawn dark grey on yellow without a percentage, closed at the end.
@@ -388,4 +388,4 @@ TEST_F(CompanyScreens, FileBuildingDialogShowsItsPairsOneStepAtATime) {
     EXPECT_EQ(empty, RGB(255, 255, 0));
 }
 
-}  // namespace
+}  // namespace companyscreens_test

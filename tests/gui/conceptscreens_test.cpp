@@ -31,7 +31,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace conceptscreens_test {
 
 using rt::Value;
 using namespace guitest;
@@ -351,4 +351,4 @@ TEST_F(PayrollDateOnToolbar, ThePayrollDateDialogMovesTheToolbarLabel) {
     EXPECT_EQ(app::textVar("G_FECHA"), "15-03-" + year);
 }
 
-}  // namespace
+}  // namespace conceptscreens_test

@@ -27,7 +27,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace constantsscreen_test {
 
 using rt::Value;
 using namespace guitest;
@@ -154,4 +154,4 @@ TEST_F(ConstantsScreens, ACellOfAUserTableIsEditedInPlace) {
     EXPECT_EQ(shown, title);
 }
 
-}  // namespace
+}  // namespace constantsscreen_test

@@ -16,7 +16,7 @@
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"
 
-namespace {
+namespace control_test {
 
 using rt::Value;
 using namespace guitest;
@@ -144,9 +144,9 @@ TEST(Control, AfterScreensComeAndGoTheTrackerListsNothingNew) {
     EXPECT_EQ(trackerReport(), before);
 }
 
-}  // namespace
+}  // namespace control_test
 
-namespace {
+namespace control_test {
 
 using rt::Value;
 using namespace guitest;
@@ -220,9 +220,9 @@ TEST(Window, DdeExecuteHandsTheCommandTextToItsBlockAndAcknowledges) {
     DestroyWindow(win::windowOf(client));
 }
 
-}  // namespace
+}  // namespace control_test
 
-namespace {
+namespace control_test {
 
 using rt::Value;
 
@@ -285,9 +285,9 @@ TEST(Control, DraggingOntoAWindowWithADropBlockDeliversTheDrop) {
     DestroyWindow(win::windowOf(w));
 }
 
-}  // namespace
+}  // namespace control_test
 
-namespace {
+namespace control_test {
 
 using rt::Value;
 using namespace guitest;
@@ -315,4 +315,4 @@ TEST(Control, DeleteInDesignModeAsksThenRemovesTheControl) {
     DestroyWindow(win::windowOf(w));
 }
 
-}  // namespace
+}  // namespace control_test

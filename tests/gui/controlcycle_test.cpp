@@ -16,7 +16,7 @@
 #include "tests/gui/controltests.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace controlcycle_test {
 
 using namespace controltest;
 using guitest::GuiScript;
@@ -129,4 +129,4 @@ TEST(ControlCycle, EveryControlOpenedAndClosedTwentyTimesLeavesNothingBehind) {
     EXPECT_EQ(win::winState().brushes.size(), brushes);
 }
 
-}  // namespace
+}  // namespace controlcycle_test

@@ -12,7 +12,7 @@
 #include "source/function/gdifuncs.h"
 #include "tests/gui/canvas.h"
 
-namespace {
+namespace ctrlpaint_test {
 
 using rt::Value;
 using namespace guitest;
@@ -357,4 +357,4 @@ TEST(WithoutLibraries, NoThemedHeaderCell) {
     EXPECT_EQ(changedPixels(canvas, 80, 20, RGB(0, 255, 0)), 0);
 }
 
-}  // namespace
+}  // namespace ctrlpaint_test

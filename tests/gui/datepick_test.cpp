@@ -15,7 +15,7 @@
 #include "source/classes/winstate.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace datepick_test {
 
 using rt::Value;
 
@@ -172,4 +172,4 @@ TEST(Ctl3dLook, WithTheLibraryItIsLoadedOnceAndCounted) {
     DestroyWindow(edit);
 }
 
-}  // namespace
+}  // namespace datepick_test

@@ -18,7 +18,7 @@
 #include "source/classes/objdata.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace datetimepick_test {
 
 using rt::Value;
 using namespace guitest;
@@ -175,4 +175,4 @@ TEST(DatePicker, AWrongTypeIsAnArgumentErrorNamingTheClass) {
     }
 }
 
-}  // namespace
+}  // namespace datetimepick_test

@@ -16,7 +16,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/peer/peer_process.h"
 
-namespace {
+namespace dde_test {
 
 using rt::Value;
 using namespace guitest;
@@ -164,4 +164,4 @@ TEST_F(Dde, ACommandBlockHoldsTheTextAndItsZero) {
     GlobalFree(h);
 }
 
-}  // namespace
+}  // namespace dde_test

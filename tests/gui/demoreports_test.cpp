@@ -22,7 +22,7 @@
 #include "tests/gui/demoscreens.h"
 #include "tests/gui/printedpages.h"
 
-namespace {
+namespace demoreports_test {
 
 using namespace guitest;
 using rt::Value;
@@ -123,4 +123,4 @@ TEST_F(DemoReports, TheBankFileHasTheCompanyHeaderAndOneLinePerDepositedEmployee
     }
 }
 
-}  // namespace
+}  // namespace demoreports_test

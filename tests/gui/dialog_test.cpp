@@ -10,7 +10,7 @@
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"
 
-namespace {
+namespace dialog_test {
 
 using rt::Value;
 using namespace guitest;
@@ -175,9 +175,9 @@ TEST(Dialog, NewIdsRunUpTo30000AndRestartAt100) {
     EXPECT_EQ(rt::send(c, "GetNewId").asInt64(), 101);
 }
 
-}  // namespace
+}  // namespace dialog_test
 
-namespace {
+namespace dialog_test {
 
 using rt::Value;
 using namespace guitest;
@@ -235,9 +235,9 @@ TEST(DialogRules, EnterMovesToTheNextFieldAndEscCancels) {
     EXPECT_EQ(win::getData(dlg, "nResult").asInt64(), 2);
 }
 
-}  // namespace
+}  // namespace dialog_test
 
-namespace {
+namespace dialog_test {
 
 TEST(DialogRules, Resize16WidensAResourceDialogAndItsChildren) {
     using rt::Value;
@@ -268,9 +268,9 @@ TEST(DialogRules, Resize16WidensAResourceDialogAndItsChildren) {
     EXPECT_EQ(wide[2], plain[2]);
 }
 
-}  // namespace
+}  // namespace dialog_test
 
-namespace {
+namespace dialog_test {
 
 TEST(DialogRules, ABreakInsideADialogEndsItAndReachesTheCaller) {
     using rt::Value;
@@ -290,9 +290,9 @@ TEST(DialogRules, ABreakInsideADialogEndsItAndReachesTheCaller) {
     EXPECT_EQ(guitest::findWindow(L"#32770", "Quiebre"), nullptr);
 }
 
-}  // namespace
+}  // namespace dialog_test
 
-namespace {
+namespace dialog_test {
 
 TEST(DialogRules, HotKeysOfLabelsLeadToTheFieldAfterThem) {
     using rt::Value;
@@ -316,9 +316,9 @@ TEST(DialogRules, HotKeysOfLabelsLeadToTheFieldAfterThem) {
     EXPECT_EQ(none, nullptr);
 }
 
-}  // namespace
+}  // namespace dialog_test
 
-namespace {
+namespace dialog_test {
 
 TEST(DialogRules, ATransparentDialogLetsItsLabelsShowTheBrush) {
     using rt::Value;
@@ -348,4 +348,4 @@ TEST(DialogRules, ATransparentDialogLetsItsLabelsShowTheBrush) {
     EXPECT_TRUE(win::getData(button, "lTransparent").asLogical());
 }
 
-}  // namespace
+}  // namespace dialog_test

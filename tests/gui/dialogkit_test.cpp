@@ -13,7 +13,7 @@
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"
 
-namespace {
+namespace dialogkit_test {
 
 using rt::Value;
 using namespace guitest;
@@ -299,4 +299,4 @@ TEST(DialogKit, KitObjectsAreTheScriptsAndItsBlocksLeaveWithTheDialog) {
     EXPECT_TRUE(rt::send(control, "lValid").asLogical());
 }
 
-}  // namespace
+}  // namespace dialogkit_test

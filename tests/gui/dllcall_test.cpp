@@ -9,7 +9,7 @@
 #include "runtime/lib/values.h"
 #include "source/handles.h"
 
-namespace {
+namespace dllcall_test {
 
 using rt::Value;
 
@@ -76,4 +76,4 @@ TEST(DllCall, FindHandlesRoundTrip) {
     EXPECT_TRUE(call("REMOVEDIR", {text("dllfind")}).asLogical());
 }
 
-}  // namespace
+}  // namespace dllcall_test

@@ -57,6 +57,7 @@ DateFormat::DateFormat(const char* format) : saved_(rt::runtime().settings.dateF
 DateFormat::~DateFormat() { rt::runtime().settings.dateFormat = saved_; }
 
 namespace {
+namespace editcontrols_local {
 
 BeepRecorder* activeRecorder = nullptr;
 
@@ -65,14 +66,16 @@ Value recordBeep(rt::Frame&) {
     return Value();
 }
 
+}  // namespace editcontrols_local
 }  // namespace
 
 BeepRecorder::BeepRecorder() {
+    using namespace editcontrols_local;
     static constexpr rt::NamedFunction kRecorder[] = {{"MSGBEEP", recordBeep}};
     rt::defineApplication(kRecorder);
     activeRecorder = this;
 }
 
-BeepRecorder::~BeepRecorder() { activeRecorder = nullptr; }
+BeepRecorder::~BeepRecorder() { editcontrols_local::activeRecorder = nullptr; }
 
 }  // namespace guitest::edits

@@ -18,7 +18,7 @@
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"
 
-namespace {
+namespace editfield_test {
 
 using rt::Value;
 using namespace guitest;
@@ -341,4 +341,4 @@ TEST(EditField, LxGetNewMakesAGetThatDrawsNothing) {
     EXPECT_EQ(c->str(), "XHOL");
 }
 
-}  // namespace
+}  // namespace editfield_test

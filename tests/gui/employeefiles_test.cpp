@@ -41,7 +41,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace employeefiles_test {
 
 using namespace guitest;
 using rt::Value;
@@ -380,4 +380,4 @@ TEST_F(EmployeeFilesWindow, ASparseViewShowsItsFirstRowUnderTheCursorWalkingItOn
     EXPECT_LE(walked, 12);
 }
 
-}  // namespace
+}  // namespace employeefiles_test

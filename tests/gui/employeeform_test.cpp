@@ -30,7 +30,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace employeeform_test {
 
 using namespace guitest;
 using rt::Value;
@@ -386,9 +386,9 @@ TEST_F(EmployeeFormScreen, ADepositWithoutAccountKeepsTheFormOnTheAccount) {
     for (const auto& [name, value] : written) EXPECT_EQ(stored("N02", name), value) << name;
 }
 
-}  // namespace
+}  // namespace employeeform_test
 
-namespace {
+namespace employeeform_test {
 
 TEST_F(EmployeeFormScreen, AChangeOpensOnTheSurnameWithEveryPageAndCancelsWithoutAsking) {
     HWND form = nullptr;
@@ -419,9 +419,9 @@ TEST_F(EmployeeFormScreen, AChangeOpensOnTheSurnameWithEveryPageAndCancelsWithou
     EXPECT_EQ(civil, "Viudo");   // a blank code reads as the last word of its row
 }
 
-}  // namespace
+}  // namespace employeeform_test
 
-namespace {
+namespace employeeform_test {
 
 // The fields are edit fields with pictures: text upper-cased as typed, the birth date laid over
 // "99-99-9999" (the age shown as it is left), the salary shown with thousands separators once
@@ -494,9 +494,9 @@ TEST_F(EmployeeFormScreen, FieldsEditUnderTheirPicturesAndTheTabsShowTheirPictur
     EXPECT_EQ(stored("N05", "SUELDO"), "2500000");
 }
 
-}  // namespace
+}  // namespace employeeform_test
 
-namespace {
+namespace employeeform_test {
 
 // The form and the extra-field editor called by name over a script's buffer and list: what the
 // operator typed comes back in them.
@@ -531,9 +531,9 @@ TEST_F(EmployeeFormScreen, TheFormAndTheExtraFieldEditorAnswerByName) {
     EXPECT_EQ(list.arr()->items[20].arr()->items[2].str(), "ROJO");
 }
 
-}  // namespace
+}  // namespace employeeform_test
 
-namespace {
+namespace employeeform_test {
 
 // The contract data: each field of "Dlg_Contrato" made once (a field defined twice is a library
 // error that stops the screen); it opens on the contract date and closes through "&Cancelar".
@@ -554,4 +554,4 @@ TEST_F(EmployeeFormScreen, TheContractDataOpenOnTheirDateAndCloseThroughCancelar
     EXPECT_EQ(findWindow(L"#32770", title), nullptr);
 }
 
-}  // namespace
+}  // namespace employeeform_test

@@ -25,7 +25,7 @@
 #include "tests/gui/spooledpage.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace errorlog_test {
 
 using namespace guitest;
 using rt::Value;
@@ -134,4 +134,4 @@ TEST_F(ErrorLogScreens, PrintingPreviewsTheEntryInLinesOf65AndGivesTheBrowseTheF
     EXPECT_TRUE(timeShown);
 }
 
-}  // namespace
+}  // namespace errorlog_test

@@ -17,7 +17,7 @@
 #include "source/classes/toleauto.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace excelscript_test {
 
 using rt::Value;
 
@@ -252,4 +252,4 @@ TEST_F(ExcelScript, EvalRunsMessagesAndExpressions) {
     send(o, "End");
 }
 
-}  // namespace
+}  // namespace excelscript_test

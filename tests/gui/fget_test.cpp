@@ -29,7 +29,7 @@
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/printedpages.h"
 
-namespace {
+namespace fget_test {
 
 using rt::Value;
 using namespace guitest;
@@ -360,10 +360,6 @@ TEST(FormattedEditor, TheMemoEditorOpensAGtfTextInTheFormattedEditor) {
     EXPECT_EQ(plain(cell->value.str()), std::string("X") + rt::uiText<u8"Nómina ROJA"> + "\r\ncentro azul");
 }
 
-}  // namespace
-
-namespace {
-
 std::string textsOf(const Value& line) {
     Value texts = send(line, "aText");   // kept while its items are walked
     std::string all;
@@ -388,8 +384,6 @@ std::string numbered(const std::string& word, int n, int from = 1) {
 Value newLine(const std::string& t, const Value& font, int64_t colour) {
     return send(call("TFLINE"), "New", {num(0), Value::array({text(t)}), Value::array({font}), Value::array({num(colour)}), Value::logical(true)});
 }
-
-}  // namespace
 
 // GetLine answers the line itself: the same object while the line lives, reading what the line
 // holds now, linked to its neighbours; the line list and one line's edits go through it.
@@ -553,3 +547,5 @@ TEST(FormattedEditor, WordEdgesFindTextParagraphAlignmentAndTheSelectionsPrimiti
     send(ed, "MoveCaret", {num(2), num(2)});
     EXPECT_EQ(send(ed, "GetRow").asInt64(), 1);
 }
+
+}  // namespace fget_test

@@ -10,7 +10,7 @@
 #include "source/winapi/drives.h"
 #include "source/winapi/wintext.h"
 
-namespace {
+namespace fileshell_test {
 
 using rt::Value;
 
@@ -74,4 +74,4 @@ TEST(FileShell, PaddingReachesTheWidthInPixels) {
     EXPECT_EQ(call("XPADC", {text(" Hola "), Value::integer(1)}).str(), "Hola");
 }
 
-}  // namespace
+}  // namespace fileshell_test

@@ -11,7 +11,7 @@
 #include "source/classes/objdata.h"
 #include "tests/gui/controltests.h"
 
-namespace {
+namespace folder_test {
 
 using namespace controltest;
 using guitest::clickTab;
@@ -125,4 +125,4 @@ TEST(ScrollBar, MovesWithinItsRangeAndTellsItsBlocks) {
     DestroyWindow(win::windowOf(w));
 }
 
-}  // namespace
+}  // namespace folder_test

@@ -7,7 +7,7 @@
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace fontbrush_test {
 
 using rt::Value;
 
@@ -84,9 +84,9 @@ TEST(Brush, StockColoursAreNeverDeletedAndPatternsAreRemade) {
     EXPECT_EQ(rt::runtime().call("LXBRUSHES", {num(5)}).asInt64(), 0);
 }
 
-}  // namespace
+}  // namespace fontbrush_test
 
-namespace {
+namespace fontbrush_test {
 
 TEST(Font, SourceTextRecreatesTheFont) {
     Value plain = font({text("Arial"), num(0), num(-12), Value(), Value::logical(true), Value(), Value(), Value(), Value::logical(true)});
@@ -107,9 +107,9 @@ TEST(Brush, SourceTextRecreatesTheBrush) {
     rt::send(bricks, "End");
 }
 
-}  // namespace
+}  // namespace fontbrush_test
 
-namespace {
+namespace fontbrush_test {
 
 TEST(Font, ChooseReturnsTheFontTheDialogConfirms) {
     // A face the test prefix has (wine's own fonts), so the dialog starts on it.
@@ -140,4 +140,4 @@ TEST(Font, CancellingTheDialogKeepsTheFont) {
     rt::send(arial, "End");
 }
 
-}  // namespace
+}  // namespace fontbrush_test

@@ -10,7 +10,7 @@
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace gdi_test {
 
 using rt::Value;
 using namespace guitest;
@@ -95,4 +95,4 @@ TEST(Timer, IdsCountUpAndTheActionRunsInTheLoop) {
     EXPECT_GE(ticks, 3);
 }
 
-}  // namespace
+}  // namespace gdi_test

@@ -6,7 +6,7 @@
 
 #include "source/winapi/gdi.h"
 
-namespace {
+namespace gdikit_test {
 
 using namespace win::gdi;
 
@@ -121,4 +121,4 @@ TEST(GdiKit, BorrowedContextsAndObjectsAreLeftToTheirOwners) {
     EXPECT_NE(GetDeviceCaps(screen, LOGPIXELSY), 0);
 }
 
-}  // namespace
+}  // namespace gdikit_test

@@ -7,7 +7,7 @@
 
 #include "source/winapi/globalarray.h"
 
-namespace {
+namespace globalarray_test {
 
 using namespace win;
 
@@ -111,4 +111,4 @@ TEST(GlobalArray, DataPastSixteenBitsIsRefusedNotWrapped) {
     EXPECT_EQ(out[0], 9);
 }
 
-}  // namespace
+}  // namespace globalarray_test

@@ -13,7 +13,7 @@
 #include "tests/gui/canvas.h"
 #include "tests/gui/cellrecorder.h"
 
-namespace {
+namespace gridcell_test {
 
 using rt::Value;
 using namespace guitest;
@@ -235,4 +235,4 @@ TEST(GridRows, MeasuresOfFontsWindowsAndPictures) {
     DestroyWindow(w);
 }
 
-}  // namespace
+}  // namespace gridcell_test

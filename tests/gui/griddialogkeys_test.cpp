@@ -15,7 +15,7 @@
 #include "source/kit/dialog.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace griddialogkeys_test {
 
 using rt::Value;
 using namespace guitest;
@@ -130,4 +130,4 @@ TEST(GridDialogKeys, EnterReachesTheGridOfAModelessDialogOnTheMainLoop) {
     EXPECT_EQ(seen.defaultClicks, 0);
 }
 
-}  // namespace
+}  // namespace griddialogkeys_test

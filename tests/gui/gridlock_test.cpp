@@ -8,7 +8,7 @@
 #include "tests/gui/gridtests.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace gridlock_test {
 
 using namespace gridtest;
 using guitest::GuiScript;
@@ -143,4 +143,4 @@ TEST(GridEditLocks, AGridWhoseTableWasClosedPaintsWithoutReadingIt) {
     EXPECT_TRUE(drawn);
 }
 
-}  // namespace
+}  // namespace gridlock_test

@@ -15,7 +15,7 @@
 #include "tests/gui/gridwindow.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace gridmouse_test {
 
 using rt::Value;
 using namespace guitest;
@@ -267,4 +267,4 @@ TEST(GridMouse, OnlyAPressOnADataRowOfAGridWithADragBlockLeavesADragPending) {
     }
 }
 
-}  // namespace
+}  // namespace gridmouse_test

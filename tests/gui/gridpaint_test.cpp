@@ -22,7 +22,7 @@
 #include "tests/gui/gridwindow.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace gridpaint_test {
 
 using rt::Value;
 using namespace guitest;
@@ -585,4 +585,4 @@ TEST(GridPaint, SuperHeaderSpansItsColumnsWithAFillerBeforeAndThePhantomAfter) {
     });
 }
 
-}  // namespace
+}  // namespace gridpaint_test

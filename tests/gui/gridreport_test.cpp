@@ -15,7 +15,7 @@
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 
-namespace {
+namespace gridreport_test {
 
 using rt::Value;
 
@@ -157,4 +157,4 @@ TEST(GridReport, PrintsEveryRowUnderItsHeadingsAndKeepsTheGridsPlace) {
     EXPECT_EQ(win::getData(grid, "lNoResetPos").asLogical(), noResetPos);   // its own again
 }
 
-}  // namespace
+}  // namespace gridreport_test

@@ -13,7 +13,7 @@
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 
-namespace {
+namespace gridtree_test {
 
 using rt::Value;
 
@@ -78,4 +78,4 @@ TEST(GridTree, RowsAreTheOpenItemsAndEnterOpensAnItemWithChildren) {
     rt::send(tree, "End");
 }
 
-}  // namespace
+}  // namespace gridtree_test

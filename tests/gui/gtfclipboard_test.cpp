@@ -10,7 +10,7 @@
 #include "source/classes/objdata.h"
 #include "tests/gui/ownerdrawn.h"
 
-namespace {
+namespace gtfclipboard_test {
 
 using rt::Value;
 using namespace ownerdrawn;
@@ -46,4 +46,4 @@ TEST(FormattedClipboard, ALongTextGoesWhole) {
     EXPECT_EQ(call("GTFTOTXT", {back}).str(), body);
 }
 
-}  // namespace
+}  // namespace gtfclipboard_test

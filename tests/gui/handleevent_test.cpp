@@ -13,7 +13,7 @@
 #include "source/classes/winmsg.h"
 #include "tests/runtime/runtime_state.h"
 
-namespace {
+namespace handleevent_test {
 
 using rt::Value;
 
@@ -86,4 +86,4 @@ TEST(HandleEvent, EachMessageReachesItsMethodWithItsArguments) {
     }
 }
 
-}  // namespace
+}  // namespace handleevent_test

@@ -14,6 +14,7 @@
 namespace guitest {
 
 namespace {
+namespace harness_local {
 
 GuiScript* running = nullptr;
 
@@ -37,6 +38,7 @@ BOOL CALLBACK closeWindow(HWND h, LPARAM) {
     return TRUE;
 }
 
+}  // namespace harness_local
 }  // namespace
 
 GuiScript& GuiScript::then(std::function<void()> action) {
@@ -50,6 +52,7 @@ GuiScript& GuiScript::waitUntil(std::function<bool()> condition) {
 }
 
 void CALLBACK GuiScript::tick(HWND, UINT, UINT_PTR, DWORD) {
+    using namespace harness_local;
     GuiScript* s = running;
     if (!s) return;
     if (GetTickCount64() > s->deadline_) {
@@ -68,11 +71,13 @@ void CALLBACK GuiScript::tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void GuiScript::abandon() {
+    using namespace harness_local;
     EnumThreadWindows(GetCurrentThreadId(), closeWindow, 0);
     PostQuitMessage(0);
 }
 
 void GuiScript::run(const std::function<void()>& body, DWORD limitMs) {
+    using namespace harness_local;
     running = this;
     deadline_ = GetTickCount64() + limitMs;
     UINT_PTR timer = SetTimer(nullptr, 0, 20, tick);
@@ -87,6 +92,7 @@ void GuiScript::run(const std::function<void()>& body, DWORD limitMs) {
 }
 
 HWND findWindow(const std::wstring& cls, const std::string& title) {
+    using namespace harness_local;
     FindData d{cls, title};
     EnumThreadWindows(GetCurrentThreadId(), matchWindow, reinterpret_cast<LPARAM>(&d));
     return d.found;
@@ -159,6 +165,7 @@ int pixelsOnScreen(HWND h, COLORREF colour) {
 }
 
 namespace {
+namespace harness_local {
 
 rt::Value testClick(rt::Frame& f) {
     rt::Value b = rt::send(f.self(), "bAction");
@@ -170,9 +177,11 @@ rt::Value testCToChar(rt::Frame& f) {
     return rt::sendSuper(f.self(), f.methodClass, "cToChar", cls);
 }
 
+}  // namespace harness_local
 }  // namespace
 
 rt::Value newTestControl() {
+    using namespace harness_local;
     static const rt::ClassDef* c = [] {
         rt::ClassBuilder b("TTestControl", {"TControl"});
         b.data("bAction");

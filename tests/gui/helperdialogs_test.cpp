@@ -15,7 +15,7 @@
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace helperdialogs_test {
 
 using rt::Value;
 using namespace guitest;
@@ -139,4 +139,4 @@ TEST_F(HelperDialogs, TheHelperShowsTheFolderDialog) {
     EXPECT_EQ(_stricmp(r.str().c_str(), windows.c_str()), 0) << r.str();
 }
 
-}  // namespace
+}  // namespace helperdialogs_test

@@ -17,7 +17,7 @@
 #include "tests/gui/demoscreens.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace housebuttons_test {
 
 using rt::Value;
 using namespace guitest;
@@ -170,4 +170,4 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
     EXPECT_EQ(after.red, 0);
 }
 
-}  // namespace
+}  // namespace housebuttons_test

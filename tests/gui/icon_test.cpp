@@ -16,7 +16,7 @@
 #include "source/winapi/screencapture.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace icon_test {
 
 using rt::Value;
 
@@ -100,4 +100,4 @@ TEST(Icon, AnIcoFileShowsItsPixelsAndTheSelectedLookTintsOnlyThem) {
     DestroyWindow(hw);
 }
 
-}  // namespace
+}  // namespace icon_test

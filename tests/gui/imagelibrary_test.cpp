@@ -16,7 +16,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace imagelibrary_test {
 
 using rt::Value;
 using namespace guitest;
@@ -172,4 +172,4 @@ TEST(ImageLibraryMissing, OneAlertPerRunThenSilentFailures) {
     EXPECT_EQ(findWindow(L"#32770"), nullptr);
 }
 
-}  // namespace
+}  // namespace imagelibrary_test

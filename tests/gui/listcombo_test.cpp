@@ -15,7 +15,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 
-namespace {
+namespace listcombo_test {
 
 using rt::Value;
 using namespace guitest;
@@ -303,4 +303,4 @@ TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
     EXPECT_GE(refusedValidations, 1);   // the combo's validation ran and took the focus back
 }
 
-}  // namespace
+}  // namespace listcombo_test

@@ -14,7 +14,7 @@
 #include "tests/gui/demoscreens.h"
 
 namespace guitest {
-namespace {
+namespace loans_test {
 
 namespace nov = app::novelties;
 namespace fs = std::filesystem;
@@ -224,5 +224,5 @@ TEST_F(LoanWindows, WithoutTheClocksProgramTheNoticeShows) {
     EXPECT_TRUE(picture);
 }
 
-}  // namespace
+}  // namespace loans_test
 }  // namespace guitest

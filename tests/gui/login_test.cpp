@@ -20,7 +20,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace login_test {
 
 using namespace guitest;
 using rt::Value;
@@ -251,4 +251,4 @@ TEST_F(LoginScreens, TheOperatorLoggedInIsShownInAPopUp) {
     EXPECT_EQ(back, static_cast<COLORREF>(12627116));
 }
 
-}  // namespace
+}  // namespace login_test

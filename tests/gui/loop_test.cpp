@@ -10,7 +10,7 @@
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace loop_test {
 
 using rt::Value;
 using namespace guitest;
@@ -113,9 +113,9 @@ TEST(LibraryErrors, TableRows) {
     EXPECT_TRUE(call("_LXGENERROR", {num(7)}).isNil());
 }
 
-}  // namespace
+}  // namespace loop_test
 
-namespace {
+namespace loop_test {
 
 using rt::Value;
 using namespace guitest;
@@ -150,4 +150,4 @@ TEST(Loop, TheAcceleratorTableTurnsKeysIntoCommandsOfTheApplicationWindow) {
     EXPECT_EQ(win::winState().accelTable, nullptr);
 }
 
-}  // namespace
+}  // namespace loop_test

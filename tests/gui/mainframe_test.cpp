@@ -31,7 +31,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace mainframe_test {
 
 using namespace guitest;
 using rt::Value;
@@ -308,4 +308,4 @@ TEST_F(MainWindowServices, SupportWindowOpensAndSaysWhyItHasNoBrowser) {
     DestroyWindow(win::windowOf(frameObj));
 }
 
-}  // namespace
+}  // namespace mainframe_test

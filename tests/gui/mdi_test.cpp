@@ -15,7 +15,7 @@
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace mdi_test {
 
 using rt::Value;
 using namespace guitest;
@@ -327,4 +327,4 @@ TEST(Mdi, MenuObjectsGetTheirCommandsAndTheWindowListCommandsDoNot) {
     DestroyWindow(hwnd(frame));
 }
 
-}  // namespace
+}  // namespace mdi_test

@@ -13,7 +13,7 @@
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace menubar_test {
 
 using rt::Value;
 using namespace guitest;
@@ -257,4 +257,4 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
     EXPECT_GT(colours, 8);
 }
 
-}  // namespace
+}  // namespace menubar_test

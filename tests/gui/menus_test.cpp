@@ -15,7 +15,7 @@
 #include "tests/gui/picturetests.h"
 #include "tests/runtime/error_capture.h"
 
-namespace {
+namespace menus_test {
 
 using rt::Value;
 
@@ -131,9 +131,9 @@ TEST(Menus, EndingReleasesHandlesAndPicturesOnceAndLeavesTheLists) {
     EXPECT_TRUE(rt::send(call("TMENU"), "GetPopup", {win::handleValue(ended.back())}).isNil());
 }
 
-}  // namespace
+}  // namespace menus_test
 
-namespace {
+namespace menus_test {
 
 // A 2 x 2 picture file, 24 bits.
 std::string smallBmp() {
@@ -340,9 +340,9 @@ TEST(MenuColours, BandStepsTruncateAndStopShortOfTheEnd) {
     EXPECT_TRUE(win::menuBandColours(RGB(0, 0, 0), RGB(255, 255, 255), 1).empty());
 }
 
-}  // namespace
+}  // namespace menus_test
 
-namespace {
+namespace menus_test {
 
 TEST(Menus, StandardSubmenusWithTheirTextsAndAccelerators) {
     Value bar = call("MENUBEGIN", {Value::logical(false)});
@@ -397,9 +397,9 @@ TEST(Menus, AMenuBarBackgroundIsReleasedWhenReplaced) {
     DestroyWindow(h);
 }
 
-}  // namespace
+}  // namespace menus_test
 
-namespace {
+namespace menus_test {
 
 TEST(Menus, AMenuOfTheResourceLibraryBecomesItemsAndEndsWhole) {
     call("SETRESOURCES", {text("RORER.DLL")});
@@ -425,4 +425,4 @@ TEST(Menus, AMenuOfTheResourceLibraryBecomesItemsAndEndsWhole) {
     call("FREERESOURCES");
 }
 
-}  // namespace
+}  // namespace menus_test

@@ -15,7 +15,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace metafilecursor_test {
 
 using rt::Value;
 using namespace guitest;
@@ -193,4 +193,4 @@ TEST(ClipBoard, EmptyTextIsEmptyAndTheClipboardIsClosedAfterwards) {
     DestroyWindow(win::windowOf(owner));
 }
 
-}  // namespace
+}  // namespace metafilecursor_test

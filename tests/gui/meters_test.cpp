@@ -11,7 +11,7 @@
 #include "tests/gui/controltests.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace meters_test {
 
 using namespace controltest;
 
@@ -111,4 +111,4 @@ TEST(Pinta, TheMirroredGradientStartsFromBothEdgesAndDeletesItsPens) {
     DestroyWindow(parent);
 }
 
-}  // namespace
+}  // namespace meters_test

@@ -22,7 +22,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace msgbar_test {
 
 using rt::Value;
 
@@ -254,4 +254,4 @@ TEST(MsgBar, AThousandBarsLeaveNothingBehind) {
     DestroyWindow(win::windowOf(w));
 }
 
-}  // namespace
+}  // namespace msgbar_test

@@ -6,7 +6,7 @@
 #include "runtime/runtime.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace msgbox_test {
 
 using rt::Value;
 using namespace guitest;
@@ -133,4 +133,4 @@ TEST(Alert, DecisAnswersSOnlyForSi) {
     }
 }
 
-}  // namespace
+}  // namespace msgbox_test

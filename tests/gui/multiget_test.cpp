@@ -20,7 +20,7 @@
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace multiget_test {
 
 using rt::Value;
 using namespace guitest;
@@ -245,4 +245,4 @@ TEST(EditControls, ADialogOfEveryEditControlOpenedAndClosed20TimesLeavesNothingB
     EXPECT_EQ(win::winState().timers.size(), timers);
 }
 
-}  // namespace
+}  // namespace multiget_test

@@ -17,7 +17,7 @@
 #include "runtime/lib/uitext.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace novelties_test {
 
 using namespace guitest;
 using rt::Value;
@@ -121,4 +121,4 @@ TEST(NoveltyScreen, ANewSuspensionIsStoredAndListed) {
     app::ui::installScreen<nov::NoveltyScreen>(nullptr);
 }
 
-}  // namespace
+}  // namespace novelties_test

@@ -8,7 +8,7 @@
 #include "source/classes/objsave.h"
 #include "source/handles.h"
 
-namespace {
+namespace objsave_test {
 
 using rt::Value;
 
@@ -106,4 +106,4 @@ TEST(BrushSave, ResizedBrushOwnsItsOwnBitmap) {
     rt::send(tiled, "End");
 }
 
-}  // namespace
+}  // namespace objsave_test

@@ -7,7 +7,7 @@
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
 
-namespace {
+namespace ole_test {
 
 using rt::Value;
 
@@ -48,4 +48,4 @@ TEST(OleFunctions, FailuresAnswerNil) {
     EXPECT_TRUE(call("OLESETPROPERTY", {text(kFso), text("NoSuchProperty"), text("x")}).isNil());
 }
 
-}  // namespace
+}  // namespace ole_test

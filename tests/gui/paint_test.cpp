@@ -8,7 +8,7 @@
 #include "source/winapi/theme.h"
 #include "tests/gui/canvas.h"
 
-namespace {
+namespace paint_test {
 
 using rt::Value;
 using namespace guitest;
@@ -190,4 +190,4 @@ TEST(Theme, TheThemedDecisionAsksInItsOrder) {
     }
 }
 
-}  // namespace
+}  // namespace paint_test

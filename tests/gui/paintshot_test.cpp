@@ -11,7 +11,7 @@
 #include "tests/gui/bmpfile.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace paintshot_test {
 
 using rt::Value;
 using namespace guitest;
@@ -73,4 +73,4 @@ TEST(PaintShot, MenuItemsGradientAndPictureOnTheScreen) {
     EXPECT_EQ(at(230, 110), RGB(0, 128, 0));
 }
 
-}  // namespace
+}  // namespace paintshot_test

@@ -14,7 +14,7 @@
 #include "source/classes/toleauto.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace pdfprinter_test {
 
 using rt::Value;
 
@@ -155,4 +155,4 @@ TEST(PdfPrinter, ReportToPdfEndsWhenTheFolderIsNotChosen) {
     EXPECT_TRUE(result.isNil());
 }
 
-}  // namespace
+}  // namespace pdfprinter_test

@@ -27,7 +27,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace pickwindows_test {
 
 using namespace guitest;
 using rt::Value;
@@ -286,4 +286,4 @@ TEST_F(PickWindows, CopyFilesShowsItsDialogWhileCopyingAndMsgListAnswersTheRowCh
     EXPECT_EQ(chosen.asInt64(), 3);
 }
 
-}  // namespace
+}  // namespace pickwindows_test

@@ -25,7 +25,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace preview_test {
 
 namespace fs = std::filesystem;
 namespace pr = win::printing;
@@ -442,4 +442,4 @@ TEST(PageControl, AVanishedPageIsToldOnceAndDrawnEmpty) {
     win::previewSettings().tell = nullptr;
 }
 
-}  // namespace
+}  // namespace preview_test

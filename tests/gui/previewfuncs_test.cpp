@@ -16,7 +16,7 @@
 #include "tests/gui/canvas.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace previewfuncs_test {
 
 namespace fs = std::filesystem;
 using guitest::call;
@@ -118,4 +118,4 @@ TEST(PreviewLibrary, CarriesTheTemplatesStringsAndPictures) {
     FreeLibrary(lib);
 }
 
-}  // namespace
+}  // namespace previewfuncs_test

@@ -25,7 +25,7 @@
 #include "tests/gui/picturetests.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace printer_test {
 
 namespace fs = std::filesystem;
 namespace pr = win::printing;
@@ -529,4 +529,4 @@ TEST_F(Printer, AWindowPrintsOntoThePageBeingRecorded) {
     fs::remove(page);
 }
 
-}  // namespace
+}  // namespace printer_test

@@ -15,7 +15,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 
-namespace {
+namespace raisedlabel_test {
 
 using rt::Value;
 namespace kit = win::kit;
@@ -61,4 +61,4 @@ TEST(RaisedLabel, ARedefinedShadedLabelDrawsItsCopyOverNothing) {
     }
 }
 
-}  // namespace
+}  // namespace raisedlabel_test

@@ -14,7 +14,7 @@
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace recordsetauto_test {
 
 using rt::Value;
 
@@ -96,4 +96,4 @@ TEST_F(RecordsetServer, TheBrowseSeeksEditsAndWritesTheFile) {
     tell(rs, "End");
 }
 
-}  // namespace
+}  // namespace recordsetauto_test

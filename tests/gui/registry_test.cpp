@@ -10,7 +10,7 @@
 #include "runtime/runtime.h"
 #include "source/winapi/registry.h"
 
-namespace {
+namespace registry_test {
 
 using rt::Value;
 
@@ -145,4 +145,4 @@ TEST_F(Registry, TaskManagerSwitchWritesTheUsersPolicy) {
     RegDeleteKeyValueW(HKEY_CURRENT_USER, policy, L"DisableTaskMgr");
 }
 
-}  // namespace
+}  // namespace registry_test

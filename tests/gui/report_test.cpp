@@ -27,7 +27,7 @@
 #include "tests/gui/spooledpage.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace report_test {
 
 using guitest::call;
 using guitest::num;
@@ -483,4 +483,4 @@ TEST_F(Report, CancelStopsAfterTheRecordAndSkipsTheEndBlocks) {
     EXPECT_EQ(pages("c.txt").size(), 1u);   // the last page is still finished
 }
 
-}  // namespace
+}  // namespace report_test

@@ -10,7 +10,7 @@
 #include "runtime/runtime.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace reportparams_test {
 
 using namespace guitest;
 namespace rep = app::reports;
@@ -54,4 +54,4 @@ TEST(ReportParamsDialog, FillsTheFormFromWhatIsTypedAndChosen) {
     app::ui::installScreen<rep::ReportDialogScreen>(nullptr);
 }
 
-}  // namespace
+}  // namespace reportparams_test

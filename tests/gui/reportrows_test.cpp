@@ -16,7 +16,7 @@
 #include "tests/gui/canvas.h"
 #include "tests/gui/printedpages.h"
 
-namespace {
+namespace reportrows_test {
 
 namespace fs = std::filesystem;
 using guitest::call;
@@ -84,4 +84,4 @@ TEST_F(Sheets, AnArrayBrowsePrintsEachRowOnceAndKeepsItsRow) {
     rt::send(window, "End");
 }
 
-}  // namespace
+}  // namespace reportrows_test

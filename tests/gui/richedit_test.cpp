@@ -20,7 +20,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 
-namespace {
+namespace richedit_test {
 
 using rt::Value;
 using namespace guitest;
@@ -370,4 +370,4 @@ TEST(RichEdit, SaveToFileWritesBesideAndRenames) {
     DeleteFileA("richedit_out.txt");
 }
 
-}  // namespace
+}  // namespace richedit_test

@@ -14,7 +14,7 @@
 #include "tests/gui/demoscreens.h"
 #include "tests/gui/gridrows.h"
 
-namespace {
+namespace rightswindow_test {
 
 using rt::Value;
 using namespace guitest;
@@ -87,4 +87,4 @@ TEST_F(RightsWindow, EachItemRowIsDrawnOnTheColourOfItsRight) {
     EXPECT_GT(deniedPixels, 100) << "the denied row on 11053224";
 }
 
-}  // namespace
+}  // namespace rightswindow_test

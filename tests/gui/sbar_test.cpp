@@ -17,7 +17,7 @@
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace sbar_test {
 
 using rt::Value;
 using namespace ownerdrawn;
@@ -243,4 +243,4 @@ TEST(SBarRecord, FieldsWithCommasQuotesAndLineBreaksComeBackWhole) {
     }
 }
 
-}  // namespace
+}  // namespace sbar_test

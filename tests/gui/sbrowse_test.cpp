@@ -14,9 +14,11 @@
 #include "tests/gui/gridtests.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace sbrowse_test {
 
 using namespace gridtest;
+// data() itself: the table tools' namespace data, read by an earlier file of a batch, makes it ambiguous.
+using gridtest::data;
 
 void key(const Value& grid, UINT vk, bool ctrl = false) {
     BYTE state[256]{};
@@ -244,4 +246,4 @@ TEST(SBrowseDialog, ARedefinedGridOpensOnTheFirstRowAndMoves) {
     rt::runtime().settings.century = century;
 }
 
-}  // namespace
+}  // namespace sbrowse_test

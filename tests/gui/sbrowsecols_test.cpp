@@ -11,9 +11,11 @@
 #include "tests/gui/gridtests.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace sbrowsecols_test {
 
 using namespace gridtest;
+// data() itself: the table tools' namespace data, read by an earlier file of a batch, makes it ambiguous.
+using gridtest::data;
 
 
 Value newColumn(const std::vector<Value>& args) { return sendArgs(call("TSCOLUMN"), "New", args); }
@@ -323,4 +325,4 @@ TEST(SBrowseMessages, TheTableHasItsTextsInTheWindowsCodePage) {
     EXPECT_EQ(msgs.arr()->items[54].str(), " O ");
 }
 
-}  // namespace
+}  // namespace sbrowsecols_test

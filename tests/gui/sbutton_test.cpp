@@ -19,7 +19,7 @@
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace sbutton_test {
 
 using rt::Value;
 using namespace ownerdrawn;
@@ -348,4 +348,4 @@ TEST(SButtonColours, HslRoundTripsAndChannelShifts) {
     EXPECT_EQ(win::colour::towardsWhite(100, RGB(0, 100, 200)), RGB(100, 161, 222));
 }
 
-}  // namespace
+}  // namespace sbutton_test

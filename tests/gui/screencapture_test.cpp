@@ -6,7 +6,7 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/screencapture.h"
 
-namespace {
+namespace screencapture_test {
 
 constexpr COLORREF kFill = RGB(0, 160, 80);
 
@@ -60,4 +60,4 @@ TEST(ScreenCapture, AWindowPastTheScreensEdgesShowsItsOnScreenPart) {
     DestroyWindow(h);
 }
 
-}  // namespace
+}  // namespace screencapture_test

@@ -19,7 +19,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/wbrowsetests.h"
 
-namespace {
+namespace scriptdialogs_test {
 
 using namespace guitest;
 using rt::Value;
@@ -133,4 +133,4 @@ TEST(ScriptDialogsWindow, TheBrowseIsAColumnBrowseOverTheWorkAreaInThePickListsS
     app::ui::installScreen<rep::ScriptDialogsScreen>(nullptr);
 }
 
-}  // namespace
+}  // namespace scriptdialogs_test

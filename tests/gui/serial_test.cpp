@@ -16,7 +16,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/source_dir.h"
 
-namespace {
+namespace serial_test {
 
 using rt::Value;
 using namespace std::chrono_literals;
@@ -108,4 +108,4 @@ TEST(SerialPort, SettingsBecomeTheSystemsCodes) {
     }
 }
 
-}  // namespace
+}  // namespace serial_test

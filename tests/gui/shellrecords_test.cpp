@@ -17,7 +17,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 
-namespace {
+namespace shellrecords_test {
 
 using rt::Value;
 
@@ -78,4 +78,4 @@ TEST(MessageRecords, FieldsAreReadWhereTheNativeRecordsHoldThem) {
     EXPECT_EQ(call("GETHELPTOPIC").str(), "");
 }
 
-}  // namespace
+}  // namespace shellrecords_test

@@ -11,7 +11,7 @@
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace slines_test {
 
 using rt::Value;
 using namespace ownerdrawn;
@@ -110,4 +110,4 @@ TEST(OwnerDrawnStatics, ReDefineOverADialogItemJoinsTheDialog) {
     }
 }
 
-}  // namespace
+}  // namespace slines_test

@@ -12,7 +12,7 @@
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace startresources_test {
 
 using namespace guitest;
 
@@ -61,4 +61,4 @@ TEST_F(StartResources, AMissingLibraryIsToldAndEndsWithCodeOne) {
               win::handleValue(GetModuleHandleW(nullptr)).asInt64());   // no library is current
 }
 
-}  // namespace
+}  // namespace startresources_test

@@ -13,7 +13,7 @@
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"
 
-namespace {
+namespace stsay_test {
 
 using rt::Value;
 using namespace ownerdrawn;
@@ -128,4 +128,4 @@ TEST(MsgBlink, TheQueueGoesOnWhenTheFirstWindowCloses) {
     DestroyWindow(win::windowOf(second));
 }
 
-}  // namespace
+}  // namespace stsay_test

@@ -15,7 +15,7 @@
 #include "source/winapi/gdi.h"
 #include "source/wincore.h"
 
-namespace {
+namespace sysinfo_test {
 
 using rt::Value;
 
@@ -105,4 +105,4 @@ TEST(SystemTasks, MemoryUserAndProcessorClock) {
     EXPECT_EQ(mhz, std::llround(std::round(static_cast<double>(mhz) * 3 / 100) * 100 / 3)) << "not a usual clock value";
 }
 
-}  // namespace
+}  // namespace sysinfo_test

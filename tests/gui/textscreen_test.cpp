@@ -14,7 +14,7 @@
 #include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace textscreen_test {
 
 using namespace guitest;
 using rt::Value;
@@ -79,4 +79,4 @@ TEST(TextScreenWindow, ShowsABoxAndAGetAndTypedKeysReachTheGet) {
     call("SETCOLOR", {oldColor});
 }
 
-}  // namespace
+}  // namespace textscreen_test

@@ -5,7 +5,7 @@
 
 #include "tests/gui/controltests.h"
 
-namespace {
+namespace textunits_test {
 
 using namespace controltest;
 
@@ -37,4 +37,4 @@ TEST(TextUnits, FractionalRowsAndColumnsAreScaledBeforeTheyAreCut) {
     }
 }
 
-}  // namespace
+}  // namespace textunits_test

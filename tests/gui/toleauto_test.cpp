@@ -15,7 +15,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/toleauto.h"
 
-namespace {
+namespace toleauto_test {
 
 using rt::Value;
 
@@ -208,4 +208,4 @@ TEST(OleAuto, ValuesOfEveryKindGoAndComeBack) {
     rt::send(dict, "End");
 }
 
-}  // namespace
+}  // namespace toleauto_test

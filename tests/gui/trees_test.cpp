@@ -13,7 +13,7 @@
 #include "runtime/runtime.h"
 #include "source/handles.h"
 
-namespace {
+namespace trees_test {
 
 using rt::Value;
 
@@ -254,4 +254,4 @@ TEST(Trees, AWrongTypeIsAnArgumentErrorNamingTheClass) {
     }
 }
 
-}  // namespace
+}  // namespace trees_test

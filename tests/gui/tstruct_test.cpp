@@ -7,7 +7,7 @@
 #include "runtime/lib/values.h"
 #include "tests/runtime/error_capture.h"
 
-namespace {
+namespace tstruct_test {
 
 using rt::Value;
 
@@ -65,4 +65,4 @@ TEST(Struct, AStoredTextOutlivesTheCallersValue) {
     EXPECT_STREQ(reinterpret_cast<const char*>(address), "texto temporal");
 }
 
-}  // namespace
+}  // namespace tstruct_test

@@ -21,7 +21,7 @@
 #include "tests/gui/gridrows.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace variations_test {
 
 using namespace guitest;
 using rt::Value;
@@ -162,4 +162,4 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
     app::ui::installScreen<app::payroll::VariationsScreen>(nullptr);
 }
 
-}  // namespace
+}  // namespace variations_test

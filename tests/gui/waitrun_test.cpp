@@ -7,7 +7,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/winstate.h"
 
-namespace {
+namespace waitrun_test {
 
 using rt::Value;
 
@@ -33,4 +33,4 @@ TEST(WaitRun, AProgramThatCannotStartGivesMinusOne) {
     EXPECT_EQ(win::winState().openProcessHandles, 0);
 }
 
-}  // namespace
+}  // namespace waitrun_test

@@ -14,7 +14,7 @@
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace waits_test {
 
 using rt::Value;
 using namespace guitest;
@@ -172,4 +172,4 @@ TEST(MsgGet, CancelledLeavesTheVariableAlone) {
     EXPECT_EQ(name.value.str(), "Ana");
 }
 
-}  // namespace
+}  // namespace waits_test

@@ -11,7 +11,7 @@
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
 
-namespace {
+namespace wbrowse_test {
 
 using namespace wbrowsetest;
 
@@ -318,4 +318,4 @@ TEST(DateSeekMask, DigitsFillTheMaskAndBackspaceStepsOverTheSlashes) {
     for (const Case& c : cases) EXPECT_EQ(call("DATESEEK", {text(c.text), num(c.key)}).str(), c.result) << c.text << " " << c.key;
 }
 
-}  // namespace
+}  // namespace wbrowse_test

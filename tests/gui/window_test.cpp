@@ -11,7 +11,7 @@
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"
 
-namespace {
+namespace window_test {
 
 using rt::Value;
 using namespace guitest;
@@ -153,4 +153,4 @@ TEST(Window, ButtonClickReachesTheActionBlockThroughTheDispatcher) {
     EXPECT_EQ(win::getData(w, "hWnd").asInt64(), 0);
 }
 
-}  // namespace
+}  // namespace window_test

@@ -16,7 +16,7 @@
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace windowdraw_test {
 
 using rt::Value;
 using namespace guitest;
@@ -165,4 +165,4 @@ TEST(WindowCore, ADialogDocksAtItsParentsTop) {
     DestroyWindow(win::windowOf(w));
 }
 
-}  // namespace
+}  // namespace windowdraw_test

@@ -14,7 +14,7 @@
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace windowfocus_test {
 
 using rt::Value;
 using namespace guitest;
@@ -163,4 +163,4 @@ TEST(WindowToolTip, AnotherWindowWithoutATipEndsTheTipShown) {
     DestroyWindow(win::windowOf(w));
 }
 
-}  // namespace
+}  // namespace windowfocus_test

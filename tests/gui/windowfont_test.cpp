@@ -9,7 +9,7 @@
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 
-namespace {
+namespace windowfont_test {
 
 using rt::Value;
 
@@ -85,4 +85,4 @@ TEST(WindowMessage, AWindowWithoutABarAsksItsParent) {
     DestroyWindow(win::windowOf(parent));
 }
 
-}  // namespace
+}  // namespace windowfont_test

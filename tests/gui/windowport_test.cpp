@@ -16,7 +16,7 @@
 #include "source/winapi/wintext.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace windowport_test {
 
 using namespace guitest;
 namespace ui = app::ui;
@@ -419,4 +419,4 @@ TEST_F(WindowPort, FieldAndOptionsAnswersTheFieldAndOptionAsLeft) {
     EXPECT_EQ(d.option, 4);
 }
 
-}  // namespace
+}  // namespace windowport_test

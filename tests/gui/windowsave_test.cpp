@@ -13,7 +13,7 @@
 #include "source/handles.h"
 #include "tests/runtime/error_capture.h"
 
-namespace {
+namespace windowsave_test {
 
 using rt::Value;
 
@@ -224,4 +224,4 @@ TEST(WindowSave, GenDbfMakesTheFifteenFieldsAndNoRows) {
     close(w);
 }
 
-}  // namespace
+}  // namespace windowsave_test

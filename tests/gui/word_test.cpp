@@ -23,7 +23,7 @@
 #include "tests/gui/picturetests.h"
 #include "tests/gui/selfregister.h"
 
-namespace {
+namespace word_test {
 
 using rt::Value;
 
@@ -420,4 +420,4 @@ TEST(WordText, DelLastWordTakesTheLastWordAway) {
     for (const auto& [given, expected] : cases) EXPECT_EQ(call("DELLASTWORD", {text(given)}).str(), expected) << given;
 }
 
-}  // namespace
+}  // namespace word_test

@@ -11,7 +11,7 @@
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
 
-namespace {
+namespace wrappers_test {
 
 using rt::Value;
 using namespace guitest;
@@ -251,4 +251,4 @@ TEST(Cursors, BitmapCursorClassifiesColoursExactlyWithoutRanges) {
     EXPECT_EQ(call("CREATEBMPCURSOR", {num(0)}).asInt64(), 0);
 }
 
-}  // namespace
+}  // namespace wrappers_test

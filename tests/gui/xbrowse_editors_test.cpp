@@ -17,7 +17,7 @@
 #include "tests/gui/trackerkinds.h"
 #include "tests/gui/wbrowsetests.h"
 
-namespace {
+namespace xbrowse_editors_test {
 
 using namespace wbrowsetest;
 using ownerdrawn::pump;
@@ -356,9 +356,9 @@ TEST(XBrowseDialog, ASortedBrowseHasASearchRowThatShowsTheSeekText) {
     EXPECT_TRUE(wildAfter);
 }
 
-}  // namespace
+}  // namespace xbrowse_editors_test
 
-namespace {
+namespace xbrowse_editors_test {
 
 // A text colour over a cell's pixels: black over a dark background becomes white; over a light
 // one it stays; white over a dark one stays.
@@ -384,4 +384,4 @@ TEST(XBrowseBackground, ContrastColourOverDarkAndLightCells) {
     }
 }
 
-}  // namespace
+}  // namespace xbrowse_editors_test

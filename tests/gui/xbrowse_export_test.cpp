@@ -14,7 +14,7 @@
 #include "runtime/runtime.h"
 #include "source/data/xbrw.h"
 
-namespace {
+namespace xbrowse_export_test {
 
 using rt::Value;
 
@@ -109,4 +109,4 @@ TEST_F(BrowseExport, ToCalcStoresXlsAndPdf) {
     EXPECT_TRUE(exists(base + ".pdf"));
 }
 
-}  // namespace
+}  // namespace xbrowse_export_test

@@ -20,7 +20,7 @@
 #include "tests/gui/trackerkinds.h"
 #include "tests/gui/wbrowsetests.h"
 
-namespace {
+namespace xbrowse_test {
 
 using namespace wbrowsetest;
 
@@ -444,4 +444,4 @@ TEST(XBrowseDialog, AnArrayOnTheScreenMovesWithTheKeysAndCloses) {
     EXPECT_NE(highlight, plain) << "the second row shows the selection's colours";
 }
 
-}  // namespace
+}  // namespace xbrowse_test
