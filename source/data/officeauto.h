@@ -12,8 +12,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "source/data/workbook.h"
 
 namespace office {
 
@@ -59,6 +62,8 @@ struct Session {
     int uiLanguage = 1033;                                 // the spreadsheet's UI language id
     std::function<std::string()> readClipboard;            // UTF-8 text; empty without one
     std::function<void(const std::string&)> writeClipboard;
+    // The clipboard's picture; nothing when it holds none (or without one).
+    std::function<std::optional<Pixels>()> readClipboardPicture;
     std::function<void()> onQuit;                          // the application was told to quit
     void log(const std::string& path, CallKind kind, const std::string& member, const std::vector<AutoValue>& args) const;
 };
