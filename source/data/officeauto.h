@@ -7,7 +7,9 @@
 //     <object path> <get|put|call> <Member>(<arguments>)
 // The path names what the object stands for ("Excel", "Excel.Workbooks", "Book1",
 // "Book1!Sheet1!A1", "Book1!Sheet1!A1.Font"); arguments are numbers (%.15g), texts in double
-// quotes, .T./.F., D:yyyymmdd, <path> for objects, {..} for arrays and nothing when left out.
+// quotes, .T./.F., D:yyyymmdd, <path> for objects (<Object> for another server's, such as a
+// recordset), {..} for arrays and nothing when left out. What a server asks of another's
+// object is not logged.
 #pragma once
 
 #include <functional>

@@ -39,7 +39,6 @@ const rt::Selector kNew("New"), kGetActiveObject("GetActiveObject"), kGoTop("GoT
 
 constexpr int64_t kRecordsetSource = 4;   // nDataType of a browse over a recordset
 
-
 // The running application of a ProgID, else a new one; nil when neither can be had.
 Value application(const char* progId) {
     Value app;
@@ -248,9 +247,11 @@ Value toExcel(Frame& f) {
     for (int i = 1; i <= ncols; ++i) {
         const Value& col = e.cols[static_cast<size_t>(i - 1)];
         olePut(ole(sheet, "Cells", {num(1), num(i)}), "Value", dget(col, xsel::cHeader));
-        const Value column = ole(sheet, "Columns", {num(i)});
         const std::string type = typeOf(col), picture = dget(col, xsel::cEditPicture).str();
-        if (type == "P" || type == "F" || type == "M") {
+        const bool sized = type == "P" || type == "F" || type == "M";
+        if (array && !sized) continue;
+        const Value column = ole(sheet, "Columns", {num(i)});
+        if (sized) {
             olePut(column, "ColumnWidth", Value::number(static_cast<double>(nget(col, xsel::nWidth)) / 7.5, 2));
             if (type == "M") olePut(column, "WrapText", Value::logical(true));
             tallRows = true;
