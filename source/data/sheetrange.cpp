@@ -1,10 +1,11 @@
 // A range of cells of the spreadsheet application, its font, fill and borders, and pasting
-// (sheetobjects.h).
+// text or a picture (sheetobjects.h).
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 #include "source/data/sheetobjects.h"
+#include "source/data/workbook_files.h"
 #include "source/data/workbook_text.h"
 
 namespace office::sheet {
@@ -235,7 +236,11 @@ protected:
         if (m == "COLUMNWIDTH" || m == "ROWHEIGHT") {
             auto& sizes = m == "COLUMNWIDTH" ? sheet.columnWidths : sheet.rowHeights;
             const int from = m == "COLUMNWIDTH" ? r.col1 : r.row1;
-            const int to = m == "COLUMNWIDTH" ? r.col2 : std::min(r.row2, std::max(r.row1, sheet.used().row2));
+            // Heights go to every row of a range of ordinary size; past that (whole columns), to
+            // the rows in use.
+            const int to = m == "COLUMNWIDTH" ? r.col2
+                           : r.rows() <= kMaxCellsAtOnce ? r.row2
+                                                          : std::min(r.row2, std::max(r.row1, sheet.used().row2));
             if (!put) {
                 auto it = sizes.find(from);
                 return CallResult::ok(AutoValue::ofNumber(it == sizes.end() ? (m == "COLUMNWIDTH" ? 8.43 : 15) : it->second));
@@ -302,6 +307,7 @@ protected:
             return CallResult::ok();
         }
         if (m == "PRINTOUT") return CallResult::ok();
+        if (m == "COPYFROMRECORDSET") return copyFromRecordset(sheet, r.row1, r.col1, args);
         if (m == "CURRENTREGION") return CallResult::ok(AutoValue::ofObject(std::make_shared<RangeObject>(session(), app_, Place{place_.book, &sheet, sheet.used()})));
         return CallResult::unknown();
     }
@@ -626,6 +632,12 @@ CallResult rangeMember(const std::shared_ptr<Session>& s, const AppPtr& app, con
 
 void paste(Application& app, const Session& session, Sheet& sheet, int row, int col) {
     const std::string text = session.readClipboard ? session.readClipboard() : std::string();
+    if (text.empty() && session.readClipboardPicture) {
+        if (const std::optional<Pixels> picture = session.readClipboardPicture(); picture && picture->valid()) {
+            sheet.pictures.push_back({row, col, picture->width, picture->height, pngOf(*picture)});
+            return;
+        }
+    }
     if (!app.copied.empty() && text == app.copiedText) {
         for (size_t i = 0; i < app.copied.size(); ++i)
             for (size_t j = 0; j < app.copied[i].size(); ++j) sheet.at(row + static_cast<int>(i), col + static_cast<int>(j)) = app.copied[i][j];

@@ -1,6 +1,7 @@
 // The workbook as an .xlsx file: the XML parts of the open workbook format, zipped by the
 // run-time's zip library. Texts go to a shared-string table; styles are gathered into one
-// list of distinct cell formats; frozen panes, column widths, merges and page set-up follow.
+// list of distinct cell formats; frozen panes, column widths, merges and page set-up follow;
+// a sheet's pasted pictures make its drawing part, each picture a PNG of the book's media.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -229,13 +230,65 @@ std::string sheetXml(const Sheet& sheet, bool selected, StyleTable& styles, Shar
         if (!orientation.empty()) out += std::string(" orientation=\"") + (orientation == "2" ? "landscape" : "portrait") + "\"";
         out += "/>";
     }
+    // The sheet's pictures: its only relationship.
+    if (!sheet.pictures.empty()) out += "<drawing r:id=\"rId1\"/>";
     return out + "</worksheet>";
+}
+
+// The drawing part of a sheet's pictures, each anchored by its top-left corner on its cell
+// with its own size (EMU: 9525 a pixel), its picture the drawing's relationship rId<n>.
+std::string drawingXml(const Sheet& sheet) {
+    constexpr long long kEmuPerPixel = 9525;
+    std::string out = std::string(kXmlHead) +
+                      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+                      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    for (size_t i = 0; i < sheet.pictures.size(); ++i) {
+        const SheetPicture& p = sheet.pictures[i];
+        const std::string n = std::to_string(i + 1);
+        const std::string ext = "cx=\"" + std::to_string(p.width * kEmuPerPixel) + "\" cy=\"" + std::to_string(p.height * kEmuPerPixel) + "\"";
+        out += "<xdr:oneCellAnchor><xdr:from><xdr:col>" + std::to_string(p.col - 1) + "</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>" +
+               std::to_string(p.row - 1) + "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext " + ext +
+               "/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(i + 2) + "\" name=\"Imagen " + n +
+               "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"rId" +
+               n + "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " + ext +
+               "/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>";
+    }
+    return out + "</xdr:wsDr>";
+}
+
+std::string relationship(const std::string& id, const char* type, const std::string& target) {
+    return "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + type +
+           "\" Target=\"" + target + "\"/>";
+}
+
+std::string relationships(const std::string& items) {
+    return std::string(kXmlHead) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + items +
+           "</Relationships>";
+}
+
+// A sheet's drawing, its relationships to the pictures, the pictures and the sheet's
+// relationship to the drawing; `media` counts the pictures of the whole book.
+void addDrawing(const Sheet& sheet, const std::string& n, int& media, std::vector<std::pair<std::string, std::string>>& parts,
+                std::string& types) {
+    std::string pictureRels;
+    for (size_t i = 0; i < sheet.pictures.size(); ++i) {
+        const std::string image = "image" + std::to_string(++media) + ".png";
+        parts.emplace_back("xl/media/" + image, sheet.pictures[i].png);
+        pictureRels += relationship("rId" + std::to_string(i + 1), "image", "../media/" + image);
+    }
+    parts.emplace_back("xl/drawings/drawing" + n + ".xml", drawingXml(sheet));
+    parts.emplace_back("xl/drawings/_rels/drawing" + n + ".xml.rels", relationships(pictureRels));
+    parts.emplace_back("xl/worksheets/_rels/sheet" + n + ".xml.rels",
+                       relationships(relationship("rId1", "drawing", "../drawings/drawing" + n + ".xml")));
+    types += "<Override PartName=\"/xl/drawings/drawing" + n + ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>";
 }
 
 const char kContentTypesHead[] =
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
     "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
     "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
     "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
@@ -252,11 +305,13 @@ std::vector<std::pair<std::string, std::string>> packageParts(const Workbook& bo
     std::vector<std::pair<std::string, std::string>> parts;
     std::string types = std::string(kXmlHead) + kContentTypesHead;
     std::string sheetsXml, rels, names;
+    int media = 0;
     for (size_t i = 0; i < book.sheets.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         const Sheet& sheet = *book.sheets[i];
         parts.emplace_back("xl/worksheets/sheet" + n + ".xml",
                            sheetXml(sheet, static_cast<int>(i) == book.activeSheet, styles, strings));
+        if (!sheet.pictures.empty()) addDrawing(sheet, n, media, parts, types);
         types += "<Override PartName=\"/xl/worksheets/sheet" + n +
                  ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
         sheetsXml += "<sheet name=\"" + xmlEscape(sheet.name) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
