@@ -4,6 +4,7 @@
 // and the browse's row height keeping its proportions (RESIZEBMP), put on the clipboard as a
 // bitmap (TClipBoard) and pasted at the cell (the cell selected, the sheet's Paste). The
 // image functions are called by name: where the program has none, the cell stays empty.
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/data/guarded.h"
 #include "source/data/xbrw.h"
@@ -14,7 +15,7 @@ namespace data::xbrw {
 
 namespace {
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 
 // A bitmap handle made here, deleted on leaving (DELETEOBJECT unregisters it too).
 class MadeBitmap {

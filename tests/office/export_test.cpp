@@ -365,7 +365,7 @@ TEST_F(BrowseExport, ARecordsetBrowseHandsItsRecordsetToTheSheet) {
                              "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
                              "for r in ws.iter_rows(min_row=1,max_row=7,max_col=6,values_only=True):\n"
                              "  print(['' if v is None else v.strftime('%Y-%m-%d') if hasattr(v,'strftime') else v for v in r])\n";
-    EXPECT_EQ(run(python + " " + script + " " + file + " 2>&1"),
+    EXPECT_EQ(commandOutput(python + " " + script + " " + file + " 2>&1"),
               "['NAME', 'AGE', 'PAY', 'BORN', 'ACTIVE', 'NOTES']\n"
               "['ANA', 30, 1200.5, '1994-03-01', True, 'primera']\n"
               "['BEA', 35, 1300, '1989-07-15', False, '']\n"
@@ -409,7 +409,7 @@ TEST_F(BrowseExport, PictureCellsArePastedAsPicturesAtTheirCells) {
                              "  a=i.anchor._from\n"
                              "  i.ref.seek(0)\n"
                              "  print(openpyxl.utils.get_column_letter(a.col+1)+str(a.row+1), i.width, i.height, Image.open(i.ref).getpixel((0,0)))\n";
-    EXPECT_EQ(run(python + " " + script + " " + file + " 2>&1"),
+    EXPECT_EQ(commandOutput(python + " " + script + " " + file + " 2>&1"),
               "uno dos None 2.0 12.0 12.0\n"
               "B2 15 10 (255, 0, 0, 255)\n"
               "C2 3 12 (0, 255, 0, 255)\n"

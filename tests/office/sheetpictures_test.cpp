@@ -11,6 +11,8 @@
 
 #include "source/data/officeauto.h"
 #include "source/data/workbook.h"
+#include "tests/office/autovalues.h"
+#include "tests/office/commandoutput.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -19,9 +21,10 @@ using office::AutoObject;
 using office::AutoValue;
 using office::CallKind;
 using office::CallResult;
+using officetest::commandOutput;
 
-AutoValue text(const std::string& t) { return AutoValue::ofText(t); }
-AutoValue number(double n) { return AutoValue::ofNumber(n); }
+using officetest::number;
+using officetest::text;
 
 // A picture of width x height: red rising to the right, blue downwards.
 office::Pixels gradient(int width, int height) {
@@ -67,16 +70,6 @@ struct Server {
     }
 };
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 // A python whose openpyxl sees pictures (Pillow installed); "" for none.
 std::string pythonSeeingPictures() {
     for (const char* python : {"python3", "/usr/bin/python3"})
@@ -111,7 +104,7 @@ TEST(SpreadsheetPictures, APastedBitmapIsADrawingOfTheWorkbookAtItsCell) {
                              "  i.ref.seek(0)\n"
                              "  p=Image.open(i.ref)\n"
                              "  print(openpyxl.utils.get_column_letter(a.col+1)+str(a.row+1), i.width, i.height, p.format, p.getpixel((5,2)) if p.width>5 else p.getpixel((1,1)))\n";
-    EXPECT_EQ(run(python + " " + script + " " + file + " 2>&1"),
+    EXPECT_EQ(commandOutput(python + " " + script + " " + file + " 2>&1"),
               "Foto 2\n"
               "B3 6 3 PNG (200, 0, 160, 255)\n"
               "D5 2 2 PNG (40, 0, 80, 255)\n");
@@ -144,7 +137,7 @@ TEST(SpreadsheetPictures, TextOnTheClipboardWinsAndInsertedRowsMoveThePicture) {
                              "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
                              "a=ws._images[0].anchor._from\n"
                              "print(ws['B2'].value, len(ws._images), a.col, a.row)\n";
-    EXPECT_EQ(run(python + " " + script + " " + file + " 2>&1"), "texto 1 2 2\n");
+    EXPECT_EQ(commandOutput(python + " " + script + " " + file + " 2>&1"), "texto 1 2 2\n");
 }
 
 TEST(SpreadsheetPictures, ARowHeightGoesToEveryRowOfTheRange) {

@@ -8,6 +8,7 @@
 
 #include "source/data/officeauto.h"
 #include "source/data/workbook.h"
+#include "tests/office/autovalues.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -79,8 +80,8 @@ private:
     std::shared_ptr<Rows> rows_;
 };
 
-AutoValue text(const std::string& t) { return AutoValue::ofText(t); }
-AutoValue number(double n) { return AutoValue::ofNumber(n); }
+using officetest::number;
+using officetest::text;
 
 std::shared_ptr<Rows> staff() {
     auto rows = std::make_shared<Rows>();
@@ -90,11 +91,11 @@ std::shared_ptr<Rows> staff() {
     return rows;
 }
 
-struct Server {
+struct RecordsetSheet {
     std::filesystem::path dir = testsupport::scratchDir();
     std::shared_ptr<office::Session> session = std::make_shared<office::Session>();
     std::shared_ptr<AutoObject> app, sheet;
-    Server() {
+    RecordsetSheet() {
         session->logPath = (dir / "calls.log").string();
         app = office::makeSpreadsheetApplication(session);
         std::vector<AutoValue> none;
@@ -144,7 +145,7 @@ TEST(SpreadsheetRecordset, CopiesFromTheCurrentRecordWithinTheLimits) {
     };
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Server server;
+        RecordsetSheet server;
         auto rows = staff();
         rows->at = c.startAt;
         std::vector<AutoValue> args{AutoValue::ofObject(std::make_shared<Recordset>(rows))};
@@ -160,7 +161,7 @@ TEST(SpreadsheetRecordset, CopiesFromTheCurrentRecordWithinTheLimits) {
 }
 
 TEST(SpreadsheetRecordset, TheCallIsLoggedWithTheRecordsetAndTheDateShowsAsADate) {
-    Server server;
+    RecordsetSheet server;
     ASSERT_EQ(server.copy("A2", {AutoValue::ofObject(std::make_shared<Recordset>(staff())), number(1)}).status, CallResult::Status::Ok);
     EXPECT_NE(server.log().find("Book1!Sheet1!A2 call CopyFromRecordset(<Recordset>,1)\n"), std::string::npos) << server.log();
     EXPECT_EQ(server.log().find("MoveNext"), std::string::npos) << "what the application asks is not logged";
@@ -171,7 +172,7 @@ TEST(SpreadsheetRecordset, TheCallIsLoggedWithTheRecordsetAndTheDateShowsAsADate
 }
 
 TEST(SpreadsheetRecordset, ARecordsetThatRefusesAFieldFailsTheCallSayingWhat) {
-    Server server;
+    RecordsetSheet server;
     auto rows = staff();
     rows->refuses = 1;
     const CallResult r = server.copy("A2", {AutoValue::ofObject(std::make_shared<Recordset>(rows))});
