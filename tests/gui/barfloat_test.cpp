@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/runtime.h"
@@ -259,6 +260,82 @@ TEST(BarFloat, ClosingTheToolWindowDocksTheBarBackAndEndsTheObject) {
             EXPECT_TRUE(win::getData(f.parent, "oBar").identical(f.bar));
         }
         DestroyWindow(win::windowOf(f.parent));
+    }
+}
+
+// The tool window is two button columns wide, 14 pixels more for each pop-up button counted:
+// TBar counts pair by pair while fewer than two were found, TSBar those among the first four.
+TEST(BarFloat, TheToolWindowWidensForPopUpButtons) {
+    struct Case {
+        size_t kind;
+        std::vector<size_t> popups;   // 1-based positions among five buttons
+        int extra;
+    };
+    const std::vector<Case> cases = {
+        {0, {}, 0},          {0, {5}, 14},        {0, {3, 5}, 28}, {0, {1, 2, 3}, 28}, {0, {1, 3, 5}, 28},
+        {1, {}, 0},          {1, {5}, 0},         {1, {3, 5}, 14}, {1, {1, 2, 3}, 42}, {1, {1, 2, 3, 4}, 56},
+    };
+    for (const Case& c : cases) {
+        const BarKind& kind = barKinds()[c.kind];
+        SCOPED_TRACE(std::string(kind.name) + " with " + std::to_string(c.popups.size()) + " pop-ups");
+        Floating f(kind);
+        for (int i = 0; i < 2; ++i) kind.addButton(f.bar);
+        for (size_t at : c.popups) {
+            const Value b = buttonsOf(f.bar)[at - 1];
+            if (c.kind == 0) win::setData(b, "oPopup", rt::send(call("TMENU"), "New", {flagged(true)}));
+            else win::setData(b, "bMenu", rt::nativeBlock([](rt::Frame&) { return Value(); }));
+        }
+        Value tool = f.floatIt();
+        RECT r{};
+        GetWindowRect(win::windowOf(tool), &r);
+        EXPECT_EQ(r.right - r.left, kind.width + c.extra);
+        EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYCAPTION) + 1 + 3 * kind.rowStep + 10);
+        DestroyWindow(win::windowOf(f.parent));
+    }
+}
+
+// On an MDI frame the tool window is owned through the MDI client (by the frame); the client
+// takes the bar's room while the bar floats and gives it back when it docks.
+TEST(BarFloat, OnAnMdiFrameTheClientTakesTheBarsRoomWhileItFloats) {
+    for (const BarKind& kind : barKinds()) {
+        SCOPED_TRACE(kind.name);
+        std::vector<Value> args(17);
+        args[0] = num(20), args[1] = num(20), args[2] = num(499), args[3] = num(659);
+        args[4] = text("Marco");
+        args[16] = flagged(true);
+        Value frame = rt::send(call("TMDIFRAME"), "New", std::span<const Value>(args));
+        ShowWindow(win::windowOf(frame), SW_SHOW);
+        Value bar = kind.newBar(frame, "TOP");
+        for (int i = 0; i < 2; ++i) kind.addButton(bar);
+        HWND client = win::windowOf(win::getData(frame, "oWndClient"));
+        // A window's top and bottom edges in the frame's client area.
+        auto edges = [&](HWND h) {
+            RECT r{};
+            GetWindowRect(h, &r);
+            MapWindowPoints(nullptr, win::windowOf(frame), reinterpret_cast<POINT*>(&r), 2);
+            return std::pair<LONG, LONG>{r.top, r.bottom};
+        };
+        auto clientTop = [&] { return edges(client).first; };
+        auto underBar = [&] { return clientTop() - edges(win::windowOf(bar)).second; };   // the frame's rule
+        rt::send(frame, "ReSize", {num(SIZE_RESTORED), num(0), num(0)});
+        const LONG gap = underBar();
+        EXPECT_GT(clientTop(), 0);
+        const size_t before = liveWindows();
+        rt::send(bar, "Float");
+        HWND hTool = GetParent(win::windowOf(buttonsOf(bar)[0]));
+        Value tool = call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uintptr_t>(hTool))});
+        ASSERT_TRUE(tool.isObject());
+        EXPECT_EQ(GetWindow(hTool, GW_OWNER), win::windowOf(frame));
+        EXPECT_LE(clientTop(), 0);   // the frame's top edge (the client's border may lie above it)
+        Value top = sysMenuItem(tool, "&Top");
+        PostMessageW(hTool, WM_SYSCOMMAND, static_cast<WPARAM>(win::getData(top, "nId").asInt64()), 0);
+        pump();
+        EXPECT_FALSE(IsWindow(hTool));
+        EXPECT_TRUE(win::getData(frame, "oTop").identical(bar));
+        EXPECT_EQ(underBar(), gap);
+        EXPECT_GT(clientTop(), 0);
+        EXPECT_EQ(liveWindows(), before);
+        DestroyWindow(win::windowOf(frame));
     }
 }
 
