@@ -27,7 +27,6 @@ const rt::Selector kNew("New"), kToolWindow("ToolWindow"), kFloatClick("FloatCli
     kGoTop("GoTop"), kGoLeft("GoLeft"), kGoRight("GoRight"), kGoDown("GoDown");
 
 constexpr wchar_t kStateProp[] = L"NominaBarFloat";
-constexpr int kFloating = 5;
 // The system menu's sides, in its order.
 constexpr std::array<int, 4> kSysMenuSides = {kSideTop, kSideBottom, kSideLeft, kSideRight};
 
