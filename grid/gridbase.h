@@ -6,6 +6,7 @@
 #include <string>
 
 #include "grid/griddata.h"
+#include "runtime/lib/values.h"
 #include "source/classes/prelude.h"
 
 namespace win::grid {
@@ -20,7 +21,7 @@ inline void setNum(const Value& s, D d, int64_t n) { setData(s, d, num(n)); }
 inline void setFlag(const Value& s, D d, bool b) { setData(s, d, flag(b)); }
 
 // Calls a function of the run-time by name.
-inline Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 // The grid's alias as text ("" when none).
 std::string aliasOf(const Value& s);

@@ -1,4 +1,5 @@
 // The root class TObject, the class ERROR and the class engine's functions callable by name.
+#include "runtime/lib/argcheck.h"
 #include "runtime/classes.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -12,10 +13,7 @@ const ClassDef* objectClass(const Value& v) {
     return o ? o->cls : nullptr;
 }
 
-std::span<const Value> argsFrom(Frame& f, int first) {
-    if (f.count() < first) return {};
-    return std::span<const Value>(f.slots + (first - 1), static_cast<size_t>(f.count() - first + 1));
-}
+using lib::argsFrom;
 
 // --- TObject's methods ---
 

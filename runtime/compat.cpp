@@ -1,5 +1,6 @@
 // Object and message functions callable by name, and the legacy entry points that older
 // code still calls (they answer a fixed value and do nothing else).
+#include "runtime/lib/argcheck.h"
 #include "runtime/classes.h"
 #include "runtime/error.h"
 #include "runtime/library.h"
@@ -9,10 +10,7 @@ namespace rt {
 
 namespace {
 
-std::span<const Value> argsFrom(Frame& f, int first) {
-    if (f.count() < first) return {};
-    return std::span<const Value>(f.slots + (first - 1), static_cast<size_t>(f.count() - first + 1));
-}
+using lib::argsFrom;
 
 // "Refresh()" and "Refresh" are the same message.
 std::string withoutParens(std::string msg) {

@@ -21,11 +21,6 @@ rt::Value textArray(const std::vector<std::string>& names) {
     return rt::Value::array(std::move(v));
 }
 
-const std::vector<rt::Value>& itemsOf(const rt::Value& v) {
-    static const std::vector<rt::Value> none;
-    return v.isArray() ? v.arr()->items : none;
-}
-
 std::string entryName(const rt::Value& entry) {
     const auto& f = itemsOf(entry);
     return f.empty() ? std::string() : f[0].str();
@@ -59,6 +54,11 @@ rt::Value mainArgument(const rt::Value& v) {
 }
 
 }  // namespace
+
+const std::vector<rt::Value>& itemsOf(const rt::Value& v) {
+    static const std::vector<rt::Value> none;
+    return v.isArray() ? v.arr()->items : none;
+}
 
 Interpreter& interpreter() {
     static Interpreter state;   // module state of the interpreter, one per process

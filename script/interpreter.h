@@ -118,4 +118,7 @@ std::string errorLine(const rt::Value& err);
 // Registers the interpreter's functions callable by name, with the preprocessor's.
 void registerScriptFunctions();
 
+// The elements of an array value; empty for any other value.
+const std::vector<rt::Value>& itemsOf(const rt::Value& v);
+
 }  // namespace script

@@ -172,11 +172,6 @@ void resolve(std::string& code, const std::vector<std::string>& names, const std
     if (code.empty() || p[code.size() - 1] != rt::expr::OP_ENDPROC) damaged(file);
 }
 
-const std::vector<Value>& itemsOf(const Value& v) {
-    static const std::vector<Value> none;
-    return v.isArray() ? v.arr()->items : none;
-}
-
 }  // namespace
 
 std::string writeModule(const std::string& module, const Value& procedures, const Value& initExit,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "script/lexer.h"
 #include "runtime/frame.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
@@ -36,11 +37,6 @@ const char* const kUsage[] = {
 };
 
 void console(const std::string& text) { rt::runtime().call("QOUT", {Value::string(text)}); }
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 void dotPrompt() {
     const char* text = "DOT mode (no filename parameter) is Not ready for GUI yet.;;Please try Interpreter mode, using the -R switch...";

@@ -1,4 +1,4 @@
-#include "script/preprocessor.h"
+#include "script/stmt_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "runtime/runtime.h"
 #include "script/lexer.h"
 #include "script/matcher.h"
+#include "script/preprocessor.h"
 #include "script/program_folder.h"
 #include "script/rule_compiler.h"
 #include "script/source_reader.h"
@@ -28,12 +29,7 @@ constexpr size_t kMaxStatements = 4096;   // statements one line may grow into
 
 const char* const kCircular = "Ciruclarity Detected";
 
-std::string_view trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
+using stmt_text::trim;
 
 // Directive words; four or more letters may abbreviate one, shorter words must be whole.
 const char* const kDirectives[] = {

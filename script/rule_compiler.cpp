@@ -3,7 +3,7 @@
 //                                                       <*id*> <(id)> <!id!>; "\" quotes a char
 //   result := { text | marker | "[" text-and-markers "]" }   markers: <id> #<id> <"id"> <(id)>
 //                                                       <{id}> <.id.> <-id->; groups do not nest
-#include "script/rule_compiler.h"
+#include "script/stmt_text.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,6 +11,7 @@
 
 #include "script/lexer.h"
 #include "script/pp_error.h"
+#include "script/rule_compiler.h"
 
 namespace script {
 
@@ -278,12 +279,7 @@ std::string canonicalText(std::string_view s) {
     return upper(out);
 }
 
-std::string_view trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
+using stmt_text::trim;
 
 MatchRule buildMatch(std::string_view matchText, bool exact, std::set<std::string>* names) {
     MatchParser mp(matchText);

@@ -109,7 +109,7 @@ Value fnDefaultErrorBlock(Frame& f) { return swap(f, in().defaultErrorBlock); }
 Value fnErrorBlock(Frame& f) { return swap(f, in().scriptErrorBlock); }
 Value fnInterceptBlock(Frame& f) { return swap(f, in().interceptBlock); }
 Value fnRecoveryBlock(Frame& f) { return swap(f, in().recoveryBlock); }
-Value fnQSelf(Frame& f) { return swap(f, in().self); }
+Value fnPPQSelf(Frame& f) { return swap(f, in().self); }
 Value fnModuleName(Frame& f) {
     Value old = Value::string(in().moduleName);
     if (f.count() >= 1) in().moduleName = f.arg(1).str();
@@ -281,7 +281,7 @@ void registerScriptFunctions() {
         {"PP_EVAL", fnEval}, {"PP_RUNINIT", fnRunInit}, {"PP_INITSTD", fnInitStd}, {"PP_LOADRUN", fnLoadRun},
         {"PP_LOADCLASS", fnLoadClass}, {"PP_LOADLX", fnLoadLx}, {"PP_LOADDOT", fnLoadDot},
         {"PP_RESETRULES", fnResetRules}, {"PP_DEFAULTERRORBLOCK", fnDefaultErrorBlock}, {"PP_ERRORBLOCK", fnErrorBlock},
-        {"PP_INTERCEPTRTEBLOCK", fnInterceptBlock}, {"PP_RECOVERYBLOCK", fnRecoveryBlock}, {"PP_QSELF", fnQSelf},
+        {"PP_INTERCEPTRTEBLOCK", fnInterceptBlock}, {"PP_RECOVERYBLOCK", fnRecoveryBlock}, {"PP_QSELF", fnPPQSelf},
         {"PP_MODULENAME", fnModuleName}, {"PP_PROCNAME", fnProcName}, {"PP_PROCLINE", fnProcLine},
         {"PP_ERRORMESSAGE", fnErrorMessage}, {"PP_VERSION", fnVersion}, {"PCODEPROLOG", fnProlog},
         {"PCODEEPILOG", fnEpilog}, {"PP__RETURN", fnReturn}, {"PP_BREAK", fnBreak}, {"PP_GENDYNPROCEDURES", fnGenDyn},

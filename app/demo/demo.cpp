@@ -1,11 +1,11 @@
 // The demo program folder generator.
 #include "app/demo/demo.h"
-#include "app/demo/demotables.h"
 
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
 
+#include "app/demo/demotables.h"
 #include "app/shell/companytables.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
@@ -14,6 +14,7 @@
 #include "app/shell/tabledefs.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -24,7 +25,7 @@ namespace {
 using rt::Value;
 namespace fs = std::filesystem;
 
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 // The optional tables ININOM leaves to CREA_FIC: {template, table}.
 constexpr const char* kOptionalTables[][2] = {
@@ -159,16 +160,16 @@ bool writeProgramMenu(std::string& error) {
             if (std::string(r.type) == "0") ++top;
             Table::current().appendAlone();
             putField("POSITION", Value::integer(position));
-            putField("TYPE", str(r.type));
-            putField("TEXT", str(r.text));
-            putField("MSG", str(r.msg));
-            putField("ACTION", str(r.action));
-            putField("MNU", str(item ? "1" : ""));
-            putField("MEN_H", str((top < 10 ? "0" : "") + std::to_string(top)));
-            putField("MEN_V", str(r.group));
-            putField("TIP_MEN", str(item && *r.right ? "T" : ""));
-            putField("NUM_MEN", str(r.num));
-            putField("N_VEC", str(r.right));
+            putField("TYPE", text(r.type));
+            putField("TEXT", text(r.text));
+            putField("MSG", text(r.msg));
+            putField("ACTION", text(r.action));
+            putField("MNU", text(item ? "1" : ""));
+            putField("MEN_H", text((top < 10 ? "0" : "") + std::to_string(top)));
+            putField("MEN_V", text(r.group));
+            putField("TIP_MEN", text(item && *r.right ? "T" : ""));
+            putField("NUM_MEN", text(r.num));
+            putField("N_VEC", text(r.right));
         }
     }
     return indexTable(*menu, "", error);
@@ -187,22 +188,22 @@ bool writeRegister(int companies, std::string& error) {
     int64_t year = rtCall("YEAR", {rtCall("DATE")}).asInt64();
     for (int n = 1; n <= companies; ++n) {
         Table::current().appendAlone();
-        putField("ID_EMP", str((n < 10 ? "0" : "") + std::to_string(n)));
-        putField("EMPRESA", str(rt::uiText<u8"Empresa de Demostración "> + std::to_string(n)));
-        putField("FECHA_INI", rtCall("STOD", {str(std::to_string(year) + "0101")}));
-        putField("CAMINO", str(companyFolder(n)));
-        putField("DIREMP1", str("Calle " + std::to_string(10 + n) + " No. 1-23"));
-        putField("TELEFONO", str("601 555 01" + std::to_string(10 + n)));
-        putField("CIUDAD", str(rt::uiText<u8"Bogotá">));
-        putField("PROVINC", str("Cundinamarca"));
-        putField("NIT", str("90000000" + std::to_string(n)));
-        putField("T_NIT", str("NIT"));
-        putField("ACT_ECON", str("Servicios"));
-        putField("TIPO_NOM", str(n % 2 ? "Q" : "M"));
-        putField("BANCO", str("BANCO DEMO"));
-        putField("CTACTE", str("1200" + std::to_string(300 + n)));
-        putField("TIPCT", str("CC"));
-        putField("PTH_CONTAB", str("NO INTEGRAR"));
+        putField("ID_EMP", text((n < 10 ? "0" : "") + std::to_string(n)));
+        putField("EMPRESA", text(rt::uiText<u8"Empresa de Demostración "> + std::to_string(n)));
+        putField("FECHA_INI", rtCall("STOD", {text(std::to_string(year) + "0101")}));
+        putField("CAMINO", text(companyFolder(n)));
+        putField("DIREMP1", text("Calle " + std::to_string(10 + n) + " No. 1-23"));
+        putField("TELEFONO", text("601 555 01" + std::to_string(10 + n)));
+        putField("CIUDAD", text(rt::uiText<u8"Bogotá">));
+        putField("PROVINC", text("Cundinamarca"));
+        putField("NIT", text("90000000" + std::to_string(n)));
+        putField("T_NIT", text("NIT"));
+        putField("ACT_ECON", text("Servicios"));
+        putField("TIPO_NOM", text(n % 2 ? "Q" : "M"));
+        putField("BANCO", text("BANCO DEMO"));
+        putField("CTACTE", text("1200" + std::to_string(300 + n)));
+        putField("TIPCT", text("CC"));
+        putField("PTH_CONTAB", text("NO INTEGRAR"));
     }
     return true;
 }
@@ -250,14 +251,14 @@ bool writeTerminalIni(std::string& error) {
 bool createCompany(int n, const Options& options, std::string& error) {
     std::string folder = companyFolder(n) + "\\";
     fs::create_directories(rt::paths::resolve(companyFolder(n)));
-    setPublic("G_CAMINO", str(folder));
+    setPublic("G_CAMINO", text(folder));
     setTablePaths();
     if (!rtCall("ININOM").asLogical()) {
         error = "ININOM no pudo crear la empresa " + companyFolder(n);
         return false;
     }
     for (const auto& o : kOptionalTables)
-        if (!rtCall("CREA_FIC", {str(o[0]), str(folder + o[1])}).asLogical()) {
+        if (!rtCall("CREA_FIC", {text(o[0]), text(folder + o[1])}).asLogical()) {
             error = std::string("CREA_FIC no pudo crear ") + o[1];
             return false;
         }
@@ -322,7 +323,7 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
         return false;
     }
     declareAccessBookkeeping();
-    if (!var("ESTACION").isString()) setPublic("ESTACION", str("Z"));
+    if (!var("ESTACION").isString()) setPublic("ESTACION", text("Z"));
     bool ok = writeTemplates("");
     if (!ok) error = "no se pudieron escribir las plantillas";
     // The program folder's own tables.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/shell/tabledefs.h"
+#include "runtime/value.h"
 
 namespace app::demo {
 
@@ -13,5 +14,8 @@ bool indexTable(const tables::TableDef& t, const std::string& folder, std::strin
 
 // The code of the i-th demo employee ("E000001", ...).
 std::string employeeCode(int i);
+
+// The date y-m-d as a date value.
+rt::Value day(int y, int m, int d);
 
 }  // namespace app::demo

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/demo/demo.h"
+#include "runtime/lib/values.h"
 #include "app/demo/demotables.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/tabledefs.h"
@@ -15,8 +16,7 @@ namespace {
 
 using rt::Value;
 
-Value str(const std::string& s) { return Value::string(s); }
-Value day(int y, int m, int d) { return rtCall("STOD", {str(std::to_string(y * 10000 + m * 100 + d))}); }
+using rt::lib::text;
 
 constexpr double kSettledSalary = 1800000;
 
@@ -44,11 +44,11 @@ void put(const Table& t, std::initializer_list<std::pair<const char*, Value>> fi
 // A novelty row of the first fortnight: one row, the novelty's start on it.
 void novelty(const Table& t, const std::string& code, const char* type, const char* cls, const Value& start,
              const Value& end, int days, int employerDays, int year) {
-    put(t, {{"CODTRA", str(code)}, {"FECHCORTE", day(year, 1, 15)}, {"NOV_TIP", str(type)}, {"NOV_CLA", str(cls)},
+    put(t, {{"CODTRA", text(code)}, {"FECHCORTE", day(year, 1, 15)}, {"NOV_TIP", text(type)}, {"NOV_CLA", text(cls)},
             {"FEC_INI", start}, {"FEC_FIN", start}, {"DESDE", start}, {"HASTA", end},
             {"DIAS_TOT", Value::integer(days)}, {"DIAS_ACU", Value::integer(days)},
-            {"DIAS_PAT", Value::integer(employerDays)}, {"MES", str("01")}, {"ANIO", str(std::to_string(year))},
-            {"DIAREG", str(std::to_string(year) + "0102")}, {"HORAREG", str("08:00:00")}});
+            {"DIAS_PAT", Value::integer(employerDays)}, {"MES", text("01")}, {"ANIO", text(std::to_string(year))},
+            {"DIAREG", text(std::to_string(year) + "0102")}, {"HORAREG", text("08:00:00")}});
 }
 
 }  // namespace
@@ -63,28 +63,28 @@ bool addNoveltyData(const std::string& folder, int employees, std::string& error
         novelty(t, settled, "2", "21", day(year, 1, 12), day(year, 1, 12), 0, 0, year);
     });
     ok = ok && addRows(folder, "NMLIQUID.DBF", error, [&](const Table& t) {
-        put(t, {{"CODTRA", str(settled)}, {"FEC_LIQ", day(year, 1, 12)}, {"FINI_PER", day(year, 1, 1)},
-                {"FFIN_PER", day(year, 1, 15)}, {"COND_ANT", str("A")}});
+        put(t, {{"CODTRA", text(settled)}, {"FEC_LIQ", day(year, 1, 12)}, {"FINI_PER", day(year, 1, 1)},
+                {"FFIN_PER", day(year, 1, 15)}, {"COND_ANT", text("A")}});
     });
     ok = ok && addRows(folder, "NMHISLIQ.DBF", error, [&](const Table& t) {
-        put(t, {{"CODTRA", str(settled)}, {"FECH_LIQ", day(year, 1, 12)}, {"SUELDO", Value::number(kSettledSalary, 2)},
+        put(t, {{"CODTRA", text(settled)}, {"FECH_LIQ", day(year, 1, 12)}, {"SUELDO", Value::number(kSettledSalary, 2)},
                 {"SLDO_PER", Value::number(kSettledSalary / 30 * 12, 2)}});
     });
     ok = ok && addRows(folder, "NMVCESAN.TBL", error, [&](const Table& t) {
-        put(t, {{"CODTRA", str(employeeCode(5))}, {"FEC_ANTI", day(year - 1, 9, 30)}, {"RESOLUC", str("R-001")},
+        put(t, {{"CODTRA", text(employeeCode(5))}, {"FEC_ANTI", day(year - 1, 9, 30)}, {"RESOLUC", text("R-001")},
                 {"ANT_CES", Value::number(600000, 2)}, {"ANT_INT", Value::number(0, 2)}});
-        put(t, {{"CODTRA", str(employeeCode(5))}, {"FEC_ANTI", day(year, 1, 5)}, {"RESOLUC", str("R-002")},
+        put(t, {{"CODTRA", text(employeeCode(5))}, {"FEC_ANTI", day(year, 1, 5)}, {"RESOLUC", text("R-002")},
                 {"ANT_CES", Value::number(400000, 2)}, {"ANT_INT", Value::number(48000, 2)}});
     });
     ok = ok && addRows(folder, "NMTURNOS.DBF", error, [&](const Table& t) {
         static constexpr const char* kDefined[][3] = {
             {"08:00", "17:00", "Laboral"}, {"06:00", "14:00", "Laboral"}, {"12:00", "13:00", "Almuerzo"}};
         for (int i = 1; i <= 99; ++i) {
-            put(t, {{"TURNO", str((i < 10 ? "0" : "") + std::to_string(i))}});
+            put(t, {{"TURNO", text((i < 10 ? "0" : "") + std::to_string(i))}});
             if (i > 3) continue;
-            t.put("DE", str(kDefined[i - 1][0]));
-            t.put("A", str(kDefined[i - 1][1]));
-            t.put("TIPO", str(kDefined[i - 1][2]));
+            t.put("DE", text(kDefined[i - 1][0]));
+            t.put("A", text(kDefined[i - 1][1]));
+            t.put("TIPO", text(kDefined[i - 1][2]));
         }
     });
     if (!ok) return false;
@@ -96,9 +96,9 @@ bool addNoveltyData(const std::string& folder, int employees, std::string& error
     }
     for (staff->goTop(); !staff->eof(); staff->skip()) {
         std::string code = staff->text("CODTRA");
-        if (code == settled) staff->put("COND_EMP", str("L"));
+        if (code == settled) staff->put("COND_EMP", text("L"));
         for (int i = 1; i <= 4; ++i)
-            if (code == employeeCode(i)) staff->put("TURNO", str(i % 2 ? "01" : "02"));
+            if (code == employeeCode(i)) staff->put("TURNO", text(i % 2 ? "01" : "02"));
     }
     staff->commit();
     return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/demo/demo.h"
+#include "runtime/lib/values.h"
 #include "app/demo/demotables.h"
 #include "app/shell/reindex.h"
 #include "app/shell/scopedtable.h"
@@ -20,9 +21,8 @@ namespace {
 
 using rt::Value;
 
-Value str(const std::string& s) { return Value::string(s); }
-Value num(double d, int decimals = 2) { return Value::number(d, decimals); }
-Value day(int y, int m, int d) { return rtCall("STOD", {str(std::to_string(y * 10000 + m * 100 + d))}); }
+using rt::lib::text;
+Value money(double d, int decimals = 2) { return Value::number(d, decimals); }
 
 struct DemoConcept {
     const char* code;
@@ -208,47 +208,47 @@ void writeEmployee(int i, int year) {
     Dice d(static_cast<uint32_t>(i) + 7777u);
     DemoEmployee e = employeeFor(i);
     Table::current().appendAlone();
-    putField("CODTRA", str(e.code));
-    putField("APELLIDO", str(kSurnames[d.below(12)]));
-    putField("APELLIDO2", str(kSurnames[d.below(12)]));
+    putField("CODTRA", text(e.code));
+    putField("APELLIDO", text(kSurnames[d.below(12)]));
+    putField("APELLIDO2", text(kSurnames[d.below(12)]));
     const int name = d.below(12);
-    putField("NOMBRE", str(kNames[name]));
-    putField("CEDULA", str(std::to_string(79000000 + i * 37)));
+    putField("NOMBRE", text(kNames[name]));
+    putField("CEDULA", text(std::to_string(79000000 + i * 37)));
     // The names alternate women's and men's; the draw stays so later fields keep their values.
     d.below(2);
-    putField("SEXO", str(name % 2 ? "M" : "F"));
-    putField("ECIVIL", str(std::string(1, "SCUDV"[d.below(5)])));
+    putField("SEXO", text(name % 2 ? "M" : "F"));
+    putField("ECIVIL", text(std::string(1, "SCUDV"[d.below(5)])));
     putField("FECHA_NAC", day(1960 + d.below(40), 1 + d.below(12), 1 + d.below(28)));
     const char* dept = kDepartments[d.below(4)];
-    putField("DEPTO", str(dept));
-    putField("CARGO", str(d.below(3) ? "AUXILIAR" : "OPERARIO"));
+    putField("DEPTO", text(dept));
+    putField("CARGO", text(d.below(3) ? "AUXILIAR" : "OPERARIO"));
     // Hired over the last fifteen years; a few during the first period, a few after it.
     Value hired = i % 97 == 0 ? day(year, 1, 8) : i % 211 == 0 ? day(year + 1, 3, 1)
                               : day(year - 1 - d.below(15), 1 + d.below(12), 1 + d.below(28));
     putField("FECHA_ING", hired);
-    putField("FORMA_PAG", str("D"));
-    putField("BANCO", str("BANCO DEMO"));
-    putField("CTA_CORR", str(std::to_string(4500000 + i)));
-    putField("TIPCT", str("CA"));
-    putField("TIP_NOM", str("Q"));
-    putField("COND_EMP", str(i % 41 == 0 ? "V" : "A"));
-    putField("SUELDO", num(e.salary));
-    putField("TIPOSLDO", str("F"));
-    putField("SALINTG", str(e.salary >= 13 * kMinimum ? "S" : "N"));
-    putField("CLSCONT", str(d.below(4) ? "I" : "F"));
-    putField("MEDTIEMP", str(i % 29 == 0 ? "S" : "N"));
-    putField("SITVIVE", str(i % 13 == 0 ? "S" : "N"));
-    putField("PENSFDO", str(i % 53 == 0 ? "S" : "N"));
-    putField("EPS", str("EPS DEMO"));
-    putField("FDOPENS", str("FONDO DEMO"));
-    if (i % 17 == 0) putField("SUBSEDU", num(300000));
-    if (i % 19 == 0) putField("VIATMES", num(400000));
-    if (i % 23 == 0) putField("APORTVOL", num(100000));
-    if (e.advance) putField("PRESTAMO", num(500000 + 100000.0 * d.below(20)));
-    putField("TIPORETFT", str("1"));
-    if (std::string(dept) == "VENTAS") putField("GRUPO1", str("VENTA"));
-    if (i % 3 == 0) putField("GRUPO2", str(kGroups[d.below(4)]));
-    if (i % 7 == 0) putField("GRUPO3", str(kGroups[d.below(4)]));
+    putField("FORMA_PAG", text("D"));
+    putField("BANCO", text("BANCO DEMO"));
+    putField("CTA_CORR", text(std::to_string(4500000 + i)));
+    putField("TIPCT", text("CA"));
+    putField("TIP_NOM", text("Q"));
+    putField("COND_EMP", text(i % 41 == 0 ? "V" : "A"));
+    putField("SUELDO", money(e.salary));
+    putField("TIPOSLDO", text("F"));
+    putField("SALINTG", text(e.salary >= 13 * kMinimum ? "S" : "N"));
+    putField("CLSCONT", text(d.below(4) ? "I" : "F"));
+    putField("MEDTIEMP", text(i % 29 == 0 ? "S" : "N"));
+    putField("SITVIVE", text(i % 13 == 0 ? "S" : "N"));
+    putField("PENSFDO", text(i % 53 == 0 ? "S" : "N"));
+    putField("EPS", text("EPS DEMO"));
+    putField("FDOPENS", text("FONDO DEMO"));
+    if (i % 17 == 0) putField("SUBSEDU", money(300000));
+    if (i % 19 == 0) putField("VIATMES", money(400000));
+    if (i % 23 == 0) putField("APORTVOL", money(100000));
+    if (e.advance) putField("PRESTAMO", money(500000 + 100000.0 * d.below(20)));
+    putField("TIPORETFT", text("1"));
+    if (std::string(dept) == "VENTAS") putField("GRUPO1", text("VENTA"));
+    if (i % 3 == 0) putField("GRUPO2", text(kGroups[d.below(4)]));
+    if (i % 7 == 0) putField("GRUPO3", text(kGroups[d.below(4)]));
 }
 
 // The company's payroll type from the register, "Q" when it is not found.
@@ -270,30 +270,30 @@ struct Cut {
 // The first two periods of the year: fortnights, or months for any other type.
 std::vector<Cut> firstPeriods(char type, int year) {
     if (type == 'Q') return {{day(year, 1, 1), day(year, 1, 15)}, {day(year, 1, 16), day(year, 1, 31)}};
-    return {{day(year, 1, 1), day(year, 1, 31)}, {day(year, 2, 1), rtCall("STOD", {str(std::to_string(year) + "0228")})}};
+    return {{day(year, 1, 1), day(year, 1, 31)}, {day(year, 2, 1), rtCall("STOD", {text(std::to_string(year) + "0228")})}};
 }
 
 void writeVariation(const std::string& employee, const char* conceptCode, const Cut& cut, double v1, double v2 = 0) {
     Table::current().appendAlone();
-    putField("CODTRA", str(employee));
-    putField("CODCON", str(conceptCode));
+    putField("CODTRA", text(employee));
+    putField("CODCON", text(conceptCode));
     putField("CORTE", cut.to);
     putField("DESDE", cut.from);
     putField("HASTA", cut.to);
-    putField("IMPORTE1", num(v1));
-    if (v2 != 0) putField("IMPORTE2", num(v2));
+    putField("IMPORTE1", money(v1));
+    if (v2 != 0) putField("IMPORTE2", money(v2));
 }
 
 bool writeConcepts(const std::string& folder, std::string& error) {
     if (!fillTable(folder, "NMCONCEP.DBF", error, [] {
             for (const DemoConcept& c : demoConcepts()) {
                 Table::current().appendAlone();
-                putField("CODCON", str(c.code));
-                putField("NOMCON", str(c.name));
-                putField("COND", str(c.cond));
-                putField("FORMULA", str(c.formula));
-                putField("STAT", str(c.prompts[0] ? "V" : ""));
-                putField("CODCONTAB", str(std::string(c.code[0] == 'D' ? "2370" : "5105") + (c.code + 1)));
+                putField("CODCON", text(c.code));
+                putField("NOMCON", text(c.name));
+                putField("COND", text(c.cond));
+                putField("FORMULA", text(c.formula));
+                putField("STAT", text(c.prompts[0] ? "V" : ""));
+                putField("CODCONTAB", text(std::string(c.code[0] == 'D' ? "2370" : "5105") + (c.code + 1)));
             }
         }))
         return false;
@@ -307,11 +307,11 @@ bool writeConcepts(const std::string& folder, std::string& error) {
                     typed.replace(at, var.size(), std::string("{") + c.prompts[n] + "}");
             }
             Table::current().appendAlone();
-            putField("CODCON", str(c.code));
-            putField("NOMCON", str(c.name));
-            putField("CALC", str(typed));
-            for (int n = 0; n < 2 && c.prompts[n]; ++n) putField("MENSA" + std::to_string(n + 1), str(c.prompts[n]));
-            putField("RESUMEN", str(std::string(c.name) + "."));
+            putField("CODCON", text(c.code));
+            putField("NOMCON", text(c.name));
+            putField("CALC", text(typed));
+            for (int n = 0; n < 2 && c.prompts[n]; ++n) putField("MENSA" + std::to_string(n + 1), text(c.prompts[n]));
+            putField("RESUMEN", text(std::string(c.name) + "."));
         }
     });
 }
@@ -320,10 +320,10 @@ bool writeConstants(const std::string& folder, std::string& error) {
     return fillTable(folder, "NMCONSTA.DBF", error, [] {
         for (const Constant& c : demoConstants()) {
             Table::current().appendAlone();
-            putField("CONST", str(c.name));
-            putField("DETALLE", str(c.detail));
-            putField("TIPO", str(c.type));
-            putField("VAL_CHAR", str(c.value));
+            putField("CONST", text(c.name));
+            putField("DETALLE", text(c.detail));
+            putField("TIPO", text(c.type));
+            putField("VAL_CHAR", text(c.value));
         }
     });
 }
@@ -332,35 +332,37 @@ bool writeConstants(const std::string& folder, std::string& error) {
 bool writeWithholdingTable(const std::string& folder, std::string& error) {
     if (!fillTable(folder, "NMHTABLA.DBF", error, [] {
             Table::current().appendAlone();
-            putField("CODTABLA", str("RETFT"));
-            putField("DESCRIP", str("TABLA DE RETENCION EN LA FUENTE (UVT)"));
-            putField("FILENAME", str("NMVRETFT"));
+            putField("CODTABLA", text("RETFT"));
+            putField("DESCRIP", text("TABLA DE RETENCION EN LA FUENTE (UVT)"));
+            putField("FILENAME", text("NMVRETFT"));
         }))
         return false;
     if (!fillTable(folder, "NMRTABLA.DBF", error, [] {
             for (const char* field : {"DESDE", "PORC"}) {
                 Table::current().appendAlone();
-                putField("CODTABLA", str("RETFT"));
-                putField("CAMPO", str(field));
-                putField("TIPO", str("N"));
+                putField("CODTABLA", text("RETFT"));
+                putField("CAMPO", text(field));
+                putField("TIPO", text("N"));
                 putField("LONG", Value::integer(10));
             }
         }))
         return false;
     std::string file = folder + "NMVRETFT.TBL";
-    Table::create(file, Value::array({Value::array({str("DESDE"), str("N"), Value::integer(10), Value::integer(2)}),
-                                      Value::array({str("PORC"), str("N"), Value::integer(10), Value::integer(2)})}));
+    Table::create(file, Value::array({Value::array({text("DESDE"), text("N"), Value::integer(10), Value::integer(2)}),
+                                      Value::array({text("PORC"), text("N"), Value::integer(10), Value::integer(2)})}));
     ScopedTable t(file, "DEMOTBL", false);
     if (!t.open()) return fail(error, "crear " + file);
     for (const auto& b : kBrackets) {
         Table::current().appendAlone();
-        putField("DESDE", num(b[0]));
-        putField("PORC", num(b[1]));
+        putField("DESDE", money(b[0]));
+        putField("PORC", money(b[1]));
     }
     return true;
 }
 
 }  // namespace
+
+rt::Value day(int y, int m, int d) { return rtCall("STOD", {text(std::to_string(y * 10000 + m * 100 + d))}); }
 
 std::string employeeCode(int i) {
     std::string digits = std::to_string(i);
@@ -390,14 +392,14 @@ bool writeExtraFieldDefinitions(const std::string& folder, std::string& error) {
             if (f.name.starts_with("GRUPO")) description = "Grupo " + f.name.substr(5);
             const char* picture = f.type == 'N' ? "@BK 999,999,999,999" : f.type == 'D' ? "99-99-9999" : "@K!";
             Table::current().appendAlone();
-            putField("CAMPO", str(f.name));
-            putField("DESCRIP", str(description));
-            putField("TIPO", str(std::string(1, f.type)));
+            putField("CAMPO", text(f.name));
+            putField("DESCRIP", text(description));
+            putField("TIPO", text(std::string(1, f.type)));
             putField("LONGITUD", Value::integer(f.len));
             putField("DEC", Value::integer(f.dec));
-            putField("PICTU", str(picture));
-            putField("CONDIACC", str(".T."));
-            putField("E", str("S"));
+            putField("PICTU", text(picture));
+            putField("CONDIACC", text(".T."));
+            putField("E", text("S"));
         }
     });
 }
@@ -445,14 +447,14 @@ bool addPayrollData(const std::string& companyAppFolder, int employees, std::str
             if (!e.loan) continue;
             double amount = 1000000.0 + 250000.0 * (i % 9);
             Table::current().appendAlone();
-            putField("CODTRA", str(e.code));
+            putField("CODTRA", text(e.code));
             putField("FECHCORTE", cuts[0].to);
             putField("FECH_PRM", day(year - 1, 12, 1));
-            putField("MONTO", num(amount));
-            putField("VLR_CUOTA", num(amount / 12));
+            putField("MONTO", money(amount));
+            putField("VLR_CUOTA", money(amount / 12));
             putField("NUM_CUOTAS", Value::integer(12));
-            putField("FREQ_CUOTA", str(i % 16 == 3 ? "M" : "Q"));
-            putField("SALDO_PRM", num(amount));
+            putField("FREQ_CUOTA", text(i % 16 == 3 ? "M" : "Q"));
+            putField("SALDO_PRM", money(amount));
             putField("FE_ULT_CTA", day(year, 12, 31));
         }
     });

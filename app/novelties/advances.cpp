@@ -92,7 +92,7 @@ Value fnActCesan2(rt::Frame& f) {
     return Value::logical(writeAdvance(actionLetter(f.arg(1)), f.arg(2).isString() ? f.arg(2).str() : std::string(), a));
 }
 
-std::vector<ScreenTable> screenTables() {
+std::vector<ScreenTable> advanceScreenTables() {
     std::string folder = textVar("G_CAMINO");
     return {{"NMFECNOM", textVar("NMFECNOM"), {textVar("NMFENOX1")}},
             {"NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1")}},
@@ -104,7 +104,7 @@ std::vector<ScreenTable> screenTables() {
 bool AdvancesEntry::open() {
     close();
     setTablePaths();
-    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
+    if (!payroll::openEmployeeEntryTables(advanceScreenTables())) return false;
     open_ = true;
     advancesTable().order(0);
     takeCurrentPeriod();

@@ -29,13 +29,13 @@ namespace {
 using rt::Value;
 using payroll::dateVar;
 
-constexpr const char* kAlias = "PRESTAMO";
+constexpr const char* kLoansAlias = "PRESTAMO";
 
-Table loansTable() { return Table::byAlias(kAlias); }
+Table loansTable() { return Table::byAlias(kLoansAlias); }
 
-std::string codeOf(const Table& t) { return rt::upperName(t.text("CODTRA")); }
+std::string loanCode(const Table& t) { return rt::upperName(t.text("CODTRA")); }
 
-void refuseHeld() {
+void refuseHeldLoan() {
     msgStop(rt::uiText<u8"Préstamo no grabado: el registro está en uso en otra terminal. Intente más tarde.">,
             kAttention);
 }
@@ -51,7 +51,7 @@ bool hasPayments(const LoanLine& l) { return std::llround(l.balance * 100) != st
 
 char frequencyOf(const std::string& text) { return !text.empty() && (text[0] == 'M' || text[0] == 'm') ? 'M' : 'Q'; }
 
-LoanLine lineOf(const Table& t) {
+LoanLine loanLineOf(const Table& t) {
     return {t.recNo(),
             t.date("FECH_PRM"),
             t.number("MONTO"),
@@ -100,7 +100,7 @@ bool deleteLoan(const LoanLine& l) {
         refusePaid("eliminados");
         return false;
     }
-    return deleteRowAsked(loansTable(), l.record, "Seguro desea eliminar Registro ?", kAttention, refuseHeld);
+    return deleteRowAsked(loansTable(), l.record, "Seguro desea eliminar Registro ?", kAttention, refuseHeldLoan);
 }
 
 // --- callable by name ---
@@ -114,11 +114,11 @@ Value fnActPrestm(rt::Frame& f) {
     if (!t.isOpen() || employee.empty()) return Value::logical(false);
     if (!currentPeriodOnly()) return Value::logical(false);
     bool onRow = !t.eof() && !t.deleted();
-    if (action == 'B') return Value::logical(onRow && deleteLoan(lineOf(t)));
+    if (action == 'B') return Value::logical(onRow && deleteLoan(loanLineOf(t)));
     LoansScreen* screen = ui::screen<LoansScreen>();
     if (!screen || (action == 'M' && !onRow) || (action != 'I' && action != 'M')) return Value::logical(false);
-    return Value::logical(editLoan(action, onRow && action == 'M' ? codeOf(t) : employee,
-                                   action == 'M' ? lineOf(t) : LoanLine{}, *screen));
+    return Value::logical(editLoan(action, onRow && action == 'M' ? loanCode(t) : employee,
+                                   action == 'M' ? loanLineOf(t) : LoanLine{}, *screen));
 }
 
 // INGRESA_PRESTAMO(action): the loan dialog for XCODTRA ("I") or PRESTAMO's row ("M").
@@ -127,7 +127,7 @@ Value fnIngresaPrestamo(rt::Frame& f) {
     LoansScreen* screen = ui::screen<LoansScreen>();
     Table t = loansTable();
     if (!screen || !t.isOpen()) return Value::logical(false);
-    if (action == 'M') return Value::logical(!t.eof() && editLoan('M', codeOf(t), lineOf(t), *screen));
+    if (action == 'M') return Value::logical(!t.eof() && editLoan('M', loanCode(t), loanLineOf(t), *screen));
     return Value::logical(editLoan('I', rt::upperName(textVar("XCODTRA")), {}, *screen));
 }
 
@@ -137,7 +137,7 @@ Value fnActuaPrestam(rt::Frame& f) {
     Table t = loansTable();
     if (!t.isOpen()) return Value::logical(false);
     char action = actionLetter(f.arg(1));
-    LoanLine l = action == 'M' && !t.eof() ? lineOf(t) : LoanLine{};
+    LoanLine l = action == 'M' && !t.eof() ? loanLineOf(t) : LoanLine{};
     l.date = payroll::dateOf(f.arg(3));
     l.amount = f.arg(4).isNumber() ? f.arg(4).asDouble() : 0;
     l.instalment = f.arg(5).isNumber() ? f.arg(5).asDouble() : 0;
@@ -145,13 +145,13 @@ Value fnActuaPrestam(rt::Frame& f) {
     return Value::logical(writeLoan(action, f.arg(2).isString() ? f.arg(2).str() : std::string(), l));
 }
 
-std::vector<ScreenTable> screenTables() {
+std::vector<ScreenTable> loanScreenTables() {
     std::string company = textVar("G_CAMINO");
     std::string loans = textVar("NMPRESTM");
     std::string loansIndex = textVar("NMPRESTX");
     return {{"NMFECNOM", textVar("NMFECNOM"), {textVar("NMFENOX1")}},
             {"NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1")}},
-            {kAlias, loans.empty() ? company + "NMPRESTM.DBF" : loans,
+            {kLoansAlias, loans.empty() ? company + "NMPRESTM.DBF" : loans,
              {loansIndex.empty() ? company + "NMPRESTX.CDX" : loansIndex}}};
 }
 
@@ -174,18 +174,18 @@ bool writeLoan(char action, const std::string& employee, const LoanLine& l) {
     }
     if (action == 'I') {
         if (!t.append()) {
-            refuseHeld();
+            refuseHeldLoan();
             return false;
         }
         t.put("CODTRA", Value::string(rt::upperName(employee)));
         t.put("FECHCORTE", Value::date(payroll::payDate()));
     } else {
         if (!lockRowWithinBound(t, l.record)) {
-            refuseHeld();
+            refuseHeldLoan();
             return false;
         }
         // Payments posted since the list was read keep the loan as it is.
-        if (hasPayments(lineOf(t))) {
+        if (hasPayments(loanLineOf(t))) {
             t.unlock();
             refusePaid("modificados");
             return false;
@@ -209,7 +209,7 @@ bool writeLoan(char action, const std::string& employee, const LoanLine& l) {
 
 bool LoansEntry::open() {
     setTablePaths();
-    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
+    if (!payroll::openEmployeeEntryTables(loanScreenTables())) return false;
     takeFirstEmployee();
     loansTable().order(0);
     takeCurrentPeriod();
@@ -228,7 +228,7 @@ void LoansEntry::refresh() {
     if (!t.isOpen() || employee().empty()) return;
     int64_t cut = cutDate();
     for (t.goTop(); !t.eof(); t.skip())
-        if (!t.deleted() && codeOf(t) == employee() && t.date("FECHCORTE") == cut) lines_.push_back(lineOf(t));
+        if (!t.deleted() && loanCode(t) == employee() && t.date("FECHCORTE") == cut) lines_.push_back(loanLineOf(t));
 }
 
 bool LoansEntry::add(LoansScreen& screen) {

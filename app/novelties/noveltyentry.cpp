@@ -148,7 +148,7 @@ Value fnSumDiasPat(rt::Frame& f) {
 
 // The screen's tables, in the order they are opened (the vacation table's index file when
 // the company has it).
-std::vector<ScreenTable> screenTables() {
+std::vector<ScreenTable> noveltyScreenTables() {
     std::string company = textVar("G_CAMINO");
     std::string novelties = textVar("NMVNOVED");
     std::vector<std::string> vacationIndex;
@@ -249,7 +249,7 @@ bool removeNovelty(const NoveltyKey& key) {
 
 bool NoveltyEntry::open() {
     setTablePaths();
-    if (!payroll::openEmployeeEntryTables(screenTables())) return false;
+    if (!payroll::openEmployeeEntryTables(noveltyScreenTables())) return false;
     undoPendingTermination();
     takeFirstEmployee();
     takeCurrentPeriod();

@@ -82,10 +82,6 @@ Stamp stampNow() {
     return {dtosText(now.julian), rt::lib::timeText(now.msOfDay, false)};
 }
 
-bool sameCode(const Table& t, const char* field, const std::string& want) {
-    return rt::upperName(t.text(field)) == rt::upperName(want);
-}
-
 // The table open under `alias`; the operator told when it is not.
 std::optional<Table> openAlias(const char* alias, std::string_view what) {
     Table t = Table::byAlias(alias);
@@ -228,18 +224,18 @@ void removeSettlement(const Table& settlements, const Table& history, const Tabl
 }
 
 // The settlement's tables and the employee's row, locked for a termination.
-struct SettlementTables {
+struct ClaimedSettlement {
     Table settlements, history, employees;
 };
 
-std::optional<SettlementTables> claimSettlement(Claims& claims, const Table& employees, const std::string& employee) {
+std::optional<ClaimedSettlement> claimSettlement(Claims& claims, const Table& employees, const std::string& employee) {
     std::optional<Table> settlements = openAlias("LIQUIDAC", kSettlementsName);
     std::optional<Table> history = openAlias("HISTLIQ", kSettlementHistoryName);
     if (!settlements || !history) return std::nullopt;
     if (!claims.file(*settlements, kSettlementsName) || !claims.file(*history, kSettlementHistoryName)) return std::nullopt;
     // An employee no longer on file has no row to lock (nor a status to put back).
     if (seekEmployee(employees, employee) && !claims.record(employees, kEmployeesName)) return std::nullopt;
-    return SettlementTables{*settlements, *history, employees};
+    return ClaimedSettlement{*settlements, *history, employees};
 }
 
 // The pending note of a termination entered; the operator told when it cannot be written.
@@ -263,6 +259,10 @@ bool callSettlement(const Table& employees, const Novelty& n, const NoveltyKey* 
 }
 
 }  // namespace
+
+bool sameCode(const Table& t, const char* field, const std::string& want) {
+    return rt::upperName(t.text(field)) == rt::upperName(want);
+}
 
 NoveltyKey keyOfRow(const Table& t) {
     return {t.text("CODTRA"), t.text("NOV_TIP"), t.text("NOV_CLA"), t.date("FEC_FIN"), t.text("DIAREG"), t.text("HORAREG")};
@@ -360,7 +360,7 @@ bool storeNovelty(const Novelty& n, const NoveltyKey* changing) {
     Claims claims;
     if (!claims.file(*novelties, kNoveltiesName)) return false;
     if (vacations && !claims.file(*vacations, kVacationsName)) return false;
-    std::optional<SettlementTables> settlement;
+    std::optional<ClaimedSettlement> settlement;
     if (termination || wasTermination) {
         settlement = claimSettlement(claims, *employees, n.employee);
         if (!settlement) return false;
@@ -418,7 +418,7 @@ bool deleteNovelty(const NoveltyKey& key) {
     if (!claims.file(*novelties, kNoveltiesName)) return false;
     if (vacations.isOpen() && !claims.file(vacations, kVacationsName)) return false;
     if (isTermination(key.cls)) {
-        std::optional<SettlementTables> settlement = claimSettlement(claims, *employees, key.employee);
+        std::optional<ClaimedSettlement> settlement = claimSettlement(claims, *employees, key.employee);
         if (!settlement) return false;
         removeSettlement(settlement->settlements, settlement->history, *employees, key);
     }

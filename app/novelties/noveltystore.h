@@ -51,6 +51,8 @@ Novelty noveltyOfRow(const Table& novelties);
 
 // Whether a row belongs to `key` (values compared; no filter text is built).
 bool belongsTo(const Table& novelties, const NoveltyKey& key);
+// The row's code in `field` is `want`, ignoring case and trailing blanks.
+bool sameCode(const Table& t, const char* field, const std::string& want);
 
 // The current period is on show (DFECHNOV is XHASTA) and `start` (when given) lies in it;
 // otherwise the operator is told and false.

@@ -37,15 +37,11 @@ constexpr const char* kExtrasList = "A15+A16+A17+A18+A19+A20+A21+A25+A22+A04";
 constexpr const char* kIncomeList = "A02+A03+A30+A05";
 constexpr int kEmployeeByCode = 1;
 
-double whole(double n) { return roundTo(n, 0); }
-Value amountValue(double d) { return Value::number(d, 2); }
-
 double evaluated(const char* evaluator, const char* code) {
     return rt::runtime().call(evaluator, {Value::string(code)}).asDouble();
 }
 double novelty(const char* code) { return evaluated("PCONCEP2", code); }
 double settled(const char* code) { return evaluated("PCONCEP3", code); }
-double history(const char* code, int64_t from, int64_t to) { return sumHistoryField(code, "IMPORTE", from, to); }
 double listed(const char* list) {
     return rt::runtime().call("SUMLOSCONCACT", {Value::string(list)}).asDouble();
 }
@@ -127,26 +123,26 @@ Figures compute(const SettlementTables& tables, const Table& employee, int64_t r
     setPublic("LISTA_CON", Value::string(" "));
     rt::runtime().call("INVOCA_PCONCEP3", {Value::string("A00")});
 
-    double commissionsSoFar = history("A02", monthStart, r), commissions = novelty("A02");
+    double commissionsSoFar = historyAmount("A02", monthStart, r), commissions = novelty("A02");
     double overtimeSoFar = 0, overtime = 0, othersSoFar = 0, others = 0;
-    for (const char* c : kOvertime) overtimeSoFar += history(c, monthStart, r), overtime += novelty(c);
-    for (const char* c : kOtherIncome) othersSoFar += history(c, monthStart, r), others += novelty(c);
+    for (const char* c : kOvertime) overtimeSoFar += historyAmount(c, monthStart, r), overtime += novelty(c);
+    for (const char* c : kOtherIncome) othersSoFar += historyAmount(c, monthStart, r), others += novelty(c);
     setPublic("NPCONCEPH01", amountValue(listed(kExtrasList)));
     setPublic("NPCONCEPH02", amountValue(listed(kIncomeList)));
 
     double periodOff = periodNotWorked(*tables.variations, code);
-    double monthOff = history("H10", monthStart, r) + periodOff;
+    double monthOff = historyAmount("H10", monthStart, r) + periodOff;
     f.monthDays = daysWorkedInMonth(r, monthOff);
     double periodDays = commercialDays(std::max(employee.date("FECHA_ING"), periodStart), r) - periodOff;
 
     double periodSalary = integralShare(whole(salary / 30 * periodDays));
     double periodIncome = periodSalary + settled("H01") + settled("H02") + employee.number("MONTO");
-    double monthIncome = integralShare(history("HB0", monthStart, r)) + history("H01", monthStart, r) +
-                         history("H02", monthStart, r);
+    double monthIncome = integralShare(historyAmount("HB0", monthStart, r)) + historyAmount("H01", monthStart, r) +
+                         historyAmount("H02", monthStart, r);
     double ibc = periodIncome + monthIncome;
 
     double severanceDaysOfYear = severanceDays(r);
-    double yearOff = history("H10", dayOf(ymdOf(periodEnd).y, 1, 1), pay) + periodOff;
+    double yearOff = historyAmount("H10", dayOf(ymdOf(periodEnd).y, 1, 1), pay) + periodOff;
     if (r < periodStart || r > periodEnd) yearOff += periodOff;
 
     AdvancesAndInterest advances;

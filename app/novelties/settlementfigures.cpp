@@ -34,7 +34,6 @@ constexpr double kExemptLimitUnits = 240;
 constexpr double kCommercialYear = 360;
 constexpr double kMonthDays = 30;
 
-double whole(double n) { return roundTo(n, 0); }
 // The system's division: 0 when the divisor is 0.
 double ratio(double a, double b) { return b == 0 ? 0 : a / b; }
 
@@ -48,10 +47,9 @@ int64_t employeeDate(const char* field) {
     return e.isOpen() ? e.date(field) : 0;
 }
 
-double history(const char* code, int64_t from, int64_t to) { return sumHistoryField(code, "IMPORTE", from, to); }
 double history(std::initializer_list<const char*> codes, int64_t from, int64_t to) {
     double sum = 0;
-    for (const char* c : codes) sum += history(c, from, to);
+    for (const char* c : codes) sum += historyAmount(c, from, to);
     return sum;
 }
 // The current period's value of a concept, as a settlement evaluates it.
@@ -59,7 +57,7 @@ double current(const char* code) { return rt::runtime().call("PCONCEP3", {Value:
 
 // A month's salary scaled to 30 days by its days worked and not worked (0 without days).
 double monthSalary(int64_t first, int64_t last) {
-    return whole(ratio(history("HA0", first, last), history({"H11", "H10"}, first, last)) * kMonthDays);
+    return whole(ratio(historyAmount("HA0", first, last), history({"H11", "H10"}, first, last)) * kMonthDays);
 }
 
 int64_t endOfCount(int64_t r) { return r > 0 ? r : rt::lib::localNow().julian; }
@@ -154,13 +152,12 @@ int yearOfPeriodEnd() {
 double notWorkedCovering(int64_t from, int64_t to) {
     char type = payType();
     int64_t a = periodStartOf(type, from), b = periodEndOf(type, to);
-    return history("H10", a > 0 ? a : from, b > 0 ? b : to);
+    return historyAmount("H10", a > 0 ? a : from, b > 0 ? b : to);
 }
 
 // --- callable by name ---
 
 double numberArg(rt::Frame& f, int n) { return f.arg(n).isNumber() ? f.arg(n).asDouble() : 0; }
-Value amountValue(double d) { return Value::number(d, 2); }
 
 Value fnCalcDias4Cesan(rt::Frame& f) { return amountValue(severanceDays(dateOf(f.arg(1)))); }
 Value fnCalcDiasTrbInMes(rt::Frame& f) { return amountValue(daysWorkedInMonth(dateOf(f.arg(1)), numberArg(f, 2))); }
@@ -185,6 +182,10 @@ Value fnProm12MesAntH01(rt::Frame&) { return amountValue(twelveMonthAverage(date
 Value fnProm12MesAntH02(rt::Frame&) { return amountValue(twelveMonthAverage(dateVar("DFECHRET"), false, nullptr)); }
 
 }  // namespace
+
+double whole(double n) { return roundTo(n, 0); }
+rt::Value amountValue(double d) { return rt::Value::number(d, 2); }
+double historyAmount(const char* code, int64_t from, int64_t to) { return sumHistoryField(code, "IMPORTE", from, to); }
 
 bool integralSalary() {
     Table e = employeeRow();
@@ -248,7 +249,7 @@ double severanceBase(int64_t r, double days, double notWorked, double transport,
     int fromMonth = hire > 0 && ymdOf(hire).y == g.y ? ymdOf(hire).m : 1;
     int months = g.m - fromMonth + 1;
     double yearDays = history({"H11", "H10"}, yearStart, monthEnd) + current("H11") + current("H10");
-    double yearFigure = whole(ratio(history("HA0", yearStart, monthEnd) + current("HA0"), yearDays) * kMonthDays) +
+    double yearFigure = whole(ratio(historyAmount("HA0", yearStart, monthEnd) + current("HA0"), yearDays) * kMonthDays) +
                         whole(ratio(history({"H01", "H02"}, yearStart, monthEnd) + published, months));
     double base = threeMonths != month1 ? yearFigure : threeMonths;
     AdvancesAndInterest settledAdvances = settleAdvances(r, base, days, notWorked, transport);
@@ -296,7 +297,7 @@ double bonusBase(int64_t r) {
     bool hiredThisMonth = hire > 0 && monthIndex(hire) == monthIndex(pay);
     int64_t start = hire > semester || hiredThisMonth ? hire : semester;
     double days = history({"H11", "H10"}, start, r) + current("H11") + current("H10");
-    double salary = whole(ratio(history("HA0", start, r) + current("HA0"), days) * kMonthDays);
+    double salary = whole(ratio(historyAmount("HA0", start, r) + current("HA0"), days) * kMonthDays);
     int64_t periodStart = periodStartOf(payType(), start);
     if (periodStart <= 0) periodStart = start;
     double months = static_cast<double>(monthIndex(pay) - monthIndex(start) + 1);
@@ -316,16 +317,16 @@ double vacationBase(int64_t r) {
     forEachMonth(windowStart(last, r), r, [&](int64_t first, int64_t monthEnd) {
         if (monthIndex(first) == monthIndex(r)) {
             double listed = rt::runtime().call("SUMLOSCONCACT", {Value::string("A02+A03+A30+A05")}).asDouble();
-            total += employeeNumber("SUELDO") + listed + history("H02", first, monthEnd);
+            total += employeeNumber("SUELDO") + listed + historyAmount("H02", first, monthEnd);
         } else if (beforeCompanyStart(monthEnd)) {
             double salary = employeeNumber("BASEPREST");
             if (salary == 0) salary = employeeNumber("SUELDO");
-            if (salary == 0) salary = history("HA0", firstOfMonth(companyStart), lastOfMonth(companyStart));
+            if (salary == 0) salary = historyAmount("HA0", firstOfMonth(companyStart), lastOfMonth(companyStart));
             total += salary + employeeNumber("INGOTRIBC");
         } else {
             double days = history({"H11", "H10"}, first, monthEnd);
             if (days == 0) return;   // no figure for the month
-            total += whole(history("HA0", first, monthEnd) / days * kMonthDays) + history("H02", first, monthEnd);
+            total += whole(historyAmount("HA0", first, monthEnd) / days * kMonthDays) + historyAmount("H02", first, monthEnd);
         }
         ++months;
     });
@@ -342,7 +343,7 @@ double twelveMonthAverage(int64_t r, bool extras, const double* currentAmount) {
         else if (beforeCompanyStart(monthEnd))
             total += employeeNumber(extras ? "INGEXTIBC" : "INGOTRIBC");
         else
-            total += history(extras ? "H01" : "H02", first, monthEnd);
+            total += historyAmount(extras ? "H01" : "H02", first, monthEnd);
         ++months;
     });
     return months > 0 ? whole(total / months) : 0;

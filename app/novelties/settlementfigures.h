@@ -8,10 +8,19 @@
 #include <cstdint>
 #include <functional>
 
+#include "runtime/value.h"
+
 namespace app::novelties {
 
 // The settlement's day counts from the termination date r: severance days of the year
 // (CALCDIAS4CESAN) and days worked in r's month less `notWorked` (CALCDIASTRBINMES).
+// A figure rounded to whole pesos.
+double whole(double n);
+// An amount as a value with two decimals.
+rt::Value amountValue(double d);
+// The history's IMPORTE of concept `code` summed over [from, to].
+double historyAmount(const char* code, int64_t from, int64_t to);
+
 double severanceDays(int64_t r);
 double daysWorkedInMonth(int64_t r, double notWorked);
 

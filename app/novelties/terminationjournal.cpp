@@ -27,10 +27,6 @@ constexpr char kFields = 5;   // the note's fields, one a line
 
 std::string notePath() { return rt::paths::resolve(textVar("G_CAMINO") + "nmLiqPen.txt"); }
 
-bool sameCode(const Table& t, const char* field, const std::string& want) {
-    return rt::upperName(t.text(field)) == rt::upperName(want);
-}
-
 // Each table locked as a file, the employee's row too; all let go when it ends.
 class Held {
 public:

@@ -27,7 +27,7 @@ using payroll::commercialDays;
 constexpr int kYearDays = 360;
 constexpr double kDaysPerYear = 15;
 
-int whole(double d) { return static_cast<int>(std::round(d)); }
+int roundedDays(double d) { return static_cast<int>(std::round(d)); }
 
 // The same day `years` later, the month's last day when that day does not exist.
 int64_t yearsLater(int64_t d, int years) {
@@ -91,10 +91,10 @@ VacationDays vacationDays(const VacationFacts& f, int64_t previousVacation, int6
     v.previousVacation = previousVacation;
     v.serviceEnd = serviceEnd;
     int service = commercialDays(previousVacation, serviceEnd);
-    v.earned = whole((service - f.daysNotWorked) * kDaysPerYear / kYearDays);
+    v.earned = roundedDays((service - f.daysNotWorked) * kDaysPerYear / kYearDays);
     Ymd end = ymdOf(serviceEnd);
     int lastDay = end.m == 2 && end.d >= 28 ? 3 : 1;
-    v.working = whole(f.accrued - f.daysNotWorked * kDaysPerYear / kYearDays +
+    v.working = roundedDays(f.accrued - f.daysNotWorked * kDaysPerYear / kYearDays +
                       static_cast<double>(serviceEnd - f.periodStart + lastDay) * kDaysPerYear / kYearDays);
     bool shortFixedTerm = f.fixedTerm && commercialDays(f.hire, f.start) < kYearDays;
     if (!shortFixedTerm && service < kYearDays / 2) v.working = 0;

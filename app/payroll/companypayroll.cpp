@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/payroll/concepts.h"
+#include "runtime/lib/values.h"
 #include "app/payroll/lastperiod.h"
 #include "app/payroll/library.h"
 #include "app/payroll/periods.h"
@@ -21,7 +22,7 @@ namespace {
 
 using rt::Value;
 
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 int64_t today() { return rtCall("DATE").julian(); }
 
@@ -46,12 +47,12 @@ public:
         }
         Table::byAlias("nmFecNom").close();
         std::string copy = textVar("G_CAMINO") + "FECNOM_" + textVar("ESTACION") + ".DBF";
-        if (fileExists(copy)) rtCall("FERASE", {str(copy)});
+        if (fileExists(copy)) rtCall("FERASE", {text(copy)});
         Table::create(copy, structure);
         if (!Table::open(copy, "nmFecNom", false, Table::OpenIn::FreeArea)) return false;
         // APPEND FROM by name: the command's own function matches the fields by name and
         // converts their values.
-        rtCall("__DBAPP", {str(file)});
+        rtCall("__DBAPP", {text(file)});
         Table::current().appendAlone();
         putField("FECHA_DES", Value::date(next.start));
         putField("FECHA_HAS", Value::date(next.end));

@@ -23,7 +23,7 @@ namespace {
 
 using rt::Value;
 
-constexpr const char* kEmployees = "NMCTATRA";
+constexpr const char* kEmployeesAlias = "NMCTATRA";
 constexpr const char* kWithholdingMethod = "TIPORETFT";
 
 Value blankOf(char type, int len, int dec) {
@@ -190,7 +190,7 @@ void EmployeeForm::setText(int slot, const std::string& typed) {
 
 ExtraList extraFieldsOfRow() {
     ExtraList out;
-    Table t = Table::byAlias(kEmployees);
+    Table t = Table::byAlias(kEmployeesAlias);
     if (!t.isOpen()) return out;
     const std::map<std::string, Definition> defs = definitions();
     const Value structure = t.structure();
@@ -215,7 +215,7 @@ ExtraList extraFieldsOfRow() {
 }
 
 bool extrasDiffer(const ExtraList& extras) {
-    Table t = Table::byAlias(kEmployees);
+    Table t = Table::byAlias(kEmployeesAlias);
     if (!t.isOpen()) return false;
     for (const ExtraField& e : extras) {
         int pos = t.fieldIndex(e.name);
@@ -247,7 +247,7 @@ EmployeeForm newEmployeeForm(const ExtraList& extras) {
 EmployeeForm formOfCurrentRow(const ExtraList& extras) {
     EmployeeForm form;
     form.action = 'M';
-    Table t = Table::byAlias(kEmployees);
+    Table t = Table::byAlias(kEmployeesAlias);
     form.record = t.isOpen() ? t.recNo() : 0;
     for (int slot = 0; slot < kStandardEmployeeFields; ++slot) {
         const tables::Field& f = standardField(slot);
@@ -302,7 +302,7 @@ bool codeAccepted(const EmployeeForm& form, bool extraPageShowing) {
     std::string code = rt::lib::trimmed(form.text(kCodTra));
     if (code.empty()) return false;
     if (extraPageShowing) return true;
-    Table t = Table::byAlias(kEmployees);
+    Table t = Table::byAlias(kEmployeesAlias);
     if (!t.isOpen()) return true;
     AreaKeeper keep;
     t.select();
@@ -322,7 +322,7 @@ SaveOutcome saveEmployee(const EmployeeForm& form) {
               {kAccept}, rt::uiText<u8"Atención">);
         return fault == kBanco ? SaveOutcome::BankMissing : SaveOutcome::AccountMissing;
     }
-    Table t = Table::byAlias(kEmployees);
+    Table t = Table::byAlias(kEmployeesAlias);
     if (!t.isOpen()) return SaveOutcome::NotAppended;
     AreaKeeper keep;
     t.select();
@@ -335,7 +335,7 @@ SaveOutcome saveEmployee(const EmployeeForm& form) {
 }
 
 bool hasPendingChanges(const EmployeeForm& form) {
-    Table t = Table::byAlias(kEmployees);
+    Table t = Table::byAlias(kEmployeesAlias);
     if (!t.isOpen()) return false;
     const std::vector<Value> stored = storedValues(form);
     for (int slot = 0; slot < kStandardEmployeeFields; ++slot) {

@@ -27,7 +27,7 @@ using rt::Value;
 constexpr int kFixedFields = 20;       // NCAMPCTTRFIJOS when the public is not set
 constexpr size_t kNameWidth = 9;
 constexpr size_t kPictureTail = 50;
-constexpr int kNameId = 101, kTypeId = 103;
+constexpr int kFieldNameId = 101, kTypeId = 103;
 constexpr const char* kTypeLetters = "CNDL";   // kFieldTypes' letters, in their order
 constexpr const char* kStopTitle = rt::uiText<u8"Atención.....!!!">;
 constexpr const char* kBadName = rt::uiText<u8"Nombre de campo inválido. Debe comenzar con una letra.">;
@@ -174,7 +174,7 @@ bool storeExtraField(ExtraFieldForm& f, char action) {
     Table t = Table::byAlias("NMCAMTRA");
     if (!t.isOpen() || (action == 'M' && t.eof())) return false;
     if (!nameAccepted(f.name)) {
-        f.focus = kNameId;
+        f.focus = kFieldNameId;
         return false;
     }
     char letter = typeLetter(f.type);
@@ -185,7 +185,7 @@ bool storeExtraField(ExtraFieldForm& f, char action) {
         return false;
     }
     if (!takeRow(t, action)) {
-        f.focus = kNameId;
+        f.focus = kFieldNameId;
         return false;
     }
     t.put("CAMPO", Value::string(rt::lib::trimmed(bufferName(f.name))));

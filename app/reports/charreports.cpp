@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
@@ -31,9 +32,9 @@ using rt::Value;
 
 constexpr int kEsc = 27;
 constexpr int kScreenWidth = 80;
-constexpr size_t kNameWidth = 10;   // names in LISTA_VAR and LISTA_PARA
+constexpr size_t kListNameWidth = 10;   // names in LISTA_VAR and LISTA_PARA
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 using rt::lib::textOf;
 
 // The report's width: ANCHO when set, else the screen's 80 columns.
@@ -86,10 +87,10 @@ Value fnTotaliza(rt::Frame&) {
 
 void listName(const char* list, const std::string& name) {
     std::string padded = rt::upperName(name);
-    padded.resize(kNameWidth, ' ');
+    padded.resize(kListNameWidth, ' ');
     std::string all = textVar(list);
-    for (size_t i = 0; i + kNameWidth <= all.size(); i += kNameWidth)
-        if (all.compare(i, kNameWidth, padded) == 0) return;
+    for (size_t i = 0; i + kListNameWidth <= all.size(); i += kListNameWidth)
+        if (all.compare(i, kListNameWidth, padded) == 0) return;
     setPublic(list, text(all + padded));
 }
 
@@ -146,8 +147,8 @@ Value fnNoSalto(rt::Frame&) {
 // ESCOBA_PAR(): the variables listed in LISTA_PARA released, 10 characters a name.
 Value fnEscobaPar(rt::Frame&) {
     const std::string all = textVar("LISTA_PARA");
-    for (size_t i = 0; i < all.size(); i += kNameWidth) {
-        const std::string name = rt::lib::trimmed(all.substr(i, kNameWidth));
+    for (size_t i = 0; i < all.size(); i += kListNameWidth) {
+        const std::string name = rt::lib::trimmed(all.substr(i, kListNameWidth));
         if (!name.empty()) rtCall("__MVXRELEASE", {text(name)});
     }
     setPublic("LISTA_PARA", text(""));

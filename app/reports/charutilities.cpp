@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/values.h"
 #include "app/reports/smallfuncs.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -39,7 +40,7 @@ constexpr size_t kTapeLines = 30;
 constexpr int kTapeShown = 9;
 constexpr char kMark = '\x04';   // an option's mark in the access maps
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 using rt::lib::textOf;
 int intOf(const Value& v) { return v.deref().isNumber() ? static_cast<int>(v.deref().asInt64()) : 0; }
 

@@ -1,18 +1,19 @@
 // The format library's table and text file: reading a text, the index built on demand, and
 // the rewrites of INCLUIR and VACIAR beside the old files.
 #include "app/reports/formatlibrary.h"
-#include "app/reports/scriptname.h"
 
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
+#include "app/reports/scriptname.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/table.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 
 namespace app::reports {
@@ -25,7 +26,7 @@ namespace fio = rt::fileio;
 constexpr const char* kNotUpdated =
     "No se pudo actualizar el manejador de formatos.";
 
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 std::string native(const std::string& appPath) { return rt::paths::resolve(appPath); }
 bool there(const std::string& appPath) { return fio::exists(native(appPath)); }
@@ -71,7 +72,7 @@ private:
 
 Value structure() {
     auto field = [](const char* name, const char* type, int width) {
-        return Value::array({str(name), str(type), Value::integer(width), Value::integer(0)});
+        return Value::array({text(name), text(type), Value::integer(width), Value::integer(0)});
     };
     return Value::array({field("NOMBRE", "C", kNameWidth), field("BEGIN", "N", 10), field("LENGTH", "N", 10)});
 }
@@ -156,7 +157,7 @@ bool writeNewTable(const Value& aStruct, const std::vector<LibraryRow>& rows) {
     const int nombre = out.fieldIndex("NOMBRE"), begin = out.fieldIndex("BEGIN"), length = out.fieldIndex("LENGTH");
     for (const LibraryRow& r : rows) {
         out.appendAlone();
-        out.putAt(nombre, str(r.name));
+        out.putAt(nombre, text(r.name));
         out.putAt(begin, Value::integer(r.begin));
         out.putAt(length, Value::integer(r.length));
     }
@@ -240,7 +241,7 @@ std::optional<std::string> libraryText(const std::string& key) {
             lib.addOrders(kLibraryIndex);
             lib.order(1);
             std::string padded = wanted.size() < kNameWidth ? wanted + std::string(kNameWidth - wanted.size(), ' ') : wanted;
-            if (!lib.seek(str(padded))) return std::string();
+            if (!lib.seek(text(padded))) return std::string();
             rows.push_back({wanted, lib.get("BEGIN").asInt64(), lib.get("LENGTH").asInt64()});
         } else {
             for (const LibraryRow& r : rowsOf(t.table()))

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/values.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -30,9 +31,9 @@ namespace {
 
 using rt::Value;
 
-constexpr int kEsc = 27, kUp = 5;
+constexpr int kEscape = 27, kUpKey = 5;
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 using rt::lib::textOf;
 
 // --- the selection list ---
@@ -144,7 +145,7 @@ Value fnFinSel(rt::Frame&) {
 // KFUNC(): the key function of a selection list: Enter picks, Esc leaves, others go on.
 Value fnKFunc(rt::Frame&) {
     const int key = rt::runtime().keyboard.lastKey();
-    return Value::integer(key == kEsc ? 0 : (key == 13 ? 1 : 2));
+    return Value::integer(key == kEscape ? 0 : (key == 13 ? 1 : 2));
 }
 
 // SELDOS(): the current payroll period as the selection.
@@ -212,7 +213,7 @@ Value fnCancelo(rt::Frame&) { return Value::logical(decis(rt::uiText<u8"¿ Cance
 // ESCAPAR(): the last key was Esc (or the up arrow).
 Value fnEscapar(rt::Frame&) {
     const int key = rt::runtime().keyboard.lastKey();
-    return Value::logical(key == kEsc || key == kUp);
+    return Value::logical(key == kEscape || key == kUpKey);
 }
 
 // --- searches ---
@@ -248,7 +249,7 @@ bool search(std::initializer_list<SearchKey> keys) {
     setPublic("SALIR", Value::logical(false));
     setPublic("YKEY", Value());
     setPublic("BCONDICION", text(""));
-    if (rt::runtime().keyboard.lastKey() == kEsc) {
+    if (rt::runtime().keyboard.lastKey() == kEscape) {
         setPublic("SALIR", Value::logical(true));
         return false;
     }
@@ -351,7 +352,7 @@ Value fnGetBus(rt::Frame&) {
     rtCall("READMODAL", {Value::array(std::move(gets))});
     setPublic("YKEY", Value());
     setPublic("BCONDICION", text(""));
-    if (rt::runtime().keyboard.lastKey() == kEsc) {
+    if (rt::runtime().keyboard.lastKey() == kEscape) {
         setPublic("SALIR", Value::logical(true));
         return Value::logical(false);
     }

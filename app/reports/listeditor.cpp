@@ -23,6 +23,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
@@ -33,7 +34,7 @@ namespace {
 
 using rt::Value;
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 
 // The current area's fields in order (every field, for the families drawn whole).
 std::vector<std::string> areaFields() {

@@ -7,6 +7,7 @@
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "app/shell/uiport.h"
 #include "runtime/gc.h"
@@ -27,11 +28,10 @@ using rt::lib::textOr;
 
 constexpr int64_t kLeastFreeSpace = 10LL * 1024 * 1024;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 
 std::string bytesText(int64_t n) {
-    return call("TRANSFORM", {Value::integer(n), Value::string("999,999,999,999")}).str();
+    return rtCall("TRANSFORM", {Value::integer(n), Value::string("999,999,999,999")}).str();
 }
 
 int64_t freeSpace() { return rt::fileio::freeSpace(rt::paths::resolve(".")); }
@@ -72,7 +72,7 @@ void vaciar() {
     int64_t before = freeSpace();
     if (before >= 0 && before <= kLeastFreeSpace) {
         msgStop("Espacio insuficiente " + bytesText(before), kAttention);
-        call("QUIT");
+        rtCall("QUIT");
         return;
     }
     if (!emptyLibrary()) return;
@@ -114,7 +114,7 @@ Value fnMakeQvFte(rt::Frame&) {
             case 1: includeFormat(name); break;
             case 2: extractFormat(name); break;
             case 3: vaciar(); break;
-            case 4: call("EJECUTAR", {Value::string(name)}); break;
+            case 4: rtCall("EJECUTAR", {Value::string(name)}); break;
             case 5: pickName(d); break;
             default: break;
         }
@@ -125,7 +125,7 @@ Value fnMakeQvFte(rt::Frame&) {
 
 // F9: the library script "Pruebas.rpu", then the free memory given back.
 Value fnSetKeyPruebas(rt::Frame&) {
-    call("EJECUTAR", {Value::string("Pruebas.rpu")});
+    rtCall("EJECUTAR", {Value::string("Pruebas.rpu")});
     rt::gcCollect();
     return Value();
 }

@@ -6,6 +6,7 @@
 #include "app/reports/formatlibrary.h"
 #include "app/reports/scriptname.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "app/shell/selectors.h"
 #include "runtime/classes.h"
@@ -19,8 +20,6 @@ namespace app::reports {
 namespace {
 
 using rt::Value;
-
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 // OAPEJEC:nLinEjec, the bag made when the program has none yet.
 void setRunningLine(int64_t n) {
@@ -42,15 +41,15 @@ bool outputOn() {
 void showResult(const Value& rep) {
     if (rep.isArray()) {
         if (!outputOn()) return;
-        call("QOUT", {Value::string("Como arreglo esto???")});
+        rtCall("QOUT", {Value::string("Como arreglo esto???")});
         std::vector<Value> items = rep.arr()->items;
-        for (const Value& v : items) call("QOUT", {v.deref()});
+        for (const Value& v : items) rtCall("QOUT", {v.deref()});
     } else if (rep.isBlock()) {
         // DBEVAL by name: the script's block over the area the script left current, as its own
         // DBEVAL would run it.
-        if (Table::current().isOpen()) call("DBEVAL", {rep});
+        if (Table::current().isOpen()) rtCall("DBEVAL", {rep});
     } else if (!rep.isNil() && !rep.isLogical() && outputOn()) {
-        call("QOUT", {rep});
+        rtCall("QOUT", {rep});
     }
 }
 
@@ -100,7 +99,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
         } else {
             body = text ? *text : libraryText(s.key).value_or(std::string());
             // Back to the area A_P names by name: the script may have set it to an alias.
-            call("DBSELECTAREA", {m.get("A_P")});
+            rtCall("DBSELECTAREA", {m.get("A_P")});
         }
         if (body.empty()) return;
         lines = keptLines(body);
@@ -123,7 +122,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
         if (exit.isLogical() && exit.asLogical()) break;
     }
     // Back to the area A_P names, by name: the script may have set it to an alias.
-    call("DBSELECTAREA", {m.get("A_P")});
+    rtCall("DBSELECTAREA", {m.get("A_P")});
 }
 
 }  // namespace app::reports

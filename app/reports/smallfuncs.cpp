@@ -19,6 +19,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
@@ -31,7 +32,7 @@ using rt::Value;
 
 using rt::lib::textOf;
 double numberOf(const Value& v) { return v.deref().isNumber() ? v.deref().asDouble() : 0; }
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 std::string padded(const std::string& s, size_t width) { return s.size() >= width ? s : s + std::string(width - s.size(), ' '); }
 
 Value fnProxSimb(rt::Frame& f) { return text(nextCode(textOf(f.arg(1)))); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/values.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -35,7 +36,7 @@ using rt::Value;
 
 enum Key : int { kHome = 1, kPgDn = 3, kRight = 4, kUp = 5, kEnd = 6, kDel = 7, kEnter = 13, kPgUp = 18, kLeft = 19, kDown = 24, kEsc = 27 };
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 
 // The area skipped by up to n records; the number actually moved (SKIPPER's answer).
 int64_t skipper(int64_t n) {

@@ -15,14 +15,15 @@
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
-#include "app/shell/structurechange.h"
 #include "app/shell/startup.h"
+#include "app/shell/structurechange.h"
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
@@ -34,7 +35,7 @@ namespace {
 
 using rt::Value;
 
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 int64_t today() { return rtCall("DATE").julian(); }
 
@@ -64,12 +65,12 @@ bool restoreIfThere(const std::string& file) {
 
 // SELCTL: the register row's identity into the globals.
 void copyRegisterRow() {
-    keep("G_ID_EMP", str(fieldText("ID_EMP")));
-    keep("G_EMPRESA", str(fieldText("EMPRESA")));
-    keep("G_CAMINO", str(rt::upperName(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
+    keep("G_ID_EMP", text(fieldText("ID_EMP")));
+    keep("G_EMPRESA", text(fieldText("EMPRESA")));
+    keep("G_CAMINO", text(rt::upperName(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
     keep("G_FECINI", fieldValue("FECHA_INI"));
     keep("G_EMPRE", Value::integer(Table::current().recNo()));
-    keep("G_TIPONOM", str(fieldText("TIPO_NOM")));
+    keep("G_TIPONOM", text(fieldText("TIPO_NOM")));
 }
 
 // This terminal's row of the company's NMUSERS marked "S" (appended when missing).
@@ -87,11 +88,11 @@ bool markTerminalActive() {
         }
     if (!found && !self.empty()) {
         t->appendAlone();
-        putField("TERMINAL", str(terminalKey()));
+        putField("TERMINAL", text(terminalKey()));
         found = true;
     }
     if (found && !self.empty() && t->lockAlone()) {
-        putField("ACTIVO", str("S"));
+        putField("ACTIVO", text("S"));
         t->unlockAll();
     }
     setPublic("LSELEEMPRE", Value::logical(true));
@@ -110,7 +111,7 @@ bool leaveCompany(const std::string& oldFolder) {
     for (t->goTop(); !t->eof(); t->skip()) {
         if (rt::upperName(fieldText("TERMINAL")) != self) continue;
         if (t->lockAlone()) {
-            putField("ACTIVO", str("N"));
+            putField("ACTIVO", text("N"));
             t->unlockAll();
             t->commit();
         }
@@ -120,9 +121,9 @@ bool leaveCompany(const std::string& oldFolder) {
 }
 
 void forgetCompany() {
-    keep("XG_CAMINO", str(std::string(30, ' ')));
+    keep("XG_CAMINO", text(std::string(30, ' ')));
     keep("XG_NUMEMP", Value::integer(1));
-    keep("XG_EMPRESA", str(""));
+    keep("XG_EMPRESA", text(""));
     keep("ESCOGIO_EMPRESA", Value::logical(false));
 }
 
@@ -177,23 +178,23 @@ void activateCompany() {
     Value start = fieldValue("FECHA_INI");
     int64_t startDay = start.isDate() ? start.julian() : 0;
     keep("G_FECHA_INI", start);
-    keep("G_CIUDAD", str(fieldText("CIUDAD")));
+    keep("G_CIUDAD", text(fieldText("CIUDAD")));
     keep("G_HAY_EMP", Value::logical(true));
     Ymd ymd = ymdOf(startDay);
-    keep("G_PERIODO", str(zeroPadded(ymd.m, 2)));
+    keep("G_PERIODO", text(zeroPadded(ymd.m, 2)));
     keep("G_FECHAINI", Value::date(startDay > 0 ? startDay : today()));
-    keep("PER", str(startDay > 0 ? std::string(spanishMonth(ymd.m)) + " " + std::to_string(ymd.y) : std::string()));
-    keep("G_PRG_CONTAB", str(fieldText("PTH_CONTAB")));
-    keep("G_PATHCONTA", str(fieldText("PTH_CONTAB")));
-    keep("G_EMPRCONTA", str(fieldText("EMP_CONTAB")));
+    keep("PER", text(startDay > 0 ? std::string(spanishMonth(ymd.m)) + " " + std::to_string(ymd.y) : std::string()));
+    keep("G_PRG_CONTAB", text(fieldText("PTH_CONTAB")));
+    keep("G_PATHCONTA", text(fieldText("PTH_CONTAB")));
+    keep("G_EMPRCONTA", text(fieldText("EMP_CONTAB")));
     setTablePaths();
     // 2. The payroll date.
     CompanyPayroll* payroll = companyPayroll();
     const std::string payType = textVar("G_TIPONOM");
     int64_t payDate = payroll ? payroll->payrollDate(payType, startDay) : 0;
-    if (payroll) keep("G_FECHA", str(payDateText(payDate)));
+    if (payroll) keep("G_FECHA", text(payDateText(payDate)));
     // 3.
-    if (payroll) keep("CELTIPNOM", str(payroll->payTypeWord(payType)));
+    if (payroll) keep("CELTIPNOM", text(payroll->payTypeWord(payType)));
     callIfDefined("ACTFECHBAR");
     ui::port().refreshBars();
     // 4. The terminal's folder in the company.
@@ -213,7 +214,7 @@ void activateCompany() {
     if (payroll) payroll->setCurrentPeriod(payType, payDate);
     // 7. Parameter files.
     std::string company = textVar("G_CAMINO");
-    keep("XG_CAMINO", str(company));
+    keep("XG_CAMINO", text(company));
     if (!var("LWKSABADO").isLogical()) keep("LWKSABADO", Value::logical(false));
     if (!fileExists(company + "TarvelParm.mem")) rt::saveMemFile(rt::paths::resolve(company + "TarvelParm.mem"), "LWKSABADO");
     restoreIfThere(company + "TarvelParm.mem");
@@ -245,7 +246,7 @@ PickResult pickCompany() {
     }
     rt::Memvars& m = rt::runtime().memvars;
     if (!m.exists("CMEMCAM")) m.declarePrivate("CMEMCAM");
-    m.assign("CMEMCAM", str(folders.empty() ? std::string() : folders.front()));
+    m.assign("CMEMCAM", text(folders.empty() ? std::string() : folders.front()));
     restoreIfThere(rememberedFile());
     std::string remembered = rt::upperName(textVar("CMEMCAM"));
     for (size_t i = 0; i < folders.size(); ++i)
@@ -264,7 +265,7 @@ PickResult pickCompany() {
         }
     }
     if (row < 0) return PickResult::Abandoned;
-    m.assign("CMEMCAM", str(folders[static_cast<size_t>(row)]));
+    m.assign("CMEMCAM", text(folders[static_cast<size_t>(row)]));
     makeFolders("prueba\\genercla\\" + textVar("USERTERMIN"));
     rt::saveMemFile(rt::paths::resolve(rememberedFile()), "CMEMCAM");
     // The old company loses this terminal.

@@ -22,6 +22,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 
@@ -31,7 +32,7 @@ namespace {
 
 using rt::Value;
 
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 using rt::lib::textOf;
 std::string trimmedOf(const Value& v) { return rt::lib::trimmed(textOf(v)); }
 
@@ -41,7 +42,7 @@ constexpr const char* kStopTitle = rt::uiText<u8"Atención.....!!!">;
 
 void beep() { callIfDefined("MSGBEEP"); }
 void stopAndTell(const std::string& text) {
-    if (!callIfDefined("PARE", {str(text)})) alert(text, {kAccept}, kStopTitle);
+    if (!callIfDefined("PARE", {rt::Value::string(text)})) alert(text, {kAccept}, kStopTitle);
 }
 
 // The payroll frequency's word for a stored first letter.
@@ -107,16 +108,16 @@ bool lockRowWithin(const Table& t) {
 CompanyRecord newCompanyRecord() {
     CompanyRecord r;
     const size_t widths[kCompanySlots] = {30, 0, 30, 40, 20, 15, 25, 25, 12, 0, 30, 4, 40, 0, 0, 0, 0, 40, 40, 0, 0};
-    for (int i = 0; i < kCompanySlots; ++i) r[i] = str(std::string(widths[i], ' '));
+    for (int i = 0; i < kCompanySlots; ++i) r[i] = text(std::string(widths[i], ' '));
     int64_t today = rtCall("DATE").julian();
     r[kFechaIni] = Value::date(dayOf(ymdOf(today).y, 1, 1));
-    r[kTNit] = str("NIT");
-    r[kTipoNom] = str("Quincenal");
-    r[kIdEmp] = str("");
-    r[kEmpContab] = str(padRight(kNoIntegration, 30));
-    r[kPthContab] = str(padRight(kNoIntegration, 15));
-    r[kPrgContab] = str(padRight(kNoIntegration, 12));
-    r[kTipCt] = str("CC");
+    r[kTNit] = text("NIT");
+    r[kTipoNom] = text("Quincenal");
+    r[kIdEmp] = text("");
+    r[kEmpContab] = text(padRight(kNoIntegration, 30));
+    r[kPthContab] = text(padRight(kNoIntegration, 15));
+    r[kPrgContab] = text(padRight(kNoIntegration, 12));
+    r[kTipCt] = text("CC");
     return r;
 }
 
@@ -144,8 +145,8 @@ CompanyRecord companyRecordOfRow() {
     CompanyRecord r;
     for (const RegisterField& f : copiedRegisterFields()) r[f.slot] = fieldValue(f.field);
     std::string taxKind = textOf(fieldValue("T_NIT"));
-    r[kTNit] = str(!taxKind.empty() && taxKind[0] == 'N' ? "NIT" : rt::uiText<u8"Cédula">);
-    r[kTipoNom] = str(payTypeChoice(textOf(fieldValue("TIPO_NOM"))));
+    r[kTNit] = text(!taxKind.empty() && taxKind[0] == 'N' ? "NIT" : rt::uiText<u8"Cédula">);
+    r[kTipoNom] = text(payTypeChoice(textOf(fieldValue("TIPO_NOM"))));
     r[kIdEmp] = fieldValue("ID_EMP");
     r[kPthContab] = fieldValue("PTH_CONTAB");
     r[kPrgContab] = fieldValue("PRG_CONTAB");
@@ -181,16 +182,16 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode) {
         const int64_t row = reg.recNo();
         std::string id = nextCompanyId(reg);
         reg.goTo(row);
-        reg.put("ID_EMP", str(id));
+        reg.put("ID_EMP", text(id));
     } else {
         reg.put("ID_EMP", rec[kIdEmp]);
     }
     for (const RegisterField& f : copiedRegisterFields()) reg.put(f.field, rec[f.slot]);
-    reg.put("T_NIT", str(storedTaxKind(textOf(rec[kTNit]))));
-    reg.put("TIPO_NOM", str(storedPayType(textOf(rec[kTipoNom]))));
+    reg.put("T_NIT", text(storedTaxKind(textOf(rec[kTNit]))));
+    reg.put("TIPO_NOM", text(storedPayType(textOf(rec[kTipoNom]))));
     const bool integrated = textOf(rec[kEmpContab]).substr(0, 11) != kNoIntegration;
-    reg.put("PTH_CONTAB", integrated ? rec[kPthContab] : str(kNoIntegration));
-    reg.put("PRG_CONTAB", integrated ? rec[kPrgContab] : str(kNoIntegration));
+    reg.put("PTH_CONTAB", integrated ? rec[kPthContab] : text(kNoIntegration));
+    reg.put("PRG_CONTAB", integrated ? rec[kPrgContab] : text(kNoIntegration));
     reg.commit();
     // 3. The row made current; an existing company is complete.
     rtCall("SELCTL");
@@ -202,7 +203,7 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode) {
         if (reg.lockAlone()) reg.remove();
         reg.unlockAll();
         reg.goBottom();
-        setPublic("G_EMPRESA", str(""));
+        setPublic("G_EMPRESA", text(""));
         setPublic("HAY_EMP", Value::logical(false));
         setPublic("CONTAR", Value::integer(-1));
         setPublic("SALIR", Value::logical(true));
@@ -222,7 +223,7 @@ bool buildCompanyFilesIn(const CompanyFilesScreen::ShowPair& showPair) {
     if (ok) {
         p = showPair(2);
         rt::Cell done(Value::logical(false));
-        ok = rtCall("INDEXNOM", {p.meter, p.label, Value(), Value::byRef(&done), str("MANTENIM")}).asLogical();
+        ok = rtCall("INDEXNOM", {p.meter, p.label, Value(), Value::byRef(&done), text("MANTENIM")}).asLogical();
     }
     std::string failed;
     if (ok) {
@@ -344,9 +345,9 @@ bool editCompany(CompanyRecord& rec, char mode) {
     form.pickAccounting = [](CompanyRecord& r) {
         AccountingChoice c;
         if (!chooseAccountingCompany(r, c)) return;
-        if (!rt::lib::trimmed(c.empresa).empty()) r[kEmpContab] = str(c.empresa);
-        if (!rt::lib::trimmed(c.path).empty()) r[kPthContab] = str(c.path);
-        if (!rt::lib::trimmed(c.product).empty()) r[kPrgContab] = str(c.product);
+        if (!rt::lib::trimmed(c.empresa).empty()) r[kEmpContab] = text(c.empresa);
+        if (!rt::lib::trimmed(c.path).empty()) r[kPthContab] = text(c.path);
+        if (!rt::lib::trimmed(c.product).empty()) r[kPrgContab] = text(c.product);
     };
     form.save = [mode](CompanyRecord& r) { return saveCompany(r, mode); };
     bool saved = screen->edit(form);

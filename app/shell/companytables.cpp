@@ -11,6 +11,7 @@
 #include "app/shell/tablebuild.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -21,8 +22,7 @@ namespace {
 
 using rt::Value;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 Value structureOfFile(const std::string& file) {
     ScopedTable t(file, "ORIGEN1", true);
@@ -38,7 +38,7 @@ Value employeeStructure(const std::string& esttra) {
     for (t->goTop(); !t->eof(); t->skip()) {
         std::string name = get("FIELD_NAME").str();
         name.erase(name.find_last_not_of(' ') + 1);
-        rows.push_back(Value::array({str(name), str(get("FIELD_TYPE").str().substr(0, 1)),
+        rows.push_back(Value::array({text(name), text(get("FIELD_TYPE").str().substr(0, 1)),
                                      Value::integer(get("FIELD_LEN").asInt64()), Value::integer(get("FIELD_DEC").asInt64())}));
     }
     return Value::array(std::move(rows));
@@ -102,7 +102,7 @@ bool rebuildCompany(MeterProgress& p) {
                                  {"NMUSERS.DBF", "nmUsers.ini"}};
     for (auto& o : optional) {
         p.next(company + o[0]);
-        ok = call("CREA_FIC", {str(o[1]), str(company + o[0])}).asLogical() && ok;
+        ok = rtCall("CREA_FIC", {text(o[1]), text(company + o[0])}).asLogical() && ok;
     }
     return ok;
 }
@@ -159,11 +159,11 @@ bool writeTemplates(const std::string& folder) {
         if (!esttra.open()) return false;
         for (const Field& f : findTable("NMCTATRA.DBF")->fields) {
             esttra->appendAlone();
-            putField("FIELD_NAME", str(f.name));
-            putField("FIELD_TYPE", str(std::string(1, f.type)));
+            putField("FIELD_NAME", text(f.name));
+            putField("FIELD_TYPE", text(std::string(1, f.type)));
             putField("FIELD_LEN", Value::integer(f.len));
             putField("FIELD_DEC", Value::integer(f.dec));
-            putField("FIELD_DESC", str(f.name));
+            putField("FIELD_DESC", text(f.name));
         }
     }
     const TableDef* bases = findTable("NMBASES.INI");
@@ -173,8 +173,8 @@ bool writeTemplates(const std::string& folder) {
     for (const TableDef& t : allTables()) {
         if (!t.optional) continue;
         nmbases->appendAlone();
-        putField("NOMBRE", str(rt::upperName(t.templ)));
-        putField("ESTRUCTURA", str(structureText(structureOf(t))));
+        putField("NOMBRE", text(rt::upperName(t.templ)));
+        putField("ESTRUCTURA", text(structureText(structureOf(t))));
     }
     return true;
 }
@@ -192,7 +192,7 @@ bool createFromTemplate(const std::string& templ, const std::string& target, boo
     if (!t.open()) return false;
     // APPEND FROM by name: the command's own function matches the fields by name and converts
     // their values.
-    call("__DBAPP", {str(templ)});
+    rtCall("__DBAPP", {text(templ)});
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
@@ -27,8 +28,6 @@ constexpr size_t kNameWidth = 10;
 constexpr double kLargestNumber = 1e12;   // 12 integer digits in the kept text
 constexpr const char* kNumberPicture = "999999999999.999999";
 constexpr const char* kWhat = "Constante";
-
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 // The value's own check by type; the reason shown when it is refused.
 bool valueFits(const std::string& letter, const Value& v) {
@@ -61,8 +60,8 @@ ConstantForm formOf(const Table& t, char mode) {
     if (letter == "F") letter = "D";
     f.typeWord = constantTypeWord(letter);
     std::string text = rt::lib::trimmed(t.text("VAL_CHAR"));
-    if (letter == "N") f.value = Value::number(call("VAL", {Value::string(text)}).asDouble(), 6);
-    else if (letter == "D") f.value = call("CTOD", {Value::string(text)});
+    if (letter == "N") f.value = Value::number(rtCall("VAL", {Value::string(text)}).asDouble(), 6);
+    else if (letter == "D") f.value = rtCall("CTOD", {Value::string(text)});
     else f.value = Value::string(padded(text, 50));
     return f;
 }
@@ -119,8 +118,8 @@ std::string constantTypeLetter(const std::string& word) {
 }
 
 std::string constantValueText(const std::string& letter, const Value& value) {
-    if (letter == "N") return rt::lib::trimmed(call("TRANSFORM", {value, Value::string(kNumberPicture)}).str());
-    if (letter == "D") return call("DTOC", {value}).str();
+    if (letter == "N") return rt::lib::trimmed(rtCall("TRANSFORM", {value, Value::string(kNumberPicture)}).str());
+    if (letter == "D") return rtCall("DTOC", {value}).str();
     return rt::lib::rightTrimmed(value.isString() ? value.str() : std::string());
 }
 

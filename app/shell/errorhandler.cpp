@@ -11,6 +11,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/trace.h"
@@ -102,7 +103,7 @@ Value fnFinal(rt::Frame&) {
 
 Value fnErrorLink(rt::Frame&) { return Value(); }
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -31,7 +32,7 @@ using rt::Value;
 constexpr const char* kLogAlias = "Error";
 constexpr size_t kLinesPerPage = 56;
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 
 // The log's folder, made when missing; the current folder when it cannot be made.
 std::string logFolder() {

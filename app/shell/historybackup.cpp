@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/shell/calendar.h"
 #include "app/shell/appstate.h"
+#include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
@@ -16,6 +16,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -26,7 +27,7 @@ namespace {
 
 using rt::Value;
 
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 std::string diskette() {
     std::string f = appState().disketteFolder;
@@ -191,7 +192,7 @@ bool backupHistory() {
             waitMessage(rt::uiText<u8"Descargando información (Disco: "> + numberText(disc) + "/" + numberText(discs) + "). " +
                         textVar("MEN4"));
             std::string piece = piecePath();
-            if (fileExists(piece)) rtCall("FERASE", {str(piece)});
+            if (fileExists(piece)) rtCall("FERASE", {text(piece)});
             Table::create(piece, structure);
             ScopedTable out(piece, "RESPALDO", false);
             int64_t written = 0;
@@ -265,12 +266,12 @@ bool restoreHistory() {
         if (!his.open()) return false;
         structure = his->structure();
     }
-    if (fileExists(staging)) rtCall("FERASE", {str(staging)});
+    if (fileExists(staging)) rtCall("FERASE", {text(staging)});
     Table::create(staging, structure);
     int64_t staged = 0;
     std::string problem = stageDiskettes(staging, structure, from, to, discs, staged);
     auto abandon = [&](const std::string& why) {
-        if (fileExists(staging)) rtCall("FERASE", {str(staging)});
+        if (fileExists(staging)) rtCall("FERASE", {text(staging)});
         alert(why + rt::uiText<u8";El histórico no se ha modificado.">, {kAccept}, kAttention);
         return false;
     };
@@ -287,11 +288,11 @@ bool restoreHistory() {
         his->pack();
         // APPEND FROM by name: the command's own function matches the fields by name and
         // converts their values.
-        rtCall("__DBAPP", {str(staging)});
+        rtCall("__DBAPP", {text(staging)});
         if (his->recCount() != kept + staged)
             alert(rt::uiText<u8"El histórico recuperado no tiene las filas esperadas.">, {kAccept}, kAttention);
     }
-    rtCall("FERASE", {str(staging)});
+    rtCall("FERASE", {text(staging)});
     reindexHistoryBags();
     respal.select();
     respal->goTo(record);

@@ -5,12 +5,13 @@
 #include "app/shell/loginform.h"
 #include "app/shell/operatorsave.h"
 #include "app/shell/publics.h"
-#include "app/shell/screens.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/screens.h"
 #include "app/shell/table.h"
 #include "app/shell/tabledefs.h"
 #include "app/shell/uiport.h"
 #include "runtime/error.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -71,7 +72,7 @@ void showAbout(const std::string& title, const std::string& version) {
     else ui::port().inform(ui::Icon::Info, form.title, form.version);
 }
 
-std::string textArg(const Value& v) { return v.isString() ? v.str() : std::string(); }
+using rt::lib::textOf;
 
 Value fnQvPas(rt::Frame&) {
     login();
@@ -94,7 +95,7 @@ Value fnUsuaActual(rt::Frame&) {
 }
 
 Value fnAcercaDe(rt::Frame& f) {
-    showAbout(textArg(f.arg(1)), textArg(f.arg(2)));
+    showAbout(textOf(f.arg(1)), textOf(f.arg(2)));
     return Value();
 }
 

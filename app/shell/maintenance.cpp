@@ -4,10 +4,12 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/meterprogress.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
 #include "app/shell/startup.h"
 #include "app/shell/table.h"
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/tablepath.h"
@@ -18,8 +20,7 @@ namespace {
 
 using rt::Value;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 // Opens a table exclusively in a new area; unopened when it cannot be (somebody else has it).
 Table openAlone(const std::string& file, const std::string& alias) {
@@ -66,11 +67,11 @@ Value fnZapear(rt::Frame& f) {
 Value fnRaspar(rt::Frame& f) {
     if (!f.arg(1).isString()) return Value();
     std::string folder = textVar("G_CAMINO");
-    Value list = call("DIRECTORY", {str(folder + f.arg(1).str())});
+    Value list = rtCall("DIRECTORY", {text(folder + f.arg(1).str())});
     if (rt::ArrayData* rows = list.arr())
         for (const Value& row : rows->items)
             if (rt::ArrayData* r = row.deref().arr(); r && !r->items.empty())
-                call("FERASE", {str(folder + r->items[0].deref().str())});
+                rtCall("FERASE", {text(folder + r->items[0].deref().str())});
     return Value();
 }
 
@@ -78,7 +79,7 @@ Value fnRaspar(rt::Frame& f) {
 Value fnMakeFin(rt::Frame&) {
     std::string station = textVar("ESTACION");
     std::string file = "PROX" + (station == "Z" ? std::string() : station) + ".BAT";
-    if (fileExists(file)) call("FERASE", {str(file)});
+    if (fileExists(file)) rtCall("FERASE", {text(file)});
     return Value();
 }
 

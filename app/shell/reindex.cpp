@@ -15,6 +15,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -26,7 +27,7 @@ namespace {
 
 using rt::Value;
 
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 // The tags of a bag as the table definitions give them.
 std::vector<tables::Tag> tagsOfBag(const std::string& bagFile) {
@@ -138,7 +139,7 @@ bool buildBag(const std::string& table, const std::string& bag, const std::vecto
     if (tags.empty()) return true;
     ScopedTable t(table, "EL_FILE", false);
     if (!t.open()) return false;
-    if (fileExists(bag)) rtCall("FERASE", {str(bag)});
+    if (fileExists(bag)) rtCall("FERASE", {text(bag)});
     for (const tables::Tag& tag : tags) t->createOrder(bag, tag.name, tag.key, tag.forExpr, tag.unique);
     return fileExists(bag);
 }
@@ -191,7 +192,7 @@ std::string optionalBagsScript() {
 
 bool buildOptionalBags(std::string& failed) {
     if (isDefined("EJECUTAR") && fileExists(std::string("PRUEBA\\") + kOptionalBagsScript)) {
-        rtCall("EJECUTAR", {str(kOptionalBagsScript)});
+        rtCall("EJECUTAR", {text(kOptionalBagsScript)});
         return true;
     }
     return reindexOptionalTables(failed);

@@ -13,6 +13,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/tabledefs.h"
 #include "app/shell/uiport.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
@@ -43,7 +44,7 @@ constexpr const char* kInUse = rt::uiText<
 constexpr const char* kNotWritten = rt::uiText<u8"No se pudo escribir la copia del Sistema de Seguridad de Usuarios.">;
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-std::string upper(const std::string& s) { return rtCall("UPPER", {Value::string(s)}).str(); }
+std::string upperText(const std::string& s) { return rtCall("UPPER", {Value::string(s)}).str(); }
 
 int fieldWidth(const Table& t, int pos) {
     Value s = t.structure();
@@ -92,9 +93,9 @@ bool editOperatorRow(const Table& b, bool isNew) {
     }
     for (;;) {
         if (!screen->edit(form)) return false;
-        form.code = upper(rt::lib::rightTrimmed(form.code));
-        form.name = upper(rt::lib::rightTrimmed(form.name));
-        form.company = upper(rt::lib::rightTrimmed(form.company));
+        form.code = upperText(rt::lib::rightTrimmed(form.code));
+        form.name = upperText(rt::lib::rightTrimmed(form.name));
+        form.company = upperText(rt::lib::rightTrimmed(form.company));
         if (!isNew) break;
         std::string key = rt::upperName(form.code);
         if (!key.empty() && !codeUsed(b, key)) break;
@@ -132,7 +133,7 @@ bool deleteOperatorRow(const Table& b) {
     return true;
 }
 
-std::string textArg(const Value& v) { return v.isString() ? v.str() : std::string(); }
+using rt::lib::textOf;
 
 }  // namespace
 
@@ -143,7 +144,7 @@ std::vector<AelMenuEntry> menuEntries() {
     for (const Value& e : menu.arr()->items) {
         if (!e.isArray() || e.arr()->items.size() < 3) continue;
         const auto& f = e.arr()->items;
-        out.push_back({textArg(f[0]), textArg(f[1]), rt::lib::trimmed(textArg(f[2]))});
+        out.push_back({textOf(f[0]), textOf(f[1]), rt::lib::trimmed(textOf(f[2]))});
     }
     return out;
 }
@@ -390,11 +391,11 @@ Value fnGrabaAtr1(rt::Frame& f) {
     int64_t n = at.asInt64();
     if (!list.isArray() || n < 1 || n > static_cast<int64_t>(list.arr()->items.size())) return Value::logical(false);
     const auto& r = list.arr()->items[static_cast<size_t>(n - 1)].arr()->items;
-    std::string field = rt::lib::trimmed(textArg(r[2]));
+    std::string field = rt::lib::trimmed(textOf(r[2]));
     int position = 0;
     for (const AelMenuEntry& e : menuEntries())
-        if (e.caption == textArg(r[0]) && e.field == field) position = std::atoi(e.code.substr(std::min<size_t>(5, e.code.size())).c_str());
-    RightsItem item{textArg(r[0]), textArg(r[1]), field, position};
+        if (e.caption == textOf(r[0]) && e.field == field) position = std::atoi(e.code.substr(std::min<size_t>(5, e.code.size())).c_str());
+    RightsItem item{textOf(r[0]), textOf(r[1]), field, position};
     std::string refused = toggleRight(Table::byAlias(kBufferAlias), item);
     if (!refused.empty()) {
         alert(refused, {kAccept}, kAttention);
@@ -407,7 +408,7 @@ Value fnGrabaAtr1(rt::Frame& f) {
 
 // BUSCADATO(entry or code): the 1-based row of AELMENU with that code, 0 when none.
 Value fnBuscaDato(rt::Frame& f) {
-    std::string code = f.arg(1).isArray() && f.arg(1).arr()->items.size() > 1 ? textArg(f.arg(1).arr()->items[1]) : textArg(f.arg(1));
+    std::string code = f.arg(1).isArray() && f.arg(1).arr()->items.size() > 1 ? textOf(f.arg(1).arr()->items[1]) : textOf(f.arg(1));
     std::vector<AelMenuEntry> menu = menuEntries();
     for (size_t i = 0; i < menu.size(); ++i)
         if (menu[i].code == code) return Value::integer(static_cast<int64_t>(i + 1));
@@ -415,7 +416,7 @@ Value fnBuscaDato(rt::Frame& f) {
 }
 
 Value fnPoneUsuario(rt::Frame& f) {
-    bool changed = editOperatorRow(Table::byAlias(kBufferAlias), rt::upperName(textArg(f.arg(1))) != "M");
+    bool changed = editOperatorRow(Table::byAlias(kBufferAlias), rt::upperName(textOf(f.arg(1))) != "M");
     if (changed) setPublic("LCAMBBASE", Value::logical(true));
     return Value::logical(changed);
 }
@@ -427,7 +428,7 @@ Value fnBorraUsuar(rt::Frame&) {
 }
 
 // BROWSEMPR(cCurrent, aExpr, aTitles, cTitle, nWidth, nHeight)
-Value fnBrowsEmpr(rt::Frame& f) { return Value::string(pickCompanyFolder(textArg(f.arg(1)), textArg(f.arg(4)))); }
+Value fnBrowsEmpr(rt::Frame& f) { return Value::string(pickCompanyFolder(textOf(f.arg(1)), textOf(f.arg(4)))); }
 
 }  // namespace
 

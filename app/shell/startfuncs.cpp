@@ -30,7 +30,7 @@ MemoryStatusSource& statusSource() {
     return source;
 }
 
-std::string upper(std::string s) {
+std::string asciiUpper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
@@ -141,11 +141,11 @@ Value fnHelpIndex(rt::Frame& f) {
 // FINDWND(text): the first top-level window whose title holds the text, whatever the case.
 Value fnFindWnd(rt::Frame& f) {
     if (!isDefined("GETDESKTOPWINDOW")) return Value();
-    const std::string wanted = upper(textOf(f.arg(1)));
+    const std::string wanted = asciiUpper(textOf(f.arg(1)));
     constexpr int kChild = 5, kNext = 2;   // GW_CHILD, GW_HWNDNEXT
     Value h = rtCall("GETWINDOW", {rtCall("GETDESKTOPWINDOW"), Value::integer(kChild)});
     for (int guard = 0; h.asInt64() != 0 && guard < 100000; ++guard) {
-        if (upper(textOf(rtCall("GETWINDOWTEXT", {h}))).find(wanted) != std::string::npos) return h;
+        if (asciiUpper(textOf(rtCall("GETWINDOWTEXT", {h}))).find(wanted) != std::string::npos) return h;
         h = rtCall("GETWINDOW", {h, Value::integer(kNext)});
     }
     return Value();

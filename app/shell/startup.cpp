@@ -17,6 +17,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/memfile.h"
 #include "runtime/ops.h"
@@ -31,12 +32,12 @@ using rt::Value;
 
 constexpr int kAccessAreas = 15;   // work areas the table access layer keeps books for
 
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::text;
 Value blanks(size_t n) { return Value::string(std::string(n, ' ')); }
 Value emptyDate() { return Value::date(0); }
 Value today() { return Value::date(rt::lib::localNow().julian); }
-Value flag(bool b) { return Value::logical(b); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::flag;
+using rt::lib::num;
 
 Value filled(size_t n, const Value& v) {
     std::vector<Value> items(n, v);

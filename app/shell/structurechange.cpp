@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "app/shell/appfiles.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -53,11 +54,11 @@ struct CopiedField {
     WantedField field;
 };
 
-std::string native(const std::string& appPath) { return rt::paths::resolve(appPath); }
-bool exists(const std::string& appPath) { return fio::exists(native(appPath)); }
-bool eraseIfThere(const std::string& appPath) { return !exists(appPath) || fio::eraseFile(native(appPath)) == 0; }
+using appfiles::native;
+using appfiles::exists;
+using appfiles::eraseIfThere;
 
-void refuse(const std::string& text) { alert(text + kNoChange, {kAccept}, kCheckTitle); }
+void refuseChange(const std::string& text) { alert(text + kNoChange, {kAccept}, kCheckTitle); }
 
 int standardFieldCount() {
     int n = static_cast<int>(numberVar("NCAMPCTATRB"));
@@ -301,31 +302,31 @@ bool stageNewFiles(const std::vector<WantedField>& fields, const std::vector<std
     closeOpenedTable("NMCTATRA");
     ScopedTable old(textVar("NMCTATRA"), "NMCTATRA", false);
     if (!old.open()) {
-        refuse(rt::uiText<u8"El fichero de Trabajadores está en uso.">);
+        refuseChange(rt::uiText<u8"El fichero de Trabajadores está en uso.">);
         return false;
     }
     if (std::string lost = lostFixedField(*old, fields); !lost.empty()) {
-        refuse("El campo " + lost + rt::uiText<u8" de la ficha falta en NMCAMTRA y sus datos se perderían.">);
+        refuseChange("El campo " + lost + rt::uiText<u8" de la ficha falta en NMCAMTRA y sus datos se perderían.">);
         return false;
     }
     Table::create(bridgeFile, structureValue(fields));
     {
         ScopedTable bridge(bridgeFile, "PUENTE", false);
         if (!bridge.open()) {
-            refuse("No se pudo abrir " + std::string(kBridgeTable) + ".");
+            refuseChange("No se pudo abrir " + std::string(kBridgeTable) + ".");
             return false;
         }
         std::vector<CopiedField> plan = copyPlan(*old, *bridge, fields);
         std::string tooWide = copyRows(*old, *bridge, plan);
         if (!tooWide.empty()) {
-            refuse("Los datos del campo " + tooWide + rt::uiText<u8" no caben en su nueva definición.">);
+            refuseChange("Los datos del campo " + tooWide + rt::uiText<u8" no caben en su nueva definición.">);
             return false;
         }
         if (onStage) onStage("bridge");
         bridge.close();
         ScopedTable check(bridgeFile, "PUENTE", false);
         if (!check.open() || !sameRows(*old, *check, plan)) {
-            refuse(rt::uiText<u8"La copia del fichero de Trabajadores no coincide con el original.">);
+            refuseChange(rt::uiText<u8"La copia del fichero de Trabajadores no coincide con el original.">);
             return false;
         }
         if (onStage) onStage("verified");
@@ -334,7 +335,7 @@ bool stageNewFiles(const std::vector<WantedField>& fields, const std::vector<std
     }
     for (const BagPair& b : employeeBags())
         if (!exists(folder + b.staged)) {
-            refuse(rt::uiText<u8"No se pudieron crear los índices del fichero de Trabajadores.">);
+            refuseChange(rt::uiText<u8"No se pudieron crear los índices del fichero de Trabajadores.">);
             return false;
         }
     if (onStage) onStage("bags");
@@ -342,7 +343,7 @@ bool stageNewFiles(const std::vector<WantedField>& fields, const std::vector<std
     Table::create(folder + kBridgeStructure, estStructure);
     ScopedTable est(folder + kBridgeStructure, "PUENTEES", false);
     if (!est.open()) {
-        refuse("No se pudo crear " + std::string(kBridgeStructure) + ".");
+        refuseChange("No se pudo crear " + std::string(kBridgeStructure) + ".");
         return false;
     }
     for (const std::vector<Value>& row : standardRows) {
@@ -381,7 +382,7 @@ bool changeEmployeeStructure(const StructureStageHook& onStage) {
     CompanyHold hold;
     if (!hold.held()) return false;
     if (!finishStructureChange()) {
-        refuse(rt::uiText<u8"No se pudo completar el cambio de estructura anterior.">);
+        refuseChange(rt::uiText<u8"No se pudo completar el cambio de estructura anterior.">);
         return false;
     }
     std::string wait = textVar("MEN4");
@@ -391,12 +392,12 @@ bool changeEmployeeStructure(const StructureStageHook& onStage) {
     std::vector<WantedField> fields;
     Value estStructure;
     if (!readStandardRows(standardRows, fields, estStructure)) {
-        refuse(rt::uiText<u8"No se pudo leer la estructura del fichero de Trabajadores (NMESTTRA).">);
+        refuseChange(rt::uiText<u8"No se pudo leer la estructura del fichero de Trabajadores (NMESTTRA).">);
         return false;
     }
     readExtraFields(fields);
     if (std::string problem = structureProblem(fields); !problem.empty()) {
-        refuse(problem);
+        refuseChange(problem);
         return false;
     }
     dropStagedFiles(folder);
@@ -410,7 +411,7 @@ bool changeEmployeeStructure(const StructureStageHook& onStage) {
     pairs.emplace_back(kBridgeStructure, baseName(textVar("NMESTTRA")));
     if (!writeSwapList(folder, pairs)) {
         dropStagedFiles(folder);
-        refuse("No se pudo escribir " + std::string(kSwapList) + ".");
+        refuseChange("No se pudo escribir " + std::string(kSwapList) + ".");
         return false;
     }
     if (onStage) onStage("listed");

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "app/shell/appfiles.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 
@@ -12,9 +13,9 @@ namespace {
 
 namespace fio = rt::fileio;
 
-std::string native(const std::string& appPath) { return rt::paths::resolve(appPath); }
-bool exists(const std::string& appPath) { return fio::exists(native(appPath)); }
-bool eraseIfThere(const std::string& appPath) { return !exists(appPath) || fio::eraseFile(native(appPath)) == 0; }
+using appfiles::native;
+using appfiles::exists;
+using appfiles::eraseIfThere;
 
 SwapPairs readSwapList(const std::string& folder) {
     std::string body;

@@ -8,9 +8,11 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -22,8 +24,7 @@ namespace {
 
 using rt::Value;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -47,7 +48,7 @@ std::string withTableExtension(const std::string& file) {
 
 // PARE shows a message and waits for the operator; ALERT until the script layer has its own.
 void pare(const std::string& text) {
-    if (!callIfDefined("PARE", {str(text)})) alert(text);
+    if (!callIfDefined("PARE", {rt::Value::string(text)})) alert(text);
 }
 
 void setFError(int64_t n) { setPublic("F_ERROR", Value::integer(n)); }
@@ -127,7 +128,7 @@ Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && alias
 // alias, with the letters A..K for areas and the missing-alias error the script expects.
 Value fnResel(rt::Frame&) {
     Value a = var("ULT_ALIAS");
-    if (a.isString() && !rt::lib::trimmed(a.str()).empty()) call("DBSELECTAREA", {str(rt::lib::trimmed(a.str()))});
+    if (a.isString() && !rt::lib::trimmed(a.str()).empty()) rtCall("DBSELECTAREA", {text(rt::lib::trimmed(a.str()))});
     return Value();
 }
 
@@ -224,7 +225,7 @@ Value fnAreg(rt::Frame& f) {
         byName = true;
     }
     if (!f.has(2)) here.appendAlone();
-    call("PROTEGER", {Value::integer(0)});
+    rtCall("PROTEGER", {Value::integer(0)});
     for (const Value& v : values) {
         std::string letter(1, v.typeLetter());
         for (size_t i = 0; i < candidates.size(); ++i) {
@@ -251,7 +252,7 @@ bool aliasInUse(const std::string& alias) {
 
 bool openTable(const std::string& alias, const std::string& file, const std::string& mode,
                const std::vector<std::string>& indexFiles) {
-    if (rt::runtime().depth() > 0) rt::runtime().memvars.declarePrivate("YALIAS", str(alias));
+    if (rt::runtime().depth() > 0) rt::runtime().memvars.declarePrivate("YALIAS", text(alias));
     bool exclusive = !mode.empty() && std::toupper(static_cast<unsigned char>(mode[0])) == 'E';
     setFError(0);
 
@@ -306,7 +307,7 @@ bool setIndex(const std::vector<std::string>& indexFiles) {
         list += (list.empty() ? "" : " ") + rt::lib::trimmed(indexFiles[i]);
     }
     if (!indexFiles.empty())
-        if (Value* indexes = book("INDICES", currentArea())) *indexes = str(list);
+        if (Value* indexes = book("INDICES", currentArea())) *indexes = text(list);
     return var("F_ERROR").asInt64() == 0;
 }
 
@@ -322,7 +323,7 @@ void closeTable(const std::string& alias) {
         restoreIndexes();
         return;
     }
-    if (Value* indexes = book("INDICES", area)) *indexes = str(" ");
+    if (Value* indexes = book("INDICES", area)) *indexes = text(" ");
     if (borrowed) *borrowed = Value::logical(false);
     Table::current().close();
 }
@@ -331,7 +332,7 @@ bool lockRecord(int tries) {
     // RLOCK by name: the operator's record locks all pass through it, so a script may stand in
     // for it (the way a posting is cut short at its n-th lock).
     return inRounds(
-        tries, [] { return call("RLOCK").asLogical(); }, [] { alert("Registro bloqueado. por favor espere ..."); },
+        tries, [] { return rtCall("RLOCK").asLogical(); }, [] { alert("Registro bloqueado. por favor espere ..."); },
         rt::uiText<u8"Registro no está disponible.">);
 }
 

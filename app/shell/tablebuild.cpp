@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "app/shell/appfiles.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -10,6 +11,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -21,10 +23,9 @@ namespace {
 using rt::Value;
 namespace fio = rt::fileio;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
-std::string native(const std::string& appPath) { return rt::paths::resolve(appPath); }
+using appfiles::native;
 
 // "<folder>NAME.DBF" -> "<folder>" and "NAME".
 void splitTable(const std::string& target, std::string& folder, std::string& stem) {
@@ -35,7 +36,7 @@ void splitTable(const std::string& target, std::string& folder, std::string& ste
     stem = dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-bool exists(const std::string& appPath) { return fio::exists(native(appPath)); }
+using appfiles::exists;
 
 bool removeIfThere(const std::string& appPath) {
     return !exists(appPath) || fio::eraseFile(native(appPath)) == 0;
@@ -92,7 +93,7 @@ private:
         if (!take('{') || !text(name) || !take(',') || !text(type) || !take(',') || !number(len) || !take(',') ||
             !number(dec) || !take('}'))
             return std::nullopt;
-        return Value::array({str(name), str(type), Value::integer(len), Value::integer(dec)});
+        return Value::array({rt::lib::text(name), rt::lib::text(type), Value::integer(len), Value::integer(dec)});
     }
     void skip() {
         while (at_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[at_]))) ++at_;
@@ -147,7 +148,7 @@ BuildResult upgrade(const Value& wanted, const std::string& target, const std::s
         Table copy = Table::current();
         // APPEND FROM by name: the command's own function matches the fields by name and
         // converts their values.
-        call("__DBAPP", {str(target)});
+        rtCall("__DBAPP", {text(target)});
         copied = copy.recCount() == rows;
         copy.close();
     }
@@ -210,7 +211,7 @@ Value fnCrearDbf(rt::Frame& f) {
 }
 
 Value fnCreaFic(rt::Frame& f) {
-    Value wanted = f.arg(1).isString() ? call("CREARDBF", {f.arg(1)}) : f.arg(1);
+    Value wanted = f.arg(1).isString() ? rtCall("CREARDBF", {f.arg(1)}) : f.arg(1);
     if (!f.arg(2).isString() || !wanted.isArray() || wanted.arr()->size() == 0) return Value::logical(false);
     return Value::logical(buildTable(wanted, f.arg(2).str()) != BuildResult::Failed);
 }

@@ -18,8 +18,6 @@ namespace {
 
 using rt::Value;
 
-std::string usersFile() { return textVar("G_CAMINO") + "NMUSERS.DBF"; }
-
 std::string textOf(const Table& t, const char* field) {
     Value v = t.get(field);
     return v.isString() ? v.str() : std::string();
@@ -48,6 +46,8 @@ Value fnFinal(rt::Frame&) {
 }
 
 }  // namespace
+
+std::string usersFile() { return textVar("G_CAMINO") + "NMUSERS.DBF"; }
 
 std::string terminalKey() { return textVar("USER").substr(0, 12); }
 

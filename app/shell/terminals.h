@@ -12,6 +12,8 @@ inline constexpr int64_t kTerminalsBusy = 999999999;
 
 // This terminal's key: the first 12 characters of USER.
 std::string terminalKey();
+// The operators' table of the program folder.
+std::string usersFile();
 
 // TERMINALES_EN_USO: true when a terminal other than this one is marked active.
 bool otherTerminalsActive();

@@ -2,6 +2,7 @@
 // terminal's ACTIVO (one left marked by a terminal that ended abnormally). The switch takes
 // the row's lock within a bounded wait; refused, the row stays as it was and the operator is
 // told.
+#include "app/shell/terminals.h"
 #include "app/shell/companyregister.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -16,8 +17,6 @@ namespace app {
 namespace {
 
 using rt::Value;
-
-std::string usersFile() { return textVar("G_CAMINO") + "NMUSERS.DBF"; }
 
 std::vector<TerminalRow> rowsOf(const Table& t, std::vector<int64_t>& records) {
     std::vector<TerminalRow> rows;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/shell/boundedlock.h"
+#include "app/shell/appfiles.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
@@ -32,8 +33,8 @@ struct FieldDef {
     int64_t width = 0;
 };
 
-std::string native(const std::string& appPath) { return rt::paths::resolve(appPath); }
-bool exists(const std::string& appPath) { return fio::exists(native(appPath)); }
+using appfiles::native;
+using appfiles::exists;
 void erase(const std::string& appPath) {
     if (exists(appPath)) fio::eraseFile(native(appPath));
 }

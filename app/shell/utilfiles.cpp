@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "app/shell/publics.h"
+#include "runtime/lib/argcheck.h"
 #include "app/shell/utilities.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -20,22 +21,22 @@ using rt::Value;
 
 constexpr size_t kNameWidth = 8;
 
-std::string textArg(const Value& v) { return v.isString() ? v.str() : std::string(); }
+using rt::lib::textOf;
 
-Value fnName(rt::Frame& f) { return Value::string(bareFileName(textArg(f.arg(1)))); }
+Value fnName(rt::Frame& f) { return Value::string(bareFileName(textOf(f.arg(1)))); }
 
 // REPNAME(file, extension) -> G_REPPATH + the bare name + "." + extension.
 Value fnRepName(rt::Frame& f) {
-    return Value::string(textVar("G_REPPATH") + rt::lib::trimmed(bareFileName(textArg(f.arg(1)))) + "." + textArg(f.arg(2)));
+    return Value::string(textVar("G_REPPATH") + rt::lib::trimmed(bareFileName(textOf(f.arg(1)))) + "." + textOf(f.arg(2)));
 }
 
-Value fnQuitarCam(rt::Frame& f) { return Value::string(withoutFolder(textArg(f.arg(1)))); }
-Value fnQuitarExt(rt::Frame& f) { return Value::string(withoutExtension(textArg(f.arg(1)))); }
+Value fnQuitarCam(rt::Frame& f) { return Value::string(withoutFolder(textOf(f.arg(1)))); }
+Value fnQuitarExt(rt::Frame& f) { return Value::string(withoutExtension(textOf(f.arg(1)))); }
 
 // CE(file) -> the file in the company folder, or in the old one while G_TIT_EJ is given.
 Value fnCe(rt::Frame& f) {
     std::string folder = rt::lib::trimmed(textVar("G_TIT_EJ")).empty() ? textVar("G_CAMINO") : textVar("G_OLD_CAMI");
-    return Value::string(folder + textArg(f.arg(1)));
+    return Value::string(folder + textOf(f.arg(1)));
 }
 
 // COPIAR(source, target) -> 0; the target is replaced whole (the run-time's file copy).
@@ -44,7 +45,7 @@ Value fnCopiar(rt::Frame& f) {
     return Value::integer(0);
 }
 
-Value fnTocado(rt::Frame& f) { return Value::logical(fileIsNewer(textArg(f.arg(1)), textArg(f.arg(2)))); }
+Value fnTocado(rt::Frame& f) { return Value::logical(fileIsNewer(textOf(f.arg(1)), textOf(f.arg(2)))); }
 
 // R_READ(file): MEMO_STR := the file's text, at most the free memory the run-time reports;
 // empty when it cannot be opened.
@@ -52,7 +53,7 @@ Value fnRRead(rt::Frame& f) {
     int64_t limit = rt::runtime().call("MEMORY", {Value::integer(0)}).asInt64() * 1024;
     std::string text;
     rt::fileio::File file;
-    std::string name = textArg(f.arg(1));
+    std::string name = textOf(f.arg(1));
     if (!name.empty() && rt::fileio::openFile(rt::paths::resolve(name), rt::fileio::Access::Read,
                                               rt::fileio::Share::DenyNone, file) == rt::fileio::err::None) {
         char buf[65536];

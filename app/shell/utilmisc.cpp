@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "app/shell/utilities.h"
 #include "runtime/library.h"
@@ -16,8 +18,6 @@ namespace {
 using rt::Value;
 
 constexpr int kListedAreas = 20;   // CHECKALIAS looks at work areas 1 to 20
-
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 // BUFFERKEY() -> the keys waiting in the keyboard buffer as text; the buffer is left empty.
 Value fnBufferKey(rt::Frame&) {
@@ -38,7 +38,7 @@ Value fnIsData(rt::Frame& f) {
 // PONDECIM(n) -> "." and n nines (the decimal part of a picture); "" for n <= 0.
 Value fnPonDecim(rt::Frame& f) {
     if (!f.arg(1).isNumber() || f.arg(1).asInt64() <= 0) return Value::string("");
-    Value nines = call("REPLICATE", {Value::string("9"), Value::integer(f.arg(1).asInt64())});
+    Value nines = rtCall("REPLICATE", {Value::string("9"), Value::integer(f.arg(1).asInt64())});
     return Value::string("." + (nines.isString() ? nines.str() : std::string()));
 }
 
@@ -51,13 +51,13 @@ Value fnCheckAlias(rt::Frame& f) {
         if (!text.empty()) text += "\n";
         text += "Area #: " + std::to_string(n) + " - " + wa->alias();
     }
-    call("MSGINFO", {Value::string(text)});
+    rtCall("MSGINFO", {Value::string(text)});
     return Value();
 }
 
 // CHECAEXPRESION(n) -> .T. after an information box showing n.
 Value fnChecaExpresion(rt::Frame& f) {
-    call("MSGINFO", {Value::string("En ChecaEmpresion():\n\n" + msgValueText(f.arg(1)))});
+    rtCall("MSGINFO", {Value::string("En ChecaEmpresion():\n\n" + msgValueText(f.arg(1)))});
     return Value::logical(true);
 }
 

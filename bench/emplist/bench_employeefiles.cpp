@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/payroll/employeefiles.h"
+#include "runtime/lib/values.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
@@ -39,8 +40,8 @@ constexpr int kLarge = 10000, kSmall = 300;
 constexpr int kRuns = 5;
 constexpr const char* kSurnames[] = {"GARCIA", "RODRIGUEZ", "MARTINEZ", "LOPEZ", "GONZALEZ", "PEREZ", "SANCHEZ", "RAMIREZ"};
 
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::text;
+using rt::lib::call;
 
 // The window's tables in `folder` with their index files; `employees` rows, every 50th settled.
 void makeCompany(const std::string& folder, int employees) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -24,8 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int64_t kBlock = 2048;
 constexpr int kAppended = 1000;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::num;
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 std::string lineAt(int i) { return "Empleado " + std::to_string(i) + ";Liquidacion;" + std::to_string(i * 37 % 9973); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/shell/recordpick.h"
+#include "runtime/lib/values.h"
 #include "app/shell/screens.h"
 #include "app/shell/table.h"
 #include "grid/gridlib.h"
@@ -29,8 +30,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kEmployees = 10000;
 constexpr int kRuns = 5;
 
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 void makeEmployees() {
     auto field = [](const char* n, const char* t, int len) { return Value::array({text(n), text(t), num(len), num(0)}); };

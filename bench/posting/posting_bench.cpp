@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/demo/demo.h"
+#include "runtime/lib/values.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/library.h"
 #include "app/shell/table.h"
@@ -55,7 +56,7 @@ double cpuSeconds() {
 
 void figure(const char* name, double v) { std::printf("%-26s %.6g\n", name, v); }
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 int64_t rowCount(const char* file) {
     call("DBUSEAREA", {Value::logical(true), Value(), Value::string(file), Value::string("CNT"), Value::logical(true)});

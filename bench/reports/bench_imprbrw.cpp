@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell/screens.h"
+#include "runtime/lib/values.h"
 #include "grid/gridlib.h"
 #include "runtime/runtime.h"
 #include "source/classes/classdata.h"
@@ -25,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRows = 10000;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 Value rows() {
     std::vector<Value> v;

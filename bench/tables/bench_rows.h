@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -17,9 +18,7 @@ namespace bench {
 using rt::Value;
 using Clock = std::chrono::steady_clock;
 
-inline Value call(std::string_view name, std::initializer_list<Value> args = {}) {
-    return rt::runtime().call(name, args);
-}
+using rt::lib::call;
 
 inline double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 

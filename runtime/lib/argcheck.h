@@ -76,6 +76,12 @@ inline int64_t intOr(const Frame& f, int i, int64_t fallback) {
 // The arguments as passed (by-reference ones included), to hand on to Super or another receiver.
 inline std::span<const Value> allArgs(const Frame& f) { return {f.slots, static_cast<size_t>(f.count())}; }
 
+// The arguments from the `first`-th (1-based) on, empty when fewer were passed.
+inline std::span<const Value> argsFrom(const Frame& f, int first) {
+    if (f.count() < first) return {};
+    return {f.slots + (first - 1), static_cast<size_t>(f.count() - first + 1)};
+}
+
 // A logical argument, `fallback` when it is missing or not logical.
 inline bool boolOr(const Frame& f, int i, bool fallback) {
     const Value& v = f.arg(i);

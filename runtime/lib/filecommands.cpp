@@ -16,7 +16,7 @@ namespace rt {
 
 namespace {
 
-constexpr char kEofMark = '\x1A';
+constexpr char kDosEofMark = '\x1A';
 
 // Raises the file error; true when the caller should try again.
 bool fileFailed(const Frame& f, bool creating, int osCode, const std::string& fileName) {
@@ -72,7 +72,7 @@ Value fnTypeFile(Frame& f) {
     if (!libfiles::textArg(f, 1, name) || !(f.arg(2).isNil() || f.arg(2).isLogical()))
         return libfiles::argumentError(f);
     if (!readWholeFile(f, name, contents)) return Value();
-    size_t eof = contents.find(kEofMark);
+    size_t eof = contents.find(kDosEofMark);
     if (eof != std::string::npos) contents.resize(eof);
     PrinterOnFor printer(f.arg(2).asLogical());
     runtime().output.newLine();

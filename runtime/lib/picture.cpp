@@ -14,11 +14,7 @@ namespace rt::picture {
 
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool isTextPlaceholder(char c) { return std::string_view("ANX9#LY!").find(c) != std::string_view::npos; }
-bool isDigitPlaceholder(char c) { return c == '9' || c == '#' || c == '$' || c == '*'; }
 
 // Text laid over (or, under @R, merged into) a template: placeholders take the next
 // character (a blank once the text is used up), literals are copied and, without @R, stand

@@ -60,4 +60,9 @@ char acceptChar(char typed, char maskChar, char type, const Picture& pic);
 // dd/mm/yy); logicals are true for T or Y.
 Value untransform(std::string_view buffer, const Picture& pic, char type);
 
+// Character classes shared by the template readers and the edit rules.
+inline char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isDigitPlaceholder(char c) { return c == '9' || c == '#' || c == '$' || c == '*'; }
+
 }  // namespace rt::picture

@@ -12,10 +12,7 @@ namespace rt::picture {
 
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigitPlaceholder(char c) { return c == '9' || c == '#' || c == '$' || c == '*'; }
 
 // The date layout in force as a template: "99/99/9999" for dd/mm/yyyy.
 std::string dateMask(const Picture& pic) {

@@ -234,7 +234,7 @@ Value converted(const std::string& text, const Value& like) {
 
 // --- methods ---
 
-Value mNew(Frame& f) {
+Value txtNew(Frame& f) {
     const Value& self = f.self();
     openFile(self, lib::textOr(f, 1), lib::intOr(f, 2, 2));
     if (!isOpen(self)) return self;
@@ -244,36 +244,36 @@ Value mNew(Frame& f) {
     return self;
 }
 
-Value mAdd(Frame& f) {
+Value txtAdd(Frame& f) {
     addLine(f.self(), lib::textOr(f, 1));
     return Value();
 }
-Value mAdvance(Frame& f) { return Value::logical(advance(f.self())); }
-Value mRewind(Frame& f) { return Value::logical(rewind(f.self())); }
-Value mDelLine(Frame& f) { return Value::logical(deleteLine(f.self())); }
-Value mInsLine(Frame& f) { return Value::logical(insertLine(f.self(), lib::textOr(f, 1))); }
-Value mRepLine(Frame& f) { return Value::logical(replaceLine(f.self(), lib::textOr(f, 1))); }
-Value mReadLine(Frame& f) { return Value::string(readLine(f.self())); }
-Value mLines(Frame& f) { return readData(f.self(), T::nTLines); }
-Value mLine(Frame& f) { return readData(f.self(), T::nLine); }
-Value mGoTop(Frame& f) {
+Value txtAdvance(Frame& f) { return Value::logical(advance(f.self())); }
+Value txtRewind(Frame& f) { return Value::logical(rewind(f.self())); }
+Value txtDelLine(Frame& f) { return Value::logical(deleteLine(f.self())); }
+Value txtInsLine(Frame& f) { return Value::logical(insertLine(f.self(), lib::textOr(f, 1))); }
+Value txtRepLine(Frame& f) { return Value::logical(replaceLine(f.self(), lib::textOr(f, 1))); }
+Value txtReadLine(Frame& f) { return Value::string(readLine(f.self())); }
+Value txtLines(Frame& f) { return readData(f.self(), T::nTLines); }
+Value txtLine(Frame& f) { return readData(f.self(), T::nLine); }
+Value txtGoTop(Frame& f) {
     goTop(f.self());
     return Value();
 }
-Value mGoBottom(Frame& f) {
+Value txtGoBottom(Frame& f) {
     goBottom(f.self());
     return Value();
 }
-Value mGoTo(Frame& f) {
+Value txtGoTo(Frame& f) {
     int64_t to = lib::intOr(f, 1, 1);
     return Value::logical(skipLines(f.self(), to - data(f.self(), T::nLine)));
 }
-Value mSkip(Frame& f) { return Value::logical(skipLines(f.self(), lib::intOr(f, 1, 1))); }
-Value mBof(Frame& f) { return Value::logical(position(f.self()) == 0); }
-Value mEof(Frame& f) { return Value::logical(position(f.self()) >= length(f.self())); }
+Value txtSkip(Frame& f) { return Value::logical(skipLines(f.self(), lib::intOr(f, 1, 1))); }
+Value txtBof(Frame& f) { return Value::logical(position(f.self()) == 0); }
+Value txtEof(Frame& f) { return Value::logical(position(f.self()) >= length(f.self())); }
 
 // Skipper(n = 1): the lines actually skipped.
-Value mSkipper(Frame& f) {
+Value txtSkipper(Frame& f) {
     const Value& self = f.self();
     int64_t n = lib::intOr(f, 1, 1), done = 0;
     if (n == 0) skipLines(self, 0);
@@ -283,7 +283,7 @@ Value mSkipper(Frame& f) {
 }
 
 // GetValue(cSection, cKey, uDefault = "")
-Value mGetValue(Frame& f) {
+Value txtGetValue(Frame& f) {
     const Value& self = f.self();
     Value def = lib::valueOr(f, 3, Value::string(std::string_view()));
     if (!findSection(self, lib::textOr(f, 1)) || !findKey(self, trimmed(lib::textOr(f, 2)))) return def;
@@ -293,7 +293,7 @@ Value mGetValue(Frame& f) {
 }
 
 // SetValue(cSection, cKey, uValue)
-Value mSetValue(Frame& f) {
+Value txtSetValue(Frame& f) {
     const Value& self = f.self();
     std::string section = lib::textOr(f, 1), key = trimmed(lib::textOr(f, 2));
     std::string line = key + "=" + libfiles::valueAsText(f.arg(3));
@@ -307,18 +307,18 @@ Value mSetValue(Frame& f) {
     return Value();
 }
 
-constexpr NamedMethod kMethods[] = {
-    {"New", mNew},         {"Add", mAdd},           {"AppendLn", mAdd},     {"Advance", mAdvance},
-    {"DelLine", mDelLine}, {"GetValue", mGetValue}, {"GoTo", mGoTo},        {"GoTop", mGoTop},
-    {"GoBottom", mGoBottom}, {"InsLine", mInsLine}, {"LastRec", mLines},    {"RecCount", mLines},
-    {"nRecno", mLine},     {"RecNo", mLine},        {"ReadLine", mReadLine}, {"ReadLn", mReadLine},
-    {"RepLine", mRepLine}, {"Rewind", mRewind},     {"SetValue", mSetValue}, {"Skip", mSkip},
-    {"bof", mBof},         {"eof", mEof},           {"Skipper", mSkipper},
+constexpr NamedMethod kTxtMethods[] = {
+    {"New", txtNew},         {"Add", txtAdd},           {"AppendLn", txtAdd},     {"Advance", txtAdvance},
+    {"DelLine", txtDelLine}, {"GetValue", txtGetValue}, {"GoTo", txtGoTo},        {"GoTop", txtGoTop},
+    {"GoBottom", txtGoBottom}, {"InsLine", txtInsLine}, {"LastRec", txtLines},    {"RecCount", txtLines},
+    {"nRecno", txtLine},     {"RecNo", txtLine},        {"ReadLine", txtReadLine}, {"ReadLn", txtReadLine},
+    {"RepLine", txtRepLine}, {"Rewind", txtRewind},     {"SetValue", txtSetValue}, {"Skip", txtSkip},
+    {"bof", txtBof},         {"eof", txtEof},           {"Skipper", txtSkipper},
 };
 
 }  // namespace
 
-void registerTTxtFile() { registerFileClass(ClassBuilder("TTxtFile", {"TFile"}).dataList<TxtFileData>(), kMethods); }
+void registerTTxtFile() { registerFileClass(ClassBuilder("TTxtFile", {"TFile"}).dataList<TxtFileData>(), kTxtMethods); }
 
 }  // namespace rt::fileobj
 

@@ -7,6 +7,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 
 namespace chat {
@@ -22,8 +23,8 @@ constexpr auto kRetryPause = 50ms;
 constexpr auto kBlankSlotWait = 500ms;
 
 Value rtCall(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 std::string field(const char* name) {
     Value v = rtCall("FIELDGET", {rtCall("FIELDPOS", {text(name)})});

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
@@ -15,8 +16,8 @@ namespace win {
 using rt::Frame;
 using rt::Value;
 
-inline Value num(int64_t n) { return Value::integer(n); }
-inline Value flag(bool b) { return Value::logical(b); }
+using rt::lib::num;
+using rt::lib::flag;
 // The method's arguments as they came.
 using rt::lib::allArgs;
 // A method without behaviour: answers nil.

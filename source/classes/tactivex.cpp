@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "source/classes/picturecontrol.h"
+#include "runtime/lib/values.h"
 #include "source/classes/prelude.h"
 #include "source/classes/toleauto.h"
 #include "source/classes/winstate.h"
@@ -20,7 +21,7 @@ namespace {
 
 using D = ActiveXData;
 
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 // The host, the automation object and the events of a control in the window just made.
 void embed(const Value& s) {

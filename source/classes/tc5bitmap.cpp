@@ -6,6 +6,7 @@
 #include <string>
 
 #include "source/classes/messageloop.h"
+#include "runtime/lib/values.h"
 #include "source/classes/prelude.h"
 #include "source/function/msgbox.h"
 #include "source/handles.h"
@@ -22,7 +23,7 @@ constexpr DWORD kSrcPaint = 0xEE0086, kSrcAnd = 0x8800C6;
 constexpr int64_t kDefaultMargin = 3;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 HBITMAP picture(const Value& s, D which) { return toHandle<HBITMAP>(getData(s, which)); }
 int side(const Value& s, D which) { return static_cast<int>(getData(s, which).asInt64()); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "source/classes/picturecontrol.h"
+#include "runtime/lib/values.h"
 #include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -24,7 +25,7 @@ constexpr int64_t kHideMs = 2000;
 constexpr COLORREF kPaleYellow = 0x80FFFF;
 constexpr int kLineWidth = 79, kScreenMargin = 10;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 HFONT fontOf(const Value& s) { return toHandle<HFONT>(sendIf(getData(s, WindowData::oFont), sel::hFont)); }
 

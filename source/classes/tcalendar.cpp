@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/ops.h"
+#include "runtime/lib/values.h"
 #include "source/classes/picturecontrol.h"
 #include "source/classes/prelude.h"
 #include "source/classes/tcalendar.h"
@@ -32,7 +33,7 @@ namespace calendar {
 
 using D = CalendarData;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 Value shared(const Value& s, const char* name) { return rt::send(s, name, {}); }
 void setShared(const Value& s, const char* name, Value v) { rt::send(s, (std::string("_") + name).c_str(), {std::move(v)}); }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "source/classes/objsave.h"
+#include "runtime/lib/values.h"
 #include "source/classes/prelude.h"
 #include "source/classes/wbrowsedata.h"
 #include "source/winapi/gdi.h"
@@ -18,7 +19,7 @@ namespace {
 
 using C = CColumnData;
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 std::string textOf(const Value& v) {
     if (v.isString()) return v.str();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/lib/trim.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/chat/chatchannel.h"
@@ -32,7 +33,7 @@ enum ChildId { kInput = 101, kTalk = 102, kNicks = 103 };
 constexpr int kPollMs = 1500, kRingMs = 1000, kCallWaitSeconds = 12;
 constexpr const char* kDefaultChannel = "Public";
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 std::string text(const Value& s, D d) {
     const Value v = getData(s, d);
     return v.isString() ? v.str() : std::string();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "runtime/lib/datetext.h"
+#include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "source/classes/prelude.h"
 #include "source/classes/winstate.h"
@@ -34,7 +35,7 @@ constexpr int64_t kTimeFormat = DTS_TIMEFORMAT;   // 9
 constexpr int kDateTimeChange = -759;             // DTN_DATETIMECHANGE, compared as signed 32 bits
 constexpr int64_t kDefaultHeight = 22, kDefaultWidth = 100, kDefaultHelpId = 100;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 Value blockValue(const Value& s) { return evalIfBlock(s, ControlData::bSetGet); }
 void assignBlock(const Value& s, const Value& v) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "source/classes/prelude.h"
+#include "runtime/lib/values.h"
 #include "source/handles.h"
 #include "source/wincore.h"
 
@@ -15,7 +16,7 @@ namespace win {
 
 namespace {
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 int64_t findMessage(const Value& s) { return kNFindMsgString(s, {}).asInt64(); }
 

@@ -3,6 +3,7 @@
 #include "source/classes/texcelscript.h"
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/selector.h"
 #include "runtime/symbols.h"
 #include "source/classes/toleauto.h"
@@ -39,7 +40,7 @@ const rt::Selector kGetActiveObject("GetActiveObject");
 const rt::Selector kClear("Clear");
 const rt::Selector kEnd("End");
 
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::text;
 
 // New(): the running application, else a new one; a clipboard object, cleared.
 Value mNew(Frame& f) {

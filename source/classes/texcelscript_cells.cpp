@@ -3,6 +3,7 @@
 #include <string>
 
 #include "source/classes/texcelscript.h"
+#include "runtime/lib/values.h"
 
 namespace win {
 
@@ -10,7 +11,7 @@ namespace {
 
 using namespace excel;
 
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::text;
 Value or_(const Value& v, const Value& fallback) { return v.isNil() ? fallback : v; }
 
 // A number as the spreadsheet takes a number in text: trimmed, as STR writes it.

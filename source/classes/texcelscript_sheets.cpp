@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/expr/macro.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/codepage.h"
 #include "source/classes/texcelscript.h"
 #include "source/classes/toleauto.h"
@@ -15,7 +16,7 @@ namespace {
 
 using namespace excel;
 
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::text;
 Value or_(const Value& v, const Value& fallback) { return v.isNil() ? fallback : v; }
 Value app(const Value& self) { return getData(self, X::oExcel); }
 Value book(const Value& self) { return getData(self, X::oBook); }

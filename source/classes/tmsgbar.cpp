@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "source/classes/prelude.h"
 #include "source/classes/tmsgbar.h"
 #include "source/classes/windowtable.h"
@@ -26,7 +27,7 @@ const rt::Selector kDefault("Default"), kRefresh("Refresh"), kCheckTimer("CheckT
     kIsOver("IsOver"), kSetText("SetText"), kKeybOn("KeybOn"), kDateOn("DateOn"), kClockOn("ClockOn"),
     kShowToolTip("ShowToolTip");
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 rt::ArrayData* items(const Value& s) {
     if (!getData(s, MsgBarData::aItem).isArray()) setData(s, MsgBarData::aItem, Value::array());

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "source/classes/prelude.h"
+#include "runtime/lib/values.h"
 #include "source/classes/tmsgbar.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -18,7 +19,7 @@ namespace {
 const rt::Selector kGetDC("GetDC"), kReleaseDC("ReleaseDC"), kDispBegin("DispBegin"), kDispEnd("DispEnd"),
     kPaintBar("PaintBar"), kNLeft("nLeft"), kRefresh("Refresh");
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 bool is2007(const Value& s) { return getData(s, MsgBarData::l2007).asLogical(); }
 

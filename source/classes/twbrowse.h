@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "source/classes/prelude.h"
+#include "runtime/lib/values.h"
 #include "source/classes/wbrowsedata.h"
 
 namespace win::wbrowse {
@@ -33,7 +34,7 @@ inline int64_t count(const Value& s, W d) { return getData(s, d).asInt64(); }
 inline void setNum(const Value& s, W d, int64_t n) { setData(s, d, num(n)); }
 inline void setFlag(const Value& s, W d, bool b) { setData(s, d, flag(b)); }
 
-inline Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 // The browse's alias ("" when none); an alias browse is one over a work area ("ARRAY" and
 // "DBFOBJECT" are not).

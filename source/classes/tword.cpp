@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "source/classes/prelude.h"
 #include "source/classes/toleauto.h"
 #include "source/gtf/gtf.h"
@@ -30,7 +31,7 @@ Value get(const Value& obj, const char* member, std::initializer_list<Value> arg
     return rt::send(obj, member, args);
 }
 void put(const Value& obj, const char* member, Value v) { rt::send(obj, std::string("_") + member, {std::move(v)}); }
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 Value real(double d) { return Value::number(d, 2); }
 Value whole(double d) { return num(static_cast<int64_t>(std::trunc(d))); }
 

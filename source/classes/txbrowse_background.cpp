@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "source/classes/txbrowse.h"
+#include "runtime/lib/values.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
@@ -23,7 +24,7 @@ namespace {
 
 const rt::Selector kNew("New"), kEnd("End"), kHBitmap("hBitmap");
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 void dropBrush(const Value& s) {
     kEnd.sendIf(wsel::oBckBrush(s));

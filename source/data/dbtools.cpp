@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "source/data/tdatabase.h"
@@ -15,7 +16,7 @@ namespace {
 
 namespace tb = rt::tables;
 
-Value text(std::string_view s) { return Value::string(s); }
+using rt::lib::text;
 
 // AGETWORKAREAS(): the aliases of the areas in use, 1..255.
 Value fnGetWorkAreas(Frame&) {

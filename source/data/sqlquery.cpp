@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
 #include "source/data/sqlcells.h"
@@ -33,8 +34,8 @@ namespace {
 
 using sql::Table;
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 Table* tableOf(const Value& self) { return reinterpret_cast<Table*>(dget(self, srcsel::hTable).asHandle()); }
 

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -33,14 +34,14 @@ namespace {
 
 using sql::Table;
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 constexpr int64_t kBeforeFirst = -2, kAfterLast = -3;
 
-Table* tableOf(const Value& rs) { return reinterpret_cast<Table*>(dget(rs, srcsel::hTable).asHandle()); }
+Table* recordsetTable(const Value& rs) { return reinterpret_cast<Table*>(dget(rs, srcsel::hTable).asHandle()); }
 int64_t count(const Value& rs) {
-    Table* t = tableOf(rs);
+    Table* t = recordsetTable(rs);
     return t ? static_cast<int64_t>(t->rows()) : 0;
 }
 int64_t position(const Value& rs) { return nget(rs, xsel::nPos); }
@@ -51,8 +52,8 @@ void moveTo(const Value& rs, int64_t pos) {
 bool atBof(const Value& rs) { return count(rs) == 0 || position(rs) < 1; }
 bool atEof(const Value& rs) { return count(rs) == 0 || position(rs) > count(rs); }
 
-void closeTable(const Value& rs) {
-    delete tableOf(rs);
+void closeRecordsetTable(const Value& rs) {
+    delete recordsetTable(rs);
     dset(rs, srcsel::assign_hTable, num(0));
     dset(rs, xsel::set_nPos, num(0));
 }
@@ -62,7 +63,7 @@ bool load(const Value& rs) {
     std::unique_ptr<Table> t =
         Table::open(dget(rs, srcsel::cFile).str(), dget(rs, srcsel::cTable).str(), dget(rs, srcsel::cWhere).str(),
                     dget(rs, srcsel::cSortText).str(), error);
-    closeTable(rs);
+    closeRecordsetTable(rs);
     dset(rs, srcsel::assign_cError, text(error));
     if (!t) return false;
     dset(rs, srcsel::assign_hTable, Value::handle(reinterpret_cast<uint64_t>(t.release())));
@@ -133,7 +134,7 @@ Value fieldObject(const Value& rs, int index) {
 }
 
 const sql::Field* fieldInfo(const Value& fld) {
-    Table* t = tableOf(dget(fld, srcsel::oRs));
+    Table* t = recordsetTable(dget(fld, srcsel::oRs));
     const int64_t i = nget(fld, srcsel::nIndex);
     return t && i >= 0 && static_cast<size_t>(i) < t->fields().size() ? &t->fields()[static_cast<size_t>(i)] : nullptr;
 }
@@ -145,14 +146,14 @@ Value rsFields(Frame& f) {
 }
 
 Value fieldsCount(Frame& f) {
-    Table* t = tableOf(dget(f.self(), srcsel::oRs));
+    Table* t = recordsetTable(dget(f.self(), srcsel::oRs));
     return num(t ? static_cast<int64_t>(t->fields().size()) : 0);
 }
 
 // Item(nIndex from 0 | cName)
 Value fieldsItem(Frame& f) {
     const Value rs = dget(f.self(), srcsel::oRs);
-    Table* t = tableOf(rs);
+    Table* t = recordsetTable(rs);
     if (!t) return Value();
     int index = -1;
     if (f.arg(1).isNumber()) index = static_cast<int>(f.arg(1).asInt64());
@@ -180,14 +181,14 @@ Value fieldScale(Frame& f) {
 Value fieldValue(Frame& f) {
     const Value rs = dget(f.self(), srcsel::oRs);
     if (atBof(rs) || atEof(rs) || !fieldInfo(f.self())) return Value();
-    return sql::toValue(tableOf(rs)->cell(static_cast<size_t>(position(rs) - 1),
+    return sql::toValue(recordsetTable(rs)->cell(static_cast<size_t>(position(rs) - 1),
                                           static_cast<size_t>(nget(f.self(), srcsel::nIndex))),
                         *fieldInfo(f.self()));
 }
 Value fieldSetValue(Frame& f) {
     const Value rs = dget(f.self(), srcsel::oRs);
     if (atBof(rs) || atEof(rs) || !fieldInfo(f.self())) return Value();
-    tableOf(rs)->setCell(static_cast<size_t>(position(rs) - 1), static_cast<size_t>(nget(f.self(), srcsel::nIndex)),
+    recordsetTable(rs)->setCell(static_cast<size_t>(position(rs) - 1), static_cast<size_t>(nget(f.self(), srcsel::nIndex)),
                           sql::toCell(f.arg(1)));
     return f.arg(1);
 }
@@ -195,7 +196,7 @@ Value fieldSetValue(Frame& f) {
 Value rsSetSort(Frame& f) {
     const Value rs = f.self();
     dset(rs, srcsel::assign_cSortText, text(f.arg(1).isString() ? f.arg(1).str() : ""));
-    if (tableOf(rs)) load(rs);
+    if (recordsetTable(rs)) load(rs);
     return f.arg(1);
 }
 Value rsSort(Frame& f) { return dget(f.self(), srcsel::cSortText); }
@@ -234,7 +235,7 @@ std::optional<Criteria> parseCriteria(const std::string& s) {
 // Find(cCriteria, nSkip = 0, nDirection = 1)
 Value rsFind(Frame& f) {
     const Value rs = f.self();
-    Table* t = tableOf(rs);
+    Table* t = recordsetTable(rs);
     const auto c = f.arg(1).isString() ? parseCriteria(f.arg(1).str()) : std::nullopt;
     if (!t || !c) return Value();
     const int64_t from = std::max<int64_t>(1, position(rs) + rt::lib::intOr(f, 2, 0));
@@ -245,7 +246,7 @@ Value rsFind(Frame& f) {
 
 Value rsUpdate(Frame& f) {
     const Value rs = f.self();
-    Table* t = tableOf(rs);
+    Table* t = recordsetTable(rs);
     if (!t || atBof(rs) || atEof(rs)) return Value::logical(false);
     std::string error;
     const bool ok = t->save(static_cast<size_t>(position(rs) - 1), error);
@@ -255,7 +256,7 @@ Value rsUpdate(Frame& f) {
 
 Value rsUpdateBatch(Frame& f) {
     const Value rs = f.self();
-    Table* t = tableOf(rs);
+    Table* t = recordsetTable(rs);
     bool ok = true;
     std::string error;
     for (size_t r = 0; t && r < t->rows(); ++r)
@@ -265,7 +266,7 @@ Value rsUpdateBatch(Frame& f) {
 }
 
 Value rsClose(Frame& f) {
-    closeTable(f.self());
+    closeRecordsetTable(f.self());
     return Value();
 }
 

@@ -2,14 +2,15 @@
 // area, and field names as messages. Every wrapper works in the object's own area, whichever
 // area is current, and selects the previous one again afterwards.
 #include "source/data/tdatabase.h"
-#include "source/data/xbrw_export.h"
 
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "source/data/datatools.h"
 #include "source/data/xbrw.h"
+#include "source/data/xbrw_export.h"
 #include "source/data/xbrw_sources.h"
 
 namespace data {
@@ -38,7 +39,7 @@ Value callInArea(const Value& self, std::string_view name, std::initializer_list
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
+using rt::lib::text;
 std::string upper(std::string_view s) { return rt::upperName(s); }
 
 // The default lock-refusal block: the stop message, answering false.

@@ -2,6 +2,7 @@
 // call the object, and its columns read and write the object's fields. Only messages are sent
 // to the browse, so any object with the browse's data and AddCol can be bound.
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "source/data/tdatabase.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr int kTableObjectSource = 16;   // the browse's nDataType for a table object
 constexpr int64_t kEsc = 27;
 
-Value text(std::string_view s) { return Value::string(s); }
+using rt::lib::text;
 
 using xbrw::dataBlock;
 using xbrw::sendBlock;
@@ -126,12 +127,12 @@ Value dbXBrowse(Frame& f) {
     return brw;
 }
 
-constexpr MethodEntry kMethods[] = {
+constexpr MethodEntry kBrowseMethods[] = {
     {"SetXBrowse", dbSetXBrowse}, {"xBrowse", dbXBrowse}, {"_xBrowse", dbXBrowse},
 };
 
 }  // namespace
 
-void registerDataBaseBrowse(rt::ClassBuilder& b) { addMethods(b, kMethods); }
+void registerDataBaseBrowse(rt::ClassBuilder& b) { addMethods(b, kBrowseMethods); }
 
 }  // namespace data

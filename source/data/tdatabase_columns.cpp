@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
@@ -16,7 +17,7 @@ namespace data {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
+using rt::lib::text;
 
 ArrayData* structure(const Value& self) { return get(self, D::aStruct).arr(); }
 
@@ -211,7 +212,7 @@ Value dbMapCol(Frame& f) {
     return Value::logical(made);
 }
 
-constexpr MethodEntry kMethods[] = {
+constexpr MethodEntry kColumnsMethods[] = {
     {"FCount", dbFCount}, {"FieldName", dbFieldName}, {"FieldType", dbFieldType}, {"FieldPos", dbFieldPos},
     {"TD_FieldPos", dbFieldPos}, {"FieldBlock", dbFieldBlock}, {"FieldWBlock", dbFieldBlock},
     {"_FieldBlock", dbFieldBlock}, {"AddCol", dbAddCol}, {"MapCol", dbMapCol},
@@ -244,6 +245,6 @@ bool isComputed(const Value& self, int col) {
     return row.isArray() && row.arr()->items[kStructBlock - 1].isBlock();
 }
 
-void registerDataBaseColumns(rt::ClassBuilder& b) { addMethods(b, kMethods); }
+void registerDataBaseColumns(rt::ClassBuilder& b) { addMethods(b, kColumnsMethods); }
 
 }  // namespace data

@@ -3,6 +3,7 @@
 // holds the record of that area; a save to the record the buffer was loaded from writes only
 // the entries changed since the load, so other terminals' changes to other fields stay.
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/error.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
@@ -15,7 +16,7 @@ namespace tb = rt::tables;
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
+using rt::lib::text;
 
 tb::WorkArea* areaOfObject(const Value& self) {
     const int n = areaOf(self);
@@ -302,7 +303,7 @@ Value dbOrdScope(Frame& f) {
 Value dbFieldGet(Frame& f) { return fieldGet(f.self(), static_cast<int>(rt::lib::intOr(f, 1, 0))); }
 Value dbFieldPut(Frame& f) { return fieldPut(f.self(), static_cast<int>(rt::lib::intOr(f, 1, 0)), f.arg(2)); }
 
-constexpr MethodEntry kMethods[] = {
+constexpr MethodEntry kRecordMethods[] = {
     {"Load", dbLoad}, {"Save", dbSave}, {"SaveBuff", dbSaveBuff}, {"RollBack", dbRollBack}, {"Blank", dbBlank},
     {"Modified", dbModified}, {"Updated", dbUpdated}, {"SetBuffer", dbSetBuffer},
     {"AnsiToOem", convertBuffer<false>}, {"OemToAnsi", convertBuffer<true>}, {"Delete", deleteOrRecall<true>},
@@ -375,6 +376,6 @@ Value fieldPut(const Value& self, int col, const Value& v) {
     return underRecordLock(self, write, [&] { return netError(self); });
 }
 
-void registerDataBaseRecord(rt::ClassBuilder& b) { addMethods(b, kMethods); }
+void registerDataBaseRecord(rt::ClassBuilder& b) { addMethods(b, kRecordMethods); }
 
 }  // namespace data

@@ -23,6 +23,9 @@ namespace data::xbrw {
 using rt::Frame;
 using rt::Value;
 
+// The browse's nDataType bits: what its rows come from.
+inline constexpr int64_t kTable = 1, kArray = 2, kRecordset = 4, kTableObject = 16, kQuery = 64;
+
 // Data through their selectors (xbrwsel.h): dget(brw, xsel::nRowSel), dset(brw, xsel::set_nRowSel, v).
 inline Value dget(const Value& obj, const rt::Selector& data) { return data(obj); }
 inline void dset(const Value& obj, const rt::Selector& assign, Value v) { assign(obj, {std::move(v)}); }
@@ -45,6 +48,11 @@ Value dataBlock(const Value& obj, const std::string& name);
 rt::ArrayData& columns(const Value& brw);
 // The column at display position n (clamped to 1..count; nil when none is displayed).
 Value colAtPos(const Value& brw, int64_t n);
+// How many columns the browse shows (its aDisplay list).
+inline int64_t displayCount(const Value& brw) {
+    rt::ArrayData* d = dget(brw, xsel::aDisplay).arr();
+    return d ? static_cast<int64_t>(d->size()) : 0;
+}
 
 // TXBrwColumn and TXbrRow (parents TObject); the browse's own data and methods go into the
 // window class's builder (`withOwnCargo`: declare Cargo and bChange too, for a class with no

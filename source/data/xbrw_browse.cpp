@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runtime/expr/macro.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
 #include "runtime/tables/workarea.h"
@@ -19,11 +20,10 @@ namespace {
 
 namespace tb = rt::tables;
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 Value yes(bool b) { return Value::logical(b); }
 
-constexpr int64_t kTable = 1, kArray = 2, kTableObject = 16;
 constexpr int64_t kRelativeKeysAbove = 200;
 constexpr int64_t kEsc = 27;
 
@@ -687,12 +687,12 @@ Value brwOnError(Frame& f) {
     return rt::raiseMessageNotFound(brw, f.message, rt::lib::allArgs(f));
 }
 
-struct Entry {
+struct BrowseEntry {
     const char* name;
     rt::NativeFn fn;
 };
 
-constexpr Entry kMethods[] = {
+constexpr BrowseEntry kMethods[] = {
     {"SetArray", brwSetArray}, {"SetRDD", brwSetRDD}, {"SetoDbf", brwSetoDbf}, {"Skip", brwSkip},
     {"KeyNo", brwKeyNo}, {"BookMark", brwBookMark}, {"KeyCount", brwKeyCount}, {"AddCol", brwAddCol}, {"InsCol", brwInsCol}, {"DelCol", brwDelCol},
     {"SwapCols", brwSwapCols}, {"MoveCol", brwMoveCol}, {"ReArrangeCols", brwReArrangeCols},
@@ -776,7 +776,7 @@ void makeTotals(const Value& brw, const Value& only) {
 void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     for (const DataDefault& d : kBrowseData) b.data(d.name, "", d.init());
     if (withOwnCargo) b.data("Cargo").data("bChange");
-    for (const Entry& m : kMethods) b.method(m.name, m.fn);
+    for (const BrowseEntry& m : kMethods) b.method(m.name, m.fn);
     declareBrowseState(b);
     declareBrowseMoves(b);
     declareBrowseKeys(b);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "runtime/tables/workarea.h"
 #include "source/data/browserules.h"
@@ -15,8 +16,8 @@ namespace data::xbrw {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 constexpr const char* kColumnData[] = {
     "oBrw", "oDataFont", "oHeaderFont", "oDataFontBold", "oGrpFont", "oFooterFont", "oBtnList", "oBtnElip",

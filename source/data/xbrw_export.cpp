@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/library.h"
+#include "runtime/lib/values.h"
 #include "runtime/selector.h"
 #include "source/data/guarded.h"
 #include "source/data/xbrw.h"
@@ -22,9 +23,9 @@ namespace data::xbrw {
 
 namespace {
 
-Value text(std::string s) { return Value::string(std::move(s)); }
-Value num(int64_t n) { return Value::integer(n); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::text;
+using rt::lib::num;
+using rt::lib::call;
 
 // An automation member of an application object, and a property put.
 Value ole(const Value& o, const std::string& member, std::initializer_list<Value> args = {}) { return rt::send(o, member, args); }

@@ -4,21 +4,18 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "source/data/xbrw.h"
 
 namespace data::xbrw {
 
 namespace {
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 
 constexpr int64_t kRecordSelector = 25, kColumnGap = 2, kDefaultWidth = 100;
 
 int64_t browseWidth(const Value& brw) { return xsel::BrowseWidth(brw).asInt64(); }
-int64_t displayCount(const Value& brw) {
-    rt::ArrayData* d = dget(brw, xsel::aDisplay).arr();
-    return d ? static_cast<int64_t>(d->size()) : 0;
-}
 int64_t widthOf(const Value& col) {
     const Value w = dget(col, xsel::nWidth);
     return w.isNumber() ? w.asInt64() : kDefaultWidth;

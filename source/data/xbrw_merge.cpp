@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "source/data/browserules.h"
 #include "source/data/xbrw.h"
@@ -12,7 +13,7 @@ namespace data::xbrw {
 
 namespace {
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 
 bool sameValue(const Value& a, const Value& b) {
     return a.type() == b.type() && rt::opExactEqual(a, b).asLogical();

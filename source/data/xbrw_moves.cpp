@@ -5,13 +5,14 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "source/data/xbrw.h"
 
 namespace data::xbrw {
 
 namespace {
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 
 int64_t rowCount(const Value& brw) { return std::max<int64_t>(1, xsel::RowCount(brw).asInt64()); }
 int64_t skip(const Value& brw, int64_t n) { return evalIf(dget(brw, xsel::bSkip), {num(n)}).asInt64(); }

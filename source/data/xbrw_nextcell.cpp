@@ -1,21 +1,18 @@
 // Where the extended browse goes after a cell edit (GoNextCtrl, by nMoveType), and Eval over
 // its rows.
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "source/data/xbrw.h"
 
 namespace data::xbrw {
 
 namespace {
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 
 constexpr int64_t kUp = 38, kDown = 40;
 constexpr int64_t kRight = 1, kLeft = 2, kUpward = 3, kDownward = 4, kNextEditable = 6, kPrevEditable = 7;
 
-int64_t displayCount(const Value& brw) {
-    rt::ArrayData* d = dget(brw, xsel::aDisplay).arr();
-    return d ? static_cast<int64_t>(d->size()) : 0;
-}
 bool editableAt(const Value& brw, int64_t pos) {
     const Value c = colAtPos(brw, pos);
     return c.isObject() && nget(c, xsel::nEditType) != 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/data/guarded.h"
@@ -17,8 +18,8 @@ namespace data::xbrw {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 constexpr const char* kSettingsClass = "TXBRWSETTINGS";
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/data/guarded.h"
 #include "source/data/sourcesel.h"
@@ -15,10 +16,9 @@ namespace data::xbrw {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
-constexpr int64_t kQuery = 64;
 constexpr int64_t kEnter = 13;
 
 int64_t lastRec(const Value& q) { return srcsel::LastRec(q).asInt64(); }

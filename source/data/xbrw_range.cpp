@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
@@ -13,8 +14,8 @@ namespace data::xbrw {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 constexpr int64_t kRange = 128;
 

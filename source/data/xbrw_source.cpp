@@ -2,6 +2,7 @@
 // or hash, an object that binds itself or walks like a table, or any other object shown as
 // one row per data name.
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "source/data/xbrw.h"
@@ -11,9 +12,7 @@ namespace data::xbrw {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
-
-constexpr int64_t kTableObject = 16;
+using rt::lib::text;
 
 // A column list given as a single inner array is unwrapped.
 Value unwrapped(const Value& cols) {

@@ -8,13 +8,14 @@
 #include <set>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "source/data/xbrw.h"
 
 namespace data::xbrw {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
+using rt::lib::text;
 
 constexpr std::string_view kPrefix = "XSS:";
 constexpr const char* kColumnLists[] = {"nWidths", "lHides", "cGrpHdrs", "cHeaders"};

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/runtime.h"
@@ -15,10 +16,9 @@ namespace data::xbrw {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
-constexpr int64_t kTableObject = 16, kArray = 2;
 constexpr int64_t kEsc = 27;
 
 // The record number a row of the list stands for: the element, or a row's first element.

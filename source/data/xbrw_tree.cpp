@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/data/guarded.h"
 #include "source/data/sourcesel.h"
@@ -16,8 +17,8 @@ namespace data::xbrw {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 constexpr int64_t kTree = 32;
 constexpr int64_t kIndentPerLevel = 20;

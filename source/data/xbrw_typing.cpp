@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
 
@@ -11,8 +12,8 @@ namespace data::xbrw {
 
 namespace {
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

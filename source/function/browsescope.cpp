@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/expr/macro.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
@@ -24,7 +25,7 @@ using rt::Value;
 
 namespace {
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 bool truthy(const Value& v) { return v.isLogical() && v.asLogical(); }
 

@@ -37,7 +37,7 @@ constexpr int kCustomColours = 16;
 constexpr COLORREF kWhite = 16777215, kGreyStep = 1052688;
 
 // Leaves every message to the dialog.
-UINT_PTR CALLBACK passThrough(HWND, UINT, WPARAM, LPARAM) { return 0; }
+UINT_PTR CALLBACK noHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 std::wstring wideText(const std::string& text, size_t chars) { return wideFromAnsi(text.substr(0, chars)); }
 
@@ -117,7 +117,7 @@ Value fnChooseColor(Frame& f) {
     cc.rgbResult = start;
     cc.lpCustColors = custom;
     cc.Flags = static_cast<DWORD>(rt::lib::intOr(f, 2, CC_RGBINIT | CC_FULLOPEN)) | CC_ENABLEHOOK;
-    cc.lpfnHook = passThrough;
+    cc.lpfnHook = noHook;
     return Value::integer(ChooseColorW(&cc) ? cc.rgbResult : start);
 }
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "runtime/lib/argcheck.h"
 #include "runtime/frame.h"
 #include "runtime/value.h"
 #include "source/handles.h"
@@ -11,6 +12,8 @@
 namespace win::args {
 
 inline int intArg(const rt::Frame& f, int i) { return static_cast<int>(f.arg(i).asInt64()); }
+// An integer argument, 0 when it is missing or not a number.
+inline int arg(const rt::Frame& f, int i) { return static_cast<int>(rt::lib::intOr(f, i, 0)); }
 inline COLORREF colourArg(const rt::Frame& f, int i) { return static_cast<COLORREF>(f.arg(i).asInt64()); }
 // A colour argument, `fallback` when it is missing or no number.
 inline COLORREF colourOr(const rt::Frame& f, int i, COLORREF fallback) {

@@ -6,6 +6,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/handles.h"
+#include "source/function/gdiargs.h"
 #include "source/wincore.h"
 
 namespace win {
@@ -17,7 +18,7 @@ using rt::lib::intOr;
 
 namespace {
 
-int arg(const Frame& f, int i) { return static_cast<int>(intOr(f, i, 0)); }
+using args::arg;
 
 RECT windowRect(HWND h) {
     RECT r{};

@@ -10,6 +10,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/messageloop.h"
+#include "source/function/gdiargs.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 #include "source/wincore.h"
@@ -22,7 +23,7 @@ using rt::lib::intOr;
 
 namespace {
 
-int arg(const Frame& f, int i) { return static_cast<int>(intOr(f, i, 0)); }
+using args::arg;
 
 // BEGINPAINT(hWnd, @cPS): the PAINTSTRUCT, at its native size, kept in cPS as text.
 Value fnBeginPaint(Frame& f) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "source/classes/menustate.h"
 #include "source/classes/objdata.h"
@@ -42,7 +43,7 @@ void bandGradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertic
     }
 }
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 
 // The colour array of a menu: menu, text, picture column start and end, selection top and
 // bottom, selected text, border; the defaults of a new menu without one.

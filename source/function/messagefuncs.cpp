@@ -10,6 +10,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/classes/winstate.h"
+#include "source/function/gdiargs.h"
 #include "source/function/restrack.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -26,7 +27,7 @@ using rt::lib::textOr;
 
 namespace {
 
-int arg(const Frame& f, int i) { return static_cast<int>(intOr(f, i, 0)); }
+using args::arg;
 
 Value fnGetDesktopWindow(Frame&) { return handleValue(GetDesktopWindow()); }
 Value fnGetWindow(Frame& f) { return handleValue(GetWindow(hwndArg(f), static_cast<UINT>(arg(f, 2)))); }

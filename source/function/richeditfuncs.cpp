@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/library.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/function/richeditstate.h"
 #include "source/handles.h"
@@ -28,7 +29,7 @@ constexpr WPARAM kSelectionWord = SCF_SELECTION | SCF_WORD;   // 3
 
 HWND hwndArg(const Frame& f) { return toHwnd(f.arg(1)); }
 LRESULT send(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(h, msg, w, l); }
-Value num(int64_t v) { return Value::integer(v); }
+using rt::lib::num;
 LONG longArg(const Frame& f, int i) { return f.arg(i).isNumber() ? static_cast<LONG>(f.arg(i).asInt64()) : 0; }
 bool truthy(const Value& v) { return v.isLogical() ? v.asLogical() : v.isNumber() && v.asInt64() != 0; }
 

@@ -23,7 +23,7 @@ using rt::Value;
 
 namespace {
 
-LRESULT send(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(h, msg, w, l); }
+LRESULT sendTo(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(h, msg, w, l); }
 
 LONG item(const Value& a, size_t i) {
     const rt::ArrayData* arr = a.arr();
@@ -41,7 +41,7 @@ namespace {
 bool onlyBreaksLeft(HWND h, LONG from, LONG to) {
     std::vector<char> buf(static_cast<size_t>(std::max<LONG>(to - from, 0)) + 1);
     TEXTRANGEA range{CHARRANGE{from, to}, buf.data()};
-    LRESULT n = send(h, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+    LRESULT n = sendTo(h, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
     return std::all_of(buf.begin(), buf.begin() + std::clamp<LRESULT>(n, 0, static_cast<LRESULT>(buf.size()) - 1),
                        [](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\f'; });
 }
@@ -65,8 +65,8 @@ Value fnRePreview(Frame& f) {
     fr.hdc = fr.hdcTarget = out;
     pageRects(dc, f.arg(4), fr.rcPage, fr.rc);
     fr.chrg = CHARRANGE{static_cast<LONG>(f.arg(5).asInt64()), -1};
-    LRESULT next = send(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr));
-    send(h, EM_FORMATRANGE, FALSE, 0);
+    LRESULT next = sendTo(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr));
+    sendTo(h, EM_FORMATRANGE, FALSE, 0);
     return Value::integer(next);
 }
 
@@ -79,12 +79,12 @@ LONG formatPage(HWND h, HDC dc, FORMATRANGE& fr, bool draw) {
     if (!draw) {
         gdi::DeviceContext scratch = gdi::DeviceContext::compatibleWith(dc);
         fr.hdc = scratch;
-        LONG next = static_cast<LONG>(send(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
+        LONG next = static_cast<LONG>(sendTo(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
         fr.hdc = dc;
         return next;
     }
     HDC page = printing::pageContext(dc);
-    if (!page) return static_cast<LONG>(send(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
+    if (!page) return static_cast<LONG>(sendTo(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
     const int saved = SaveDC(page);
     if (page != dc && GetMapMode(page) == MM_ANISOTROPIC) {
         SIZE ext{};
@@ -93,7 +93,7 @@ LONG formatPage(HWND h, HDC dc, FORMATRANGE& fr, bool draw) {
         if (own > 0 && drawn > 0) SetWindowExtEx(page, MulDiv(ext.cx, drawn, own), MulDiv(ext.cy, drawn, own), nullptr);
     }
     fr.hdc = page;
-    LONG next = static_cast<LONG>(send(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
+    LONG next = static_cast<LONG>(sendTo(h, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr)));
     fr.hdc = dc;
     RestoreDC(page, saved);
     return next;
@@ -115,13 +115,13 @@ Value fnRePrint(Frame& f) {
     std::string name = f.arg(2).str();
     DOCINFOA doc{sizeof(DOCINFOA), name.c_str(), nullptr, nullptr, 0};
     GETTEXTLENGTHEX req{GTL_PRECISE, CP_ACP};
-    LONG length = static_cast<LONG>(send(h, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&req), 0));
+    LONG length = static_cast<LONG>(sendTo(h, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&req), 0));
     int runs = collate ? copies : 1, perPage = collate ? 1 : copies;
     for (int run = 0; run < runs; ++run) {
         LONG page = 1, end = length;
         fr.chrg = CHARRANGE{0, -1};
         if (onlySelection) {
-            send(h, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&fr.chrg));
+            sendTo(h, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&fr.chrg));
             end = fr.chrg.cpMax;
         }
         if (calls.startDoc(dc, &doc) <= 0) break;
@@ -146,7 +146,7 @@ Value fnRePrint(Frame& f) {
             fr.rc = render;
             ++page;
         } while (next < end && (!pageNums || page <= to));
-        send(h, EM_FORMATRANGE, FALSE, 0);
+        sendTo(h, EM_FORMATRANGE, FALSE, 0);
         calls.endDoc(dc);
     }
     return Value();
@@ -167,10 +167,10 @@ Value fnRePrintBox(Frame& f) {
                  twips(f.arg(6).asInt64(), py)};
     fr.rcPage = fr.rc;
     fr.chrg = CHARRANGE{static_cast<LONG>(f.arg(8).asInt64()), -1};
-    if (f.arg(3).asLogical()) send(h, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&fr.chrg));
-    LRESULT next = send(h, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&fr));
-    send(h, EM_DISPLAYBAND, 0, reinterpret_cast<LPARAM>(&fr.rc));
-    send(h, EM_FORMATRANGE, FALSE, 0);
+    if (f.arg(3).asLogical()) sendTo(h, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&fr.chrg));
+    LRESULT next = sendTo(h, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&fr));
+    sendTo(h, EM_DISPLAYBAND, 0, reinterpret_cast<LPARAM>(&fr.rc));
+    sendTo(h, EM_FORMATRANGE, FALSE, 0);
     return Value::array({Value::integer(next), Value::number(static_cast<double>(fr.rc.bottom) * py / 1440.0, 2)});
 }
 

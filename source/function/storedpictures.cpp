@@ -90,7 +90,7 @@ Value deviceBitmap(HDC dc, const Picture& p) {
     return handleValue(h);
 }
 
-HDC dcArg(Frame& f) { return f.count() >= 1 ? toHandle<HDC>(f.arg(1)) : nullptr; }
+HDC firstDc(Frame& f) { return f.count() >= 1 ? toHandle<HDC>(f.arg(1)) : nullptr; }
 
 // The message bar's 2007 background: a white top row over light blue shades.
 Value fnMsgBar2007(Frame& f) {
@@ -100,7 +100,7 @@ Value fnMsgBar2007(Frame& f) {
         int t = (y - 1) * 255 / 21;
         p.rect(0, y, 25, y, RGB(227 - 28 * t / 255, 239 - 23 * t / 255, 255 - 18 * t / 255));
     }
-    return deviceBitmap(dcArg(f), p);
+    return deviceBitmap(firstDc(f), p);
 }
 
 // The error dialog's picture: a red disc with a white cross on silver.
@@ -116,7 +116,7 @@ Value fnLxBitmap(Frame& f) {
         p.rect(i, i, i + 1, i, 2);
         p.rect(31 - i - 1, i, 31 - i, i, 2);
     }
-    return deviceBitmap(dcArg(f), p);
+    return deviceBitmap(firstDc(f), p);
 }
 
 // Tree connectors on silver, 16 x 16: dotted lines in grey, boxes raised (plus) or sunken (minus).
@@ -142,7 +142,7 @@ Picture treePicture(bool above, bool below, bool branch, int box) {
 }
 
 Value fnATreeBmps(Frame& f) {
-    HDC dc = dcArg(f);
+    HDC dc = firstDc(f);
     const Picture pictures[] = {
         treePicture(true, true, false, 0),  treePicture(true, true, true, 0), treePicture(true, false, true, 0),
         treePicture(true, true, false, 1),  treePicture(true, true, false, 2), treePicture(true, false, false, 1),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -27,7 +28,7 @@ using L = LinkListData;
 
 constexpr int kOwnOpen = 1, kOwnClosed = 2;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 Value resourcePicture(const Value& name) { return call("LOADBITMAP", {call("GETRESOURCES"), name}); }
 Value filePicture(const Value& name) { return call("READBITMAP", {Value::integer(0), name}); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/library.h"
+#include "runtime/lib/values.h"
 #include "runtime/tables/workarea.h"
 #include "source/classes/prelude.h"
 #include "source/classes/txbrowse.h"
@@ -33,7 +34,7 @@ constexpr COLORREF kNavy = 8388608, kWhite = 16777215;
 constexpr int kPrintId = 301, kExcelId = 302, kSelectId = 303, kCloseId = 304, kSearchId = 305, kSeekTextId = 306, kWildId = 307;
 constexpr int kSearchRow = 14;   // the height of the search row above the browse
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 Value pair(COLORREF a, COLORREF b) {
     Value p = Value::array({num(a), num(b)});
     return rt::nativeBlock([p](Frame&) { return p; });

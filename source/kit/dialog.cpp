@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/dataslots.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/dialogrun.h"
 #include "source/classes/messageloop.h"
@@ -71,7 +72,7 @@ namespace {
 
 const rt::Selector kFreeBitmaps("FreeBitmaps");
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 
 Value newItem() { return rt::runtime().call("TDLGITEM"); }
 

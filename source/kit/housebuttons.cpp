@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 
@@ -33,7 +34,7 @@ const CommonButton* commonButton(int id) {
     return nullptr;
 }
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 
 }  // namespace
 

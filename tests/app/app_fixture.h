@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/payroll/library.h"
+#include "runtime/lib/values.h"
 #include "app/shell/appstate.h"
 #include "app/shell/entry.h"
 #include "app/shell/scriptedport.h"
@@ -70,10 +71,8 @@ private:
     std::function<void(const std::string&)> showFatal_;
 };
 
-inline rt::Value text(const std::string& s) { return rt::Value::string(s); }
-inline rt::Value num(int64_t n) { return rt::Value::integer(n); }
-inline rt::Value call(std::string_view name, std::initializer_list<rt::Value> args = {}) {
-    return rt::runtime().call(name, args);
-}
+using rt::lib::text;
+using rt::lib::num;
+using rt::lib::call;
 
 }  // namespace apptest

@@ -11,9 +11,9 @@ namespace {
 
 using rt::Value;
 
-class CompanyTest : public DemoFolderTest {};
+class DemoCompanyTest : public DemoFolderTest {};
 
-TEST_F(CompanyTest, ActivationTakesThePayrollDateFromTheLastPeriod) {
+TEST_F(DemoCompanyTest, ActivationTakesThePayrollDateFromTheLastPeriod) {
     // DEMO1 is fortnightly from the 1st of January.
     addRow("DEMO1\\NMFECNOM.DBF", {{"FECHA_DES", day("0101")}, {"FECHA_HAS", day("0115")}});
     addRow("DEMO1\\NMFECNOM.DBF", {{"FECHA_DES", day("0116")}, {"FECHA_HAS", day("0131")}});
@@ -40,7 +40,7 @@ TEST_F(CompanyTest, ActivationTakesThePayrollDateFromTheLastPeriod) {
     EXPECT_TRUE(std::filesystem::exists(folder() / "DEMO1" / "TarvelParm.mem"));
 }
 
-TEST_F(CompanyTest, WithoutPeriodsTheDateIsTheStartsCutDate) {
+TEST_F(DemoCompanyTest, WithoutPeriodsTheDateIsTheStartsCutDate) {
     // DEMO2 is monthly: its start's month end.
     port().answer(1);
     ASSERT_TRUE(app::selectCompany());
@@ -49,7 +49,7 @@ TEST_F(CompanyTest, WithoutPeriodsTheDateIsTheStartsCutDate) {
     EXPECT_EQ(app::textVar("CELTIPNOM"), "Mensual");
 }
 
-TEST_F(CompanyTest, ListOpensAtTheLastChoiceAndTheOldCompanyIsLeft) {
+TEST_F(DemoCompanyTest, ListOpensAtTheLastChoiceAndTheOldCompanyIsLeft) {
     port().answer(1);
     ASSERT_TRUE(app::selectCompany());
     EXPECT_EQ(lookup("DEMO2\\NMUSERS.DBF", "TERMINAL", "ABCDEFGH.123", "ACTIVO").str(), "S");
@@ -65,7 +65,7 @@ TEST_F(CompanyTest, ListOpensAtTheLastChoiceAndTheOldCompanyIsLeft) {
     EXPECT_EQ(app::textVar("CMEMCAM"), "DEMO1");
 }
 
-TEST_F(CompanyTest, OperatorMustBeAuthorisedForTheCompany) {
+TEST_F(DemoCompanyTest, OperatorMustBeAuthorisedForTheCompany) {
     addRow("SACLAVES.ORG", {{"CLAVE", text("SECRETO")}, {"NOMBRE", text("ANA")}, {"CAMINO", text("DEMO2\\")}});
     addRow("SACLAVES.ORG", {{"CLAVE", text("SECRETO")}, {"NOMBRE", text("ANA")}, {"CAMINO", text("DEMO1")}});
     app::setPublic("OPSWUS", app::newBag({{"xg_Clave", text(" secreto ")}}));
@@ -78,7 +78,7 @@ TEST_F(CompanyTest, OperatorMustBeAuthorisedForTheCompany) {
     EXPECT_EQ(rights->items[0].arr()->items[0].str(), "CLAVE");
 }
 
-TEST_F(CompanyTest, CompanyInMaintenanceIsRefusedAndThePickRepeated) {
+TEST_F(DemoCompanyTest, CompanyInMaintenanceIsRefusedAndThePickRepeated) {
     app::setPublic("G_CAMINO", text("DEMO1\\"));
     int64_t lock = app::semLock(1);
     ASSERT_GT(lock, 0);
@@ -96,7 +96,7 @@ TEST_F(CompanyTest, CompanyInMaintenanceIsRefusedAndThePickRepeated) {
 namespace apptest {
 namespace {
 
-TEST_F(CompanyTest, NextPeriodIsOfferedAfterThePostedOnes) {
+TEST_F(DemoCompanyTest, NextPeriodIsOfferedAfterThePostedOnes) {
     addRow("DEMO1\\NMFECNOM.DBF", {{"FECHA_DES", day("0101")}, {"FECHA_HAS", day("0115")}});
     auto source = app::payroll::makeTablePeriodSource();
     std::optional<app::payroll::Period> last = source->lastPosted();

@@ -19,29 +19,29 @@ namespace {
 
 using rt::Value;
 
-struct Row {
+struct PickRow {
     const char* code;
     const char* name;
     const char* status;
     int day;
 };
-const Row kRows[] = {
+const PickRow kRows[] = {
     {"000001", "ANA GARCIA", "A", 1}, {"000002", "JOSE LOPEZ", "L", 2}, {"000003", rt::uiText<u8"LUIS PEÑA">, "A", 3},
     {"000004", "MARIA RUIZ", "L", 4}, {"000005", "PEDRO DIAZ", "A", 5},
 };
 
-Value field(const char* n, const char* t, int len) { return Value::array({text(n), text(t), num(len), num(0)}); }
+Value pickField(const char* n, const char* t, int len) { return Value::array({text(n), text(t), num(len), num(0)}); }
 
 class RecordPickTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
         app::appState().lastPickStatus = 1;
-        app::Table::create("NMCTATRA", Value::array({field("CODIGO", "C", 6), field("NOMBRE", "C", 30),
-                                                     field("COND_EMP", "C", 1), field("INGRESO", "D", 8)}));
+        app::Table::create("NMCTATRA", Value::array({pickField("CODIGO", "C", 6), pickField("NOMBRE", "C", 30),
+                                                     pickField("COND_EMP", "C", 1), pickField("INGRESO", "D", 8)}));
         app::Table::open("NMCTATRA", "NMCTATRA", true, app::Table::OpenIn::FreeArea);
         employees = app::Table::current();
-        for (const Row& r : kRows) {
+        for (const PickRow& r : kRows) {
             employees.append();
             employees.put("CODIGO", text(r.code));
             employees.put("NOMBRE", text(r.name));

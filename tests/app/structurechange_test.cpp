@@ -16,7 +16,7 @@ namespace {
 
 using rt::Value;
 namespace fs = std::filesystem;
-using Row = std::map<std::string, std::string>;
+using FieldRow = std::map<std::string, std::string>;
 
 void companyPublics() {
     app::setPublic("USER", text("ABCDEFGH.123\\"));
@@ -88,12 +88,12 @@ protected:
 
 public:
     // Every row of a table in record order, field name -> value as text.
-    std::vector<Row> rows(const std::string& table) {
-        std::vector<Row> out;
+    std::vector<FieldRow> rows(const std::string& table) {
+        std::vector<FieldRow> out;
         call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("R"), Value::logical(true)});
         int64_t n = call("FCOUNT").asInt64();
         for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) {
-            Row r;
+            FieldRow r;
             for (int64_t i = 1; i <= n; ++i) r[call("FIELDNAME", {num(i)}).str()] = cellText(call("FIELDGET", {num(i)}));
             out.push_back(r);
         }
@@ -109,7 +109,7 @@ public:
     }
     std::vector<std::string> describedFields() {
         std::vector<std::string> out;
-        for (const Row& r : rows("DEMO1\\NMESTTRA.DBF")) out.push_back(r.at("FIELD_NAME"));
+        for (const FieldRow& r : rows("DEMO1\\NMESTTRA.DBF")) out.push_back(r.at("FIELD_NAME"));
         return out;
     }
     // The extra-field definitions edited in place: fn runs on the open NMCAMTRA.
@@ -128,7 +128,7 @@ public:
 
     // Every employee of `before` found in `after` with each field's value (a renamed field under
     // its new name), and the employees' order usable.
-    void expectKept(const std::vector<Row>& before, const std::vector<Row>& after, const std::map<std::string, std::string>& renamed = {}) {
+    void expectKept(const std::vector<FieldRow>& before, const std::vector<FieldRow>& after, const std::map<std::string, std::string>& renamed = {}) {
         ASSERT_EQ(before.size(), after.size());
         for (size_t i = 0; i < before.size(); ++i)
             for (const auto& [name, value] : before[i]) {
@@ -140,7 +140,7 @@ public:
         call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCTATRA.DBF"), text("T"), Value::logical(true)});
         for (const char* bag : {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}) call("ORDLISTADD", {text(std::string("DEMO1\\") + bag + ".CDX")});
         call("ORDSETFOCUS", {num(1)});
-        for (const Row& r : after) EXPECT_TRUE(call("DBSEEK", {text(r.at("CODTRA"))}).asLogical()) << r.at("CODTRA");
+        for (const FieldRow& r : after) EXPECT_TRUE(call("DBSEEK", {text(r.at("CODTRA"))}).asLogical()) << r.at("CODTRA");
         EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), static_cast<int64_t>(after.size()));
         call("DBCLOSEAREA");
         // NMESTTRA describes the table as it is.
@@ -148,7 +148,7 @@ public:
     }
 };
 
-const char* kBusy = rt::uiText<u8"Por favor reintente más tarde.\nEn el momento hay Usuarios usando el Sistema.">;
+const char* kUsersBusy = rt::uiText<u8"Por favor reintente más tarde.\nEn el momento hay Usuarios usando el Sistema.">;
 
 TEST_F(StructureChangeTest, EditsOfTheExtraFieldsKeepEveryEmployeesValues) {
     struct Case {
@@ -186,7 +186,7 @@ TEST_F(StructureChangeTest, EditsOfTheExtraFieldsKeepEveryEmployeesValues) {
     std::vector<std::string> standard = standardRows();
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<Row> before = rows("DEMO1\\NMCTATRA.DBF");
+        std::vector<FieldRow> before = rows("DEMO1\\NMCTATRA.DBF");
         editDefinitions([&] { c.edit(*this); });
         ASSERT_TRUE(app::changeEmployeeStructure()) << port().last().kind << port().last().title << port().last().message;
         std::vector<std::string> fields = fieldNames("DEMO1\\NMCTATRA.DBF");
@@ -200,7 +200,7 @@ TEST_F(StructureChangeTest, EditsOfTheExtraFieldsKeepEveryEmployeesValues) {
 }
 
 TEST_F(StructureChangeTest, ARenamedFieldKeepsItsValuesWhateverElseChanged) {
-    std::vector<Row> before = rows("DEMO1\\NMCTATRA.DBF");
+    std::vector<FieldRow> before = rows("DEMO1\\NMCTATRA.DBF");
     editDefinitions([&] {
         gotoField("RUTA");
         put("CAMPO", text("SECCION"));
@@ -211,7 +211,7 @@ TEST_F(StructureChangeTest, ARenamedFieldKeepsItsValuesWhateverElseChanged) {
     app::setPublic("SALVACAM", text("RUTA"));
     app::setPublic("XCAMPO", text("SECCION   "));
     ASSERT_TRUE(app::changeEmployeeStructure()) << port().last().message;
-    std::vector<Row> after = rows("DEMO1\\NMCTATRA.DBF");
+    std::vector<FieldRow> after = rows("DEMO1\\NMCTATRA.DBF");
     expectKept(before, after, {{"RUTA", "SECCION"}});
     EXPECT_EQ(after.front().count("ZONA"), 0u);
     EXPECT_EQ(after.front().at("SECCION"), before.front().at("RUTA"));
@@ -223,7 +223,7 @@ TEST_F(StructureChangeTest, IsRefusedWhileAnotherTerminalWorks) {
     std::string bytes = readFile(folder() / "DEMO1" / "NMCTATRA.DBF");
     editDefinitions([&] { gotoField("RUTA"); call("DBDELETE"); });
     EXPECT_FALSE(app::changeEmployeeStructure());
-    EXPECT_TRUE(shownMessage(kBusy));
+    EXPECT_TRUE(shownMessage(kUsersBusy));
     EXPECT_EQ(readFile(folder() / "DEMO1" / "NMCTATRA.DBF"), bytes);
 }
 
@@ -255,7 +255,7 @@ TEST_F(StructureChangeTest, ARebuildKilledAtAnyStepLeavesTheOldOrTheNewWhole) {
     };
     fs::path company = folder() / "DEMO1", saved = folder() / "SAVED";
     fs::copy(company, saved, fs::copy_options::recursive);
-    std::vector<Row> before = rows("DEMO1\\NMCTATRA.DBF");
+    std::vector<FieldRow> before = rows("DEMO1\\NMCTATRA.DBF");
     std::vector<std::string> oldFields = fieldNames("DEMO1\\NMCTATRA.DBF");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);

@@ -14,7 +14,7 @@ namespace {
 
 using rt::Value;
 
-const std::string kBusy = rt::uiText<u8"FICHERO EMPL NO ESTA DISPONIBLE. ¿ Desea reintentar ?">;
+const std::string kEmplBusy = rt::uiText<u8"FICHERO EMPL NO ESTA DISPONIBLE. ¿ Desea reintentar ?">;
 
 class TableAccessTest : public AppTest {
 protected:
@@ -114,7 +114,7 @@ TEST_F(TableAccessTest, TableHeldExclusivelyIsTriedTwiceThenAsked) {
     port().answer(2);
     EXPECT_FALSE(call("ABRIR", {text("EMPL"), text("EMPL.DBF"), text("")}).asLogical());
     ASSERT_EQ(port().shown().size(), 1u);   // no error dialog, just the question
-    EXPECT_EQ(port().last().message, kBusy);
+    EXPECT_EQ(port().last().message, kEmplBusy);
     EXPECT_EQ(port().last().buttons, (std::vector<std::string>{app::kYesWide, app::kNoWide}));
     EXPECT_EQ(port().last().title, rt::uiText<u8"Seleccione su opción">);
     EXPECT_EQ(call("ALIAS", {num(1)}).str(), "");
@@ -172,7 +172,7 @@ TEST_F(TableAccessTest, TableHeldByAnotherProcessIsOpenedAfterTheRetry) {
     EXPECT_TRUE(call("ABRIR", {text("EMPL"), text("EMPL.DBF"), text("")}).asLogical());
     EXPECT_EQ(shown.exitCode_, 0);
     ASSERT_EQ(shown.shown().size(), 1u);
-    EXPECT_EQ(shown.shown()[0].message, kBusy);
+    EXPECT_EQ(shown.shown()[0].message, kEmplBusy);
     EXPECT_EQ(call("RECCOUNT").asInt64(), 3);
     app::ui::installPort(std::move(previous));
 }

@@ -9,13 +9,13 @@ using namespace datatest;
 
 namespace {
 
-Value newBrowse() { return windowlessBrowse("RDDXBROWSE"); }
+Value newRddBrowse() { return windowlessBrowse("RDDXBROWSE"); }
 
 class XBrowseOverAreas : public DataTest {
 protected:
     // A browse over STAFF, created, with the first column's width set by the user.
     Value createdOverStaff() {
-        Value brw = newBrowse();
+        Value brw = newRddBrowse();
         call("XBRWSETDATASOURCE", {brw, text("STAFF")});
         tell(brw, "_lCreated", {yes()});
         tell(cols(brw).front(), "_nWidth", {num(77)});
@@ -61,7 +61,7 @@ TEST_F(XBrowseOverAreas, AnotherStructureOrAClosedTableMakesNewColumns) {
 TEST_F(XBrowseOverAreas, OemAnsiStoresWrittenTextsInTheOemSet) {
     const std::string typed = "N\xFA\xF1" "ez";   // "Núñez" in code page 1252
     for (const bool oem : {false, true}) {
-        Value brw = newBrowse();
+        Value brw = newRddBrowse();
         tell(brw, "_lOemAnsi", {yes(oem)});
         call("XBRWSETDATASOURCE", {brw, text("STAFF")});
         const Value name = tell(brw, "aCols").arr()->items[0];

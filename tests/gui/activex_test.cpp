@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "tests/gui/picturetests.h"
@@ -21,9 +22,9 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::text;
+using rt::lib::num;
 
 constexpr const char* kControl = "Nomina.ControlPrueba";
 constexpr const char* kClassId = "{5B0E7A34-3C2D-4E8F-9A61-7D4C2B1E0F11}";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/function/palettelist.h"
 #include "source/handles.h"
@@ -24,9 +25,9 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::num;
+using rt::lib::text;
+using rt::lib::call;
 
 // A .bmp of the given size filled by `colourAt(x, y)` (top-down coordinates), 24 bits.
 template <class F>

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
@@ -27,9 +28,9 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::num;
+using rt::lib::text;
 Value date(int y, int m, int d) { return Value::date(rt::julianFromYMD(y, m, d)); }
 Value send(const Value& o, const char* m, std::initializer_list<Value> args = {}) { return rt::send(o, m, args); }
 

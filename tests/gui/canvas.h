@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/handles.h"
 #include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
@@ -54,8 +55,8 @@ private:
     RGBQUAD* bits_ = nullptr;
 };
 
-inline rt::Value num(int64_t n) { return rt::Value::integer(n); }
-inline rt::Value call(const char* fn, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::num;
+using rt::lib::call;
 inline rt::Value rectValue(int top, int left, int bottom, int right) {
     return rt::Value::array({num(top), num(left), num(bottom), num(right)});
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -21,9 +22,9 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::num;
+using rt::lib::text;
 
 struct Screen {
     Value window = rt::send(call("TWINDOW"), "New", {num(1), num(1), num(12), num(50), text("Lienzo")});

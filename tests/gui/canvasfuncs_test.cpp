@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/ops.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -15,9 +16,9 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::num;
+using rt::lib::text;
 Value date(int y, int m, int d) { return Value::date(rt::julianFromYMD(y, m, d)); }
 Value rect(int top, int left, int bottom, int right) { return Value::array({num(top), num(left), num(bottom), num(right)}); }
 

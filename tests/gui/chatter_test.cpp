@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/classes/selectors.h"
 #include "tests/gui/harness.h"
@@ -19,7 +20,7 @@ namespace {
 using namespace guitest;
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 TEST(Chatter, ALineTypedInOneShowsInTheOther) {
     std::filesystem::remove_all("chathost");

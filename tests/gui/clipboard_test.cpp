@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -17,9 +18,9 @@ using rt::Value;
 using guitest::fileBytes;
 using guitest::PeerProcess;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::num;
+using rt::lib::text;
+using rt::lib::call;
 
 class Clipboard : public ::testing::Test {
 protected:

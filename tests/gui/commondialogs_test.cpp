@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/messagewait.h"
 #include "source/handles.h"
@@ -20,9 +21,9 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::num;
+using rt::lib::text;
+using rt::lib::call;
 
 // Runs a dialog function; the steps get its window (by title when given) once it shows.
 Value runDialog(const std::function<Value()>& open, const std::string& title,

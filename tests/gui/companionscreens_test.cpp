@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/demo/demo.h"
+#include "runtime/lib/values.h"
 #include "app/payroll/companions.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
@@ -33,9 +34,9 @@ using namespace guitest;
 namespace fs = std::filesystem;
 namespace pay = app::payroll;
 
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::text;
+using rt::lib::num;
+using rt::lib::call;
 
 const char* kAttentionTitle = rt::uiText<u8"Atención.....">;
 const char* kStopTitle = rt::uiText<u8"Atención.....!!!">;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/demo/demo.h"
+#include "runtime/lib/values.h"
 #include "app/payroll/conceptscreen.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
@@ -35,8 +36,8 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::text;
+using rt::lib::call;
 
 const std::string kTitle = rt::uiText<u8"Definición de Conceptos">;
 const std::string kAttention = rt::uiText<u8"Atención.....">;

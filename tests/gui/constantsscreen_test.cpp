@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/demo/demo.h"
+#include "runtime/lib/values.h"
 #include "app/shell/constants.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
@@ -31,9 +32,9 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::text;
+using rt::lib::num;
+using rt::lib::call;
 
 Value objectOf(HWND h) { return call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(h))}); }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -20,8 +21,8 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 
 Value resourceDialog() {
     rt::runtime().call("SETRESOURCES", {text("RORER.DLL")});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "tests/gui/harness.h"
 
@@ -18,8 +19,8 @@ namespace controltest {
 
 using rt::Value;
 
-inline Value num(int64_t n) { return Value::integer(n); }
-inline Value text(const char* s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 inline Value yes() { return Value::logical(true); }
 
 // Calls cls():method(...) with `count` arguments, the given ones at their 1-based positions.

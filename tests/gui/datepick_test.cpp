@@ -11,6 +11,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/winstate.h"
 #include "tests/gui/harness.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::num;
 Value handle(HWND h) { return Value::handle(reinterpret_cast<uintptr_t>(h)); }
 
 HWND picker(DWORD style) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
@@ -22,9 +23,9 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::num;
+using rt::lib::text;
 Value date(int y, int m, int d) { return Value::date(rt::julianFromYMD(y, m, d)); }
 
 // A variable and the block that reads and writes it.

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -20,9 +21,9 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::num;
+using rt::lib::text;
+using rt::lib::call;
 
 // A main window for the conversation's messages, and the peer's output file.
 class Dde : public ::testing::Test {

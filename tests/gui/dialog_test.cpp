@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -14,8 +15,8 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 
 // TDialog():New(nTop, nLeft, nBottom, nRight, cTitle, cResName, hResources, ...)
 Value newDialog(std::vector<Value> args) {

@@ -6,14 +6,15 @@
 #include <set>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/handles.h"
 
 namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 Value call(const char* fn, std::vector<Value> args) { return rt::runtime().call(fn, std::span<const Value>(args)); }
 
 Value descriptor(const char* dll, const char* entry, int result, std::vector<int> params) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/demo/demo.h"
+#include "runtime/lib/values.h"
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/library.h"
 #include "app/shell/dialogs.h"
@@ -46,8 +47,8 @@ using namespace guitest;
 using rt::Value;
 namespace pay = app::payroll;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::text;
 
 // A row appended to a demo company's employee table, its four index files kept.
 void addEmployee(const char* code, const char* surname, const char* condition) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/payroll/employeeform.h"
+#include "runtime/lib/values.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
@@ -35,9 +36,9 @@ using namespace guitest;
 using rt::Value;
 namespace fs = std::filesystem;
 
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::text;
+using rt::lib::num;
+using rt::lib::call;
 
 const char* kCompany = "EMPGUI\\";
 constexpr COLORREF kFixedRow = RGB(255, 235, 215), kOtherRow = RGB(235, 235, 235);

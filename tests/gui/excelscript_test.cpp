@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/toleauto.h"
 #include "tests/gui/harness.h"
@@ -20,9 +21,9 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::text;
+using rt::lib::num;
 Value send(const Value& o, const char* msg, std::initializer_list<Value> args = {}) { return rt::send(o, msg, args); }
 
 // The server's own registration entry points (per user).

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/winapi/drives.h"
 #include "source/winapi/wintext.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::text;
 
 TEST(FileShell, ShortPathsComeBackInTheirLongForm) {
     CreateDirectoryA("Carpeta de nombre largo", nullptr);

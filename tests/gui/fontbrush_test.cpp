@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
@@ -10,8 +11,8 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 
 Value font(std::vector<Value> args) {
     args.resize(17);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
@@ -14,8 +15,8 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::num;
+using rt::lib::call;
 
 std::string readAll(const char* path) {
     std::ifstream in(path, std::ios::binary);

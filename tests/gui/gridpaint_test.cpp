@@ -249,8 +249,8 @@ Value gridColumn(const GridWindow& g, int n) { return rt::send(g.grid, "GetColum
 // the list stores in its place.
 TEST(GridEdit, ListColumnsStoreTheChosenItemOrItsStoredValue) {
     GridWindow g;
-    win::setData(gridColumn(g, 1), "aList", Value::array({str("Ana"), str("Eva"), str("Luis & Co")}));
-    win::setData(gridColumn(g, 2), "aList", Value::array({Value::array({str("Bajo"), str("Alto")}), Value::array({num(100), num(900)})}));
+    win::setData(gridColumn(g, 1), "aList", Value::array({text("Ana"), text("Eva"), text("Luis & Co")}));
+    win::setData(gridColumn(g, 2), "aList", Value::array({Value::array({text("Bajo"), text("Alto")}), Value::array({num(100), num(900)})}));
     HWND list = nullptr;
     withGrid(g, [&](GuiScript& s) {
         s.then([&] {
@@ -319,7 +319,7 @@ TEST(GridEdit, LogicalDropDownStoresTheWordChosenAndAFocusLossCancels) {
 // Text holding a line break edits in a multi-line field; Tab stores it, Escape keeps the old.
 TEST(GridEdit, TextWithALineBreakEditsInAMultiLineFieldThatTabStores) {
     GridWindow g;
-    win::getData(g.grid, "aArray").arr()->items[0].arr()->items[0] = str("Linea 1\r\nLinea 2");
+    win::getData(g.grid, "aArray").arr()->items[0].arr()->items[0] = text("Linea 1\r\nLinea 2");
     HWND editor = nullptr;
     withGrid(g, [&](GuiScript& s) {
         s.then([&] {
@@ -357,7 +357,7 @@ TEST(GridEdit, TextWithALineBreakEditsInAMultiLineFieldThatTabStores) {
 TEST(GridEdit, ButtonColumnsEditInAFieldWhoseButtonRunsTheAction) {
     GridWindow g;
     int runs = 0;
-    rt::send(g.grid, "SetBtnGet", {num(1), str("NoSuchBitmap"), rt::nativeBlock([&runs](rt::Frame& f) {
+    rt::send(g.grid, "SetBtnGet", {num(1), text("NoSuchBitmap"), rt::nativeBlock([&runs](rt::Frame& f) {
                                        ++runs;
                                        EXPECT_TRUE(f.arg(1).isObject());
                                        return Value();
@@ -562,7 +562,7 @@ TEST(GridLooks, AlignmentsLooksAndWidthsReachTheColumnsAndThePhantom) {
 TEST(GridPaint, SuperHeaderSpansItsColumnsWithAFillerBeforeAndThePhantomAfter) {
     GridWindow g;
     std::unique_ptr<CellRecorder> rec;
-    ASSERT_TRUE(rt::send(g.grid, "AddSuperHead", {num(2), num(3), str("Pago")}).isObject());
+    ASSERT_TRUE(rt::send(g.grid, "AddSuperHead", {num(2), num(3), text("Pago")}).isObject());
     EXPECT_GT(g.data("nHeightSuper"), 1);
     withGrid(g, [&](GuiScript& s) {
         s.then([&] {

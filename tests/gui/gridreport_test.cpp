@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/library.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -18,9 +19,9 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value num(int64_t n) { return Value::integer(n); }
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::num;
+using rt::lib::text;
 Value eval(const Value& block) { return rt::runtime().evalBlock(block, {}); }
 
 // What the recorder saw: RPTBEGIN's arguments, the columns and the lines printed.
@@ -79,7 +80,7 @@ Value arrayColumn(const Value& grid, const char* heading, int i) {
         return rows->items[static_cast<size_t>(at - 1)].arr()->items[static_cast<size_t>(i - 1)];
     });
     std::vector<Value> args(19);
-    args[0] = str(heading), args[1] = block, args[5] = num(80), args[18] = grid;
+    args[0] = text(heading), args[1] = block, args[5] = num(80), args[18] = grid;
     return rt::send(call("TSCOLUMN"), "New", args);
 }
 
@@ -87,12 +88,12 @@ Value arrayColumn(const Value& grid, const char* heading, int i) {
 struct ArrayGrid {
     Value window, grid;
     ArrayGrid() {
-        window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), str("Plantilla")});
+        window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), text("Plantilla")});
         std::vector<Value> args(29);
         args[0] = num(0), args[1] = num(0), args[2] = num(300), args[3] = num(200);
         args[7] = window, args[20] = Value::logical(true);
         grid = rt::send(call("TSBROWSE"), "New", args);
-        auto row = [](const char* name, int salary) { return Value::array({str(name), num(salary)}); };
+        auto row = [](const char* name, int salary) { return Value::array({text(name), num(salary)}); };
         rt::send(grid, "SetArray", {Value::array({row("Ana", 1500), row("Luis", 2300), row("Eva", 900)})});
         rt::send(grid, "AddColumn", {arrayColumn(grid, "Nombre", 1)});
         rt::send(grid, "AddColumn", {arrayColumn(grid, "Sueldo", 2)});
@@ -103,12 +104,12 @@ struct ArrayGrid {
 
 TEST(GridSetters, HeadersAndRaisedTextsReachTheColumnsNamed) {
     ArrayGrid g;
-    rt::send(g.grid, "SetHeaders", {num(24), Value(), Value::array({str("Empleado"), str("Pago")}),
+    rt::send(g.grid, "SetHeaders", {num(24), Value(), Value::array({text("Empleado"), text("Pago")}),
                                     Value::array({num(1), num(2)})});
     EXPECT_EQ(win::getData(g.grid, "nHeightHead").asInt64(), 24);
     EXPECT_EQ(win::getData(g.col(1), "cHeading").str(), "Empleado");
     EXPECT_EQ(win::getData(g.col(2), "nHAlign").asInt64(), 2);
-    rt::send(g.grid, "SetHeaders", {Value(), Value::array({num(2)}), Value::array({str("Sueldo")}), Value(), Value(),
+    rt::send(g.grid, "SetHeaders", {Value(), Value::array({num(2)}), Value::array({text("Sueldo")}), Value(), Value(),
                                     Value(), Value::array({rt::nativeBlock([](rt::Frame&) { return Value(); })})});
     EXPECT_EQ(win::getData(g.col(2), "cHeading").str(), "Sueldo");
     EXPECT_TRUE(win::getData(g.col(2), "bAction").isBlock());
@@ -135,7 +136,7 @@ TEST(GridReport, PrintsEveryRowUnderItsHeadingsAndKeepsTheGridsPlace) {
     rt::send(grid, "GoDown");
     ASSERT_EQ(win::getData(grid, "nAt").asInt64(), 2);
     const bool noResetPos = win::getData(grid, "lNoResetPos").asLogical();
-    rt::send(grid, "Report", {str("Sueldos"), Value::logical(false), Value(), Value(), str("Nomina")});
+    rt::send(grid, "Report", {text("Sueldos"), Value::logical(false), Value(), Value(), text("Nomina")});
     const Seen& s = seen();
     EXPECT_EQ(s.lines, (std::vector<std::string>{"Ana|1500|", "Luis|2300|", "Eva|900|"}));
     ASSERT_GE(s.begin.size(), 13u);

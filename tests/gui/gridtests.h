@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/ops.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "tests/gui/picturetests.h"
@@ -20,10 +21,10 @@ namespace gridtest {
 
 using rt::Value;
 
-inline Value num(int64_t n) { return Value::integer(n); }
-inline Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 inline Value yes(bool b = true) { return Value::logical(b); }
-inline Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 inline Value send(const Value& o, const char* msg, std::initializer_list<Value> args = {}) {
     return rt::send(o, msg, std::span<const Value>(args.begin(), args.size()));
 }

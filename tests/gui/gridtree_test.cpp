@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 
@@ -16,23 +17,23 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value num(int64_t n) { return Value::integer(n); }
-Value str(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::num;
+using rt::lib::text;
 
 // A (A1 (A1a, A1b), A2), B
 Value threeLevels() {
     Value tree = call("TREEBEGIN");
-    call("_TREEITEM", {str("A")});
+    call("_TREEITEM", {text("A")});
     call("TREEBEGIN");
-    call("_TREEITEM", {str("A1")});
+    call("_TREEITEM", {text("A1")});
     call("TREEBEGIN");
-    call("_TREEITEM", {str("A1a")});
-    call("_TREEITEM", {str("A1b")});
+    call("_TREEITEM", {text("A1a")});
+    call("_TREEITEM", {text("A1b")});
     call("TREEEND");
-    call("_TREEITEM", {str("A2")});
+    call("_TREEITEM", {text("A2")});
     call("TREEEND");
-    call("_TREEITEM", {str("B")});
+    call("_TREEITEM", {text("B")});
     call("TREEEND");
     return tree;
 }
@@ -44,7 +45,7 @@ std::string currentPrompt(const Value& grid) {
 
 TEST(GridTree, RowsAreTheOpenItemsAndEnterOpensAnItemWithChildren) {
     Value tree = threeLevels();
-    Value window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), str("Arbol")});
+    Value window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), text("Arbol")});
     std::vector<Value> args(29);
     args[0] = num(0), args[1] = num(0), args[2] = num(300), args[3] = num(200);
     args[7] = window, args[20] = Value::logical(true);

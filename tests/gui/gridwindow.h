@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -23,7 +24,7 @@ using guitest::num;
 
 constexpr int64_t kGreen = 58368, kNavy = 8388608, kWhite = 16777215, kSeleBack = 12632256;
 
-inline Value str(const char* s) { return Value::string(s); }
+using rt::lib::text;
 
 // An editable column over element i of the grid's current array row (a value given stores).
 inline Value arrayColumn(const Value& grid, const char* heading, int i, bool bitmap = false) {
@@ -36,7 +37,7 @@ inline Value arrayColumn(const Value& grid, const char* heading, int i, bool bit
         return cell;
     });
     std::vector<Value> args(19);
-    args[0] = str(heading), args[1] = block, args[5] = num(80), args[6] = Value::logical(bitmap), args[18] = grid;
+    args[0] = text(heading), args[1] = block, args[5] = num(80), args[6] = Value::logical(bitmap), args[18] = grid;
     args[7] = Value::logical(true);
     return rt::send(call("TSCOLUMN"), "New", args);
 }
@@ -48,7 +49,7 @@ struct GridWindow {
     HWND hwnd = nullptr;
 
     GridWindow() {
-        window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), str("Rejilla")});
+        window = rt::send(call("TWINDOW"), "New", {num(2), num(2), num(25), num(60), text("Rejilla")});
         std::vector<Value> colours(15);
         colours[0] = num(0), colours[1] = num(kWhite);
         colours[3] = Value::array({num(kWhite), num(kNavy)});
@@ -66,7 +67,7 @@ struct GridWindow {
         hwnd = win::toHwnd(win::getData(grid, "hWnd"));
     }
     static Value row(const char* name, int salary, bool active) {
-        return Value::array({str(name), num(salary), Value::logical(active)});
+        return Value::array({text(name), num(salary), Value::logical(active)});
     }
     int64_t data(const char* name) const { return win::getData(grid, name).asInt64(); }
     // Element i of array row n.

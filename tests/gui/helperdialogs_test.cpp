@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -19,8 +20,8 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::text;
+using rt::lib::call;
 
 std::filesystem::path windowsFolder() {
     wchar_t folder[MAX_PATH] = {};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
@@ -14,8 +15,8 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::num;
+using rt::lib::call;
 
 TEST(Loop, RegistryHolds1500DialogsAndReusesTheFreedSlot) {
     for (int i = 1; i <= 1500; ++i) ASSERT_TRUE(call("REGDIALOG", {num(i)}).asLogical());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -19,8 +20,8 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::num;
+using rt::lib::call;
 
 // TMdiFrame():New(...) in pixels with the given menu.
 Value newFrame(const std::string& title, HMENU menu) {

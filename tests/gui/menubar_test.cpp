@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -17,9 +18,9 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::num;
+using rt::lib::text;
+using rt::lib::call;
 Value data(const Value& o, const char* name) { return win::getData(o, name); }
 
 // The pop-up's distinct colours: background, text, picture column end and start, selection top

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/function/menubands.h"
 #include "source/handles.h"
@@ -18,9 +19,9 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const char* s) { return Value::string(s); }
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::num;
+using rt::lib::text;
+using rt::lib::call;
 Value data(const Value& o, const char* name) { return win::getData(o, name); }
 HMENU hmenu(const Value& menu) { return win::toHandle<HMENU>(data(menu, "hMenu")); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/ops.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -25,8 +26,8 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::num;
+using rt::lib::call;
 
 struct BarSetup {
     std::string message;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "tests/gui/harness.h"
 
@@ -10,7 +11,7 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::text;
 
 TEST(MsgBox, MsgInfoShowsTheTextsAndAScreenshotHasContent) {
     HWND box = nullptr;

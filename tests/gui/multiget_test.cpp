@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/library.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
@@ -25,8 +26,8 @@ using rt::Value;
 using namespace guitest;
 using namespace guitest::edits;
 
-Value text(const char* s) { return Value::string(s); }
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::text;
+using rt::lib::call;
 
 // TMultiGet():ReDefine(id, block, dialog, ..., lReadOnly at 12).
 Value redefineMulti(const Value& dlg, int id, const Value& block, bool readOnly = false) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/novelties/noveltyform.h"
+#include "runtime/lib/values.h"
 #include "app/payroll/library.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -23,8 +24,8 @@ using rt::Value;
 namespace fs = std::filesystem;
 namespace nov = app::novelties;
 
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::text;
+using rt::lib::call;
 
 const char* kCompany = "NOVGUI\\";
 

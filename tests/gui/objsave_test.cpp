@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/classes/objsave.h"
 #include "source/handles.h"
@@ -11,8 +12,8 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 
 Value make(const char* cls, std::vector<Value> args) {
     return rt::send(rt::runtime().call(cls), "New", std::span<const Value>(args));

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ using rt::Value;
 
 constexpr const char* kFso = "Scripting.FileSystemObject";
 
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::text;
 
 TEST(OleFunctions, InvokeCallsAMethodWithAndWithoutArguments) {
     std::ofstream("existe.txt") << "x";

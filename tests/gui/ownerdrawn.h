@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/winapi/gdi.h"
 
 namespace ownerdrawn {
 
-inline rt::Value num(int64_t n) { return rt::Value::integer(n); }
-inline rt::Value text(const std::string& s) { return rt::Value::string(s); }
-inline rt::Value call(const char* fn, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::num;
+using rt::lib::text;
+using rt::lib::call;
 
 // Dispatches what is queued, for at most `ms` milliseconds.
 inline void pump(DWORD ms = 100) {

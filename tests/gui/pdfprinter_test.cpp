@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/toleauto.h"
 #include "tests/gui/harness.h"
@@ -17,8 +18,8 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::text;
 
 const char* const kAlertTitle = rt::uiText<u8"Esta opción requiere PDFCreator instalado en el computador.">;
 

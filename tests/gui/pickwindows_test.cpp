@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/shell/copyfiles.h"
+#include "runtime/lib/values.h"
 #include "app/shell/dialogroutines.h"
 #include "app/shell/meters.h"
 #include "app/shell/publics.h"
@@ -31,8 +32,8 @@ namespace {
 using namespace guitest;
 using rt::Value;
 
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 constexpr int kRows = 40;
 std::string codeOf(int i) {

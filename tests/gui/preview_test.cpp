@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/library.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/classdata.h"
 #include "source/classes/objdata.h"
@@ -32,7 +33,7 @@ using guitest::call;
 using guitest::num;
 using rt::Value;
 
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 Value send(const Value& obj, const char* message, std::initializer_list<Value> args = {}) {
     rt::Selector s(message);
     return s(obj, args);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/handles.h"
 #include "source/winapi/textport.h"
 #include "tests/gui/canvas.h"
@@ -23,7 +24,7 @@ using guitest::Canvas;
 using guitest::num;
 using rt::Value;
 
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 std::string readAll(const std::string& name) {
     std::ifstream in(name, std::ios::binary);

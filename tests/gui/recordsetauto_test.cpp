@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/data/xbrw.h"
 #include "tests/data/sqlfixture.h"
 #include "tests/gui/harness.h"
@@ -17,9 +18,9 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::text;
+using rt::lib::num;
 Value tell(const Value& obj, std::string_view msg, std::initializer_list<Value> args = {}) { return rt::send(obj, msg, args); }
 
 bool registerServer(bool on) {

@@ -6,6 +6,7 @@
 #include <sddl.h>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/winapi/registry.h"
 
@@ -17,9 +18,9 @@ constexpr int64_t kCurrentUser = 2147483649;   // HKEY_CURRENT_USER as a 32-bit 
 constexpr const char* kOwnKey = "Software\\NominaPruebas\\Registro";
 constexpr const char* kLockedKey = "Software\\NominaPruebas\\SoloLectura";
 
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::text;
+using rt::lib::num;
 Value ask(const Value& o, const char* msg, std::initializer_list<Value> args = {}) { return rt::send(o, msg, args); }
 
 Value newReg(const char* how, const char* key) { return ask(call("TREG32", {}), how, {num(kCurrentUser), text(key)}); }

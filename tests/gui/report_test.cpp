@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/classdata.h"
@@ -36,7 +37,7 @@ using C = win::RColumnData;
 using guitest::PageRecords;
 using guitest::readPage;
 
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 Value send(const Value& obj, const char* message, std::initializer_list<Value> args = {}) {
     rt::Selector s(message);
     return s(obj, args);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell/screens.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/winapi/printing.h"
@@ -23,7 +24,7 @@ using guitest::num;
 using guitest::printedPages;
 using rt::Value;
 
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::text;
 
 class Sheets : public ::testing::Test {
 protected:

@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/winapi/serialport.h"
+#include "tests/gui/hostshell.h"
 #include "tests/support/file_wait.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/source_dir.h"
@@ -19,25 +21,15 @@ namespace {
 using rt::Value;
 using namespace std::chrono_literals;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::text;
+using rt::lib::num;
 
 std::string readText(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// The folder's path on the host: drive Z: is the host's root.
-std::string hostPath(const std::filesystem::path& p) {
-    std::string s = std::filesystem::absolute(p).string();
-    if (s.size() < 2 || (s[0] != 'Z' && s[0] != 'z') || s[1] != ':') return std::string();
-    s.erase(0, 2);
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    return s;
 }
 
 // Starts the device; wine runs host programs without a handle to wait on, so the marks in
@@ -57,7 +49,7 @@ bool startDevice(const std::string& folder) {
 
 TEST(SerialPort, TalksToTheDeviceOnCom5) {
     testsupport::ScratchFolder folder;
-    std::string host = hostPath(folder.path());
+    std::string host = guitest::hostPath(folder.path());
     if (host.empty() || GetFileAttributesW(L"Z:\\usr\\bin\\python3") == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "needs wine's drive Z: and python3";
     ASSERT_TRUE(startDevice(host));

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "runtime/library.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/winversion.h"
@@ -18,7 +19,7 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::call;
 
 TEST(DisplayInfo, AnswersWhatTheDisplayTellsAndKeepsNoContext) {
     const int contextsBefore = win::gdi::liveCounts().contexts;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/shell/screens.h"
+#include "runtime/lib/values.h"
 #include "runtime/classes.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/uitext.h"
@@ -18,7 +19,7 @@ namespace {
 using namespace guitest;
 using rt::Value;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 HWND textWindow() { return findWindow(L"NominaPantallaTexto"); }
 

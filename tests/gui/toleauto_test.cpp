@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/gc.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
@@ -18,9 +19,9 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::text;
+using rt::lib::num;
 
 // An automation object answering DOBLE(@n), HIJO(), FALLA(), TEXTO (a property) and its
 // default member; it counts its references.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/handles.h"
 
@@ -16,9 +17,9 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::num;
+using rt::lib::text;
 Value send(const Value& obj, const char* msg, std::initializer_list<Value> args = {}) { return rt::send(obj, msg, args); }
 std::string prompt(const Value& item) { return rt::send(item, "cPrompt", {}).str(); }
 

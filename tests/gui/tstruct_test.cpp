@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "tests/runtime/error_capture.h"
 
 namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 
 Value structOf(std::initializer_list<std::tuple<const char*, int, int>> members) {
     Value s = rt::send(rt::runtime().call("TSTRUCT"), "New");

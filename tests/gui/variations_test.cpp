@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "app/payroll/library.h"
+#include "runtime/lib/values.h"
 #include "app/payroll/variations.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -26,8 +27,8 @@ using namespace guitest;
 using rt::Value;
 namespace fs = std::filesystem;
 
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
+using rt::lib::text;
+using rt::lib::call;
 
 const char* kCompany = "VARGUI\\";
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "tests/gui/editcontrols.h"
@@ -18,9 +19,9 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value call(const char* fn, std::initializer_list<Value> args = {}) { return rt::runtime().call(fn, args); }
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::call;
+using rt::lib::num;
+using rt::lib::text;
 
 // The box of this thread showing that text: a dialog with a static child of that text.
 HWND boxShowing(const std::string& shown) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/dispatch.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -15,7 +16,7 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::num;
 
 // TWindow():New(nTop, nLeft, nBottom, nRight, cTitle, ..., cBorder, lSysMenu, lCaption, lMin, lMax, lPixel)
 Value newWindow(std::vector<Value> args) {

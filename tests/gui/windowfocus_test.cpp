@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/classes/winstate.h"
 #include "source/handles.h"
@@ -18,10 +19,10 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 
-Value newWindow(const char* title) {
+Value newFocusWindow(const char* title) {
     return rt::send(rt::runtime().call("TWINDOW"), "New", {num(1), num(1), num(14), num(50), text(title)});
 }
 
@@ -47,7 +48,7 @@ void setShift(bool down) {
 }
 
 TEST(WindowFocus, TabAndShiftTabWrapAroundThreeTabStops) {
-    Value w = newWindow("Foco");
+    Value w = newFocusWindow("Foco");
     HWND e1 = win::windowOf(addEdit(w, 101, 10)), e2 = win::windowOf(addEdit(w, 102, 40)),
          e3 = win::windowOf(addEdit(w, 103, 70));
     std::vector<HWND> seen;
@@ -78,7 +79,7 @@ TEST(WindowFocus, TabAndShiftTabWrapAroundThreeTabStops) {
 }
 
 TEST(WindowFocus, ANeighbourThatIsNoTabStopKeepsTheFocus) {
-    Value w = newWindow("Sin parada");
+    Value w = newFocusWindow("Sin parada");
     HWND e1 = win::windowOf(addEdit(w, 101, 10)), e2 = win::windowOf(addEdit(w, 102, 40));
     SetWindowLongPtrW(e2, GWL_STYLE, GetWindowLongPtrW(e2, GWL_STYLE) & ~WS_TABSTOP);
     ShowWindow(win::windowOf(w), SW_SHOW);
@@ -97,7 +98,7 @@ COLORREF screenPixel(int x, int y) {
 
 
 TEST(WindowToolTip, AnArrayTipShowsItsTitleOnItsBackground) {
-    Value w = newWindow("Con ayuda");
+    Value w = newFocusWindow("Con ayuda");
     win::setData(w, "cToolTip", Value::array({text("Text"), text("Title"), num(0), num(255)}));
     HWND h = win::windowOf(w), tip = nullptr;
     std::wstring cls;
@@ -148,7 +149,7 @@ TEST(WindowToolTip, AnArrayTipShowsItsTitleOnItsBackground) {
 }
 
 TEST(WindowToolTip, AnotherWindowWithoutATipEndsTheTipShown) {
-    Value w = newWindow("Con ayuda"), other = newWindow("Sin ayuda");
+    Value w = newFocusWindow("Con ayuda"), other = newFocusWindow("Sin ayuda");
     win::setData(w, "cToolTip", text("Ayuda"));
     rt::send(w, "CheckToolTip");
     HWND tip = win::windowOf(win::winState().toolTipHolder);

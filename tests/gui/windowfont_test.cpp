@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 
@@ -12,8 +13,8 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const char* s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 
 Value newWindow() { return rt::send(rt::runtime().call("TWINDOW"), "New", {num(1), num(1), num(10), num(40), text("Fuentes")}); }
 int64_t countOf(const Value& shared) { return win::getData(shared, "nCount").asInt64(); }

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "app/shell/calendar.h"
+#include "runtime/lib/values.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/uiport.h"
 #include "app/winport/datedialog.h"
@@ -47,7 +48,7 @@ private:
     std::vector<rt::Binding> saved_;
 };
 
-rt::Value text(const char* s) { return rt::Value::string(s); }
+using rt::lib::text;
 
 TEST_F(WindowPort, AlertShowsItsTextsFocusesTheDefaultAndAnswersThePressedButton) {
     HWND dlg = nullptr;

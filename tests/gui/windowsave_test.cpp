@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
@@ -16,9 +17,9 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
+using rt::lib::num;
+using rt::lib::text;
+using rt::lib::call;
 std::string bytes(const char* s, size_t n) { return std::string(s, n); }
 
 // A window class whose handler methods record what reached them.

@@ -1,19 +1,25 @@
 // TWord against our "Word.Application" stand-in (wordauto.dll, registered for the test's life):
 // the calls each message makes, in order and with their values, as the stand-in logs them;
 // centimetres; the first StartPage; SayGTF giving back what does not fit; Replace "a" -> "aa"
-// ending; End quitting only an application it started; the saved RTF; the message when the
-// application is missing; DELLASTWORD.
+// ending; End quitting only an application it started; the saved RTF; a saved document opened
+// again (or taken as a template) with text and a comment added, read back by unrtf; the reasons
+// a document is not opened; the message when the application is missing; DELLASTWORD.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 
+#include "runtime/error.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/classes/objdata.h"
 #include "source/gtf/gtf.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/hostshell.h"
 #include "tests/gui/picturetests.h"
 #include "tests/gui/selfregister.h"
 
@@ -21,9 +27,9 @@ namespace {
 
 using rt::Value;
 
-Value call(const char* fn, std::initializer_list<Value> args) { return rt::runtime().call(fn, args); }
-Value text(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::text;
+using rt::lib::num;
 Value real(double d) { return Value::number(d, 2); }
 
 HMODULE serverModule() {
@@ -48,6 +54,17 @@ std::string logged() { return up(wordLog()); }
 
 void clearLog() {
     reinterpret_cast<void(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(serverModule(), "WordLogClear")))();
+}
+
+// The error object a failing send raises (nil when none).
+Value errorOf(const std::function<void()>& send) {
+    rt::ErrorBlockScope scope(rt::breakBlock());
+    try {
+        send();
+    } catch (const rt::BreakSignal& b) {
+        return b.value;
+    }
+    return Value();
 }
 
 class Word : public ::testing::Test {
@@ -261,6 +278,108 @@ TEST_F(Word, LinesTablesAndPrintingToAFile) {
     EXPECT_EQ(logged(), up("Application.ChangeFileOpenDirectory(\"C:\\salida\")\n"
               "Documento1.PrintOut(.F., .F., 3, \"doc.prn\", \"2\", \"3\", 0, 1, \"\")\n"));
     rt::send(w, "End", {Value::logical(false)});
+}
+
+TEST_F(Word, ASavedDocumentOpensAgainTakesTextAndACommentAndIsSavedWithThem) {
+    const std::string model = "plantilla_contrato.rtf", result = "contrato_final.rtf";
+    // The template: typed text, a box and a table, saved by the stand-in.
+    Value first = newDocument();
+    rt::send(first, "Write", {text("Contrato de trabajo")});
+    rt::send(first, "Say", {num(2), num(3), text("Empresa")});
+    rt::send(first, "AddTables", {Value::array({Value::array({text("Cargo"), text("Analista")})})});
+    rt::send(first, "Save", {text(model)});
+    rt::send(first, "End", {Value::logical(false)});
+
+    Value w = rt::send(call("TWORD", {}), "New");
+    clearLog();
+    ASSERT_TRUE(rt::send(w, "OpenDoc", {text(model)}).asLogical());
+    EXPECT_EQ(logged(), up("Application.Documents()\n"
+              "Application.Documents.Open(\"plantilla_contrato.rtf\")\n"
+              "Application.ActiveDocument()\n"
+              "Application.Selection()\n"
+              "Application.Options()\n"
+              "plantilla_contrato.rtf.Tables()\n"
+              "plantilla_contrato.rtf.MailMerge()\n"));
+    EXPECT_EQ(win::getData(w, win::WordData::cNombreDoc).str(), model);
+    Value doc = win::getData(w, win::WordData::oActiveDoc);
+    EXPECT_EQ(rt::send(rt::send(doc, "Content"), "Text").str(), "Contrato de trabajo");
+    // Text typed at its end, and a comment on that text.
+    const std::string added = rt::uiText<u8" y su cláusula nueva">;
+    rt::send(w, "Write", {text(added)});
+    Value span = rt::send(doc, "Range", {num(19), rt::send(rt::send(doc, "Content"), "End")});
+    EXPECT_EQ(rt::send(span, "Text").str(), added);
+    clearLog();
+    rt::send(rt::send(doc, "Comments"), "Add", {span, text(rt::uiText<u8"Revisar con el área legal">)});
+    EXPECT_EQ(logged(), up("plantilla_contrato.rtf.Comments()\n"
+              "plantilla_contrato.rtf.Comments.Add(objeto, \"Revisar con el área legal\")\n"));
+    DeleteFileA(result.c_str());
+    rt::send(w, "Save", {text(result)});
+    rt::send(w, "End", {Value::logical(false)});
+
+    // The comment is an RTF annotation over the new text.
+    const std::string rtf = picturetest::readAll(result);
+    EXPECT_NE(rtf.find("Contrato de trabajo{\\*\\atrfstart 1} y su cl\\'e1usula nueva{\\*\\atrfend 1}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("{\\*\\annotation{\\*\\atnref 1}\\pard\\plain Revisar con el \\'e1rea legal}"), std::string::npos) << rtf;
+    // Opened again, the comment is there; the template taken by Documents.Add gives its text to
+    // a new document.
+    Value again = rt::send(call("TWORD", {}), "New");
+    ASSERT_TRUE(rt::send(again, "OpenDoc", {text(result)}).asLogical());
+    Value notes = rt::send(win::getData(again, win::WordData::oActiveDoc), "Comments");
+    ASSERT_EQ(rt::send(notes, "Count").asInt64(), 1);
+    Value note = rt::send(notes, "Item", {num(1)});
+    EXPECT_EQ(rt::send(rt::send(note, "Scope"), "Text").str(), added);
+    EXPECT_EQ(rt::send(rt::send(note, "Range"), "Text").str(), rt::uiText<u8"Revisar con el área legal">);
+    Value fromModel = rt::send(rt::send(win::getData(again, win::WordData::oWord), "Documents"), "Add", {text(model)});
+    EXPECT_EQ(rt::send(fromModel, "Name").str(), "Documento1");
+    EXPECT_EQ(rt::send(rt::send(fromModel, "Content"), "Text").str(), "Contrato de trabajo");
+    rt::send(again, "End", {Value::logical(false)});
+    DeleteFileA(model.c_str());
+
+    // unrtf, on the host, shows the template's text with the new one, the box and the table.
+    if (GetFileAttributesW(L"Z:\\usr\\bin\\unrtf") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "unrtf is not installed on the host";
+    std::string shown;
+    ASSERT_TRUE(guitest::hostProgramOutput("unrtf", "--text '" + guitest::hostPath(result) + "'", "contrato_final.txt",
+                                           std::chrono::seconds(60), shown));
+    // unrtf writes the text in the file's code page.
+    for (const char* part : {rt::uiText<u8"Contrato de trabajo y su cláusula nueva\n">, "Empresa\n", "Cargo", "Analista\n"})
+        EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;
+    EXPECT_EQ(shown.find("Revisar"), std::string::npos) << shown;
+    DeleteFileA("contrato_final.txt");
+    DeleteFileA(result.c_str());
+}
+
+TEST_F(Word, ADocumentThatCannotBeOpenedIsRefusedWithItsReason) {
+    Value w = rt::send(call("TWORD", {}), "New");
+    clearLog();
+    // No such file: OpenDoc answers false without asking the application.
+    EXPECT_FALSE(rt::send(w, "OpenDoc", {text("no_existe.rtf")}).asLogical());
+    EXPECT_EQ(logged(), "");
+    picturetest::writeFile("no_es_rtf.rtf", "Contrato de trabajo");
+    picturetest::writeFile("cortado.rtf", "{\\rtf1\\ansi Contrato {\\b de");
+    Value docs = rt::send(win::getData(w, win::WordData::oWord), "Documents");
+    const struct {
+        const char* what;
+        std::function<void()> send;
+        const char* reason;
+    } cases[] = {
+        {"a missing document", [&] { rt::send(docs, "Open", {text("no_existe.rtf")}); }, rt::uiText<u8"No se encuentra el documento no_existe.rtf">},
+        {"a missing template", [&] { rt::send(docs, "Add", {text("no_existe.dot")}); }, rt::uiText<u8"No se encuentra la plantilla no_existe.dot">},
+        {"a file that is not RTF", [&] { rt::send(w, "OpenDoc", {text("no_es_rtf.rtf")}); }, rt::uiText<u8"El documento no_es_rtf.rtf no es un archivo RTF">},
+        {"a document cut short", [&] { rt::send(w, "OpenDoc", {text("cortado.rtf")}); }, rt::uiText<u8"El documento cortado.rtf está dañado o incompleto">},
+        {"a template cut short", [&] { rt::send(docs, "Add", {text("cortado.rtf")}); }, rt::uiText<u8"La plantilla cortado.rtf está dañada o incompleta">},
+    };
+    for (const auto& c : cases) {
+        Value err = errorOf(c.send);
+        ASSERT_FALSE(err.isNil()) << c.what;
+        const rt::ErrorInfo e = rt::errorInfo(err);
+        EXPECT_EQ(e.subsystem, "TOLEAUTO") << c.what;
+        EXPECT_EQ(e.subCode, 1003) << c.what;
+        EXPECT_EQ(e.description, c.reason) << c.what;
+    }
+    EXPECT_EQ(rt::send(docs, "Count").asInt64(), 0);
+    rt::send(w, "End", {Value::logical(false)});
+    DeleteFileA("no_es_rtf.rtf");
+    DeleteFileA("cortado.rtf");
 }
 
 // The dialog's texts, its title first, one a line.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/values.h"
 #include "source/classes/objdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -15,8 +16,8 @@ namespace {
 using rt::Value;
 using namespace guitest;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::num;
+using rt::lib::call;
 Value handle(HWND h) { return win::handleValue(h); }
 
 // A plain popup of exactly that outer size.

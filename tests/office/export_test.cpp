@@ -17,6 +17,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "source/data/officeauto.h"
+#include "tests/office/commandoutput.h"
 #include "source/data/xbrw.h"
 #include "tests/data/data_fixture.h"
 
@@ -137,15 +138,7 @@ Value wrap(const std::shared_ptr<office::AutoObject>& o) {
     return w;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+using officetest::commandOutput;
 
 class BrowseExport : public DataTest {
 protected:
@@ -200,12 +193,12 @@ TEST_F(BrowseExport, ToExcelSheetReadsBackInOpenpyxlAndSsconvert) {
                                  "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
                                  "print([c.value for c in ws[1]], ws['A1'].font.b, ws.freeze_panes, ws['C2'].number_format)\n"
                                  "print(ws['A3'].value, ws['C6'].value)\n";
-        EXPECT_EQ(run(python + " " + script + " " + file + " 2>&1"),
+        EXPECT_EQ(commandOutput(python + " " + script + " " + file + " 2>&1"),
                   "['NAME', 'AGE', 'PAY', 'TOTAL'] True A2 #,##0.00\n"
                   "NUÑEZ =SUBTOTAL(9,C2:C5)\n");
     }
     if (std::system("ssconvert --version >/dev/null 2>&1") == 0) {
-        const std::string csv = run("ssconvert --recalc -T Gnumeric_stf:stf_csv " + file + " fd://1 2>/dev/null");
+        const std::string csv = commandOutput("ssconvert --recalc -T Gnumeric_stf:stf_csv " + file + " fd://1 2>/dev/null");
         EXPECT_NE(csv.find("NUÑEZ"), std::string::npos) << csv;
         EXPECT_NE(csv.find("O'BRIEN"), std::string::npos) << csv;
         // Rows in the browse's order (the NAME tag); the total's formula gives the sum.
@@ -223,13 +216,13 @@ TEST_F(BrowseExport, ToCalcStoresXlsAndPdfWithTheTotal) {
     ASSERT_TRUE(fs::exists(base + ".xls"));
     ASSERT_TRUE(fs::exists(base + ".pdf"));
     if (std::system("ssconvert --version >/dev/null 2>&1") == 0) {
-        const std::string csv = run("ssconvert --recalc -T Gnumeric_stf:stf_csv " + base + ".xls fd://1 2>/dev/null");
+        const std::string csv = commandOutput("ssconvert --recalc -T Gnumeric_stf:stf_csv " + base + ".xls fd://1 2>/dev/null");
         EXPECT_NE(csv.find("NAME,AGE,PAY,TOTAL\n"), std::string::npos) << csv;
         EXPECT_NE(csv.find("NUÑEZ"), std::string::npos) << csv;
         EXPECT_NE(csv.find("10002.5"), std::string::npos) << csv;
     }
     if (std::system("pdftotext -v >/dev/null 2>&1") == 0) {
-        EXPECT_NE(run("pdftotext -layout " + base + ".pdf - 2>/dev/null").find("PAY"), std::string::npos);
+        EXPECT_NE(commandOutput("pdftotext -layout " + base + ".pdf - 2>/dev/null").find("PAY"), std::string::npos);
     }
 }
 

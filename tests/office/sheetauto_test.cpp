@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "source/data/officeauto.h"
+#include "tests/office/commandoutput.h"
+#include "tests/office/autovalues.h"
 #include "source/data/workbook.h"
 
 namespace {
@@ -48,8 +50,8 @@ struct Fixture {
     }
 };
 
-AutoValue text(const std::string& t) { return AutoValue::ofText(t); }
-AutoValue number(double n) { return AutoValue::ofNumber(n); }
+using officetest::text;
+using officetest::number;
 
 // Calls a member and expects it to work; the answer.
 AutoValue call(const std::shared_ptr<AutoObject>& o, const std::string& member, CallKind kind = CallKind::Method,
@@ -65,16 +67,7 @@ std::shared_ptr<AutoObject> get(const std::shared_ptr<AutoObject>& o, const std:
 }
 void put(const std::shared_ptr<AutoObject>& o, const std::string& member, AutoValue v) { call(o, member, CallKind::Put, {std::move(v)}); }
 
-// Runs a command and gives its output; empty when it could not run.
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+using officetest::commandOutput;
 
 bool have(const std::string& probe) { return std::system(probe.c_str()) == 0; }
 
@@ -144,7 +137,7 @@ TEST(SpreadsheetServer, SavedWorkbookReadsBackInOpenpyxl) {
         "print(ws['A2'].value, ws['B2'].value, ws['B2'].number_format, ws['C2'].value.date(), ws['D2'].value)\n"
         "print(ws['B4'].value, ws.max_row, ws.max_column)\n";
     std::ofstream((fx.dir / "read.py").string()) << script;
-    const std::string out = run(python + " " + (fx.dir / "read.py").string() + " " + file + " 2>&1");
+    const std::string out = commandOutput(python + " " + (fx.dir / "read.py").string() + " " + file + " 2>&1");
     EXPECT_EQ(out,
               "Nombre True False A2\n"
               "Núñez O'BRIEN 1234.5 #,##0.00 2024-01-31 True\n"
@@ -241,7 +234,7 @@ TEST(SpreadsheetServer, HtmlAndPdfShowTheCells) {
     s << in.rdbuf();
     EXPECT_NE(s.str().find("<td>Muñoz &amp; &lt;Cía&gt;</td>"), std::string::npos) << s.str();
     if (!have("pdftotext -v >/dev/null 2>&1")) GTEST_SKIP() << "poppler-utils is not installed";
-    const std::string out = run("pdftotext -layout " + pdf + " - 2>&1");
+    const std::string out = commandOutput("pdftotext -layout " + pdf + " - 2>&1");
     EXPECT_NE(out.find("Apellido"), std::string::npos) << out;
     EXPECT_NE(out.find("Muñoz & <Cía>"), std::string::npos) << out;
 }

@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "source/data/officeauto.h"
+#include "tests/office/commandoutput.h"
+#include "tests/office/autovalues.h"
 
 namespace {
 
@@ -22,31 +24,23 @@ using office::CallKind;
 using office::CallResult;
 namespace fs = std::filesystem;
 
-AutoValue text(const std::string& t) { return AutoValue::ofText(t); }
-AutoValue number(double n) { return AutoValue::ofNumber(n); }
+using officetest::text;
+using officetest::number;
 AutoValue object(std::shared_ptr<AutoObject> o) { return AutoValue::ofObject(std::move(o)); }
 
-AutoValue call(const std::shared_ptr<AutoObject>& o, const std::string& member, std::vector<AutoValue> args = {},
+AutoValue expectCall(const std::shared_ptr<AutoObject>& o, const std::string& member, std::vector<AutoValue> args = {},
                CallKind kind = CallKind::Method) {
     CallResult r = o->invoke(member, kind, args);
     EXPECT_EQ(r.status, CallResult::Status::Ok) << o->path() << " " << member << ": " << r.error;
     return r.value;
 }
 std::shared_ptr<AutoObject> obj(const std::shared_ptr<AutoObject>& o, const std::string& member, std::vector<AutoValue> args = {}) {
-    AutoValue v = call(o, member, std::move(args));
+    AutoValue v = expectCall(o, member, std::move(args));
     EXPECT_EQ(v.kind, AutoValue::Kind::Object) << member;
     return v.object;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+using officetest::commandOutput;
 
 struct Suite {
     std::shared_ptr<office::Session> session = std::make_shared<office::Session>();
@@ -59,8 +53,8 @@ struct Suite {
     // A property structure {Name, Value}.
     AutoValue prop(const std::string& name, AutoValue value) {
         auto p = obj(manager, "Bridge_GetStruct", {text("com.sun.star.beans.PropertyValue")});
-        call(p, "Name", {text(name)}, CallKind::Put);
-        call(p, "Value", {std::move(value)}, CallKind::Put);
+        expectCall(p, "Name", {text(name)}, CallKind::Put);
+        expectCall(p, "Value", {std::move(value)}, CallKind::Put);
         return object(p);
     }
     AutoValue props(std::vector<AutoValue> items) { return {AutoValue::Kind::Array, 0, {}, {}, std::move(items)}; }
@@ -76,45 +70,45 @@ TEST(SuiteServer, FilledDocumentStoresAsXlsHtmlAndPdf) {
     auto sheet = obj(obj(doc, "getSheets"), "getByIndex", {number(0)});
     auto formats = obj(doc, "getNumberFormats");
     auto locale = obj(s.manager, "Bridge_GetStruct", {text("com.sun.star.lang.Locale")});
-    EXPECT_EQ(call(formats, "queryKey", {text("#,##0.00"), object(locale), AutoValue::ofLogical(false)}).number, -1);
-    const AutoValue key = call(formats, "addNew", {text("#,##0.00"), object(locale)});
-    EXPECT_EQ(call(formats, "queryKey", {text("#,##0.00"), object(locale), AutoValue::ofLogical(false)}).number, key.number);
-    call(obj(obj(sheet, "getColumns"), "getByIndex", {number(1)}), "NumberFormat", {key}, CallKind::Put);
-    call(obj(sheet, "getCellByPosition", {number(0), number(0)}), "setString", {text("Nombre")});
-    call(obj(sheet, "getCellByPosition", {number(1), number(0)}), "setString", {text("Sueldo")});
+    EXPECT_EQ(expectCall(formats, "queryKey", {text("#,##0.00"), object(locale), AutoValue::ofLogical(false)}).number, -1);
+    const AutoValue key = expectCall(formats, "addNew", {text("#,##0.00"), object(locale)});
+    EXPECT_EQ(expectCall(formats, "queryKey", {text("#,##0.00"), object(locale), AutoValue::ofLogical(false)}).number, key.number);
+    expectCall(obj(obj(sheet, "getColumns"), "getByIndex", {number(1)}), "NumberFormat", {key}, CallKind::Put);
+    expectCall(obj(sheet, "getCellByPosition", {number(0), number(0)}), "setString", {text("Nombre")});
+    expectCall(obj(sheet, "getCellByPosition", {number(1), number(0)}), "setString", {text("Sueldo")});
     // Rows pasted by the text filter: CR LF ends one row.
     s.clipboard = "Núñez\t1500.5\r\nO'BRIEN\t250\r\n";
     auto controller = obj(doc, "getCurrentController");
     auto frame = obj(controller, "getFrame");
     auto dispatcher = obj(s.manager, "createInstance", {text("com.sun.star.frame.DispatchHelper")});
-    call(controller, "select", {object(obj(sheet, "getCellRangeByName", {text("A2")}))});
-    call(dispatcher, "executeDispatch",
+    expectCall(controller, "select", {object(obj(sheet, "getCellRangeByName", {text("A2")}))});
+    expectCall(dispatcher, "executeDispatch",
          {object(frame), text(".uno:Paste"), text(""), number(0),
           s.props({s.prop("FilterName", text("Text")), s.prop("FilterOptions", text("9,,MS_1252,0,2/2/2/2"))})});
     // The old filter's character set is refused rather than garbling the names.
     std::vector<AutoValue> garbling{object(frame), text(".uno:Paste"), text(""), number(0),
                                     s.props({s.prop("FilterOptions", text("9,,MS_1257,0,2/2"))})};
     EXPECT_EQ(dispatcher->invoke("executeDispatch", CallKind::Method, garbling).status, CallResult::Status::Failed);
-    call(controller, "select", {object(obj(sheet, "getCellRangeByName", {text("B4")}))});
-    call(dispatcher, "executeDispatch",
+    expectCall(controller, "select", {object(obj(sheet, "getCellRangeByName", {text("B4")}))});
+    expectCall(dispatcher, "executeDispatch",
          {object(frame), text(".uno:EnterString"), text(""), number(0), s.props({s.prop("StringName", text("=SUM(B2:B3)"))})});
-    call(controller, "select", {object(obj(sheet, "getCellRangeByName", {text("A1:B1")}))});
-    call(dispatcher, "executeDispatch", {object(frame), text(".uno:Bold"), text(""), number(0), s.props({s.prop("Bold", AutoValue::ofLogical(true))})});
-    call(controller, "select", {object(obj(sheet, "getCellRangeByName", {text("A2")}))});
-    call(dispatcher, "executeDispatch", {object(frame), text(".uno:FreezePanes"), text(""), number(0), s.props({})});
-    EXPECT_EQ(call(obj(sheet, "getCellByPosition", {number(1), number(1)}), "getString").text, "1,500.50");
+    expectCall(controller, "select", {object(obj(sheet, "getCellRangeByName", {text("A1:B1")}))});
+    expectCall(dispatcher, "executeDispatch", {object(frame), text(".uno:Bold"), text(""), number(0), s.props({s.prop("Bold", AutoValue::ofLogical(true))})});
+    expectCall(controller, "select", {object(obj(sheet, "getCellRangeByName", {text("A2")}))});
+    expectCall(dispatcher, "executeDispatch", {object(frame), text(".uno:FreezePanes"), text(""), number(0), s.props({})});
+    EXPECT_EQ(expectCall(obj(sheet, "getCellByPosition", {number(1), number(1)}), "getString").text, "1,500.50");
 
     const std::string base = "file://" + (dir / "libro").string();
     for (const auto& [ext, filter] : {std::pair{"xls", "MS Excel 97"}, {"html", "XHTML Calc File"}, {"pdf", "calc_pdf_Export"}})
-        call(doc, "storeToURL", {text(base + "." + ext), s.props({s.prop("FilterName", text(filter))})});
+        expectCall(doc, "storeToURL", {text(base + "." + ext), s.props({s.prop("FilterName", text(filter))})});
     for (const char* ext : {"xls", "html", "pdf"}) EXPECT_TRUE(fs::exists(dir / (std::string("libro.") + ext))) << ext;
 
     if (std::system("ssconvert --version >/dev/null 2>&1") == 0) {
-        const std::string csv = run("ssconvert --recalc -T Gnumeric_stf:stf_csv " + (dir / "libro.xls").string() + " fd://1 2>/dev/null");
+        const std::string csv = commandOutput("ssconvert --recalc -T Gnumeric_stf:stf_csv " + (dir / "libro.xls").string() + " fd://1 2>/dev/null");
         EXPECT_EQ(csv, "Nombre,Sueldo\nNúñez,1500.5\nO'BRIEN,250\n,1750.5\n");
     }
     if (std::system("pdftotext -v >/dev/null 2>&1") == 0) {
-        const std::string pdf = run("pdftotext -layout " + (dir / "libro.pdf").string() + " - 2>/dev/null");
+        const std::string pdf = commandOutput("pdftotext -layout " + (dir / "libro.pdf").string() + " - 2>/dev/null");
         EXPECT_NE(pdf.find("Sueldo"), std::string::npos) << pdf;
         EXPECT_NE(pdf.find("Núñez"), std::string::npos) << pdf;
     }

@@ -19,7 +19,7 @@ using namespace paytest;
 using app::payroll::dateVar;
 using app::textVar;
 
-int64_t jd(int y, int m, int d) { return rt::julianFromYMD(y, m, d); }
+int64_t julianOf(int y, int m, int d) { return rt::julianFromYMD(y, m, d); }
 
 class PayrollUtilities : public PostingTest {
 protected:
@@ -38,9 +38,9 @@ TEST_F(PayrollUtilities, PayrollDateFallsOnTheChosenDatesPeriodEnd) {
         const char* payDate;
         const char* periodStart;
     } cases[] = {
-        {"Q", jd(2024, 3, 3), "15-03-2024", "01-03-2024"},  {"Q", jd(2024, 3, 20), "31-03-2024", "16-03-2024"},
-        {"S", jd(2024, 3, 20), "20-03-2024", "14-03-2024"}, {"M", jd(2024, 2, 5), "29-02-2024", "01-02-2024"},
-        {"M", jd(2023, 2, 5), "28-02-2023", "01-02-2023"},
+        {"Q", julianOf(2024, 3, 3), "15-03-2024", "01-03-2024"},  {"Q", julianOf(2024, 3, 20), "31-03-2024", "16-03-2024"},
+        {"S", julianOf(2024, 3, 20), "20-03-2024", "14-03-2024"}, {"M", julianOf(2024, 2, 5), "29-02-2024", "01-02-2024"},
+        {"M", julianOf(2023, 2, 5), "28-02-2023", "01-02-2023"},
     };
     for (const Case& c : cases) {
         app::setPublic("G_TIPONOM", text(c.type));
@@ -59,7 +59,7 @@ TEST_F(PayrollUtilities, PayrollDateFallsOnTheChosenDatesPeriodEnd) {
     EXPECT_EQ(port().last().message, "31-03-2024");
     int64_t today = call("DATE").julian();
     EXPECT_EQ(dateVar("G_FECHA"), app::payroll::payrollDateFor('Q', 0, today));
-    EXPECT_EQ(app::payroll::payrollDateFor('Q', 0, jd(2024, 5, 16)), jd(2024, 5, 31));
+    EXPECT_EQ(app::payroll::payrollDateFor('Q', 0, julianOf(2024, 5, 16)), julianOf(2024, 5, 31));
 }
 
 TEST_F(PayrollUtilities, GeneralParametersAreSavedOnlyWhenAsked) {
@@ -154,16 +154,16 @@ TEST_F(PayrollUtilities, DateRangeDialogEditsOnlyWhenUnlocked) {
         bool result;
         int64_t from, to;               // XDESDE, XHASTA afterwards
     } cases[] = {
-        {true, 0, 0, 1, true, jd(2024, 1, 1), jd(2024, 1, 15)},
-        {true, 0, 0, 2, false, jd(2024, 1, 1), jd(2024, 1, 15)},
-        {false, jd(2024, 2, 1), jd(2024, 2, 15), 1, true, jd(2024, 2, 1), jd(2024, 2, 15)},
-        {false, jd(2024, 2, 1), jd(2024, 2, 15), 2, false, jd(2024, 1, 1), jd(2024, 1, 15)},
-        {false, jd(2024, 2, 1), 0, 1, false, jd(2024, 2, 1), 0},
-        {false, 0, 0, 1, true, jd(2024, 1, 1), jd(2024, 1, 15)},
+        {true, 0, 0, 1, true, julianOf(2024, 1, 1), julianOf(2024, 1, 15)},
+        {true, 0, 0, 2, false, julianOf(2024, 1, 1), julianOf(2024, 1, 15)},
+        {false, julianOf(2024, 2, 1), julianOf(2024, 2, 15), 1, true, julianOf(2024, 2, 1), julianOf(2024, 2, 15)},
+        {false, julianOf(2024, 2, 1), julianOf(2024, 2, 15), 2, false, julianOf(2024, 1, 1), julianOf(2024, 1, 15)},
+        {false, julianOf(2024, 2, 1), 0, 1, false, julianOf(2024, 2, 1), 0},
+        {false, 0, 0, 1, true, julianOf(2024, 1, 1), julianOf(2024, 1, 15)},
     };
     for (const Case& c : cases) {
-        app::setPublic("XDESDE", Value::date(jd(2024, 1, 1)));
-        app::setPublic("XHASTA", Value::date(jd(2024, 1, 15)));
+        app::setPublic("XDESDE", Value::date(julianOf(2024, 1, 1)));
+        app::setPublic("XHASTA", Value::date(julianOf(2024, 1, 15)));
         if (c.typedFrom || c.typedTo) port().typeDates(c.typedFrom, c.typedTo);
         port().answer(c.button);
         bool r = call("RGONOM", {num(15), num(50), Value::logical(c.locked), text("Rango")}).asLogical();
@@ -329,11 +329,11 @@ TEST_F(PayrollUtilities, EveryReaderFindsTheSameLastPeriod) {
         bool incomplete;
     } cases[] = {
         {{}, std::nullopt, false},
-        {{{jd(2024, 1, 1), jd(2024, 1, 15), " ", false}}, app::payroll::Period{jd(2024, 1, 1), jd(2024, 1, 15)}, false},
-        {{{jd(2024, 1, 16), jd(2024, 1, 31), "I", false}, {jd(2024, 1, 1), jd(2024, 1, 15), " ", false}},
-         app::payroll::Period{jd(2024, 1, 16), jd(2024, 1, 31)}, true},
-        {{{jd(2024, 1, 1), jd(2024, 1, 15), " ", false}, {jd(2024, 1, 16), jd(2024, 1, 31), " ", true}},
-         app::payroll::Period{jd(2024, 1, 1), jd(2024, 1, 15)}, false},
+        {{{julianOf(2024, 1, 1), julianOf(2024, 1, 15), " ", false}}, app::payroll::Period{julianOf(2024, 1, 1), julianOf(2024, 1, 15)}, false},
+        {{{julianOf(2024, 1, 16), julianOf(2024, 1, 31), "I", false}, {julianOf(2024, 1, 1), julianOf(2024, 1, 15), " ", false}},
+         app::payroll::Period{julianOf(2024, 1, 16), julianOf(2024, 1, 31)}, true},
+        {{{julianOf(2024, 1, 1), julianOf(2024, 1, 15), " ", false}, {julianOf(2024, 1, 16), julianOf(2024, 1, 31), " ", true}},
+         app::payroll::Period{julianOf(2024, 1, 1), julianOf(2024, 1, 15)}, false},
     };
     auto source = app::payroll::makeTablePeriodSource();
     for (const Case& c : cases) {

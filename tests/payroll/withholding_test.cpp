@@ -9,7 +9,7 @@ namespace {
 using namespace paytest;
 using app::numberVar;
 
-Value field(const char* name, const char* type, int len, int dec) {
+Value withholdingField(const char* name, const char* type, int len, int dec) {
     return Value::array({text(name), text(type), num(len), num(dec)});
 }
 Value money(double d) { return Value::number(d, 2); }
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         PostingTest::SetUp();
         call("DBCREATE", {text("EMP1\\NMVRETFT.TBL"),
-                          Value::array({field("BASICO", "N", 12, 2), field("PORCENTAJE", "N", 8, 4), field("VALOR", "N", 12, 2)})});
+                          Value::array({withholdingField("BASICO", "N", 12, 2), withholdingField("PORCENTAJE", "N", 8, 4), withholdingField("VALOR", "N", 12, 2)})});
         addRows("NMVRETFT.TBL",
                 {{{"BASICO", money(0)}, {"PORCENTAJE", money(0)}, {"VALOR", money(0)}},
                  {{"BASICO", money(95)}, {"PORCENTAJE", Value::number(0.19, 4)}, {"VALOR", money(0)}},

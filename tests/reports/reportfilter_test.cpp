@@ -16,7 +16,7 @@ namespace {
 
 using rt::Value;
 
-Value date(const char* yyyymmdd) { return call("STOD", {text(yyyymmdd)}); }
+Value filterDate(const char* yyyymmdd) { return call("STOD", {text(yyyymmdd)}); }
 
 class ReportFilterTest : public ReportsTest {
 protected:
@@ -42,7 +42,7 @@ protected:
             call("FIELDPUT", {num(1), text(r.code)});
             call("FIELDPUT", {num(2), text(r.name)});
             call("FIELDPUT", {num(3), Value::number(r.pay, 2)});
-            call("FIELDPUT", {num(4), date(r.hired)});
+            call("FIELDPUT", {num(4), filterDate(r.hired)});
             call("FIELDPUT", {num(5), text(r.status)});
         }
         call("ORDCREATE", {text("EMPLEA.CDX"), text("CODIGO"), text("CODTRA")});
@@ -65,7 +65,7 @@ TEST_F(ReportFilterTest, IntervalsCriteriaAndStatusSelectTheRows) {
     EXPECT_EQ(run({text("B2"), text("")}), "A1 B2 C3 D\"4 ");   // one interval value: no interval
     EXPECT_EQ(run({text("B2"), text("C3")}), "B2 C3 ");
     EXPECT_EQ(run({text("C3"), text("D\"4")}), "C3 D\"4 ");      // a key holding a double quote
-    EXPECT_EQ(run({text(""), text(""), text("FECHA_ING"), text(">="), date("20210101"), text("<="), date("20221231")}),
+    EXPECT_EQ(run({text(""), text(""), text("FECHA_ING"), text(">="), filterDate("20210101"), text("<="), filterDate("20221231")}),
               "B2 C3 ");
     EXPECT_EQ(run({text(""), text(""), text("NOMBRE"), text(">="), text("\"CARLOS\""), text("<="), text("[DORA]")}),
               "C3 D\"4 ");

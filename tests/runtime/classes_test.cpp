@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/error.h"
 #include "runtime/gc.h"
 #include "runtime/runtime.h"
@@ -17,10 +18,10 @@ namespace {
 
 using testing::ErrorCapture;
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
-Value call(std::string_view fn, std::initializer_list<Value> args = {}) { return runtime().call(fn, args); }
+using rt::lib::call;
 
 std::vector<std::string> texts(const Value& array) {
     std::vector<std::string> out;

@@ -28,14 +28,14 @@ private:
     std::string shown_;
 };
 
-struct Case {
+struct ClassicCase {
     const char* fn;
     std::vector<Value> args;
     std::string expected;   // the result as diagnostic text
 };
 
-void expectCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+void expectCases(const std::vector<ClassicCase>& cases) {
+    for (const ClassicCase& c : cases) {
         SCOPED_TRACE(std::string(c.fn) + " -> " + c.expected);
         EXPECT_EQ(runtime().call(c.fn, std::span<const Value>(c.args)).debugText(), c.expected);
     }

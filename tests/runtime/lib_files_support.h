@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "tests/runtime/error_capture.h"
 #include "tests/runtime/runtime_state.h"
@@ -19,12 +20,10 @@ namespace libfilestest {
 
 using rt::Value;
 
-inline Value text(std::string_view s) { return Value::string(s); }
-inline Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
-inline Value call(std::string_view name, std::initializer_list<Value> args = {}) {
-    return rt::runtime().call(name, args);
-}
+using rt::lib::call;
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "tests/runtime/error_capture.h"
 
@@ -16,8 +17,8 @@ namespace libio_test {
 
 using ErrorCapture = rt::testing::ErrorCapture;
 
-inline rt::Value text(std::string_view s) { return rt::Value::string(s); }
-inline rt::Value num(int64_t n) { return rt::Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 inline rt::Value logical(bool b) { return rt::Value::logical(b); }
 
 inline rt::Value callFn(std::string_view name, std::initializer_list<rt::Value> args = {}) {

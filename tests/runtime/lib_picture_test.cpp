@@ -16,7 +16,7 @@ protected:
     }
 };
 
-Value lit(const char* text) { return Value::fromLiteral(text); }
+Value pictureLit(const char* text) { return Value::fromLiteral(text); }
 
 struct Case {
     Value value;
@@ -34,28 +34,28 @@ void expectTransforms(const std::vector<Case>& cases) {
 
 TEST_F(PictureTest, Numbers) {
     expectTransforms({
-        {lit("1234.5"), "9,999.99", "1,234.50"},
-        {lit("1234.5"), "@E 9,999.99", "1.234,50"},
-        {lit("1234567.891"), "999,999,999.99", "  1,234,567.89"},
-        {lit("1234567.891"), "@E 999,999,999.99", "  1.234.567,89"},
-        {lit("12.5"), "9,999.99", "   12.50"},
-        {lit("12.5"), "@B 9,999.99", "12.50   "},
+        {pictureLit("1234.5"), "9,999.99", "1,234.50"},
+        {pictureLit("1234.5"), "@E 9,999.99", "1.234,50"},
+        {pictureLit("1234567.891"), "999,999,999.99", "  1,234,567.89"},
+        {pictureLit("1234567.891"), "@E 999,999,999.99", "  1.234.567,89"},
+        {pictureLit("12.5"), "9,999.99", "   12.50"},
+        {pictureLit("12.5"), "@B 9,999.99", "12.50   "},
         {N(0), "@Z 9,999.99", "        "},
-        {lit("0.5"), "999.99", "  0.50"},
-        {lit("-12.5"), "999.99", "-12.50"},
-        {lit("-1234"), "99,999", "-1,234"},
-        {lit("-12"), "99,999", "   -12"},
-        {lit("-12.5"), "@( 999.99", "(12.50)"},
-        {lit("-12.5"), "@X 999.99", " 12.50 DB"},
+        {pictureLit("0.5"), "999.99", "  0.50"},
+        {pictureLit("-12.5"), "999.99", "-12.50"},
+        {pictureLit("-1234"), "99,999", "-1,234"},
+        {pictureLit("-12"), "99,999", "   -12"},
+        {pictureLit("-12.5"), "@( 999.99", "(12.50)"},
+        {pictureLit("-12.5"), "@X 999.99", " 12.50 DB"},
         {N(5), "@C 999", "  5 CR"},
         {N(12345), "999", "***"},
-        {lit("-0.5"), "9.99", "*.**"},
+        {pictureLit("-0.5"), "9.99", "*.**"},
         {N(42), "$9999", "$  42"},
         {N(42), "***99", "***42"},
-        {lit("2.675"), "9.99", "2.68"},
-        {lit("1234.5"), "999999999999.999999", "        1234.500000"},
-        {lit("1234.56"), "@E", "1234,56"},
-        {lit("1234.56"), "", "1234.56"},
+        {pictureLit("2.675"), "9.99", "2.68"},
+        {pictureLit("1234.5"), "999999999999.999999", "        1234.500000"},
+        {pictureLit("1234.56"), "@E", "1234,56"},
+        {pictureLit("1234.56"), "", "1234.56"},
         {N(5), "", "         5"},
         {N(5), "@B", "5         "},
         {N(1234), "@R 9-999", "1-234"},
@@ -126,13 +126,13 @@ TEST_F(PictureTest, ParseSplitsFunctionsScrollWidthAndTemplate) {
 
 TEST_F(PictureTest, DefaultEditTemplates) {
     picture::Picture none = picture::parse("");
-    EXPECT_EQ(picture::editMask(lit("12.50"), none), "99.99");
+    EXPECT_EQ(picture::editMask(pictureLit("12.50"), none), "99.99");
     EXPECT_EQ(picture::editMask(Date(2024, 2, 1), none), "99-99-9999");
     EXPECT_EQ(picture::editMask(Date(2024, 2, 1), picture::parse("@E")), "99/99/9999");
     EXPECT_EQ(picture::editMask(S("abc"), none), "XXX");
     EXPECT_EQ(picture::editMask(L(true), none), "L");
     EXPECT_EQ(picture::editMask(S("abc"), picture::parse("@! 999")), "999");
-    EXPECT_EQ(picture::editBuffer(lit("1234.5"), picture::parse("@B 9,999.99")), "1,234.50");
+    EXPECT_EQ(picture::editBuffer(pictureLit("1234.5"), picture::parse("@B 9,999.99")), "1,234.50");
     EXPECT_EQ(picture::editBuffer(S("ab"), picture::parse("@!")), "AB");
 }
 

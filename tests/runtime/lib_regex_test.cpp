@@ -19,16 +19,16 @@ using libio_test::text;
 using rt::Value;
 using rttest::show;
 
-struct Case {
+struct RegexCase {
     const char* function;
     std::vector<Value> args;
     std::string expected;   // the result as show() writes it
 };
 
-Value call(const Case& c) { return rt::runtime().call(c.function, std::span<const Value>(c.args.data(), c.args.size())); }
+Value call(const RegexCase& c) { return rt::runtime().call(c.function, std::span<const Value>(c.args.data(), c.args.size())); }
 
 TEST(Regex, TableOfCases) {
-    const std::vector<Case> cases = {
+    const std::vector<RegexCase> cases = {
         {"REGEXMATCH", {text("^\\d{3}-\\d{2}$"), text("123-45")}, ".T."},
         {"REGEXMATCH", {text("\\d+"), text("12a")}, ".F."},            // must cover the whole text
         {"REGEXMATCH", {text("a|ab"), text("ab")}, ".T."},              // backtracks to the longer branch
@@ -58,7 +58,7 @@ TEST(Regex, TableOfCases) {
         {"REGEXSPLIT", {text(rt::uiText<u8"ñ">), text(rt::uiText<u8"añbñc">)}, "{\"a\", \"b\", \"c\"}"},
         {"REGEXMATCH", {text(rt::uiText<u8"(?i)peña">), text(rt::uiText<u8"PEÑA">)}, ".T."},
     };
-    for (const Case& c : cases) {
+    for (const RegexCase& c : cases) {
         SCOPED_TRACE(std::string(c.function) + " " + show(c.args[0]) + " " + show(c.args[1]));
         EXPECT_EQ(show(call(c)), c.expected);
     }
@@ -121,14 +121,14 @@ TEST(Regex, BadReplacementAndWrongArgumentsAreArgumentErrors) {
         ASSERT_EQ(capture.errors.size(), 1u);
         EXPECT_EQ(capture.last(rt::ErrField::Description).str().rfind(rt::uiText<u8"Texto de reemplazo no válido: ">, 0), 0u);
     }
-    const std::vector<Case> wrong = {
+    const std::vector<RegexCase> wrong = {
         {"REGEXMATCH", {num(1), text("a")}, ""},
         {"REGEXMATCH", {text("a"), num(1)}, ""},
         {"REGEXCOMP", {text("a"), num(1)}, ""},
         {"REGEXSPLIT", {text("a"), text("a"), text("2")}, ""},
         {"REGEXREPLACE", {text("a"), text("a")}, ""},
     };
-    for (const Case& c : wrong) {
+    for (const RegexCase& c : wrong) {
         libio_test::ErrorCapture capture(text("substitute"));
         EXPECT_EQ(call(c).str(), "substitute");
         libio_test::expectArgError(capture, c.function);

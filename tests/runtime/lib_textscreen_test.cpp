@@ -17,10 +17,10 @@ using namespace libio_test;
 namespace {
 
 // A variable and the block that reads and assigns it.
-struct Var {
+struct ScreenVar {
     Ref<Cell> cell;
     Value block;
-    explicit Var(Value v) : cell(make<Cell>(std::move(v))) {
+    explicit ScreenVar(Value v) : cell(make<Cell>(std::move(v))) {
         Ref<Cell> c = cell;
         block = nativeBlock([c](Frame& f) {
             if (f.count() > 0) c->value = f.arg(1);
@@ -152,7 +152,7 @@ TEST_F(TextScreenTest, RestScreenPutsBackExactlyWhatSaveScreenTook) {
     EXPECT_EQ(screen().save(0, 0, 24, 79), whole);
 }
 
-Value newGet(int row, int col, const Var& v, Value valid = Value(), Value when = Value()) {
+Value newGet(int row, int col, const ScreenVar& v, Value valid = Value(), Value when = Value()) {
     Value get = callFn("GETNEW", {num(row), num(col), v.block, text("v")});
     send(get, "_POSTBLOCK", {valid});
     send(get, "_PREBLOCK", {when});
@@ -161,7 +161,7 @@ Value newGet(int row, int col, const Var& v, Value valid = Value(), Value when =
 
 TEST_F(TextScreenTest, ReadOfTwoGetsWithARefusingValidUpAndEscape) {
     enum { kHome = 1, kUp = 5, kEnter = 13, kEsc = 27 };
-    Var first(text("abc")), second(text("xyz"));
+    ScreenVar first(text("abc")), second(text("xyz"));
     int validCalls = 0;
     Value refuseZ = nativeBlock([&](Frame& f) {
         ++validCalls;
@@ -182,7 +182,7 @@ TEST_F(TextScreenTest, ReadOfTwoGetsWithARefusingValidUpAndEscape) {
 }
 
 TEST_F(TextScreenTest, ReadEndsAsEscapeWhenNoKeyCanComeAndSkipsGetsWhoseWhenRefuses) {
-    Var first(text("ab")), second(text("cd"));
+    ScreenVar first(text("ab")), second(text("cd"));
     Value never = nativeBlock([](Frame&) { return logical(false); });
     Value list = Value::array({newGet(1, 1, first, Value(), never), newGet(2, 1, second)});
     EXPECT_FALSE(callFn("READMODAL", {list}).asLogical());   // nothing typed: ends as Esc
@@ -197,7 +197,7 @@ TEST_F(TextScreenTest, ReadEndsAsEscapeWhenNoKeyCanComeAndSkipsGetsWhoseWhenRefu
 }
 
 TEST_F(TextScreenTest, EscapeUndoesTheGetBeingEditedAndReadKillEndsTheRead) {
-    Var v(text("abc"));
+    ScreenVar v(text("abc"));
     feed({'X', 'Y', 27});
     EXPECT_FALSE(callFn("READMODAL", {Value::array({newGet(1, 1, v)})}).asLogical());
     EXPECT_EQ(v.text(), "abc");
@@ -206,7 +206,7 @@ TEST_F(TextScreenTest, EscapeUndoesTheGetBeingEditedAndReadKillEndsTheRead) {
         callFn("READKILL", {logical(true)});
         return logical(true);
     });
-    Var other(text("q"));
+    ScreenVar other(text("q"));
     feed({'M', 13, 'N', 13});
     Value list = Value::array({newGet(1, 1, v, kill), newGet(2, 1, other)});
     EXPECT_TRUE(callFn("READMODAL", {list}).asLogical());
@@ -215,7 +215,7 @@ TEST_F(TextScreenTest, EscapeUndoesTheGetBeingEditedAndReadKillEndsTheRead) {
 }
 
 TEST_F(TextScreenTest, RangeCheckRefusesOutsideItsBounds) {
-    Var n(num(5));
+    ScreenVar n(num(5));
     Value get = newGet(1, 1, n);
     send(get, "SETFOCUS");
     EXPECT_TRUE(callFn("RANGECHECK", {get, Value(), num(1), num(3)}).asLogical());   // unchanged
@@ -228,7 +228,7 @@ TEST_F(TextScreenTest, RangeCheckRefusesOutsideItsBounds) {
 
 TEST_F(TextScreenTest, MenuToMovesTheBarAndAnswersTheChoice) {
     enum { kDown = 24, kEnter = 13, kEsc = 27 };
-    Var choice(num(1));
+    ScreenVar choice(num(1));
     auto prompts = [] {
         callFn("__ATPROMPT", {num(3), num(5), text("Altas")});
         callFn("__ATPROMPT", {num(4), num(5), text("Bajas")});

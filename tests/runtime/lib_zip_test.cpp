@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
 #include "runtime/lib/uitext.h"
@@ -30,8 +31,8 @@ using rt::Value;
 namespace fs = std::filesystem;
 namespace zf = rt::zip::format;
 
-Value text(std::string_view s) { return Value::string(s); }
-Value call(std::string_view name, std::initializer_list<Value> args) { return rt::runtime().call(name, args); }
+using rt::lib::text;
+using rt::lib::call;
 
 // Files through the path layer, as the program names them.
 void put(const std::string& appPath, const std::string& bytes) {

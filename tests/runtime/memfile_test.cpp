@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "tests/runtime/error_capture.h"
 #include "runtime/memfile.h"
 #include "runtime/runtime.h"
@@ -20,7 +21,7 @@ namespace rt {
 namespace {
 
 // Value::string of a literal is ambiguous (string_view and string&& both fit).
-Value text(std::string_view s) { return Value::string(s); }
+using rt::lib::text;
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
 
@@ -13,7 +14,7 @@ namespace rt {
 namespace {
 
 // Value::string of a literal is ambiguous (string_view and string&& both fit).
-Value text(std::string_view s) { return Value::string(s); }
+using rt::lib::text;
 
 class MemvarsTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/error.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -17,8 +18,8 @@ namespace {
 
 using BinaryOp = Value (*)(const Value&, const Value&);
 
-Value num(const char* literal) { return Value::fromLiteral(literal); }
-Value str(const char* s) { return Value::string(s); }
+Value literal(const char* literal) { return Value::fromLiteral(literal); }
+using rt::lib::text;
 
 // Restores the SET state a test changes.
 class OpsTest : public ::testing::Test {
@@ -44,24 +45,24 @@ struct FormatCase {
 
 TEST_F(OpsTest, ArithmeticKeepsClassicWidthAndDecimals) {
     const FormatCase cases[] = {
-        {"dec_max_on_add", opAdd, num("1.50"), num("2.125"), false, 3.625, 3, 14},
-        {"dec_max_on_sub", opSub, num("1.5"), num("0.25"), false, 1.25, 2, 13},
-        {"int_plus_dec", opAdd, num("1.5"), num("1"), false, 2.5, 1, 12},
-        {"dec_sum_on_mul", opMul, num("1.5"), num("2.25"), false, 3.375, 3, 14},
-        {"div_set_decimals", opDiv, num("10"), num("4"), false, 2.5, 2, 13},
-        {"div_even_still_double", opDiv, num("10"), num("2"), false, 5.0, 2, 13},
-        {"int_add_exact", opAdd, num("7"), num("8"), true, 15, 0, 10},
-        {"int_sub_exact", opSub, num("7"), num("8"), true, -1, 0, 10},
-        {"int_mul_exact", opMul, num("6"), num("7"), true, 42, 0, 10},
-        {"int_mul_wide", opMul, num("100000"), num("100000"), true, 1e10, 0, 20},
-        {"mod_int", opMod, num("7"), num("3"), true, 1, 0, 10},
-        {"mod_dividend_sign", opMod, Value::integer(-7), num("3"), true, -1, 0, 10},
-        {"mod_divisor_negative", opMod, num("7"), Value::integer(-3), true, 1, 0, 10},
-        {"mod_double", opMod, num("7.5"), num("2"), false, 1.5, 1, 12},
-        {"pow_set_decimals", opPow, num("2"), num("10"), false, 1024, 2, 13},
-        {"add_overflow", opAdd, Value::integer(INT64_MAX), num("1"), false, 9223372036854775808.0, 0, 20},
-        {"sub_overflow", opSub, Value::integer(INT64_MIN), num("1"), false, -9223372036854775809.0, 0, 20},
-        {"mul_overflow", opMul, Value::integer(INT64_MAX), num("2"), false, 18446744073709551614.0, 0, 20},
+        {"dec_max_on_add", opAdd, literal("1.50"), literal("2.125"), false, 3.625, 3, 14},
+        {"dec_max_on_sub", opSub, literal("1.5"), literal("0.25"), false, 1.25, 2, 13},
+        {"int_plus_dec", opAdd, literal("1.5"), literal("1"), false, 2.5, 1, 12},
+        {"dec_sum_on_mul", opMul, literal("1.5"), literal("2.25"), false, 3.375, 3, 14},
+        {"div_set_decimals", opDiv, literal("10"), literal("4"), false, 2.5, 2, 13},
+        {"div_even_still_double", opDiv, literal("10"), literal("2"), false, 5.0, 2, 13},
+        {"int_add_exact", opAdd, literal("7"), literal("8"), true, 15, 0, 10},
+        {"int_sub_exact", opSub, literal("7"), literal("8"), true, -1, 0, 10},
+        {"int_mul_exact", opMul, literal("6"), literal("7"), true, 42, 0, 10},
+        {"int_mul_wide", opMul, literal("100000"), literal("100000"), true, 1e10, 0, 20},
+        {"mod_int", opMod, literal("7"), literal("3"), true, 1, 0, 10},
+        {"mod_dividend_sign", opMod, Value::integer(-7), literal("3"), true, -1, 0, 10},
+        {"mod_divisor_negative", opMod, literal("7"), Value::integer(-3), true, 1, 0, 10},
+        {"mod_double", opMod, literal("7.5"), literal("2"), false, 1.5, 1, 12},
+        {"pow_set_decimals", opPow, literal("2"), literal("10"), false, 1024, 2, 13},
+        {"add_overflow", opAdd, Value::integer(INT64_MAX), literal("1"), false, 9223372036854775808.0, 0, 20},
+        {"sub_overflow", opSub, Value::integer(INT64_MIN), literal("1"), false, -9223372036854775809.0, 0, 20},
+        {"mul_overflow", opMul, Value::integer(INT64_MAX), literal("2"), false, 18446744073709551614.0, 0, 20},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,15 +77,15 @@ TEST_F(OpsTest, ArithmeticKeepsClassicWidthAndDecimals) {
 
 TEST_F(OpsTest, IntegerArithmeticIsExactPastDoublePrecision) {
     Value big = Value::integer(INT64_MAX - 10);
-    EXPECT_EQ(opAdd(big, num("3")).asInt64(), INT64_MAX - 7);
-    EXPECT_EQ(opSub(Value::integer(INT64_MIN + 10), num("3")).asInt64(), INT64_MIN + 7);
+    EXPECT_EQ(opAdd(big, literal("3")).asInt64(), INT64_MAX - 7);
+    EXPECT_EQ(opSub(Value::integer(INT64_MIN + 10), literal("3")).asInt64(), INT64_MIN + 7);
     EXPECT_EQ(opMod(Value::integer(INT64_MIN), Value::integer(-1)).asInt64(), 0);
 }
 
 TEST_F(OpsTest, QuotientShowsSetDecimals) {
-    EXPECT_EQ(numberText(opDiv(num("10"), num("4"))), "         2.50");
+    EXPECT_EQ(numberText(opDiv(literal("10"), literal("4"))), "         2.50");
     settings().decimals = 4;
-    Value r = opDiv(num("7"), num("2"));
+    Value r = opDiv(literal("7"), literal("2"));
     EXPECT_EQ(r.decimals(), 4);
     EXPECT_EQ(numberText(r), "         3.5000");
 }
@@ -114,17 +115,17 @@ TEST_F(OpsTest, UnaryMinusAndStepsKeepTheFormat) {
     EXPECT_DOUBLE_EQ(n.asDouble(), -2.5);
     EXPECT_EQ(n.width(), 12);
     EXPECT_EQ(n.decimals(), 3);
-    EXPECT_EQ(opNeg(num("5")).asInt64(), -5);
-    EXPECT_EQ(numberText(opNeg(num("5"))), "        -5");
+    EXPECT_EQ(opNeg(literal("5")).asInt64(), -5);
+    EXPECT_EQ(numberText(opNeg(literal("5"))), "        -5");
     // A field as tight as the literal gets a column for the sign.
-    EXPECT_EQ(numberText(opNeg(num("1.50"))), "-1.50");
+    EXPECT_EQ(numberText(opNeg(literal("1.50"))), "-1.50");
     EXPECT_EQ(numberText(opNeg(Value::integer(INT64_MIN))), numberText(Value::number(9223372036854775808.0, 0, 20)));
 
     Value up = opInc(Value::number(1.25, 2, 8));
     EXPECT_DOUBLE_EQ(up.asDouble(), 2.25);
     EXPECT_EQ(up.width(), 8);
     EXPECT_EQ(up.decimals(), 2);
-    Value down = opDec(num("5"));
+    Value down = opDec(literal("5"));
     EXPECT_TRUE(down.isInteger());
     EXPECT_EQ(down.asInt64(), 4);
     EXPECT_EQ(down.width(), 10);
@@ -145,7 +146,7 @@ TEST_F(OpsTest, StringConcatenation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + "|" + c.b);
-        Value r = c.op(str(c.a), str(c.b));
+        Value r = c.op(text(c.a), text(c.b));
         ASSERT_TRUE(r.isString());
         EXPECT_EQ(r.str(), c.result);
     }
@@ -153,21 +154,21 @@ TEST_F(OpsTest, StringConcatenation) {
 
 TEST_F(OpsTest, DateArithmetic) {
     Value d = Value::date(2451545);
-    EXPECT_EQ(opAdd(d, num("31")).julian(), 2451576);
-    EXPECT_TRUE(opAdd(num("1"), d).isDate());
-    EXPECT_EQ(opAdd(num("1"), d).julian(), 2451546);
-    EXPECT_EQ(opSub(d, num("1")).julian(), 2451544);
+    EXPECT_EQ(opAdd(d, literal("31")).julian(), 2451576);
+    EXPECT_TRUE(opAdd(literal("1"), d).isDate());
+    EXPECT_EQ(opAdd(literal("1"), d).julian(), 2451546);
+    EXPECT_EQ(opSub(d, literal("1")).julian(), 2451544);
     Value days = opSub(Value::date(2451576), d);
     EXPECT_TRUE(days.isInteger());
     EXPECT_EQ(days.asInt64(), 31);
     EXPECT_EQ(opSub(d, Value::date(2451576)).asInt64(), -31);
 
     Value t = Value::dateTime(2451545LL * 86400000);
-    Value later = opAdd(t, num("0.5"));
+    Value later = opAdd(t, literal("0.5"));
     ASSERT_TRUE(later.isDateTime());
     EXPECT_EQ(later.millis() - t.millis(), 43200000);
-    EXPECT_EQ(opSub(t, num("1")).millis(), 2451544LL * 86400000);
-    EXPECT_EQ(opAdd(num("2"), t).millis(), 2451547LL * 86400000);
+    EXPECT_EQ(opSub(t, literal("1")).millis(), 2451544LL * 86400000);
+    EXPECT_EQ(opAdd(literal("2"), t).millis(), 2451547LL * 86400000);
 }
 
 // --- comparisons ---
@@ -191,9 +192,9 @@ TEST_F(OpsTest, CompareStringsBySetExact) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string("\"") + c.a + "\" vs \"" + c.b + "\" exact " + (exact ? "on" : "off"));
             bool equal = exact ? c.equalOn : c.equalOff;
-            EXPECT_EQ(opEqual(str(c.a), str(c.b)).asLogical(), equal);
-            EXPECT_EQ(opNotEqual(str(c.a), str(c.b)).asLogical(), !equal);
-            EXPECT_EQ(opExactEqual(str(c.a), str(c.b)).asLogical(), c.identical);
+            EXPECT_EQ(opEqual(text(c.a), text(c.b)).asLogical(), equal);
+            EXPECT_EQ(opNotEqual(text(c.a), text(c.b)).asLogical(), !equal);
+            EXPECT_EQ(opExactEqual(text(c.a), text(c.b)).asLogical(), c.identical);
         }
     }
 }
@@ -218,7 +219,7 @@ TEST_F(OpsTest, StringOrdering) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
         settings().exact = c.exact;
-        EXPECT_EQ(c.op(str(c.a), str(c.b)).asLogical(), c.result);
+        EXPECT_EQ(c.op(text(c.a), text(c.b)).asLogical(), c.result);
     }
 }
 
@@ -243,8 +244,8 @@ TEST_F(OpsTest, CompareOtherTypes) {
     Value other = Value::array(2);
     struct Case { const char* name; BinaryOp op; Value a, b; bool result; };
     const Case cases[] = {
-        {"int_eq_double", opEqual, num("2"), num("2.0"), true},
-        {"int_lt_double", opLess, num("1"), num("1.5"), true},
+        {"int_eq_double", opEqual, literal("2"), literal("2.0"), true},
+        {"int_lt_double", opLess, literal("1"), literal("1.5"), true},
         {"big_ints_exact", opEqual, Value::integer(INT64_MAX), Value::integer(INT64_MAX - 1), false},
         {"big_ints_order", opLess, Value::integer(INT64_MAX - 1), Value::integer(INT64_MAX), true},
         {"date_eq", opEqual, Value::date(10), Value::date(10), true},
@@ -254,18 +255,18 @@ TEST_F(OpsTest, CompareOtherTypes) {
         {"true_eq_true", opEqual, Value::logical(true), Value::logical(true), true},
         {"logical_ne", opNotEqual, Value::logical(true), Value::logical(false), true},
         {"nil_eq_nil", opEqual, Value(), Value(), true},
-        {"nil_eq_number", opEqual, Value(), num("1"), false},
-        {"string_eq_nil", opEqual, str("A"), Value(), false},
-        {"nil_ne_number", opNotEqual, Value(), num("1"), true},
+        {"nil_eq_number", opEqual, Value(), literal("1"), false},
+        {"string_eq_nil", opEqual, text("A"), Value(), false},
+        {"nil_ne_number", opNotEqual, Value(), literal("1"), true},
         {"nil_ne_nil", opNotEqual, Value(), Value(), false},
-        {"nil_exact_string", opExactEqual, Value(), str(""), false},
+        {"nil_exact_string", opExactEqual, Value(), text(""), false},
         {"array_exact_self", opExactEqual, arr, arr, true},
         {"array_exact_other", opExactEqual, arr, other, false},
-        {"number_exact", opExactEqual, num("1.0"), num("1"), true},
-        {"contains", opContains, str("B"), str("ABC"), true},
-        {"contains_case", opContains, str("b"), str("ABC"), false},
-        {"contains_empty", opContains, str(""), str("ABC"), false},
-        {"contains_longer", opContains, str("ABCD"), str("ABC"), false},
+        {"number_exact", opExactEqual, literal("1.0"), literal("1"), true},
+        {"contains", opContains, text("B"), text("ABC"), true},
+        {"contains_case", opContains, text("b"), text("ABC"), false},
+        {"contains_empty", opContains, text(""), text("ABC"), false},
+        {"contains_longer", opContains, text("ABCD"), text("ABC"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,9 +279,9 @@ TEST_F(OpsTest, CompareOtherTypes) {
 }
 
 TEST_F(OpsTest, OperandsByReferenceAreFollowed) {
-    Value cell = Value::fromHeap(Type::ByRef, new Cell(num("4")), true);
-    EXPECT_EQ(opAdd(cell, num("1")).asInt64(), 5);
-    EXPECT_TRUE(opEqual(num("4"), cell).asLogical());
+    Value cell = Value::fromHeap(Type::ByRef, new Cell(literal("4")), true);
+    EXPECT_EQ(opAdd(cell, literal("1")).asInt64(), 5);
+    EXPECT_TRUE(opEqual(literal("4"), cell).asLogical());
 }
 
 // --- errors: substituted by the error block ---
@@ -316,10 +317,10 @@ private:
 TEST_F(OpsErrorTest, ZeroDivisorIsSubstituted) {
     struct Case { BinaryOp op; Value a, b; int subCode; const char* operation; };
     const Case cases[] = {
-        {opDiv, num("1"), num("0"), 1340, "/"},
-        {opDiv, num("1.5"), num("0.00"), 1340, "/"},
-        {opMod, num("7"), num("0"), 1341, "%"},
-        {opMod, num("7.5"), num("0.0"), 1341, "%"},
+        {opDiv, literal("1"), literal("0"), 1340, "/"},
+        {opDiv, literal("1.5"), literal("0.00"), 1340, "/"},
+        {opMod, literal("7"), literal("0"), 1341, "%"},
+        {opMod, literal("7.5"), literal("0.0"), 1341, "%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subCode);
@@ -345,24 +346,24 @@ TEST_F(OpsErrorTest, TypeMismatchRaisesArgumentError) {
     Value arr = Value::array(1);
     struct Case { BinaryOp op; Value a, b; int subCode; const char* operation; };
     const Case cases[] = {
-        {opExactEqual, str("A"), num("1"), 1070, "=="},
+        {opExactEqual, text("A"), literal("1"), 1070, "=="},
         {opEqual, arr, arr, 1071, "="},
-        {opNotEqual, num("1"), str("1"), 1072, "<>"},
+        {opNotEqual, literal("1"), text("1"), 1072, "<>"},
         {opLess, Value(), Value(), 1073, "<"},
         {opLessEqual, Value::date(1), Value::dateTime(1), 1074, "<="},
-        {opGreater, Value::logical(true), num("1"), 1075, ">"},
-        {opGreaterEqual, str("A"), Value::date(1), 1076, ">="},
-        {opAdd, str("A"), num("1"), 1081, "+"},
-        {opAdd, Value(), num("1"), 1081, "+"},
+        {opGreater, Value::logical(true), literal("1"), 1075, ">"},
+        {opGreaterEqual, text("A"), Value::date(1), 1076, ">="},
+        {opAdd, text("A"), literal("1"), 1081, "+"},
+        {opAdd, Value(), literal("1"), 1081, "+"},
         {opAdd, Value::date(1), Value::date(1), 1081, "+"},
-        {opSub, num("1"), Value::date(1), 1082, "-"},
-        {opMul, str("A"), num("2"), 1083, "*"},
-        {opDiv, num("1"), str("A"), 1084, "/"},
-        {opMod, Value::logical(true), num("1"), 1085, "%"},
-        {opPow, num("2"), Value(), 1088, "^"},
-        {opContains, str("A"), arr, 1109, "$"},
+        {opSub, literal("1"), Value::date(1), 1082, "-"},
+        {opMul, text("A"), literal("2"), 1083, "*"},
+        {opDiv, literal("1"), text("A"), 1084, "/"},
+        {opMod, Value::logical(true), literal("1"), 1085, "%"},
+        {opPow, literal("2"), Value(), 1088, "^"},
+        {opContains, text("A"), arr, 1109, "$"},
     };
-    substitute_ = str("subst");
+    substitute_ = text("subst");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subCode);
         calls_ = 0;
@@ -387,7 +388,7 @@ TEST_F(OpsErrorTest, UnaryMismatchRaisesArgumentError) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subCode);
         calls_ = 0;
-        Value r = c.op(str("A"));
+        Value r = c.op(text("A"));
         REQUIRE_ERROR_MODULE();
         EXPECT_EQ(r.asInt64(), 0);
         ErrorInfo e = errorInfo(error_);
@@ -427,38 +428,38 @@ protected:
 TEST_F(OpsMethodTest, LeftObjectAnswersOperators) {
     Value obj = newObject(&def_);
     ASSERT_TRUE(obj.isObject() && answers(obj, "+"));
-    EXPECT_EQ(opAdd(obj, num("3")).asInt64(), 300);
+    EXPECT_EQ(opAdd(obj, literal("3")).asInt64(), 300);
     // An operator method takes precedence over identity.
     EXPECT_TRUE(opExactEqual(obj, newObject(&def_)).asLogical());
 
     // Only the left operand is asked; a missing method is a type mismatch.
     calls_ = 0;
-    opAdd(num("3"), obj);
-    opMul(obj, num("3"));
+    opAdd(literal("3"), obj);
+    opMul(obj, literal("3"));
     ASSERT_GT(calls_, 0);
     EXPECT_EQ(calls_, 2);
 }
 
 TEST_F(OpsMethodTest, StringWithObjectGoesToTheCharacterClass) {
-    ClassDef text;
-    text.name = text.upper = "OPSTEXT";
-    text.methods["+"] = nativeMethod("+", textPlusObject);
+    ClassDef textClass;
+    textClass.name = textClass.upper = "OPSTEXT";
+    textClass.methods["+"] = nativeMethod("+", textPlusObject);
     Method contains;
     contains.name = "$";
     contains.kind = MethodKind::Block;
     contains.block = nativeBlock([](Frame& f) {
         return Value::logical(f.count() == 2 && f.arg(1).str() == "ab" && f.arg(2).isObject());
     });
-    text.methods["$"] = contains;
-    for (auto& [name, m] : text.methods) m.owner = &text;
+    textClass.methods["$"] = contains;
+    for (auto& [name, m] : textClass.methods) m.owner = &textClass;
 
     const ClassDef* previous = runtime().classes.typeClass(Type::String);
-    runtime().classes.attachToType(Type::String, &text);
+    runtime().classes.attachToType(Type::String, &textClass);
     Value obj = newObject(&def_);
-    bool attached = runtime().classes.typeClass(Type::String) == &text && obj.isObject();
-    Value sum = attached ? opAdd(str("ab"), obj) : Value();
-    Value has = attached ? opContains(str("ab"), obj) : Value();
-    Value plain = attached ? opAdd(str("ab"), str("c")) : Value();
+    bool attached = runtime().classes.typeClass(Type::String) == &textClass && obj.isObject();
+    Value sum = attached ? opAdd(text("ab"), obj) : Value();
+    Value has = attached ? opContains(text("ab"), obj) : Value();
+    Value plain = attached ? opAdd(text("ab"), text("c")) : Value();
     runtime().classes.attachToType(Type::String, previous);
     ASSERT_TRUE(attached);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/classes.h"
+#include "runtime/lib/values.h"
 #include "runtime/error.h"
 #include "runtime/runtime.h"
 #include "tests/runtime/error_capture.h"
@@ -11,8 +12,8 @@ namespace {
 
 using testing::ErrorCapture;
 
-Value text(std::string_view s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 Value newBag(std::initializer_list<Value> args = {}) { return send(runtime().call("TPUBLIC"), "New", args); }
 

@@ -25,7 +25,7 @@ struct ExitCase {
     const char* logged;     // the error error.log must hold
 };
 
-const ExitCase kCases[] = {
+const ExitCase kExitCases[] = {
     {"KeyNoLongerEvaluates", "EXCLUSIVE", "", "cSufijo := 1", "Argument error: +"},
     {"KeyNoLongerEvaluatesShared", "SHARED", "", "cSufijo := 1", "Argument error: +"},
     // The memo file's next free block at its very end: no block is left to write.
@@ -61,7 +61,7 @@ const char* const kLook =
     "? LastRec(), DbSeek( 'uno       x' ), RecNo(), OrdKeyCount(), '[' + NOMBRE + ']'\n"
     "CLOSE DATABASES\n";
 
-std::string readText(const std::filesystem::path& p) {
+std::string readExitText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -97,7 +97,7 @@ TEST_P(ExitClose, LogsTheErrorOnceEndsWithCodeOneAndKeepsTheRows) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
-    EXPECT_EQ(occurrences(readText(dir_ / "error.log"), GetParam().logged), 1u) << readText(dir_ / "error.log");
+    EXPECT_EQ(occurrences(readExitText(dir_ / "error.log"), GetParam().logged), 1u) << readExitText(dir_ / "error.log");
 
     std::string out = scripttest::runCapturing("PP_RUNTEXT", {Value::string(kLook)});
     EXPECT_EQ(out, "\n         2 .T.          1          2 [uno       ]");
@@ -137,7 +137,7 @@ TEST_F(CloseInScript, AllReportsOnceAndFreesEveryArea) {
               "\n         2 .T.          1          2 [uno       ]");
 }
 
-INSTANTIATE_TEST_SUITE_P(Runner, ExitClose, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Runner, ExitClose, ::testing::ValuesIn(kExitCases),
                          [](const ::testing::TestParamInfo<ExitCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "runtime/value.h"
 #include "script_run_support.h"
@@ -11,8 +12,8 @@ namespace {
 
 using rt::Value;
 
-Value num(int64_t n) { return Value::integer(n); }
-Value text(const std::string& s) { return Value::string(s); }
+using rt::lib::num;
+using rt::lib::text;
 
 struct LineCompile : ::testing::Test {
     Value procs = Value::array(), lists = Value::array();

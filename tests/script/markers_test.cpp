@@ -5,26 +5,26 @@
 
 namespace {
 
-struct Case {
+struct MarkerCase {
     const char* rules;      // directive lines
     const char* source;     // one statement
     const char* expected;   // its output
 };
 
-std::string run(const Case& c) {
+std::string run(const MarkerCase& c) {
     script::Preprocessor pp;
     pp.processText(c.rules, {false, true});
     return pp.processLine(c.source, 1);
 }
 
-class Markers : public ::testing::TestWithParam<Case> {};
+class Markers : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(Markers, RewriteStatement) {
-    const Case& c = GetParam();
+    const MarkerCase& c = GetParam();
     EXPECT_EQ(run(c), c.expected) << c.rules << "\n" << c.source;
 }
 
-const Case kCases[] = {
+const MarkerCase kMarkerCases[] = {
     // regular
     {"#command SHOW <x> => QOut( <x> )", "SHOW a + b * 2", "QOut( a + b * 2 )"},
     {"#command SHOW <x> => QOut( <x> )", "show 1", "QOut( 1 )"},
@@ -87,6 +87,6 @@ const Case kCases[] = {
     {"#define LIMIT 10", "? \"LIMIT\", 'LIMIT', LIMIT", "? \"LIMIT\", 'LIMIT', 10"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Markers, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, Markers, ::testing::ValuesIn(kMarkerCases));
 
 }  // namespace

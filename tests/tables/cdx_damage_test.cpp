@@ -34,7 +34,7 @@ std::string bytesOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeBytes(const std::string& path, const std::string& bytes) {
+void writeFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -49,7 +49,7 @@ TEST(CdxDamage, TruncatedFileNamesTheFile) {
     const std::string path = makeBag(testsupport::scratchDir(), 2000);
     const std::string full = bytesOf(path);
     for (size_t cut : {size_t{0}, size_t{20}, size_t{700}, size_t{1500}, full.size() / 2, full.size() - 100}) {
-        writeBytes(path, full.substr(0, cut));
+        writeFileBytes(path, full.substr(0, cut));
         const std::string err = cdxprobe::probe(path);
         EXPECT_NE(err, "") << cut;
         EXPECT_NE(err.find("D.CDX"), std::string::npos) << err;
@@ -60,7 +60,7 @@ TEST(CdxDamage, HalfWrittenFileIsReportedUntilRebuilt) {
     const std::string path = makeBag(testsupport::scratchDir(), 500);
     std::string bytes = bytesOf(path);
     bytes[16] = 1;   // the "being written" mark a killed writer leaves behind
-    writeBytes(path, bytes);
+    writeFileBytes(path, bytes);
     try {
         CdxBag::open(path, false, false);
         FAIL() << "opened a half-written index";
@@ -86,7 +86,7 @@ TEST(CdxDamage, FlippedBytesNeverCrashOrHang) {
             const size_t at = std::uniform_int_distribution<size_t>(0, bad.size() - 1)(rng);
             bad[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
         }
-        writeBytes(path, bad);
+        writeFileBytes(path, bad);
         if (!cdxprobe::probe(path, 5000).empty()) ++errors;
     }
     EXPECT_GT(errors, 0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
 #include "tests/support/scratch_dir.h"
@@ -18,13 +19,10 @@ namespace tabletest {
 
 using rt::Value;
 
-inline Value text(std::string_view s) { return Value::string(s); }
-inline Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
+using rt::lib::call;
 inline Value yes(bool b = true) { return Value::logical(b); }
-
-inline Value call(std::string_view name, std::initializer_list<Value> args = {}) {
-    return rt::runtime().call(name, args);
-}
 
 inline Value row(std::initializer_list<Value> items) { return Value::array(std::vector<Value>(items)); }
 

@@ -1,9 +1,11 @@
 // The word processor's stand-in ("Word.Application"): an in-process automation server of our
-// own with a small document model (typed text, paragraph and page breaks, text boxes with their
-// text, tables) and a log of every call it receives, one line each: the object's name, the
-// member, and "(arguments)" for a call or "= value" for a property put. SaveAs writes the
-// document as RTF. Members it has no model for answer an object of their own (named after the
-// path that reached it) that stores what is put in it, so any chain of calls runs and is logged.
+// own over a small document model (source/data/worddoc.h: typed text, paragraph and page breaks,
+// text boxes with their text, tables, comments) and a log of every call it receives, one line
+// each: the object's name, the member, and "(arguments)" for a call or "= value" for a property
+// put. SaveAs writes the document as RTF; Documents.Open and Documents.Add with a template read
+// such a file back (wordfiles.h). A call it refuses answers an automation error with its reason
+// in Spanish. Members it has no model for answer an object of their own (named after the path
+// that reached it) that stores what is put in it, so any chain of calls runs and is logged.
 // The application registers itself as running (RegisterActiveObject) until it quits.
 #include <windows.h>
 #include <oaidl.h>
@@ -17,15 +19,21 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "source/data/worddoc.h"
 #include "tools/comserver/classfactory.h"
 #include "tools/comserver/classkeys.h"
+#include "tools/wordautomation/wordfiles.h"
 
 namespace {
 
 // {7C4D2E91-5A3B-4C6D-8E7F-1A2B3C4D5E61}
 constexpr CLSID kClsid = {0x7c4d2e91, 0x5a3b, 0x4c6d, {0x8e, 0x7f, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e, 0x61}};
+// Asked of an argument, answers our own node behind it (a range handed back to us).
+// {7C4D2E91-5A3B-4C6D-8E7F-1A2B3C4D5E62}
+constexpr IID kNodeIid = {0x7c4d2e91, 0x5a3b, 0x4c6d, {0x8e, 0x7f, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e, 0x62}};
 constexpr comserver::ClassKeys kClasses[] = {
     {L"{7C4D2E91-5A3B-4C6D-8E7F-1A2B3C4D5E61}", L"Word.Application", L"Procesador de textos del sistema de nómina", false},
 };
@@ -90,34 +98,9 @@ double numberOf(const VARIANT& v) {
 class Node;
 std::string shown(const VARIANT& v);
 
-struct Box {
-    std::wstring text;
-    double width = 0, height = 0, size = 12;
-    // Whether the text needs more height than the box has: lines of characters half the font
-    // size wide, each 1.2 times the size high.
-    bool overflowing() const {
-        if (width <= 0) return !text.empty();
-        const double perLine = std::max(1.0, std::floor(width / (size * 0.5)));
-        double lines = 0;
-        size_t start = 0;
-        // A final carriage return opens no line of its own.
-        const size_t last = !text.empty() && text.back() == L'\r' ? text.size() - 1 : text.size();
-        while (start <= last) {
-            size_t end = text.find(L'\r', start);
-            if (end == std::wstring::npos || end > last) end = last;
-            lines += std::max(1.0, std::ceil(static_cast<double>(end - start) / perLine));
-            start = end + 1;
-        }
-        return lines * size * 1.2 > height;
-    }
-};
-
-struct Document {
-    std::wstring name;
-    std::wstring text;   // CR ends a paragraph, form feed a page
-    std::vector<std::shared_ptr<Box>> boxes;
-    std::vector<std::vector<std::vector<std::wstring>>> tables;
-};
+using worddoc::Box;
+using worddoc::Comment;
+using worddoc::Document;
 
 struct Model {
     std::vector<std::shared_ptr<Document>> docs;
@@ -129,9 +112,7 @@ struct Model {
 
 // What a node stands for.
 enum class Kind { Generic, Application, Documents, Document, Selection, Shapes, Box, Frame, BoxText, BoxFont,
-                  LastParagraph, Range, Find, Tables, Table, Cell };
-
-std::string rtfOf(const Document& d);
+                  LastParagraph, Range, Find, Tables, Table, Cell, Comments, Comment, CommentText };
 
 class Node final : public IDispatch {
 public:
@@ -141,7 +122,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kNodeIid) {
             *out = static_cast<IDispatch*>(this);
             AddRef();
             return S_OK;
@@ -165,7 +146,7 @@ public:
         for (UINT i = 0; i < count; ++i) ids[i] = idOfName(names[i]);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD kind, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD kind, DISPPARAMS* params, VARIANT* result, EXCEPINFO* failure,
                                      UINT*) override {
         if (id < 1 || static_cast<size_t>(id) > memberNames().size()) return DISP_E_MEMBERNOTFOUND;
         const std::wstring& member = memberNames()[static_cast<size_t>(id - 1)];
@@ -188,17 +169,31 @@ public:
         VARIANT answer;
         VariantInit(&answer);
         const bool put = (kind & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-        const HRESULT hr = put ? putMember(lower(member), args.empty() ? answer : args.back())
-                               : callMember(member, lower(member), args, answer);
+        why_.clear();
+        HRESULT hr = E_UNEXPECTED;
+        try {
+            hr = put ? putMember(lower(member), args.empty() ? answer : args.back()) : callMember(member, lower(member), args, answer);
+        } catch (const std::bad_alloc&) {
+            hr = E_OUTOFMEMORY;   // nothing thrown goes back across the interface
+        } catch (...) {
+            hr = fail(L"Error interno del procesador de textos en " + member);
+        }
         for (VARIANT& a : args) VariantClear(&a);
         if (SUCCEEDED(hr) && result) *result = answer;
         else VariantClear(&answer);
+        if (hr == DISP_E_EXCEPTION && failure) {
+            *failure = EXCEPINFO{};
+            failure->bstrSource = SysAllocString(L"Word.Application");
+            failure->bstrDescription = SysAllocString(why_.c_str());
+            failure->scode = E_FAIL;
+        }
         return hr;
     }
 
     // What the node stands for, set by whoever makes it.
     std::shared_ptr<Document> doc;
     std::shared_ptr<Box> box;
+    std::shared_ptr<Comment> note;
     size_t table = 0, row = 0, column = 0;
     long start = 0, end = 0;
     bool searched = false;
@@ -235,6 +230,7 @@ private:
         auto* n = new Node(kind, name, model_);
         n->doc = doc;
         n->box = box;
+        n->note = note;
         n->table = table;
         return n;
     }
@@ -244,6 +240,20 @@ private:
         if (it == children_.end()) it = children_.emplace(key, make(kind, name_ + L"." + member)).first;
         it->second->AddRef();
         return it->second;
+    }
+    // A refusal: DISP_E_EXCEPTION, with the reason the caller gets.
+    HRESULT fail(std::wstring why) {
+        why_ = std::move(why);
+        return DISP_E_EXCEPTION;
+    }
+    // Our own node behind an argument, or null (not held: the argument holds it).
+    static Node* nodeOf(const VARIANT* v) {
+        if (!v || v->vt != VT_DISPATCH || !v->pdispVal) return nullptr;
+        void* n = nullptr;
+        if (FAILED(v->pdispVal->QueryInterface(kNodeIid, &n)) || !n) return nullptr;
+        Node* node = static_cast<Node*>(static_cast<IDispatch*>(n));
+        node->Release();
+        return node;
     }
     Node* docNode(const std::shared_ptr<Document>& d) {
         Node* n = new Node(Kind::Document, d->name, model_);
@@ -263,6 +273,9 @@ private:
         else if (kind_ == Kind::Box && key == L"height") box->height = numberOf(value);
         else if (kind_ == Kind::Range && key == L"text") replaceRange(textOf(value));
         else if (kind_ == Kind::Cell && key == L"text") cellText() = textOf(value);
+        else if (kind_ == Kind::CommentText && key == L"text") note->text = textOf(value);
+        else if (kind_ == Kind::Comment && key == L"author") note->author = textOf(value);
+        else if (kind_ == Kind::Comment && key == L"initial") note->initials = textOf(value);
         VARIANT& slot = props_[key];
         VariantClear(&slot);
         return VariantCopy(&slot, const_cast<VARIANT*>(&value));
@@ -273,12 +286,11 @@ private:
         return rows[row][column];
     }
 
-    void replaceRange(const std::wstring& with) {
-        const long size = static_cast<long>(doc->text.size());
-        const long s = std::clamp(start, 0L, size), e = std::clamp(end, s, size);
-        doc->text.replace(static_cast<size_t>(s), static_cast<size_t>(e - s), with);
-        start = s;
-        end = s + static_cast<long>(with.size());
+    // Through the model, so the comments move with the text.
+    void replaceRange(const std::wstring& with) { std::tie(start, end) = doc->replace(start, end, with); }
+    std::wstring rangeText() const {
+        const long s = std::clamp(start, 0L, doc->size()), e = std::clamp(end, s, doc->size());
+        return doc->text.substr(static_cast<size_t>(s), static_cast<size_t>(e - s));
     }
 
     HRESULT callMember(const std::wstring& member, const std::wstring& key, std::vector<VARIANT>& args, VARIANT& out) {
@@ -289,7 +301,7 @@ private:
             if (key == L"documents") return answerNode(out, child(key, member, Kind::Documents)), S_OK;
             if (key == L"selection") return answerNode(out, child(key, member, Kind::Selection)), S_OK;
             if (key == L"activedocument") {
-                if (!m.active) return DISP_E_EXCEPTION;
+                if (!m.active) return fail(L"No hay ningún documento abierto");
                 return answerNode(out, docNode(m.active)), S_OK;
             }
             if (key == L"quit") {
@@ -303,15 +315,18 @@ private:
             break;
         case Kind::Documents:
             if (key == L"count") return answerLong(out, static_cast<long>(m.docs.size())), S_OK;
+            // Open(FileName): the file's document, named after it. Add(Template): a new
+            // document, holding the template's content when one is named.
             if (key == L"add" || key == L"open") {
                 auto d = std::make_shared<Document>();
-                if (key == L"open") {
-                    const std::wstring file = arg(0) ? textOf(*arg(0)) : L"";
-                    if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) return DISP_E_EXCEPTION;
-                    d->name = file;
-                } else {
-                    d->name = L"Documento" + std::to_wstring(++m.made);
+                const bool open = key == L"open";
+                const std::wstring file = arg(0) ? textOf(*arg(0)) : L"";
+                if (open || !file.empty()) {
+                    std::wstring why;
+                    if (!wordfiles::load(file, open ? wordfiles::Role::Document : wordfiles::Role::Template, *d, why)) return fail(why);
+                    if (open) d->file = file;
                 }
+                d->name = open ? wordfiles::bareName(d->file) : L"Documento" + std::to_wstring(++m.made);
                 m.docs.push_back(d);
                 m.active = d;
                 return answerNode(out, docNode(d)), S_OK;
@@ -319,10 +334,22 @@ private:
             break;
         case Kind::Document:
             if (key == L"name") return answerText(out, doc->name), S_OK;
+            if (key == L"fullname") return answerText(out, doc->file.empty() ? doc->name : doc->file), S_OK;
+            if (key == L"comments") return answerNode(out, child(key, member, Kind::Comments)), S_OK;
+            if (key == L"range") {
+                const long s = arg(0) ? static_cast<long>(numberOf(*arg(0))) : 0;
+                const long e = arg(1) ? static_cast<long>(numberOf(*arg(1))) : doc->size();
+                if (s < 0 || e < s || e > doc->size()) return fail(L"El rango pedido está fuera del documento " + doc->name);
+                return answerNode(out, rangeNode(name_ + L".Range", s, e)), S_OK;
+            }
             if (key == L"shapes") return answerNode(out, child(key, member, Kind::Shapes)), S_OK;
             if (key == L"tables") return answerNode(out, child(key, member, Kind::Tables)), S_OK;
             if (key == L"content") return answerNode(out, rangeNode(name_ + L".Content", 0, static_cast<long>(doc->text.size()))), S_OK;
-            if (key == L"saveas") return saveAs(arg(0) ? textOf(*arg(0)) : doc->name);
+            if (key == L"saveas") {
+                std::wstring why;
+                const std::wstring file = arg(0) ? textOf(*arg(0)) : doc->file.empty() ? doc->name : doc->file;
+                return wordfiles::save(*doc, file, why) ? S_OK : fail(why);
+            }
             if (key == L"close") {
                 std::erase(m.docs, doc);
                 if (m.active == doc) m.active = m.docs.empty() ? nullptr : m.docs.back();
@@ -330,9 +357,9 @@ private:
             }
             break;
         case Kind::Selection:
-            if (key == L"typetext") doc_().text += arg(0) ? textOf(*arg(0)) : L"";
-            else if (key == L"typeparagraph") doc_().text += L"\r";
-            else if (key == L"insertbreak") doc_().text += L"\f";
+            if (key == L"typetext") doc_().append(arg(0) ? textOf(*arg(0)) : L"");
+            else if (key == L"typeparagraph") doc_().append(L"\r");
+            else if (key == L"insertbreak") doc_().append(L"\f");
             else if (key == L"range") {
                 const long at = static_cast<long>(doc_().text.size());
                 Node* r = rangeNode(L"Selection.Range", at, at);
@@ -371,7 +398,7 @@ private:
         case Kind::Range:
             if (key == L"start") return answerLong(out, start), S_OK;
             if (key == L"end") return answerLong(out, end), S_OK;
-            if (key == L"text") return answerText(out, doc->text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))), S_OK;
+            if (key == L"text") return answerText(out, rangeText()), S_OK;
             if (key == L"find") {
                 Node* f = child(key, member, Kind::Find);
                 f->range = this;
@@ -402,6 +429,25 @@ private:
                 cell->column = c - 1;
                 return answerNode(out, cell), S_OK;
             }
+            break;
+        case Kind::Comments:
+            if (key == L"count") return answerLong(out, static_cast<long>(doc->comments.size())), S_OK;
+            if (key == L"add") return addComment(arg(0), arg(1) ? textOf(*arg(1)) : L"", out);
+            if (key == L"item") {
+                const long n = arg(0) ? static_cast<long>(numberOf(*arg(0))) : 0;
+                if (n < 1 || n > static_cast<long>(doc->comments.size())) return fail(L"No existe el comentario " + std::to_wstring(n));
+                return answerNode(out, commentNode(doc->comments[static_cast<size_t>(n - 1)], n)), S_OK;
+            }
+            break;
+        case Kind::Comment:
+            if (key == L"range") return answerNode(out, child(key, member, Kind::CommentText)), S_OK;
+            if (key == L"scope") return answerNode(out, rangeNode(name_ + L".Scope", note->start, note->end)), S_OK;
+            if (key == L"author") return answerText(out, note->author), S_OK;
+            if (key == L"initial") return answerText(out, note->initials), S_OK;
+            if (key == L"delete") return std::erase(doc->comments, note), S_OK;
+            break;
+        case Kind::CommentText:
+            if (key == L"text") return answerText(out, note->text), S_OK;
             break;
         case Kind::Cell:
             if (key == L"range") {
@@ -437,6 +483,26 @@ private:
         return answerNode(out, make(Kind::Generic, called + L")")), S_OK;
     }
 
+    // Comments.Add(Range, Text): a comment over the range's text, or over nothing at the end of
+    // the text without one. A range of another document is refused.
+    HRESULT addComment(const VARIANT* where, const std::wstring& text, VARIANT& out) {
+        if (where && (where->vt == VT_EMPTY || where->vt == VT_NULL)) where = nullptr;
+        const Node* r = nodeOf(where);
+        if (where && (!r || r->kind_ != Kind::Range || r->doc != doc))
+            return fail(L"El comentario debe ir sobre un rango del documento " + doc->name);
+        auto c = std::make_shared<Comment>();
+        c->start = r ? std::clamp(r->start, 0L, doc->size()) : doc->size();
+        c->end = r ? std::clamp(r->end, c->start, doc->size()) : c->start;
+        c->text = text;
+        doc->comments.push_back(c);
+        return answerNode(out, commentNode(c, static_cast<long>(doc->comments.size()))), S_OK;
+    }
+    Node* commentNode(const std::shared_ptr<Comment>& c, long n) {
+        Node* node = make(Kind::Comment, L"Comentario" + std::to_wstring(n));
+        node->note = c;
+        return node;
+    }
+
     Document& doc_() {
         if (!model_->active) {
             auto d = std::make_shared<Document>();
@@ -465,16 +531,6 @@ private:
         return true;
     }
 
-    HRESULT saveAs(const std::wstring& file) {
-        const std::string rtf = rtfOf(*doc);
-        HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return DISP_E_EXCEPTION;
-        DWORD written = 0;
-        const BOOL ok = WriteFile(h, rtf.data(), static_cast<DWORD>(rtf.size()), &written, nullptr);
-        CloseHandle(h);
-        return ok && written == rtf.size() ? S_OK : DISP_E_EXCEPTION;
-    }
-
     LONG refs_ = 1;
     Kind kind_;
     std::wstring name_;
@@ -482,6 +538,7 @@ private:
     std::map<std::wstring, VARIANT> props_;
     std::map<std::wstring, Node*> children_;
     int shapes_ = 0;
+    std::wstring why_;   // the reason of the last refusal
 };
 
 std::string shown(const VARIANT& v) {
@@ -497,41 +554,6 @@ std::string shown(const VARIANT& v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", numberOf(v));
     return buf;
-}
-
-// RTF in code page 1252: paragraphs, page breaks, tabs, then each box's text and each table's
-// rows (cells separated by tabs) as paragraphs of their own.
-std::string rtfOf(const Document& d) {
-    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24\n";
-    auto put = [&](const std::wstring& text) {
-        for (wchar_t c : text) {
-            if (c == L'\r') out += "\\par\n";
-            else if (c == L'\f') out += "\\page\n";
-            else if (c == L'\t') out += "\\tab ";
-            else if (c == L'\\' || c == L'{' || c == L'}') out += std::string("\\") + static_cast<char>(c);
-            else if (c < 32) continue;
-            else if (c < 128) out += static_cast<char>(c);
-            else {
-                char b = '?';
-                WideCharToMultiByte(1252, 0, &c, 1, &b, 1, nullptr, nullptr);
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(b));
-                out += hex;
-            }
-        }
-    };
-    put(d.text);
-    out += "\\par\n";
-    for (const auto& b : d.boxes) {
-        put(b->text);
-        out += "\\par\n";
-    }
-    for (const auto& t : d.tables)
-        for (const auto& row : t) {
-            for (size_t i = 0; i < row.size(); ++i) put((i ? L"\t" : L"") + row[i]);
-            out += "\\par\n";
-        }
-    return out + "}\n";
 }
 
 // A new application, registered as the running one until it quits.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/payroll/employeefiles.h"
+#include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
@@ -36,9 +37,9 @@ const rt::Selector kNew("New"), kSetColor("SetColor"), kAddColumn("AddColumn"), 
 constexpr int kChildWidth = 1010, kChildHeight = 520;
 constexpr int kComboWidth = 110, kComboHeight = 120;
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-Value str(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::text;
+using rt::lib::num;
 
 // The open window's objects, shared by its blocks.
 struct EmployeeWindow {
@@ -163,9 +164,9 @@ private:
     static Value makeChild() {
         std::vector<Value> a(23);
         a[0] = num(0), a[1] = num(0), a[2] = num(kChildHeight), a[3] = num(kChildWidth);
-        a[4] = str(kEmployeeFilesTitle);
+        a[4] = text(kEmployeeFilesTitle);
         a[7] = var("OWIN");
-        a[8] = kNew(call("TICON"), {Value(), Value(), str("z_gente")});
+        a[8] = kNew(call("TICON"), {Value(), Value(), text("z_gente")});
         a[14] = Value::logical(true);
         return kNew(call("TMDICHILD"), std::span<const Value>(a));
     }
@@ -173,7 +174,7 @@ private:
     static void makeBar(const Shared& w) {
         std::vector<Value> barArgs(12);
         barArgs[0] = w->child, barArgs[1] = num(kEmployeeBarButton), barArgs[2] = num(kEmployeeBarButton);
-        barArgs[3] = Value::logical(true), barArgs[4] = str("TOP");
+        barArgs[3] = Value::logical(true), barArgs[4] = text("TOP");
         w->bar = kNew(call("TSBAR"), std::span<const Value>(barArgs));
         Value brush = var("OBRUSHBAR");
         if (brush.isObject()) kSetBrush(w->bar, {brush});
@@ -181,12 +182,12 @@ private:
         for (const BarButton& b : barButtons()) {
             std::vector<Value> a(25);
             a[0] = w->bar;
-            a[3] = Value::array({str(b.bitmap)});   // the resource library's
+            a[3] = Value::array({text(b.bitmap)});   // the resource library's
             a[5] = win::kit::voidBlock([weak, action = b.action] {
                 if (auto s = weak.lock(); s && !s->closed) action(*s);
             });
-            a[8] = str(b.message);
-            a[9] = str(b.tip);
+            a[8] = text(b.message);
+            a[9] = text(b.tip);
             if (brush.isObject()) a[18] = brush;
             app::sel::NewBar(call("TSBUTTON"), std::span<const Value>(a));
         }
@@ -210,7 +211,7 @@ private:
         kNew(call("TSAY"), std::span<const Value>(say));
         auto current = std::make_shared<std::string>(choices.front());
         std::vector<Value> items;
-        for (const std::string& c : choices) items.push_back(str(c));
+        for (const std::string& c : choices) items.push_back(text(c));
         std::vector<Value> a(23);
         a[0] = num(7), a[1] = num(left + labelWidth + 2);
         a[2] = rt::nativeBlock([current](rt::Frame& f) {
@@ -238,7 +239,7 @@ private:
         std::vector<Value> a(29);
         a[0] = num(0), a[1] = num(0), a[2] = num(kChildWidth - 10), a[3] = num(kChildHeight - 80);
         a[7] = w->child;
-        a[19] = str("NMCTATRA");
+        a[19] = text("NMCTATRA");
         a[20] = Value::logical(true);
         Value grid = kNew(call("TSBROWSE"), std::span<const Value>(a));
         kSetColor(grid, {num(0), num(kEmployeeRowColour)});
@@ -254,7 +255,7 @@ private:
         const auto& columns = employeeColumns();
         for (size_t i = 0; i < columns.size(); ++i) {
             std::vector<Value> c(19);
-            c[0] = str(columns[i].heading);
+            c[0] = text(columns[i].heading);
             c[1] = rt::nativeBlock([area, i](rt::Frame&) {
                 Table t(area);
                 return Value::string(t.isOpen() && !t.eof() ? employeeCell(t, i) : std::string());

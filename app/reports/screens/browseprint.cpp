@@ -14,6 +14,7 @@
 
 #include "app/reports/sheetprint.h"
 #include "app/reports/tableprint.h"
+#include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -39,7 +40,7 @@ using rt::Value;
 
 const rt::Selector kRefresh{"Refresh"};
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 Value block(std::function<Value()> fn, const char* name) {
     return rt::nativeBlock([fn = std::move(fn)](Frame&) { return fn(); }, name);
 }

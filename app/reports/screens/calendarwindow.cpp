@@ -5,6 +5,8 @@
 #include <array>
 
 #include "app/reports/calendarviewer.h"
+#include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
@@ -24,8 +26,6 @@ namespace kit = win::kit;
 enum Id { kGreyFrame = 701, kWhiteFrame = 702, kToday = 110, kBack = 113, kForward = 114, kCaption = 105, kYear = 106, kFirstMonth = 120, kLeave = 200 };
 constexpr int64_t kWhite = 0xFFFFFF, kBlueTitle = 8388608, kGreenMark = 32768;
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-
 // A month calendar where the template keeps its frame: TCalendar():New(row, col, width, height,
 // owner, date, font, text, pane, grid, selected text, selected pane, action, border, bold,
 // Monday first, grid lines, alignment, header, names, header pane, header text).
@@ -35,9 +35,9 @@ Value monthCalendar(const kit::Dialog& d, int id, const Value& action) {
     GetWindowRect(frame, &r);
     MapWindowPoints(nullptr, d.handle(), reinterpret_cast<POINT*>(&r), 2);
     ShowWindow(frame, SW_HIDE);
-    return app::sel::New(call("TCALENDAR"),
+    return app::sel::New(rtCall("TCALENDAR"),
                          {Value::integer(r.top), Value::integer(r.left), Value::integer(r.right - r.left),
-                          Value::integer(r.bottom - r.top), d.object(), call("DATE"), Value(), Value::integer(0),
+                          Value::integer(r.bottom - r.top), d.object(), rtCall("DATE"), Value(), Value::integer(0),
                           Value::integer(kWhite), Value(), Value::integer(kWhite), Value::integer(kGreenMark), action,
                           Value::logical(true), Value::logical(false), Value::logical(false), Value::logical(false),
                           Value(), Value::logical(true), Value(), Value::integer(kBlueTitle), Value::integer(kWhite)});
@@ -49,7 +49,7 @@ public:
         kit::Dialog d = kit::Dialog::fromResource("CALEND2");
         Value calendars = Value::array(), yearLabel;
         kit::Control caption = d.item(kCaption), year = d.item(kYear);
-        auto act = [&](const char* name) { call(name, {calendars, yearLabel}); };
+        auto act = [&](const char* name) { rtCall(name, {calendars, yearLabel}); };
         d.item(kToday).onAction([&] { act("HOYDIA"); });
         d.item(kBack).onAction([&] { act("ANOATRAS"); });
         d.item(kForward).onAction([&] { act("ANOADELANTE"); });
@@ -63,7 +63,7 @@ public:
             Value action = rt::nativeBlock([&form](rt::Frame& f) -> Value {
                 if (!f.arg(1).isDate()) return Value();
                 form.chosen = f.arg(1).julian();
-                msgInfo("Fecha seleccionada:\r\n" + call("DTOC", {f.arg(1)}).str(), "");
+                msgInfo("Fecha seleccionada:\r\n" + rtCall("DTOC", {f.arg(1)}).str(), "");
                 return Value();
             });
             for (int m = 0; m < 12; ++m) calendars.arr()->items.push_back(monthCalendar(d, kFirstMonth + m, action));

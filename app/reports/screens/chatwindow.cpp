@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/reports/chatwindow.h"
+#include "runtime/lib/values.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "runtime/lib/uitext.h"
@@ -28,9 +30,8 @@ constexpr int kChildHeight = 400, kChildWidth = 710, kButton = 42;
 constexpr int64_t kChildBack = 12632256, kInputPane = 16777215, kTalkPane = 14811135;
 constexpr const char* kTitle = "Chateando con Kestrune Ostrivan";
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-Value str(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::text;
+using rt::lib::num;
 
 const rt::Selector kSetCheck("SetCheck"), kLActive("lActive"), kCHost("cHost"), kCNick("cNick"), kCChannel("cChannel"),
     kSetHost("_cHost"), kSetNick("_cNick"), kSetChannel("_cChannel"), kWaiting("Waiting"), kPostEnd("_bPostEnd");
@@ -52,8 +53,8 @@ void toggle(const Shared& w) {
 void askText(const Shared& w, const char* title, const char* prompt, const rt::Selector& get, const rt::Selector& set) {
     Value value = get(w->chatter);
     Value ref = Value::string(value.isString() ? value.str() : std::string());
-    std::vector<Value> args = {str(title), str(prompt), ref};
-    if (!call("MSGGET", {args[0], args[1], args[2]}).asLogical()) return;
+    std::vector<Value> args = {text(title), text(prompt), ref};
+    if (!rtCall("MSGGET", {args[0], args[1], args[2]}).asLogical()) return;
     const bool active = kLActive(w->chatter).asLogical();
     if (active) win::sel::DeActivate(w->chatter);
     set(w->chatter, {args[2]});
@@ -61,17 +62,17 @@ void askText(const Shared& w, const char* title, const char* prompt, const rt::S
 }
 
 Value makeMenu(const Shared& w) {
-    Value menu = call("MENUBEGIN");
-    call("MENUADDITEM", {str("&Chatters")});
-    call("MENUBEGIN");
+    Value menu = rtCall("MENUBEGIN");
+    rtCall("MENUADDITEM", {text("&Chatters")});
+    rtCall("MENUBEGIN");
     auto item = [](const char* text, std::function<void()> action) {
-        return call("MENUADDITEM", {str(text), str(""), Value::logical(false), Value::logical(true), win::kit::voidBlock(std::move(action))});
+        return rtCall("MENUADDITEM", {rt::Value::string(text), rt::Value::string(""), Value::logical(false), Value::logical(true), win::kit::voidBlock(std::move(action))});
     };
     std::weak_ptr<ChatWindowState> weak = w;
     item("&Host", [weak] {
         auto s = weak.lock();
         if (!s) return;
-        Value folder = call("CGETDIR", {str("Host")});
+        Value folder = rtCall("CGETDIR", {text("Host")});
         if (!folder.isString() || folder.str().empty()) return;
         const bool active = kLActive(s->chatter).asLogical();
         if (active) win::sel::DeActivate(s->chatter);
@@ -93,8 +94,8 @@ Value makeMenu(const Shared& w) {
     item("&Terminar", [weak] {
         if (auto s = weak.lock()) win::sel::End(s->child);
     });
-    call("MENUEND");
-    call("MENUEND");
+    rtCall("MENUEND");
+    rtCall("MENUEND");
     return menu;
 }
 
@@ -104,13 +105,13 @@ public:
         auto w = std::make_shared<ChatWindowState>();
         std::vector<Value> a(23);
         a[0] = num(1), a[1] = num(1), a[2] = num(kChildHeight), a[3] = num(kChildWidth);
-        a[4] = str(std::string(kTitle) + " - Desde: " + form.nick);
+        a[4] = text(std::string(kTitle) + " - Desde: " + form.nick);
         a[6] = makeMenu(w);
         a[7] = var("OWIN");
-        if (isDefined("TICON")) a[8] = win::sel::New(call("TICON"), {Value(), Value(), str("kestrnsf")});
+        if (isDefined("TICON")) a[8] = win::sel::New(rtCall("TICON"), {Value(), Value(), text("kestrnsf")});
         a[11] = num(kChildBack);
         a[14] = Value::logical(true);
-        w->child = win::sel::New(call("TMDICHILD"), std::span<const Value>(a));
+        w->child = win::sel::New(rtCall("TMDICHILD"), std::span<const Value>(a));
         makeBar(w);
         makeMessageBar(w, form);
         makeChatter(w, form);
@@ -128,8 +129,8 @@ public:
 private:
     static void makeBar(const Shared& w) {
         std::vector<Value> barArgs(12);
-        barArgs[0] = w->child, barArgs[1] = num(45), barArgs[2] = num(kButton), barArgs[3] = Value::logical(true), barArgs[4] = str("TOP");
-        Value bar = win::sel::New(call("TSBAR"), std::span<const Value>(barArgs));
+        barArgs[0] = w->child, barArgs[1] = num(45), barArgs[2] = num(kButton), barArgs[3] = Value::logical(true), barArgs[4] = text("TOP");
+        Value bar = win::sel::New(rtCall("TSBAR"), std::span<const Value>(barArgs));
         std::weak_ptr<ChatWindowState> weak = w;
         struct Button {
             const char* bitmap;
@@ -142,24 +143,24 @@ private:
         for (const Button& b : buttons) {
             std::vector<Value> a(25);
             a[0] = bar;
-            a[3] = Value::array({str(b.bitmap)});
+            a[3] = Value::array({text(b.bitmap)});
             a[5] = win::kit::voidBlock(b.action);
-            a[9] = str(b.tip);
-            app::sel::NewBar(call("TSBUTTON"), std::span<const Value>(a));
+            a[9] = text(b.tip);
+            app::sel::NewBar(rtCall("TSBUTTON"), std::span<const Value>(a));
         }
     }
 
     static void makeMessageBar(const Shared& w, const ChatForm& form) {
         std::vector<Value> a(11);
-        a[0] = w->child, a[1] = str(std::string(kTitle) + " - Desde: " + form.nick);
+        a[0] = w->child, a[1] = text(std::string(kTitle) + " - Desde: " + form.nick);
         a[2] = Value::logical(false), a[3] = Value::logical(true), a[4] = Value::logical(true), a[5] = Value::logical(true);
-        win::sel::New(call("TMSGBAR"), std::span<const Value>(a));
+        win::sel::New(rtCall("TMSGBAR"), std::span<const Value>(a));
     }
 
     static void makeChatter(const Shared& w, const ChatForm& form) {
         std::vector<Value> a(24);
         a[0] = num(kButton + 30), a[1] = num(20);
-        a[2] = str(form.host), a[3] = str(form.channel), a[4] = str(form.nick);
+        a[2] = text(form.host), a[3] = text(form.channel), a[4] = text(form.nick);
         a[6] = w->child;
         a[9] = rt::nativeBlock([](rt::Frame& f) {   // somebody calls: told, and taken
             win::messageBox("Llama " + (f.arg(1).isString() ? f.arg(1).str() : std::string()), "Chat", MB_ICONINFORMATION | MB_OK);
@@ -169,7 +170,7 @@ private:
         a[12] = num(kChildWidth - 60), a[13] = num(kChildHeight - kButton - 110);
         a[14] = Value::logical(true);
         a[16] = num(0), a[17] = num(kInputPane), a[18] = num(0), a[19] = num(kTalkPane);
-        w->chatter = win::sel::New(call("TCHATTER"), std::span<const Value>(a));
+        w->chatter = win::sel::New(rtCall("TCHATTER"), std::span<const Value>(a));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "app/reports/tableprint.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
@@ -40,8 +41,6 @@ constexpr int kEscape = 27;
 constexpr int64_t kBrowsePane = 14803425;
 
 const rt::Selector kAddColumn("AddColumn"), kDefault("Default"), kGoTop("GoTop"), kLValid("lValid");
-
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 // The field's condition, the dialog named by its variable while it runs; an error in the
 // condition lets the focus go, as a condition that cannot be judged must not lock the form.
@@ -75,7 +74,7 @@ Value field(kit::Dialog& d, const EntryField& fl, int id) {
     a[10] = win::getData(d.object(), win::WindowData::oFont);
     a[13] = Value::logical(true);
     a[18] = Value::logical(var(name).isNumber());
-    Value get = win::sel::New(call("TGET"), std::span<const Value>(a));
+    Value get = win::sel::New(rtCall("TGET"), std::span<const Value>(a));
     win::setData(get, win::WindowData::nId, Value::integer(id));
     if (HWND h = win::windowOf(get)) SetWindowLongPtrW(h, GWLP_ID, id);
     return get;
@@ -180,7 +179,7 @@ private:
     // black on 14803425, the pick-lists' focus and heading colours and line style, one column
     // per description (its expression evaluated on each row, its width in pixels as given).
     static Value columnBrowse(kit::Dialog& d, const BrowseForm& form, int width, int height) {
-        if (!var("OFONTLBX").isObject()) call("PICTLISTB");
+        if (!var("OFONTLBX").isObject()) rtCall("PICTLISTB");
         std::vector<Value> args(27);
         args[2] = Value::integer(width);
         args[3] = Value::integer(height);
@@ -188,9 +187,9 @@ private:
         args[14] = var("OFONTLBX");
         args[16] = Value::integer(0);
         args[17] = Value::integer(kBrowsePane);
-        args[20] = call("ALIAS");
+        args[20] = rtCall("ALIAS");
         args[21] = Value::logical(true);
-        Value browse = win::sel::New(call("TCBROWSE"), std::span<const Value>(args));
+        Value browse = win::sel::New(rtCall("TCBROWSE"), std::span<const Value>(args));
         const std::pair<win::WBrowseData, int64_t> looks[] = {
             {win::WBrowseData::nClrForeFocus, kPickFocusFore}, {win::WBrowseData::nClrBackFocus, kPickFocusBack},
             {win::WBrowseData::nClrForeHead, kPickHeadFore},   {win::WBrowseData::nClrBackHead, kPickHeadBack},
@@ -200,7 +199,7 @@ private:
             std::vector<Value> col(7);
             col[0] = Value::string(c.title);
             col[1] = rt::compileBlock(c.expression);
-            Value column = win::sel::New(call("TCCOLUMN"), std::span<const Value>(col));
+            Value column = win::sel::New(rtCall("TCCOLUMN"), std::span<const Value>(col));
             win::setData(column, win::CColumnData::nWidth, Value::integer(c.width));  // pixels, as the form gives them
             kAddColumn(browse, {column});
         }

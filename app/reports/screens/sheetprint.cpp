@@ -10,6 +10,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/uiport.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/values.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/classes/classdata.h"
@@ -26,7 +27,7 @@ using rt::Value;
 const rt::Selector kNew{"New"}, kEnd{"End"}, kActivate{"Activate"}, kSetLandscape{"SetLandscape"},
     kSetPortrait{"SetPortrait"};
 
-Value text(std::string s) { return Value::string(std::move(s)); }
+using rt::lib::text;
 Value block(std::function<Value()> fn, const char* name) {
     return rt::nativeBlock([fn = std::move(fn)](Frame&) { return fn(); }, name);
 }

@@ -3,6 +3,7 @@
 
 #include "app/shell/constants.h"
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
 #include "app/shell/table.h"
@@ -22,14 +23,12 @@ namespace kit = win::kit;
 
 const char* const kTypes[] = {"N", "C", "D"};
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-
 void setTitle(const kit::Dialog& d, const std::string& title) { SetWindowTextW(d.handle(), win::wideFromAnsi(title).c_str()); }
 
 // The value typed, read for the type chosen.
 Value valueOf(const std::string& letter, const std::string& typed) {
-    if (letter == "N") return Value::number(call("VAL", {Value::string(rt::lib::trimmed(typed))}).asDouble(), 6);
-    if (letter == "D") return call("CTOD", {Value::string(rt::lib::trimmed(typed))});
+    if (letter == "N") return Value::number(rtCall("VAL", {Value::string(rt::lib::trimmed(typed))}).asDouble(), 6);
+    if (letter == "D") return rtCall("CTOD", {Value::string(rt::lib::trimmed(typed))});
     return Value::string(typed);
 }
 

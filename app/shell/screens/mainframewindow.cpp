@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell/dialogs.h"
+#include "runtime/lib/values.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/mainmenu.h"
 #include "app/shell/publics.h"
@@ -42,9 +43,9 @@ constexpr int kBarButtonWidth = 44, kBarButtonHeight = 60, kSupportWidth = 54;
 constexpr int kLabelColumn = 589, kLabelWidth = 288;
 constexpr int kMessageBarHeight = 23;
 
-Value call(const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
-Value str(const std::string& s) { return Value::string(s); }
-Value num(int64_t n) { return Value::integer(n); }
+using rt::lib::call;
+using rt::lib::text;
+using rt::lib::num;
 
 // A screen function of another part of the program, called by name when it is there.
 void runEntry(const char* name, std::initializer_list<Value> args = {}) {
@@ -81,13 +82,13 @@ public:
     }
     Value addItem(const MenuEntry& e) override {
         bool submenu = e.kind == MenuEntry::Kind::Submenu;
-        Value item = call("MENUADDITEM", {str(e.text), str(e.message), Value::logical(false), Value::logical(true),
+        Value item = call("MENUADDITEM", {text(e.text), text(e.message), Value::logical(false), Value::logical(true),
                                           submenu ? Value() : e.action, Value(),
-                                          e.resource.empty() || !hasBitmapResource(e.resource.c_str()) ? Value() : str(e.resource)});
+                                          e.resource.empty() || !hasBitmapResource(e.resource.c_str()) ? Value() : text(e.resource)});
         if (!submenu) app::sel::assign_Cargo(item, {num(e.enabled() ? e.right : 0)});
         return item;
     }
-    void addSeparator() override { call("MENUADDITEM", {str("")}); }
+    void addSeparator() override { call("MENUADDITEM", {text("")}); }
     Value end() override { return call("MENUEND"); }
     void disable(const Value& item) override {
         win::sel::Disable(item);
@@ -121,7 +122,7 @@ private:
 
 Value brushFromResource(const char* name) {
     if (!hasBitmapResource(name)) return Value();
-    return win::sel::New(call("TBRUSH"), {Value(), Value(), Value(), str(name)});
+    return win::sel::New(call("TBRUSH"), {Value(), Value(), Value(), text(name)});
 }
 
 Value MainFrameWindow::makeFrame(const std::string& title) {
@@ -130,16 +131,16 @@ Value MainFrameWindow::makeFrame(const std::string& title) {
     setPublic("OBRUSH2DLG", brushFromResource("FBrush01"));
     setPublic("OBRUSH2BTN", brushFromResource("Brush03"));
     // The installation's picture files, else the library's stand-ins of the same name.
-    Value background = fileExists("Fondo01.bmp") ? win::sel::New(call("TBRUSH"), {Value(), Value(), str("Fondo01.bmp")})
+    Value background = fileExists("Fondo01.bmp") ? win::sel::New(call("TBRUSH"), {Value(), Value(), text("Fondo01.bmp")})
                                                  : brushFromResource("Fondo01");
     setPublic("OBRUSH", background.isObject() ? background : win::sel::New(call("TBRUSH"), {Value(), num(kFrameBackColour)}));
-    Value icon = hasIconResource("kestrnsf") ? win::sel::New(call("TICON"), {Value(), Value(), str("kestrnsf")}) : Value();
+    Value icon = hasIconResource("kestrnsf") ? win::sel::New(call("TICON"), {Value(), Value(), text("kestrnsf")}) : Value();
     // 4. The frame with the menu of the menu table.
     Value menu = call("ACTIVAMENU");
     setPublic("OMENUWIN", menu);
     std::vector<Value> args(17);
     args[0] = num(0), args[1] = num(0), args[2] = num(32), args[3] = num(96);
-    args[4] = str(title);
+    args[4] = text(title);
     args[6] = menu;
     args[7] = var("OBRUSH");
     args[8] = icon;
@@ -153,9 +154,9 @@ Value MainFrameWindow::makeFrame(const std::string& title) {
 void MainFrameWindow::supportMenu(const Value& button) {
     auto item = [](const char* caption, const char* bitmap, int n) {
         std::vector<Value> a(7);
-        a[0] = str(caption);
-        a[4] = win::kit::voidBlock([n] { runEntry("XQVPCMPPRUN", {str(".\\Scripts\\Soporte.prg"), num(n)}); });
-        if (hasBitmapResource(bitmap)) a[6] = str(bitmap);
+        a[0] = text(caption);
+        a[4] = win::kit::voidBlock([n] { runEntry("XQVPCMPPRUN", {text(".\\Scripts\\Soporte.prg"), num(n)}); });
+        if (hasBitmapResource(bitmap)) a[6] = text(bitmap);
         call("MENUADDITEM", {a[0], a[1], a[2], a[3], a[4], a[5], a[6]});
     };
     Value menu = call("MENUBEGIN", {Value::logical(true)});
@@ -170,25 +171,25 @@ void MainFrameWindow::supportMenu(const Value& button) {
 void MainFrameWindow::makeToolbar(const Value& frame) {
     std::vector<Value> barArgs(12);
     barArgs[0] = frame, barArgs[1] = num(kBarButtonWidth), barArgs[2] = num(kBarButtonHeight);
-    barArgs[3] = Value::logical(true), barArgs[4] = str("TOP");
+    barArgs[3] = Value::logical(true), barArgs[4] = text("TOP");
     Value bar = win::sel::New(call("TSBAR"), std::span<const Value>(barArgs));
     Value brush = var("OBRUSHBAR");
     if (brush.isObject()) app::sel::SetBrush(bar, {brush});
     app::sel::assign_bRClicked(bar, {win::kit::voidBlock([] {})});
     setPublic("OBARWIN", bar);
     const std::vector<BarButton> buttons{
-        {"OBTNB10", "CALCUL", "Calculadora", false, [] { call("WINEXEC", {str("Calc.exe"), num(9)}); }},
+        {"OBTNB10", "CALCUL", "Calculadora", false, [] { call("WINEXEC", {text("Calc.exe"), num(9)}); }},
         {"OBTNB11", "CALENDAR", "Calendario", false, [] { runEntry("MICALENDAR"); }},
         {"OBTNB1", "CambFec", "Cambio de Fecha", true, [] { runEntry("MOD0601"); }},
         {"OBTNB2", "Ficha1", "Fichas de Trabajadores", false, [] { runEntry("DATOSEMPL"); }},
         {"OBTNB3", "ActuNomi", rt::uiText<u8"Actualizar Nómina">, false, [] { runClosingTables("NOM0501", {}); }},
         {"OBTNB4", "RevActu", rt::uiText<u8"Revesar Actualización">, false,
-         [] { runClosingTables("EJECUTAR", {str("Alert1.rpu")}); }},
+         [] { runClosingTables("EJECUTAR", {text("Alert1.rpu")}); }},
         {"OBTNB5", "Automan2", "Automantenimiento general", true, [] { runEntry("NOM0505"); }},
         {"OBTNB6", "Reindex", "Reindexa Archivos del Sistema", false, [] { runEntry("SOLOINDEX"); }},
         {"OBTNB7", "Backup1", "Respaldar/Restaurar - Backup general", false, [] { runEntry("SELEBACRES"); }},
         {"OBTNB12", "Help2", rt::uiText<u8"Manual de Operación">, true,
-         [] { call("HELPINDEX", {str("DarOziDi.chm"), str("HTMLHelp")}); }},
+         [] { call("HELPINDEX", {text("DarOziDi.chm"), text("HTMLHelp")}); }},
         {"OBTNB14", "Soporte01", rt::uiText<u8"Soporte en Línea">, false, nullptr, kSupportWidth},
         {"OBTNB13", "Salir", rt::uiText<u8"Cerrar la aplicación">, true, [] { win::sel::End(var("OWIN")); }},
     };
@@ -196,8 +197,8 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
         std::vector<Value> a(25);
         a[0] = bar;
         if (b.width) a[1] = Value::array({num(b.width), num(kBarButtonHeight)});
-        if (hasBitmapResource(b.bitmap)) a[3] = Value::array({str(b.bitmap)});
-        a[9] = str(b.tip);
+        if (hasBitmapResource(b.bitmap)) a[3] = Value::array({text(b.bitmap)});
+        a[9] = text(b.tip);
         a[18] = brush;
         a[20] = Value::logical(b.groupStart);
         if (b.action) {
@@ -224,7 +225,7 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
 
 void MainFrameWindow::makeMessageBar(const Value& frame) {
     std::vector<Value> a(11);
-    a[0] = frame, a[1] = str(rt::uiText<u8"Seleccione su opción">);
+    a[0] = frame, a[1] = text(rt::uiText<u8"Seleccione su opción">);
     a[2] = Value::logical(false), a[3] = Value::logical(false), a[4] = Value::logical(true), a[5] = Value::logical(true);
     Value bar = win::sel::New(call("TMSGBAR"), std::span<const Value>(a));
     app::sel::assign_lInfoRes(bar, {Value::logical(false)});
@@ -233,21 +234,21 @@ void MainFrameWindow::makeMessageBar(const Value& frame) {
     auto item = [&bar](const std::string& text, int width, const Value& font, const Value& colour, std::function<void()> click,
                        const char* bitmap, const std::string& tip) {
         std::vector<Value> i(11);
-        i[0] = bar, i[1] = str(text), i[2] = num(width), i[3] = font, i[4] = colour, i[6] = Value::logical(true);
+        i[0] = bar, i[1] = rt::Value::string(text), i[2] = num(width), i[3] = font, i[4] = colour, i[6] = Value::logical(true);
         i[7] = win::kit::voidBlock(std::move(click));
-        if (hasBitmapResource(bitmap)) i[8] = str(bitmap);
-        if (!tip.empty()) i[10] = str(tip);
+        if (hasBitmapResource(bitmap)) i[8] = rt::lib::text(bitmap);
+        if (!tip.empty()) i[10] = rt::lib::text(tip);
         return win::sel::New(call("TMSGITEM"), std::span<const Value>(i));
     };
     item(terminalItemText(textVar("USER")), 105, Value(), Value(), [] { runEntry("LASTERMINLS"); }, "Contr_Ter2", "");
     Value web = win::sel::New(call("TFONT"),
-                         {str("Arial"), num(0), num(-13), Value(), Value::logical(true), Value(), Value(), Value(),
+                         {text("Arial"), num(0), num(-13), Value(), Value::logical(true), Value(), Value(), Value(),
                           Value(), Value::logical(true)});
     item(kWebAddress, 190, web, num(kWebColour),
          [] {
              Value online = call("ESTAMOSCONECTADOSAINTERNET");
              if (online.isLogical() && online.asLogical()) {
-                 call("SHELLEXECUTE", {Value(), str("open"), str(kWebAddress), str(""), str(""), num(1)});
+                 call("SHELLEXECUTE", {Value(), text("open"), text(kWebAddress), text(""), text(""), num(1)});
              } else {
                  msgInfo(rt::uiText<u8"No está conectado a Internet.\r\n\r\nPor favor conéctese y vuelva a intentarlo.">,
                          kAttention);
@@ -261,7 +262,7 @@ Value MainFrameWindow::makeLabel(const Value& bar, double row, int height) {
     a[0] = Value::number(row, 1), a[1] = num(kLabelColumn);
     a[2] = rt::nativeBlock([](rt::Frame&) { return Value::string(""); });
     a[3] = bar;
-    a[5] = win::sel::New(call("TFONT"), {str("Ms Sans Serif"), num(0), num(-8)});
+    a[5] = win::sel::New(call("TFONT"), {text("Ms Sans Serif"), num(0), num(-8)});
     a[6] = Value::logical(true);    // centred
     a[9] = Value::logical(true);    // pixels
     a[10] = num(kBarTextColour), a[11] = num(RGB(245, 245, 245));
@@ -278,8 +279,8 @@ void MainFrameWindow::showToolbarTexts(const ToolbarTexts& texts) {
     // The texts come centred in fixed widths; the centred labels show them trimmed.
     if (!var("OSAYBAR1").isObject()) setPublic("OSAYBAR1", makeLabel(bar, 15.5, 15));
     if (!var("OSAYBAR2").isObject()) setPublic("OSAYBAR2", makeLabel(bar, 28.5, 13));
-    app::sel::SetText(var("OSAYBAR1"), {str(rt::lib::trimmed(texts.company))});
-    app::sel::SetText(var("OSAYBAR2"), {str(rt::lib::trimmed(texts.period))});
+    app::sel::SetText(var("OSAYBAR1"), {text(rt::lib::trimmed(texts.company))});
+    app::sel::SetText(var("OSAYBAR2"), {text(rt::lib::trimmed(texts.period))});
 }
 
 // The logo, alpha-blended in the middle of the window painted (the frame, or the MDI client
@@ -300,13 +301,13 @@ void MainFrameWindow::run(const std::string& title) {
     Value frame = makeFrame(title);
     makeToolbar(frame);
     makeMessageBar(frame);
-    setPublic("OLOGOKSR", fileExists("Kestrune.bmp")        ? call("READBITMAP", {num(0), str("Kestrune.bmp")})
-                          : hasBitmapResource("Kestrune") ? call("LOADBITMAP", {win::handleValue(win::resourceModule()), str("Kestrune")})
+    setPublic("OLOGOKSR", fileExists("Kestrune.bmp")        ? call("READBITMAP", {num(0), text("Kestrune.bmp")})
+                          : hasBitmapResource("Kestrune") ? call("LOADBITMAP", {win::handleValue(win::resourceModule()), text("Kestrune")})
                                                           : Value());
     // 7.
     app::sel::Center(frame);
     std::vector<Value> a(17);
-    a[0] = str("MAXIMIZED");
+    a[0] = text("MAXIMIZED");
     a[5] = rt::nativeBlock([](rt::Frame& f) {   // (hDC, cPS, window)
         paintLogo(f.arg(3), f.arg(1));
         return Value();

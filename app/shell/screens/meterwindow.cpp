@@ -33,11 +33,11 @@ constexpr int kFontHeight = 8, kBottomMargin = 40;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME;
 
 Value call(const char* name, std::span<const Value> args = {}) { return rt::runtime().call(name, args); }
-Value num(double n) { return Value::number(n, 1); }
+Value coord(double n) { return Value::number(n, 1); }
 
 Value makeDialog(const std::string& title) {
     std::vector<Value> a(20);
-    a[0] = num(kTop), a[1] = num(kLeft), a[2] = num(kBottom), a[3] = num(kRight);
+    a[0] = coord(kTop), a[1] = coord(kLeft), a[2] = coord(kBottom), a[3] = coord(kRight);
     a[4] = Value::string(title);
     a[8] = Value::integer(kStyle);
     a[12] = var("OWIN");
@@ -46,7 +46,7 @@ Value makeDialog(const std::string& title) {
 
 Value makeLabel(const Value& dialog, const std::string& text) {
     std::vector<Value> a(21);
-    a[0] = num(kLabelRow), a[1] = num(kLabelColumn);
+    a[0] = coord(kLabelRow), a[1] = coord(kLabelColumn);
     a[2] = rt::nativeBlock([text](rt::Frame&) { return Value::string(text); });
     a[3] = dialog;
     a[12] = Value::integer(kLabelWidth), a[13] = Value::integer(kLabelHeight);
@@ -56,7 +56,7 @@ Value makeLabel(const Value& dialog, const std::string& text) {
 // A meter holding its own value, which the action's Set calls move.
 Value makeMeter(const Value& dialog) {
     std::vector<Value> a(17);
-    a[0] = num(kMeterRow), a[1] = num(kMeterColumn);
+    a[0] = coord(kMeterRow), a[1] = coord(kMeterColumn);
     auto value = std::make_shared<Value>(Value::integer(0));
     a[2] = rt::nativeBlock([value](rt::Frame& f) {
         if (f.count() > 0 && f.arg(1).isNumber()) *value = f.arg(1);

@@ -2,6 +2,7 @@
 #include "app/shell/screens/screengrid.h"
 
 #include "app/shell/publics.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "runtime/classes.h"
@@ -17,8 +18,6 @@ namespace app::screens {
 namespace {
 
 using rt::Value;
-
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
 
 constexpr int kLineStyle = 3;
 
@@ -59,7 +58,7 @@ Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const 
     args[16] = Value::string(alias);
     args[19] = Value::logical(cells);
     args[22] = Value::integer(kLineStyle);
-    Value grid = app::sel::ReDefine(call("TSBROWSE"), std::span<const Value>(args));
+    Value grid = app::sel::ReDefine(rtCall("TSBROWSE"), std::span<const Value>(args));
     // The house style first: each column takes the grid's colours when it is made.
     callIfDefined("PICTLISTB", {grid});
     applyLooks(grid, looks);
@@ -77,7 +76,7 @@ Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const 
         colArgs[1] = block;
         colArgs[7] = Value::logical(static_cast<bool>(write));
         colArgs[18] = grid;
-        Value column = win::sel::New(call("TSCOLUMN"), std::span<const Value>(colArgs));
+        Value column = win::sel::New(rtCall("TSCOLUMN"), std::span<const Value>(colArgs));
         if (c.width > 0) win::setData(column, win::SColumnData::nWidth, Value::integer(c.width));
         app::sel::AddColumn(grid, {column});
     }

@@ -19,7 +19,7 @@
 
 namespace {
 
-const script::Preprocessor& loadedPreprocessor() {
+const script::Preprocessor& compilePreprocessor() {
     static const script::Preprocessor pp = [] {
         script::Preprocessor p;
         p.initStandard();
@@ -49,7 +49,7 @@ int compileFuzzInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     if (upper(text).find("INCL") != std::string::npos) return 0;   // includes would read any file
     rt::runtime();
-    script::Preprocessor pp = loadedPreprocessor();
+    script::Preprocessor pp = compilePreprocessor();
     script::StatementCompiler compiler;
     pp.setStatementSink([&](const std::string& line, int n) {
         if (!runsCodeWhenCompiled(line)) compiler.compileLine(line, n);

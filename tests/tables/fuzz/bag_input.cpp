@@ -6,16 +6,17 @@
 #include <fstream>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "tests/tables/fuzz/order_walks.h"
 
 namespace tabletest {
 
+using rt::lib::call;
+
 namespace {
 
-rt::Value call(std::string_view name, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(name, args); }
-
-rt::Value text(std::string_view s) { return rt::Value::string(s); }
+using rt::lib::text;
 
 rt::Value field(const char* name, const char* type, int len) {
     return rt::Value::array({text(name), text(type), rt::Value::integer(len), rt::Value::integer(0)});

@@ -4,13 +4,14 @@
 #include <functional>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 
 namespace tabletest {
 
-namespace {
+using rt::lib::call;
 
-rt::Value call(std::string_view name, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(name, args); }
+namespace {
 
 bool atEof() { return call("EOF").asLogical(); }
 bool atBof() { return call("BOF").asLogical(); }

@@ -5,18 +5,19 @@
 #include <fstream>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "tests/tables/fuzz/order_walks.h"
 
 namespace tabletest {
+
+using rt::lib::call;
 
 namespace {
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
-
-rt::Value call(std::string_view name, std::initializer_list<rt::Value> args = {}) { return rt::runtime().call(name, args); }
 
 // Orders the table by its first field and walks the order (order_walks.h); false when a walk
 // did not end. The table is opened for writing, which the bag needs.

@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "runtime/error.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "tests/support/file_wait.h"
 
@@ -32,7 +33,7 @@ using rt::Value;
 
 namespace {
 
-Value call(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+using rt::lib::call;
 
 bool openTable(const std::string& path, bool shared) {
     for (int i = 0; i < 2000; ++i) {
