@@ -32,6 +32,7 @@ struct Application {
     bool visible = false, screenUpdating = true, displayAlerts = true, quit = false;
     int windowState = -4143;   // normal
     int bookCounter = 0;
+    std::string userName;   // UserName: who signs the comments added
     // Per sheet: the selection and the active cell.
     std::map<const Sheet*, Rect> selection;
     std::map<const Sheet*, std::pair<int, int>> activeCell;

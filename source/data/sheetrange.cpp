@@ -98,6 +98,37 @@ CellValue typedValue(const std::string& t) {
 
 class RangeObject;
 
+// The comment of a range's first cell: its text (read, or replaced when given) and author.
+class CellComment final : public AutoObject {
+public:
+    CellComment(std::shared_ptr<Session> s, Place place, std::string path)
+        : AutoObject(std::move(s)), place_(std::move(place)), path_(std::move(path)) {}
+    std::string path() const override { return path_; }
+
+protected:
+    CallResult handle(const std::string& m, CallKind, std::vector<AutoValue>& args) override {
+        if (!place_.alive()) return CallResult::fail("La hoja ya no existe");
+        const Cell* found = place_.sheet->find(place_.cells.row1, place_.cells.col1);
+        if (!found || found->comment.empty()) return CallResult::fail("La celda ya no tiene comentario");
+        Cell& cell = place_.sheet->at(place_.cells.row1, place_.cells.col1);
+        if (m == "TEXT") {
+            if (!args.empty() && args[0].given()) cell.comment = args[0].asText();
+            return CallResult::ok(AutoValue::ofText(cell.comment));
+        }
+        if (m == "AUTHOR") return CallResult::ok(AutoValue::ofText(cell.commentAuthor));
+        if (m == "DELETE") {
+            cell.comment.clear();
+            cell.commentAuthor.clear();
+            return CallResult::ok();
+        }
+        return CallResult::unknown();
+    }
+
+private:
+    Place place_;
+    std::string path_;
+};
+
 class Part final : public AutoObject {
 public:
     enum class Kind { Font, Interior, Borders };
@@ -294,8 +325,24 @@ protected:
         if (m == "FIND" || m == "FINDNEXT") return find(m == "FIND", args);
         if (m == "REPLACE") return replace(args);
         if (m == "ADDCOMMENT") {
-            sheet.at(r.row1, r.col1).comment = v.asText();
-            return CallResult::ok(AutoValue::ofObject(makeGeneric(session(), path() + ".Comment")));
+            Cell& cell = sheet.at(r.row1, r.col1);
+            cell.comment = v.asText();
+            cell.commentAuthor = app_->userName;
+            return CallResult::ok(AutoValue::ofObject(std::make_shared<CellComment>(session(), place_, path() + ".Comment")));
+        }
+        if (m == "COMMENT") {
+            // Nothing when the cell has none, as the spreadsheet answers.
+            const Cell* cell = sheet.find(r.row1, r.col1);
+            if (!cell || cell->comment.empty()) return CallResult::ok();
+            return CallResult::ok(AutoValue::ofObject(std::make_shared<CellComment>(session(), place_, path() + ".Comment")));
+        }
+        if (m == "CLEARCOMMENTS") {
+            for (const auto& [row, col] : existing(sheet, bounded())) {
+                Cell& cell = sheet.at(row, col);
+                cell.comment.clear();
+                cell.commentAuthor.clear();
+            }
+            return CallResult::ok();
         }
         if (m == "SUBTOTAL") return subtotal(args);
         if (m == "AUTOFILTER") {

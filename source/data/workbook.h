@@ -64,6 +64,7 @@ struct Cell {
     std::string formula;   // "=..." as entered; its value is left to the reader
     Style style;
     std::string comment;
+    std::string commentAuthor;   // who wrote the comment, as the comments part names them
 };
 
 struct Rect {

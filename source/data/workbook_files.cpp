@@ -161,7 +161,10 @@ bool saveHtml(const Workbook& book, const std::string& path, std::string& error)
                 if (cell->style.fill) style += "background-color:" + cssColor(*cell->style.fill) + ";";
                 if (cell->style.hAlign == kAlignRight) style += "text-align:right;";
                 else if (cell->style.hAlign == kAlignCenter) style += "text-align:center;";
-                out += "<td" + (style.empty() ? std::string() : " style=\"" + style + "\"") + ">" + pictures + xmlEscape(shown(*cell)) + "</td>";
+                // A comment shows as the cell's tip.
+                const std::string title = cell->comment.empty() ? std::string() : " title=\"" + xmlEscape(cell->comment) + "\"";
+                out += "<td" + title + (style.empty() ? std::string() : " style=\"" + style + "\"") + ">" + pictures +
+                       xmlEscape(shown(*cell)) + "</td>";
             }
             out += "</tr>\n";
         }
