@@ -44,10 +44,6 @@ constexpr WindowData kSlots[] = {WindowData::oTop, WindowData::oLeft, WindowData
 
 Value parentOf(const Value& bar) { return getData(bar, WindowData::oWnd); }
 
-bool hasPopup(const Value& b) {
-    return (rt::className(b) == "TSBUTTON" && getData(b, SButtonData::bMenu).deref().isBlock()) ||
-           (rt::className(b) == "TBTNBMP" && !getData(b, WindowData::oPopup).isNil());
-}
 bool startsGroup(const Value& b) {
     return (rt::className(b) == "TBTNBMP" ? getData(b, BtnBmpData::lGroup) : getData(b, SButtonData::lGroup)).asLogical();
 }
@@ -95,6 +91,11 @@ void resizeParent(const Value& bar) {
 
 }  // namespace tsbar_local
 }  // namespace
+
+bool hasPopup(const Value& b) {
+    return (rt::className(b) == "TSBUTTON" && getData(b, SButtonData::bMenu).deref().isBlock()) ||
+           (rt::className(b) == "TBTNBMP" && !getData(b, WindowData::oPopup).isNil());
+}
 
 std::vector<Value> buttonsOf(const Value& bar) {
     const rt::ArrayData* a = getData(bar, WindowData::aControls).arr();

@@ -17,6 +17,8 @@ inline int64_t modeOf(const Value& bar) { return getData(bar, SBarData::nMode).a
 inline bool is3D(const Value& bar) { return getData(bar, SBarData::l3D).asLogical(); }
 // The bar's buttons in bar order (its control list).
 std::vector<Value> buttonsOf(const Value& bar);
+// The button opens a pop-up menu (a TSButton's bMenu, a TBtnBmp's oPopup).
+bool hasPopup(const Value& button);
 // The parent's slot for a side is free.
 bool sideFree(const Value& bar, int64_t mode);
 // Docks the bar at a side (GoTop, GoLeft, GoRight, GoDown).

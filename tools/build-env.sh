@@ -47,8 +47,9 @@ APT_REQUIRED+=(poppler-utils)
 APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev)
 # The RTF reader the GTF tests read our RTF back with.
 APT_OPTIONAL+=(unrtf)
-# The office stand-ins' tests read their workbooks back with openpyxl and ssconvert.
-APT_OPTIONAL+=(python3-openpyxl gnumeric)
+# The office stand-ins' tests read their workbooks back with openpyxl and ssconvert; openpyxl
+# sees a workbook's pictures only with Pillow.
+APT_OPTIONAL+=(python3-openpyxl python3-pil gnumeric)
 # The type library compiler of the test ActiveX control (tools/activexcontrol).
 APT_REQUIRED+=(mingw-w64-tools)
 

@@ -70,6 +70,25 @@ Error listEntries(const std::string& archive, std::vector<EntryInfo>& entries);
 // Files already there are replaced.
 Error extractAll(const std::string& archive, const std::string& folder, const EntryFn& onEntry = {});
 
+// Reads entries of an archive into memory, for readers of zipped file formats. An entry whose
+// size is above the limit the caller gives is refused before any of it is inflated, and none
+// yields more bytes than the directory declares for it, so a hostile archive costs at most the
+// limit; its data must match that size and its CRC.
+class Reader {
+public:
+    Error open(const std::string& archive);
+    const std::vector<EntryInfo>& entries() const { return entries_; }
+    // The entry of that exact name ("/" between folders); nullptr when there is none.
+    const EntryInfo* find(std::string_view name) const;
+    Error read(const EntryInfo& entry, std::string& bytes, uint32_t limit);
+
+private:
+    fileio::File file_;
+    std::string archive_;
+    std::vector<EntryInfo> entries_;
+    uint32_t directoryOffset_ = 0;
+};
+
 // Adds files to a new or existing archive. The central directory is written by close(), or
 // by the destructor when close() was not called; until then the archive on disk is
 // incomplete. A failed add leaves the archive as it was before it.

@@ -1,8 +1,9 @@
-// Reading zip archives: the central directory, and extraction with checked names, sizes and
-// CRCs, each file committed by a rename.
+// Reading zip archives: the central directory, extraction with checked names, sizes and CRCs
+// (each file committed by a rename), and entries read into memory within a limit.
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "runtime/lib/paths.h"
@@ -155,14 +156,17 @@ private:
     bool committed_ = false;
 };
 
-class Extractor {
+// Decodes one entry's data, checked against the sizes and CRC the directory gives, handing
+// the bytes to a sink as they come: no entry yields more than its declared size.
+class EntryDecoder {
 public:
-    Extractor(fileio::Handle archive, std::string archiveName, uint32_t directoryOffset)
+    using Sink = std::function<Error(const char* data, size_t n)>;
+
+    EntryDecoder(fileio::Handle archive, std::string archiveName, uint32_t directoryOffset)
         : h_(archive), archive_(std::move(archiveName)), directoryOffset_(directoryOffset),
           in_(kChunk), out_(kChunk) {}
 
-    // Writes the entry under `temporary`, then renames it to `target`.
-    Error extract(const EntryInfo& e, const std::string& target, const std::string& temporary) {
+    Error decode(const EntryInfo& e, const Sink& sink) {
         std::string header;
         int rc = readAt(h_, e.localOffset, kLocalSize, header);
         if (rc != 0) return readFailure(archive_, rc);
@@ -175,17 +179,29 @@ public:
         if ((rc = fileio::seekFile(h_, static_cast<int64_t>(dataStart), 0, pos)) != 0)
             return osFailure(eg::Read, "Error de lectura en", archive_, rc);
         remaining_ = e.compressedSize;
-
-        TempFile temp(paths::resolve(temporary));
-        if ((rc = fileio::createFile(temp.native(), 0, temp.file)) != 0)
-            return osFailure(eg::Create, "No se puede crear el archivo", target, rc);
         crc_ = crc32(0, nullptr, 0);
         written_ = 0;
-        Error err = e.method == kStored ? copyStored(e, temp.file.handle(), target)
-                                        : inflateTo(e, temp.file.handle(), target);
+        Error err = e.method == kStored ? copyStored(e, sink) : inflateTo(e, sink);
         if (err.failed()) return err;
         if (written_ != e.size) return damaged(archive_, rt::uiText<u8"tamaño incorrecto de "> + e.name);
         if (crc_ != e.crc) return damaged(archive_, "error de CRC en " + e.name);
+        return Error();
+    }
+
+    // Writes the entry under `temporary`, then renames it to `target`.
+    Error extract(const EntryInfo& e, const std::string& target, const std::string& temporary) {
+        TempFile temp(paths::resolve(temporary));
+        int rc = fileio::createFile(temp.native(), 0, temp.file);
+        if (rc != 0) return osFailure(eg::Create, "No se puede crear el archivo", target, rc);
+        const fileio::Handle out = temp.file.handle();
+        Error err = decode(e, [&](const char* data, size_t n) {
+            size_t put = 0;
+            int wrc = fileio::writeFile(out, data, n, put);
+            if (wrc != 0 || put != n)
+                return osFailure(eg::Write, "Error de escritura en", target, wrc ? wrc : fileio::err::DiskFull);
+            return Error();
+        });
+        if (err.failed()) return err;
         if ((rc = temp.file.close()) != 0) return osFailure(eg::Write, "Error de escritura en", target, rc);
         if ((rc = fileio::renameOver(temp.native(), paths::resolve(target))) != 0)
             return osFailure(eg::Create, "No se puede crear el archivo", target, rc);
@@ -210,29 +226,26 @@ private:
         return Error();
     }
 
-    Error put(fileio::Handle out, const char* data, size_t n, const EntryInfo& e, const std::string& target) {
+    Error put(const char* data, size_t n, const EntryInfo& e, const Sink& sink) {
         if (written_ + n > e.size) return damaged(archive_, rt::uiText<u8"tamaño incorrecto de "> + e.name);
         crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
-        size_t put = 0;
-        int rc = fileio::writeFile(out, data, n, put);
-        if (rc != 0 || put != n)
-            return osFailure(eg::Write, "Error de escritura en", target, rc ? rc : fileio::err::DiskFull);
+        if (Error err = sink(data, n); err.failed()) return err;
         written_ += n;
         return Error();
     }
 
-    Error copyStored(const EntryInfo& e, fileio::Handle out, const std::string& target) {
+    Error copyStored(const EntryInfo& e, const Sink& sink) {
         for (;;) {
             size_t got = 0;
             if (Error err = readIn(got); err.failed()) return err;
             if (got == 0) return Error();
-            if (Error err = put(out, in_.data(), got, e, target); err.failed()) return err;
+            if (Error err = put(in_.data(), got, e, sink); err.failed()) return err;
         }
     }
 
-    Error inflateTo(const EntryInfo& e, fileio::Handle out, const std::string& target) {
+    Error inflateTo(const EntryInfo& e, const Sink& sink) {
         z_stream zs{};
-        if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return failure(eg::Mem, "Memoria insuficiente", target);
+        if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return failure(eg::Mem, "Memoria insuficiente", e.name);
         struct End {
             z_stream* zs;
             ~End() { inflateEnd(zs); }
@@ -251,7 +264,7 @@ private:
             size_t produced = out_.size() - zs.avail_out;
             if (z != Z_OK && z != Z_STREAM_END && !(z == Z_BUF_ERROR && produced == 0 && zs.avail_in == 0))
                 return damaged(archive_, rt::uiText<u8"datos comprimidos dañados en "> + e.name);
-            if (Error err = put(out, out_.data(), produced, e, target); err.failed()) return err;
+            if (Error err = put(out_.data(), produced, e, sink); err.failed()) return err;
             if (z == Z_STREAM_END) return Error();
         }
     }
@@ -305,7 +318,7 @@ Error extractAll(const std::string& archive, const std::string& folder, const En
                            archive);
     }
     if (Error err = makeFolders(folder, ""); err.failed()) return err;
-    Extractor extractor(file.handle(), archive, directoryOffset);
+    EntryDecoder extractor(file.handle(), archive, directoryOffset);
     const target::TemporaryNames temporaries(folder, relative);
     for (size_t i = 0; i < entries.size(); ++i) {
         const EntryInfo& e = entries[i];
@@ -319,6 +332,41 @@ Error extractAll(const std::string& archive, const std::string& folder, const En
             return err;
     }
     return Error();
+}
+
+Error Reader::open(const std::string& archive) {
+    file_.close();
+    entries_.clear();
+    archive_ = archive;
+    if (Error err = openArchive(archive, file_); err.failed()) return err;
+    return readDirectory(file_.handle(), archive, entries_, directoryOffset_);
+}
+
+const EntryInfo* Reader::find(std::string_view name) const {
+    for (const EntryInfo& e : entries_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+Error Reader::read(const EntryInfo& entry, std::string& bytes, uint32_t limit) {
+    bytes.clear();
+    if (entry.flags & kFlagEncrypted)
+        return failure(eg::Unsupported, "Entrada cifrada no soportada: " + entry.name, archive_);
+    if (entry.method != kStored && entry.method != kDeflated)
+        return failure(eg::Unsupported,
+                       rt::uiText<u8"Método de compresión "> + std::to_string(entry.method) + " no soportado: " + entry.name,
+                       archive_);
+    if (entry.size > limit)
+        return failure(eg::Unsupported, "La entrada " + entry.name + " es demasiado grande para leerla",
+                       archive_);
+    bytes.reserve(entry.size);
+    EntryDecoder decoder(file_.handle(), archive_, directoryOffset_);
+    Error err = decoder.decode(entry, [&](const char* data, size_t n) {
+        bytes.append(data, n);
+        return Error();
+    });
+    if (err.failed()) bytes.clear();
+    return err;
 }
 
 }  // namespace rt::zip

@@ -1,46 +1,32 @@
 // TBar's docking: the Go methods move the bar between its parent's sides (one side slot holds
-// a docked bar); Float moves the buttons into a small tool window; its system menu, its
-// right-click menu and closing it move them back and dock the bar again, so no button goes
-// with the tool window. The docking menus are the library's menus (popupchoice.h).
+// a docked bar); Float moves the buttons into a tool window of their own, whose menus and
+// closing dock the bar again (barfloat.h). The docking menus are the library's menus
+// (popupchoice.h).
 #include <windows.h>
-#include <commctrl.h>
 
 #include <algorithm>
 #include <array>
 
-#include "source/classes/dispatch.h"
+#include "source/classes/barfloat.h"
 #include "source/classes/popupchoice.h"
 #include "source/classes/prelude.h"
 #include "source/classes/tbar.h"
-#include "source/classes/windowtable.h"
-#include "source/classes/winstate.h"
 #include "source/handles.h"
 
-// Messages this file sends, each resolved once.
-namespace win {
-namespace {
-namespace tbar_dock_local {
-const rt::Selector kNew("New");
-}  // namespace tbar_dock_local
-}  // namespace
-}  // namespace win
-
 namespace win {
 
 namespace {
 namespace tbar_dock_local {
 
-const rt::Selector kRefresh("Refresh"), kBtnAdjust("BtnAdjust"), kToolWindow("ToolWindow"), kFloatClick("FloatClick"),
-    kGoTop("GoTop"), kGoDown("GoDown"), kGoLeft("GoLeft"), kGoRight("GoRight"), kFloat("Float");
+const rt::Selector kRefresh("Refresh"), kBtnAdjust("BtnAdjust"), kGoTop("GoTop"), kGoDown("GoDown"), kGoLeft("GoLeft"),
+    kGoRight("GoRight"), kFloat("Float");
 
-// The docked sides in the order of the tool window's menus, with their system-menu commands.
+// The docked sides in the order of the right-click menus.
 struct Side {
     int mode;
     const char* label;
-    UINT command;
 };
-constexpr std::array<Side, 4> kSides = {
-    {{kBarTop, "&Top", 0x0110}, {kBarLeft, "&Left", 0x0120}, {kBarRight, "&Right", 0x0130}, {kBarBottom, "&Bottom", 0x0140}}};
+constexpr std::array<Side, 4> kSides = {{{kBarTop, "&Top"}, {kBarLeft, "&Left"}, {kBarRight, "&Right"}, {kBarBottom, "&Bottom"}}};
 
 Value parentOf(const Value& s) { return getData(s, WindowData::oWnd); }
 bool empty(const Value& parent, WindowData slot) { return !getData(parent, slot).isObject(); }
@@ -107,55 +93,6 @@ Value mGoDown(Frame& f) { return dock(f.self(), kBarBottom); }
 Value mGoLeft(Frame& f) { return dock(f.self(), kBarLeft); }
 Value mGoRight(Frame& f) { return dock(f.self(), kBarRight); }
 
-// The buttons back into the bar, the tool window gone, the bar shown and docked at that side.
-void dockBack(const Value& s, HWND tool, int mode) {
-    HWND bar = windowOf(s);
-    for (const Value& b : buttonsOf(s))
-        if (HWND h = windowOf(b)) SetParent(h, bar);
-    if (IsWindow(tool)) DestroyWindow(tool);
-    ShowWindow(bar, SW_SHOW);
-    setData(s, WindowData::lVisible, flag(true));
-    dock(s, mode);
-}
-
-// The side a closed tool window docks the bar to: the one it left when free, else the first
-// free one, else the one it left.
-int returnSide(const Value& s, int left) {
-    const Value parent = parentOf(s);
-    if (sideFree(parent, left)) return left;
-    for (const Side& side : kSides)
-        if (sideFree(parent, side.mode)) return side.mode;
-    return left == kBarNone || left == kBarFloat ? kBarTop : left;
-}
-
-// The tool window's own messages: its system-menu entries dock the bar; closing it docks the
-// bar back instead of destroying the buttons moved into it.
-struct FloatHook {
-    HWND bar;
-    int leftMode;
-};
-
-LRESULT CALLBACK floatProc(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data) {
-    auto* hook = reinterpret_cast<FloatHook*>(data);
-    if (msg == WM_NCDESTROY) {
-        RemoveWindowSubclass(h, floatProc, id);
-        delete hook;
-        return DefSubclassProc(h, msg, w, l);
-    }
-    int mode = kBarNone;
-    if (msg == WM_SYSCOMMAND)
-        for (const Side& side : kSides)
-            if ((w & 0xFFF0) == side.command) mode = side.mode;
-    if (msg != WM_CLOSE && mode == kBarNone) return DefSubclassProc(h, msg, w, l);
-    Value bar = objectFromHwnd(hook->bar);
-    if (!bar.isObject()) return DefSubclassProc(h, msg, w, l);
-    guarded([&] {
-        dockBack(bar, h, mode == kBarNone ? returnSide(bar, hook->leftMode) : mode);
-        return Value();
-    });
-    return 0;
-}
-
 // The four sides as menu lines, ids 1..4 in the order of kSides.
 std::vector<PopupLine> sideLines(const Value& parent) {
     std::vector<PopupLine> lines;
@@ -174,81 +111,27 @@ SIZE floatSize(const Value& s) {
         if (i + 1 < buttons.size()) k += hasPopup(buttons[i + 1]) ? 1 : 0;
     }
     const int rows = static_cast<int>((buttons.size() + 1) / 2);
-    return SIZE{2 * l.btnWidth - (l.thick ? 2 : -2) + 14 * k,
-                GetSystemMetrics(SM_CYCAPTION) + 1 + (l.btnHeight + (l.thick ? -5 : 1)) * rows + 10};
+    return SIZE{2 * l.btnWidth - (l.thick ? 2 : -2) + 14 * k, floatHeight(rows, l.btnHeight + (l.thick ? -5 : 1))};
 }
 
-// A TWindow without title nor border, with a caption and a system menu, owned by the parent
-// (the MDI client of a frame). The default window stays what it was.
-Value newToolWindow(const Value& parent) {
-    WinState& st = winState();
-    Value keepDefault = st.defaultWindow;
-    std::vector<Value> args(21);
-    args[4] = Value::string("");
-    args[12] = num(0);
-    args[13] = num(GetSysColor(COLOR_BTNFACE));
-    args[15] = Value::string("NONE");
-    args[16] = flag(true);
-    args[17] = flag(true);
-    args[18] = flag(false);
-    args[19] = flag(false);
-    args[20] = flag(true);
-    Value tool = kNew(rt::runtime().call("TWINDOW"), std::span<const Value>(args));
-    st.defaultWindow = keepDefault;
-    Value client = rt::isKindOf(parent, "TMDIFRAME") ? getData(parent, MdiFrameData::oWndClient) : Value();
-    HWND owner = windowOf(client.isObject() ? client : parent);
-    SetWindowLongPtrW(windowOf(tool), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-    kToolWindow(tool);
-    return tool;
-}
+// The floating bar's kind: its parent's sides free as for docking, a separator ahead of the
+// sides in the tool window's system menu, its pop-up in the order of kSides.
+bool sideFreeFor(const Value& bar, int side) { return sideFree(parentOf(bar), side); }
+const FloatRules kFloatRules{sideFreeFor, true, {kBarTop, kBarLeft, kBarRight, kBarBottom}};
 
 Value mFloat(Frame& f) {
     const Value& s = f.self();
     const BarLayout l = layoutOf(s);
-    if (l.mode == kBarFloat) return Value();
-    const Value parent = parentOf(s);
-    leaveSide(parent, s, l.mode);
+    if (l.mode == kBarFloat || !windowOf(s) || !windowOf(parentOf(s))) return Value();
+    leaveSide(parentOf(s), s, l.mode);
     setData(s, BarData::nMode, num(kBarFloat));
-    Value tool = newToolWindow(parent);
-    HWND hTool = windowOf(tool), hBar = windowOf(s);
-    HMENU sys = GetSystemMenu(hTool, FALSE);
-    AppendMenuW(sys, MF_SEPARATOR, 0, nullptr);
-    for (const Side& side : kSides) {
-        std::wstring text(side.label, side.label + strlen(side.label));
-        AppendMenuW(sys, MF_STRING | (sideFree(parent, side.mode) ? MF_ENABLED : MF_GRAYED), side.command, text.c_str());
-    }
-    SetWindowSubclass(hTool, floatProc, 1, reinterpret_cast<DWORD_PTR>(new FloatHook{hBar, l.mode}));
-    for (const Value& b : buttonsOf(s))
-        if (HWND h = windowOf(b)) SetParent(h, hTool);
-    const SIZE size = floatSize(s);
-    POINT at{30, 30};
-    ClientToScreen(hBar, &at);
-    MoveWindow(hTool, at.x, at.y, size.cx, size.cy, FALSE);
-    setData(tool, WindowData::bRClicked, rt::nativeBlock([hBar, hTool](Frame& b) {
-                Value bar = objectFromHwnd(hBar), owner = objectFromHwnd(hTool);
-                return bar.isObject() ? kFloatClick(bar, {b.arg(1), b.arg(2), owner}) : Value();
-            }));
-    ShowWindow(hBar, SW_HIDE);
-    setData(s, WindowData::lVisible, flag(false));
-    sel::ReSize(parent);
-    ShowWindow(hTool, SW_SHOW);
-    kBtnAdjust(s);
-    for (const Value& b : buttonsOf(s)) kRefresh(b);
-    SetFocus(hTool);
-    refreshMdiClient(parent);
+    floatBar(s, l.mode, floatSize(s), kFloatRules);
     return Value();
 }
 
 // FloatClick(nRow, nCol, oFloatWnd): the docking menu of the tool window.
 Value mFloatClick(Frame& f) {
-    const Value& s = f.self();
-    HWND tool = windowOf(f.arg(3));
-    POINT at{static_cast<LONG>(f.arg(2).asInt64()), static_cast<LONG>(f.arg(1).asInt64())};
-    const UINT chosen = choosePopup(f.arg(3), at, sideLines(parentOf(s)));
-    if (chosen < 1 || !IsWindow(tool)) return Value();
-    ShowWindow(tool, SW_HIDE);
-    dockBack(s, tool, kSides[static_cast<size_t>(chosen - 1)].mode);
-    return Value();
+    return floatClick(f.self(), POINT{static_cast<LONG>(f.arg(2).asInt64()), static_cast<LONG>(f.arg(1).asInt64())}, f.arg(3));
 }
 
 // RButtonDown(nRow, nCol, nFlags): the user's block, else the menu of the other sides and
@@ -277,9 +160,7 @@ Value mDestroy(Frame& f) {
     const Value& s = f.self();
     const BarLayout l = layoutOf(s);
     leaveSide(parentOf(s), s, l.mode);
-    std::vector<Value> buttons = buttonsOf(s);
-    if (l.mode == kBarFloat && !buttons.empty())
-        if (HWND tool = GetParent(windowOf(buttons.front())); tool && tool != windowOf(s)) DestroyWindow(tool);
+    if (l.mode == kBarFloat) endFloatWindow(windowOf(s));
     return sel::Destroy.sendSuper(s, f.methodClass, {});
 }
 

@@ -16,7 +16,7 @@ using rt::lib::text;
 Value or_(const Value& v, const Value& fallback) { return v.isNil() ? fallback : v; }
 
 // A number as the spreadsheet takes a number in text: trimmed, as STR writes it.
-Value numberText(const Value& n) { return callFunction("ALLTRIM", {callFunction("STR", {n})}); }
+Value trimmedNumber(const Value& n) { return callFunction("ALLTRIM", {callFunction("STR", {n})}); }
 
 // The row and column given, or the active cell's.
 void cellOrActive(const Value& self, Value& row, Value& col) {
@@ -63,7 +63,7 @@ Value mSay(Frame& f) {
     put(target, "Value", value);
     if (!back.isNil()) put(get(target, "Interior"), "Color", back);
     if (!align.isNil()) {
-        put(target, "HorizontalAlignment", numberText(align));
+        put(target, "HorizontalAlignment", trimmedNumber(align));
         if (!orient.isNil()) put(target, "Orientation", orient);
     }
     if (!border.isNil()) put(get(target, "Borders"), "LineStyle", border);
@@ -148,7 +148,7 @@ Value mRanMultiLine(Frame& f) {
 }
 
 Value mColumnWidth(Frame& f) {
-    put(sheetGet(f.self(), "Columns", {f.arg(1)}), "ColumnWidth", numberText(f.arg(2)));
+    put(sheetGet(f.self(), "Columns", {f.arg(1)}), "ColumnWidth", trimmedNumber(f.arg(2)));
     return Value();
 }
 
@@ -173,7 +173,7 @@ Value mFormatRange(Frame& f) {
     if (!back.isNil()) put(get(target, "Interior"), "Color", back);
     if (!format.isNil()) put(target, "NumberFormat", format);
     if (!border.isNil()) put(get(target, "Borders"), "LineStyle", border);
-    if (!align.isNil()) put(target, "HorizontalAlignment", numberText(align));
+    if (!align.isNil()) put(target, "HorizontalAlignment", trimmedNumber(align));
     if (f.arg(11).asLogical()) get(get(target, "Columns"), "AutoFit");
     return Value();
 }

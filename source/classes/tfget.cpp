@@ -400,7 +400,7 @@ namespace tfget_local {
 
 // --- loading and the value ---
 
-Value valueText(const Value& s) {
+Value setGetText(const Value& s) {
     Value v = evalIfBlock(s, ControlData::bSetGet);
     return v.isString() ? v : Value::string("");
 }
@@ -453,7 +453,7 @@ Value mDefault(Frame& f) {
 
 void loadValue(const Value& s) {
     sel::Default(s);
-    loadText(s, valueText(s).str());
+    loadText(s, setGetText(s).str());
     repaintEditor(s);
 }
 

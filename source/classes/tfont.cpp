@@ -233,7 +233,7 @@ Value mIsLike(Frame& f) {
     return flag(o.isObject() && rt::className(o) == rt::className(f.self()) && sameAttributes(o, f.self()));
 }
 
-std::string numberText(const Value& v) {
+std::string sourceNumber(const Value& v) {
     if (v.isInteger() || v.asDouble() == static_cast<double>(v.asInt64())) return std::to_string(v.asInt64());
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v.asDouble());
@@ -263,8 +263,8 @@ Value mCGenPrg(Frame& f) {
         if (n(FontData::nEscapement)) out += " ESCAPEMENT " + std::to_string(n(FontData::nEscapement));
         return Value::string(out);
     }
-    std::vector<std::string> args = {numberText(sel::nWidth(s)),
-                                     numberText(sel::nHeight(s)),
+    std::vector<std::string> args = {sourceNumber(sel::nWidth(s)),
+                                     sourceNumber(sel::nHeight(s)),
                                      ".f.",
                                      logicalText(getData(s, FontData::lBold)),
                                      std::to_string(n(FontData::nEscapement)),

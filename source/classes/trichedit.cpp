@@ -140,8 +140,6 @@ Value mNew(Frame& f) {
     static const rt::Selector kSetFont2Rtf("SetFont2RTF");
     kSetFont2Rtf(s, {fontHeight(font)});
     if (getData(s, RichEditData::lHighlight).asLogical()) kHighLightAllText(s);
-    // The control lays its lines out when it paints: before any caret or page is asked of it.
-    UpdateWindow(hwnd(s));
     return s;
 }
 

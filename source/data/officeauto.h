@@ -7,13 +7,18 @@
 //     <object path> <get|put|call> <Member>(<arguments>)
 // The path names what the object stands for ("Excel", "Excel.Workbooks", "Book1",
 // "Book1!Sheet1!A1", "Book1!Sheet1!A1.Font"); arguments are numbers (%.15g), texts in double
-// quotes, .T./.F., D:yyyymmdd, <path> for objects, {..} for arrays and nothing when left out.
+// quotes, .T./.F., D:yyyymmdd, <path> for objects (<Object> for another server's, such as a
+// recordset), {..} for arrays and nothing when left out. What a server asks of another's
+// object is not logged.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "source/data/workbook.h"
 
 namespace office {
 
@@ -59,6 +64,8 @@ struct Session {
     int uiLanguage = 1033;                                 // the spreadsheet's UI language id
     std::function<std::string()> readClipboard;            // UTF-8 text; empty without one
     std::function<void(const std::string&)> writeClipboard;
+    // The clipboard's picture; nothing when it holds none (or without one).
+    std::function<std::optional<Pixels>()> readClipboardPicture;
     std::function<void()> onQuit;                          // the application was told to quit
     void log(const std::string& path, CallKind kind, const std::string& member, const std::vector<AutoValue>& args) const;
 };

@@ -1,8 +1,10 @@
 // The spreadsheet application, its collection of books, a book and a book's sheets
 // (sheetobjects.h).
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
+#include "runtime/lib/codepage.h"
 #include "runtime/lib/paths.h"
 #include "source/data/sheetobjects.h"
 #include "source/data/workbook_files.h"
@@ -28,6 +30,14 @@ std::string lowerExtension(const std::string& path) {
     std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext;
+}
+
+// The user the system says is signed in (its name in the code page, made UTF-8); the
+// application's UserName starts as that.
+std::string systemUserName() {
+    for (const char* variable : {"USERNAME", "USER"})
+        if (const char* name = std::getenv(variable); name && *name) return rt::codepage::ansiToUtf8(name);
+    return "Usuario";
 }
 
 // A file name in the form the run-time's paths take (code page 1252).
@@ -65,6 +75,34 @@ CallResult writeBook(Workbook& book, const std::string& path, int format) {
         book.saved = true;
     }
     return CallResult::ok();
+}
+
+// What a file is opened as: the messages name it so.
+enum class FileRole { Book, Template };
+
+// Reads the workbook file named by `name` into `content`; fails saying why, in Spanish.
+CallResult loadBook(const AutoValue& name, FileRole role, Workbook& content) {
+    const std::string file = filePath(name);
+    const bool asTemplate = role == FileRole::Template;
+    if (!fileExists(file)) return CallResult::fail((asTemplate ? "No se encuentra la plantilla " : "No se encuentra el archivo ") + name.text);
+    std::string detail;
+    const ReadResult result = readXlsx(file, content, detail);
+    std::string why;
+    switch (result) {
+        case ReadResult::Read: return CallResult::ok();
+        case ReadResult::Foreign: why = "no es un libro .xlsx"; break;
+        case ReadResult::OldFormat: why = "es un libro 97-2003 (.xls), y sólo se leen libros .xlsx"; break;
+        case ReadResult::Damaged: why = "el libro está dañado o incompleto (" + detail + ")"; break;
+        case ReadResult::TooLarge: why = "el libro es demasiado grande (" + detail + ")"; break;
+        case ReadResult::Unreadable: why = "no se puede leer: " + detail; break;
+    }
+    return CallResult::fail((asTemplate ? "No se puede usar la plantilla " : "No se puede abrir el archivo ") + name.text + ": " + why);
+}
+
+// A new book takes what was read, keeping its own name.
+void holdContent(Workbook& book, Workbook&& content) {
+    content.name = book.name;
+    book = std::move(content);
 }
 
 class Sheets final : public AutoObject {
@@ -192,32 +230,31 @@ protected:
             return CallResult::fail("No existe el libro " + logText(args[0]));
         }
         if (m == "ADD") {
-            std::string name;
-            if (!args.empty() && args[0].kind == AutoValue::Kind::Text) {
-                // A template: it must exist; the new book is named after it.
-                const std::string file = filePath(args[0]);
-                if (!fileExists(file)) return CallResult::fail("No se encuentra la plantilla " + args[0].text);
-                std::string base = baseName(args[0].text);
-                name = base.substr(0, base.rfind('.')) + "1";
-            } else {
-                name = bookWord(session()->uiLanguage) + std::to_string(++app_->bookCounter);
+            if (args.empty() || args[0].kind != AutoValue::Kind::Text) {
+                auto book = app_->newBook(bookWord(session()->uiLanguage) + std::to_string(++app_->bookCounter));
+                for (int i = 1; i <= 3; ++i) book->addSheet(sheetWord(session()->uiLanguage) + std::to_string(i));
+                return CallResult::ok(AutoValue::ofObject(makeBook(session(), app_, book)));
             }
-            auto book = app_->newBook(name);
-            for (int i = 1; i <= 3; ++i) book->addSheet(sheetWord(session()->uiLanguage) + std::to_string(i));
+            // A template: a new book holding its content, named after it and not saved yet.
+            Workbook content("");
+            if (CallResult r = loadBook(args[0], FileRole::Template, content); r.status != CallResult::Status::Ok) return r;
+            const std::string base = baseName(args[0].text);
+            auto book = app_->newBook(base.substr(0, base.rfind('.')) + "1");
+            holdContent(*book, std::move(content));
             return CallResult::ok(AutoValue::ofObject(makeBook(session(), app_, book)));
         }
         if (m == "OPEN") {
             if (CallResult r = needArgs(args, 1); r.status != CallResult::Status::Ok) return r;
             const std::string file = filePath(args[0]);
-            if (!fileExists(file)) return CallResult::fail("No se encuentra el archivo " + args[0].text);
+            Workbook content("");
+            if (CallResult r = loadBook(args[0], FileRole::Book, content); r.status != CallResult::Status::Ok) return r;
             auto book = app_->newBook(baseName(args[0].text));
+            holdContent(*book, std::move(content));
             book->path = file;
-            const std::string ext = lowerExtension(file);
-            book->fileFormat = ext == "xls" ? 56 : 51;
+            book->fileFormat = 51;
             std::error_code ec;
             const auto perms = std::filesystem::status(std::filesystem::path(rt::paths::resolve(file)), ec).permissions();
             book->readOnly = (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
-            book->addSheet(sheetWord(session()->uiLanguage) + "1");
             return CallResult::ok(AutoValue::ofObject(makeBook(session(), app_, book)));
         }
         if (m == "CLOSE") {
@@ -283,7 +320,9 @@ protected:
 
 class App final : public AutoObject {
 public:
-    App(std::shared_ptr<Session> s) : AutoObject(std::move(s)), app_(std::make_shared<Application>()) {}
+    App(std::shared_ptr<Session> s) : AutoObject(std::move(s)), app_(std::make_shared<Application>()) {
+        app_->userName = systemUserName();
+    }
     std::string path() const override { return "Excel"; }
 
 protected:
@@ -302,6 +341,10 @@ protected:
             return r;
         }
         if (m == "SCREENUPDATING") return flagMember(a.screenUpdating);
+        if (m == "USERNAME") {
+            if (kind == CallKind::Put) a.userName = v.asText();
+            return CallResult::ok(AutoValue::ofText(a.userName));
+        }
         if (m == "DISPLAYALERTS") return flagMember(a.displayAlerts);
         if (m == "WINDOWSTATE") {
             if (kind == CallKind::Put) a.windowState = static_cast<int>(v.asNumber());

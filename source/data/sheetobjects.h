@@ -32,6 +32,7 @@ struct Application {
     bool visible = false, screenUpdating = true, displayAlerts = true, quit = false;
     int windowState = -4143;   // normal
     int bookCounter = 0;
+    std::string userName;   // UserName: who signs the comments added
     // Per sheet: the selection and the active cell.
     std::map<const Sheet*, Rect> selection;
     std::map<const Sheet*, std::pair<int, int>> activeCell;
@@ -73,8 +74,13 @@ CallResult rangeMember(const std::shared_ptr<Session>& s, const AppPtr& app, con
                        const std::string& member, std::vector<AutoValue>& args);
 
 // Pastes at (row, col): the cells last copied when the clipboard still holds their text, else
-// the clipboard's text split into rows (CR LF or LF) and cells (tabs), numbers as numbers.
+// the clipboard's text split into rows (CR LF or LF) and cells (tabs), numbers as numbers; a
+// clipboard holding a picture and no text gives a picture with its corner on the cell.
 void paste(Application& app, const Session& session, Sheet& sheet, int row, int col);
+
+// Range.CopyFromRecordset(Data, MaxRows, MaxColumns) at (row, col) (sheetrecordset.cpp): the
+// rows of any recordset object, from its current record on, read through its own members.
+CallResult copyFromRecordset(Sheet& sheet, int row, int col, const std::vector<AutoValue>& args);
 
 // A value for a cell from an automation value, and back.
 CellValue cellValueOf(const AutoValue& v);

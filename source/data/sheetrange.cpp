@@ -1,10 +1,11 @@
 // A range of cells of the spreadsheet application, its font, fill and borders, and pasting
-// (sheetobjects.h).
+// text or a picture (sheetobjects.h).
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 #include "source/data/sheetobjects.h"
+#include "source/data/workbook_files.h"
 #include "source/data/workbook_text.h"
 
 namespace office::sheet {
@@ -96,6 +97,37 @@ CellValue typedValue(const std::string& t) {
 }
 
 class RangeObject;
+
+// The comment of a range's first cell: its text (read, or replaced when given) and author.
+class CellComment final : public AutoObject {
+public:
+    CellComment(std::shared_ptr<Session> s, Place place, std::string path)
+        : AutoObject(std::move(s)), place_(std::move(place)), path_(std::move(path)) {}
+    std::string path() const override { return path_; }
+
+protected:
+    CallResult handle(const std::string& m, CallKind, std::vector<AutoValue>& args) override {
+        if (!place_.alive()) return CallResult::fail("La hoja ya no existe");
+        const Cell* found = place_.sheet->find(place_.cells.row1, place_.cells.col1);
+        if (!found || found->comment.empty()) return CallResult::fail("La celda ya no tiene comentario");
+        Cell& cell = place_.sheet->at(place_.cells.row1, place_.cells.col1);
+        if (m == "TEXT") {
+            if (!args.empty() && args[0].given()) cell.comment = args[0].asText();
+            return CallResult::ok(AutoValue::ofText(cell.comment));
+        }
+        if (m == "AUTHOR") return CallResult::ok(AutoValue::ofText(cell.commentAuthor));
+        if (m == "DELETE") {
+            cell.comment.clear();
+            cell.commentAuthor.clear();
+            return CallResult::ok();
+        }
+        return CallResult::unknown();
+    }
+
+private:
+    Place place_;
+    std::string path_;
+};
 
 class Part final : public AutoObject {
 public:
@@ -235,7 +267,11 @@ protected:
         if (m == "COLUMNWIDTH" || m == "ROWHEIGHT") {
             auto& sizes = m == "COLUMNWIDTH" ? sheet.columnWidths : sheet.rowHeights;
             const int from = m == "COLUMNWIDTH" ? r.col1 : r.row1;
-            const int to = m == "COLUMNWIDTH" ? r.col2 : std::min(r.row2, std::max(r.row1, sheet.used().row2));
+            // Heights go to every row of a range of ordinary size; past that (whole columns), to
+            // the rows in use.
+            const int to = m == "COLUMNWIDTH" ? r.col2
+                           : r.rows() <= kMaxCellsAtOnce ? r.row2
+                                                          : std::min(r.row2, std::max(r.row1, sheet.used().row2));
             if (!put) {
                 auto it = sizes.find(from);
                 return CallResult::ok(AutoValue::ofNumber(it == sizes.end() ? (m == "COLUMNWIDTH" ? 8.43 : 15) : it->second));
@@ -289,8 +325,24 @@ protected:
         if (m == "FIND" || m == "FINDNEXT") return find(m == "FIND", args);
         if (m == "REPLACE") return replace(args);
         if (m == "ADDCOMMENT") {
-            sheet.at(r.row1, r.col1).comment = v.asText();
-            return CallResult::ok(AutoValue::ofObject(makeGeneric(session(), path() + ".Comment")));
+            Cell& cell = sheet.at(r.row1, r.col1);
+            cell.comment = v.asText();
+            cell.commentAuthor = app_->userName;
+            return CallResult::ok(AutoValue::ofObject(std::make_shared<CellComment>(session(), place_, path() + ".Comment")));
+        }
+        if (m == "COMMENT") {
+            // Nothing when the cell has none, as the spreadsheet answers.
+            const Cell* cell = sheet.find(r.row1, r.col1);
+            if (!cell || cell->comment.empty()) return CallResult::ok();
+            return CallResult::ok(AutoValue::ofObject(std::make_shared<CellComment>(session(), place_, path() + ".Comment")));
+        }
+        if (m == "CLEARCOMMENTS") {
+            for (const auto& [row, col] : existing(sheet, bounded())) {
+                Cell& cell = sheet.at(row, col);
+                cell.comment.clear();
+                cell.commentAuthor.clear();
+            }
+            return CallResult::ok();
         }
         if (m == "SUBTOTAL") return subtotal(args);
         if (m == "AUTOFILTER") {
@@ -302,6 +354,7 @@ protected:
             return CallResult::ok();
         }
         if (m == "PRINTOUT") return CallResult::ok();
+        if (m == "COPYFROMRECORDSET") return copyFromRecordset(sheet, r.row1, r.col1, args);
         if (m == "CURRENTREGION") return CallResult::ok(AutoValue::ofObject(std::make_shared<RangeObject>(session(), app_, Place{place_.book, &sheet, sheet.used()})));
         return CallResult::unknown();
     }
@@ -626,6 +679,12 @@ CallResult rangeMember(const std::shared_ptr<Session>& s, const AppPtr& app, con
 
 void paste(Application& app, const Session& session, Sheet& sheet, int row, int col) {
     const std::string text = session.readClipboard ? session.readClipboard() : std::string();
+    if (text.empty() && session.readClipboardPicture) {
+        if (const std::optional<Pixels> picture = session.readClipboardPicture(); picture && picture->valid()) {
+            sheet.pictures.push_back({row, col, picture->width, picture->height, pngOf(*picture)});
+            return;
+        }
+    }
     if (!app.copied.empty() && text == app.copiedText) {
         for (size_t i = 0; i < app.copied.size(); ++i)
             for (size_t j = 0; j < app.copied[i].size(); ++j) sheet.at(row + static_cast<int>(i), col + static_cast<int>(j)) = app.copied[i][j];

@@ -66,10 +66,14 @@ void remap(std::map<std::pair<int, int>, Cell>& cells, Fn moves) {
 
 void Sheet::insertRows(int row, int count) {
     remap(cells_, [&](int r, int c) { return std::pair{r >= row ? r + count : r, c}; });
+    for (SheetPicture& p : pictures)
+        if (p.row >= row) p.row = std::min(p.row + count, kMaxRows);
 }
 
 void Sheet::insertColumns(int col, int count) {
     remap(cells_, [&](int r, int c) { return std::pair{r, c >= col ? c + count : c}; });
+    for (SheetPicture& p : pictures)
+        if (p.col >= col) p.col = std::min(p.col + count, kMaxCols);
 }
 
 void Sheet::deleteRows(int row, int count) {
@@ -77,6 +81,8 @@ void Sheet::deleteRows(int row, int count) {
         if (r >= row && r < row + count) return std::pair{0, 0};
         return std::pair{r >= row + count ? r - count : r, c};
     });
+    for (SheetPicture& p : pictures)
+        if (p.row >= row) p.row = p.row >= row + count ? p.row - count : row;
 }
 
 Sheet& Workbook::addSheet(std::string sheetName, int at) {

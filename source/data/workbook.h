@@ -64,6 +64,7 @@ struct Cell {
     std::string formula;   // "=..." as entered; its value is left to the reader
     Style style;
     std::string comment;
+    std::string commentAuthor;   // who wrote the comment, as the comments part names them
 };
 
 struct Rect {
@@ -71,6 +72,21 @@ struct Rect {
     int rows() const { return row2 - row1 + 1; }
     int cols() const { return col2 - col1 + 1; }
     bool contains(int r, int c) const { return r >= row1 && r <= row2 && c >= col1 && c <= col2; }
+};
+
+// Pixels of a picture: rows top to bottom, four bytes a pixel (red, green, blue, alpha).
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    bool valid() const { return width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4; }
+};
+
+// A picture pasted on a sheet: its top-left corner on a cell's top-left corner, its size in
+// pixels, its pixels as a PNG file (workbook_files.h).
+struct SheetPicture {
+    int row = 1, col = 1;
+    int width = 0, height = 0;
+    std::string png;
 };
 
 // The largest sheet the model takes (the spreadsheet's own limits).
@@ -92,6 +108,8 @@ public:
     // with its row's, else its column's, else the sheet's.
     Style base;
     std::map<int, Style> columnStyles, rowStyles;
+    // Pictures in the order they were pasted; they move with their cell's row and column.
+    std::vector<SheetPicture> pictures;
 
     // The cell, made (with its inherited format) when missing.
     Cell& at(int row, int col);
@@ -103,7 +121,8 @@ public:
     bool empty() const { return cells_.empty(); }
     // Every cell in row order.
     const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
-    // Inserts `count` blank rows before `row` (or columns before `col`), moving what follows.
+    // Inserts `count` blank rows before `row` (or columns before `col`), moving what follows;
+    // a picture on a deleted row moves to the first row after them.
     void insertRows(int row, int count);
     void insertColumns(int col, int count);
     void deleteRows(int row, int count);

@@ -1,7 +1,8 @@
-// The workbook as an XHTML page and as a PDF of text pages, and the helpers every writer
-// shares (workbook_text.h).
+// The workbook as an XHTML page (pictures carried in it as PNG) and as a PDF of text pages,
+// and the helpers every writer shares (workbook_text.h).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,43 @@ std::string shown(const Cell& cell) {
     return displayText(cell.value, cell.style.numberFormat);
 }
 
+std::string base64(const std::string& bytes) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[(v >> 18) & 63];
+        out += kDigits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
+// The pictures whose corner lies on the cell, as images carried in the page.
+std::string picturesAt(const Sheet& sheet, int row, int col) {
+    std::string out;
+    for (const SheetPicture& p : sheet.pictures)
+        if (p.row == row && p.col == col)
+            out += "<img src=\"data:image/png;base64," + base64(p.png) + "\" width=\"" + std::to_string(p.width) + "\" height=\"" +
+                   std::to_string(p.height) + "\" alt=\"\"/>";
+    return out;
+}
+
+// The cells shown: the used ones and those that carry a picture's corner.
+Rect shownArea(const Sheet& sheet) {
+    Rect r = sheet.used();
+    bool any = !sheet.empty();
+    for (const SheetPicture& p : sheet.pictures) {
+        r = any ? Rect{std::min(r.row1, p.row), std::min(r.col1, p.col), std::max(r.row2, p.row), std::max(r.col2, p.col)}
+                : Rect{p.row, p.col, p.row, p.col};
+        any = true;
+    }
+    return r;
+}
+
 }  // namespace
 
 bool saveHtml(const Workbook& book, const std::string& path, std::string& error) {
@@ -106,13 +144,14 @@ bool saveHtml(const Workbook& book, const std::string& path, std::string& error)
                       xmlEscape(book.name) + "</title></head><body>\n";
     for (const auto& sheet : book.sheets) {
         out += "<h1>" + xmlEscape(sheet->name) + "</h1>\n<table border=\"1\" cellspacing=\"0\">\n";
-        const Rect used = sheet->used();
-        for (int r = used.row1; !sheet->empty() && r <= used.row2; ++r) {
+        const Rect used = shownArea(*sheet);
+        for (int r = used.row1; !(sheet->empty() && sheet->pictures.empty()) && r <= used.row2; ++r) {
             out += "<tr>";
             for (int c = used.col1; c <= used.col2; ++c) {
                 const Cell* cell = sheet->find(r, c);
+                const std::string pictures = picturesAt(*sheet, r, c);
                 if (!cell) {
-                    out += "<td/>";
+                    out += pictures.empty() ? "<td/>" : "<td>" + pictures + "</td>";
                     continue;
                 }
                 std::string style;
@@ -122,7 +161,10 @@ bool saveHtml(const Workbook& book, const std::string& path, std::string& error)
                 if (cell->style.fill) style += "background-color:" + cssColor(*cell->style.fill) + ";";
                 if (cell->style.hAlign == kAlignRight) style += "text-align:right;";
                 else if (cell->style.hAlign == kAlignCenter) style += "text-align:center;";
-                out += "<td" + (style.empty() ? std::string() : " style=\"" + style + "\"") + ">" + xmlEscape(shown(*cell)) + "</td>";
+                // A comment shows as the cell's tip.
+                const std::string title = cell->comment.empty() ? std::string() : " title=\"" + xmlEscape(cell->comment) + "\"";
+                out += "<td" + title + (style.empty() ? std::string() : " style=\"" + style + "\"") + ">" + pictures +
+                       xmlEscape(shown(*cell)) + "</td>";
             }
             out += "</tr>\n";
         }

@@ -1,6 +1,9 @@
 // The workbook as an .xlsx file: the XML parts of the open workbook format, zipped by the
 // run-time's zip library. Texts go to a shared-string table; styles are gathered into one
-// list of distinct cell formats; frozen panes, column widths, merges and page set-up follow.
+// list of distinct cell formats; frozen panes, column widths, merges and page set-up follow;
+// a sheet's pasted pictures make its drawing part, each picture a PNG of the book's media; its
+// comments make a comments part, with the legacy drawing of note shapes that shows them.
+// Reading the file back is workbook_xlsxread.cpp's.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -154,7 +157,12 @@ struct SharedStrings {
     }
 };
 
-std::string sheetXml(const Sheet& sheet, bool selected, StyleTable& styles, SharedStrings& strings) {
+// The relationship ids a sheet's part refers to; empty for what it lacks.
+struct SheetRelIds {
+    std::string drawing, legacyDrawing;
+};
+
+std::string sheetXml(const Sheet& sheet, bool selected, const SheetRelIds& ids, StyleTable& styles, SharedStrings& strings) {
     std::string out = std::string(kXmlHead) +
                       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
@@ -229,13 +237,114 @@ std::string sheetXml(const Sheet& sheet, bool selected, StyleTable& styles, Shar
         if (!orientation.empty()) out += std::string(" orientation=\"") + (orientation == "2" ? "landscape" : "portrait") + "\"";
         out += "/>";
     }
+    // The sheet's pictures, then the shapes its comments are shown in.
+    if (!ids.drawing.empty()) out += "<drawing r:id=\"" + ids.drawing + "\"/>";
+    if (!ids.legacyDrawing.empty()) out += "<legacyDrawing r:id=\"" + ids.legacyDrawing + "\"/>";
     return out + "</worksheet>";
+}
+
+// The drawing part of a sheet's pictures, each anchored by its top-left corner on its cell
+// with its own size (EMU: 9525 a pixel), its picture the drawing's relationship rId<n>.
+std::string drawingXml(const Sheet& sheet) {
+    constexpr long long kEmuPerPixel = 9525;
+    std::string out = std::string(kXmlHead) +
+                      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+                      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    for (size_t i = 0; i < sheet.pictures.size(); ++i) {
+        const SheetPicture& p = sheet.pictures[i];
+        const std::string n = std::to_string(i + 1);
+        const std::string ext = "cx=\"" + std::to_string(p.width * kEmuPerPixel) + "\" cy=\"" + std::to_string(p.height * kEmuPerPixel) + "\"";
+        out += "<xdr:oneCellAnchor><xdr:from><xdr:col>" + std::to_string(p.col - 1) + "</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>" +
+               std::to_string(p.row - 1) + "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext " + ext +
+               "/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(i + 2) + "\" name=\"Imagen " + n +
+               "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"rId" +
+               n + "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " + ext +
+               "/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>";
+    }
+    return out + "</xdr:wsDr>";
+}
+
+std::string relationship(const std::string& id, const char* type, const std::string& target) {
+    return "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + type +
+           "\" Target=\"" + target + "\"/>";
+}
+
+std::string relationships(const std::string& items) {
+    return std::string(kXmlHead) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + items +
+           "</Relationships>";
+}
+
+// A sheet's drawing, its relationships to the pictures and the pictures; `media` counts the
+// pictures of the whole book.
+void addDrawing(const Sheet& sheet, const std::string& n, int& media, std::vector<std::pair<std::string, std::string>>& parts,
+                std::string& types) {
+    std::string pictureRels;
+    for (size_t i = 0; i < sheet.pictures.size(); ++i) {
+        const std::string image = "image" + std::to_string(++media) + ".png";
+        parts.emplace_back("xl/media/" + image, sheet.pictures[i].png);
+        pictureRels += relationship("rId" + std::to_string(i + 1), "image", "../media/" + image);
+    }
+    parts.emplace_back("xl/drawings/drawing" + n + ".xml", drawingXml(sheet));
+    parts.emplace_back("xl/drawings/_rels/drawing" + n + ".xml.rels", relationships(pictureRels));
+    types += "<Override PartName=\"/xl/drawings/drawing" + n + ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>";
+}
+
+// The comments part of a sheet: its authors once each, then each comment at its cell.
+std::string commentsXml(const Sheet& sheet) {
+    std::vector<std::string> authors;
+    std::string list;
+    for (const auto& [at, cell] : sheet.cells()) {
+        if (cell.comment.empty()) continue;
+        auto author = std::find(authors.begin(), authors.end(), cell.commentAuthor);
+        if (author == authors.end()) author = authors.insert(authors.end(), cell.commentAuthor);
+        list += "<comment ref=\"" + cellAddress(at.first, at.second) + "\" authorId=\"" + std::to_string(author - authors.begin()) +
+                "\"><text><t xml:space=\"preserve\">" + xmlEscape(cell.comment) + "</t></text></comment>";
+    }
+    std::string out = std::string(kXmlHead) + "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors>";
+    for (const std::string& a : authors) out += "<author>" + xmlEscape(a) + "</author>";
+    return out + "</authors><commentList>" + list + "</commentList></comments>";
+}
+
+// The legacy drawing that shows a sheet's comments: one hidden note shape beside each
+// commented cell, in the shape ids block of the sheet's number.
+std::string commentShapesXml(const Sheet& sheet, int sheetNumber) {
+    std::string out =
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" data=\"" +
+        std::to_string(sheetNumber) +
+        "\"/></o:shapelayout><v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
+        "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/>"
+        "</v:shapetype>";
+    int shape = 0;
+    for (const auto& [at, cell] : sheet.cells()) {
+        if (cell.comment.empty()) continue;
+        const int row = at.first - 1, col = at.second - 1;   // counted from 0
+        const int top = std::max(row - 1, 0);
+        ++shape;
+        out += "<v:shape id=\"_x0000_s" + std::to_string(sheetNumber * 1024 + shape) +
+               "\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;"
+               "height:59.25pt;z-index:" + std::to_string(shape) +
+               ";visibility:hidden\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/>"
+               "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/><v:textbox "
+               "style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></v:textbox><x:ClientData ObjectType=\"Note\">"
+               "<x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" + std::to_string(col + 1) + ", 15, " + std::to_string(top) + ", 2, " +
+               std::to_string(col + 3) + ", 15, " + std::to_string(top + 4) + ", 16</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" +
+               std::to_string(row) + "</x:Row><x:Column>" + std::to_string(col) + "</x:Column></x:ClientData></v:shape>";
+    }
+    return out + "</xml>";
+}
+
+bool hasComments(const Sheet& sheet) {
+    return std::any_of(sheet.cells().begin(), sheet.cells().end(), [](const auto& c) { return !c.second.comment.empty(); });
 }
 
 const char kContentTypesHead[] =
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+    "<Default Extension=\"vml\" ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>"
     "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
     "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
     "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
@@ -252,11 +361,31 @@ std::vector<std::pair<std::string, std::string>> packageParts(const Workbook& bo
     std::vector<std::pair<std::string, std::string>> parts;
     std::string types = std::string(kXmlHead) + kContentTypesHead;
     std::string sheetsXml, rels, names;
+    int media = 0;
     for (size_t i = 0; i < book.sheets.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         const Sheet& sheet = *book.sheets[i];
+        // The sheet's relationships: its pictures' drawing, its comments and their shapes.
+        SheetRelIds ids;
+        std::string sheetRels;
+        int nextRel = 0;
+        if (!sheet.pictures.empty()) {
+            addDrawing(sheet, n, media, parts, types);
+            ids.drawing = "rId" + std::to_string(++nextRel);
+            sheetRels += relationship(ids.drawing, "drawing", "../drawings/drawing" + n + ".xml");
+        }
+        if (hasComments(sheet)) {
+            parts.emplace_back("xl/comments" + n + ".xml", commentsXml(sheet));
+            parts.emplace_back("xl/drawings/vmlDrawing" + n + ".vml", commentShapesXml(sheet, static_cast<int>(i) + 1));
+            sheetRels += relationship("rId" + std::to_string(++nextRel), "comments", "../comments" + n + ".xml");
+            ids.legacyDrawing = "rId" + std::to_string(++nextRel);
+            sheetRels += relationship(ids.legacyDrawing, "vmlDrawing", "../drawings/vmlDrawing" + n + ".vml");
+            types += "<Override PartName=\"/xl/comments" + n +
+                     ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml\"/>";
+        }
+        if (!sheetRels.empty()) parts.emplace_back("xl/worksheets/_rels/sheet" + n + ".xml.rels", relationships(sheetRels));
         parts.emplace_back("xl/worksheets/sheet" + n + ".xml",
-                           sheetXml(sheet, static_cast<int>(i) == book.activeSheet, styles, strings));
+                           sheetXml(sheet, static_cast<int>(i) == book.activeSheet, ids, styles, strings));
         types += "<Override PartName=\"/xl/worksheets/sheet" + n +
                  ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
         sheetsXml += "<sheet name=\"" + xmlEscape(sheet.name) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";

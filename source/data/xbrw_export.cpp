@@ -5,6 +5,8 @@
 //
 // The applications are TOleAuto objects made by name: their members are called by sending
 // their names (TOleAuto turns an unknown message into an automation call, "_" + name a put).
+// A recordset source's rows go to the spreadsheet as the recordset object itself, passed to
+// the range's CopyFromRecordset; picture cells go as bitmaps through the clipboard.
 // Where the run-time has no TOleAuto (POSIX builds) both applications count as missing.
 #include <algorithm>
 #include <string>
@@ -14,6 +16,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/selector.h"
 #include "source/data/guarded.h"
+#include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrwsel.h"
 #include "source/data/xbrw_export.h"
@@ -35,6 +38,7 @@ const rt::Selector kNew("New"), kGetActiveObject("GetActiveObject"), kGoTop("GoT
     kBookMark("BookMark"), kVisibleCols("GetVisibleCols"), kCopy("Copy"), kSetText("SetText"), kEnd("End"), kSetMsg("SetMsg"),
     kOWnd("oWnd"), kOMsgBar("oMsgBar"), kLExcelCellWise("lExcelCellWise");
 
+constexpr int64_t kRecordsetSource = 4;   // nDataType of a browse over a recordset
 
 // The running application of a ProgID, else a new one; nil when neither can be had.
 Value application(const char* progId) {
@@ -169,12 +173,14 @@ bool gatherRows(Export& e, int firstRow, Flush flush) {
 }
 
 // Cell by cell (lExcelCellWise): each column writes its own cell from row 2 down; dates that
-// are empty or before 1900 as text, the rest as values; picture and file columns stay empty.
+// are empty or before 1900 as text, the rest as values; picture and file columns paste their
+// picture there.
 bool writeCells(Export& e, const Value& sheet) {
     return walkRows(e, [&](int64_t done) {
         for (size_t c = 0; c < e.cols.size(); ++c) {
             const Value& col = e.cols[c];
             const std::string type = dget(col, xsel::cDataType).str();
+            if (type == "P" || type == "F") pasteCellPicture(sheet, e.brw, col, 1 + done, static_cast<int64_t>(c) + 1);
             if (type == "P" || type == "F" || nget(col, xsel::nEditType) < 0) continue;
             Value v = dget(col, xsel::Value);
             if (v.isDate()) {
@@ -197,6 +203,14 @@ void putClipboard(const std::string& t) {
 
 int64_t alignOf(const Value& col) { return nget(col, xsel::nDataStrAlign); }
 std::string typeOf(const Value& col) { return dget(col, xsel::cDataType).str(); }
+
+// A browse over a recordset whose fields are as many as the columns exported: its rows go to
+// the sheet straight from the recordset.
+bool copiesRecordset(const Export& e) {
+    const Value rs = dget(e.brw, srcsel::oRs);
+    return nget(e.brw, xsel::nDataType) == kRecordsetSource && rs.isObject() &&
+           srcsel::Count(srcsel::Fields(rs)).asInt64() == static_cast<int64_t>(e.cols.size());
+}
 
 // --- ToExcel ---
 
@@ -228,13 +242,22 @@ Value toExcel(Frame& f) {
     const Value sheet = ole(book, "ActiveSheet");
     const bool array = (nget(brw, xsel::nDataType) & 2) != 0;
     const int ncols = static_cast<int>(e.cols.size());
-    // 1. Headers and column formats.
+    // 1. Headers and column formats (number formats not for arrays); picture, file and memo
+    // columns as wide as in the browse, the data rows then as high as the browse's rows.
+    bool tallRows = false;
     for (int i = 1; i <= ncols; ++i) {
         const Value& col = e.cols[static_cast<size_t>(i - 1)];
         olePut(ole(sheet, "Cells", {num(1), num(i)}), "Value", dget(col, xsel::cHeader));
-        if (array) continue;
-        const Value column = ole(sheet, "Columns", {num(i)});
         const std::string type = typeOf(col), picture = dget(col, xsel::cEditPicture).str();
+        const bool sized = type == "P" || type == "F" || type == "M";
+        if (array && !sized) continue;
+        const Value column = ole(sheet, "Columns", {num(i)});
+        if (sized) {
+            olePut(column, "ColumnWidth", Value::number(static_cast<double>(nget(col, xsel::nWidth)) / 7.5, 2));
+            if (type == "M") olePut(column, "WrapText", Value::logical(true));
+            tallRows = true;
+        }
+        if (array) continue;
         if (type == "N") {
             olePut(column, "NumberFormat", text(numberFormatOfPicture(picture, s.language.englishNumbers, numberFormat().thousands)));
             olePut(column, "HorizontalAlignment", num(-4152));
@@ -247,17 +270,17 @@ Value toExcel(Frame& f) {
             if (alignOf(col) == 2) olePut(column, "HorizontalAlignment", num(-4108));
             else if (alignOf(col) == 3) olePut(column, "HorizontalAlignment", num(-4152));
         }
-        if (type == "P" || type == "F" || type == "M") {
-            olePut(column, "ColumnWidth", Value::number(static_cast<double>(nget(col, xsel::nWidth)) / 7.5, 2));
-            if (type == "M") olePut(column, "WrapText", Value::logical(true));
-        }
     }
+    const Value rowHeight = dget(brw, xsel::nRowHeight);
+    if (tallRows && rowHeight.isNumber())
+        olePut(ole(sheet, "Rows", {text("2:" + std::to_string(1 + e.total))}), "RowHeight", rowHeight);
     const std::string lastLetter = columnLettersOf(ncols);
     const Value header = ole(sheet, "Range", {text("A1:" + lastLetter + "1")});
     const Value headerEdge = ole(header, "Borders", {num(9)});
     olePut(headerEdge, "LineStyle", num(1));
     olePut(headerEdge, "Weight", num(-4138));
-    // 2. Rows, pasted through the clipboard in batches, or the selection's copy at A2.
+    // 2. Rows: the selection's copy at A2; a recordset's rows copied from it at A2; the rows
+    // cell by cell, or pasted through the clipboard in batches.
     const Value selected = dget(brw, xsel::aSelected);
     const bool severalSelected = selected.isArray() && selected.arr()->items.size() > 1;
     int lastRow = 1 + static_cast<int>(e.total);
@@ -266,6 +289,10 @@ Value toExcel(Frame& f) {
         ole(ole(sheet, "Range", {text("A2")}), "Select");
         ole(sheet, "Paste");
         lastRow = 1 + static_cast<int>(selected.arr()->items.size());
+    } else if (copiesRecordset(e)) {
+        kGoTop(brw);
+        const Value copied = ole(ole(sheet, "Range", {text("A2")}), "CopyFromRecordset", {dget(brw, srcsel::oRs)});
+        if (copied.isNumber()) lastRow = 1 + static_cast<int>(copied.asInt64());
     } else if (lget(brw, kLExcelCellWise) ? !writeCells(e, sheet) : !gatherRows(e, 2, [&](const std::string& batch, int row) {
                    putClipboard(batch);
                    ole(ole(sheet, "Range", {text("A" + std::to_string(row))}), "Select");

@@ -1,5 +1,6 @@
 // The export's window-free rules (xbrw_export.h).
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -86,6 +87,15 @@ std::string fileUrl(const std::string& path) {
     std::string p = path;
     std::replace(p.begin(), p.end(), '\\', '/');
     return "file://" + (p.empty() || p[0] != '/' ? "/" + p : p);
+}
+
+PictureSize fitPicture(int64_t width, int64_t height, int64_t boxWidth, int64_t boxHeight) {
+    if (width <= 0 || height <= 0) return {};
+    double scale = 1;
+    if (boxWidth > 0 && width > boxWidth) scale = std::min(scale, static_cast<double>(boxWidth) / static_cast<double>(width));
+    if (boxHeight > 0 && height > boxHeight) scale = std::min(scale, static_cast<double>(boxHeight) / static_cast<double>(height));
+    auto side = [&](int64_t n) { return std::max<int64_t>(1, std::llround(static_cast<double>(n) * scale)); };
+    return {side(width), side(height)};
 }
 
 }  // namespace data::xbrw

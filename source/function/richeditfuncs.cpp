@@ -33,9 +33,21 @@ using rt::lib::num;
 LONG longArg(const Frame& f, int i) { return f.arg(i).isNumber() ? static_cast<LONG>(f.arg(i).asInt64()) : 0; }
 bool truthy(const Value& v) { return v.isLogical() ? v.asLogical() : v.isNumber() && v.asInt64() != 0; }
 
+// EM_SETCHARFORMAT on the selection (or the word at the caret). With no selection this
+// platform's control marks the word's paragraph for layout and leaves it so, and the next caret
+// it is asked for (the focus, a typed key) stops the program on an assertion of its own. A
+// paragraph format that changes nothing (empty mask) makes it lay out the marked paragraphs.
+LRESULT sendCharFormat(HWND h, LPARAM cf) {
+    LRESULT answer = send(h, EM_SETCHARFORMAT, kSelectionWord, cf);
+    PARAFORMAT unchanged{};
+    unchanged.cbSize = sizeof unchanged;
+    send(h, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&unchanged));
+    return answer;
+}
+
 Value setChar(HWND h, CHARFORMATA& cf) {
     cf.cbSize = sizeof cf;
-    return Value::logical(send(h, EM_SETCHARFORMAT, kSelectionWord, reinterpret_cast<LPARAM>(&cf)) != 0);
+    return Value::logical(sendCharFormat(h, reinterpret_cast<LPARAM>(&cf)) != 0);
 }
 
 template <class Para>
@@ -115,7 +127,7 @@ Value fnReSetHighlight(Frame& f) {
     cf.cbSize = sizeof cf;
     cf.dwMask = CFM_BACKCOLOR;
     cf.crBackColor = static_cast<COLORREF>(longArg(f, 2));
-    return Value::logical(send(hwndArg(f), EM_SETCHARFORMAT, kSelectionWord, reinterpret_cast<LPARAM>(&cf)) != 0);
+    return Value::logical(sendCharFormat(hwndArg(f), reinterpret_cast<LPARAM>(&cf)) != 0);
 }
 
 Value fnReGetHighlight(Frame& f) { return num(getChar(hwndArg(f)).crBackColor); }

@@ -1,5 +1,6 @@
 // The extended browse's export rules: the spreadsheet language table, the total formula's
-// function, number formats from pictures, column letters and file addresses.
+// function, number formats from pictures, a picture's size in its cell, column letters and file
+// addresses.
 #include <gtest/gtest.h>
 
 #include "runtime/library.h"
@@ -28,6 +29,22 @@ TEST(SpreadsheetLanguage, TableRowsByLanguageId) {
         EXPECT_EQ(l.subtotalText, c.subtotal) << c.id;
         EXPECT_EQ(l.englishNumbers, c.english) << c.id;
     }
+}
+
+TEST(SpreadsheetPicture, ScaledDownToTheCellKeepingItsProportions) {
+    struct Case {
+        int64_t w, h, boxW, boxH;
+        PictureSize want;
+    } cases[] = {
+        {30, 20, 15, 12, {15, 10}},   // the width limits
+        {10, 40, 15, 12, {3, 12}},    // the height limits
+        {8, 8, 15, 12, {8, 8}},       // fits: never enlarged
+        {100, 50, 0, 10, {20, 10}},   // no width given: only the height limits
+        {100, 50, 25, 0, {25, 13}},   // no height given: rounded
+        {1000, 1, 10, 10, {10, 1}},   // never below one pixel
+        {0, 10, 10, 10, {0, 0}},      // no picture
+    };
+    for (const Case& c : cases) EXPECT_EQ(fitPicture(c.w, c.h, c.boxW, c.boxH), c.want) << c.w << "x" << c.h << " in " << c.boxW << "x" << c.boxH;
 }
 
 TEST(SpreadsheetLanguage, TotalFunctionByFooterTypeOnlyWithEnglishNumbers) {

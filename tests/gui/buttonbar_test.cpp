@@ -162,6 +162,15 @@ void expectButtonsIn(const Value& bar, const std::vector<Value>& all, HWND paren
     }
 }
 
+// The command id of a tool window's system-menu entry: its item's, in the window object's TMenu.
+WPARAM sysMenuId(HWND tool, const std::string& prompt) {
+    Value sys = win::getData(call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uintptr_t>(tool))}), "oSysMenu");
+    for (const Value& item : win::getData(sys, "aItems").arr()->items)
+        if (win::getData(item, "cPrompt").isString() && win::getData(item, "cPrompt").str() == prompt)
+            return static_cast<WPARAM>(win::getData(item, "nId").asInt64());
+    return 0;
+}
+
 TEST(ButtonBar, DocksByTheRightClickMenuAndFloatsAndComesBack) {
     Value w = picturetest::newShownWindow("Acoplar");
     Value bar = newBar(w);
@@ -193,7 +202,7 @@ TEST(ButtonBar, DocksByTheRightClickMenuAndFloatsAndComesBack) {
             EXPECT_FALSE(IsWindowVisible(hBar));
             EXPECT_TRUE(win::getData(w, "oLeft").isNil());
             expectButtonsIn(bar, all, tool);
-            PostMessageW(tool, WM_SYSCOMMAND, 0x0140, 0);   // the system menu's "&Bottom"
+            PostMessageW(tool, WM_SYSCOMMAND, sysMenuId(tool, "&Bottom"), 0);   // the system menu's "&Bottom"
         })
         .waitUntil([&] { return win::getData(bar, "nMode").asInt64() == win::kBarBottom; })
         .then([&] {

@@ -1,7 +1,8 @@
 // TExcelScript over our stand-in spreadsheet server: the calls it makes, in order and with
 // their values, read from the server's call log and compared with lists worked out by hand;
 // what it says when the application is missing, a formula is refused or a message is unknown;
-// End leaving alone an application it found running.
+// End leaving alone an application it found running; a workbook saved earlier taken by Add as
+// a template, given a comment and saved, read back on the host by python3-openpyxl.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/toleauto.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/hostshell.h"
 
 namespace excelscript_test {
 
@@ -41,6 +43,13 @@ std::string tempPath(const char* name) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     return std::string(dir) + name;
+}
+
+// A file of the test's folder by its full name (on drive Z:, which the host sees).
+std::string fullPath(const char* name) {
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(name, MAX_PATH, full, nullptr);
+    return n > 0 && n < MAX_PATH ? std::string(full, n) : std::string(name);
 }
 
 // Registered for the test, with a fresh call log.
@@ -250,6 +259,95 @@ TEST_F(ExcelScript, EvalRunsMessagesAndExpressions) {
               "Book1!Sheet1 call Cells(1,1)\nBook1!Sheet1!A1 put Value(\"valor\")\n"
               "Book1!Sheet1 call Cells(1,2)\nBook1!Sheet1!B1 put Value(\"otro\")\n");
     send(o, "End");
+}
+
+// Add takes a book saved earlier as a template: a new book named after it holding its cells;
+// the comment added and the book saved under another name reach the file.
+TEST_F(ExcelScript, AddTakesASavedTemplateAndTheCommentReachesTheSavedBook) {
+    const std::string model = fullPath("excelscript_plantilla.xlsx"), result = fullPath("excelscript_final.xlsx");
+    DeleteFileA(model.c_str());
+    DeleteFileA(result.c_str());
+    Value first = newScript();
+    send(first, "Create", {text(model)});
+    send(first, "_lDefault", {Value::logical(false)});
+    send(first, "Say", {num(1), num(1), text("Nombre")});
+    send(first, "Say", {num(1), num(2), text("Sueldo")});
+    send(first, "Say", {num(1), num(3), text("Ingreso")});
+    send(first, "Say", {num(2), num(1), text(rt::uiText<u8"Núñez O'BRIEN">)});
+    send(first, "Say", {num(2), num(2), Value::number(1234.5, 1)});
+    send(first, "Say", {num(2), num(3), call("STOD", {text("20240131")})});
+    send(first, "Formula", {num(3), num(2), text("=SUM(B2:B2)")});
+    send(first, "Save");
+    send(first, "End");
+
+    Value o = newScript();
+    clearLog();
+    ASSERT_TRUE(send(o, "Add", {text(model)}).asLogical());
+    EXPECT_EQ(send(send(o, "oBook"), "Name").str(), "excelscript_plantilla1");
+    EXPECT_EQ(send(o, "Get", {num(2), num(1)}).str(), rt::uiText<u8"Núñez O'BRIEN">);
+    EXPECT_EQ(send(o, "Get", {num(2), num(2), text("N")}).asDouble(), 1234.5);
+    EXPECT_EQ(send(o, "Get", {num(2), num(3)}).str(), "20240131");
+    send(o, "AddComent", {num(2), num(1), text(rt::uiText<u8"Revisar el sueldo de María">)});
+    send(o, "SaveAs", {text(result), num(51)});
+    send(o, "End");
+    const std::string calls = log();
+    // The template is taken by Add, so Open is never asked.
+    EXPECT_NE(calls.find("Excel.Workbooks call Add(\"" + model + "\")\n"), std::string::npos) << calls;
+    EXPECT_EQ(calls.find("call Open("), std::string::npos) << calls;
+    EXPECT_NE(calls.find("excelscript_plantilla1!Sheet1!A2 call AddComment(\"Revisar el sueldo de María\")\n"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("excelscript_plantilla1 call SaveAs(\"" + result + "\",51)\n"), std::string::npos) << calls;
+
+    // openpyxl, on the host, sees the template's cells and the new comment.
+    if (GetFileAttributesW(L"Z:\\usr\\bin\\python3") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "python3 is not installed on the host";
+    const std::string script = fullPath("excelscript_read.py");
+    {
+        std::ofstream out(script, std::ios::binary);
+        out << "import sys\n"
+               "try:\n"
+               "    import openpyxl\n"
+               "except ImportError:\n"
+               "    print('sin openpyxl'); sys.exit(0)\n"
+               "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+               "lines = [' '.join(str(ws.cell(1, c).value) for c in range(1, 4)),\n"
+               "         '%s %s %s %s' % (ws['A2'].value, ws['B2'].value, ws['C2'].value.date(), ws['B3'].value),\n"
+               "         '%s | %s' % (ws['A2'].comment.text, bool(ws['A2'].comment.author)),\n"
+               "         str([c.coordinate for r in ws.iter_rows() for c in r if c.comment])]\n"
+               "sys.stdout.buffer.write(('\\n'.join(lines) + '\\n').encode('utf-8'))\n";
+    }
+    std::string seen;
+    ASSERT_TRUE(guitest::hostProgramOutput("/usr/bin/python3", "'" + guitest::hostPath(script) + "' '" + guitest::hostPath(result) + "'",
+                                           "excelscript_read.txt", std::chrono::seconds(60), seen));
+    if (seen == "sin openpyxl\n") GTEST_SKIP() << "python3-openpyxl is not installed on the host";
+    EXPECT_EQ(seen,
+              "Nombre Sueldo Ingreso\n"
+              "N\xC3\xBA\xC3\xB1" "ez O'BRIEN 1234.5 2024-01-31 =SUM(B2:B2)\n"
+              "Revisar el sueldo de Mar\xC3\xAD" "a | True\n"
+              "['A2']\n");
+    DeleteFileA("excelscript_read.txt");
+    DeleteFileA(script.c_str());
+    DeleteFileA(model.c_str());
+    DeleteFileA(result.c_str());
+}
+
+// A file that is no workbook is refused both as a template and opened: Add says so and
+// answers false, leaving no book.
+TEST_F(ExcelScript, AddOfAFileThatIsNoWorkbookSaysSoAndAnswersFalse) {
+    const std::string file = fullPath("excelscript_texto.xlsx");
+    {
+        std::ofstream(file, std::ios::binary) << "Nombre;Sueldo\r\n";
+    }
+    Value o = newScript();
+    Value added;
+    const auto alerts = answeringBoxes("Verifique por favor...", 1, [&] { added = send(o, "Add", {text(file)}); });
+    EXPECT_FALSE(added.asLogical());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].substr(0, alerts[0].find_last_not_of("\r\n") + 1), "No se puede leer la hoja:" + file);
+    const std::string calls = log();
+    EXPECT_NE(calls.find("Excel.Workbooks call Add(\"" + file + "\")\n"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("Excel.Workbooks call Open(\"" + file + "\")\n"), std::string::npos) << calls;
+    EXPECT_EQ(send(send(send(o, "oExcel"), "Workbooks"), "Count").asInt64(), 0);
+    send(o, "End");
+    DeleteFileA(file.c_str());
 }
 
 }  // namespace excelscript_test

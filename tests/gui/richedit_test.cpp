@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 #include <richedit.h>
 #include <richole.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,9 +88,7 @@ void recordAlerts() {
     alerts().clear();
 }
 
-// Off: under this sequence of focus and keys the platform's control stops on an assertion of its
-// own (paragraph not laid out when the caret is asked for); to be taken up with the key path.
-TEST(RichEdit, DISABLED_AReadOnlyControlIgnoresTypingDeletingAndAlignmentKeys) {
+TEST(RichEdit, AReadOnlyControlIgnoresTypingDeletingAndAlignmentKeys) {
     Screen screen;
     auto holder = std::make_shared<Value>(text("fijo"));
     Value ctl = richEdit(screen, holder, true);
@@ -114,6 +115,61 @@ TEST(RichEdit, DISABLED_AReadOnlyControlIgnoresTypingDeletingAndAlignmentKeys) {
     postKey(h, 'Z', L'Z');
     pump();
     EXPECT_EQ(windowTextOf(ctl), "Zfijo");
+}
+
+// Plain text on the clipboard, put there by `owner`.
+void putOnClipboard(HWND owner, const std::string& s) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, s.size() + 1);
+    std::copy(s.c_str(), s.c_str() + s.size() + 1, static_cast<char*>(GlobalLock(block)));
+    GlobalUnlock(block);
+    if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+    CloseClipboard();
+}
+
+// Deleting, Enter, pasting and aligning are refused by the object's own key handling: with the
+// control's read-only option cleared behind its back, those keys still change nothing (typed
+// characters are left to that option).
+TEST(RichEdit, AReadOnlyObjectRefusesEditingKeysItself) {
+    Screen screen;
+    Value ctl = richEdit(screen, std::make_shared<Value>(text("fijo")), true);
+    HWND h = hwndOf(ctl);
+    SendMessageW(h, EM_SETOPTIONS, ECOOP_AND, ~static_cast<LPARAM>(ECO_READONLY));
+    putOnClipboard(win::windowOf(screen.window), "pegado");
+    SetFocus(h);
+    SendMessageW(h, EM_SETSEL, 2, 2);
+    struct Case { UINT key; bool ctrl; } cases[] = {
+        {VK_BACK, false}, {VK_DELETE, false}, {VK_RETURN, false}, {'V', true}, {'E', true}, {'R', true}, {'J', true}};
+    for (const Case& c : cases) {
+        std::optional<CtrlHeld> ctrl;
+        if (c.ctrl) ctrl.emplace();
+        EXPECT_EQ(SendMessageW(h, WM_KEYDOWN, c.key, 1), 0) << c.key;
+        ctrl.reset();
+        pump();
+        EXPECT_EQ(windowTextOf(ctl), "fijo") << c.key;
+        EXPECT_EQ(send(ctl, "GetAlign").asInt64(), PFA_LEFT) << c.key;
+    }
+    // The same keys with the object editable reach the control.
+    send(ctl, "SetReadOnly", {Value::logical(false)});
+    SendMessageW(h, WM_KEYDOWN, VK_BACK, 1);
+    pump();
+    EXPECT_EQ(windowTextOf(ctl), "fjo");
+}
+
+// A format set at the caret, with nothing selected, leaves the control laid out: it takes the
+// focus and typing afterwards.
+TEST(RichEdit, AFormatAtTheCaretLeavesTheControlReadyForTyping) {
+    Screen screen;
+    Value ctl = richEdit(screen, std::make_shared<Value>(text("uno dos")));
+    HWND h = hwndOf(ctl);
+    send(ctl, "SetPos", {num(1)});
+    send(ctl, "SetBold", {Value::logical(true)});
+    send(ctl, "SetFontSize", {num(14)});
+    SetFocus(h);
+    postKey(h, 'Z', L'Z');
+    pump();
+    EXPECT_EQ(windowTextOf(ctl), "uZno dos");
 }
 
 TEST(RichEdit, CtrlWithTheWheelDoesNotZoom) {
@@ -273,12 +329,15 @@ TEST(RichEdit, EveryOleRecordGoesWithItsControl) {
 }
 
 struct PageCounter {
-    static inline int docs = 0, pages = 0;
+    static inline int docs = 0, pages = 0, ends = 0;
+    static inline bool inPage = false;
     win::richedit::PageCalls saved = win::richedit::pageCalls();
     PageCounter() {
-        docs = pages = 0;
-        win::richedit::pageCalls() = {[](HDC, const DOCINFOA*) { return ++docs; }, [](HDC) { return ++pages; },
-                                      [](HDC) { return 1; }, [](HDC) { return 1; }};
+        docs = pages = ends = 0;
+        inPage = false;
+        win::richedit::pageCalls() = {[](HDC, const DOCINFOA*) { return ++docs; },
+                                      [](HDC) { return inPage = true, ++pages; },
+                                      [](HDC) { return inPage = false, 1; }, [](HDC) { return ++ends; }};
     }
     ~PageCounter() { win::richedit::pageCalls() = saved; }
 };
@@ -302,30 +361,119 @@ void printPages(const Value& ctl, bool pageNums, bool collate, int64_t copies, V
                      margins.isNil() ? Value::array({num(0), num(0), num(0), num(0)}) : margins});
 }
 
-// Off: this platform's rich edit formats nothing for printing (EM_FORMATRANGE answers 0 for every
-// context and range, measuring or drawing), so no page break can be seen here.
-TEST(RichEdit, DISABLED_PrintingPagesTwoAndThreeAndCopies) {
+// The page of the printing layer's context in twips, as the control is to be given it.
+RECT printerPageInTwips() {
+    PrinterContext printer;
+    auto twips = [&](int size, int dpi) { return MulDiv(win::printing::deviceCaps(printer.dc, size), 1440, win::printing::deviceCaps(printer.dc, dpi)); };
+    return RECT{0, 0, twips(HORZRES, LOGPIXELSX), twips(VERTRES, LOGPIXELSY)};
+}
+
+// This platform's rich edit formats nothing for printing (EM_FORMATRANGE answers 0 whatever
+// context, rectangles and range it is given), so the test answers for it: the control's window
+// is subclassed and each format range takes `perPage` characters from its start up to the
+// range's end, or none from `stallAt` on. What REPRINT makes of the answers is ours: pages left
+// out, copies, collation, documents, the end of the text and a page that takes nothing.
+struct PagedControl {
+    static constexpr UINT_PTR kId = 0x5245;
+    static constexpr int kMostCalls = 1000;   // past this a print loop is cut short (and fails)
+    HWND h;
+    LONG perPage, stallAt;
+    int calls = 0, drawn = 0;   // drawn: format ranges rendered while a page is open
+    RECT page{}, render{};
+    PagedControl(HWND h, LONG perPage, LONG stallAt = -1) : h(h), perPage(perPage), stallAt(stallAt) {
+        SetWindowSubclass(h, answer, kId, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~PagedControl() { RemoveWindowSubclass(h, answer, kId); }
+    PagedControl(const PagedControl&) = delete;
+    PagedControl& operator=(const PagedControl&) = delete;
+
+    static LRESULT CALLBACK answer(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data) {
+        if (msg != EM_FORMATRANGE || !l) return DefSubclassProc(h, msg, w, l);
+        auto& self = *reinterpret_cast<PagedControl*>(data);
+        const auto& fr = *reinterpret_cast<const FORMATRANGE*>(l);
+        GETTEXTLENGTHEX req{GTL_PRECISE, CP_ACP};
+        LONG length = static_cast<LONG>(DefSubclassProc(h, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&req), 0));
+        LONG end = fr.chrg.cpMax < 0 ? length : std::min(fr.chrg.cpMax, length);
+        if (++self.calls > kMostCalls) return end;
+        self.page = fr.rcPage;
+        self.render = fr.rc;
+        if (w && PageCounter::inPage) {
+            ++self.drawn;
+            if (fr.hdc) TextOutA(fr.hdc, 0, 0, "linea", 5);
+        }
+        if (self.stallAt >= 0 && fr.chrg.cpMin >= self.stallAt) return fr.chrg.cpMin;
+        return std::min(fr.chrg.cpMin + self.perPage, end);
+    }
+};
+
+// 400 lines in a control whose format ranges break them into five pages.
+struct FivePages {
     Screen screen;
-    std::string lines;
-    for (int i = 1; i <= 400; ++i) lines += "linea " + std::to_string(i) + "\r\n";
-    Value ctl = richEdit(screen, std::make_shared<Value>(text(lines)));
+    Value ctl;
+    LONG perPage = 0;
+    FivePages() {
+        std::string lines;
+        for (int i = 1; i <= 400; ++i) lines += "linea " + std::to_string(i) + "\r\n";
+        ctl = richEdit(screen, std::make_shared<Value>(text(lines)));
+        perPage = static_cast<LONG>((call("RELEN", {win::getData(ctl, "hWnd")}).asInt64() + 4) / 5);
+    }
+};
+
+TEST(RichEdit, PrintingPagesTwoAndThreeAndCopies) {
+    FivePages doc;
+    ASSERT_GT(doc.perPage, 0);
+    PagedControl paged(hwndOf(doc.ctl), doc.perPage);
     recordAlerts();
     PageCounter count;
-    printPages(ctl, false, false, 1);
+    printPages(doc.ctl, false, false, 1);
+    EXPECT_EQ(PageCounter::pages, 5);
+    EXPECT_EQ(paged.drawn, 5);
+    // The control was given the printer's page in twips, the render rectangle inset by nothing.
+    RECT page = printerPageInTwips();
+    EXPECT_TRUE(EqualRect(&paged.page, &page));
+    EXPECT_TRUE(EqualRect(&paged.render, &page));
     int all = PageCounter::pages;
-    ASSERT_GE(all, 4);
-    printPages(ctl, true, false, 1);
+    printPages(doc.ctl, true, false, 1);
     EXPECT_EQ(PageCounter::pages - all, 2);
+    EXPECT_EQ(paged.drawn - all, 2);
     int before = PageCounter::pages, docs = PageCounter::docs;
-    printPages(ctl, true, true, 2);
+    printPages(doc.ctl, true, true, 2);
     EXPECT_EQ(PageCounter::pages - before, 4);
     EXPECT_EQ(PageCounter::docs - docs, 2);
     before = PageCounter::pages;
     docs = PageCounter::docs;
-    printPages(ctl, true, false, 2);
+    printPages(doc.ctl, true, false, 2);
     EXPECT_EQ(PageCounter::pages - before, 4);
     EXPECT_EQ(PageCounter::docs - docs, 1);
+    EXPECT_EQ(paged.drawn, PageCounter::pages);
+    EXPECT_EQ(PageCounter::ends, PageCounter::docs);
     EXPECT_TRUE(alerts().empty());
+}
+
+// A page that takes nothing (a picture taller than the page) would come round for ever: the job
+// ends there with the message, whether that page is printed or left out.
+TEST(RichEdit, APageThatMakesNoProgressEndsTheJob) {
+    struct Case { int stallPage; bool pageNums; int pages; } cases[] = {
+        {3, false, 3},   // pages 1 and 2, then the third, which takes nothing
+        {1, true, 0},    // page 1, left out, takes nothing: nothing is printed
+        {2, true, 1},    // page 2, the first asked for, takes nothing
+        {4, true, 2},    // pages 2 and 3 are done before page 4 would stall
+    };
+    FivePages doc;
+    for (const Case& c : cases) {
+        PagedControl paged(hwndOf(doc.ctl), doc.perPage, (c.stallPage - 1) * doc.perPage);
+        recordAlerts();
+        PageCounter count;
+        printPages(doc.ctl, c.pageNums, false, 1);
+        EXPECT_LT(paged.calls, PagedControl::kMostCalls) << c.stallPage;
+        EXPECT_EQ(PageCounter::pages, c.pages) << c.stallPage;
+        EXPECT_EQ(PageCounter::docs, 1) << c.stallPage;
+        EXPECT_EQ(PageCounter::ends, 1) << c.stallPage;
+        EXPECT_EQ(alerts().size(), c.stallPage == 4 ? 0u : 1u) << c.stallPage;
+        if (!alerts().empty()) {
+            EXPECT_EQ(alerts()[0].substr(0, 14), "El texto no ca");
+        }
+    }
 }
 
 // Printed to our file printer, the job and its page go through the printing layer: the page is

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace officetest {
@@ -15,6 +16,14 @@ inline std::string commandOutput(const std::string& command) {
         pclose(p);
     }
     return out;
+}
+
+// A python that imports `modules` ("openpyxl" or "openpyxl, PIL"): the one on the path, else
+// the system's; empty for none.
+inline std::string pythonHaving(const std::string& modules) {
+    for (const char* python : {"python3", "/usr/bin/python3"})
+        if (std::system((std::string(python) + " -c 'import " + modules + "' 2>/dev/null").c_str()) == 0) return python;
+    return "";
 }
 
 }  // namespace officetest

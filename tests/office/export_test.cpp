@@ -1,7 +1,9 @@
 // The extended browse's exports end to end, natively: a TOleAuto of the test's own reaches
 // the stand-in servers' objects (officeauto.h) directly, and a clipboard class keeps its text
-// in memory. The table browse over STAFF goes to the spreadsheet (read back by openpyxl and
-// ssconvert) and to the office suite (stored as .xls and PDF).
+// in memory, with bitmaps (fake_images.h). The table browse over STAFF goes to the spreadsheet
+// (read back by openpyxl and ssconvert) and to the office suite (stored as .xls and PDF); a
+// browse over a SQLite recordset hands the recordset itself to the sheet; picture cells are
+// pasted as pictures.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
@@ -20,6 +23,9 @@
 #include "tests/office/commandoutput.h"
 #include "source/data/xbrw.h"
 #include "tests/data/data_fixture.h"
+#include "tests/data/sqlfixture.h"
+#include "tests/office/fake_images.h"
+#include "tests/support/bmp_bytes.h"
 
 namespace {
 
@@ -28,23 +34,55 @@ using office::AutoValue;
 namespace fs = std::filesystem;
 
 std::string clipboardText;
+std::optional<office::Pixels> clipboardPicture;
 std::map<int64_t, std::shared_ptr<office::AutoObject>> objects;
 std::map<std::string, std::shared_ptr<office::AutoObject>> running;
 
 std::shared_ptr<office::Session> session() {
     auto s = std::make_shared<office::Session>();
     s->readClipboard = [] { return clipboardText; };
-    s->writeClipboard = [](const std::string& t) { clipboardText = t; };
+    s->writeClipboard = [](const std::string& t) {
+        clipboardText = t;
+        clipboardPicture.reset();
+    };
+    s->readClipboardPicture = [] { return clipboardPicture; };
     return s;
 }
 
 Value wrap(const std::shared_ptr<office::AutoObject>& o);
+AutoValue toAuto(const Value& v);
+Value fromAuto(const AutoValue& v);
+
+// A run-time object of another kind (a recordset) handed to the servers: they ask it its
+// members by name, as they would ask another server's object through its interface.
+class RuntimeObject final : public office::AutoObject {
+public:
+    explicit RuntimeObject(Value object) : AutoObject(std::make_shared<office::Session>()), object_(std::move(object)) {}
+    std::string path() const override { return rt::className(object_); }
+
+protected:
+    office::CallResult handle(const std::string& member, office::CallKind kind, std::vector<AutoValue>& args) override {
+        std::vector<Value> given;
+        for (const AutoValue& a : args) given.push_back(fromAuto(a));
+        const Value answer = rt::send(object_, (kind == office::CallKind::Put ? "_" : "") + member, given);
+        return office::CallResult::ok(toAuto(answer));
+    }
+
+private:
+    Value object_;
+};
 
 AutoValue toAuto(const Value& v) {
     const Value& d = v.deref();
     if (d.isString()) return AutoValue::ofText(rt::codepage::ansiToUtf8(d.str()));
     if (d.isNumber()) return AutoValue::ofNumber(d.asDouble());
     if (d.isLogical()) return AutoValue::ofLogical(d.asLogical());
+    if (d.isDate()) {
+        const std::string ymd = rt::runtime().call("DTOS", {d}).str();
+        if (ymd.find_first_not_of(' ') == std::string::npos) return AutoValue::empty();
+        return AutoValue::ofDate(office::serialOf(std::stoi(ymd.substr(0, 4)), std::stoi(ymd.substr(4, 2)), std::stoi(ymd.substr(6, 2))));
+    }
+    if (d.isObject() && !rt::isKindOf(d, "TOleAuto")) return AutoValue::ofObject(std::make_shared<RuntimeObject>(d));
     if (d.isObject()) return AutoValue::ofObject(objects[rt::send(d, "hObj").asInt64()]);
     if (d.isArray()) {
         AutoValue out{AutoValue::Kind::Array, 0, {}, {}, {}};
@@ -120,6 +158,15 @@ void registerStandIns() {
     c.method("New", [](rt::Frame& f) { return f.self(); });
     c.method("SetText", [](rt::Frame& f) {
         clipboardText = rt::codepage::ansiToUtf8(f.arg(1).str());
+        clipboardPicture.reset();
+        return Value::logical(true);
+    });
+    // A copy of the bitmap, the clipboard's only content.
+    c.method("SetBitmap", [](rt::Frame& f) {
+        const office::Pixels* bitmap = officetest::fakeBitmap(f.arg(1));
+        if (!bitmap) return Value::logical(false);
+        clipboardPicture = *bitmap;
+        clipboardText.clear();
         return Value::logical(true);
     });
     c.method("End", [](rt::Frame&) { return Value(); });
@@ -129,6 +176,7 @@ void registerStandIns() {
                                                            return Value();
                                                        }}};
     rt::defineLibrary(kMessages);
+    officetest::registerFakeImages();
 }
 
 Value wrap(const std::shared_ptr<office::AutoObject>& o) {
@@ -279,6 +327,93 @@ TEST_F(BrowseExport, CellByCellWritesEachCellsValue) {
     EXPECT_EQ(cell(2).asInt64(), 7);
     EXPECT_EQ(cell(3).str(), call("DTOC", {old}).str());
     EXPECT_TRUE(cell(4).isNil() || cell(4).str().empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::string pythonWith(const char* modules) {
+    for (const char* p : {"python3", "/usr/bin/python3"})
+        if (std::system((std::string(p) + " -c 'import " + modules + "' 2>/dev/null").c_str()) == 0) return p;
+    return "";
+}
+
+// A browse over a SQLite recordset whose fields are its columns: the recordset object itself
+// goes to the sheet's A2 (CopyFromRecordset), every row lands, and the browse keeps its row.
+TEST_F(BrowseExport, ARecordsetBrowseHandsItsRecordsetToTheSheet) {
+    const std::string db = (dir / "staff.db").string();
+    ASSERT_TRUE(datatest::makeStaffDatabase(db));
+    Value rs = call("TSQLRECORDSET");
+    ASSERT_TRUE(tell(rs, "Open", {text(db), text("STAFF"), text(""), text("NAME")}).asLogical());
+    Value rsBrowse = rt::runtime().call("STAFFBROWSE");
+    tell(rsBrowse, "SetAdo", {rs});
+    ASSERT_EQ(tell(rsBrowse, "aCols").arr()->size(), 6u);
+    tell(rs, "_Bookmark", {num(3)});
+    clipboardText.clear();
+    const Value sheet = tell(rsBrowse, "ToExcel");
+    ASSERT_TRUE(sheet.isObject());
+    EXPECT_EQ(tell(rs, "AbsolutePosition").asInt64(), 3) << "the browse's row comes back";
+    EXPECT_EQ(clipboardText, "") << "nothing went through the clipboard";
+    const std::string file = (dir / "recordset.xlsx").string();
+    Value app = tell(rt::runtime().call("TOLEAUTO"), "GetActiveObject", {text("Excel.Application")});
+    tell(tell(app, "ActiveWorkbook"), "SaveAs", {text(file), num(51)});
+    const std::string python = pythonWith("openpyxl");
+    if (python.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const std::string script = (dir / "read.py").string();
+    std::ofstream(script) << "import openpyxl,sys\n"
+                             "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                             "for r in ws.iter_rows(min_row=1,max_row=7,max_col=6,values_only=True):\n"
+                             "  print(['' if v is None else v.strftime('%Y-%m-%d') if hasattr(v,'strftime') else v for v in r])\n";
+    EXPECT_EQ(commandOutput(python + " " + script + " " + file + " 2>&1"),
+              "['NAME', 'AGE', 'PAY', 'BORN', 'ACTIVE', 'NOTES']\n"
+              "['ANA', 30, 1200.5, '1994-03-01', True, 'primera']\n"
+              "['BEA', 35, 1300, '1989-07-15', False, '']\n"
+              "['NUÑEZ', 50, 1500, '1974-01-02', True, '']\n"
+              "[\"O'BRIEN\", 40, 1400.25, '1984-11-30', True, 'nota']\n"
+              "[\"O'BRIENS\", 60, 1600, '1964-05-05', False, '']\n"
+              "['', '', '', '', '', '']\n");
+}
+
+// Picture data ("P") and an image file ("F") cell by cell: each picture is pasted at its cell,
+// scaled down to the column's width and the browse's row height, the data rows as high as the
+// browse's; every bitmap made for the paste is deleted.
+TEST_F(BrowseExport, PictureCellsArePastedAsPicturesAtTheirCells) {
+    auto solid = [](int w, int h, testsupport::Rgb colour) { return testsupport::bmpBytes(w, h, [=](int, int) { return colour; }); };
+    const std::string imageFile = (dir / "foto.bmp").string();
+    std::ofstream(imageFile, std::ios::binary) << solid(10, 40, {0, 255, 0});
+    Value rows = Value::array({Value::array({text("uno"), text(solid(30, 20, {255, 0, 0})), text(imageFile)}),
+                               Value::array({text("dos"), text(solid(8, 8, {0, 0, 255})), text("")})});
+    Value pictures = rt::runtime().call("STAFFBROWSE");
+    tell(pictures, "SetArray", {rows});
+    const Value cols = tell(pictures, "aCols");
+    tell(cols.arr()->items[1], "_cDataType", {text("P")});
+    tell(cols.arr()->items[2], "_cDataType", {text("F")});
+    for (size_t i : {1u, 2u}) tell(cols.arr()->items[i], "_nWidth", {num(15)});
+    tell(pictures, "_nRowHeight", {num(12)});
+    tell(pictures, "_lExcelCellWise", {Value::logical(true)});
+    officetest::fakeBitmaps().clear();
+    ASSERT_TRUE(tell(pictures, "ToExcel").isObject());
+    EXPECT_TRUE(officetest::fakeBitmaps().empty()) << "bitmaps left undeleted: " << officetest::fakeBitmaps().size();
+    const std::string file = (dir / "fotos.xlsx").string();
+    Value app = tell(rt::runtime().call("TOLEAUTO"), "GetActiveObject", {text("Excel.Application")});
+    tell(tell(app, "ActiveWorkbook"), "SaveAs", {text(file), num(51)});
+    const std::string python = pythonWith("openpyxl, PIL");
+    if (python.empty()) GTEST_SKIP() << "python3-openpyxl with python3-pil is not installed";
+    const std::string script = (dir / "read.py").string();
+    std::ofstream(script) << "import openpyxl,sys\n"
+                             "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                             "print(ws['A2'].value, ws['A3'].value, ws['B2'].value, ws.column_dimensions['B'].width, ws.row_dimensions[2].height, ws.row_dimensions[3].height)\n"
+                             "from PIL import Image\n"
+                             "for i in ws._images:\n"
+                             "  a=i.anchor._from\n"
+                             "  i.ref.seek(0)\n"
+                             "  print(openpyxl.utils.get_column_letter(a.col+1)+str(a.row+1), i.width, i.height, Image.open(i.ref).getpixel((0,0)))\n";
+    EXPECT_EQ(commandOutput(python + " " + script + " " + file + " 2>&1"),
+              "uno dos None 2.0 12.0 12.0\n"
+              "B2 15 10 (255, 0, 0, 255)\n"
+              "C2 3 12 (0, 255, 0, 255)\n"
+              "B3 8 8 (0, 0, 255, 255)\n");
 }
 
 }  // namespace

@@ -393,6 +393,51 @@ TEST_F(ZipTest, Zip64SplitEncryptedAndUnknownMethodsAreRefusedClearly) {
     EXPECT_FALSE(present("t\\x.txt"));
 }
 
+// Entries read into memory: whole and checked, or refused; a declared size is never exceeded,
+// so an archive that inflates beyond what it declares costs no more than the declaration.
+TEST_F(ZipTest, EntriesReadIntoMemoryWithinTheirLimit) {
+    const std::string big(200000, 'b');
+    CraftedArchive a = craft({{"xl/sheet.xml", big}, {"stored.txt", "kept", false}});
+    const size_t sheetCentral = a.bytes.size() - 22 - (46 + 10) - (46 + 12);
+    std::string badCrc = a.bytes;
+    badCrc[sheetCentral + 16] ^= 0x55;
+    std::string bomb = a.bytes;   // says 100 bytes, inflates to 200,000
+    bomb[sheetCentral + 24] = 100;
+    for (int i = 1; i < 4; ++i) bomb[sheetCentral + 24 + i] = 0;
+    struct Case {
+        const char* what;
+        std::string archive;
+        const char* entry;
+        uint32_t limit;
+        int genCode;   // 0: read whole
+        std::string bytes;
+    } cases[] = {
+        {"deflated", a.bytes, "xl/sheet.xml", 1 << 20, 0, big},
+        {"stored", a.bytes, "stored.txt", 4, 0, "kept"},
+        {"above the limit", a.bytes, "xl/sheet.xml", 199999, rt::eg::Unsupported, ""},
+        {"bad CRC", badCrc, "xl/sheet.xml", 1 << 20, rt::eg::Corruption, ""},
+        {"inflates beyond its size", bomb, "xl/sheet.xml", 1 << 20, rt::eg::Corruption, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("read.zip", c.archive);
+        rt::zip::Reader reader;
+        ASSERT_FALSE(reader.open("read.zip").failed());
+        const rt::zip::EntryInfo* e = reader.find(c.entry);
+        ASSERT_NE(e, nullptr);
+        std::string bytes = "left over";
+        const rt::zip::Error err = reader.read(*e, bytes, c.limit);
+        EXPECT_EQ(err.genCode, c.genCode) << err.description;
+        EXPECT_EQ(bytes, c.bytes);
+    }
+    rt::zip::Reader reader;
+    EXPECT_FALSE(reader.open("read.zip").failed());
+    EXPECT_EQ(reader.find("XL/SHEET.XML"), nullptr);
+    put("text.zip", "not an archive at all, just some words");
+    EXPECT_EQ(reader.open("text.zip").genCode, rt::eg::Corruption);
+    EXPECT_TRUE(reader.entries().empty());
+}
+
 TEST_F(ZipTest, FailedOrInterruptedAddLeavesTheArchiveSound) {
     put("a.txt", "alpha");
     put("b.txt", std::string(300000, 'b'));

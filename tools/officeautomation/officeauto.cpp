@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "officeclipboard.h"
 #include "officevariant.h"
 #include "tools/comserver/classfactory.h"
 #include "tools/comserver/classkeys.h"
@@ -74,45 +75,6 @@ std::string environment(const wchar_t* name) {
     wchar_t buf[1024];
     const DWORD n = GetEnvironmentVariableW(name, buf, 1024);
     return n > 0 && n < 1024 ? utf8Of(buf, static_cast<int>(n)) : std::string();
-}
-
-// Bounded: the clipboard may be held by another program for a moment.
-bool openClipboard() {
-    for (int i = 0; i < 20; ++i) {
-        if (OpenClipboard(nullptr)) return true;
-        Sleep(10);
-    }
-    return false;
-}
-
-std::string readClipboard() {
-    std::string out;
-    if (!openClipboard()) return out;
-    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-        if (auto* text = static_cast<const wchar_t*>(GlobalLock(h))) {
-            out = utf8Of(text, lstrlenW(text));
-            GlobalUnlock(h);
-        }
-    }
-    CloseClipboard();
-    return out;
-}
-
-void writeClipboard(const std::string& utf8) {
-    const std::wstring text = wideOf(utf8);
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    if (!h) return;
-    if (auto* p = static_cast<wchar_t*>(GlobalLock(h))) {
-        memcpy(p, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        GlobalUnlock(h);
-    }
-    if (!openClipboard()) {
-        GlobalFree(h);
-        return;
-    }
-    EmptyClipboard();
-    if (!SetClipboardData(CF_UNICODETEXT, h)) GlobalFree(h);
-    CloseClipboard();
 }
 
 class Dispatch final : public IDispatch {
@@ -198,8 +160,9 @@ IUnknown* newApplication(bool spreadsheet) {
     session->logPath = environment(L"NOMINA_OFFICE_LOG");
     const std::string language = environment(L"NOMINA_OFFICE_LANGUAGE");
     if (!language.empty()) session->uiLanguage = atoi(language.c_str());
-    session->readClipboard = readClipboard;
-    session->writeClipboard = writeClipboard;
+    session->readClipboard = readClipboardText;
+    session->writeClipboard = writeClipboardText;
+    session->readClipboardPicture = readClipboardPicture;
     auto object = spreadsheet ? office::makeSpreadsheetApplication(session) : office::makeSuiteServiceManager(session);
     auto* d = new (std::nothrow) Dispatch(object);
     if (!d) return nullptr;

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "foreigndispatch.h"
+
 namespace officeserver {
 
 using office::AutoValue;
@@ -66,7 +68,9 @@ AutoValue valueOf(const VARIANT& in) {
     if (v.vt == VT_BOOL) return AutoValue::ofLogical(v.boolVal != VARIANT_FALSE);
     if (v.vt == VT_DATE) return AutoValue::ofDate(v.date);
     if (v.vt == VT_DISPATCH) {
+        // Ours: the model's object; another server's: asked through its interface.
         auto object = objectOf(v.pdispVal);
+        if (!object) object = foreignObject(v.pdispVal);
         return object ? AutoValue::ofObject(object) : AutoValue::empty();
     }
     if ((v.vt & VT_ARRAY) && !(v.vt & VT_BYREF)) return arrayOf(v.parray);
@@ -100,7 +104,11 @@ void toVariant(const AutoValue& v, VARIANT& out) {
             out.date = v.number;
             break;
         case AutoValue::Kind::Object:
-            if (v.object) {
+            if (IDispatch* theirs = foreignDispatch(v.object.get())) {
+                theirs->AddRef();
+                out.vt = VT_DISPATCH;
+                out.pdispVal = theirs;
+            } else if (v.object) {
                 out.vt = VT_DISPATCH;
                 out.pdispVal = dispatchFor(v.object);
             }

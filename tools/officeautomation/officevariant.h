@@ -15,7 +15,8 @@ namespace officeserver {
 std::string utf8Of(const wchar_t* text, int length);
 std::wstring wideOf(const std::string& utf8);
 
-// The model's object behind one of our dispatch interfaces; null for anyone else's.
+// The model's object behind one of our dispatch interfaces; null for anyone else's (which
+// valueOf wraps, foreigndispatch.h).
 std::shared_ptr<office::AutoObject> objectOf(IDispatch* d);
 // A new dispatch interface (one reference, the caller's) over a model object.
 IDispatch* dispatchFor(std::shared_ptr<office::AutoObject> object);

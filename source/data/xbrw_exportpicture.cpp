@@ -1,0 +1,67 @@
+// A picture cell of the extended browse pasted into a spreadsheet (xbrw_export.h): the image
+// read from the cell's picture data ("P", through FILOADFROMMEMORY) or its file ("F", the
+// image block's file name or the value, through FILOADIMG), scaled down to the column's width
+// and the browse's row height keeping its proportions (RESIZEBMP), put on the clipboard as a
+// bitmap (TClipBoard) and pasted at the cell (the cell selected, the sheet's Paste). The
+// image functions are called by name: where the program has none, the cell stays empty.
+#include "runtime/lib/values.h"
+#include "runtime/runtime.h"
+#include "source/data/guarded.h"
+#include "source/data/xbrw.h"
+#include "source/data/xbrw_export.h"
+#include "source/data/xbrwsel.h"
+
+namespace data::xbrw {
+
+namespace {
+
+using rt::lib::num;
+
+// A bitmap handle made here, deleted on leaving (DELETEOBJECT unregisters it too).
+class MadeBitmap {
+public:
+    explicit MadeBitmap(Value handle) : handle_(std::move(handle)) {}
+    ~MadeBitmap() {
+        if (*this) callIfDefined("DELETEOBJECT", {handle_});
+    }
+    MadeBitmap(const MadeBitmap&) = delete;
+    MadeBitmap& operator=(const MadeBitmap&) = delete;
+    explicit operator bool() const { return handle_.isNumber() && handle_.asInt64() != 0; }
+    const Value& get() const { return handle_; }
+
+private:
+    Value handle_;
+};
+
+int64_t sizeOf(const char* fn, const Value& bitmap) { return callIfDefined(fn, {bitmap}).asInt64(); }
+
+// The clipboard holding only the bitmap (SetBitmap empties it first and puts a copy).
+bool putOnClipboard(const Value& bitmap) {
+    const Value made = callIfDefined("TCLIPBOARD", {});
+    if (made.isNil()) return false;
+    const Value clip = rt::send(made, "New");
+    const bool put = rt::send(clip, "SetBitmap", {bitmap}).asLogical();
+    rt::send(clip, "End");
+    return put;
+}
+
+}  // namespace
+
+void pasteCellPicture(const Value& sheet, const Value& brw, const Value& col, int64_t row, int64_t column) {
+    const bool file = dget(col, xsel::cDataType).str() == "F";
+    const Value imageBlock = file ? dget(col, "bStrImage") : Value();
+    const Value source = imageBlock.isBlock() ? rt::runtime().evalBlock(imageBlock) : dget(col, xsel::Value);
+    if (!source.isString() || source.str().empty()) return;
+    const MadeBitmap image(callIfDefined(file ? "FILOADIMG" : "FILOADFROMMEMORY", {source}));
+    if (!image) return;
+    const int64_t width = sizeOf("NBMPWIDTH", image.get()), height = sizeOf("NBMPHEIGHT", image.get());
+    const PictureSize fit = fitPicture(width, height, nget(col, xsel::nWidth), nget(brw, xsel::nRowHeight));
+    const bool smaller = fit.width != width || fit.height != height;
+    const MadeBitmap scaled(smaller ? callIfDefined("RESIZEBMP", {image.get(), num(fit.width), num(fit.height), Value::logical(true)})
+                                    : Value());
+    if (!putOnClipboard(scaled ? scaled.get() : image.get())) return;
+    rt::send(rt::send(sheet, "Cells", {num(row), num(column)}), "Select");
+    rt::send(sheet, "Paste");
+}
+
+}  // namespace data::xbrw
