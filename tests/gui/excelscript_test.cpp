@@ -18,6 +18,7 @@
 #include "source/classes/toleauto.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/hostshell.h"
+#include "tests/gui/selfregister.h"
 
 namespace excelscript_test {
 
@@ -30,13 +31,7 @@ Value send(const Value& o, const char* msg, std::initializer_list<Value> args = 
 
 // The server's own registration entry points (per user).
 bool registerServer(bool on) {
-    HMODULE dll = LoadLibraryW(L"officeauto.dll");
-    if (!dll) return false;
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, on ? "DllRegisterServer" : "DllUnregisterServer")));
-    const bool ok = fn && SUCCEEDED(fn());
-    FreeLibrary(dll);
-    return ok;
+    return guitest::callRegistration(L"officeauto.dll", on ? "DllRegisterServer" : "DllUnregisterServer");
 }
 
 std::string tempPath(const char* name) {

@@ -13,6 +13,7 @@
 #include "runtime/runtime.h"
 #include "source/classes/toleauto.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/selfregister.h"
 
 namespace pdfprinter_test {
 
@@ -25,13 +26,7 @@ const char* const kAlertTitle = rt::uiText<u8"Esta opción requiere PDFCreator i
 
 // Registers (or removes) our automation object for the current user through the DLL itself.
 bool registerServer(bool on) {
-    HMODULE dll = LoadLibraryW(L"pdfauto.dll");
-    if (!dll) return false;
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, on ? "DllRegisterServer" : "DllUnregisterServer")));
-    const bool ok = fn && SUCCEEDED(fn());
-    FreeLibrary(dll);
-    return ok;
+    return guitest::callRegistration(L"pdfauto.dll", on ? "DllRegisterServer" : "DllUnregisterServer");
 }
 
 // The registration lasts while the object lives.

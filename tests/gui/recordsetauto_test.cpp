@@ -13,6 +13,7 @@
 #include "tests/data/sqlfixture.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/gui/selfregister.h"
 
 namespace recordsetauto_test {
 
@@ -24,13 +25,7 @@ using rt::lib::num;
 Value tell(const Value& obj, std::string_view msg, std::initializer_list<Value> args = {}) { return rt::send(obj, msg, args); }
 
 bool registerServer(bool on) {
-    HMODULE dll = LoadLibraryW(L"recordsetauto.dll");
-    if (!dll) return false;
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, on ? "DllRegisterServer" : "DllUnregisterServer")));
-    const bool ok = fn && SUCCEEDED(fn());
-    FreeLibrary(dll);
-    return ok;
+    return guitest::callRegistration(L"recordsetauto.dll", on ? "DllRegisterServer" : "DllUnregisterServer");
 }
 
 

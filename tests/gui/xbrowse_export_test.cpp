@@ -13,6 +13,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/data/xbrw.h"
+#include "tests/gui/selfregister.h"
 
 namespace xbrowse_export_test {
 
@@ -24,13 +25,7 @@ using rt::lib::num;
 Value send(const Value& o, const char* msg, std::initializer_list<Value> args = {}) { return rt::send(o, msg, args); }
 
 bool registerOffice(bool on) {
-    HMODULE dll = LoadLibraryW(L"officeauto.dll");
-    if (!dll) return false;
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, on ? "DllRegisterServer" : "DllUnregisterServer")));
-    const bool ok = fn && SUCCEEDED(fn());
-    FreeLibrary(dll);
-    return ok;
+    return guitest::callRegistration(L"officeauto.dll", on ? "DllRegisterServer" : "DllUnregisterServer");
 }
 
 std::string tempFolder() {

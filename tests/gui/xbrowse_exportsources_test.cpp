@@ -19,6 +19,7 @@
 #include "tests/data/sqlfixture.h"
 #include "tests/support/bmp_bytes.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/gui/selfregister.h"
 
 namespace xbrowse_exportsources_test {
 
@@ -30,13 +31,7 @@ Value num(int64_t n) { return Value::integer(n); }
 Value tell(const Value& o, const char* msg, std::initializer_list<Value> args = {}) { return rt::send(o, msg, args); }
 
 bool registerServer(const wchar_t* dllName, bool on) {
-    HMODULE dll = LoadLibraryW(dllName);
-    if (!dll) return false;
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, on ? "DllRegisterServer" : "DllUnregisterServer")));
-    const bool ok = fn && SUCCEEDED(fn());
-    FreeLibrary(dll);
-    return ok;
+    return guitest::callRegistration(dllName, on ? "DllRegisterServer" : "DllUnregisterServer");
 }
 
 std::string readAll(const std::filesystem::path& file) {

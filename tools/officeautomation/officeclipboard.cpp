@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "officevariant.h"
+#include "source/winapi/gdi.h"
 
 namespace officeserver {
 
@@ -33,20 +34,6 @@ public:
 
 private:
     bool open_ = false;
-};
-
-class ScreenDC {
-public:
-    ScreenDC() : dc_(GetDC(nullptr)) {}
-    ~ScreenDC() {
-        if (dc_) ReleaseDC(nullptr, dc_);
-    }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    HDC dc_;
 };
 
 }  // namespace
@@ -99,7 +86,7 @@ std::optional<office::Pixels> readClipboardPicture() {
     request.bmiHeader.biBitCount = 32;
     request.bmiHeader.biCompression = BI_RGB;
     std::vector<unsigned char> bgra(static_cast<size_t>(width) * height * 4);
-    ScreenDC screen;
+    win::gdi::WindowContext screen(nullptr);
     if (!screen.get() || GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(height), bgra.data(), &request, DIB_RGB_COLORS) != height)
         return std::nullopt;
     office::Pixels pixels;
