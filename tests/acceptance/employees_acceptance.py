@@ -130,10 +130,7 @@ class Employees(Acceptance):
         raise StepFailed(f"la página {n} del formulario no se mostró con clics en sus pestañas")
 
     def type_into(self, where, text):
-        """A field emptied and typed into: clicked, then Home, Delete as often as it may hold
-        characters, and the text."""
-        self.d().must(f"click {where}")
-        self.d().must(f"keys {arg('{HOME}' + '{DEL}' * 40 + text)} {where}")
+        self.d().type_into(where, text)
 
     def rows_once(self, table, code, limit=10):
         """The company table's rows of an employee code, once there are some (the program

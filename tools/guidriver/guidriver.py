@@ -109,6 +109,31 @@ class Driver:
         xdotool("windowfocus", "--sync", xid)
         xdotool("key", "--clearmodifiers", "--delay", "40", *keys)
 
+    def wait_until(self, condition, limit, what):
+        """Polls `condition` until it holds, at most `limit` seconds; then raises naming `what`."""
+        end = time.monotonic() + limit
+        while not condition():
+            if time.monotonic() > end:
+                raise DriverError(f"{what}: no ocurrió en {limit} s")
+            time.sleep(0.05)
+
+    def type_into(self, field, text, limit=10):
+        """A field emptied and typed into as a clerk does it: clicked, and once it has the focus,
+        Home, Delete over what it holds and the text, through the X server's keyboard; done when
+        the field shows the text. Keys of the keyboard queue come after whatever the program
+        posted itself on the click (the field left checks itself that way first), as they would
+        for a real keyboard; keys posted by the driver would overtake it."""
+        xid = self.must(f"xwindow {field}")
+        xdotool("windowfocus", "--sync", xid)
+        self.must(f"click {field}")
+        self.wait_until(lambda: "focused=1" in self.must(f"state {field}"), limit, f"el foco en {field}")
+        held = len(words(self.must(f"text {field}"))[0])
+        xdotool("key", "--clearmodifiers", "--delay", "10", "Home", *(["Delete"] * held))
+        xdotool("type", "--clearmodifiers", "--delay", "30", text)
+        want = re.sub(r"\W", "", text).upper()
+        self.wait_until(lambda: want in re.sub(r"\W", "", words(self.must(f"text {field}"))[0]).upper(),
+                        limit, f"{text!r} en {field}")
+
     def popups(self):
         return sum(1 for _, cls, _ in top_windows(self.must("windows")) if cls == POPUP)
 
