@@ -22,4 +22,8 @@ if [ ! -f "$WINEPREFIX/.nomina-r3" ]; then
   /usr/lib/wine/wine64 reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f \
     >/dev/null 2>&1 </dev/null && touch "$WINEPREFIX/.nomina-r3"
 fi
+# With no server running, wine would start one that inherits this program's output and keeps
+# whoever reads it (ctest) waiting until the server ends, minutes later: start it first, on
+# /dev/null. With a server running this only finds it and ends.
+/usr/lib/wine/wineserver >/dev/null 2>&1 </dev/null
 exec /usr/lib/wine/wine64 "$@"
