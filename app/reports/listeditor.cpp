@@ -403,8 +403,9 @@ bool editLine(std::initializer_list<EditSpec> gets) {
                                       rtCall("MEMVARBLOCK", {text(g.variable)}), text(g.variable),
                                       g.picture ? text(g.picture) : Value()});
         if (g.required) {
-            rt::send(get, "_POSTBLOCK", {rt::nativeBlock([](rt::Frame& f) {
-                         Value typed = rt::send(f.arg(1), "VARGET");
+            static const rt::Selector kSetPostBlock("_POSTBLOCK"), kVarGet("VARGET");
+            kSetPostBlock(get, {rt::nativeBlock([](rt::Frame& f) {
+                         Value typed = kVarGet(f.arg(1));
                          return Value::logical(!typed.isString() || !rt::lib::trimmed(typed.str()).empty());
                      })});
         }

@@ -64,18 +64,26 @@ int64_t skipper(int64_t n) {
 }
 
 struct Browse {
+    // The browse object's data, each read and assigned through a selector resolved once.
+    static inline const rt::Selector top_{"NTOP"}, setTop_{"_NTOP"}, left_{"NLEFT"}, setLeft_{"_NLEFT"},
+        bottom_{"NBOTTOM"}, setBottom_{"_NBOTTOM"}, right_{"NRIGHT"}, setRight_{"_NRIGHT"}, rowPos_{"ROWPOS"},
+        setRowPos_{"_ROWPOS"}, colPos_{"COLPOS"}, setColPos_{"_COLPOS"}, fields_{"AFIELDS"}, setFields_{"_AFIELDS"};
     Value obj;
-    int top() const { return static_cast<int>(rt::send(obj, "NTOP").asInt64()); }
-    int left() const { return static_cast<int>(rt::send(obj, "NLEFT").asInt64()); }
-    int bottom() const { return static_cast<int>(rt::send(obj, "NBOTTOM").asInt64()); }
-    int right() const { return static_cast<int>(rt::send(obj, "NRIGHT").asInt64()); }
+    int top() const { return static_cast<int>(top_(obj).asInt64()); }
+    int left() const { return static_cast<int>(left_(obj).asInt64()); }
+    int bottom() const { return static_cast<int>(bottom_(obj).asInt64()); }
+    int right() const { return static_cast<int>(right_(obj).asInt64()); }
     int rows() const { return std::max(1, bottom() - top()); }   // below the heading line
-    int rowPos() const { return static_cast<int>(rt::send(obj, "ROWPOS").asInt64()); }
-    void setRowPos(int n) const { rt::send(obj, "_ROWPOS", {Value::integer(std::clamp(n, 1, rows()))}); }
-    int colPos() const { return static_cast<int>(rt::send(obj, "COLPOS").asInt64()); }
+    int rowPos() const { return static_cast<int>(rowPos_(obj).asInt64()); }
+    void setRowPos(int n) const { setRowPos_(obj, {Value::integer(std::clamp(n, 1, rows()))}); }
+    int colPos() const { return static_cast<int>(colPos_(obj).asInt64()); }
+    void setColPos(int n) const {
+        const int last = std::max(1, static_cast<int>(fields().size()));
+        setColPos_(obj, {Value::integer(std::clamp(n, 1, last))});
+    }
     std::vector<std::string> fields() const {
         std::vector<std::string> out;
-        if (rt::ArrayData* a = rt::send(obj, "AFIELDS").arr())
+        if (rt::ArrayData* a = fields_(obj).arr())
             for (const Value& v : a->items) out.push_back(v.deref().str());
         return out;
     }
@@ -152,14 +160,14 @@ const rt::ClassDef* browseClass() {
 Value fnStockBrows(rt::Frame& f) {
     auto n = [&](int i, int otherwise) { return f.arg(i).isNumber() ? f.arg(i) : Value::integer(otherwise); };
     Value b = rt::newObject(browseClass());
-    rt::send(b, "_NTOP", {n(1, 1)});
-    rt::send(b, "_NLEFT", {n(2, 0)});
-    rt::send(b, "_NBOTTOM", {n(3, rt::TextScreen::kRows - 2)});
-    rt::send(b, "_NRIGHT", {n(4, rt::TextScreen::kCols - 1)});
+    Browse::setTop_(b, {n(1, 1)});
+    Browse::setLeft_(b, {n(2, 0)});
+    Browse::setBottom_(b, {n(3, rt::TextScreen::kRows - 2)});
+    Browse::setRight_(b, {n(4, rt::TextScreen::kCols - 1)});
     std::vector<Value> fields;
     Table t = Table::current();
     for (int i = 1; i <= t.fieldCount(); ++i) fields.push_back(text(t.fieldName(i)));
-    rt::send(b, "_AFIELDS", {Value::array(std::move(fields))});
+    Browse::setFields_(b, {Value::array(std::move(fields))});
     return b;
 }
 
@@ -189,9 +197,9 @@ Value fnApplyKey(rt::Frame& f) {
             t.goBottom();
             b.setRowPos(b.rows());
             break;
-        case kLeft: rt::send(b.obj, "_COLPOS", {Value::integer(std::max(1, b.colPos() - 1))}); break;
+        case kLeft: b.setColPos(b.colPos() - 1); break;
         case kRight:
-            rt::send(b.obj, "_COLPOS", {Value::integer(std::min(static_cast<int>(b.fields().size()), b.colPos() + 1))});
+            b.setColPos(b.colPos() + 1);
             break;
         case kDel:
             if (!t.eof() && decis(rt::uiText<u8"¿ Eliminar este registro ?">) && lockRecord(10)) {

@@ -90,12 +90,12 @@ Value mGetData(Frame& f) { return take(f.self(), formatOf(f.self())); }
 Value mSetText(Frame& f) { return put(f.self(), kText, f.arg(1)); }
 Value mGetText(Frame& f) { return take(f.self(), kText); }
 Value mSetBitmap(Frame& f) {
-    Value picture = f.arg(1).isObject() ? getData(f.arg(1), "hBitmap") : f.arg(1);
+    Value picture = f.arg(1).isObject() ? optionalData(f.arg(1), BitmapData::hBitmap) : f.arg(1);
     return put(f.self(), kBitmap, picture);
 }
 Value mGetBitmap(Frame& f) { return take(f.self(), kBitmap); }
 Value mSetMetaFile(Frame& f) {
-    Value meta = f.arg(1).isObject() ? getData(f.arg(1), "hMeta") : f.arg(1);
+    Value meta = f.arg(1).isObject() ? optionalData(f.arg(1), MetaFileData::hMeta) : f.arg(1);
     return put(f.self(), kMetafile, meta);
 }
 Value mGetMetaFile(Frame& f) { return take(f.self(), kMetafile); }

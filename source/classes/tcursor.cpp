@@ -73,9 +73,15 @@ Value mNewBmp(Frame& f) {
     const Value& s = f.self();
     Value source = f.arg(1), bitmap, palette;
     if (source.isObject()) {
-        bool button = !getData(source, "hBitmap1").isNil();
-        bitmap = getData(source, button ? "hBitmap1" : "hBitmap");
-        palette = getData(source, button ? "hPalette1" : "hPalette");
+        // A button's first picture, or a picture control's: whichever the object's class has.
+        bitmap = optionalData(source, BtnBmpData::hBitmap1);
+        bool button = !bitmap.isNil();
+        if (button) {
+            palette = optionalData(source, BtnBmpData::hPalette1);
+        } else {
+            bitmap = optionalData(source, BitmapData::hBitmap);
+            palette = optionalData(source, BitmapData::hPalette);
+        }
     } else if (source.isNumber()) {
         bitmap = source;
         palette = num(0);

@@ -79,7 +79,7 @@ Value mRButtonDown(Frame& f) {
     const int64_t pos = mouseColPos(s, x);
     const bool onHeader = b.header && y <= b.header;
     auto columnMenu = [&] {
-        if (lOf(xsel::lAllowColHiding, s)) rt::send(s, "SetColumns", {num(y), num(x)});
+        if (lOf(xsel::lAllowColHiding, s)) xsel::SetColumns(s, {num(y), num(x)});
         return num(0);
     };
     if (pos < 0) return onHeader ? columnMenu() : sel::RButtonDown.sendSuper(s, f.methodClass, allArgs(f));
@@ -105,7 +105,7 @@ Value mRButtonDown(Frame& f) {
     if (popUp.isBlock()) {
         // The block gives the menu, shown under the cell.
         const Value menu = rt::runtime().evalBlock(popUp, {col});
-        const Value coor = rt::send(s, "aCellCoor");
+        const Value coor = xsel::aCellCoor(s);
         if (menu.isObject() && coor.isArray()) kActivate(menu, {coor.arr()->items[2], coor.arr()->items[1], s});
     } else if (const Value block = kRClickData(col); block.isBlock()) {
         rt::runtime().evalBlock(block, args);

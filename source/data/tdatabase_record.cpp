@@ -283,7 +283,7 @@ Value dbEval(Frame& f) {
 Value dbSetRelation(Frame& f) {
     const Value self = f.self();
     const Value& child = f.arg(1);
-    Value childArea = child.isObject() ? rt::send(child, "nArea") : child;
+    Value childArea = child.isObject() ? get(child, D::nArea) : child;
     const std::string expr = f.arg(2).str();
     return callInArea(self, "DBSETRELATION", {childArea, Value(), text(expr),
                                               Value::logical(rt::lib::boolOr(f, 3, false))});

@@ -80,4 +80,11 @@ void makeTotals(const Value& brw, const Value& cols);
 // A column's aggregate into its nTotal, nCount and nTotalSq.
 void storeTotal(const Value& col, const FooterTotal& t);
 
+// A member of a spreadsheet application's automation object, and a property put: the other
+// server names its members, and its object answers them by name (through its dispatch).
+inline rt::Value ole(const rt::Value& o, const std::string& member, std::initializer_list<rt::Value> args = {}) {
+    return rt::send(o, member, args);
+}
+inline void olePut(const rt::Value& o, const std::string& member, const rt::Value& v) { rt::send(o, "_" + member, {v}); }
+
 }  // namespace data::xbrw

@@ -30,9 +30,6 @@ using rt::lib::text;
 using rt::lib::num;
 using rt::lib::call;
 
-// An automation member of an application object, and a property put.
-Value ole(const Value& o, const std::string& member, std::initializer_list<Value> args = {}) { return rt::send(o, member, args); }
-void olePut(const Value& o, const std::string& member, const Value& v) { rt::send(o, "_" + member, {v}); }
 
 const rt::Selector kNew("New"), kGetActiveObject("GetActiveObject"), kGoTop("GoTop"), kSkip("Skip"), kKeyCount("KeyCount"),
     kBookMark("BookMark"), kVisibleCols("GetVisibleCols"), kCopy("Copy"), kSetText("SetText"), kEnd("End"), kSetMsg("SetMsg"),
@@ -222,14 +219,14 @@ Value toExcel(Frame& f) {
     if (s.excelMissing) {
         if (s.calcMissing) return Value();
         std::vector<Value> args{f.arg(1), f.arg(2), Value(), Value(), f.arg(3)};
-        return rt::send(brw, "ToCalc", args);
+        return xsel::ToCalc(brw, args);
     }
     Export e;
     if (!prepare(e, brw, f.arg(3))) return Value();
     const Value app = application("Excel.Application");
     if (app.isNil()) {
         s.excelMissing = true;
-        if (!s.calcMissing) return rt::send(brw, "ToCalc", std::vector<Value>{f.arg(1), f.arg(2), Value(), Value(), f.arg(3)});
+        if (!s.calcMissing) return xsel::ToCalc(brw, {f.arg(1), f.arg(2), Value(), Value(), f.arg(3)});
         call("MSGINFO", {text("Excel not installed")});
         return Value();
     }
@@ -491,14 +488,14 @@ Value toCalc(Frame& f) {
     const Value& brw = f.self();
     if (s.calcMissing) {
         if (s.excelMissing) return Value();
-        return rt::send(brw, "ToExcel", std::vector<Value>{f.arg(1), f.arg(2), f.arg(5)});
+        return xsel::ToExcel(brw, {f.arg(1), f.arg(2), f.arg(5)});
     }
     Export e;
     if (!prepare(e, brw, f.arg(5))) return Value();
     const Value manager = application("com.sun.star.ServiceManager");
     if (manager.isNil()) {
         s.calcMissing = true;
-        if (!s.excelMissing) return rt::send(brw, "ToExcel", std::vector<Value>{f.arg(1), f.arg(2), f.arg(5)});
+        if (!s.excelMissing) return xsel::ToExcel(brw, {f.arg(1), f.arg(2), f.arg(5)});
         call("MSGINFO", {text("SpreadSheet software not installed")});
         return Value();
     }

@@ -39,9 +39,10 @@ int64_t sizeOf(const char* fn, const Value& bitmap) { return callIfDefined(fn, {
 bool putOnClipboard(const Value& bitmap) {
     const Value made = callIfDefined("TCLIPBOARD", {});
     if (made.isNil()) return false;
-    const Value clip = rt::send(made, "New");
-    const bool put = rt::send(clip, "SetBitmap", {bitmap}).asLogical();
-    rt::send(clip, "End");
+    static const rt::Selector kNew("New"), kSetBitmap("SetBitmap"), kEnd("End");
+    const Value clip = kNew(made);
+    const bool put = kSetBitmap(clip, {bitmap}).asLogical();
+    kEnd(clip);
     return put;
 }
 
@@ -49,7 +50,7 @@ bool putOnClipboard(const Value& bitmap) {
 
 void pasteCellPicture(const Value& sheet, const Value& brw, const Value& col, int64_t row, int64_t column) {
     const bool file = dget(col, xsel::cDataType).str() == "F";
-    const Value imageBlock = file ? dget(col, "bStrImage") : Value();
+    const Value imageBlock = file ? dget(col, xsel::bStrImage) : Value();
     const Value source = imageBlock.isBlock() ? rt::runtime().evalBlock(imageBlock) : dget(col, xsel::Value);
     if (!source.isString() || source.str().empty()) return;
     const MadeBitmap image(callIfDefined(file ? "FILOADIMG" : "FILOADFROMMEMORY", {source}));
@@ -60,8 +61,8 @@ void pasteCellPicture(const Value& sheet, const Value& brw, const Value& col, in
     const MadeBitmap scaled(smaller ? callIfDefined("RESIZEBMP", {image.get(), num(fit.width), num(fit.height), Value::logical(true)})
                                     : Value());
     if (!putOnClipboard(scaled ? scaled.get() : image.get())) return;
-    rt::send(rt::send(sheet, "Cells", {num(row), num(column)}), "Select");
-    rt::send(sheet, "Paste");
+    ole(ole(sheet, "Cells", {num(row), num(column)}), "Select");
+    ole(sheet, "Paste");
 }
 
 }  // namespace data::xbrw

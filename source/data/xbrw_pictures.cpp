@@ -159,7 +159,7 @@ Value fnHashEditBlock(Frame& f) {
 Value brwJustify(Frame& f) {
     Value out = Value::array();
     for (const Value& c : columns(f.self()).items) {
-        const int64_t a = nget(c, "nDataStrAlign");
+        const int64_t a = nget(c, xsel::nDataStrAlign);
         out.arr()->items.push_back(a == 2 ? num(2) : Value::logical(a == 1));
     }
     return out;
@@ -171,8 +171,8 @@ void assignJustify(const Value& brw, const Value& list) {
     const auto& items = list.arr()->items;
     for (size_t i = 0; i < cols.size() && i < items.size(); ++i) {
         const Value& v = items[i];
-        if (v.isLogical()) dset(cols[i], "nDataStrAlign", num(v.asLogical() ? 1 : 0));
-        else if (v.isNumber()) dset(cols[i], "nDataStrAlign", num(std::clamp<int64_t>(v.asInt64(), 0, 3)));
+        if (v.isLogical()) dset(cols[i], xsel::set_nDataStrAlign, num(v.asLogical() ? 1 : 0));
+        else if (v.isNumber()) dset(cols[i], xsel::set_nDataStrAlign, num(std::clamp<int64_t>(v.asInt64(), 0, 3)));
     }
 }
 
@@ -190,7 +190,7 @@ Value fnXbrJustify(Frame& f) {
 // The cell (nRow, nCol) of the browse's array: an array row's element (nil outside it), a row
 // that is not an array for column 1; an empty array outside the data.
 Value arrayCell(const Value& brw, int64_t row, int64_t col) {
-    rt::ArrayData* data = dget(brw, "aArrayData").arr();
+    rt::ArrayData* data = dget(brw, xsel::aArrayData).arr();
     if (!data || row < 1 || static_cast<size_t>(row) > data->size()) return Value::array();
     const Value& r = data->items[static_cast<size_t>(row - 1)];
     if (r.isArray()) return col >= 1 && static_cast<size_t>(col) <= r.arr()->size() ? r.arr()->items[static_cast<size_t>(col - 1)] : Value();
@@ -200,7 +200,7 @@ Value arrayCell(const Value& brw, int64_t row, int64_t col) {
 // ArrCell(nRow, nCol, cPicture)
 Value brwArrCell(Frame& f) {
     const Value brw = f.self();
-    const Value cell = arrayCell(brw, rt::lib::intOr(f, 1, nget(brw, "nArrayAt")), rt::lib::intOr(f, 2, 1));
+    const Value cell = arrayCell(brw, rt::lib::intOr(f, 1, nget(brw, xsel::nArrayAt)), rt::lib::intOr(f, 2, 1));
     if (f.count() < 3 || f.arg(3).isNil()) return cell;
     return text(formatted(cell, f.arg(3).isString() ? f.arg(3).str() : std::string()));
 }
@@ -208,8 +208,8 @@ Value brwArrCell(Frame& f) {
 // ArrCellSet(nRow, nCol, xValue) -> the new cell
 Value brwArrCellSet(Frame& f) {
     const Value brw = f.self();
-    rt::ArrayData* data = dget(brw, "aArrayData").arr();
-    const int64_t row = rt::lib::intOr(f, 1, nget(brw, "nArrayAt")), col = rt::lib::intOr(f, 2, 1);
+    rt::ArrayData* data = dget(brw, xsel::aArrayData).arr();
+    const int64_t row = rt::lib::intOr(f, 1, nget(brw, xsel::nArrayAt)), col = rt::lib::intOr(f, 2, 1);
     if (!data || row < 1 || static_cast<size_t>(row) > data->size()) return Value();
     Value& r = data->items[static_cast<size_t>(row - 1)];
     if (r.isArray()) {

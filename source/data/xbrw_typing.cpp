@@ -68,24 +68,24 @@ RddColumnType rddColumnType(const std::string& type, int64_t len, int64_t dec, c
 Value arraySeek(const Value& brw, const std::string& typed) {
     Value col;
     for (const Value& c : columns(brw).items)
-        if (!dget(c, "cOrder").str().empty() && nget(c, "nArrayCol") > 0) {
+        if (!dget(c, xsel::cOrder).str().empty() && nget(c, xsel::nArrayCol) > 0) {
             col = c;
             break;
         }
-    rt::ArrayData* rows = dget(brw, "aArrayData").arr();
+    rt::ArrayData* rows = dget(brw, xsel::aArrayData).arr();
     if (!col.isObject() || !rows) return Value::logical(false);
-    const bool caseSensitive = lget(col, "lCaseSensitive");
+    const bool caseSensitive = lget(col, xsel::lCaseSensitive);
     const std::string sought = caseSensitive ? typed : upper(typed);
-    const size_t at = static_cast<size_t>(nget(col, "nArrayCol") - 1);
-    const bool wild = lget(brw, "lSeekWild");
+    const size_t at = static_cast<size_t>(nget(col, xsel::nArrayCol) - 1);
+    const bool wild = lget(brw, xsel::lSeekWild);
     for (size_t i = 0; i < rows->size(); ++i) {
         const Value& r = rows->items[i];
         if (!r.isArray() || at >= r.arr()->size()) continue;
         std::string cell = rowText(r.arr()->items[at]);
         if (!caseSensitive) cell = upper(cell);
         if (wild ? cell.find(sought) != std::string::npos : cell.rfind(sought, 0) == 0) {
-            dset(brw, "nArrayAt", num(static_cast<int64_t>(i) + 1));
-            evalIf(dget(brw, "bOnSkip"), {brw});
+            dset(brw, xsel::set_nArrayAt, num(static_cast<int64_t>(i) + 1));
+            evalIf(dget(brw, xsel::bOnSkip), {brw});
             return Value::logical(true);
         }
     }
@@ -96,11 +96,11 @@ void typeRddColumn(const Value& col, const Value& structRow, const Value& sample
     rt::ArrayData* r = structRow.arr();
     if (!r || r->size() < 4) return;
     const RddColumnType t = rddColumnType(r->items[1].str(), r->items[2].asInt64(), r->items[3].asInt64(), sample);
-    dset(col, "cDataType", text(t.type));
-    dset(col, "nDataLen", num(t.len));
-    dset(col, "nDataDec", num(t.dec));
-    if (!t.picture.empty()) dset(col, "cEditPicture", text(t.picture));
-    if (t.binary) dset(col, "bStrData", rt::nativeBlock([](Frame&) { return text("<Binary>"); }));
+    dset(col, xsel::set_cDataType, text(t.type));
+    dset(col, xsel::set_nDataLen, num(t.len));
+    dset(col, xsel::set_nDataDec, num(t.dec));
+    if (!t.picture.empty()) dset(col, xsel::set_cEditPicture, text(t.picture));
+    if (t.binary) dset(col, xsel::set_bStrData, rt::nativeBlock([](Frame&) { return text("<Binary>"); }));
 }
 
 }  // namespace data::xbrw

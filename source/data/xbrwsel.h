@@ -26,7 +26,7 @@
     X(nHeadStrAlign) X(nFootStrAlign) X(nKeyNo) X(nLastEditCol) X(nLastKey) X(nLen) X(nMarqueeStyle) \
     X(nMoveType) X(nPos) X(nProgTot) X(nRecNo) X(nRowDividerStyle) X(nRowHeight) X(nRowSel) X(nSaveMarq) X(nStretchCol) \
     X(nTotal) X(nTotalSq) X(nVisibleRows) X(nVScrollPos) X(nWidth) X(oBrw) X(oDbf) X(oEditGet) \
-    X(bValid) X(nAlphaLevelFooter) X(nAlphaLevelHeader) X(oClient) X(nFooterType)
+    X(bValid) X(nAlphaLevelFooter) X(nAlphaLevelHeader) X(oClient) X(nFooterType) X(bStrImage)
 
 // Methods of the browse, its columns and its rows.
 #define XBRW_METHODS(X) \
@@ -36,7 +36,7 @@
     X(Seek) X(Select) X(SelectCol) X(SelectedCol) X(SetOrder) X(StrData) X(Value) \
     X(Activate) X(Bof) X(BrowseWidth) X(Close) X(CreateFromCode) X(End) X(Eof) X(FieldBlock) X(GoTo) \
     X(IndexName) X(KeyGoTo) X(New) X(RecCount) X(RecNo) X(Save) X(SetArray) X(SetRDD) X(SetXBrowse) \
-    X(SetoDbf) X(Skipper)
+    X(SetoDbf) X(Skipper) X(SetColumns) X(aCellCoor) X(ToCalc) X(ToExcel) X(ClassName)
 
 namespace data::xsel {
 

@@ -86,7 +86,7 @@ Shown shownData(const Value& x) {
     }
     if (x.isArray() || x.isHash() || x.isObject()) {
         out.data = x;
-        if (x.isObject()) out.title = rt::send(x, "ClassName").str();
+        if (x.isObject()) out.title = xsel::ClassName(x).str();
         return out;
     }
     out.data = Value::array({Value::array({x})});
