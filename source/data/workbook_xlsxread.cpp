@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <new>
 #include <optional>
@@ -504,8 +505,14 @@ ReadResult kindOfFile(const std::string& path, std::string& detail) {
     size_t got = 0;
     rt::fileio::readFile(file.handle(), head, sizeof head, got);
     const std::string bytes(head, got);
-    if (bytes.size() >= 4 && bytes.compare(0, 4, "PK\x03\x04") == 0) return ReadResult::Read;
-    if (bytes == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return ReadResult::OldFormat;
+    // The first bytes: a zip archive's local header, or the compound file that holds an .xls book.
+    static constexpr unsigned char kZip[] = {0x50, 0x4B, 0x03, 0x04};
+    static constexpr unsigned char kCompound[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    auto startsWith = [&](const auto& magic) {
+        return bytes.size() >= sizeof magic && std::memcmp(bytes.data(), magic, sizeof magic) == 0;
+    };
+    if (startsWith(kZip)) return ReadResult::Read;
+    if (startsWith(kCompound)) return ReadResult::OldFormat;
     return ReadResult::Foreign;
 }
 

@@ -123,6 +123,23 @@ void expectDockedBack(const Floating& f, const Value& tool, HWND hTool, int64_t 
     EXPECT_EQ(liveWindows(), windowsBefore);
 }
 
+// Opens a menu of the floating bar (`open`), makes a choice in it once it shows (`choose`, given
+// the menu), waits until the bar is docked at `side`, then runs `docked` and ends the parent.
+void dockThroughMenu(const Floating& f, const std::function<void()>& open, const std::function<void(HWND)>& choose,
+                     int64_t side, const std::function<void()>& docked) {
+    guitest::GuiScript script;
+    script.then(open)
+        .waitUntil([] { return guitest::findWindow(L"#32768") != nullptr; })
+        .then([&] { choose(guitest::findWindow(L"#32768")); })
+        .waitUntil([&] { return win::getData(f.bar, "nMode").asInt64() == side; })
+        .then([&] {
+            docked();
+            DestroyWindow(win::windowOf(f.parent));
+        });
+    script.run([&] { rt::send(f.parent, "Activate"); });
+    EXPECT_FALSE(script.timedOut());
+}
+
 TEST(BarFloat, FloatMakesAToolWindowObjectOfTheLibrary) {
     for (const BarKind& kind : barKinds()) {
         SCOPED_TRACE(kind.name);
@@ -191,24 +208,19 @@ TEST(BarFloat, TheSystemMenuDocksTheBarAndEndsTheToolWindow) {
         ASSERT_TRUE(hTool);
         Value other = kind.newBar(f.parent, "LEFT");
         const size_t withOther = before + 1;
-        guitest::GuiScript script;
-        script.then([&] { PostMessageW(hTool, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE); })
-            .waitUntil([] { return guitest::findWindow(L"#32768") != nullptr; })
-            .then([&] {
+        dockThroughMenu(
+            f, [&] { PostMessageW(hTool, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE); },
+            [&](HWND menu) {
                 EXPECT_TRUE(sysMenuState(tool, "&Left") & MF_GRAYED);
                 EXPECT_FALSE(sysMenuState(tool, "&Right") & MF_GRAYED);
-                HWND menu = guitest::findWindow(L"#32768");
                 guitest::postKey(menu, VK_UP);   // from the first entry round to the last
                 guitest::postKey(menu, VK_RETURN);
-            })
-            .waitUntil([&] { return win::getData(f.bar, "nMode").asInt64() == kRight; })
-            .then([&] {
+            },
+            kRight,
+            [&] {
                 expectDockedBack(f, tool, hTool, kRight, withOther);
                 EXPECT_TRUE(win::getData(f.parent, "oLeft").identical(other));
-                DestroyWindow(win::windowOf(f.parent));
             });
-        script.run([&] { rt::send(f.parent, "Activate"); });
-        EXPECT_FALSE(script.timedOut());
     }
 }
 
@@ -222,21 +234,13 @@ TEST(BarFloat, TheRightClickMenuDocksTheBarAndEndsTheToolWindow) {
         Value tool = f.floatIt();
         HWND hTool = win::windowOf(tool);
         ASSERT_TRUE(hTool);
-        guitest::GuiScript script;
-        script.then([&] { PostMessageW(hTool, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5)); })
-            .waitUntil([] { return guitest::findWindow(L"#32768") != nullptr; })
-            .then([&] {
-                HWND menu = guitest::findWindow(L"#32768");
+        dockThroughMenu(
+            f, [&] { PostMessageW(hTool, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5)); },
+            [&](HWND menu) {
                 for (int i = 0; i < kind.downsToBottom; ++i) guitest::postKey(menu, VK_DOWN);
                 guitest::postKey(menu, VK_RETURN);
-            })
-            .waitUntil([&] { return win::getData(f.bar, "nMode").asInt64() == kBottom; })
-            .then([&] {
-                expectDockedBack(f, tool, hTool, kBottom, before);
-                DestroyWindow(win::windowOf(f.parent));
-            });
-        script.run([&] { rt::send(f.parent, "Activate"); });
-        EXPECT_FALSE(script.timedOut());
+            },
+            kBottom, [&] { expectDockedBack(f, tool, hTool, kBottom, before); });
     }
 }
 
