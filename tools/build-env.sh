@@ -109,7 +109,7 @@ write_toolchain() {
   local src=$NOMINA_ROOT/tools/win64 toolchain script
   toolchain=$(<"$src/toolchain.cmake.in")
   write_if_changed "$DEPS/toolchain.cmake" "${toolchain//@DEPS@/$DEPS}"
-  for script in wine-run.sh ctest-xvfb.sh; do
+  for script in wine-run.sh wine-test.sh ctest-xvfb.sh; do
     write_if_changed "$DEPS/bin/$script" "$(<"$src/$script")" 755
   done
 }
