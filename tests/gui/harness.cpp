@@ -84,6 +84,10 @@ void GuiScript::run(const std::function<void()>& body, DWORD limitMs) {
     body();
     KillTimer(nullptr, timer);
     running = nullptr;
+    // The body may end before the next tick looks at the waits left at the end: those that
+    // hold now have run.
+    while (next_ < steps_.size() && !steps_[next_].action && steps_[next_].condition && steps_[next_].condition())
+        ++next_;
     // Drop a quit message the abandon path may have left for the next loop.
     MSG m;
     while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
