@@ -227,10 +227,14 @@ TEST_F(KilledAppenderTest, RowsOfAKilledAppenderAreFoundThroughEveryOrder) {
 TEST_F(KilledAppenderTest, RandomKillsWhileAnotherAppendsLeaveNoRowUnkeyed) {
     makeKeyedTable();
     std::mt19937 random(15);
+    std::string before = "made";   // how the last round left the bag, said if the next open fails
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(use("keys.dbf", "K"));
-        call("ORDLISTADD", {text(path("keys.cdx"))});
+        const Value opened = errorOf([&] { call("ORDLISTADD", {text(path("keys.cdx"))}); });
+        ASSERT_TRUE(opened.isNil()) << "the bag does not open at the round's start ("
+                                    << rt::errorField(opened, rt::ErrField::Description).str() << " "
+                                    << fileNameOf(opened) << "); the round before: " << before;
         std::filesystem::remove(dir / "ready");
         WorkerProcess w({"appendloop", path("keys.dbf"), dir.string(), path("keys.cdx")});
         ASSERT_TRUE(w.started());
@@ -250,6 +254,8 @@ TEST_F(KilledAppenderTest, RandomKillsWhileAnotherAppendsLeaveNoRowUnkeyed) {
             EXPECT_NE(fileNameOf(err).find("keys.cdx"), std::string::npos);
         }
         call("DBCLOSEAREA");
-        everyRowInEveryOrder("round " + std::to_string(round));
+        const bool clean = everyRowInEveryOrder("round " + std::to_string(round));
+        before = std::string(err.isNil() ? "appends after the kill went in" : "appends after the kill refused") +
+                 (clean ? ", bag found whole" : ", bag rebuilt");
     }
 }
