@@ -6,10 +6,11 @@
 //   tables_worker hold <table> <how> <folder>    opens and holds (how: exclusive, shared,
 //                                                flock, rlock1), writes <folder>/ready and
 //                                                waits for <folder>/release (at most 60 s)
-//   tables_worker appendloop <table> <folder> [bag]  appends until killed; <folder>/ready after 50
-//   tables_worker keyloop <table> <bag> <folder> <base>  sets SEQ of rows 1..10 in turn to
-//                                                base+1, base+2, ... until killed;
+//   tables_worker appendloop <table> <folder> [bag]  appends until killed (at most 2 minutes);
 //                                                <folder>/ready after 50
+//   tables_worker keyloop <table> <bag> <folder> <base>  sets SEQ of rows 1..10 in turn to
+//                                                base+1, base+2, ... until killed (at most
+//                                                2 minutes); <folder>/ready after 50
 //   tables_worker appendhold <table> <bag> <folder> <point>  appends one row and stops there,
 //                                                its lock held, until killed (or released):
 //                                                point blank (appended, nothing written),
@@ -57,6 +58,15 @@ void touch(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
 
 void waitFor(const std::filesystem::path& p) { testsupport::waitForFile(p, std::chrono::seconds(60)); }
 
+// The loops a test ends by killing the worker end by themselves after this: a worker whose test
+// program was killed first would otherwise write into its folder for ever.
+constexpr std::chrono::minutes kLoopLimit{2};
+
+struct LoopLimit {
+    std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + kLoopLimit;
+    bool reached() const { return std::chrono::steady_clock::now() >= end; }
+};
+
 int run(int argc, char** argv) {
     if (argc < 4) return 2;
     std::string cmd = argv[1], table = argv[2];
@@ -102,7 +112,8 @@ int run(int argc, char** argv) {
         std::filesystem::path folder = argv[3];
         if (!openTable(table, true)) return 3;
         if (argc >= 5) call("ORDLISTADD", {Value::string(argv[4])});
-        for (int i = 1;; ++i) {
+        const LoopLimit limit;
+        for (int i = 1; !limit.reached(); ++i) {
             appendRow();
             call("FIELDPUT", {Value::integer(1), Value::string("K")});
             call("FIELDPUT", {Value::integer(2), Value::integer(i)});
@@ -110,19 +121,22 @@ int run(int argc, char** argv) {
             call("DBUNLOCK");
             if (i == 50) touch(folder / "ready");
         }
+        return 0;
     }
     if (cmd == "keyloop" && argc >= 6) {
         std::filesystem::path folder = argv[4];
         const int64_t base = std::atoll(argv[5]);
         if (!openTable(table, true)) return 3;
         call("ORDLISTADD", {Value::string(argv[3])});
-        for (int64_t i = 1;; ++i) {
+        const LoopLimit limit;
+        for (int64_t i = 1; !limit.reached(); ++i) {
             call("DBGOTO", {Value::integer(i % 10 + 1)});
             while (!call("DBRLOCK").asLogical()) std::this_thread::sleep_for(std::chrono::microseconds(200));
             call("FIELDPUT", {Value::integer(2), Value::integer(base + i)});
             call("DBUNLOCK");
             if (i == 50) touch(folder / "ready");
         }
+        return 0;
     }
     if (cmd == "appendhold" && argc >= 6) {
         const std::string point = argv[5];
