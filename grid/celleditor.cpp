@@ -14,8 +14,8 @@
 
 #include "grid/gridbase.h"
 #include "grid/paintparts.h"
-#include "source/classes/dispatch.h"
-#include "source/classes/prelude.h"
+#include "source/base/dispatch.h"
+#include "source/base/prelude.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"

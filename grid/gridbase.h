@@ -7,7 +7,7 @@
 
 #include "grid/griddata.h"
 #include "runtime/lib/values.h"
-#include "source/classes/prelude.h"
+#include "source/base/prelude.h"
 
 namespace win::grid {
 

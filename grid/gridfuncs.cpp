@@ -6,7 +6,7 @@
 
 #include "grid/gridlib.h"
 #include "runtime/lib/uitext.h"
-#include "source/classes/prelude.h"
+#include "source/base/prelude.h"
 
 namespace win {
 

@@ -12,8 +12,8 @@
 
 #include "source/winapi/colourmath.h"
 #include "runtime/library.h"
-#include "source/classes/prelude.h"
-#include "source/classes/winstate.h"
+#include "source/base/prelude.h"
+#include "source/base/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

@@ -1,7 +1,7 @@
 // The grid's pop-up menus are the library's pop-up choices over TMenu.
 #pragma once
 
-#include "source/classes/popupchoice.h"
+#include "source/bars/popupchoice.h"
 
 namespace win::grid {
 

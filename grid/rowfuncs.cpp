@@ -5,7 +5,7 @@
 
 #include "grid/rowgeometry.h"
 #include "runtime/library.h"
-#include "source/function/gdiargs.h"
+#include "source/base/gdiargs.h"
 #include "source/handles.h"
 
 namespace win::grid {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "grid/gridlib.h"
-#include "source/classes/prelude.h"
+#include "source/base/prelude.h"
 #include "source/handles.h"
 
 namespace win {

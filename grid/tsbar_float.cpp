@@ -1,4 +1,4 @@
-// A TSBar floating in a tool window of its own (source/classes/barfloat.h): its buttons move
+// A TSBar floating in a tool window of its own (source/bars/barfloat.h): its buttons move
 // into the window, laid out in two columns; the window's system menu and right-click pop-up
 // offer the free sides; closing the window docks the bar back with its buttons.
 #include <windows.h>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "grid/tsbar.h"
-#include "source/classes/barfloat.h"
+#include "source/bars/barfloat.h"
 #include "source/handles.h"
 
 namespace win::sbar {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "grid/gridbase.h"
-#include "source/classes/picturecontrol.h"
-#include "source/classes/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/base/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

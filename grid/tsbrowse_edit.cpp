@@ -20,7 +20,7 @@
 #include "grid/editmemo.h"
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
-#include "source/function/gdiargs.h"
+#include "source/base/gdiargs.h"
 #include "source/handles.h"
 
 namespace win {

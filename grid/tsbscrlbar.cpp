@@ -5,9 +5,9 @@
 
 #include "grid/griddata.h"
 #include "grid/gridlib.h"
-#include "source/classes/picturecontrol.h"
-#include "source/classes/prelude.h"
-#include "source/classes/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/base/prelude.h"
+#include "source/base/winstate.h"
 #include "source/handles.h"
 
 namespace win {

@@ -12,8 +12,8 @@
 
 #include "grid/tsbutton.h"
 #include "runtime/expr/macro.h"
-#include "source/classes/picturecontrol.h"
-#include "source/classes/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/base/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "runtime/selector.h"

@@ -6,7 +6,7 @@
 
 #include "grid/gridlib.h"
 #include "grid/ownerdrawndata.h"
-#include "source/classes/prelude.h"
+#include "source/base/prelude.h"
 
 namespace win::sbutton {
 

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "grid/tsbutton.h"
-#include "source/classes/winmsg.h"
+#include "source/base/winmsg.h"
 #include "source/handles.h"
 #include "runtime/selector.h"
 

@@ -10,10 +10,10 @@
 
 #include "source/winapi/colourmath.h"
 #include "grid/tsbutton.h"
-#include "source/classes/picturecontrol.h"
-#include "source/classes/windowtable.h"
+#include "source/controls/picturecontrol.h"
+#include "source/base/windowtable.h"
 #include "runtime/library.h"
-#include "source/function/gdiargs.h"
+#include "source/base/gdiargs.h"
 #include "source/handles.h"
 #include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"

@@ -11,8 +11,8 @@
 #include "grid/griddata.h"
 #include "grid/gridlib.h"
 #include "runtime/lib/uitext.h"
-#include "source/classes/objsave.h"
-#include "source/classes/prelude.h"
+#include "source/base/objsave.h"
+#include "source/base/prelude.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

@@ -9,9 +9,9 @@
 #include "grid/gridlib.h"
 #include "grid/msgblink.h"
 #include "grid/ownerdrawndata.h"
-#include "source/classes/picturecontrol.h"
-#include "source/classes/prelude.h"
-#include "source/classes/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/base/prelude.h"
+#include "source/base/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

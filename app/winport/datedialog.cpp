@@ -7,7 +7,7 @@
 #include "app/shell/calendar.h"
 #include "app/winport/popupdialog.h"
 #include "runtime/lib/uitext.h"
-#include "source/function/msgbox.h"
+#include "source/base/msgbox.h"
 
 namespace app::winport {
 

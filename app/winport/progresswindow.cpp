@@ -13,7 +13,7 @@
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "runtime/error.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "runtime/selector.h"
 
 namespace app::winport {

@@ -9,8 +9,8 @@
 #include "app/winport/optionsdialog.h"
 #include "app/winport/progresswindow.h"
 #include "app/shell/publics.h"
-#include "source/function/alert.h"
-#include "source/function/msgbox.h"
+#include "source/controls/alert.h"
+#include "source/base/msgbox.h"
 
 namespace app::winport {
 

@@ -26,8 +26,8 @@
 #include "grid/gridlib.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/counters.h"
-#include "source/classes/classdata.h"
-#include "source/classes/objdata.h"
+#include "source/base/classdata.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 #include "source/wincore.h"
 

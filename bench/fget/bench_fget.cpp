@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/gtf/gtf.h"
 #include "source/wincore.h"
 

@@ -19,7 +19,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/wincore.h"
 
 namespace {

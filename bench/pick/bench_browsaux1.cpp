@@ -18,7 +18,7 @@
 #include "grid/gridlib.h"
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 #include "source/wincore.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/classes/tprinter.h"
+#include "source/base/objdata.h"
+#include "source/printing/tprinter.h"
 #include "source/winapi/gdi.h"
 #include "source/wincore.h"
 

@@ -13,9 +13,9 @@
 #include "runtime/lib/values.h"
 #include "grid/gridlib.h"
 #include "runtime/runtime.h"
-#include "source/classes/classdata.h"
-#include "source/classes/objdata.h"
-#include "source/classes/wbrowsedata.h"
+#include "source/base/classdata.h"
+#include "source/base/objdata.h"
+#include "source/browses/wbrowsedata.h"
 #include "source/wincore.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/gui/picturetests.h"
 #include "tests/gui/selfregister.h"
 

@@ -9,9 +9,9 @@
 #include "app/shell/screens.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/classes/classdata.h"
-#include "source/classes/objdata.h"
-#include "source/classes/windowtable.h"
+#include "source/base/classdata.h"
+#include "source/base/objdata.h"
+#include "source/base/windowtable.h"
 #include "tests/gui/harness.h"
 
 namespace bankdisk_test {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/classes/winstate.h"
+#include "source/base/objdata.h"
+#include "source/base/winstate.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"

@@ -12,8 +12,8 @@
 
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/function/palettelist.h"
-#include "source/function/restrack.h"
+#include "source/graphics/palettelist.h"
+#include "source/base/restrack.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/screencapture.h"

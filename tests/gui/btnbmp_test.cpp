@@ -13,8 +13,8 @@
 
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/classes/objdata.h"
-#include "source/function/palettelist.h"
+#include "source/base/objdata.h"
+#include "source/graphics/palettelist.h"
 #include "source/handles.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"

@@ -12,9 +12,9 @@
 
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/classes/objdata.h"
-#include "source/classes/tbar.h"
-#include "source/classes/winstate.h"
+#include "source/base/objdata.h"
+#include "source/bars/tbar.h"
+#include "source/base/winstate.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runtime/error.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/controltests.h"
 #include "tests/runtime/error_capture.h"

@@ -11,8 +11,8 @@
 
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/classes/objdata.h"
-#include "source/classes/selectors.h"
+#include "source/base/objdata.h"
+#include "source/base/selectors.h"
 #include "tests/gui/harness.h"
 
 namespace chatter_test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/runtime/error_capture.h"
 
 namespace classdata_test {

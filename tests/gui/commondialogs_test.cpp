@@ -11,7 +11,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/classes/messagewait.h"
+#include "source/core/messagewait.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 #include "tests/gui/harness.h"

@@ -26,7 +26,7 @@
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "grid/griddata.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"

@@ -22,7 +22,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "grid/griddata.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/gui/demoscreens.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"

@@ -11,7 +11,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"

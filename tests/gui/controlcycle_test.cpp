@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "source/classes/winstate.h"
+#include "source/base/winstate.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/controltests.h"
 #include "tests/gui/picturetests.h"

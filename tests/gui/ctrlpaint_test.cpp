@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "source/function/gdifuncs.h"
+#include "source/graphics/gdifuncs.h"
 #include "tests/gui/canvas.h"
 
 namespace ctrlpaint_test {

@@ -12,7 +12,7 @@
 
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/classes/winstate.h"
+#include "source/base/winstate.h"
 #include "tests/gui/harness.h"
 
 namespace datepick_test {

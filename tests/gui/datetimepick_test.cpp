@@ -15,7 +15,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/gui/harness.h"
 
 namespace datetimepick_test {

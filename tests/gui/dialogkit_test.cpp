@@ -6,8 +6,8 @@
 
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/classes/winstate.h"
+#include "source/base/objdata.h"
+#include "source/base/winstate.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"

@@ -5,7 +5,7 @@
 
 #include "runtime/library.h"
 #include "runtime/settings.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 
 namespace guitest::edits {
 

@@ -25,7 +25,7 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "grid/griddata.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"

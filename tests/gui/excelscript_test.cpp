@@ -15,7 +15,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/classes/toleauto.h"
+#include "source/office/toleauto.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/hostshell.h"
 #include "tests/gui/selfregister.h"

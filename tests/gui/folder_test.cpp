@@ -8,7 +8,7 @@
 #include <commctrl.h>
 
 #include "runtime/library.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/gui/controltests.h"
 
 namespace folder_test {

@@ -11,7 +11,7 @@
 
 #include "grid/griddata.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/harness.h"
 

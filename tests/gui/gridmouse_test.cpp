@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 #include "tests/gui/gridwindow.h"
 #include "tests/gui/harness.h"

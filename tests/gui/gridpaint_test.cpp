@@ -14,7 +14,7 @@
 #include "grid/cellrender.h"
 #include "grid/editmemo.h"
 #include "grid/rowgeometry.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/canvas.h"

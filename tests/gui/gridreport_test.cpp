@@ -12,7 +12,7 @@
 #include "runtime/library.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 
 namespace gridreport_test {

@@ -10,7 +10,7 @@
 
 #include "grid/griddata.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/gui/cellrecorder.h"
 
 namespace guitest {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/gui/ownerdrawn.h"
 
 namespace gtfclipboard_test {

@@ -10,7 +10,7 @@
 
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
-#include "source/classes/winmsg.h"
+#include "source/base/winmsg.h"
 #include "tests/runtime/runtime_state.h"
 
 namespace handleevent_test {

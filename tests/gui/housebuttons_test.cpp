@@ -12,7 +12,7 @@
 #include "app/shell/constants.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/demoscreens.h"
 #include "tests/gui/harness.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"

@@ -5,8 +5,8 @@
 #include "runtime/lib/values.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/classes/winstate.h"
+#include "source/base/objdata.h"
+#include "source/base/winstate.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 

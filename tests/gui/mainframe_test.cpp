@@ -26,7 +26,7 @@
 #include "runtime/settings.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/screencapture.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"

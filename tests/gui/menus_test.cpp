@@ -9,8 +9,8 @@
 
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/classes/objdata.h"
-#include "source/function/menubands.h"
+#include "source/base/objdata.h"
+#include "source/graphics/menubands.h"
 #include "source/handles.h"
 #include "tests/gui/picturetests.h"
 #include "tests/runtime/error_capture.h"

@@ -4,8 +4,8 @@
 
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/classes/objdata.h"
-#include "source/classes/objsave.h"
+#include "source/base/objdata.h"
+#include "source/base/objsave.h"
 #include "source/handles.h"
 
 namespace objsave_test {

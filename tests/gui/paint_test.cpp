@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "source/function/gdifuncs.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/winapi/theme.h"
 #include "tests/gui/canvas.h"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/gui/canvas.h"
 #include "tests/gui/bmpfile.h"
 #include "tests/gui/harness.h"

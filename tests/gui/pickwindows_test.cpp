@@ -22,7 +22,7 @@
 #include "app/winport/windowport.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/winapi/wintext.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"

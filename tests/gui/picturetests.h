@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 
 namespace picturetest {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/harness.h"

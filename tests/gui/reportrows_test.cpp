@@ -11,7 +11,7 @@
 #include "app/shell/screens.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/winapi/printing.h"
 #include "tests/gui/canvas.h"
 #include "tests/gui/printedpages.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/gui/wbrowsetests.h"
 
 namespace wbrowsetest {

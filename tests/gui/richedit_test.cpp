@@ -16,8 +16,8 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/function/richedit.h"
+#include "source/base/objdata.h"
+#include "source/richtext/richedit.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
 #include "tests/gui/harness.h"

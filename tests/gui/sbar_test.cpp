@@ -12,7 +12,7 @@
 #include "source/winapi/colourmath.h"
 #include "grid/inirecord.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"

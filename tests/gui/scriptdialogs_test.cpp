@@ -13,9 +13,9 @@
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/classes/wbrowsedata.h"
-#include "source/classes/windowtable.h"
+#include "source/base/objdata.h"
+#include "source/browses/wbrowsedata.h"
+#include "source/base/windowtable.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/wbrowsetests.h"
 

@@ -15,7 +15,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 
 namespace shellrecords_test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"

@@ -13,7 +13,7 @@
 #include "runtime/gc.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/classes/toleauto.h"
+#include "source/office/toleauto.h"
 
 namespace toleauto_test {
 

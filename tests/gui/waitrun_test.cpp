@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "runtime/runtime.h"
-#include "source/classes/winstate.h"
+#include "source/base/winstate.h"
 
 namespace waitrun_test {
 

@@ -5,8 +5,8 @@
 
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/classes/dispatch.h"
-#include "source/classes/objdata.h"
+#include "source/base/dispatch.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"

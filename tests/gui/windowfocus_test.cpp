@@ -8,8 +8,8 @@
 
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/classes/objdata.h"
-#include "source/classes/winstate.h"
+#include "source/base/objdata.h"
+#include "source/base/winstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"

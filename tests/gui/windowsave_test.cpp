@@ -9,7 +9,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 #include "tests/runtime/error_capture.h"
 

@@ -16,7 +16,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/gtf/gtf.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/hostshell.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <map>
 
-#include "source/function/restrack.h"
+#include "source/base/restrack.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/bmpfile.h"
 #include "tests/gui/harness.h"

@@ -23,7 +23,7 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"

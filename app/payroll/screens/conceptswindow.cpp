@@ -9,7 +9,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 

@@ -13,7 +13,7 @@
 #include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
-#include "source/classes/selectors.h"
+#include "source/base/selectors.h"
 #include "source/kit/dialog.h"
 
 namespace app::payroll {

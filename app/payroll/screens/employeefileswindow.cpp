@@ -19,8 +19,8 @@
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-#include "source/classes/dispatch.h"
-#include "source/classes/objdata.h"
+#include "source/base/dispatch.h"
+#include "source/base/objdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 

@@ -12,8 +12,8 @@
 #include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
-#include "source/classes/classdata.h"
-#include "source/classes/objdata.h"
+#include "source/base/classdata.h"
+#include "source/base/objdata.h"
 
 namespace app::payroll {
 

@@ -11,8 +11,8 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
-#include "source/classes/selectors.h"
-#include "source/function/msgbox.h"
+#include "source/base/selectors.h"
+#include "source/base/msgbox.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 

@@ -11,7 +11,7 @@
 #include "app/shell/screens.h"
 #include "app/winport/datedialog.h"
 #include "runtime/lib/uitext.h"
-#include "source/function/msgbox.h"
+#include "source/base/msgbox.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 

@@ -12,7 +12,7 @@
 #include "app/shell/selectors.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/function/resources.h"
+#include "source/base/resources.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 

@@ -16,8 +16,8 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-#include "source/classes/selectors.h"
-#include "source/function/msgbox.h"
+#include "source/base/selectors.h"
+#include "source/base/msgbox.h"
 #include "source/kit/dialog.h"
 
 namespace app::reports {

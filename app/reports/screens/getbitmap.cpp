@@ -10,8 +10,8 @@
 #include "app/shell/screens.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/classes/selectors.h"
+#include "source/base/objdata.h"
+#include "source/base/selectors.h"
 
 namespace app::reports {
 

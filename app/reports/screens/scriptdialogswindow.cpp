@@ -23,9 +23,9 @@
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-#include "source/classes/objdata.h"
-#include "source/classes/selectors.h"
-#include "source/classes/wbrowsedata.h"
+#include "source/base/objdata.h"
+#include "source/base/selectors.h"
+#include "source/browses/wbrowsedata.h"
 #include "source/kit/dialog.h"
 
 namespace app::reports {

@@ -13,9 +13,9 @@
 #include "runtime/lib/values.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/classes/classdata.h"
-#include "source/classes/objdata.h"
-#include "source/classes/tprinter.h"
+#include "source/base/classdata.h"
+#include "source/base/objdata.h"
+#include "source/printing/tprinter.h"
 
 namespace app::reports {
 

@@ -12,8 +12,8 @@
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/runtime.h"
-#include "source/classes/messageloop.h"
-#include "source/classes/messagewait.h"
+#include "source/core/messageloop.h"
+#include "source/core/messagewait.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/winfuncs.h"
 

@@ -14,7 +14,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/classes.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"

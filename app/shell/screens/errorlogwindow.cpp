@@ -12,7 +12,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-#include "source/classes/selectors.h"
+#include "source/base/selectors.h"
 #include "source/kit/dialog.h"
 
 namespace app {

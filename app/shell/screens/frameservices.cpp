@@ -15,8 +15,8 @@
 #include "runtime/library.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/classes/selectors.h"
+#include "source/base/objdata.h"
+#include "source/base/selectors.h"
 
 namespace app {
 

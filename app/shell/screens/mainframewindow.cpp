@@ -22,9 +22,9 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/classes/selectors.h"
-#include "source/function/resources.h"
+#include "source/base/objdata.h"
+#include "source/base/selectors.h"
+#include "source/base/resources.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 

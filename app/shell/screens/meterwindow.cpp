@@ -15,8 +15,8 @@
 #include "app/shell/screens.h"
 #include "app/winport/progresswindow.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/classes/selectors.h"
+#include "source/base/objdata.h"
+#include "source/base/selectors.h"
 #include "source/kit/dialog.h"
 
 namespace app {

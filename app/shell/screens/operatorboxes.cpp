@@ -8,7 +8,7 @@
 #include "app/shell/screens.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 
 namespace {

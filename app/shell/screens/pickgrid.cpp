@@ -11,8 +11,8 @@
 #include "grid/griddata.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
-#include "source/classes/objdata.h"
-#include "source/classes/selectors.h"
+#include "source/base/objdata.h"
+#include "source/base/selectors.h"
 
 namespace app::screens {
 

@@ -14,7 +14,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 
 namespace {

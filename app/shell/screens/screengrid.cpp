@@ -10,8 +10,8 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "grid/griddata.h"
-#include "source/classes/objdata.h"
-#include "source/classes/selectors.h"
+#include "source/base/objdata.h"
+#include "source/base/selectors.h"
 
 namespace app::screens {
 

@@ -15,7 +15,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
-#include "source/classes/objdata.h"
+#include "source/base/objdata.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 

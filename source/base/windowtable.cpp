@@ -1,0 +1,56 @@
+// The table of live windows and the window core's state (their functions callable by name are in
+// core/windowtablefuncs.cpp).
+#include "source/base/windowtable.h"
+
+#include "runtime/runtime.h"
+#include "source/base/prelude.h"
+#include "source/base/winstate.h"
+#include "source/handles.h"
+
+namespace win {
+
+WinState& winState() {
+    static WinState state;
+    return state;
+}
+
+namespace {
+namespace windowtable_local {
+
+bool isFree(const rt::Value& v) { return !v.isObject(); }
+
+}  // namespace windowtable_local
+}  // namespace
+
+int64_t enterWindow(const rt::Value& obj) {
+    using namespace windowtable_local;
+    std::vector<rt::Value>& t = winState().windows;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (isFree(t[i])) {
+            t[i] = obj;
+            return static_cast<int64_t>(i) + 1;
+        }
+    t.push_back(obj);
+    return static_cast<int64_t>(t.size());
+}
+
+int64_t leaveWindow(HWND hWnd) {
+    using namespace windowtable_local;
+    std::vector<rt::Value>& t = winState().windows;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (!isFree(t[i]) && windowOf(t[i]) == hWnd) {
+            t[i] = rt::Value::integer(0);
+            return static_cast<int64_t>(i) + 1;
+        }
+    return 0;
+}
+
+rt::Value objectFromHwnd(HWND hWnd) {
+    using namespace windowtable_local;
+    if (!hWnd) return rt::Value();
+    for (const rt::Value& v : winState().windows)
+        if (!isFree(v) && windowOf(v) == hWnd) return v;
+    return rt::Value();
+}
+
+}  // namespace win

@@ -1,0 +1,143 @@
+// TXBrowse, the extended browse's window: a control over the window-free browse of
+// source/data (xbrw*.cpp), which keeps the data sources, the row movements, the columns and the
+// layout text. This side measures and paints it, turns keys, mouse and scroll bars into the
+// model's movements, and opens the cell editors.
+//
+// State kept true between messages: the source's current row (record, element, item) is the
+// one drawn at screen row nRowSel (1 = first under the header); nDataRows rows were painted
+// last; nLen is the row count last read; the vertical bar shows nVScrollPos on its scale of at
+// most 10,000 positions. nRowHeight, nHeaderHeight and nFooterHeight are nil until the first
+// layout (Adjust) measures them in the browse's font.
+//
+// Files: txbrowse.cpp builds the class (New, layout, geometry, scroll bars, Refresh);
+// txbrowse_paint.cpp paints it; txbrowse_input.cpp its keys, mouse and scroll messages;
+// txbrowse_editors.cpp the cell editors; txbrowse_edit.cpp the clipboard; txbrowse_report.cpp
+// the report; txbrowse_background.cpp the backgrounds; txbrowse_menus.cpp the right button,
+// the column menu and the tool tips.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "source/base/prelude.h"
+#include "source/data/xbrw.h"
+#include "source/data/xbrwsel.h"
+
+// The window side's own data, declared by name after the model's (a read and an assignment
+// selector each, as xbrwsel.h's).
+#define TXBROWSE_WINDATA(X) \
+    X(nRecSelColor) X(l2007) X(nBckMode) X(lContrastClr) X(oSeek) X(nStopRatio) \
+    X(nMaxRowToAdvance) X(nMinVelocity) X(lKineticBrw) X(aBitmaps) X(aHeaderTop) X(nHeader) X(oColToolTip) \
+    X(lColDividerComplete) X(lExitGetOnTypeOut) X(lF2KeyToEdit) X(nRightMargin) \
+    X(nBottomMargin) X(aSortBmp) X(hBmpRecSel) X(nCapture) X(oCaptured) X(nCaptureX) \
+    X(nCaptureY) X(lSelectOff) X(lPressed) X(nStartMRow) X(nStartTime) X(oBckBrush) X(hBckBitmap) X(aBckGrad) X(lBckVert) \
+    X(bPopUp) X(nToolTipCol)
+
+namespace win::xbrowse {
+
+namespace xsel = data::xsel;
+
+namespace wsel {
+#define TXBROWSE_WINDATA_SELECTOR_(name) \
+    inline const rt::Selector name{#name}; \
+    inline const rt::Selector set_##name{"_" #name};
+TXBROWSE_WINDATA(TXBROWSE_WINDATA_SELECTOR_)
+#undef TXBROWSE_WINDATA_SELECTOR_
+}  // namespace wsel
+
+// Reading data through a selector.
+inline int64_t nOf(const rt::Selector& d, const Value& o) { return d(o).asInt64(); }
+inline bool lOf(const rt::Selector& d, const Value& o) { return d(o).asLogical(); }
+inline void put(const rt::Selector& assign, const Value& o, Value v) { assign(o, {std::move(v)}); }
+inline void putN(const rt::Selector& assign, const Value& o, int64_t n) { assign(o, {num(n)}); }
+
+// A mouse coordinate of a message: the low 16 bits, signed.
+inline int64_t signed16(const Value& v) { return static_cast<int16_t>(static_cast<uint16_t>(v.asInt64() & 0xFFFF)); }
+
+// What a mouse press started and its LButtonUp ends (nCapture).
+enum Capture : int64_t { kNoCapture = 0, kHeaderPress = 1, kFooterPress = 2, kColumnResize = 3 };
+
+constexpr int64_t kRecordSelector = 25;   // the selector column's width
+constexpr int64_t kColumnGap = 2;         // pixels between two columns
+constexpr int64_t kMultiSelect = 6;       // the marquee style of multiple row selection
+constexpr int64_t kFirstRowStyle = 4;     // styles from 4 on highlight the whole row
+
+// The browse's font and the height of its text.
+HFONT fontOf(const Value& s);
+int64_t fontHeight(HFONT font);
+int64_t textWidth(HFONT font, const std::string& text);
+
+// Geometry in client pixels: the header, row and footer bands.
+struct Bands {
+    int64_t header = 0, footer = 0, row = 1, width = 0, height = 0, selector = 0;
+};
+Bands bandsOf(const Value& s);
+int64_t rowsOnScreen(const Value& s);
+
+// A display column as painted: its column object, left edge and width.
+struct Placed {
+    Value col;
+    int64_t left, width;
+};
+std::vector<Placed> placedColumns(const Value& s);
+
+// The column's width, as laid out (nWidth), 100 before the layout.
+int64_t widthOf(const Value& col);
+// Completes a column for the screen: data type, alignments and width measured in `font`.
+void completeColumn(const Value& s, const Value& col, HFONT font);
+// Lays the browse out: every column completed, band heights measured, the bars' ranges set.
+void layout(const Value& s);
+
+// The vertical bar (on the record browse's scale: 10,000 positions above 10,000 rows,
+// twbrowse.h) and the horizontal one, at the current row and column.
+void updateBars(const Value& s);
+
+// Repaints now (nothing before the window exists).
+void repaint(const Value& s);
+bool hasFocus(const Value& s);
+// A colour pair {text, background} from a colour block (browse's or column's).
+struct Colours {
+    COLORREF text, back;
+};
+Colours coloursOf(const Value& s, const Value& col, const rt::Selector& block, Colours fallback);
+
+// Mouse positions: the screen row under y (0 on the header, or past the painted rows) and the
+// display position under x (-1 in the record selector, 0 past the last column).
+int64_t mouseRowPos(const Value& s, int64_t y);
+int64_t mouseColPos(const Value& s, int64_t x);
+
+// The cell editor over the selected cell, started with `key` typed (0: none): true when a
+// value was posted.
+bool editCell(const Value& s, const Value& col, int64_t key);
+// The rows' text as Copy puts it on the clipboard.
+std::string copyText(const Value& s);
+
+// The data area (right of the record selector, between the header and the footer).
+RECT dataRect(const Value& s);
+// The brush a transparent browse's data area is filled with (its own, else its parent's) and
+// the brush origin that aligns it; null for an opaque browse.
+HBRUSH backgroundBrush(const Value& s, POINT& origin);
+// Builds the background brush again for the data area's size (transparent browses only).
+void makeBrush(const Value& s);
+// The text colour that stands out over the pixels on the middle line of a cell (sampled every
+// 10 pixels): white over a dark background, black over a light one, when `colour` would not.
+COLORREF contrastColour(HDC dc, int left, int top, int width, int height, COLORREF colour);
+// Gives back the background's brush and image.
+void releaseBackground(const Value& s);
+
+// The row at screen row `row` and the display position `pos` (when above 0) become current.
+void moveToCell(const Value& s, int64_t row, int64_t pos);
+// The tool tip of the column under the mouse (its header's text, or its block over the data).
+void columnTip(const Value& s, int64_t x, int64_t y, const Value& flags);
+
+// The method groups of the other files.
+void addPaintMethods(rt::ClassBuilder& b);
+void addInputMethods(rt::ClassBuilder& b);
+void addEditMethods(rt::ClassBuilder& b);
+void addReportMethods(rt::ClassBuilder& b);   // txbrowse_report.cpp
+void addBackgroundMethods(rt::ClassBuilder& b);   // txbrowse_background.cpp
+void addMenuMethods(rt::ClassBuilder& b);   // txbrowse_menus.cpp
+
+}  // namespace win::xbrowse

@@ -1,0 +1,218 @@
+// TXBrowse's clipboard and the end of an edit. Copy puts the selected rows (or the current
+// one) on the clipboard as tab-separated text; Paste takes such text into the cells, leaving
+// the clipboard as it was.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "source/browses/txbrowse.h"
+#include "source/handles.h"
+
+namespace win::xbrowse {
+
+namespace {
+namespace txbrowse_edit_local {
+
+const rt::Selector kNew("New"), kSetText("SetText"), kGetText("GetText"), kDelCol("DelCol");
+
+constexpr int64_t kEnter = 13;
+
+// A text as the value it reads as: a number, a date "YYYY-MM-DD", a logical word, else itself.
+Value cellValue(const std::string& t) {
+    if (t.empty()) return Value::string(t);
+    char* end = nullptr;
+    const double n = std::strtod(t.c_str(), &end);
+    if (end && *end == 0 && t.find_first_not_of("0123456789.-+ ") == std::string::npos) {
+        const size_t dot = t.find('.');
+        return dot == std::string::npos ? num(static_cast<int64_t>(n)) : Value::number(n, static_cast<int>(t.size() - dot - 1));
+    }
+    if (t.size() == 10 && t[4] == '-' && t[7] == '-')
+        return rt::runtime().call("STOD", {Value::string(t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2))});
+    const std::string up = rt::upperName(t);
+    if (up == "TRUE" || up == ".T.") return flag(true);
+    if (up == "FALSE" || up == ".F.") return flag(false);
+    return Value::string(t);
+}
+
+std::string trimmed(const std::string& t) {
+    const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
+// ClpText: a cell as the clipboard takes it: dates "YYYY-MM-DD", logicals the English words.
+std::string clipCell(const Value& col) {
+    if (!xsel::bEditValue(col).isBlock() && xsel::nArrayCol(col).asInt64() < 1) return trimmed(xsel::StrData(col).str());
+    const Value v = xsel::Value(col);
+    if (v.isDate()) {
+        const std::string d = rt::runtime().call("DTOS", {v}).str();
+        return d.size() == 8 && d != "        " ? d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) : std::string();
+    }
+    if (v.isLogical()) return v.asLogical() ? "TRUE" : "FALSE";
+    if (v.isNil()) return std::string();
+    if (v.isString()) return trimmed(v.str());
+    return trimmed(rt::runtime().call("CVALTOCHAR", {v}).str());
+}
+
+// ClpRow: every visible column's text followed by a tab (row styles), else the selected one's;
+// line breaks become " ; " and tabs a blank.
+std::string clipRow(const Value& s) {
+    auto clean = [](std::string t) {
+        std::string out;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+            if (t[i] == '\r' || t[i] == '\n') out += " ; ";
+            else out += t[i] == '\t' ? ' ' : t[i];
+        }
+        return out;
+    };
+    if (nOf(xsel::nMarqueeStyle, s) < kFirstRowStyle) return clean(clipCell(xsel::SelectedCol(s)));
+    std::string row;
+    for (const Value& c : data::xbrw::columns(s).items)
+        if (!lOf(xsel::lHide, c)) row += clean(clipCell(c)) + "\t";
+    return row;
+}
+
+Value mCopy(Frame& f) {
+    const Value& s = f.self();
+    const std::string t = copyText(s);
+    Value clip = rt::runtime().call("TCLIPBOARD");
+    kNew(clip, {num(1), s});
+    kSetText(clip, {Value::string(t)});
+    return Value::string(t);
+}
+
+// A pasted text as a value of the column's type: text and memo columns take it trimmed; the
+// others its conversion when that gives their type (nil when it does not).
+Value pastedValue(const Value& col, const std::string& t) {
+    const std::string type = xsel::cDataType(col).str();
+    const std::string v = trimmed(t);
+    if (type.empty() || type == "C" || type == "M") return Value::string(v);
+    const Value converted = cellValue(v);
+    return converted.typeLetter() == type[0] ? converted : Value();
+}
+
+// Writes a pasted cell through the column, when the lock block allows.
+void pasteInto(const Value& s, const Value& col, const std::string& t) {
+    if (!col.isObject()) return;
+    const Value lock = xsel::bLock(s);
+    if (lock.isBlock() && !rt::runtime().evalBlock(lock).asLogical()) return;
+    const Value v = pastedValue(col, t);
+    if (!v.isNil()) xsel::PostEdit(col, {v, num(kEnter)});
+}
+
+std::vector<std::vector<std::string>> pastedRows(const std::string& t) {
+    std::vector<std::vector<std::string>> rows;
+    const Value a = rt::runtime().call("CLIPTEXTASARRAY", {Value::string(t)});
+    for (const Value& r : a.arr()->items) {
+        rows.emplace_back();
+        for (const Value& c : r.arr()->items) rows.back().push_back(c.str());
+    }
+    return rows;
+}
+
+// Into an empty array browse: the rows appended as values, one column per pasted column.
+void pasteIntoEmptyArray(const Value& s, const std::vector<std::vector<std::string>>& rows) {
+    rt::ArrayData* data = xsel::aArrayData(s).arr();
+    size_t width = 0;
+    for (const auto& r : rows) {
+        Value row = Value::array();
+        for (const std::string& c : r) row.arr()->items.push_back(cellValue(c));
+        data->items.push_back(row);
+        width = std::max(width, r.size());
+    }
+    auto& cols = data::xbrw::columns(s).items;
+    while (!cols.empty()) kDelCol(s, {num(1)});
+    for (size_t i = 0; i < width; ++i) {
+        const Value col = xsel::AddCol(s);
+        putN(xsel::set_nArrayCol, col, static_cast<int64_t>(i) + 1);
+        put(xsel::set_cHeader, col, Value::string(std::string(1, static_cast<char>('A' + i % 26))));
+        putN(xsel::set_nWidth, col, 80);
+    }
+    data::xbrw::getDisplayCols(s);
+    putN(xsel::set_nArrayAt, s, data->items.empty() ? 0 : 1);
+    putN(xsel::set_nRowSel, s, 1);
+}
+
+// Into other rows: one pasted row per data row from the current one down (an array grows
+// first when it may), each cell into its display column from the selected one on.
+void pasteFromCurrentRow(const Value& s, const std::vector<std::vector<std::string>>& rows) {
+    rt::ArrayData* data = xsel::aArrayData(s).arr();
+    if (data && (nOf(xsel::nDataType, s) & 2) && lOf(xsel::lAutoAppend, s) && !data->items.empty()) {
+        const size_t wanted = static_cast<size_t>(std::max<int64_t>(1, nOf(xsel::nArrayAt, s))) - 1 + rows.size();
+        const Value shape = data->items[0];
+        while (data->items.size() < wanted) {
+            Value blank = Value::array();
+            for (const Value& v : shape.isArray() ? shape.arr()->items : std::vector<Value>{shape})
+                blank.arr()->items.push_back(v.isNumber() ? num(0) : v.isLogical() ? flag(false) : v.isDate() ? Value::date(0) : Value::string(""));
+            data->items.push_back(blank);
+        }
+    }
+    const Value back = xsel::BookMark(s);
+    const int64_t first = nOf(xsel::nColSel, s);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0 && rt::runtime().evalBlock(xsel::bSkip(s), {num(1)}).asInt64() != 1) break;
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const int64_t pos = first + static_cast<int64_t>(c);
+            if (pos > static_cast<int64_t>(xsel::aDisplay(s).arr()->size())) break;
+            pasteInto(s, data::xbrw::colAtPos(s, pos), rows[r][c]);
+        }
+    }
+    xsel::BookMark(s, {back});
+}
+
+// Paste(cText): the text given or the clipboard's (which keeps it); a paste block takes over.
+Value mPaste(Frame& f) {
+    const Value& s = f.self();
+    std::string t = f.arg(1).isString() ? f.arg(1).str() : std::string();
+    if (!f.arg(1).isString()) {
+        Value clip = rt::runtime().call("TCLIPBOARD");
+        kNew(clip, {num(1), s});
+        const Value got = kGetText(clip);
+        t = got.isString() ? got.str() : std::string();
+    }
+    if (t.empty()) return Value();
+    if (const Value block = getData(s, WindowData::bPaste); block.deref().isBlock()) return evalBlock(block, {s, Value::string(t)});
+    if (t.find_first_of("\r\n\t") == std::string::npos) {
+        pasteInto(s, xsel::SelectedCol(s), t);
+    } else {
+        const auto rows = pastedRows(t);
+        const rt::ArrayData* data = xsel::aArrayData(s).arr();
+        if (data && (nOf(xsel::nDataType, s) & 2) && data->items.empty()) pasteIntoEmptyArray(s, rows);
+        else pasteFromCurrentRow(s, rows);
+    }
+    data::xbrw::makeTotals(s, Value());
+    xsel::Refresh(s);
+    return Value::string(t);
+}
+
+// CancelEdit: no editor stays open between messages; edit mode ends.
+Value mCancelEdit(Frame& f) {
+    put(xsel::set_lEditMode, f.self(), flag(false));
+    return Value();
+}
+
+}  // namespace txbrowse_edit_local
+}  // namespace
+
+std::string copyText(const Value& s) {
+    using namespace txbrowse_edit_local;
+    const rt::ArrayData* sel = xsel::aSelected(s).arr();
+    if (!sel || sel->items.empty()) return clipRow(s);
+    const Value back = xsel::BookMark(s);
+    std::string out;
+    for (size_t i = 0; i < sel->items.size(); ++i) {
+        xsel::BookMark(s, {sel->items[i]});
+        out += (i ? "\r\n" : "") + clipRow(s);
+    }
+    xsel::BookMark(s, {back});
+    return out;
+}
+
+void addEditMethods(rt::ClassBuilder& b) {
+    using namespace txbrowse_edit_local;
+    b.method("Copy", mCopy).method("Paste", mPaste).method("CancelEdit", mCancelEdit);
+}
+
+}  // namespace win::xbrowse

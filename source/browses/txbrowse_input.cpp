@@ -1,0 +1,387 @@
+// TXBrowse's keys, mouse and scroll bars: each becomes a movement of the model (GoDown,
+// PageDown, GoRight, Select, SetOrder, MoveCol ...), after which the model asks for Refresh.
+// A header press sorts by its column on release, or moves the column when released over
+// another; a press on a column's right border resizes it; a fast drag over the rows goes on
+// by itself (the kinetic scroll).
+#include <windows.h>
+
+#include <algorithm>
+
+#include "runtime/ops.h"
+#include "source/browses/twbrowse.h"
+#include "source/browses/txbrowse.h"
+
+namespace win::xbrowse {
+
+namespace {
+namespace txbrowse_input_local {
+
+const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic");
+
+constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
+constexpr int64_t kMinColumnWidth = 10;
+
+bool keyHeld(int vk) { return GetKeyState(vk) < 0; }
+bool multiSelect(const Value& s) { return nOf(xsel::nMarqueeStyle, s) == kMultiSelect; }
+
+// A plain move in the multiple-selection style clears the selection before and selects the
+// new row after; with Shift the range grows or shrinks by the row. (A move repaints through
+// the model's Refresh; a selection changed after it repaints again.)
+template <class Move>
+void selectingMove(const Value& s, Move move) {
+    const bool extend = keyHeld(VK_SHIFT);
+    if (multiSelect(s)) xsel::Select(s, {num(extend ? 5 : 0)});
+    move();
+    if (!multiSelect(s)) return;
+    xsel::Select(s, {num(extend ? 5 : 1)});
+    repaint(s);
+}
+
+Value mKeyDown(Frame& f) {
+    const Value& s = f.self();
+    const bool ctrl = keyHeld(VK_CONTROL);
+    switch (f.arg(1).asInt64()) {
+    case VK_ESCAPE:
+        if (lOf(xsel::lEditMode, s)) {
+            xsel::CancelEdit.sendIf(s);
+            return num(0);
+        }
+        break;
+    case VK_UP: selectingMove(s, [&] { xsel::GoUp(s); }); return num(0);
+    case VK_DOWN: selectingMove(s, [&] { xsel::GoDown(s); }); return num(0);
+    case VK_HOME: selectingMove(s, [&] { xsel::GoTop(s); }); return num(0);
+    case VK_END: selectingMove(s, [&] { xsel::GoBottom(s); }); return num(0);
+    case VK_PRIOR: selectingMove(s, [&] { ctrl ? xsel::GoTop(s) : xsel::PageUp(s); }); return num(0);
+    case VK_NEXT: selectingMove(s, [&] { ctrl ? xsel::GoBottom(s) : xsel::PageDown(s); }); return num(0);
+    case VK_LEFT: ctrl ? xsel::GoLeftMost(s) : xsel::GoLeft(s); return num(0);
+    case VK_RIGHT: ctrl ? xsel::GoRightMost(s) : xsel::GoRight(s); return num(0);
+    case VK_ADD:
+    case VK_SUBTRACT:
+        if (ctrl) {
+            kFontSize(s, {num(f.arg(1).asInt64() == VK_ADD ? 1 : -1)});
+            return num(0);
+        }
+        break;
+    case 'C':
+        // Ctrl+C copies; its character 3 that follows moves nothing.
+        if (ctrl && lOf(xsel::lAllowCopy, s)) {
+            xsel::Copy(s);
+            return num(0);
+        }
+        break;
+    default: break;
+    }
+    return sel::KeyDown.sendSuper(s, f.methodClass, allArgs(f));
+}
+
+bool windowEdit(const Value& col, int64_t key) { return editCell(xsel::oBrw(col), col, key); }
+
+Value mKeyChar(Frame& f) {
+    if (lOf(xsel::lEditMode, f.self())) return Value();
+    Value r = data::xbrw::keyChar(f, windowEdit);
+    repaint(f.self());
+    return r;
+}
+
+// The column whose right border lies within the tolerance of x (header only unless column
+// dividers are drawn), when it may be resized.
+Value borderColumn(const Value& s, int64_t x, int64_t y) {
+    if (y > bandsOf(s).header && nOf(xsel::nColDividerStyle, s) == 0) return Value();
+    for (const Placed& c : placedColumns(s))
+        if (std::abs(c.left + c.width - x) <= kBorderTolerance && lOf(xsel::lAllowSizing, c.col)) return c.col;
+    return Value();
+}
+
+void capture(const Value& s, Capture kind, const Value& col, int64_t x, int64_t y) {
+    SetCapture(windowOf(s));
+    putN(wsel::set_nCapture, s, kind);
+    put(wsel::set_oCaptured, s, col);
+    putN(wsel::set_nCaptureX, s, x);
+    putN(wsel::set_nCaptureY, s, y);
+}
+
+void release(const Value& s) {
+    putN(wsel::set_nCapture, s, kNoCapture);
+    put(wsel::set_oCaptured, s, Value());
+    if (GetCapture() == windowOf(s)) ReleaseCapture();
+}
+
+}  // namespace txbrowse_input_local
+}  // namespace
+
+void moveToCell(const Value& s, int64_t row, int64_t pos) {
+    const int64_t step = row - nOf(xsel::nRowSel, s);
+    if (step != 0) {
+        const Value skip = xsel::bSkip(s);
+        const int64_t moved = skip.isBlock() ? rt::runtime().evalBlock(skip, {num(step)}).asInt64() : 0;
+        putN(xsel::set_nRowSel, s, nOf(xsel::nRowSel, s) + moved);
+        putN(xsel::set_nVScrollPos, s, std::max<int64_t>(1, xsel::KeyNo(s).asInt64()));
+    }
+    if (pos > 0) putN(xsel::set_nColSel, s, pos);
+}
+
+namespace {
+namespace txbrowse_input_local {
+
+// A press on a data row: the row and column under the mouse become current; in the multiple
+// selection style Ctrl toggles the row, Shift extends to it, a plain press selects only it.
+void pressOnData(const Value& s, int64_t row, int64_t pos) {
+    const bool ctrl = keyHeld(VK_CONTROL), shift = keyHeld(VK_SHIFT);
+    if (nOf(xsel::nMarqueeStyle, s) == 3 && shift) {
+        put(xsel::set_nSaveMarq, s, num(3));
+        putN(xsel::set_nMarqueeStyle, s, kMultiSelect);
+        xsel::Select(s, {num(1)});
+    } else if (multiSelect(s) && !ctrl && !shift) {
+        xsel::Select(s, {num(0)});
+    }
+    const int64_t step = row - nOf(xsel::nRowSel, s);
+    if (step != 0) {
+        xsel::CancelEdit.sendIf(s);
+        put(xsel::set_cSeek, s, Value::string(""));
+    }
+    moveToCell(s, row, pos);
+    if (multiSelect(s)) xsel::Select(s, {num(ctrl ? 2 : shift ? 3 : 1)});
+    xsel::Change(s, {flag(step != 0)});
+}
+
+// LButtonDown(nRow, nCol, nFlags): y first.
+Value mLButtonDown(Frame& f) {
+    const Value& s = f.self();
+    const int64_t y = signed16(f.arg(1)), x = signed16(f.arg(2));
+    kSetFocus(s);
+    if (lOf(xsel::lEditMode, s)) xsel::CancelEdit.sendIf(s);
+    put(xsel::set_cSeek, s, Value::string(""));
+    if (const Value col = borderColumn(s, x, y); col.isObject()) {
+        capture(s, kColumnResize, col, x, y);
+        return num(0);
+    }
+    const Bands b = bandsOf(s);
+    const int64_t pos = mouseColPos(s, x);
+    if (y <= b.header && pos > 0) {
+        const Value col = data::xbrw::colAtPos(s, pos);
+        capture(s, kHeaderPress, col, x, y);
+        repaint(s);
+        return num(0);
+    }
+    if (b.footer && y > b.height - b.footer) return num(0);
+    const int64_t row = mouseRowPos(s, y);
+    if (row < 1 || pos < 0) return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
+    if (pos == 0 && nOf(xsel::nMarqueeStyle, s) < kFirstRowStyle) return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
+    // A press that may start a kinetic drag: where and when.
+    put(wsel::set_lPressed, s, flag(lOf(wsel::lKineticBrw, s) && kLKinetic(s).asLogical()));
+    putN(wsel::set_nStartMRow, s, row);
+    putN(wsel::set_nStartTime, s, static_cast<int64_t>(GetTickCount()));
+    pressOnData(s, row, pos);
+    updateBars(s);
+    repaint(s);
+    return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
+}
+
+// A header released where it was pressed sorts by its column (or runs its click block);
+// released over another column it moves there.
+void headerReleased(const Value& s, const Value& col, int64_t x, int64_t y) {
+    const int64_t pos = mouseColPos(s, x);
+    const Value over = pos > 0 ? data::xbrw::colAtPos(s, pos) : Value();
+    if (over.isObject() && xsel::SameColAs(over, {col}).asLogical()) {
+        const Value click = xsel::bLClickHeader(col);
+        if (click.isBlock()) rt::runtime().evalBlock(click, {num(y), num(x), num(0), col});
+        else xsel::SetOrder(col);
+    } else if (over.isObject() && lOf(xsel::lAllowColSwapping, s)) {
+        const auto& cols = data::xbrw::columns(s).items;
+        int64_t from = 0, to = 0;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (xsel::SameColAs(cols[i], {col}).asLogical()) from = static_cast<int64_t>(i) + 1;
+            if (xsel::SameColAs(cols[i], {over}).asLogical()) to = static_cast<int64_t>(i) + 1;
+        }
+        if (from && to) kMoveCol(s, {num(from), num(to), flag(true), flag(true)});
+    }
+}
+
+// A drag released fast enough goes on by itself: up to nMaxRowToAdvance rows, each after a
+// longer pause that serves the queue; it ends at a mouse button, and at once when the window
+// closes meanwhile. False when the window went.
+bool kineticScroll(const Value& s, int64_t y) {
+    HWND h = windowOf(s);
+    const Bands b = bandsOf(s);
+    const int64_t rows = (y - b.header) / b.row + 1 - nOf(wsel::nStartMRow, s);
+    const double time = static_cast<double>(static_cast<int64_t>(GetTickCount()) - nOf(wsel::nStartTime, s)) / 4000.0;
+    const int64_t velocity = time > 0 ? static_cast<int64_t>(std::abs(static_cast<double>(rows)) / time) : 0;
+    put(wsel::set_lPressed, s, flag(false));
+    if (velocity <= nOf(wsel::nMinVelocity, s) || rows == 0) return true;
+    const int64_t most = std::max<int64_t>(nOf(wsel::nMaxRowToAdvance, s), 1);
+    const int64_t steps = std::max<int64_t>(std::min<int64_t>(most, static_cast<int64_t>(static_cast<double>(velocity) * 0.125)), 1);
+    const double unit = static_cast<double>(nOf(wsel::nStopRatio, s)) * static_cast<double>(most) / static_cast<double>(steps);
+    for (int64_t step = 1; step <= steps; ++step) {
+        const Value before = xsel::BookMark(s);
+        rows > 0 ? xsel::GoUp(s) : xsel::GoDown(s);
+        if (!IsWindow(h)) return false;
+        const Value after = xsel::BookMark(s);
+        if (before.type() == after.type() && rt::opExactEqual(before, after).asLogical()) break;
+        if (!wbrowse::pauseServing(h, static_cast<DWORD>(std::min<double>(120.0, static_cast<double>(step) * unit)))) break;
+    }
+    return IsWindow(h) != 0;
+}
+
+Value mLButtonUp(Frame& f) {
+    const Value& s = f.self();
+    const int64_t y = signed16(f.arg(1)), x = signed16(f.arg(2));
+    if (lOf(wsel::lPressed, s) && nOf(wsel::nCapture, s) == kNoCapture && !kineticScroll(s, y)) return num(0);
+    const int64_t kind = nOf(wsel::nCapture, s);
+    const Value col = wsel::oCaptured(s);
+    release(s);
+    if (kind == kHeaderPress) {
+        headerReleased(s, col, x, y);
+    } else if (kind == kColumnResize) {
+        const int64_t moved = x - nOf(wsel::nCaptureX, s);
+        if (std::abs(moved) > 2) putN(xsel::set_nWidth, col, std::max<int64_t>(widthOf(col) + moved, kMinColumnWidth));
+    } else {
+        return sel::LButtonUp.sendSuper(s, f.methodClass, allArgs(f));
+    }
+    data::xbrw::getDisplayCols(s);
+    updateBars(s);
+    repaint(s);
+    return num(0);
+}
+
+Value mMouseMove(Frame& f) {
+    const Value& s = f.self();
+    const int64_t y = signed16(f.arg(1)), x = signed16(f.arg(2));
+    if (nOf(wsel::nCapture, s) == kColumnResize || borderColumn(s, x, y).isObject()) {
+        SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+        return num(0);
+    }
+    if (nOf(wsel::nCapture, s) == kNoCapture) columnTip(s, x, y, f.arg(3));
+    return sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
+}
+
+// LDblClick: on the selected cell an editable column edits (a check box toggles); the
+// column's double-click block runs; an array, hash or object value opens a browse of its own.
+Value mLDblClick(Frame& f) {
+    const Value& s = f.self();
+    const int64_t y = signed16(f.arg(1)), x = signed16(f.arg(2));
+    const int64_t row = mouseRowPos(s, y), pos = mouseColPos(s, x);
+    if (row < 1 || pos < 1) return sel::LDblClick.sendSuper(s, f.methodClass, allArgs(f));
+    const Value col = data::xbrw::colAtPos(s, pos);
+    const Value block = xsel::bLDClickData(col);
+    if (nOf(xsel::nEditType, col) != 0 && !block.isBlock()) {
+        if (lOf(xsel::hChecked, col) && !xsel::bOnPostEdit(col).isBlock()) xsel::CheckToggle(col);
+        else editCell(s, col, 0);
+    } else if (block.isBlock()) {
+        rt::runtime().evalBlock(block, {num(y), num(x), f.arg(3), col});
+    } else {
+        const Value v = xsel::Value(col);
+        if (v.isArray() || v.isHash() || v.isObject())
+            rt::runtime().call("XBROWSE", {v, xsel::cHeader(col)});
+        else
+            return sel::LDblClick.sendSuper(s, f.methodClass, allArgs(f));
+    }
+    repaint(s);
+    return num(0);
+}
+
+// MouseWheel(nKeys, nDelta, nX, nY): Shift pages, otherwise the system's wheel line count.
+Value mMouseWheel(Frame& f) {
+    const Value& s = f.self();
+    const int64_t keys = f.arg(1).asInt64(), delta = signed16(f.arg(2));
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    if (keys & MK_SHIFT) delta > 0 ? xsel::PageUp(s) : xsel::PageDown(s);
+    else if (delta > 0) xsel::GoUp(s, {num(std::max<UINT>(lines, 1))});
+    else xsel::GoDown(s, {num(std::max<UINT>(lines, 1))});
+    updateBars(s);
+    repaint(s);
+    return num(0);
+}
+
+// The thumb at a bar position: the top, the bottom, or the row the position stands for,
+// shown with as many rows above it as there are (up to the current screen row).
+void thumbTo(const Value& s, int64_t pos) {
+    const int64_t len = xsel::KeyCount(s).asInt64();
+    const int64_t max = std::max<int64_t>(2, std::min<int64_t>(10000, len));
+    if (pos <= 1) {
+        xsel::GoTop(s);
+    } else if (pos >= max) {
+        xsel::GoBottom(s);
+    } else {
+        HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        xsel::KeyNo(s, {num(wbrowse::rowOfBarPosition(pos, len))});
+        SetCursor(old);
+        const Value skip = xsel::bSkip(s);
+        const int64_t back = skip.isBlock() ? -rt::runtime().evalBlock(skip, {num(1 - nOf(xsel::nRowSel, s))}).asInt64() : 0;
+        if (skip.isBlock()) rt::runtime().evalBlock(skip, {num(back)});
+        putN(xsel::set_nRowSel, s, back + 1);
+        putN(xsel::set_nVScrollPos, s, wbrowse::rowOfBarPosition(pos, len));
+        xsel::Change(s, {flag(true)});
+    }
+    updateBars(s);
+    repaint(s);
+}
+
+// VScroll(nWParam, nLParam): the window's own bar only.
+Value mVScroll(Frame& f) {
+    const Value& s = f.self();
+    if (f.arg(2).asInt64() != 0) return Value();
+    kSetFocus(s);
+    const int64_t w = f.arg(1).asInt64(), code = w & 0xFFFF, pos = (w >> 16) & 0xFFFF;
+    switch (code) {
+    case SB_LINEUP: xsel::GoUp(s); break;
+    case SB_LINEDOWN: xsel::GoDown(s); break;
+    case SB_PAGEUP: xsel::PageUp(s); break;
+    case SB_PAGEDOWN: xsel::PageDown(s); break;
+    case SB_TOP: xsel::GoTop(s); break;
+    case SB_BOTTOM: xsel::GoBottom(s); break;
+    case SB_THUMBPOSITION: thumbTo(s, pos); return num(0);
+    default: return Value();
+    }
+    updateBars(s);
+    repaint(s);
+    return num(0);
+}
+
+Value mHScroll(Frame& f) {
+    const Value& s = f.self();
+    if (f.arg(2).asInt64() != 0) return Value();
+    kSetFocus(s);
+    const int64_t w = f.arg(1).asInt64(), code = w & 0xFFFF, pos = (w >> 16) & 0xFFFF;
+    switch (code) {
+    case SB_LINELEFT: xsel::GoLeft(s); break;
+    case SB_LINERIGHT: xsel::GoRight(s); break;
+    case SB_PAGELEFT: xsel::GoLeft(s, {flag(true)}); break;
+    case SB_PAGERIGHT: xsel::GoRight(s, {flag(true)}); break;
+    case SB_LEFT: xsel::GoLeftMost(s); break;
+    case SB_RIGHT: xsel::GoRightMost(s); break;
+    case SB_THUMBPOSITION: xsel::SelectCol(s, {num(pos), flag(true)}); break;
+    default: return Value();
+    }
+    updateBars(s);
+    repaint(s);
+    return num(0);
+}
+
+Value mMouseRowPos(Frame& f) { return num(mouseRowPos(f.self(), f.arg(1).asInt64())); }
+Value mMouseColPos(Frame& f) { return num(mouseColPos(f.self(), f.arg(1).asInt64())); }
+
+// aCellCoor(nRow, nCol): {top, left, bottom, right} of a cell.
+Value mCellCoor(Frame& f) {
+    const Value& s = f.self();
+    const Bands b = bandsOf(s);
+    const int64_t row = rt::lib::intOr(f, 1, nOf(xsel::nRowSel, s)), pos = rt::lib::intOr(f, 2, nOf(xsel::nColSel, s));
+    const auto cols = placedColumns(s);
+    if (pos < 1 || static_cast<size_t>(pos) > cols.size()) return Value();
+    const Placed& c = cols[static_cast<size_t>(pos - 1)];
+    const int64_t top = (row - 1) * b.row + b.header;
+    return Value::array({num(top), num(c.left), num(top + b.row - 1), num(c.left + c.width - 1)});
+}
+
+}  // namespace txbrowse_input_local
+}  // namespace
+
+void addInputMethods(rt::ClassBuilder& b) {
+    using namespace txbrowse_input_local;
+    b.method("KeyDown", mKeyDown).method("KeyChar", mKeyChar).method("LButtonDown", mLButtonDown);
+    b.method("LButtonUp", mLButtonUp).method("MouseMove", mMouseMove).method("LDblClick", mLDblClick);
+    b.method("MouseWheel", mMouseWheel).method("VScroll", mVScroll).method("HScroll", mHScroll);
+    b.method("MouseRowPos", mMouseRowPos).method("MouseColPos", mMouseColPos).method("aCellCoor", mCellCoor);
+}
+
+}  // namespace win::xbrowse

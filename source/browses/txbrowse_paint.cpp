@@ -1,0 +1,310 @@
+// TXBrowse's painting: the header band, the rows from the current one's screen row up and
+// down, the current row in its marquee style, the record selector, the footer band and the
+// column and row dividers, drawn into a buffer and copied to the window at once.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/ops.h"
+#include "source/controls/picturecontrol.h"
+#include "source/browses/txbrowse.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
+#include "source/winapi/paint.h"
+#include "source/winapi/wintext.h"
+
+namespace win::xbrowse {
+
+namespace {
+namespace txbrowse_paint_local {
+
+constexpr COLORREF kNavy = 8388608, kWhite = 16777215, kBlack = 0, kGrey = 8421504, kLightGrey = 12632256;
+
+// One paint pass: the context, the bands and the colours every cell shares.
+struct Pass {
+    HDC dc;
+    Bands bands;
+    HFONT font;
+    bool focus;
+    std::vector<Placed> cols;
+    int64_t style;
+    bool transparent;   // cells show the background unless highlighted
+};
+
+Value rowMark(const Value& s) { return xsel::BookMark(s); }
+
+bool isSelectedRow(const Value& s, const Value& mark) {
+    const rt::ArrayData* sel = xsel::aSelected(s).arr();
+    if (!sel) return false;
+    for (const Value& m : sel->items)
+        if (m.type() == mark.type() && rt::opExactEqual(m, mark).asLogical()) return true;
+    return false;
+}
+
+void text(HDC dc, const std::string& t, RECT r, int64_t align, COLORREF colour) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    const UINT how = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
+                     (align == 1 ? DT_RIGHT : align == 2 ? DT_CENTER : DT_LEFT);
+    const std::wstring w = wideFromAnsi(t);
+    DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &r, how);
+}
+
+// A column's text in its cell: through its bPaintText block when it has one.
+void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int64_t align, COLORREF colour) {
+    const Value block = xsel::bPaintText(col);
+    if (block.isBlock()) {
+        rt::runtime().evalBlock(block, {col, handleValue(dc), Value::string(t),
+                                        Value::array({num(r.top), num(r.left), num(r.bottom), num(r.right)}), num(colour)});
+        return;
+    }
+    text(dc, t, r, align, colour);
+}
+
+// The sort mark: a small triangle, up for an ascending order, down otherwise.
+void sortMark(HDC dc, int right, int middle, bool ascending, COLORREF colour) {
+    gdi::Brush brush(CreateSolidBrush(colour));
+    gdi::Pen pen(CreatePen(PS_SOLID, 1, colour));
+    gdi::Selection b(dc, brush), p(dc, pen);
+    const POINT up[] = {{right - 10, middle + 2}, {right - 2, middle + 2}, {right - 6, middle - 2}};
+    const POINT down[] = {{right - 10, middle - 2}, {right - 2, middle - 2}, {right - 6, middle + 2}};
+    Polygon(dc, ascending ? up : down, 3);
+}
+
+// The group headers' band (its height, 0 without groups): each run of adjacent columns with
+// the same group text painted once across their width, a line under it.
+int64_t groupBand(const Pass& p, const Colours& look) {
+    bool any = false;
+    for (const Placed& c : p.cols) any = any || !xsel::cGrpHdr(c.col).str().empty();
+    if (!any) return 0;
+    const int64_t band = fontHeight(p.font) + 4;
+    for (size_t i = 0; i < p.cols.size();) {
+        const std::string group = xsel::cGrpHdr(p.cols[i].col).str();
+        size_t last = i;
+        while (last + 1 < p.cols.size() && xsel::cGrpHdr(p.cols[last + 1].col).str() == group) ++last;
+        if (!group.empty()) {
+            const int64_t left = p.cols[i].left, right = p.cols[last].left + p.cols[last].width;
+            const RECT r{static_cast<LONG>(left + 3), 2, static_cast<LONG>(right - 3), static_cast<LONG>(band)};
+            text(p.dc, group, r, 2, look.text);
+            paint::line(p.dc, static_cast<int>(left - 2), static_cast<int>(band), static_cast<int>(right), static_cast<int>(band),
+                        GetSysColor(COLOR_BTNSHADOW));
+        }
+        i = last + 1;
+    }
+    return band;
+}
+
+void headerBand(const Value& s, const Pass& p) {
+    const int64_t h = p.bands.header;
+    const Colours look = coloursOf(s, Value(), xsel::bClrHeader, {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)});
+    paint::line(p.dc, 2, 0, static_cast<int>(p.bands.width), 0, GetSysColor(COLOR_BTNSHADOW));
+    paint::line(p.dc, 2, 1, static_cast<int>(p.bands.width), 1, kWhite);
+    paint::fill(p.dc, RECT{0, 2, static_cast<LONG>(p.bands.width), static_cast<LONG>(h)}, look.back);
+    const Value pressed = nOf(wsel::nCapture, s) == kHeaderPress ? wsel::oCaptured(s) : Value();
+    const int64_t group = groupBand(p, look);
+    for (const Placed& c : p.cols) {
+        const bool down = pressed.isObject() && xsel::SameColAs(c.col, {pressed}).asLogical();
+        Colours cell = down ? Colours{kWhite, kNavy} : coloursOf(s, c.col, xsel::bClrHeader, look);
+        const LONG top = static_cast<LONG>(xsel::cGrpHdr(c.col).str().empty() ? 2 : group + 1);
+        const RECT r{static_cast<LONG>(c.left), top, static_cast<LONG>(c.left + c.width), static_cast<LONG>(h - 1)};
+        paint::fill(p.dc, r, cell.back);
+        paint::line(p.dc, static_cast<int>(c.left - 2), top + 1, static_cast<int>(c.left - 2), static_cast<int>(h - 2), GetSysColor(COLOR_BTNSHADOW));
+        paint::line(p.dc, static_cast<int>(c.left - 1), top + 1, static_cast<int>(c.left - 1), static_cast<int>(h - 2), kWhite);
+        RECT inner{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2};
+        const std::string order = xsel::cOrder(c.col).str();
+        if (!order.empty()) {
+            sortMark(p.dc, inner.right, (inner.top + inner.bottom) / 2, order == "A", cell.text);
+            inner.right -= 14;
+        }
+        text(p.dc, xsel::cHeader(c.col).str(), inner, nOf(xsel::nHeadStrAlign, c.col), cell.text);
+    }
+    paint::line(p.dc, 0, static_cast<int>(h - 1), static_cast<int>(p.bands.width - 2), static_cast<int>(h - 1),
+                GetSysColor(COLOR_BTNSHADOW));
+}
+
+void footerBand(const Value& s, const Pass& p) {
+    const int64_t top = p.bands.height - p.bands.footer;
+    const Colours look = coloursOf(s, Value(), xsel::bClrFooter, {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)});
+    paint::fill(p.dc, RECT{0, static_cast<LONG>(top), static_cast<LONG>(p.bands.width), static_cast<LONG>(p.bands.height)}, look.back);
+    paint::line(p.dc, 0, static_cast<int>(top), static_cast<int>(p.bands.width), static_cast<int>(top), GetSysColor(COLOR_BTNSHADOW));
+    paint::line(p.dc, 0, static_cast<int>(top + 1), static_cast<int>(p.bands.width), static_cast<int>(top + 1), kWhite);
+    for (const Placed& c : p.cols) {
+        const Colours cell = coloursOf(s, c.col, xsel::bClrFooter, look);
+        paint::line(p.dc, static_cast<int>(c.left - 2), static_cast<int>(top + 3), static_cast<int>(c.left - 2),
+                    static_cast<int>(p.bands.height - 2), GetSysColor(COLOR_BTNSHADOW));
+        const RECT inner{static_cast<LONG>(c.left + 3), static_cast<LONG>(top + 3), static_cast<LONG>(c.left + c.width - 3),
+                         static_cast<LONG>(p.bands.height - 2)};
+        text(p.dc, xsel::FooterStr(c.col).str(), inner, nOf(xsel::nFootStrAlign, c.col), cell.text);
+    }
+}
+
+COLORREF dividerColour(const Value& s, int64_t style) {
+    switch (style) {
+    case 2: return kGrey;
+    case 3: return static_cast<COLORREF>(getData(s, WindowData::nClrText).asInt64());
+    case 4: return kLightGrey;
+    default: return kBlack;
+    }
+}
+
+// One data row at screen row `row`: each cell in its colours; `current` is the row under the
+// selection, `marked` a row of the multiple selection.
+void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool marked) {
+    const int64_t top = p.bands.header + (row - 1) * p.bands.row;
+    const int64_t dividers = nOf(xsel::nRowDividerStyle, s);
+    const int64_t height = p.bands.row - (dividers > 0 ? 1 : 0) - (dividers >= 5 ? 1 : 0);
+    const Colours plain = coloursOf(s, Value(), xsel::bClrStd, {kBlack, GetSysColor(COLOR_WINDOW)});
+    const Colours focused = p.focus ? coloursOf(s, Value(), xsel::bClrSelFocus, {kWhite, GetSysColor(COLOR_HIGHLIGHT)})
+                                    : coloursOf(s, Value(), xsel::bClrSel, {kBlack, GetSysColor(COLOR_BTNFACE)});
+    const bool rowLit = (p.style >= kFirstRowStyle && current && !lOf(wsel::lSelectOff, s)) ||
+                        (p.style == kMultiSelect && marked);
+    const int64_t selCol = nOf(xsel::nColSel, s);
+    int64_t pos = 0;
+    for (const Placed& c : p.cols) {
+        ++pos;
+        if (c.left >= p.bands.width) break;
+        const bool cellLit = rowLit || (current && p.style >= 1 && pos == selCol && !lOf(wsel::lSelectOff, s));
+        const Colours look = cellLit ? focused : coloursOf(s, c.col, xsel::bClrStd, plain);
+        const RECT r{static_cast<LONG>(c.left), static_cast<LONG>(top), static_cast<LONG>(c.left + c.width + 1),
+                     static_cast<LONG>(top + height)};
+        if (!p.transparent || cellLit) paint::fill(p.dc, r, look.back);
+        std::string shown = xsel::StrData(c.col).str();
+        const int64_t align = nOf(xsel::nDataStrAlign, c.col);
+        if (align != 0) shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
+        RECT inner{r.left + 2, r.top, r.right - 3, r.bottom};
+        if (lOf(xsel::lProgBar, c.col)) {
+            const double total = std::max<double>(1, xsel::nProgTot(c.col).asDouble());
+            const double part = std::clamp(xsel::Value(c.col).asDouble() / total, 0.0, 1.0);
+            paint::fill(p.dc, RECT{inner.left, inner.top + 2, inner.left + static_cast<LONG>((inner.right - inner.left) * part), inner.bottom - 2},
+                        16763080);
+        }
+        const COLORREF ink = p.transparent && !cellLit && lOf(wsel::lContrastClr, s)
+                                 ? contrastColour(p.dc, r.left, r.top, r.right - r.left, r.bottom - r.top, look.text)
+                                 : look.text;
+        cellText(c.col, p.dc, shown, inner, align, ink);
+        if (current && pos == selCol && !lOf(wsel::lSelectOff, s)) {
+            const RECT box{r.left, r.top, r.right - 1, r.bottom};
+            if (p.style == 1) DrawFocusRect(p.dc, &box);
+            else if (p.style == 2) FrameRect(p.dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            else if (p.style == 4) paint::frame3D(p.dc, box.left, box.top, box.right - 1, box.bottom - 1, paint::Look::Raised);
+        }
+        if (dividers > 0 && dividers < 5)
+            paint::line(p.dc, r.left, static_cast<int>(top + height), r.right, static_cast<int>(top + height), dividerColour(s, dividers));
+    }
+    // The strip right of the last column, in row styles.
+    if (!p.cols.empty() && p.style >= kFirstRowStyle) {
+        const Placed& last = p.cols.back();
+        const RECT strip{static_cast<LONG>(last.left + last.width + 2), static_cast<LONG>(top), static_cast<LONG>(p.bands.width),
+                         static_cast<LONG>(top + height)};
+        if (strip.left < strip.right && (rowLit || !p.transparent)) paint::fill(p.dc, strip, rowLit ? focused.back : plain.back);
+    }
+    if (p.style == kMultiSelect && current) {
+        const RECT frame{static_cast<LONG>(p.bands.selector ? kRecordSelector - 1 : 0), static_cast<LONG>(top),
+                         static_cast<LONG>(p.bands.width - 1), static_cast<LONG>(top + height)};
+        DrawFocusRect(p.dc, &frame);
+    }
+}
+
+void recordSelector(const Value& s, const Pass& p) {
+    if (!p.bands.selector) return;
+    const COLORREF colour = static_cast<COLORREF>(wsel::nRecSelColor(s).isNumber() ? wsel::nRecSelColor(s).asInt64() : GetSysColor(COLOR_BTNFACE));
+    const RECT strip{0, static_cast<LONG>(p.bands.header), static_cast<LONG>(kRecordSelector - 1),
+                     static_cast<LONG>(p.bands.height - p.bands.footer)};
+    paint::fill(p.dc, strip, colour);
+    paint::line(p.dc, static_cast<int>(kRecordSelector - 2), static_cast<int>(p.bands.header), static_cast<int>(kRecordSelector - 2),
+                static_cast<int>(p.bands.height - p.bands.footer), GetSysColor(COLOR_BTNSHADOW));
+    if (nOf(xsel::nDataRows, s) < 1) return;
+    const int middle = static_cast<int>(p.bands.header + (nOf(xsel::nRowSel, s) - 1) * p.bands.row + p.bands.row / 2);
+    gdi::Brush black(CreateSolidBrush(kBlack));
+    gdi::Pen pen(CreatePen(PS_SOLID, 1, kBlack));
+    gdi::Selection b(p.dc, black), pn(p.dc, pen);
+    const POINT arrow[] = {{10, middle - 5}, {10, middle + 5}, {16, middle}};
+    Polygon(p.dc, arrow, 3);
+}
+
+void columnDividers(const Value& s, const Pass& p) {
+    const int64_t style = nOf(xsel::nColDividerStyle, s);
+    if (style == 0) return;
+    const int bottom = static_cast<int>(lOf(wsel::lColDividerComplete, s) ? p.bands.height - p.bands.footer
+                                                                           : p.bands.header + nOf(xsel::nDataRows, s) * p.bands.row);
+    for (const Placed& c : p.cols) {
+        const int x = static_cast<int>(c.left + c.width + 1);
+        if (style >= 5) {
+            paint::line(p.dc, x - 1, static_cast<int>(p.bands.header), x - 1, bottom, GetSysColor(COLOR_BTNSHADOW));
+            paint::line(p.dc, x, static_cast<int>(p.bands.header), x, bottom, kWhite);
+        } else {
+            paint::line(p.dc, x, static_cast<int>(p.bands.header), x, bottom, dividerColour(s, style));
+        }
+    }
+}
+
+// The rows: from the current one's screen row up to the first, then down while there are
+// rows; the current row comes back and nDataRows counts the painted ones.
+void dataRows(const Value& s, const Pass& p) {
+    const int64_t rows = rowsOnScreen(s);
+    if (xsel::KeyCount(s).asInt64() <= 0) {
+        putN(xsel::set_nDataRows, s, 0);
+        return;
+    }
+    const Value back = rowMark(s);
+    const Value skip = xsel::bSkip(s);
+    auto step = [&](int64_t n) { return skip.isBlock() ? rt::runtime().evalBlock(skip, {num(n)}).asInt64() : 0; };
+    const int64_t above = -step(1 - std::clamp<int64_t>(nOf(xsel::nRowSel, s), 1, rows));
+    putN(xsel::set_nRowSel, s, above + 1);
+    int64_t row = 1;
+    for (;;) {
+        const Value mark = rowMark(s);
+        dataRow(s, p, row, row == above + 1, p.style == kMultiSelect && isSelectedRow(s, mark));
+        if (row >= rows || step(1) != 1) break;
+        ++row;
+    }
+    putN(xsel::set_nDataRows, s, row);
+    xsel::BookMark(s, {back});
+}
+
+void paintAll(const Value& s, HDC dc, const RECT& client) {
+    if (!xsel::nRowHeight(s).isNumber()) layout(s);
+    POINT origin{};
+    HBRUSH background = backgroundBrush(s, origin);
+    Pass p{dc, bandsOf(s), fontOf(s), hasFocus(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s), background != nullptr};
+    gdi::Selection font(dc, p.font);
+    paint::fill(dc, client, coloursOf(s, Value(), xsel::bClrStd, {kBlack, GetSysColor(COLOR_WINDOW)}).back);
+    if (background) {
+        const RECT area = dataRect(s);
+        POINT old{};
+        SetBrushOrgEx(dc, origin.x, origin.y, &old);
+        FillRect(dc, &area, background);
+        SetBrushOrgEx(dc, old.x, old.y, nullptr);
+    }
+    dataRows(s, p);
+    columnDividers(s, p);
+    recordSelector(s, p);
+    if (p.bands.header) headerBand(s, p);
+    if (p.bands.footer) footerBand(s, p);
+}
+
+Value mPaint(Frame& f) {
+    const Value& s = f.self();
+    return paintBuffered(s, [&](HDC dc, const RECT& client) { paintAll(s, dc, client); });
+}
+
+Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
+Value mEraseBkGnd(Frame&) { return num(1); }
+
+// DrawLine(lSelected, nRow) and RefreshCurrent: the browse repaints whole (buffered).
+Value mDrawLine(Frame& f) {
+    repaint(f.self());
+    return Value();
+}
+
+}  // namespace txbrowse_paint_local
+}  // namespace
+
+void addPaintMethods(rt::ClassBuilder& b) {
+    using namespace txbrowse_paint_local;
+    b.method("Paint", mPaint).method("Display", mDisplay).method("EraseBkGnd", mEraseBkGnd);
+    b.method("DrawLine", mDrawLine).method("DrawSelect", mDrawLine).method("RefreshCurrent", mDrawLine);
+}
+
+}  // namespace win::xbrowse

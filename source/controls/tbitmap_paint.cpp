@@ -1,0 +1,132 @@
+// TBitmap's painting, double-buffered: the parent's brush behind, the picture stretched, zoomed
+// or at its own size at (nY, nX), alpha-blended or with its top-left colour left out, then the
+// user's paint block. The drawing itself goes to the library's bitmap painters when they are
+// there (ABPAINT, TRANSBMP, PALBMPDRAW); until then plain GDI draws it.
+#include <windows.h>
+
+#include "source/controls/picturecontrol.h"
+#include "source/base/prelude.h"
+#include "source/controls/tbitmap.h"
+#include "source/base/winstate.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
+#include "source/winapi/palette.h"
+
+namespace win {
+
+namespace {
+namespace tbitmap_paint_local {
+
+bool defined(const char* name) {
+    rt::Symbol* s = rt::runtime().symbols.find(name);
+    return s && s->defined();
+}
+
+const rt::Selector kLoadBmp("LoadBMP"), kNAlphaLevel("nAlphaLevel");
+
+struct Placement {
+    int x, y, width, height;
+};
+
+COLORREF topLeftColour(HBITMAP bitmap) {
+    gdi::DeviceContext dc = gdi::DeviceContext::compatibleWith(nullptr);
+    gdi::Selection pick(dc, bitmap);
+    return GetPixel(dc, 0, 0);
+}
+
+void drawAlpha(HDC dc, const Value& s, const Placement& p) {
+    Value copy = rt::runtime().call("RESIZEBMP", {getData(s, BitmapData::hBitmap), num(p.width), num(p.height)});
+    rt::runtime().call("ABPAINT", {handleValue(dc), num(p.x), num(p.y), copy, kNAlphaLevel(s)});
+    rt::runtime().call("DELETEOBJECT", {copy});
+}
+
+void drawTransparent(HDC dc, const Value& s, const Placement& p) {
+    HBITMAP bitmap = toHandle<HBITMAP>(getData(s, BitmapData::hBitmap));
+    SIZE size = pictureSize(s);
+    COLORREF clear = topLeftColour(bitmap);
+    if (defined("TRANSBMP")) {
+        COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+        rt::runtime().call("TRANSBMP", {getData(s, BitmapData::hBitmap), num(size.cx), num(size.cy), num(clear),
+                                        handleValue(dc), num(p.x), num(p.y), num(p.width), num(p.height)});
+        SetBkColor(dc, back);
+        return;
+    }
+    gdi::DeviceContext source = gdi::DeviceContext::compatibleWith(dc);
+    gdi::Selection pick(source, bitmap);
+    GdiTransparentBlt(dc, p.x, p.y, p.width, p.height, source, 0, 0, size.cx, size.cy, clear);
+}
+
+void drawPlain(HDC dc, const Value& s, const Placement& p) {
+    if (defined("PALBMPDRAW")) {
+        rt::runtime().call("PALBMPDRAW", {handleValue(dc), num(p.y), num(p.x), getData(s, BitmapData::hBitmap),
+                                          getData(s, BitmapData::hPalette), num(p.width), num(p.height), num(0),
+                                          flag(false), getData(s, WindowData::nClrPane)});
+        return;
+    }
+    SIZE size = pictureSize(s);
+    gdi::PaletteSelection palette(dc, toHandle<HPALETTE>(getData(s, BitmapData::hPalette)), true);
+    gdi::DeviceContext source = gdi::DeviceContext::compatibleWith(dc);
+    gdi::Selection pick(source, toHandle<HBITMAP>(getData(s, BitmapData::hBitmap)));
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, p.x, p.y, p.width, p.height, source, 0, 0, size.cx, size.cy, SRCCOPY);
+}
+
+void drawPicture(HDC dc, const Value& s, const RECT& client) {
+    SIZE size = pictureSize(s);
+    Placement p{static_cast<int>(getData(s, BitmapData::nY).asInt64()), static_cast<int>(getData(s, BitmapData::nX).asInt64()),
+                0, 0};
+    double zoom = getData(s, BitmapData::nZoom).asDouble();
+    if (getData(s, BitmapData::lStretch).asLogical()) {
+        p.width = client.right;
+        p.height = client.bottom;
+    } else if (zoom > 0) {
+        p.width = static_cast<int>(size.cx * zoom);
+        p.height = static_cast<int>(size.cy * zoom);
+    } else {
+        return;
+    }
+    bool alpha = getData(s, BitmapData::lHasAlpha).asLogical() && defined("ABPAINT") && defined("RESIZEBMP") &&
+                 winState().alpha;
+    if (alpha) drawAlpha(dc, s, p);
+    else if (getData(s, ControlData::lTransparent).asLogical()) drawTransparent(dc, s, p);
+    else drawPlain(dc, s, p);
+}
+
+// Themed and transparent, with a brush without picture: a dialog draws its themed background
+// behind the control, another parent its brush. Otherwise the parent's brush (its pattern
+// aligned to the parent), else the control's own.
+void paintBackground(HDC dc, const Value& s, const RECT& client) {
+    const Value parent = getData(s, WindowData::oWnd), ownBrush = getData(s, WindowData::oBrush);
+    const bool brushPicture = ownBrush.isObject() && getData(ownBrush, BrushData::hBitmap).asInt64();
+    const bool themedBehind = getData(s, ControlData::lTransparent).asLogical() && !brushPicture && programThemed();
+    if (themedBehind && parent.isObject() && rt::isKindOf(parent, "TDIALOG")) {
+        rt::runtime().call("DRAWPBACK", {getData(s, WindowData::hWnd), handleValue(dc)});
+        return;
+    }
+    Value brush = sendIf(getData(parent, WindowData::oBrush), sel::hBrush);
+    if (!brush.asInt64() && !themedBehind) brush = sendIf(ownBrush, sel::hBrush);
+    if (!brush.asInt64()) return;
+    SetBrushOrgEx(dc, -static_cast<int>(getData(s, WindowData::nLeft).asInt64()),
+                  -static_cast<int>(getData(s, WindowData::nTop).asInt64()), nullptr);
+    FillRect(dc, &client, toHandle<HBRUSH>(brush));
+}
+
+Value mPaint(Frame& f) {
+    const Value& s = f.self();
+    return paintBuffered(s, [&](HDC dc, const RECT& client) {
+        paintBackground(dc, s, client);
+        if (!getData(s, BitmapData::hBitmap).asInt64() && !getData(s, BitmapData::cBmpFile).str().empty())
+            kLoadBmp(s, {getData(s, BitmapData::cBmpFile)});
+        if (getData(s, BitmapData::hBitmap).asInt64()) drawPicture(dc, s, client);
+    });
+}
+
+Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
+
+}  // namespace tbitmap_paint_local
+}  // namespace
+
+void addBitmapPaintMethods(rt::ClassBuilder& b) { b.method("Paint", tbitmap_paint_local::mPaint).method("Display", tbitmap_paint_local::mDisplay); }
+
+}  // namespace win

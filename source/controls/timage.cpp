@@ -1,0 +1,78 @@
+// TImage: a TBitmap whose files are read by the image library (any format it knows, without
+// palette) and whose picture can be saved in another format.
+#include <windows.h>
+
+#include "source/base/prelude.h"
+#include "source/controls/tbitmap.h"
+#include "source/handles.h"
+
+namespace win {
+
+namespace {
+namespace timage_local {
+
+const rt::Selector kHasAlpha("HasAlpha"), kLoadImage("LoadImage");
+
+Value mNew(Frame& f) {
+    sel::New.sendSuper(f.self(), f.methodClass, rt::lib::allArgs(f));
+    setData(f.self(), ImageData::nProgress, num(1));
+    return f.self();
+}
+
+// Define(cResName, cFile, oWnd): a holder without window, its file read by the image library.
+Value mDefine(Frame& f) {
+    const Value& s = f.self();
+    initBitmapData(s);
+    setData(s, WindowData::hWnd, num(0));
+    setData(s, WindowData::oWnd, f.arg(3));
+    kLoadImage(s, {f.arg(1), f.arg(2)});
+    return s;
+}
+
+Value mLoadImage(Frame& f) { return loadImageWith(f, true); }
+
+// LoadFromMemory(cImage): the old picture kept when the data is no picture.
+Value mLoadFromMemory(Frame& f) {
+    const Value& s = f.self();
+    rt::Cell format(num(-1));
+    Value h = rt::runtime().call("FILOADFROMMEMORY", {f.arg(1), Value::byRef(&format)});
+    setData(s, ImageData::nFormat, format.value);
+    if (!h.asInt64()) return flag(false);
+    adoptPicture(s, h, num(0));
+    kHasAlpha(s);
+    return flag(true);
+}
+
+// SaveImage(cFile, nFormat, nFlags): through a temporary .bmp of the picture, of a unique name
+// and always erased.
+Value mSaveImage(Frame& f) {
+    const Value& s = f.self();
+    char folder[MAX_PATH + 1] = {}, temp[MAX_PATH + 1] = {};
+    if (!GetTempPathA(sizeof folder, folder) || !GetTempFileNameA(folder, "img", 0, temp)) return flag(false);
+    Value dib = rt::runtime().call("DIBFROMBITMAP", {getData(s, BitmapData::hBitmap), getData(s, BitmapData::hPalette)});
+    bool written = dib.asInt64() && rt::runtime().call("DIBWRITE", {Value::string(temp), dib}).asLogical();
+    if (dib.asInt64()) GlobalFree(toHandle<HGLOBAL>(dib));
+    Value saved = written ? rt::runtime().call("FISAVEIMG", {Value::string(temp), f.arg(1), f.arg(2), f.arg(3)}) : flag(false);
+    DeleteFileA(temp);
+    return flag(saved.asLogical());
+}
+
+Value mProgress(Frame& f) {
+    setData(f.self(), ImageData::nProgress, num(f.arg(1).asLogical() ? 1 : 0));
+    return Value();
+}
+
+}  // namespace timage_local
+}  // namespace
+
+void registerTImage() {
+    using namespace timage_local;
+    rt::ClassBuilder b("TImage", {"TBitmap"});
+    b.dataList<ImageData>();
+    b.classData("lRegistered", "Logical");
+    b.method("New", mNew).method("Define", mDefine).method("LoadImage", mLoadImage).method("SaveImage", mSaveImage);
+    b.method("Progress", mProgress).method("LoadFromMemory", mLoadFromMemory);
+    b.build();
+}
+
+}  // namespace win

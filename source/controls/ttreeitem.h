@@ -1,0 +1,22 @@
+// Trees as data: TTreeItem objects threaded depth first into one list, each item with children
+// owning a TLinkList of them (controls/ttreeitem.cpp). The C++ face the tree builders use.
+#pragma once
+
+#include "runtime/value.h"
+
+namespace win::trees {
+
+// Which of an item's pictures are its own (nOwnBmps): End deletes them.
+constexpr int kOwnOpen = 1, kOwnClosed = 2;
+
+// A new empty TLinkList.
+rt::Value newList();
+// TLinkList:Add: a new item at the end of the list (level nil: the first item's level, else 1).
+rt::Value addToList(const rt::Value& list, const rt::Value& prompt, const rt::Value& level, const rt::Value& openBmp,
+                    const rt::Value& closeBmp, bool opened, const rt::Value& action, const rt::Value& cargo);
+// TTreeItem:SetTree: the list becomes the item's children (false for an empty list).
+bool setTree(const rt::Value& item, const rt::Value& list);
+// Marks the item's pictures as its own (End deletes them): 1 the open one, 2 the closed one.
+void ownPictures(const rt::Value& item, int which);
+
+}  // namespace win::trees

@@ -1,0 +1,157 @@
+// CGETFILE, CGETDIR, CHOOSECOLOR and FINDTEXT: the system's file, folder, colour and find
+// dialogs, owned by the active window.
+//
+// The find dialog is modeless and reads its record and text buffer for as long as it is open:
+// both live in WinState, beside the dialog's window, so there is one find dialog at a time and
+// a second call brings the open one forward instead of rewriting what it reads.
+#include <windows.h>
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "source/base/winstate.h"
+#include "source/handles.h"
+#include "source/winapi/folderdialog.h"
+#include "source/winapi/wintext.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace {
+
+constexpr size_t kFilterChars = 398;
+constexpr size_t kTextChars = 255;
+constexpr size_t kSingleFileBuffer = 256;
+constexpr size_t kMultiFileBuffer = 15384;
+constexpr DWORD kFileFlags = 2060;       // hide read-only, keep the current folder, path must exist
+constexpr DWORD kOpenFileFlags = 2056;   // keep the current folder, path must exist
+constexpr UINT kFolderFlags = 83;        // file-system folders, an edit box, the resizable dialog
+constexpr size_t kFindBuffer = 125;
+constexpr int kCustomColours = 16;
+constexpr COLORREF kWhite = 16777215, kGreyStep = 1052688;
+
+// Leaves every message to the dialog.
+UINT_PTR CALLBACK noHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+std::wstring wideText(const std::string& text, size_t chars) { return wideFromAnsi(text.substr(0, chars)); }
+
+// "Description|mask|..." as the dialog's list of pairs: zero-separated, ended by two zeros.
+std::wstring filterList(const std::string& filter) {
+    std::wstring list = wideText(filter, kFilterChars);
+    std::replace(list.begin(), list.end(), L'|', L'\0');
+    return list.append(2, L'\0');
+}
+
+DWORD fileFlags(const Frame& f, bool save) {
+    if (!f.arg(7).isNumber()) return kFileFlags;
+    DWORD flags = static_cast<DWORD>(f.arg(7).asInt64());
+    if (flags == 0) flags = (save ? kFileFlags : kOpenFileFlags) | (rt::lib::boolOr(f, 6, false) ? OFN_LONGNAMES : 0);
+    // Several names come back separated by zeros only from the explorer-style dialog.
+    if (flags & OFN_ALLOWMULTISELECT) flags |= OFN_EXPLORER;
+    return flags;
+}
+
+// CGETFILE(cFilter, cTitle, nFilterIndex, cInitDir, lSave, lLongNames, nFlags, cFileName)
+Value fnCGetFile(Frame& f) {
+    if (f.count() == 0) return Value::string("");
+    std::string first = rt::lib::textOr(f, 1);
+    bool hasFilter = first.find('|') != std::string::npos;
+    bool save = rt::lib::boolOr(f, 5, false);
+    DWORD flags = fileFlags(f, save);
+    bool multi = (flags & OFN_ALLOWMULTISELECT) != 0;
+    std::wstring filter = hasFilter ? filterList(first) : std::wstring();
+    std::wstring initial = f.arg(8).isString() ? wideText(f.arg(8).str(), kTextChars)
+                           : hasFilter && f.count() < 8 ? std::wstring()
+                                                        : wideText(first, kTextChars);
+    std::wstring file(multi ? kMultiFileBuffer : kSingleFileBuffer, L'\0');
+    std::copy(initial.begin(), initial.end(), file.begin());
+    std::wstring title = wideText(rt::lib::textOr(f, 2, "Select the file"), kTextChars);
+    std::wstring folder = wideText(rt::lib::textOr(f, 4), kTextChars);
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = GetActiveWindow();
+    ofn.lpstrFilter = hasFilter ? filter.c_str() : nullptr;
+    ofn.nFilterIndex = static_cast<DWORD>(rt::lib::intOr(f, 3, 0) ? rt::lib::intOr(f, 3, 0) : 1);
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    ofn.Flags = flags;
+    bool chosen = (save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != 0;
+    if (ofn.nFilterIndex) winState().fileFilterIndex = ofn.nFilterIndex;
+    if (!chosen) return Value::string("");
+    return Value::string(multi ? ansiFromWide(file) : ansiFromWide(file.c_str()));
+}
+
+// CGETDIR(cWinTitle, cStartDir, nRoot, cPrompt, nFlags)
+Value fnCGetDir(Frame& f) {
+    PIDLIST_ABSOLUTE root = nullptr;
+    if (f.arg(3).isNumber()) SHGetSpecialFolderLocation(nullptr, static_cast<int>(f.arg(3).asInt64()), &root);
+    FolderDialog d;
+    d.owner = GetActiveWindow();
+    d.windowTitle = wideFromAnsi(rt::lib::textOr(f, 1));
+    d.prompt = wideFromAnsi(rt::lib::textOr(f, 4));
+    d.start = wideFromAnsi(rt::lib::textOr(f, 2));
+    d.root = root;
+    d.flags = static_cast<UINT>(rt::lib::intOr(f, 5, root ? 0 : kFolderFlags));
+    std::wstring path = browseForFolder(d);
+    CoTaskMemFree(root);
+    return Value::string(ansiFromWide(path));
+}
+
+// CHOOSECOLOR(nColor, nFlags = 3): the chosen colour, nColor when cancelled.
+Value fnChooseColor(Frame& f) {
+    COLORREF custom[kCustomColours];
+    for (int n = 0; n < kCustomColours; ++n) custom[n] = kWhite - static_cast<COLORREF>(n) * kGreyStep;
+    COLORREF start = static_cast<COLORREF>(rt::lib::intOr(f, 1, 0));
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof cc;
+    cc.hwndOwner = GetActiveWindow();
+    cc.rgbResult = start;
+    cc.lpCustColors = custom;
+    cc.Flags = static_cast<DWORD>(rt::lib::intOr(f, 2, CC_RGBINIT | CC_FULLOPEN)) | CC_ENABLEHOOK;
+    cc.lpfnHook = noHook;
+    return Value::integer(ChooseColorW(&cc) ? cc.rgbResult : start);
+}
+
+// FINDTEXT(cFind, hWndOwner, nUnused, @nMsg): the find dialog's window; nMsg gets the number of
+// the message it sends its owner.
+Value fnFindText(Frame& f) {
+    WinState& st = winState();
+    if (!st.findMessage) st.findMessage = RegisterWindowMessageW(FINDMSGSTRINGW);
+    f.setRef(4, Value::integer(st.findMessage));
+    if (st.findDialog && IsWindow(st.findDialog)) {
+        BringWindowToTop(st.findDialog);
+        return handleValue(st.findDialog);
+    }
+    std::wstring text = wideFromAnsi(rt::lib::textOr(f, 1));
+    size_t size = std::min<size_t>(std::max(text.size() + 1, kFindBuffer), 0xFFFF);
+    st.findBuffer.assign(size, L'\0');
+    std::copy_n(text.begin(), std::min(text.size(), size - 1), st.findBuffer.begin());
+    HWND owner = toHwnd(f.arg(2));
+    st.findRecord = FINDREPLACEW{};
+    st.findRecord.lStructSize = sizeof st.findRecord;
+    st.findRecord.hwndOwner = owner ? owner : GetActiveWindow();
+    st.findRecord.lpstrFindWhat = st.findBuffer.data();
+    st.findRecord.wFindWhatLen = static_cast<WORD>(size);
+    st.findDialog = FindTextW(&st.findRecord);
+    return handleValue(st.findDialog);
+}
+
+}  // namespace
+
+void registerCommonDialogFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CGETFILE", fnCGetFile}, {"CGETDIR", fnCGetDir}, {"CHOOSECOLOR", fnChooseColor}, {"FINDTEXT", fnFindText},
+    };
+    rt::defineLibrary(kFunctions);
+}
+
+}  // namespace win

@@ -1,0 +1,50 @@
+// The dispatcher _LXH, which sends HandleEvent to a linked window's object, and the
+// procedure swaps that link a window to the common window procedure.
+#include <windows.h>
+
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "source/base/dispatch.h"
+#include "source/base/prelude.h"
+#include "source/base/winstate.h"
+#include "source/handles.h"
+#include "source/core/core.h"
+
+namespace win {
+
+namespace {
+
+// _LXH(nUnused, nMsg, nWParam, nLParam, nSlot) -> {result, nOldProc} or nil.
+rt::Value fnLxh(rt::Frame& f) {
+    int64_t slot = f.arg(5).asInt64();
+    std::vector<rt::Value>& table = winState().windows;
+    if (slot < 1 || static_cast<size_t>(slot) > table.size()) return rt::Value();
+    rt::Value obj = table[static_cast<size_t>(slot - 1)];
+    if (!obj.isObject()) return rt::Value();
+    rt::Value result = sel::HandleEvent(obj, {f.arg(2), f.arg(3), f.arg(4)});
+    return rt::Value::array({result, getData(obj, WindowData::nOldProc)});
+}
+
+// XCHANGEPROC(hWnd, nSlot): the slot into the user data, our procedure in; the old one out.
+rt::Value fnXChangeProc(rt::Frame& f) {
+    HWND h = toHwnd(f.arg(1));
+    SetWindowLongPtrW(h, GWLP_USERDATA, static_cast<LONG_PTR>(f.arg(2).asInt64()));
+    LONG_PTR old = SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&commonWindowProc));
+    return rt::Value::handle(static_cast<uint64_t>(old));
+}
+
+rt::Value fnRestProc(rt::Frame& f) {
+    LONG_PTR old = SetWindowLongPtrW(toHwnd(f.arg(1)), GWLP_WNDPROC, static_cast<LONG_PTR>(f.arg(2).asInt64()));
+    return rt::Value::handle(static_cast<uint64_t>(old));
+}
+
+}  // namespace
+
+void registerDispatchFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"_LXH", fnLxh}, {"XCHANGEPROC", fnXChangeProc}, {"RESTPROC", fnRestProc}, {"XFREEPROC", rt::answerNil},
+    };
+    rt::defineLibrary(kFunctions);
+}
+
+}  // namespace win

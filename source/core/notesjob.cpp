@@ -1,0 +1,46 @@
+// NotesJob (notesjob.h).
+#include "source/core/notesjob.h"
+
+#include "runtime/runtime.h"
+#include "runtime/selector.h"
+#include "source/handles.h"
+
+namespace win {
+
+namespace {
+namespace notesjob_local {
+const rt::Selector kHdc("hDC"), kHdcOut("hDCOut");
+}  // namespace notesjob_local
+}  // namespace
+
+NotesJob::NotesJob() {
+    using namespace notesjob_local;
+    rt::Value printer = rt::runtime().call("PRINTBEGIN", {rt::Value::string("Notes"), rt::Value::logical(false),
+                                                          rt::Value::logical(false)});
+    printer_ = printer;
+    dc_ = toHandle<HDC>(kHdc.sendIf(printer));
+    if (!dc_) {
+        if (printer.isObject()) rt::runtime().call("PRINTEND");
+        rt::runtime().call("MSGSTOP", {rt::Value::string("Printer not ready!")});
+        return;
+    }
+    rt::runtime().call("CURSORWAIT");
+}
+
+HDC NotesJob::beginPage() {
+    using namespace notesjob_local;
+    rt::runtime().call("PAGEBEGIN");
+    // Output goes to hDCOut: the page's recording, or the printer's own context.
+    HDC page = toHandle<HDC>(kHdcOut.sendIf(printer_));
+    return page ? page : dc_;
+}
+
+void NotesJob::endPage() { rt::runtime().call("PAGEEND"); }
+
+NotesJob::~NotesJob() {
+    if (!dc_) return;
+    rt::runtime().call("PRINTEND");
+    rt::runtime().call("CURSORARROW");
+}
+
+}  // namespace win

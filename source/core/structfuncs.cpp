@@ -1,0 +1,24 @@
+// THISSTRUCT: the structure the library is filling, kept for the calls that read it back.
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "source/base/prelude.h"
+#include "source/base/winstate.h"
+#include "source/core/core.h"
+
+namespace win {
+
+namespace {
+
+Value fnThisStruct(Frame& f) {
+    if (f.count() >= 1) winState().currentStruct = f.arg(1);
+    return winState().currentStruct;
+}
+
+}  // namespace
+
+void registerStructFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {{"THISSTRUCT", fnThisStruct}};
+    rt::defineLibrary(kFunctions);
+}
+
+}  // namespace win

@@ -1,0 +1,281 @@
+// TWindow's device context and drawing: the context taken once and counted (GetDC/ReleaseDC),
+// double buffering, texts, bitmaps, frames, lines and shapes, printing and the window's image
+// written as a bitmap file. Each drawing method takes and gives back the context itself, so it
+// works both inside a paint (the paint's context) and outside it (the window's own).
+#include <windows.h>
+
+#include "source/base/prelude.h"
+#include "source/core/twindow.h"
+#include "source/base/winstate.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
+#include "source/winapi/wintext.h"
+
+namespace win {
+
+// Messages this file sends, each resolved once.
+namespace {
+namespace twindow_draw_local {
+const rt::Selector kPrint("Print");
+
+// A printer's output goes to its page context (hDCOut): the page being recorded or printed.
+const rt::Selector kGetDC("GetDC"), kReleaseDC("ReleaseDC"), kHBitmap("hBitmap"), kHPalette("hPalette"),
+    kHDCPrinter("hDCOut");
+
+Value mGetDC(Frame& f) {
+    const Value& s = f.self();
+    HWND h = windowOf(s);
+    if (toHandle<HDC>(getData(s, WindowData::hDC)) == nullptr) {
+        auto dc = std::make_unique<gdi::DeviceContext>(gdi::DeviceContext::ofWindow(h));
+        setData(s, WindowData::hDC, handleValue(dc->get()));
+        winState().heldContexts[h] = std::move(dc);
+    }
+    setData(s, WindowData::nPaintCount, num(getData(s, WindowData::nPaintCount).asInt64() + 1));
+    return getData(s, WindowData::hDC);
+}
+
+Value mReleaseDC(Frame& f) {
+    const Value& s = f.self();
+    int64_t count = getData(s, WindowData::nPaintCount).asInt64() - 1;
+    setData(s, WindowData::nPaintCount, num(count < 0 ? 0 : count));
+    if (count <= 0) {
+        winState().heldContexts.erase(windowOf(s));
+        setData(s, WindowData::hDC, Value());
+    }
+    return Value();
+}
+
+// The context of a drawing method, given back when the method ends.
+class Drawing {
+public:
+    explicit Drawing(const Value& s) : s_(s), dc_(toHandle<HDC>(kGetDC(s))) {}
+    ~Drawing() { kReleaseDC(s_); }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+    HDC dc() const { return dc_; }
+    Value dcValue() const { return handleValue(dc_); }
+
+private:
+    Value s_;
+    HDC dc_;
+};
+
+Value mDispBegin(Frame& f) {
+    const Value& s = f.self();
+    Value disp = rt::runtime().call("LXDISPBEGIN", {getData(s, WindowData::hWnd), getData(s, WindowData::hDC)});
+    if (const rt::ArrayData* a = disp.arr(); a && a->size() >= 3) setData(s, WindowData::hDC, a->items[2]);
+    return disp;
+}
+
+Value mDispEnd(Frame& f) {
+    setData(f.self(), WindowData::hDC, rt::runtime().call("LXDISPEND", {f.arg(1)}));
+    return Value();
+}
+
+// Colours of a text: the window's unless given; a colour text ("W+/B") gives both.
+std::pair<Value, Value> textColours(const Value& s, const Value& fore, const Value& back) {
+    if (fore.isString())
+        return {rt::runtime().call("NGETFORERGB", {fore}), rt::runtime().call("NGETBACKRGB", {fore})};
+    return {fore.isNil() ? getData(s, WindowData::nClrText) : fore, back.isNil() ? getData(s, WindowData::nClrPane) : back};
+}
+
+// Say(nRow, nCol, cText, nClrFore, nClrBack, oFont, lPixel, lTransparent, nAlign)
+Value mSay(Frame& f) {
+    const Value& s = f.self();
+    auto [fore, back] = textColours(s, f.arg(4), f.arg(5));
+    Value font = f.arg(6).isObject() ? f.arg(6) : getData(s, WindowData::oFont);
+    Drawing d(s);
+    rt::runtime().call("WSAY", {getData(s, WindowData::hWnd), d.dcValue(), f.arg(1), f.arg(2), f.arg(3), fore, back,
+                                sendIf(font, sel::hFont), f.arg(7), f.arg(8), f.arg(9)});
+    return Value();
+}
+
+// SayRect(nRow, nCol, cText, nClrFore = 0, nClrBack = 16777215, nWidth)
+Value mSayRect(Frame& f) {
+    const Value& s = f.self();
+    Drawing d(s);
+    rt::runtime().call("WSAYRECT", {getData(s, WindowData::hWnd), d.dcValue(), f.arg(1), f.arg(2), f.arg(3),
+                                    rt::lib::valueOr(f, 4, num(0)), rt::lib::valueOr(f, 5, num(0xFFFFFF)), f.arg(6)});
+    return Value();
+}
+
+// SayBitmap(nRow, nCol, xBitmap, nWidth, nHeight): a TBitmap, or a bitmap file or resource name
+// loaded for the drawing and deleted after it.
+Value mSayBitmap(Frame& f) {
+    const Value& s = f.self();
+    Value bitmap = f.arg(3), palette = num(0);
+    bool loaded = false;
+    if (bitmap.isObject()) {
+        palette = kHPalette.sendIf(bitmap);
+        bitmap = kHBitmap.sendIf(bitmap);
+    } else if (bitmap.isString()) {
+        bitmap = rt::runtime().call("FILE", {f.arg(3)}).asLogical()
+                     ? rt::runtime().call("READBITMAP", {num(0), f.arg(3)})
+                     : rt::runtime().call("LOADBITMAP", {rt::runtime().call("GETRESOURCES"), f.arg(3)});
+        loaded = true;
+    }
+    if (!bitmap.asInt64()) return Value();
+    {
+        Drawing d(s);
+        rt::runtime().call("PALBMPDRAW", {d.dcValue(), f.arg(1), f.arg(2), bitmap, palette, f.arg(4), f.arg(5), Value(),
+                                          Value(), getData(s, WindowData::nClrPane)});
+    }
+    if (loaded) rt::runtime().call("DELETEOBJECT", {bitmap});
+    return Value();
+}
+
+// Box(nTop, nLeft, nBottom, nRight): a one-pixel black frame.
+Value mBox(Frame& f) {
+    Drawing d(f.self());
+    rt::runtime().call("WNDBOX", {d.dcValue(), f.arg(1), f.arg(2), f.arg(3), f.arg(4)});
+    return Value();
+}
+
+int at(const Frame& f, int i) { return static_cast<int>(f.arg(i).asInt64()); }
+
+// Line(nTop, nLeft, nBottom, nRight): from (nLeft, nTop) to (nRight, nBottom).
+Value mLine(Frame& f) {
+    Drawing d(f.self());
+    MoveToEx(d.dc(), at(f, 2), at(f, 1), nullptr);
+    LineTo(d.dc(), at(f, 4), at(f, 3));
+    return Value();
+}
+
+// Circle(nRow, nCol, nSize): the ellipse in the square of nSize pixels at (nCol, nRow).
+Value mCircle(Frame& f) {
+    Drawing d(f.self());
+    Ellipse(d.dc(), at(f, 2), at(f, 1), at(f, 2) + at(f, 3), at(f, 1) + at(f, 3));
+    return Value();
+}
+
+// FloodFill(nRow, nCol, nBorderColor): the area up to that colour, with the context's brush.
+Value mFloodFill(Frame& f) {
+    Drawing d(f.self());
+    return flag(FloodFill(d.dc(), at(f, 2), at(f, 1), static_cast<COLORREF>(f.arg(3).asInt64())) != 0);
+}
+
+// SetPixel(nX, nY, nColor)
+Value mSetPixel(Frame& f) {
+    Drawing d(f.self());
+    return num(static_cast<int64_t>(SetPixel(d.dc(), at(f, 1), at(f, 2), static_cast<COLORREF>(f.arg(3).asInt64()))));
+}
+
+Value deviceCaps(const Value& s, int index) {
+    Drawing d(s);
+    return num(GetDeviceCaps(d.dc(), index));
+}
+
+Value mNVertRes(Frame& f) { return deviceCaps(f.self(), VERTRES); }
+Value mNHorzRes(Frame& f) { return deviceCaps(f.self(), HORZRES); }
+
+// GetWidth(cText, oFont): the text's width in pixels with the font (the window's by default).
+Value mGetWidth(Frame& f) {
+    const Value& s = f.self();
+    Value font = f.arg(2).isObject() ? f.arg(2) : getData(s, WindowData::oFont);
+    std::wstring text = wideFromAnsi(f.arg(1).isString() ? f.arg(1).str() : std::string());
+    Drawing d(s);
+    gdi::Selection keep(d.dc(), toHandle<HFONT>(sendIf(font, sel::hFont)));
+    SIZE size{};
+    GetTextExtentPoint32W(d.dc(), text.c_str(), static_cast<int>(text.size()), &size);
+    return num(size.cx);
+}
+
+// nGetChrHeight(): the height of the window's font, kept in nChrHeight.
+Value mNGetChrHeight(Frame& f) {
+    const Value& s = f.self();
+    Drawing d(s);
+    gdi::Selection keep(d.dc(), toHandle<HFONT>(sendIf(getData(s, WindowData::oFont), sel::hFont)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(d.dc(), &tm);
+    setData(s, WindowData::nChrHeight, num(tm.tmHeight));
+    return num(tm.tmHeight);
+}
+
+Value mRefresh(Frame& f) {
+    InvalidateRect(windowOf(f.self()), nullptr, rt::lib::boolOr(f, 1, true));
+    return Value();
+}
+
+// Print(oPrn, nRow = 0, nCol = 0, nScale = 4): the client area on a printer page; without a
+// printer a job of its own, named after the window's text, started and ended here.
+Value mPrint(Frame& f) {
+    const Value& s = f.self();
+    if (isBlockData(s, WindowData::bPrint)) return evalIfBlock(s, WindowData::bPrint, {s});
+    Value printer = f.arg(1);
+    bool own = !printer.isObject();
+    if (own) {
+        printer = rt::runtime().call("PRINTBEGIN", {Value::string(windowText(windowOf(s))), flag(false), flag(false)});
+        rt::runtime().call("PAGEBEGIN");
+        rt::runtime().call("SYSREFRESH");
+    }
+    rt::runtime().call("WNDPRINT", {getData(s, WindowData::hWnd), kHDCPrinter.sendIf(printer),
+                                    rt::lib::valueOr(f, 2, num(0)), rt::lib::valueOr(f, 3, num(0)),
+                                    rt::lib::valueOr(f, 4, num(4))});
+    if (own) {
+        rt::runtime().call("PAGEEND");
+        rt::runtime().call("PRINTEND");
+    }
+    return Value();
+}
+
+// HardCopy(nScale, lUser = true): a job named after the caption, with the printer dialog when
+// lUser, holding the window's page.
+Value mHardCopy(Frame& f) {
+    const Value& s = f.self();
+    Value printer =
+        rt::runtime().call("PRINTBEGIN", {Value::string(windowText(windowOf(s))), flag(rt::lib::boolOr(f, 2, true)), flag(false)});
+    rt::runtime().call("PAGEBEGIN");
+    InvalidateRect(windowOf(s), nullptr, TRUE);
+    UpdateWindow(windowOf(s));
+    rt::runtime().call("SYSREFRESH");
+    kPrint(s, {printer, num(0), num(0), f.arg(1)});
+    rt::runtime().call("PAGEEND");
+    rt::runtime().call("PRINTEND");
+    return Value();
+}
+
+// SaveToBmp(cFile): the whole window's image, as the screen shows it, written as a .bmp file;
+// answers whether the file was written (not merely whether a file of that name exists).
+Value mSaveToBmp(Frame& f) {
+    HWND h = windowOf(f.self());
+    RECT r{};
+    if (!h || !f.arg(1).isString() || !GetWindowRect(h, &r)) return flag(false);
+    int width = r.right - r.left, height = r.bottom - r.top;
+    gdi::WindowContext screen(nullptr);
+    gdi::DeviceContext memory = gdi::DeviceContext::compatibleWith(screen);
+    gdi::Bitmap image(CreateCompatibleBitmap(screen, width, height));
+    if (!image) return flag(false);
+    {
+        gdi::Selection into(memory, image);
+        BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    }
+    Value dib = rt::runtime().call("DIBFROMBITMAP", {handleValue(image.get()), num(0)});
+    if (!dib.asInt64()) return flag(false);
+    bool written = rt::runtime().call("DIBWRITE", {f.arg(1), dib}).asLogical();
+    GlobalFree(toHandle<HGLOBAL>(dib));
+    return flag(written);
+}
+
+}  // namespace twindow_draw_local
+}  // namespace
+
+bool fillWithBrush(const Value& self, HDC dc) {
+    Value brush = sendIf(getData(self, WindowData::oBrush), sel::hBrush);
+    if (!brush.asInt64()) return false;
+    RECT r{};
+    GetClientRect(windowOf(self), &r);
+    FillRect(dc, &r, toHandle<HBRUSH>(brush));
+    return true;
+}
+
+void addWindowDrawMethods(rt::ClassBuilder& b) {
+    using namespace twindow_draw_local;
+    b.method("GetDC", mGetDC).method("ReleaseDC", mReleaseDC).method("DispBegin", mDispBegin).method("DispEnd", mDispEnd);
+    b.method("Say", mSay).method("SayRect", mSayRect).method("SayBitmap", mSayBitmap).method("Box", mBox);
+    b.method("Line", mLine).method("Circle", mCircle).method("FloodFill", mFloodFill).method("SetPixel", mSetPixel);
+    b.method("nVertRes", mNVertRes).method("nHorzRes", mNHorzRes).method("GetWidth", mGetWidth);
+    b.method("nGetChrHeight", mNGetChrHeight).method("Refresh", mRefresh).method("Print", mPrint);
+    b.method("HardCopy", mHardCopy).method("SaveToBmp", mSaveToBmp);
+}
+
+}  // namespace win

@@ -1,0 +1,196 @@
+// GDI wrappers callable by name: fonts, brushes, pens, bitmaps from resources and their
+// deletion, device contexts and double buffering. Fonts, brushes and bitmaps are registered
+// with the resource tracker.
+#include <windows.h>
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "source/base/gdiargs.h"
+#include "source/base/restrack.h"
+#include "source/handles.h"
+#include "source/winapi/gdi.h"
+#include "source/winapi/printing.h"
+#include "source/winapi/wintext.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace {
+
+template <class H>
+Value tracked(H h, const char* tag) {
+    Value v = handleValue(h);
+    trackResource(v.asHandle(), tag);
+    return v;
+}
+
+COLORREF colour(const Value& v) { return static_cast<COLORREF>(v.asInt64()); }
+
+Value fnCreateSolidBrush(Frame& f) { return tracked(CreateSolidBrush(colour(f.arg(1))), "BRUSH"); }
+Value fnCreateHatchBrush(Frame& f) {
+    return tracked(CreateHatchBrush(static_cast<int>(f.arg(1).asInt64()), colour(f.arg(2))), "BRUSH");
+}
+Value fnCreatePatternBrush(Frame& f) { return tracked(CreatePatternBrush(toHandle<HBITMAP>(f.arg(1))), "BRUSH"); }
+Value fnCreatePen(Frame& f) {
+    return handleValue(CreatePen(static_cast<int>(f.arg(1).asInt64()), static_cast<int>(f.arg(2).asInt64()), colour(f.arg(3))));
+}
+
+// CREATEFONT(aFont): height, width, escapement, orientation, weight, italic, underline,
+// strike-out, character set, output precision, clipping precision, quality, pitch and
+// family, face name.
+Value fnCreateFont(Frame& f) {
+    const rt::ArrayData* a = f.arg(1).arr();
+    auto at = [&](size_t i) { return a && i < a->size() ? a->items[i] : Value(); };
+    auto n = [&](size_t i) { return static_cast<int>(at(i).asInt64()); };
+    auto b = [&](size_t i) { return static_cast<DWORD>(at(i).asLogical() ? 1 : 0); };
+    std::wstring face = wideFromAnsi(at(13).isString() ? at(13).str() : std::string());
+    HFONT h = CreateFontW(n(0), n(1), n(2), n(3), n(4), b(5), b(6), b(7), static_cast<DWORD>(n(8)), static_cast<DWORD>(n(9)),
+                          static_cast<DWORD>(n(10)), static_cast<DWORD>(n(11)), static_cast<DWORD>(n(12)), face.c_str());
+    return tracked(h, "FONT");
+}
+
+// GETFONTINFO(hFont): {height, average width, bold, face name}, measured on the active window.
+Value fnGetFontInfo(Frame& f) {
+    gdi::WindowContext dc(GetActiveWindow());
+    gdi::Selection font(dc, toHandle<HFONT>(f.arg(1)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    wchar_t face[81] = {};
+    GetTextFaceW(dc, 81, face);
+    return Value::array({Value::integer(tm.tmHeight), Value::integer(tm.tmAveCharWidth), Value::logical(tm.tmWeight == 700),
+                         Value::string(ansiFromWide(face))});
+}
+
+Value fnSetBrushOrgEx(Frame& f) {
+    return Value::logical(SetBrushOrgEx(toHandle<HDC>(f.arg(1)), static_cast<int>(f.arg(2).asInt64()),
+                                        static_cast<int>(f.arg(3).asInt64()), nullptr) != 0);
+}
+
+// LOADBITMAP(hModule, cName | nId)
+Value fnLoadBitmap(Frame& f) {
+    std::wstring name = wideFromAnsi(f.arg(2).str());
+    LPCWSTR res = f.arg(2).isNumber() ? MAKEINTRESOURCEW(static_cast<WORD>(f.arg(2).asInt64())) : name.c_str();
+    return tracked(LoadBitmapW(toHandle<HINSTANCE>(f.arg(1)), res), "BMP");
+}
+
+// DELETEOBJECT(hObject): unregistered first; deleted only when it is a GDI object.
+Value fnDeleteObject(Frame& f) {
+    uint64_t h = f.arg(1).asHandle();
+    if (!h) return Value::logical(false);
+    untrackResource(h);
+    HGDIOBJ obj = toHandle<HGDIOBJ>(f.arg(1));
+    if (!GetObjectType(obj)) return Value::logical(false);
+    return Value::logical(gdi::deleteObject(obj));
+}
+
+Value fnDestroyCursor(Frame& f) {
+    uint64_t h = f.arg(1).asHandle();
+    if (h) untrackResource(h);
+    return Value::logical(DestroyCursor(toHandle<HCURSOR>(f.arg(1))) != 0);
+}
+
+Value fnGetStockObject(Frame& f) { return handleValue(GetStockObject(static_cast<int>(f.arg(1).asInt64()))); }
+
+// WOWHANDLE16(nHandle, nType): handles are whole 64-bit numbers here; there is no 16-bit
+// form to make, so the handle comes back unchanged.
+Value fnWowHandle16(Frame& f) { return handleValue(toHandle<HANDLE>(f.arg(1))); }
+
+Value fnIsGdiObject(Frame& f) { return Value::logical(GetObjectType(toHandle<HGDIOBJ>(f.arg(1))) != 0); }
+
+Value fnGetDC(Frame& f) { return handleValue(gdi::getDC(toHwnd(f.arg(1)))); }
+Value fnReleaseDC(Frame& f) { return Value::logical(gdi::releaseDC(toHwnd(f.arg(1)), args::dcArg(f, 2))); }
+
+// CREATEDC(cDriver, cDevice, cOutput, cDevMode): the fourth text holds the DEVMODE's bytes; one
+// shorter than the sizes its header states would make the system read past it, so it is refused.
+Value fnCreateDC(Frame& f) {
+    auto text = [&](int i) { return rt::lib::textOr(f, i); };
+    std::string driver = text(1), device = text(2), output = text(3), devMode = text(4);
+    std::vector<DEVMODEA> block;
+    const DEVMODEA* dm = nullptr;
+    if (f.arg(4).isString()) {
+        constexpr size_t kHeader = offsetof(DEVMODEA, dmDriverExtra) + sizeof(WORD);
+        if (devMode.size() < kHeader) return Value::integer(0);
+        block.resize(devMode.size() / sizeof(DEVMODEA) + 1);
+        memcpy(block.data(), devMode.data(), devMode.size());
+        if (devMode.size() < static_cast<size_t>(block[0].dmSize) + block[0].dmDriverExtra) return Value::integer(0);
+        dm = block.data();
+    }
+    auto orNull = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+    return handleValue(CreateDCA(orNull(driver), orNull(device), orNull(output), dm));
+}
+
+Value fnCreateCompatibleDC(Frame& f) { return handleValue(CreateCompatibleDC(args::dcArg(f, 1))); }
+Value fnDeleteDC(Frame& f) { return Value::logical(printing::deleteContext(args::dcArg(f, 1))); }
+Value fnSaveDC(Frame& f) { return Value::integer(SaveDC(args::dcArg(f, 1))); }
+Value fnRestoreDC(Frame& f) { return Value::logical(RestoreDC(args::dcArg(f, 1), -1) != 0); }
+
+Value fnSetWindowExt(Frame& f) {
+    SIZE old{};
+    SetWindowExtEx(args::dcArg(f, 1), args::intArg(f, 2), args::intArg(f, 3), &old);
+    return args::pairArray(old.cx, old.cy);
+}
+Value fnSetViewportExt(Frame& f) {
+    SIZE old{};
+    SetViewportExtEx(args::dcArg(f, 1), args::intArg(f, 2), args::intArg(f, 3), &old);
+    return args::pairArray(old.cx, old.cy);
+}
+Value fnSetViewOrg(Frame& f) {
+    POINT old{};
+    SetViewportOrgEx(args::dcArg(f, 1), args::intArg(f, 2), args::intArg(f, 3), &old);
+    return args::pairArray(old.x, old.y);
+}
+// The printer layer answers for the contexts of its own printers.
+Value fnGetDeviceCaps(Frame& f) { return Value::integer(printing::deviceCaps(args::dcArg(f, 1), args::intArg(f, 2))); }
+
+// LXDISPBEGIN(hWnd, hDC): painting goes to a memory copy of the client area until LXDISPEND.
+Value fnDispBegin(Frame& f) {
+    HWND w = toHwnd(f.arg(1));
+    HDC dc = args::dcArg(f, 2);
+    RECT r{};
+    GetClientRect(w, &r);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, r.right, r.bottom);
+    HGDIOBJ old = gdi::selectObject(mem, bmp);
+    return Value::array({f.arg(1), f.arg(2), handleValue(mem), handleValue(bmp), handleValue(old)});
+}
+
+// LXDISPEND(aDisp): the memory copy onto the window's context, everything made by begin freed.
+Value fnDispEnd(Frame& f) {
+    const rt::ArrayData* a = f.arg(1).arr();
+    if (!a || a->size() < 5) return Value();
+    HWND w = toHwnd(a->items[0]);
+    HDC dc = toHandle<HDC>(a->items[1]), mem = toHandle<HDC>(a->items[2]);
+    RECT r{};
+    GetClientRect(w, &r);
+    BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
+    gdi::selectObject(mem, toHandle<HGDIOBJ>(a->items[4]));
+    gdi::deleteObject(toHandle<HGDIOBJ>(a->items[3]));
+    DeleteDC(mem);
+    return a->items[1];
+}
+
+}  // namespace
+
+void registerGdiFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CREATESOLIDBRUSH", fnCreateSolidBrush}, {"CREATEHATCHBRUSH", fnCreateHatchBrush},
+        {"CREATEPATTERNBRUSH", fnCreatePatternBrush}, {"CREATEPEN", fnCreatePen}, {"CREATEFONT", fnCreateFont},
+        {"GETFONTINFO", fnGetFontInfo}, {"SETBRUSHORGEX", fnSetBrushOrgEx}, {"LOADBITMAP", fnLoadBitmap},
+        {"DELETEOBJECT", fnDeleteObject}, {"DESTROYCURSOR", fnDestroyCursor}, {"GETSTOCKOBJECT", fnGetStockObject},
+        {"ISGDIOBJECT", fnIsGdiObject}, {"GETDC", fnGetDC}, {"RELEASEDC", fnReleaseDC}, {"CREATEDC", fnCreateDC},
+        {"CREATECOMPATIBLEDC", fnCreateCompatibleDC}, {"DELETEDC", fnDeleteDC}, {"SAVEDC", fnSaveDC},
+        {"RESTOREDC", fnRestoreDC}, {"SETWINDOWEXT", fnSetWindowExt}, {"SETVIEWPORTEXT", fnSetViewportExt},
+        {"SETVIEWORG", fnSetViewOrg}, {"GETDEVICECAPS", fnGetDeviceCaps}, {"LXDISPBEGIN", fnDispBegin},
+        {"LXDISPEND", fnDispEnd}, {"WOWHANDLE16", fnWowHandle16},
+    };
+    rt::defineLibrary(kFunctions);
+}
+
+}  // namespace win

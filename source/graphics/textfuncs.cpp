@@ -1,0 +1,178 @@
+// Text callable by name: TextOut and DrawText wrappers, and the text rows of the browses
+// (row height = the font's height + 1).
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
+#include "source/base/gdiargs.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/winapi/wintext.h"
+#include "source/graphics/graphics.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+using rt::lib::textOr;
+using namespace args;
+
+TEXTMETRICW metricsOf(HDC dc, HFONT font) {
+    gdi::Selection sel(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    return tm;
+}
+
+void scrollBrowseRows(HWND w, int rows, HFONT font) {
+    gdi::WindowContext dc(w);
+    const int rowHeight = metricsOf(dc, font).tmHeight + 1;
+    RECT c{};
+    GetClientRect(w, &c);
+    const int whole = (c.bottom - rowHeight) / rowHeight;
+    RECT band{c.left, rowHeight, c.right, rowHeight + whole * rowHeight};
+    ScrollWindowEx(w, 0, -rows * rowHeight, &band, &band, nullptr, nullptr, 0);
+}
+
+namespace {
+
+HFONT fontArg(const Frame& f, int i) { return toHandle<HFONT>(f.arg(i)); }
+std::wstring textArg(const Frame& f, int i) { return wideFromAnsi(textOr(f, i)); }
+
+// TEXTOUT(hDC, nRow, nCol, cText)
+Value fnTextOut(Frame& f) {
+    std::wstring s = textArg(f, 4);
+    return Value::logical(TextOutW(dcArg(f, 1), intArg(f, 3), intArg(f, 2), s.c_str(), static_cast<int>(s.size())) != 0);
+}
+
+// EXTTEXTOUT(hDC, nRow, nCol, aRect, cText, nOptions)
+Value fnExtTextOut(Frame& f) {
+    std::wstring s = textArg(f, 5);
+    RECT r{};
+    bool hasRect = rectFromArray(f.arg(4), r);
+    UINT options = f.count() >= 6 ? static_cast<UINT>(intArg(f, 6)) : ETO_OPAQUE | ETO_CLIPPED;
+    return Value::logical(ExtTextOutW(dcArg(f, 1), intArg(f, 3), intArg(f, 2), options, hasRect ? &r : nullptr, s.c_str(),
+                                      static_cast<UINT>(s.size()), nullptr) != 0);
+}
+
+constexpr UINT kSingleCentred = DT_SINGLELINE | DT_VCENTER;
+
+RECT textRect(const Frame& f) {
+    RECT r{0, 0, 0, 14};
+    rectFromArray(f.arg(3), r);
+    return r;
+}
+
+UINT formatArg(const Frame& f) { return f.arg(4).isNumber() ? static_cast<UINT>(intArg(f, 4)) : kSingleCentred; }
+
+// DRAWTEXT(hDC, cText, aRect, nFormat): the text's height.
+Value fnDrawText(Frame& f) {
+    if (f.count() < 2) return Value::integer(0);
+    std::wstring s = textArg(f, 2);
+    RECT r = textRect(f);
+    return Value::integer(DrawTextW(dcArg(f, 1), s.c_str(), static_cast<int>(s.size()), &r, formatArg(f)));
+}
+
+// DRAWTEXTEX: the same on a copy with room for an ellipsis.
+Value fnDrawTextEx(Frame& f) {
+    if (f.count() < 2) return Value::integer(0);
+    std::wstring s = textArg(f, 2);
+    std::vector<wchar_t> copy(s.begin(), s.end());
+    copy.resize(s.size() + 5, L'\0');
+    RECT r = textRect(f);
+    return Value::integer(DrawTextExW(dcArg(f, 1), copy.data(), static_cast<int>(s.size()), &r, formatArg(f), nullptr));
+}
+
+Value fnSetTextAlign(Frame& f) { return Value::integer(SetTextAlign(dcArg(f, 1), static_cast<UINT>(intArg(f, 2)))); }
+Value fnGetTextAlign(Frame& f) { return Value::integer(GetTextAlign(dcArg(f, 1))); }
+
+int rowHeight(HWND w, HDC given, HFONT font) {
+    gdi::DeviceContext dc = contextFor(w, given);
+    return metricsOf(dc, font).tmHeight + 1;
+}
+
+// NWROWS(hWnd, hDC, hFont): whole rows in the client area.
+Value fnNWRows(Frame& f) {
+    RECT c{};
+    GetClientRect(toHwnd(f.arg(1)), &c);
+    return Value::integer((c.bottom - c.top) / rowHeight(toHwnd(f.arg(1)), dcArg(f, 2), fontArg(f, 3)));
+}
+
+// NWROW(hWnd, hDC, nY, hFont): the row under pixel row nY.
+Value fnNWRow(Frame& f) {
+    return Value::integer(intArg(f, 3) / rowHeight(toHwnd(f.arg(1)), dcArg(f, 2), fontArg(f, 4)));
+}
+
+Value fnNWndChrHeight(Frame& f) {
+    gdi::WindowContext dc(toHwnd(f.arg(1)));
+    return Value::integer(metricsOf(dc, fontArg(f, 2)).tmHeight);
+}
+
+// Text row and column in pixels, by the metrics of the font the context holds.
+POINT cellPosition(HDC dc, int row, int col) {
+    TEXTMETRICW tm = metricsOf(dc, nullptr);
+    return POINT{col * tm.tmAveCharWidth, row * tm.tmHeight};
+}
+
+// WSAY(hWnd, hDC, nRow, nCol, cText, nClrText, nClrPane, hFont, lPixel, lTransparent, nAlign)
+Value fnWSay(Frame& f) {
+    gdi::DeviceContext dc = contextFor(toHwnd(f.arg(1)), dcArg(f, 2));
+    POINT at = rt::lib::boolOr(f, 9, false) ? POINT{intArg(f, 4), intArg(f, 3)} : cellPosition(dc, intArg(f, 3), intArg(f, 4));
+    gdi::Selection font(dc, fontArg(f, 8));
+    COLORREF text = SetTextColor(dc, colourOr(f, 6, RGB(0, 0, 0)));
+    COLORREF pane = SetBkColor(dc, colourOr(f, 7, RGB(255, 255, 255)));
+    int mode = SetBkMode(dc, rt::lib::boolOr(f, 10, false) ? TRANSPARENT : OPAQUE);
+    UINT align = f.arg(11).isNumber() ? SetTextAlign(dc, static_cast<UINT>(intArg(f, 11))) : GDI_ERROR;
+    std::wstring s = textArg(f, 5);
+    TextOutW(dc, at.x, at.y, s.c_str(), static_cast<int>(s.size()));
+    if (align != GDI_ERROR) SetTextAlign(dc, align);
+    SetBkMode(dc, mode);
+    SetBkColor(dc, pane);
+    SetTextColor(dc, text);
+    return Value();
+}
+
+// WSAYRECT(hWnd, hDC, nRow, nCol, cText, nClrText, nClrPane, nWidth): an opaque line nWidth wide.
+Value fnWSayRect(Frame& f) {
+    gdi::DeviceContext dc = contextFor(toHwnd(f.arg(1)), dcArg(f, 2));
+    POINT at = cellPosition(dc, intArg(f, 3), intArg(f, 4));
+    RECT r{at.x, at.y, at.x + intArg(f, 8), at.y + metricsOf(dc, nullptr).tmHeight};
+    COLORREF text = SetTextColor(dc, colourOr(f, 6, RGB(0, 0, 0)));
+    COLORREF pane = SetBkColor(dc, colourOr(f, 7, RGB(255, 255, 255)));
+    std::wstring s = textArg(f, 5);
+    ExtTextOutW(dc, at.x, at.y, ETO_OPAQUE | ETO_CLIPPED, &r, s.c_str(), static_cast<UINT>(s.size()), nullptr);
+    SetBkColor(dc, pane);
+    SetTextColor(dc, text);
+    return Value();
+}
+
+Value fnBrowseScroll(Frame& f) {
+    scrollBrowseRows(toHwnd(f.arg(1)), intArg(f, 2), fontArg(f, 3));
+    return Value();
+}
+
+// XBRWSCROLLROW(hWnd, nPixels, nTop, nHeight): up by nPixels within that band.
+Value fnXBrwScrollRow(Frame& f) {
+    HWND w = toHwnd(f.arg(1));
+    RECT c{};
+    GetClientRect(w, &c);
+    RECT band{c.left, intArg(f, 3), c.right, intArg(f, 3) + intArg(f, 4)};
+    ScrollWindowEx(w, 0, -intArg(f, 2), &band, &band, nullptr, nullptr, 0);
+    return Value();
+}
+
+}  // namespace
+
+void registerTextFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"TEXTOUT", fnTextOut}, {"EXTTEXTOUT", fnExtTextOut}, {"DRAWTEXT", fnDrawText}, {"DRAWTEXTEX", fnDrawTextEx},
+        {"SETTEXTALIGN", fnSetTextAlign}, {"GETTEXTALIGN", fnGetTextAlign}, {"NWROWS", fnNWRows}, {"NWROW", fnNWRow},
+        {"NWNDCHRHEIGHT", fnNWndChrHeight}, {"WSAY", fnWSay}, {"WSAYRECT", fnWSayRect}, {"WBRWSCROLL", fnBrowseScroll},
+        {"TCBRWSCROLL", fnBrowseScroll}, {"XBRWSCROLLROW", fnXBrwScrollRow}, {"NTCWROW", fnNWRow},
+    };
+    rt::defineLibrary(kFunctions);
+}
+
+}  // namespace win

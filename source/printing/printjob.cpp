@@ -1,0 +1,122 @@
+// One print job run procedurally (PRINTBEGIN, PAGEBEGIN, PAGEEND, PRINTEND) over the module's
+// current printer, and the names of spooled page files (CTMPNAME).
+#include <windows.h>
+
+#include <string>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "source/base/objdata.h"
+#include "source/printing/tprinter.h"
+#include "source/printing/tprinter_parts.h"
+#include "source/winapi/printing.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace printer {
+
+namespace {
+
+// PRINTBEGIN's printer until PRINTEND (or its End) forgets it.
+Value& current() {
+    static Value printer;
+    return printer;
+}
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+void forgetCurrent(const Value& p) {
+    if (current().identical(p)) current() = Value();
+}
+
+std::string spoolFileName(const std::string& folder) {
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    ULONGLONG tick = GetTickCount64();
+    std::string name = dir + std::to_string(tick) + ".wmf";
+    // A name already taken (two pages in one tick) draws the following number: never a wait.
+    for (ULONGLONG next = tick + 1; exists(name); ++next) name = dir + std::to_string(next) + ".wmf";
+    return name;
+}
+
+}  // namespace printer
+
+namespace {
+
+// CTMPNAME(cDir)
+Value fnCTmpName(Frame& f) { return Value::string(printer::spoolFileName(rt::lib::textOr(f, 1))); }
+
+// The installed printer a model argument picks: a number the entry at that place, a text the
+// first entry whose name holds it (case ignored). Empty when none.
+std::string pickModel(const Value& model) {
+    std::vector<printing::PrinterName> list = printing::installed();
+    if (model.isNumber()) {
+        int64_t n = model.asInt64();
+        return n >= 1 && n <= static_cast<int64_t>(list.size()) ? printer::modelText(list[n - 1]) : std::string();
+    }
+    if (!model.isString()) return {};
+    std::string wanted = model.str();
+    CharUpperBuffA(wanted.data(), static_cast<DWORD>(wanted.size()));
+    for (const printing::PrinterName& p : list) {
+        std::string name = p.device;
+        CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+        if (name.find(wanted) != std::string::npos) return printer::modelText(p);
+    }
+    return {};
+}
+
+// PRINTBEGIN(cDocument, lUser, lPreview, xModel, lModal): a model that names no installed
+// printer sounds a tone and lets the print dialog choose.
+Value fnPrintBegin(Frame& f) {
+    bool user = f.arg(2).asLogical();
+    std::string model;
+    if (!f.arg(4).isNil()) {
+        model = pickModel(f.arg(4));
+        if (model.empty()) {
+            Beep(100, 55);
+            user = true;
+        }
+    }
+    Value p = printer::make(rt::lib::textOr(f, 1, "Lumtrax Report"), user, f.arg(3).asLogical(), model,
+                            f.arg(5).asLogical());
+    printer::current() = p;
+    return p;
+}
+
+Value fnPageBegin(Frame&) {
+    printer::kStartPage.sendIf(printer::current());
+    return Value();
+}
+
+Value fnPageEnd(Frame&) {
+    printer::kEndPage.sendIf(printer::current());
+    return Value();
+}
+
+// PRINTEND: previews a spooling printer, else ends it; either way it is forgotten.
+Value fnPrintEnd(Frame&) {
+    Value p = printer::current();
+    printer::current() = Value();
+    if (!p.isObject()) return Value();
+    if (getData(p, PrinterData::lMeta).asLogical()) printer::kPreview(p);
+    else sel::End(p);
+    return Value();
+}
+
+}  // namespace
+
+void registerPrintJobFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"CTMPNAME", fnCTmpName}, {"PRINTBEGIN", fnPrintBegin}, {"PAGEBEGIN", fnPageBegin},
+        {"PAGEEND", fnPageEnd}, {"PRINTEND", fnPrintEnd},
+    };
+    rt::defineLibrary(kFunctions);
+}
+
+}  // namespace win

@@ -1,0 +1,94 @@
+// RPTBEGIN, RPTADDCOLUMN, RPTADDGROUP and RPTEND: a report built step by step. RPTBEGIN pushes
+// {report, columns, groups} on the stack of reports being built (definitions may nest); the
+// additions go to the report on top; RPTEND adds the collected columns, then the groups, pops
+// the stack and returns the report.
+#include <windows.h>
+
+#include "runtime/lib/argcheck.h"
+#include "runtime/library.h"
+#include "runtime/runtime.h"
+#include "source/base/classdata.h"
+#include "source/base/objdata.h"
+#include "source/base/winstate.h"
+
+namespace win {
+
+using rt::Frame;
+using rt::Value;
+
+namespace {
+
+const rt::Selector kNew{"New"}, kAddColumn{"AddColumn"}, kAddGroup{"AddGroup"};
+
+enum Part { kReport, kColumns, kGroups };
+
+Value top(Part part) {
+    std::vector<Value>& stack = winState().reportStack;
+    return stack.empty() ? Value() : stack.back().arr()->items[part];
+}
+
+void collect(Part part, const Value& item) {
+    if (Value list = top(part); list.isArray()) list.arr()->items.push_back(item);
+}
+
+// RPTBEGIN(the 16 arguments of TReport:New) -> the report
+Value fnRptBegin(Frame& f) {
+    Value report = kNew(rt::runtime().call("TREPORT"), rt::lib::allArgs(f));
+    winState().reportStack.push_back(Value::array({report, Value::array({}), Value::array({})}));
+    return report;
+}
+
+// RPTADDCOLUMN(aTitle, nCol, aData, nSize, aPicture, bFont, lTotal, bTotalExpr, cAlign, lShadow,
+//              lGrid, nPen, lMemo, lImage, bImage, nImgSize, lImgSizeIsHeight, nAlphaLevel)
+Value fnRptAddColumn(Frame& f) {
+    const Value report = top(kReport);
+    if (!report.isObject()) return Value();
+    std::vector<Value> args(13);
+    for (int i = 0; i < 12; ++i) args[static_cast<size_t>(i)] = f.arg(i + 1);
+    args[12] = report;
+    Value column = kNew(rt::runtime().call("TRCOLUMN"), std::span<const Value>(args));
+    using C = RColumnData;
+    const bool image = f.arg(14).isLogical() && f.arg(14).asLogical();
+    if (f.arg(13).isLogical() && f.arg(13).asLogical()) setData(column, C::lMemo, Value::logical(true));
+    if (image) setData(column, C::lImage, Value::logical(true));
+    if (!f.arg(15).isNil()) setData(column, C::bImage, f.arg(15));
+    if (f.arg(16).isNumber())
+        setData(column, f.arg(17).asLogical() ? C::nImgHtx : C::nImgLines, Value::integer(f.arg(16).asInt64()));
+    if (image && f.arg(18).isNumber()) setData(column, C::nAlphaLevel, Value::integer(f.arg(18).asInt64()));
+    collect(kColumns, column);
+    return column;
+}
+
+// RPTADDGROUP(bGroup, bHeader, bFooter, bFont, lEject)
+Value fnRptAddGroup(Frame& f) {
+    const Value report = top(kReport);
+    if (!report.isObject()) return Value();
+    Value group = kNew(rt::runtime().call("TRGROUP"), {f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5), report});
+    collect(kGroups, group);
+    return group;
+}
+
+Value fnRptEnd(Frame&) {
+    std::vector<Value>& stack = winState().reportStack;
+    if (stack.empty()) return Value();
+    const Value entry = stack.back();
+    stack.pop_back();
+    const Value report = entry.arr()->items[kReport];
+    for (const Value& c : entry.arr()->items[kColumns].arr()->items) kAddColumn(report, {c});
+    for (const Value& g : entry.arr()->items[kGroups].arr()->items) kAddGroup(report, {g});
+    return report;
+}
+
+}  // namespace
+
+void registerReportFunctions() {
+    static constexpr rt::NamedFunction kFunctions[] = {
+        {"RPTBEGIN", fnRptBegin},
+        {"RPTADDCOLUMN", fnRptAddColumn},
+        {"RPTADDGROUP", fnRptAddGroup},
+        {"RPTEND", fnRptEnd},
+    };
+    rt::defineLibrary(kFunctions);
+}
+
+}  // namespace win

@@ -1,0 +1,2 @@
+#pragma once
+#include "source/low/low.h"

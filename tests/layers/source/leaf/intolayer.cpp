@@ -1,0 +1,2 @@
+// A leaf reaching into a layer: refused.
+#include "source/low/low.h"

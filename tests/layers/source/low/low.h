@@ -1,0 +1,2 @@
+#pragma once
+#include "source/leaf/leaf.h"
