@@ -16,6 +16,8 @@
 #include "grid/paintparts.h"
 #include "source/base/dispatch.h"
 #include "source/base/prelude.h"
+#include "source/controls/tgetdata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"

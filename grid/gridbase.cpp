@@ -1,6 +1,9 @@
 #include "grid/gridbase.h"
 
 #include "grid/model/gridrules.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

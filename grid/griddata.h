@@ -1,12 +1,14 @@
 // The instance data of the data grid's classes, one list per class in declaration order (the
-// shape of source/base/classdata.h): TSBrowse after TControl's data, TSBScrlBar after
+// shape of source/base/twindowdata.h): TSBrowse after TControl's data, TSBScrlBar after
 // TControl's, TSColumn on its own. Data TControl already declares (bChange, bDelete, lCaptured,
 // l3DLook, nClrText, nClrPane, oVScroll, oHScroll) is the grid's through its parents.
 // Lists only grow at their end.
 #pragma once
 
 #include "runtime/dataslots.h"
-#include "source/base/classdata.h"
+#include "source/controls/tcomboboxdata.h"
+#include "source/controls/tgetdata.h"
+#include "source/core/tcontroldata.h"
 
 namespace rt::data {
 // Numeric defaults of the grid beyond the run-time's own: the phantom area -1, the line style 1.

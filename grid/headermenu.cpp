@@ -8,6 +8,7 @@
 #include "grid/popupmenu.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 

@@ -1,11 +1,11 @@
 // The instance data of the owner-drawn controls (TSButton, TSBar, TSLines, TSTSay), one list
-// per class in declaration order after TControl's (source/base/classdata.h explains the
+// per class in declaration order after TControl's (source/base/twindowdata.h explains the
 // lists), and the state the owner-drawn button shares between all buttons.
 #pragma once
 
 #include "runtime/dataslots.h"
 #include "runtime/value.h"
-#include "source/base/classdata.h"
+#include "source/core/tcontroldata.h"
 
 namespace win {
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "source/base/twindowdata.h"
+#include "source/graphics/tbrushdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 
 namespace win::grid {

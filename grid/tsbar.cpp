@@ -3,9 +3,9 @@
 // (tsbar_float.cpp). It places the buttons in a row or a column with 8-pixel group gaps,
 // paints a flat, 3D, OFFICE or CRYSTAL background (SBARNEW, MAKESEPARATOR), offers the other
 // sides on a right click, and writes its layout to an INI file.
-#include "grid/tsbar.h"
 #include "grid/inirecord.h"
 #include "grid/popupmenu.h"
+#include "grid/tsbar.h"
 
 #include <windows.h>
 
@@ -14,16 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "source/winapi/colourmath.h"
 #include "grid/ownerdrawndata.h"
 #include "runtime/library.h"
-#include "source/controls/picturecontrol.h"
-#include "source/base/winstate.h"
+#include "runtime/selector.h"
 #include "source/base/gdiargs.h"
+#include "source/base/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/controls/tbtnbmpdata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/winapi/colourmath.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
-#include "runtime/selector.h"
 
 namespace win {
 

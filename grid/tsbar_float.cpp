@@ -7,6 +7,7 @@
 
 #include "grid/tsbar.h"
 #include "source/bars/barfloat.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win::sbar {

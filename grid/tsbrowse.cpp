@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "grid/gridbase.h"
-#include "source/controls/picturecontrol.h"
 #include "source/base/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/controls/tbitmapdata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

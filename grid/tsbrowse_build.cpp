@@ -10,6 +10,9 @@
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
 #include "runtime/expr/macro.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

@@ -9,6 +9,7 @@
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
 #include "runtime/lib/fileobjects.h"
+#include "source/base/twindowdata.h"
 #include "source/winapi/gdi.h"
 
 namespace win {

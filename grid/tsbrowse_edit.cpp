@@ -21,6 +21,8 @@
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
 #include "source/base/gdiargs.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 
 namespace win {

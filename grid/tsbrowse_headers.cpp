@@ -11,6 +11,9 @@
 
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

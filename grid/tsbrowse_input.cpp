@@ -10,6 +10,7 @@
 #include "grid/paintparts.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

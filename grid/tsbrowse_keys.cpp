@@ -4,6 +4,7 @@
 // menu. The grid's full key and mouse handling replaces these.
 #include "grid/gridbase.h"
 #include "grid/tsbrowse.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 

@@ -7,6 +7,7 @@
 
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
+#include "source/core/tcontroldata.h"
 
 namespace win {
 

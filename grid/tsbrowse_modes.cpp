@@ -6,6 +6,8 @@
 #include "grid/gridbase.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 

@@ -17,6 +17,8 @@
 #include "grid/paintparts.h"
 #include "grid/rowgeometry.h"
 #include "grid/tsbrowse.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"

@@ -10,6 +10,8 @@
 #include "grid/tsbrowse.h"
 #include "runtime/tables/tablefuncs.h"
 #include "runtime/tables/workarea.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

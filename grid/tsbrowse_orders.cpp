@@ -12,6 +12,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/ops.h"
 #include "runtime/tables/tablefuncs.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 

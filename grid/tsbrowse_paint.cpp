@@ -12,6 +12,8 @@
 
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

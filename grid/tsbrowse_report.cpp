@@ -10,6 +10,7 @@
 
 #include "grid/gridbase.h"
 #include "grid/tsbrowse.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 

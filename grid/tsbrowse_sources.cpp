@@ -10,6 +10,8 @@
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
 #include "runtime/tables/tablefuncs.h"
+#include "source/controls/ttreeitemdata.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 

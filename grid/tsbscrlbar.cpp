@@ -5,9 +5,11 @@
 
 #include "grid/griddata.h"
 #include "grid/gridlib.h"
-#include "source/controls/picturecontrol.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

@@ -12,11 +12,13 @@
 
 #include "grid/tsbutton.h"
 #include "runtime/expr/macro.h"
-#include "source/controls/picturecontrol.h"
+#include "runtime/selector.h"
 #include "source/base/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "runtime/selector.h"
 
 namespace win::sbutton {
 

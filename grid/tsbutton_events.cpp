@@ -6,9 +6,10 @@
 #include <windows.h>
 
 #include "grid/tsbutton.h"
-#include "source/base/winmsg.h"
-#include "source/handles.h"
 #include "runtime/selector.h"
+#include "source/base/winmsg.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 
 namespace win::sbutton {
 

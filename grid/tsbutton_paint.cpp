@@ -8,17 +8,18 @@
 #include <optional>
 #include <string>
 
-#include "source/winapi/colourmath.h"
 #include "grid/tsbutton.h"
-#include "source/controls/picturecontrol.h"
-#include "source/base/windowtable.h"
 #include "runtime/library.h"
+#include "runtime/selector.h"
 #include "source/base/gdiargs.h"
+#include "source/base/windowtable.h"
+#include "source/controls/picturecontrol.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/bitmapdraw.h"
+#include "source/winapi/colourmath.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
-#include "runtime/selector.h"
 
 namespace win::sbutton {
 

@@ -13,6 +13,7 @@
 #include "runtime/lib/uitext.h"
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

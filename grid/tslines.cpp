@@ -6,15 +6,17 @@
 #include <optional>
 #include <string>
 
-#include "source/winapi/colourmath.h"
 #include "grid/gridlib.h"
 #include "grid/ownerdrawndata.h"
 #include "runtime/library.h"
-#include "source/controls/picturecontrol.h"
+#include "source/base/gdiargs.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
-#include "source/base/gdiargs.h"
+#include "source/controls/picturecontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/winapi/colourmath.h"
 #include "source/winapi/gdi.h"
 
 namespace win {

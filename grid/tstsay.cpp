@@ -5,14 +5,17 @@
 
 #include <string>
 
-#include "source/winapi/colourmath.h"
 #include "grid/gridlib.h"
 #include "grid/msgblink.h"
 #include "grid/ownerdrawndata.h"
-#include "source/controls/picturecontrol.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/core/ttimerdata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/winapi/colourmath.h"
 #include "source/winapi/gdi.h"
 
 namespace win {

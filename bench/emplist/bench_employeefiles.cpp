@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/payroll/employeefiles.h"
-#include "runtime/lib/values.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
@@ -24,10 +23,11 @@
 #include "app/shell/table.h"
 #include "app/shell/tabledefs.h"
 #include "grid/gridlib.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/counters.h"
-#include "source/base/classdata.h"
 #include "source/base/objdata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/wincore.h"
 

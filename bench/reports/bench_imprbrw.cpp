@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/shell/screens.h"
-#include "runtime/lib/values.h"
 #include "grid/gridlib.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
 #include "source/base/objdata.h"
 #include "source/browses/wbrowsedata.h"
+#include "source/printing/treportdata.h"
 #include "source/wincore.h"
 
 namespace {

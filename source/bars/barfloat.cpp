@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "source/base/dispatch.h"
 #include "source/bars/popupchoice.h"
+#include "source/base/dispatch.h"
 #include "source/base/prelude.h"
-#include "source/menus/tmenu.h"
 #include "source/base/windowtable.h"
 #include "source/base/winstate.h"
+#include "source/core/tmdiframedata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/menus/tmenu.h"
 
 namespace win {
 

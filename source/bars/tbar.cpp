@@ -10,7 +10,11 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "source/bars/tbardata.h"
 #include "source/base/prelude.h"
+#include "source/controls/tbtnbmpdata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

@@ -9,8 +9,11 @@
 
 #include "source/bars/barfloat.h"
 #include "source/bars/popupchoice.h"
-#include "source/base/prelude.h"
 #include "source/bars/tbar.h"
+#include "source/bars/tbardata.h"
+#include "source/base/prelude.h"
+#include "source/core/tmdiframedata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

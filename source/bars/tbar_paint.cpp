@@ -3,9 +3,12 @@
 // that starts a group (the 97 look of the first button asks for them outside the "2007" look).
 #include <windows.h>
 
-#include "source/controls/picturecontrol.h"
-#include "source/base/prelude.h"
 #include "source/bars/tbar.h"
+#include "source/bars/tbardata.h"
+#include "source/base/prelude.h"
+#include "source/controls/picturecontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

@@ -2,8 +2,11 @@
 // defines the bar (cGenPRG).
 #include <string>
 
-#include "source/base/prelude.h"
 #include "source/bars/tbar.h"
+#include "source/bars/tbardata.h"
+#include "source/base/prelude.h"
+#include "source/controls/tbtnbmpdata.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 

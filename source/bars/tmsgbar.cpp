@@ -10,9 +10,13 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/values.h"
-#include "source/base/prelude.h"
 #include "source/bars/tmsgbar.h"
+#include "source/bars/tmsgbardata.h"
+#include "source/bars/tmsgitemdata.h"
+#include "source/base/prelude.h"
 #include "source/base/windowtable.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 

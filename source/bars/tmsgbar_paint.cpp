@@ -4,10 +4,12 @@
 // repaints the message only when it changed.
 #include <windows.h>
 
-#include "source/base/prelude.h"
 #include "runtime/lib/values.h"
 #include "source/bars/tmsgbar.h"
+#include "source/bars/tmsgbardata.h"
+#include "source/base/prelude.h"
 #include "source/base/winstate.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"

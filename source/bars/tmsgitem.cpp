@@ -4,8 +4,11 @@
 #include <windows.h>
 
 #include "runtime/lib/argcheck.h"
-#include "source/base/prelude.h"
 #include "source/bars/tmsgbar.h"
+#include "source/bars/tmsgbardata.h"
+#include "source/bars/tmsgitemdata.h"
+#include "source/base/prelude.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

@@ -1,7 +1,8 @@
 // The library's base: what every library object and function of the other folders stands on.
 //
 // Owns: the object data and selectors of the library's classes (objdata.h, selectors.h,
-// classdata.h, prelude.h), save strings (objsave.h), the window table (windowtable.h: slot i of
+// prelude.h), the data every window object carries (twindowdata.h: TWindow's list, which the
+// window table, the dispatcher and the save strings read), save strings (objsave.h), the window table (windowtable.h: slot i of
 // a window's user data holds its object) and the dispatcher's seam (dispatch.h), the library's
 // process-wide state (winstate.h), the resource library in use and its cache (resources.h), the
 // resource tracker (restrack.h: every bitmap, palette, brush, font, region and cursor handle the

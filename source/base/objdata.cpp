@@ -1,6 +1,7 @@
 // Data access for the window library's methods.
 #include "source/base/objdata.h"
 
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

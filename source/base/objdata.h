@@ -1,6 +1,7 @@
 // Reading and writing an object's data from the library's C++ methods, through the slots of
-// the classes' data lists (classdata.h), and the small conveniences those methods share
-// (evaluating an optional block, sending a message when it is answered).
+// the classes' data lists (each beside its class as <class file>data.h), and the small
+// conveniences those methods share (evaluating an optional block, sending a message when it is
+// answered).
 #pragma once
 
 #include <initializer_list>
@@ -11,8 +12,8 @@
 #include "runtime/dataslots.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-#include "source/base/classdata.h"
 #include "source/base/selectors.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 

@@ -11,6 +11,7 @@
 #include "runtime/lib/uitext.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "runtime/expr/macro.h"
-#include "source/controls/picturecontrol.h"
 #include "source/base/selectors.h"
-#include "source/handles.h"
 #include "source/browses/browses.h"
+#include "source/controls/picturecontrol.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 
 namespace win::cbrowse {
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
-#include "source/controls/picturecontrol.h"
 #include "source/browses/tcbrowse.h"
+#include "source/controls/picturecontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"

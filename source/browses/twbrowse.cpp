@@ -13,11 +13,14 @@
 #include "runtime/ops.h"
 #include "runtime/tables/tablefuncs.h"
 #include "runtime/tables/workarea.h"
-#include "source/controls/picturecontrol.h"
 #include "source/base/winstate.h"
+#include "source/browses/browses.h"
+#include "source/controls/picturecontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/browses/browses.h"
 
 namespace win::wbrowse {
 

@@ -9,6 +9,7 @@
 
 #include "runtime/runtime.h"
 #include "source/browses/twbrowse.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 

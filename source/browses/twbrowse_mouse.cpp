@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "source/browses/twbrowse.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

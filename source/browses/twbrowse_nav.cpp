@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "source/browses/twbrowse.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win::wbrowse {

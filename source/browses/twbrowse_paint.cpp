@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "source/controls/picturecontrol.h"
 #include "source/browses/twbrowse.h"
+#include "source/controls/picturecontrol.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"

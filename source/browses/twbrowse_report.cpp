@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "source/browses/twbrowse.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"

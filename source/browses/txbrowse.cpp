@@ -8,13 +8,16 @@
 #include <algorithm>
 
 #include "runtime/tables/workarea.h"
-#include "source/controls/picturecontrol.h"
-#include "source/browses/twbrowse.h"
 #include "source/base/winstate.h"
+#include "source/browses/browses.h"
+#include "source/browses/twbrowse.h"
+#include "source/controls/picturecontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
-#include "source/browses/browses.h"
 
 namespace win::xbrowse {
 

@@ -12,8 +12,11 @@
 #include <cmath>
 #include <vector>
 
-#include "source/browses/txbrowse.h"
 #include "runtime/lib/values.h"
+#include "source/browses/txbrowse.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tbrushdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"

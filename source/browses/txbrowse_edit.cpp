@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "source/browses/txbrowse.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win::xbrowse {

@@ -13,6 +13,7 @@
 
 #include "runtime/ops.h"
 #include "source/browses/txbrowse.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 

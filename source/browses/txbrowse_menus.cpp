@@ -10,6 +10,7 @@
 #include "runtime/ops.h"
 
 #include "source/browses/txbrowse.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/popupmenu.h"
 

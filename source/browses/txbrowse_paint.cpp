@@ -7,8 +7,9 @@
 #include <string>
 
 #include "runtime/ops.h"
-#include "source/controls/picturecontrol.h"
 #include "source/browses/txbrowse.h"
+#include "source/controls/picturecontrol.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"

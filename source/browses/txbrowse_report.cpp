@@ -7,6 +7,7 @@
 
 #include "source/browses/twbrowse.h"
 #include "source/browses/txbrowse.h"
+#include "source/base/twindowdata.h"
 #include "source/winapi/wintext.h"
 
 namespace win::xbrowse {

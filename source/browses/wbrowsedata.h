@@ -1,9 +1,9 @@
 // The instance data of the record browse TWBrowse, its column browse TCBrowse and the column
-// TCColumn, in declaration order (classdata.h explains the lists). After the documented data
+// TCColumn, in declaration order (base/twindowdata.h explains the lists). After the documented data
 // each list keeps a few entries of its own state (marked below), never read by scripts.
 #pragma once
 
-#include "source/base/classdata.h"
+#include "source/core/tcontroldata.h"
 
 namespace win {
 

@@ -10,9 +10,11 @@
 #include "runtime/tables/tablefuncs.h"
 #include "runtime/tables/workarea.h"
 #include "source/base/selectors.h"
-#include "source/browses/twbrowse.h"
-#include "source/kit/dialog.h"
 #include "source/browses/browses.h"
+#include "source/browses/twbrowse.h"
+#include "source/core/tdialogdata.h"
+#include "source/base/twindowdata.h"
+#include "source/kit/dialog.h"
 
 namespace win {
 

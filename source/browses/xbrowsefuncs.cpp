@@ -9,16 +9,18 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/library.h"
 #include "runtime/lib/values.h"
+#include "runtime/library.h"
 #include "runtime/tables/workarea.h"
 #include "source/base/prelude.h"
+#include "source/browses/browses.h"
 #include "source/browses/txbrowse.h"
-#include "source/handles.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrwsel.h"
+#include "source/handles.h"
 #include "source/kit/dialog.h"
-#include "source/browses/browses.h"
 
 namespace win {
 

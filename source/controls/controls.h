@@ -3,7 +3,8 @@
 // Owns: TSay, TGet (with its edit buffer, keys and spinner), TButton, TButtonBmp, TCheckBox,
 // TRadio and TRadMenu, TListBox, TComboBox, TGroup, TMeter and TVMeter, TScrollBar, TFolder,
 // TTreeItem and the tree builder, TDatePick, TCalendar, TMultiGet with MEMOEDIT, TActiveX,
-// TDlgFind, the picture controls (TBitmap, TImage, TIcon, TBtnBmp, TC5Bitmap, TC5Tip) and the
+// TDlgFind, the picture controls (TBitmap, TImage, TIcon, TBtnBmp, TC5Bitmap, TC5Tip), the cursor
+// and clipboard objects that take their pictures (TCursor, TClipBoard) and the
 // ready-made dialogs (ALERT and DECIS, MSGGET, the waits); stdcontrol.h holds what the controls
 // over the system's own window classes share.
 //
@@ -18,6 +19,8 @@
 namespace win {
 
 // The module registrations of this folder, in the order registerWindowLibrary runs them.
+void registerTCursor();                 // tcursor.cpp
+void registerTClipBoard();              // tclipboard.cpp
 void registerAlertFunctions();         // alert.cpp: ALERT, DECIS
 void registerTabFunctions();           // tabfuncs.cpp: TABCTRLADD, TABSETITEM, ...
 void registerDatePickFunctions();      // datepick.cpp: INITCOMMON, SETDATEPICK, GETDATEPICK

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "source/base/prelude.h"
+#include "source/controls/tcomboboxdata.h"
+#include "source/controls/tlistboxdata.h"
 
 namespace win::listitems {
 

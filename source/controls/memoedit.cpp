@@ -11,9 +11,10 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/controls/controls.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
-#include "source/controls/controls.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

@@ -12,9 +12,10 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
+#include "source/controls/controls.h"
+#include "source/core/tcontroldata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
-#include "source/controls/controls.h"
 
 namespace win {
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "source/base/objdata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

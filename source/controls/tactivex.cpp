@@ -4,16 +4,18 @@
 // of the control, its host and its event advice.
 #include <windows.h>
 
-#include "source/controls/picturecontrol.h"
 #include "runtime/lib/values.h"
 #include "source/base/prelude.h"
-#include "source/office/toleauto.h"
 #include "source/base/winstate.h"
+#include "source/controls/controls.h"
+#include "source/controls/picturecontrol.h"
+#include "source/controls/tactivexdata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/office/toleauto.h"
 #include "source/winapi/activexhost.h"
 #include "source/winapi/registry.h"
 #include "source/winapi/wintext.h"
-#include "source/controls/controls.h"
 
 namespace win {
 

@@ -8,10 +8,13 @@
 
 #include <algorithm>
 
-#include "source/controls/picturecontrol.h"
 #include "source/base/prelude.h"
-#include "source/core/twindow.h"
 #include "source/base/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/controls/tbitmapdata.h"
+#include "source/core/tcontroldata.h"
+#include "source/core/twindow.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

@@ -4,11 +4,15 @@
 // there (ABPAINT, TRANSBMP, PALBMPDRAW); until then plain GDI draws it.
 #include <windows.h>
 
-#include "source/controls/picturecontrol.h"
 #include "source/base/prelude.h"
-#include "source/controls/tbitmap.h"
 #include "source/base/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/controls/tbitmap.h"
+#include "source/controls/tbitmapdata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/graphics/tbrushdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/palette.h"

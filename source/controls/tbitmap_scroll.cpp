@@ -7,6 +7,8 @@
 
 #include "source/base/prelude.h"
 #include "source/controls/tbitmap.h"
+#include "source/controls/tbitmapdata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

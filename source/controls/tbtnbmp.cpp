@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <string>
 
-#include "source/controls/picturecontrol.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/controls/tbtnbmpdata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

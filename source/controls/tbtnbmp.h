@@ -6,6 +6,7 @@
 
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/controls/tbtnbmpdata.h"
 
 namespace win {
 

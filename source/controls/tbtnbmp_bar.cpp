@@ -8,6 +8,8 @@
 
 #include "source/base/prelude.h"
 #include "source/controls/tbtnbmp.h"
+#include "source/controls/tbtnbmpdata.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 
@@ -15,6 +17,8 @@ namespace {
 namespace tbtnbmp_bar_local {
 
 const rt::Selector kGetBtnTop("GetBtnTop"), kGetBtnLeft("GetBtnLeft"), kDisable("Disable");
+// The bar's look and button size, asked of the bar (the bars stand above the controls).
+const rt::Selector kL2007("l2007"), kL3D("l3D"), kBtnHeight("nBtnHeight"), kBtnWidth("nBtnWidth");
 
 constexpr int kPopupWidth = 13;
 
@@ -32,10 +36,10 @@ Value mNewBar(Frame& f) {
     const Value& bar = f.arg(8);
     const Value group = flag(f.arg(7).asLogical());
     const int64_t top = kGetBtnTop(bar, {group}).asInt64(), left = kGetBtnLeft(bar, {group, f.arg(15)}).asInt64();
-    const bool look2007 = getData(bar, BarData::l2007).asLogical();
-    const bool thick = getData(bar, BarData::l3D).asLogical() && !look2007;
-    const int64_t bottom = top + getData(bar, BarData::nBtnHeight).asInt64() + 1 - (thick ? 7 : 0);
-    const int64_t right = left + getData(bar, BarData::nBtnWidth).asInt64() - (thick ? 2 : 0) +
+    const bool look2007 = kL2007(bar).asLogical();
+    const bool thick = kL3D(bar).asLogical() && !look2007;
+    const int64_t bottom = top + kBtnHeight(bar).asInt64() + 1 - (thick ? 7 : 0);
+    const int64_t right = left + kBtnWidth(bar).asInt64() - (thick ? 2 : 0) +
                           (f.arg(21).isNil() ? 0 : kPopupWidth);
     std::vector<Value> args(26);
     args[0] = num(top);

@@ -8,6 +8,8 @@
 
 #include "source/base/prelude.h"
 #include "source/controls/tbtnbmp.h"
+#include "source/controls/tbtnbmpdata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

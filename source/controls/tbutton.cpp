@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "source/controls/stdcontrol.h"
-#include "source/core/messageloop.h"
-#include "source/controls/tbutton.h"
 #include "source/base/winstate.h"
-#include "source/handles.h"
 #include "source/controls/controls.h"
+#include "source/controls/stdcontrol.h"
+#include "source/controls/tbutton.h"
+#include "source/controls/tbuttondata.h"
+#include "source/core/messageloop.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "source/base/winstate.h"
+#include "source/controls/controls.h"
 #include "source/controls/stdcontrol.h"
 #include "source/controls/tbutton.h"
-#include "source/base/winstate.h"
+#include "source/controls/tbuttonbmpdata.h"
+#include "source/base/twindowdata.h"
 #include "source/graphics/bitmaps.h"
 #include "source/handles.h"
-#include "source/controls/controls.h"
 #include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
 

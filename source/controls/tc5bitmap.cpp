@@ -5,13 +5,14 @@
 
 #include <string>
 
-#include "source/core/messageloop.h"
 #include "runtime/lib/values.h"
-#include "source/base/prelude.h"
 #include "source/base/msgbox.h"
+#include "source/base/prelude.h"
+#include "source/controls/controls.h"
+#include "source/controls/tc5bitmapdata.h"
+#include "source/core/messageloop.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/controls/controls.h"
 
 namespace win {
 

@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <string>
 
-#include "source/controls/picturecontrol.h"
 #include "runtime/lib/values.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
+#include "source/controls/controls.h"
+#include "source/controls/picturecontrol.h"
+#include "source/controls/tc5tipdata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
-#include "source/controls/controls.h"
 
 namespace win {
 

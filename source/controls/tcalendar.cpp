@@ -10,17 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ops.h"
 #include "runtime/lib/values.h"
-#include "source/controls/picturecontrol.h"
-#include "source/base/prelude.h"
-#include "source/controls/tcalendar.h"
-#include "source/base/winstate.h"
+#include "runtime/ops.h"
 #include "source/base/msgbox.h"
+#include "source/base/prelude.h"
+#include "source/base/winstate.h"
+#include "source/controls/controls.h"
+#include "source/controls/picturecontrol.h"
+#include "source/controls/tc5bitmapdata.h"
+#include "source/controls/tcalendar.h"
+#include "source/controls/tcalendardata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
-#include "source/controls/controls.h"
 
 namespace win {
 

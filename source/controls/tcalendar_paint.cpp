@@ -6,7 +6,10 @@
 #include <string>
 
 #include "source/base/prelude.h"
+#include "source/controls/tc5bitmapdata.h"
 #include "source/controls/tcalendar.h"
+#include "source/controls/tcalendardata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "source/controls/stdcontrol.h"
-#include "source/handles.h"
 #include "source/controls/controls.h"
+#include "source/controls/stdcontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 

@@ -8,12 +8,15 @@
 
 #include "runtime/lib/codepage.h"
 #include "runtime/runtime.h"
-#include "source/controls/listitems.h"
-#include "source/controls/picturecontrol.h"
 #include "source/base/winmsg.h"
 #include "source/base/winstate.h"
-#include "source/handles.h"
 #include "source/controls/controls.h"
+#include "source/controls/listitems.h"
+#include "source/controls/picturecontrol.h"
+#include "source/controls/tcomboboxdata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

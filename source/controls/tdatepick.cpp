@@ -18,8 +18,12 @@
 #include "runtime/ops.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
-#include "source/handles.h"
 #include "source/controls/controls.h"
+#include "source/controls/tdatepickdata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
+#include "source/handles.h"
 
 namespace win {
 

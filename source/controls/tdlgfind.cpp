@@ -2,10 +2,12 @@
 // dialogs so that the message loop hands it its keys; DLGFINDTEXT opens one.
 #include <windows.h>
 
-#include "source/base/prelude.h"
 #include "runtime/lib/values.h"
-#include "source/handles.h"
+#include "source/base/prelude.h"
 #include "source/controls/controls.h"
+#include "source/core/tdialogdata.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 
 namespace win {
 

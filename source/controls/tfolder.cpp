@@ -11,11 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "source/core/messageloop.h"
-#include "source/controls/stdcontrol.h"
 #include "source/base/winstate.h"
-#include "source/handles.h"
 #include "source/controls/controls.h"
+#include "source/controls/stdcontrol.h"
+#include "source/controls/tfolderdata.h"
+#include "source/core/messageloop.h"
+#include "source/core/tcontroldata.h"
+#include "source/core/tdialogdata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tbrushdata.h"
+#include "source/graphics/tfontdata.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
 
 namespace win {

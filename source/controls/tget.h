@@ -7,6 +7,7 @@
 #include <string>
 
 #include "source/base/prelude.h"
+#include "source/controls/tgetdata.h"
 
 namespace win::tget {
 

@@ -9,6 +9,8 @@
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/controls/tget.h"
+#include "source/controls/tgetdata.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 

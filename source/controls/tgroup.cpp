@@ -2,9 +2,12 @@
 // owner's brush through it.
 #include <windows.h>
 
-#include "source/controls/stdcontrol.h"
-#include "source/handles.h"
 #include "source/controls/controls.h"
+#include "source/controls/stdcontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tbrushdata.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 

@@ -2,9 +2,12 @@
 // owns the icon, and a file's icon that a resource replaces is destroyed at once.
 #include <windows.h>
 
-#include "source/controls/picturecontrol.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/controls/ticondata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

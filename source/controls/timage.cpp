@@ -4,6 +4,9 @@
 
 #include "source/base/prelude.h"
 #include "source/controls/tbitmap.h"
+#include "source/controls/tbitmapdata.h"
+#include "source/controls/timagedata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

@@ -7,12 +7,15 @@
 
 #include "runtime/lib/codepage.h"
 #include "runtime/runtime.h"
+#include "source/base/winstate.h"
+#include "source/controls/controls.h"
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
-#include "source/base/winstate.h"
+#include "source/controls/tlistboxdata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/controls/controls.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 
-#include "source/core/messageloop.h"
+#include "source/base/winstate.h"
+#include "source/controls/controls.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/stdcontrol.h"
 #include "source/controls/tmeter.h"
-#include "source/base/winstate.h"
+#include "source/controls/tmeterdata.h"
+#include "source/core/messageloop.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
-#include "source/controls/controls.h"
 
 namespace win {
 

@@ -10,15 +10,18 @@
 
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
+#include "source/base/clipboard.h"
+#include "source/base/winstate.h"
+#include "source/controls/controls.h"
 #include "source/controls/listitems.h"
-#include "source/core/notesjob.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tget.h"
-#include "source/base/winstate.h"
-#include "source/base/clipboard.h"
+#include "source/controls/tmultigetdata.h"
+#include "source/core/notesjob.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
-#include "source/controls/controls.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

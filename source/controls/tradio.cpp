@@ -5,10 +5,13 @@
 
 #include <string>
 
-#include "source/controls/stdcontrol.h"
 #include "source/base/winstate.h"
-#include "source/handles.h"
 #include "source/controls/controls.h"
+#include "source/controls/stdcontrol.h"
+#include "source/controls/tradiodata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

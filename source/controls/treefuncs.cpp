@@ -12,9 +12,10 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/controls/ttreeitem.h"
 #include "source/base/winstate.h"
 #include "source/controls/controls.h"
+#include "source/controls/ttreeitem.h"
+#include "source/controls/ttreeitemdata.h"
 
 namespace win {
 

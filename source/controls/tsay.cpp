@@ -4,10 +4,15 @@
 
 #include <cstdio>
 
-#include "source/controls/stdcontrol.h"
 #include "source/base/winstate.h"
-#include "source/handles.h"
 #include "source/controls/controls.h"
+#include "source/controls/stdcontrol.h"
+#include "source/controls/tsaydata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tbrushdata.h"
+#include "source/graphics/tfontdata.h"
+#include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 

@@ -2,10 +2,13 @@
 // horizontal bar. The library's scroll messages become moves of the thumb and block calls.
 #include <windows.h>
 
-#include "source/controls/stdcontrol.h"
 #include "source/base/winmsg.h"
-#include "source/handles.h"
 #include "source/controls/controls.h"
+#include "source/controls/stdcontrol.h"
+#include "source/controls/tscrollbardata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 
 namespace win {
 

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "source/base/prelude.h"
-#include "source/controls/ttreeitem.h"
 #include "source/base/winstate.h"
+#include "source/controls/ttreeitem.h"
+#include "source/controls/ttreeitemdata.h"
 
 namespace win {
 

@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "source/controls/controls.h"
 #include "source/controls/stdcontrol.h"
 #include "source/controls/tmeter.h"
+#include "source/controls/tvmeterdata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
-#include "source/controls/controls.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 

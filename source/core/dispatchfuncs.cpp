@@ -7,8 +7,9 @@
 #include "source/base/dispatch.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
-#include "source/handles.h"
 #include "source/core/core.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 
 namespace win {
 

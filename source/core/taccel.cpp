@@ -7,8 +7,9 @@
 
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
-#include "source/core/taccel.h"
 #include "source/base/winstate.h"
+#include "source/core/taccel.h"
+#include "source/core/tacceldata.h"
 #include "source/handles.h"
 
 namespace win {

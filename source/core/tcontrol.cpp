@@ -4,15 +4,17 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
-#include "source/core/dlgtemplate.h"
-#include "source/core/messageloop.h"
+#include "source/base/liberror.h"
 #include "source/base/prelude.h"
-#include "source/core/twindow.h"
 #include "source/base/winmsg.h"
 #include "source/base/winstate.h"
-#include "source/base/liberror.h"
-#include "source/handles.h"
 #include "source/core/core.h"
+#include "source/core/dlgtemplate.h"
+#include "source/core/messageloop.h"
+#include "source/core/tcontroldata.h"
+#include "source/core/twindow.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 
 namespace win {
 

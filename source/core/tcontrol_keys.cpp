@@ -5,6 +5,8 @@
 
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

@@ -4,6 +4,8 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/base/prelude.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/docking.h"
 

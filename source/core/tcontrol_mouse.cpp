@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "runtime/runtime.h"
-#include "source/core/messageloop.h"
 #include "source/base/prelude.h"
 #include "source/base/winmsg.h"
 #include "source/base/winstate.h"
+#include "source/core/messageloop.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "source/core/messagewait.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
+#include "source/core/messagewait.h"
+#include "source/core/tddedata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 

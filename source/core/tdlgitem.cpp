@@ -9,6 +9,9 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/base/prelude.h"
+#include "source/core/tcontroldata.h"
+#include "source/core/tdlgitemdata.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 

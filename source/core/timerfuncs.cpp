@@ -8,8 +8,9 @@
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
-#include "source/handles.h"
 #include "source/core/core.h"
+#include "source/core/ttimerdata.h"
+#include "source/handles.h"
 
 namespace win {
 

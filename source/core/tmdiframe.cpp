@@ -5,17 +5,20 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
-#include "source/core/mdi.h"
-#include "source/menus/mdimenu.h"
 #include "source/base/prelude.h"
-#include "source/core/twindow.h"
 #include "source/base/winstate.h"
+#include "source/core/core.h"
+#include "source/core/mdi.h"
+#include "source/core/tmdichilddata.h"
+#include "source/core/tmdiframedata.h"
+#include "source/core/twindow.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/core/mdimenu.h"
 #include "source/winapi/docking.h"
 #include "source/winapi/mdi.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
-#include "source/core/core.h"
 
 namespace win {
 

@@ -12,6 +12,7 @@
 #include "source/base/prelude.h"
 #include "source/base/winmsg.h"
 #include "source/core/core.h"
+#include "source/base/twindowdata.h"
 
 namespace win {
 

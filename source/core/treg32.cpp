@@ -6,6 +6,7 @@
 
 #include "runtime/lib/codepage.h"
 #include "source/base/prelude.h"
+#include "source/core/treg32data.h"
 #include "source/winapi/registry.h"
 
 namespace win {

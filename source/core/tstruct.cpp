@@ -8,9 +8,10 @@
 #include <cstring>
 
 #include "runtime/runtime.h"
+#include "source/base/msgbox.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
-#include "source/base/msgbox.h"
+#include "source/core/tstructdata.h"
 
 namespace win {
 

@@ -8,6 +8,8 @@
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
+#include "source/core/ttimerdata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 
 namespace win {

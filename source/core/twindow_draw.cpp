@@ -5,8 +5,9 @@
 #include <windows.h>
 
 #include "source/base/prelude.h"
-#include "source/core/twindow.h"
 #include "source/base/winstate.h"
+#include "source/core/twindow.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"

@@ -5,11 +5,12 @@
 #include <dde.h>
 
 #include "runtime/library.h"
-#include "source/core/messageloop.h"
 #include "source/base/prelude.h"
-#include "source/core/twindow.h"
 #include "source/base/windowtable.h"
 #include "source/base/winmsg.h"
+#include "source/core/messageloop.h"
+#include "source/core/twindow.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 

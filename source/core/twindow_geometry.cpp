@@ -5,6 +5,8 @@
 
 #include "source/base/prelude.h"
 #include "source/core/twindow.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tbrushdata.h"
 #include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 

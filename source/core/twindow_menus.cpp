@@ -5,13 +5,16 @@
 
 #include <cctype>
 
-#include "source/menus/menustate.h"
-#include "source/core/messageloop.h"
 #include "source/base/prelude.h"
-#include "source/core/twindow.h"
 #include "source/base/windowtable.h"
 #include "source/base/winmsg.h"
+#include "source/core/messageloop.h"
+#include "source/core/twindow.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/menus/menustate.h"
+#include "source/menus/tmenudata.h"
+#include "source/menus/tmenuitemdata.h"
 
 namespace win {
 

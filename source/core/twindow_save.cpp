@@ -6,6 +6,7 @@
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
 #include "source/core/twindow.h"
+#include "source/base/twindowdata.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

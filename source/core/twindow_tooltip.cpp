@@ -8,8 +8,9 @@
 #include <commctrl.h>
 
 #include "source/base/prelude.h"
-#include "source/core/twindow.h"
 #include "source/base/winstate.h"
+#include "source/core/twindow.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 

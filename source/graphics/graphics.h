@@ -1,8 +1,8 @@
 // Graphics objects and painting: what draws, without being a window.
 //
 // Owns: the shared fonts and brushes (TFont, TBrush with TPen and TRect: an equal one already
-// live is handed back with its count raised; the handle goes when the count reaches 0), TCursor,
-// TClipBoard, and the GDI functions callable by name: colours and shades, shapes, texts,
+// live is handed back with its count raised; the handle goes when the count reaches 0) and the
+// GDI functions callable by name: colours and shades, shapes, texts,
 // gradients and 3D boxes, themed drawing (UXTHEME bound once), bitmaps and DIBs, palettes,
 // icons, metafiles, the image library loaded at run time, the stored pictures and the painting
 // routines of the library's own controls (message bars, meters, tabs, list items, cells).
@@ -36,8 +36,6 @@ void registerPaletteListFunctions();    // palettelist.cpp: PALBMPNEW, SETFOREBM
 void registerImageLibraryFunctions();   // freeimage.cpp: LOADFREEIMAGE, FILOADIMG, FISAVEIMG, ...
 void registerMetafileFunctions();       // metafiles.cpp: CREATEMETAFILE, GETPMETAFILE, ...
 void registerIconFunctions();           // iconfuncs.cpp: LOADICON, EXTRACTICON, DRAWICON, ...
-void registerTCursor();                 // tcursor.cpp
-void registerTClipBoard();              // tclipboard.cpp
 void registerStoredPictureFunctions();  // storedpictures.cpp: MSGBAR2007, LXBITMAP, ATREEBMPS, ...
 void registerColourShadeFunctions();    // colorshades.cpp: LIGHTCOLOR, DARKCOLOR, ARGB2HSL, NHSL2RGB
 void registerCanvasFunctions();         // canvasfuncs.cpp: COMPATDC, BITBLT, NDAYSMONTH, SENO, ...

@@ -11,6 +11,8 @@
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"

@@ -6,10 +6,12 @@
 #include <span>
 #include <vector>
 
-#include "source/menus/menustate.h"
-#include "source/base/prelude.h"
-#include "source/menus/tmenu.h"
 #include "source/base/liberror.h"
+#include "source/base/prelude.h"
+#include "source/menus/menustate.h"
+#include "source/menus/tmenu.h"
+#include "source/menus/tmenudata.h"
+#include "source/menus/tmenuitemdata.h"
 
 namespace win {
 

@@ -8,16 +8,18 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
-#include "source/menus/menustate.h"
-#include "source/base/objdata.h"
 #include "source/base/gdiargs.h"
-#include "source/graphics/menubands.h"
+#include "source/base/objdata.h"
 #include "source/base/restrack.h"
+#include "source/graphics/menubands.h"
+#include "source/menus/menus.h"
+#include "source/menus/menustate.h"
+#include "source/menus/tmenudata.h"
+#include "source/menus/tmenuitemdata.h"
 #include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
 #include "source/winapi/wintext.h"
-#include "source/menus/menus.h"
 
 namespace win {
 

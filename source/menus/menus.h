@@ -7,8 +7,9 @@
 //   built (New / builder) ──Activate or a window's SetMenu──> shown
 //       ──WM_COMMAND at the owner──> the item's bAction runs ──End──> handles and lists freed
 //
-// A window reaches its menu through the MDI seam (mdimenu.h) and TWindow's menu methods; a
-// command arrives at the window, which hands it to its menu object, which finds the item by id.
+// A window reaches its menu through TWindow's menu methods and the MDI classes' seam
+// (core/mdimenu.h); a command arrives at the window, which hands it to its menu object, which
+// finds the item by id.
 #pragma once
 
 namespace win {

@@ -7,6 +7,8 @@
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
 #include "source/handles.h"
+#include "source/menus/tmenudata.h"
+#include "source/menus/tmenuitemdata.h"
 
 namespace win {
 

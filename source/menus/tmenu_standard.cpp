@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "source/menus/menustate.h"
 #include "source/base/prelude.h"
-#include "source/menus/tmenu.h"
 #include "source/base/resources.h"
 #include "source/handles.h"
+#include "source/menus/menustate.h"
+#include "source/menus/tmenu.h"
+#include "source/menus/tmenudata.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

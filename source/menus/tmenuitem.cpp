@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
-#include "source/menus/menustate.h"
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
-#include "source/menus/tmenu.h"
 #include "source/handles.h"
+#include "source/menus/menustate.h"
+#include "source/menus/tmenu.h"
+#include "source/menus/tmenudata.h"
+#include "source/menus/tmenuitemdata.h"
 #include "source/winapi/menus.h"
 #include "source/winapi/wintext.h"
 

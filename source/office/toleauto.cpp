@@ -8,11 +8,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "source/office/olevalues.h"
 #include "source/base/prelude.h"
+#include "source/office/office.h"
+#include "source/office/olevalues.h"
+#include "source/office/toleautodata.h"
 #include "source/winapi/automation.h"
 #include "source/winapi/wintext.h"
-#include "source/office/office.h"
 
 namespace win {
 

@@ -12,9 +12,12 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "source/base/prelude.h"
-#include "source/office/toleauto.h"
+#include "source/graphics/tbrushdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/gtf/gtf.h"
 #include "source/office/office.h"
+#include "source/office/toleauto.h"
+#include "source/office/tworddata.h"
 
 namespace win {
 

@@ -10,6 +10,7 @@
 #include "source/base/objdata.h"
 #include "source/printing/tprinter.h"
 #include "source/printing/tprinter_parts.h"
+#include "source/printing/tprinterdata.h"
 #include "source/winapi/printing.h"
 
 namespace win {

@@ -7,9 +7,9 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
 #include "source/base/objdata.h"
 #include "source/base/winstate.h"
+#include "source/printing/trpartsdata.h"
 
 namespace win {
 

@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <string>
 
-#include "source/base/classdata.h"
-#include "source/controls/picturecontrol.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
-#include "source/printing/previewstate.h"
+#include "source/controls/picturecontrol.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tbrushdata.h"
 #include "source/handles.h"
+#include "source/printing/previewstate.h"
+#include "source/printing/tmetafiledata.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/pageplay.h"
 

@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "source/base/classdata.h"
-#include "source/core/messagewait.h"
 #include "source/base/prelude.h"
-#include "source/printing/tprinter.h"
-#include "source/base/winstate.h"
-#include "source/printing/previewstate.h"
 #include "source/base/resources.h"
+#include "source/base/winstate.h"
+#include "source/core/messagewait.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/printing/previewstate.h"
+#include "source/printing/tmetafiledata.h"
+#include "source/printing/tmultipreviewdata.h"
+#include "source/printing/tprinter.h"
+#include "source/printing/tprinterdata.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
 

@@ -22,7 +22,6 @@
 #include "runtime/classes.h"
 #include "runtime/selector.h"
 #include "runtime/value.h"
-#include "source/base/classdata.h"
 
 namespace win::mpreview {
 

@@ -8,9 +8,10 @@
 
 #include "runtime/lib/uitext.h"
 #include "source/base/prelude.h"
+#include "source/kit/dialog.h"
 #include "source/menus/tmenu.h"
 #include "source/printing/tmultipreview.h"
-#include "source/kit/dialog.h"
+#include "source/printing/tmultipreviewdata.h"
 
 namespace win::mpreview {
 

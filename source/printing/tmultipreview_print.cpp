@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "source/base/classdata.h"
-#include "source/core/messageloop.h"
 #include "source/base/prelude.h"
-#include "source/printing/tmultipreview.h"
-#include "source/printing/tprinter.h"
+#include "source/core/messageloop.h"
+#include "source/kit/dialog.h"
 #include "source/printing/previewstate.h"
 #include "source/printing/printerlayer.h"
-#include "source/kit/dialog.h"
+#include "source/printing/tmultipreview.h"
+#include "source/printing/tmultipreviewdata.h"
+#include "source/printing/tprinter.h"
+#include "source/printing/tprinterdata.h"
 #include "source/winapi/pageplay.h"
 #include "source/winapi/printing.h"
 #include "source/winapi/textport.h"

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "source/base/classdata.h"
 #include "source/base/prelude.h"
-#include "source/printing/tmultipreview.h"
-#include "source/printing/tprinter.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/printing/tmultipreview.h"
+#include "source/printing/tmultipreviewdata.h"
+#include "source/printing/tprinter.h"
 #include "source/winapi/printing.h"
 
 namespace win::mpreview {

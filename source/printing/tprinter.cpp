@@ -5,11 +5,12 @@
 
 #include <filesystem>
 
-#include "source/base/prelude.h"
-#include "source/printing/tprinter_parts.h"
 #include "source/base/msgbox.h"
-#include "source/printing/printerlayer.h"
+#include "source/base/prelude.h"
 #include "source/handles.h"
+#include "source/printing/printerlayer.h"
+#include "source/printing/tprinter_parts.h"
+#include "source/printing/tprinterdata.h"
 #include "source/winapi/printing.h"
 
 namespace win {

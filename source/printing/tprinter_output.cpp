@@ -7,12 +7,16 @@
 #include <cmath>
 #include <optional>
 
+#include "source/base/gdiargs.h"
 #include "source/base/prelude.h"
+#include "source/base/resources.h"
+#include "source/controls/tbitmapdata.h"
+#include "source/graphics/tbrushdata.h"
+#include "source/graphics/tfontdata.h"
+#include "source/handles.h"
 #include "source/printing/tprinter.h"
 #include "source/printing/tprinter_parts.h"
-#include "source/base/gdiargs.h"
-#include "source/base/resources.h"
-#include "source/handles.h"
+#include "source/printing/tprinterdata.h"
 #include "source/winapi/dib.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"

@@ -6,7 +6,6 @@
 #include "runtime/classes.h"
 #include "runtime/selector.h"
 #include "runtime/value.h"
-#include "source/base/classdata.h"
 #include "source/winapi/printing.h"
 
 namespace win::printer {

@@ -9,14 +9,18 @@
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
-#include "source/base/classdata.h"
-#include "source/base/prelude.h"
-#include "source/printing/tprinter.h"
-#include "source/printing/treport_parts.h"
 #include "source/base/msgbox.h"
+#include "source/base/prelude.h"
 #include "source/base/resources.h"
+#include "source/graphics/tbrushdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
+#include "source/printing/tprinter.h"
+#include "source/printing/tprinterdata.h"
+#include "source/printing/treport_parts.h"
+#include "source/printing/treportdata.h"
+#include "source/printing/trfiledata.h"
 
 namespace win::report {
 

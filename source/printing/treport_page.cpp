@@ -7,8 +7,9 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "source/base/prelude.h"
-#include "source/printing/treport_parts.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/printing/treport_parts.h"
 
 namespace win::report {
 

@@ -21,7 +21,8 @@
 #include "runtime/classes.h"
 #include "runtime/selector.h"
 #include "runtime/value.h"
-#include "source/base/classdata.h"
+#include "source/printing/treportdata.h"
+#include "source/printing/trpartsdata.h"
 
 namespace win::report {
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "runtime/lib/codepage.h"
-#include "source/base/classdata.h"
 #include "source/base/prelude.h"
 #include "source/handles.h"
+#include "source/printing/trfiledata.h"
 
 namespace win {
 

@@ -7,6 +7,7 @@
 #include "runtime/lib/uitext.h"
 #include "source/base/prelude.h"
 #include "source/printing/treport_parts.h"
+#include "source/printing/trpartsdata.h"
 
 namespace win::report {
 

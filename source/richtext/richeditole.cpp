@@ -13,8 +13,9 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/richtext/richeditstate.h"
+#include "source/controls/tgetdata.h"
 #include "source/handles.h"
+#include "source/richtext/richeditstate.h"
 #include "source/richtext/richtext.h"
 #include "source/winapi/wintext.h"
 

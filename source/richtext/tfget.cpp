@@ -10,12 +10,15 @@
 #include <cstring>
 
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
+#include "source/base/winstate.h"
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
-#include "source/base/winstate.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/richtext/richtext.h"
+#include "source/richtext/tfgetdata.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

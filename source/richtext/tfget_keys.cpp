@@ -6,11 +6,13 @@
 #include <string>
 
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
 #include "source/controls/listitems.h"
-#include "source/richtext/tfget.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/richtext/richtext.h"
+#include "source/richtext/tfget.h"
+#include "source/richtext/tfgetdata.h"
 #include "source/winapi/popupmenu.h"
 
 namespace win {

@@ -10,9 +10,9 @@
 #include <unordered_set>
 
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
-#include "source/richtext/tfget.h"
 #include "source/richtext/richtext.h"
+#include "source/richtext/tfget.h"
+#include "source/richtext/tfgetdata.h"
 
 namespace win {
 

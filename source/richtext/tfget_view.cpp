@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
-#include "source/richtext/tfget.h"
 #include "source/base/windowtable.h"
+#include "source/controls/tscrollbardata.h"
+#include "source/base/twindowdata.h"
 #include "source/richtext/richtext.h"
+#include "source/richtext/tfget.h"
+#include "source/richtext/tfgetdata.h"
 
 namespace win {
 

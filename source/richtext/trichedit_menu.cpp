@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "runtime/lib/codepage.h"
-#include "source/base/classdata.h"
-#include "source/richtext/trichedit.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/richtext/trichedit.h"
+#include "source/richtext/tricheditdata.h"
 #include "source/winapi/popupmenu.h"
 #include "source/winapi/wintext.h"
 

@@ -5,9 +5,10 @@
 
 #include <vector>
 
-#include "source/richtext/trichedit.h"
-#include "source/richtext/richeditstate.h"
+#include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/richtext/richeditstate.h"
+#include "source/richtext/trichedit.h"
 
 namespace win::richeditclass {
 

@@ -15,6 +15,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/controls/tactivexdata.h"
 #include "tests/gui/picturetests.h"
 #include "tests/gui/selfregister.h"
 

@@ -9,9 +9,10 @@
 #include "app/shell/screens.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
 #include "source/base/objdata.h"
 #include "source/base/windowtable.h"
+#include "source/controls/tbitmapdata.h"
+#include "source/base/twindowdata.h"
 #include "tests/gui/harness.h"
 
 namespace bankdisk_test {

@@ -11,6 +11,10 @@
 
 #include "runtime/error.h"
 #include "source/base/objdata.h"
+#include "source/controls/tbuttonbmpdata.h"
+#include "source/controls/tbuttondata.h"
+#include "source/controls/tradiodata.h"
+#include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/controltests.h"
 #include "tests/runtime/error_capture.h"

@@ -4,6 +4,8 @@
 
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 #include "tests/runtime/error_capture.h"
 
 namespace classdata_test {

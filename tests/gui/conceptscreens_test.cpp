@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "app/demo/demo.h"
-#include "runtime/lib/values.h"
 #include "app/payroll/conceptscreen.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
@@ -22,11 +21,13 @@
 #include "app/shell/tableaccess.h"
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
+#include "grid/griddata.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
-#include "grid/griddata.h"
 #include "source/base/objdata.h"
+#include "source/base/twindowdata.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"

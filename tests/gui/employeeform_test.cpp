@@ -12,7 +12,6 @@
 #include <filesystem>
 
 #include "app/payroll/employeeform.h"
-#include "runtime/lib/values.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
@@ -22,10 +21,12 @@
 #include "app/shell/tabledefs.h"
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
+#include "grid/griddata.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
-#include "grid/griddata.h"
+#include "runtime/lib/values.h"
 #include "source/base/objdata.h"
+#include "source/controls/tfolderdata.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"

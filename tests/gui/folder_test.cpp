@@ -9,6 +9,8 @@
 
 #include "runtime/library.h"
 #include "source/base/objdata.h"
+#include "source/controls/tfolderdata.h"
+#include "source/core/tcontroldata.h"
 #include "tests/gui/controltests.h"
 
 namespace folder_test {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "source/controls/tmeterdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/controltests.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/library.h"
 #include "runtime/lib/values.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
 #include "source/base/objdata.h"
-#include "source/printing/tprinter.h"
 #include "source/base/windowtable.h"
 #include "source/printing/previewstate.h"
+#include "source/printing/tprinter.h"
+#include "source/printing/tprinterdata.h"
 #include "source/winapi/printing.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/canvas.h"

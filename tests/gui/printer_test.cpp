@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/base/classdata.h"
+#include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/printing/tprinter.h"
-#include "source/printing/previewstate.h"
 #include "source/handles.h"
+#include "source/printing/previewstate.h"
+#include "source/printing/tprinter.h"
+#include "source/printing/tprinterdata.h"
 #include "source/winapi/printing.h"
 #include "source/winapi/registry.h"
 #include "tests/gui/canvas.h"

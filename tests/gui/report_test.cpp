@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "runtime/error.h"
-#include "runtime/lib/values.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
 #include "source/base/objdata.h"
 #include "source/printing/tprinter.h"
 #include "source/printing/treport_parts.h"
+#include "source/printing/treportdata.h"
+#include "source/printing/trpartsdata.h"
 #include "source/winapi/printing.h"
 #include "tests/gui/canvas.h"
 #include "tests/gui/harness.h"

@@ -14,8 +14,9 @@
 #include "app/shell/screens.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/browses/wbrowsedata.h"
 #include "source/base/windowtable.h"
+#include "source/browses/wbrowsedata.h"
+#include "source/base/twindowdata.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/wbrowsetests.h"
 

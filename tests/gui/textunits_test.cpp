@@ -3,6 +3,7 @@
 // by 6, a meter's rows by 14 and columns by 8), so 10.2 rows are not taken as 10.
 #include <gtest/gtest.h>
 
+#include "source/base/twindowdata.h"
 #include "tests/gui/controltests.h"
 
 namespace textunits_test {

@@ -18,6 +18,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/gtf/gtf.h"
+#include "source/office/tworddata.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/hostshell.h"
 #include "tests/gui/picturetests.h"

@@ -5,11 +5,12 @@
 #include "app/payroll/conceptsform.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
+#include "runtime/classes.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
-#include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 

@@ -12,8 +12,9 @@
 #include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
 #include "source/base/objdata.h"
+#include "source/menus/tmenudata.h"
+#include "source/menus/tmenuitemdata.h"
 
 namespace app::payroll {
 

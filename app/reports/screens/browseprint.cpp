@@ -14,7 +14,6 @@
 
 #include "app/reports/sheetprint.h"
 #include "app/reports/tableprint.h"
-#include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -22,12 +21,14 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
 #include "source/base/objdata.h"
 #include "source/browses/twbrowse.h"
 #include "source/browses/wbrowsedata.h"
+#include "source/base/twindowdata.h"
+#include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 

@@ -12,6 +12,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
+#include "source/base/twindowdata.h"
 
 namespace app::reports {
 

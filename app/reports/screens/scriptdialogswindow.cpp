@@ -12,8 +12,8 @@
 #include "app/reports/tableprint.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
-#include "app/shell/scopedtable.h"
 #include "app/shell/recordpick.h"
+#include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "runtime/error.h"
@@ -26,6 +26,7 @@
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
 #include "source/browses/wbrowsedata.h"
+#include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
 
 namespace app::reports {

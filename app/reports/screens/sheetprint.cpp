@@ -10,12 +10,13 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/uiport.h"
 #include "runtime/lib/trim.h"
-#include "runtime/lib/values.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/values.h"
 #include "runtime/runtime.h"
-#include "source/base/classdata.h"
 #include "source/base/objdata.h"
 #include "source/printing/tprinter.h"
+#include "source/printing/treportdata.h"
+#include "source/printing/trpartsdata.h"
 
 namespace app::reports {
 

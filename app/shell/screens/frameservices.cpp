@@ -12,11 +12,12 @@
 #include "app/shell/selectors.h"
 #include "app/shell/startfuncs.h"
 #include "runtime/classes.h"
-#include "runtime/library.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
+#include "source/controls/tactivexdata.h"
 
 namespace app {
 

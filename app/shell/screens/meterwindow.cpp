@@ -17,6 +17,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
+#include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
 
 namespace app {

@@ -9,6 +9,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/base/objdata.h"
+#include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
 
 namespace {

@@ -13,6 +13,8 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
+#include "source/core/tcontroldata.h"
+#include "source/base/twindowdata.h"
 
 namespace app::screens {
 

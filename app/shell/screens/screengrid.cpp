@@ -5,13 +5,14 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
+#include "grid/griddata.h"
 #include "runtime/classes.h"
 #include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-#include "grid/griddata.h"
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
+#include "source/core/tcontroldata.h"
 
 namespace app::screens {
 

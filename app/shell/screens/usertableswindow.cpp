@@ -16,6 +16,7 @@
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "source/base/objdata.h"
+#include "source/core/tcontroldata.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 

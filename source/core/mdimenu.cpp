@@ -1,14 +1,17 @@
 // The MDI classes' menu seam: menu objects and plain menu handles alike, and the frame's own
 // menu, a TMenu built through the builder.
-#include "source/menus/mdimenu.h"
+#include "source/core/mdimenu.h"
 
 #include <string>
 
 #include "runtime/library.h"
 #include "source/base/prelude.h"
+#include "source/base/twindowdata.h"
+#include "source/handles.h"
 #include "source/menus/menustate.h"
 #include "source/menus/tmenu.h"
-#include "source/handles.h"
+#include "source/menus/tmenudata.h"
+#include "source/menus/tmenuitemdata.h"
 #include "source/winapi/wintext.h"
 
 namespace win {

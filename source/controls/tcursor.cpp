@@ -5,9 +5,12 @@
 #include <cctype>
 #include <string>
 
-#include "source/base/prelude.h"
 #include "source/base/msgbox.h"
+#include "source/base/prelude.h"
 #include "source/base/resources.h"
+#include "source/controls/tbitmapdata.h"
+#include "source/controls/tbtnbmpdata.h"
+#include "source/controls/tcursordata.h"
 #include "source/handles.h"
 
 namespace win {

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "source/base/clipboard.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
-#include "source/base/clipboard.h"
+#include "source/controls/tbitmapdata.h"
+#include "source/controls/tclipboarddata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
@@ -95,7 +97,7 @@ Value mSetBitmap(Frame& f) {
 }
 Value mGetBitmap(Frame& f) { return take(f.self(), kBitmap); }
 Value mSetMetaFile(Frame& f) {
-    Value meta = f.arg(1).isObject() ? optionalData(f.arg(1), MetaFileData::hMeta) : f.arg(1);
+    Value meta = f.arg(1).isObject() ? sendIf(f.arg(1), kHMeta) : f.arg(1);
     return put(f.self(), kMetafile, meta);
 }
 Value mGetMetaFile(Frame& f) { return take(f.self(), kMetafile); }

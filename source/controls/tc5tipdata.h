@@ -1,0 +1,18 @@
+// The instance data of TC5Tip, beside the class: one list per class in declaration order,
+// each entry X(name, kind) with a kind of rt::data (runtime/dataslots.h). A list feeds the
+// class's registration (ClassBuilder::dataList) and the enum through which C++ reads and writes
+// the data (getData / setData in base/objdata.h); a subclass's list starts where its parent's ends.
+#pragma once
+
+#include "runtime/dataslots.h"
+#include "source/base/twindowdata.h"
+
+namespace win {
+
+// TC5Tip (after TWindow's data): a borderless hint that hides itself nTimer ms after its last
+// painting.
+#define TC5TIP_DATA(X) \
+    X(lMakeFont, logicalFalse) X(nHRow, numeric) X(oTimer, any) X(nTimer, numeric) X(cPrompt, any)
+RT_DATA_LIST(C5TipData, "TC5Tip", rt::dataEnd<WindowData>, TC5TIP_DATA)
+
+}  // namespace win

@@ -1,0 +1,20 @@
+// The instance data of TGet, beside the class: one list per class in declaration order,
+// each entry X(name, kind) with a kind of rt::data (runtime/dataslots.h). A list feeds the
+// class's registration (ClassBuilder::dataList) and the enum through which C++ reads and writes
+// the data (getData / setData in base/objdata.h); a subclass's list starts where its parent's ends.
+#pragma once
+
+#include "runtime/dataslots.h"
+#include "source/core/tcontroldata.h"
+
+namespace win {
+
+// TGet (after TControl's data): the edit field and its get object (a TClipGet).
+#define TGET_DATA(X) \
+    X(oGet, any) X(oBtn, any) X(bAction, any) X(bMin, any) X(bMax, any) X(nPos, numeric) X(lReadOnly, logicalFalse) \
+    X(lPassword, logicalFalse) X(cError, any) X(cBmpName, any) X(hHeap, zero) X(cPicture, any) X(bPostKey, any) \
+    X(lSpinner, logicalFalse) X(nOldClrPane, any) X(nClrTextDis, any) X(nClrPaneDis, any) X(nBmpWidth, zero) \
+    X(lAdjustBtn, logicalFalse) X(lBtnTransparent, logicalFalse) X(cCueText, any) X(nTxtStyle, numeric)
+RT_DATA_LIST(GetData, "TGet", rt::dataEnd<ControlData>, TGET_DATA)
+
+}  // namespace win

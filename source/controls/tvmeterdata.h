@@ -1,0 +1,19 @@
+// The instance data of TVMeter, beside the class: one list per class in declaration order,
+// each entry X(name, kind) with a kind of rt::data (runtime/dataslots.h). A list feeds the
+// class's registration (ClassBuilder::dataList) and the enum through which C++ reads and writes
+// the data (getData / setData in base/objdata.h); a subclass's list starts where its parent's ends.
+#pragma once
+
+#include "runtime/dataslots.h"
+#include "source/core/tcontroldata.h"
+
+namespace win {
+
+// TVMeter (after TControl's data)
+#define TVMETER_DATA(X) \
+    X(nTotal, numeric) X(nRefresh, numeric) X(nClrBar1, any) X(nClrBar2, any) X(nClrBText, any) X(nTipo, numeric) \
+    X(cText, any) X(lPercentage, logicalTrue) X(lPrimeiro, logicalFalse) X(aArra, array) X(lVertical, logicalFalse) \
+    X(nPerAnt, numeric)
+RT_DATA_LIST(VMeterData, "TVMeter", rt::dataEnd<ControlData>, TVMETER_DATA)
+
+}  // namespace win

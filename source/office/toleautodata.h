@@ -1,0 +1,17 @@
+// The instance data of TOleAuto, beside the class: one list per class in declaration order,
+// each entry X(name, kind) with a kind of rt::data (runtime/dataslots.h). A list feeds the
+// class's registration (ClassBuilder::dataList) and the enum through which C++ reads and writes
+// the data (getData / setData in base/objdata.h); a subclass's list starts where its parent's ends.
+#pragma once
+
+#include "runtime/dataslots.h"
+
+namespace win {
+
+// TOleAuto: the dispatch interface it holds (its address, a 64-bit number; 0 once let go), the
+// ProgID it was made from, and whether it started COM on the thread (undone when let go).
+#define TOLEAUTO_DATA(X) \
+    X(hObj, zero) X(cClassName, any) X(lOleInit, logicalFalse)
+RT_DATA_LIST(OleAutoData, "TOleAuto", 0, TOLEAUTO_DATA)
+
+}  // namespace win
