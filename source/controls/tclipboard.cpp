@@ -18,6 +18,8 @@ namespace {
 namespace tclipboard_local {
 
 constexpr int64_t kText = CF_TEXT, kBitmap = CF_BITMAP, kMetafile = CF_ENHMETAFILE;
+// A metafile object's page handle, asked of the object (the printing layer stands above).
+const rt::Selector kHMeta("hMeta");
 
 HWND ownerOf(const Value& s) { return windowOf(getData(s, ClipBoardData::oWnd)); }
 
