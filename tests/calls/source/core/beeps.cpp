@@ -1,0 +1,3 @@
+// Listed: allowed. Not listed: refused.
+void beep() { rt::runtime().call("MSGBEEP", {}); }
+void paint() { rt::runtime().call("METERPAINT", {}); }
