@@ -1,3 +1,4 @@
-// Listed: allowed. Not listed: refused.
+// Listed: allowed. Pending: tolerated while listed. Neither: refused.
 void beep() { rt::runtime().call("MSGBEEP", {}); }
+void wait() { rt::runtime().call("WAITING", {}); }
 void paint() { rt::runtime().call("METERPAINT", {}); }
