@@ -13,7 +13,7 @@
 #include "source/winapi/colourmath.h"
 #include "runtime/library.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
@@ -38,7 +38,7 @@ Queue& queue() {
 void show(std::vector<Value> a) {
     a.resize(8);
     Queue& q = queue();
-    Value owner = a[1].isObject() ? a[1] : winState().defaultWindow;
+    Value owner = a[1].isObject() ? a[1] : defaultWindow();
     HWND ownerWindow = windowOf(owner);
     if (!ownerWindow) return;
     std::string text = a[0].isString() ? a[0].str() : "";

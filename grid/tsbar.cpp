@@ -18,7 +18,7 @@
 #include "runtime/library.h"
 #include "runtime/selector.h"
 #include "source/base/gdiargs.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tbtnbmpdata.h"
 #include "source/base/twindowdata.h"
@@ -209,7 +209,7 @@ void settle(const Value& s, const Value& parent, const BarArgs& a) {
 // New(oWnd, nBtnWidth, nBtnHeight, l3D, cMode, oCursor, , , nClrFore, nClrBack, uColor3, cLook)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    Value parent = f.arg(1).isObject() ? f.arg(1) : winState().defaultWindow;
+    Value parent = f.arg(1).isObject() ? f.arg(1) : defaultWindow();
     settle(s, parent, {f.arg(2), f.arg(3), f.arg(4), f.arg(5), f.arg(6), f.arg(9), f.arg(10), f.arg(11), f.arg(12)});
     RECT c{};
     GetClientRect(windowOf(parent), &c);
@@ -237,7 +237,7 @@ Value mNew(Frame& f) {
 //       nClrFore, nClrBack, uColor3, cLook): placed there, docked in no slot.
 Value mNewAt(Frame& f) {
     const Value& s = f.self();
-    Value parent = f.arg(7).isObject() ? f.arg(7) : winState().defaultWindow;
+    Value parent = f.arg(7).isObject() ? f.arg(7) : defaultWindow();
     settle(s, parent, {f.arg(5), f.arg(6), f.arg(8), f.arg(9), f.arg(10), f.arg(13), f.arg(14), f.arg(15), f.arg(16)});
     int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64();
     setRectData(s, top, left, top + rt::lib::intOr(f, 4, 36) - 1, left + rt::lib::intOr(f, 3, 36) - 1);

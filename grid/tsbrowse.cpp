@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "grid/gridbase.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tbitmapdata.h"
 #include "source/core/tcontroldata.h"
@@ -126,7 +126,7 @@ Value aliasArg(const Value& given) {
 //     bWhen, lDesign, bValid, lCellBrw, nStyle, bLClicked, aActions, nLineStyle)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    Value parent = f.arg(8).isObject() ? f.arg(8) : winState().defaultWindow;
+    Value parent = f.arg(8).isObject() ? f.arg(8) : defaultWindow();
     bool pixel = f.arg(21).asLogical(), design = f.arg(23).asLogical();
     int64_t top = rt::lib::intOr(f, 1, 0), left = rt::lib::intOr(f, 2, 0);
     int64_t width = rt::lib::intOr(f, 3, 100), height = rt::lib::intOr(f, 4, 100);

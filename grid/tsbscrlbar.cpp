@@ -6,7 +6,7 @@
 #include "grid/griddata.h"
 #include "grid/gridlib.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -64,7 +64,7 @@ void storeColours(const Value& s, const Frame& f, int first) {
 Value mNew(Frame& f) {
     const Value& s = f.self();
     bool vertical = rt::lib::boolOr(f, 6, true), pixel = f.arg(15).asLogical(), design = f.arg(22).asLogical();
-    Value owner = f.arg(7).isObject() ? f.arg(7) : winState().defaultWindow;
+    Value owner = f.arg(7).isObject() ? f.arg(7) : defaultWindow();
     int64_t top = rt::lib::intOr(f, 1, 0), left = rt::lib::intOr(f, 2, 0);
     if (!pixel) {
         top *= 14;

@@ -13,7 +13,7 @@
 #include "grid/tsbutton.h"
 #include "runtime/expr/macro.h"
 #include "runtime/selector.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -399,7 +399,7 @@ int fontWidthOf(const Value& font, int fallback) {
 //     lOpaque, oPBrush, cShape, bMenu, lNoTabStop, lDesign, lUpdate, c3DText)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    Value parent = f.arg(4).isObject() ? f.arg(4) : winState().defaultWindow;
+    Value parent = f.arg(4).isObject() ? f.arg(4) : defaultWindow();
     setCommon(s, {parent, f.arg(15), f.arg(9), f.arg(10), f.arg(11), f.arg(13), f.arg(14), f.arg(16), f.arg(18), f.arg(28),
                   f.arg(22), f.arg(23)});
     setData(s, WindowData::lDesign, flag(f.arg(27).asLogical()));
@@ -488,7 +488,7 @@ Value mNewGroup(Frame& f) {
 //          lUpdate, c3DText)
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
-    Value parent = f.arg(8).isObject() ? f.arg(8) : winState().defaultWindow;
+    Value parent = f.arg(8).isObject() ? f.arg(8) : defaultWindow();
     setCommon(s, {parent, f.arg(11), f.arg(5), f.arg(9), f.arg(10), f.arg(13), f.arg(4), f.arg(6), f.arg(14), f.arg(22),
                   f.arg(17), f.arg(18)});
     settle(s, parent, {f.arg(12), f.arg(16), f.arg(15), f.arg(7), f.arg(19), f.arg(21), rt::lib::valueOr(f, 23, Value::string(" ")),

@@ -11,7 +11,7 @@
 #include "runtime/library.h"
 #include "source/base/gdiargs.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -55,7 +55,7 @@ int drawingType(const Value& s) {
 //     lRounded, cLabel, oFont, nAlign, lDesign)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    Value owner = f.arg(6).isObject() ? f.arg(6) : winState().defaultWindow;
+    Value owner = f.arg(6).isObject() ? f.arg(6) : defaultWindow();
     const bool design = f.arg(16).asLogical(), pixel = rt::lib::boolOr(f, 10, true);
     std::string type = typeOf(f.arg(5));
     setData(s, WindowData::oWnd, owner);
@@ -104,7 +104,7 @@ Value mNew(Frame& f) {
 // ReDefine(cType, nId, oWnd, nClrLite, nClrDark, nClrText, lUpdate, lRounded, cLabel, oFont, nAlign)
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
-    Value owner = f.arg(3).isObject() ? f.arg(3) : winState().defaultWindow;
+    Value owner = f.arg(3).isObject() ? f.arg(3) : defaultWindow();
     setData(s, SLinesData::cType, Value::string(typeOf(f.arg(1))));
     setData(s, SLinesData::nClrLite, rt::lib::valueOr(f, 4, num(GetSysColor(COLOR_BTNHIGHLIGHT))));
     setData(s, SLinesData::nClrDark, rt::lib::valueOr(f, 5, num(GetSysColor(COLOR_BTNSHADOW))));

@@ -9,7 +9,7 @@
 #include "grid/msgblink.h"
 #include "grid/ownerdrawndata.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
 #include "source/core/ttimerdata.h"
@@ -72,7 +72,7 @@ void startBlink(const Value& s, const Value& params) {
 //     nHeight, lDesign, lUpdate, lShaded, cRaised, aBlink, blWhen)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    Value owner = f.arg(4).isObject() ? f.arg(4) : winState().defaultWindow;
+    Value owner = f.arg(4).isObject() ? f.arg(4) : defaultWindow();
     setData(s, WindowData::oWnd, owner);
     setData(s, STSayData::bGet, f.arg(3).deref().isBlock() ? f.arg(3) : rt::nativeBlock([](Frame&) { return Value::string(""); }));
     setData(s, STSayData::cPicture, f.arg(5));
@@ -115,7 +115,7 @@ Value mNew(Frame& f) {
 // ReDefine(nId, bText, oWnd, cPicture, aColors, lUpdate, oFont, lShaded, cRaised, aBlink, blWhen)
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
-    Value owner = f.arg(3).isObject() ? f.arg(3) : winState().defaultWindow;
+    Value owner = f.arg(3).isObject() ? f.arg(3) : defaultWindow();
     setData(s, STSayData::bGet, f.arg(2));
     setData(s, STSayData::cPicture, f.arg(4));
     setLook(s, owner, f.arg(5), f.arg(9));

@@ -15,7 +15,7 @@
 #include "source/base/dispatch.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
 #include "source/core/tmdiframedata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -126,7 +126,7 @@ LRESULT CALLBACK floatProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 // be clipped to the parent). The default window stays what it was: the tool window is no place
 // for the controls made later.
 Value newToolWindow(const Value& owner) {
-    WinState& ws = winState();
+    BaseState& ws = baseState();
     Value keepDefault = ws.defaultWindow;
     std::vector<Value> args(21);
     args[4] = Value::string("");

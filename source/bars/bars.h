@@ -2,7 +2,9 @@
 // TMsgBar with its items TMsgItem, and the pop-up choices the bars and the grid show.
 //
 // Owns: the bars' layout and docking (tbar_dock.cpp, barfloat.h), their save strings ("ButtonBar"
-// sections), the message bar's timer-driven key states, date and clock, and its picture.
+// sections), the message bar's timer-driven key states, date and clock, and its state
+// (barstate.h, barState()): the shared "2007" picture and the program's start that
+// TIMEFROMSTART measures from.
 //
 //   a bar made on a window ──buttons (controls/TBtnBmp) added──> laid out ──docked, floated,
 //       dragged──> the window's client area adjusted; the message bar's timer refreshes its items

@@ -7,7 +7,8 @@
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/bars/barstate.h"
+#include "source/core/corestate.h"
 #include "source/bars/bars.h"
 
 namespace win {
@@ -26,12 +27,12 @@ struct ClockReading {
 // The local clock through the state's reader, which a test may replace.
 ClockReading readClock() {
     SYSTEMTIME t{};
-    winState().readLocalClock(&t);
+    coreState().readLocalClock(&t);
     return {rt::julianFromYMD(t.wYear, t.wMonth, t.wDay), t.wHour * 3600 + t.wMinute * 60 + t.wSecond};
 }
 
 Value fnTimeFromStart(Frame&) {
-    WinState& st = winState();
+    BarState& st = barState();
     if (st.startDay < 0) noteProgramStart();
     ClockReading now = readClock();
     return Value::string(elapsedText(st.startDay, st.startSeconds, now.day, now.seconds));
@@ -60,8 +61,8 @@ std::string elapsedText(int64_t startDay, int64_t startSeconds, int64_t nowDay, 
 
 void noteProgramStart() {
     ClockReading now = readClock();
-    winState().startDay = now.day;
-    winState().startSeconds = now.seconds;
+    barState().startDay = now.day;
+    barState().startSeconds = now.seconds;
 }
 
 void registerMessageBarFunctions() {

@@ -8,7 +8,7 @@
 #include "source/bars/tmsgbar.h"
 #include "source/bars/tmsgbardata.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/bars/barstate.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -160,7 +160,7 @@ int barTextWidth(const Value& bar, const std::string& text) {
 
 HBITMAP sharedBarPicture() {
     using namespace tmsgbar_paint_local;
-    HBITMAP& picture = winState().msgBarPicture;
+    HBITMAP& picture = barState().msgBarPicture;
     if (!picture) picture = toHandle<HBITMAP>(call("MSGBAR2007"));
     return picture;
 }

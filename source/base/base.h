@@ -4,7 +4,9 @@
 // prelude.h), the data every window object carries (twindowdata.h: TWindow's list, which the
 // window table, the dispatcher and the save strings read), save strings (objsave.h), the window table (windowtable.h: slot i of
 // a window's user data holds its object) and the dispatcher's seam (dispatch.h), the library's
-// process-wide state (winstate.h), the resource library in use and its cache (resources.h), the
+// truly process-wide state (basestate.h, baseState(): the window table, the default window, the
+// modal binding stack, the BREAK or QUIT waiting for the loop, the resource library in use and
+// its cache), the resource library's functions (resources.h), the
 // resource tracker (restrack.h: every bitmap, palette, brush, font, region and cursor handle the
 // wrappers hand out, under its tag, until DELETEOBJECT), DLL calls by descriptor (dllcall.h),
 // the library's error objects (liberror.h), the message boxes (msgbox.h) and the clipboard's

@@ -9,7 +9,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
 #include "source/base/liberror.h"
 #include "source/handles.h"
 
@@ -24,7 +24,7 @@ rt::Symbol& dispatcherSymbol() {
 }
 
 void keepPending() {
-    WinState& st = winState();
+    BaseState& st = baseState();
     if (!st.pending) st.pending = std::current_exception();
     // The innermost modal dialog of ours ends so that its caller can unwind.
     if (!st.modalStack.empty() && st.modalStack.back().hDlg) EndDialog(st.modalStack.back().hDlg, IDCANCEL);

@@ -10,7 +10,7 @@
 #include "runtime/error.h"
 #include "runtime/lib/uitext.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 
@@ -78,7 +78,7 @@ struct Fresh {
 };
 
 Fresh freshInstance(const Value& obj) {
-    Fresh f{Value(), winState().defaultWindow};
+    Fresh f{Value(), defaultWindow()};
     f.obj = sel::New(rt::runtime().call(rt::className(obj)));
     return f;
 }
@@ -87,7 +87,7 @@ Fresh freshInstance(const Value& obj) {
 void endFresh(Fresh& f) {
     if (HWND h = toHwnd(optionalData(f.obj, WindowData::hWnd))) DestroyWindow(h);
     else sendIf(f.obj, sel::End);
-    winState().defaultWindow = f.defaultWindow;
+    defaultWindow() = f.defaultWindow;
 }
 
 // The properties (name, value) that differ from a fresh default instance of the object's class.
@@ -214,7 +214,7 @@ void loadEntry(const Value& obj, std::string name, const Item& item) {
             }
             writeProperty(obj, name, Value::string(item.text));
             if (name == "cVarName") {
-                Value def = winState().defaultWindow;
+                Value def = defaultWindow();
                 if (def.isObject() && !def.identical(obj)) writeProperty(def, item.text, obj);
             }
             break;

@@ -7,7 +7,7 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
 #include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr size_t kCacheGrowth = 16;
 
 Value fnSetResources(Frame& f) {
-    WinState& st = winState();
+    BaseState& st = baseState();
     if (f.arg(1).isString()) st.resourceModule = loadResourceLibrary(f.arg(1).str());
     else if (f.arg(1).isNumber()) st.resourceModule = toHandle<HMODULE>(f.arg(1));
     return handleValue(st.resourceModule);
@@ -55,12 +55,12 @@ Value fnGlobalDelAtom(Frame& f) { return Value::integer(GlobalDeleteAtom(static_
 }  // namespace
 
 HMODULE resourceModule() {
-    HMODULE m = winState().resourceModule;
+    HMODULE m = baseState().resourceModule;
     return m ? m : reinterpret_cast<HMODULE>(programInstance());
 }
 
 HMODULE loadResourceLibrary(const std::string& name) {
-    WinState& st = winState();
+    BaseState& st = baseState();
     ATOM atom = GlobalAddAtomW(wideFromAnsi(name).c_str());
     if (!atom) return nullptr;
     for (size_t i = 0; i < st.resourceAtoms.size(); ++i)
@@ -81,7 +81,7 @@ HMODULE loadResourceLibrary(const std::string& name) {
 }
 
 void freeResourceLibraries() {
-    WinState& st = winState();
+    BaseState& st = baseState();
     for (HMODULE m : st.resourceModules)
         if (m) FreeLibrary(m);
     for (ATOM a : st.resourceAtoms)

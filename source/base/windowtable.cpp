@@ -1,18 +1,20 @@
-// The table of live windows and the window core's state (their functions callable by name are in
+// The table of live windows and the default window (their functions callable by name are in
 // core/windowtablefuncs.cpp).
 #include "source/base/windowtable.h"
 
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
 #include "source/handles.h"
 
 namespace win {
 
-WinState& winState() {
-    static WinState state;
+BaseState& baseState() {
+    static BaseState state;
     return state;
 }
+
+rt::Value& defaultWindow() { return baseState().defaultWindow; }
 
 namespace {
 namespace windowtable_local {
@@ -24,7 +26,7 @@ bool isFree(const rt::Value& v) { return !v.isObject(); }
 
 int64_t enterWindow(const rt::Value& obj) {
     using namespace windowtable_local;
-    std::vector<rt::Value>& t = winState().windows;
+    std::vector<rt::Value>& t = baseState().windows;
     for (size_t i = 0; i < t.size(); ++i)
         if (isFree(t[i])) {
             t[i] = obj;
@@ -36,7 +38,7 @@ int64_t enterWindow(const rt::Value& obj) {
 
 int64_t leaveWindow(HWND hWnd) {
     using namespace windowtable_local;
-    std::vector<rt::Value>& t = winState().windows;
+    std::vector<rt::Value>& t = baseState().windows;
     for (size_t i = 0; i < t.size(); ++i)
         if (!isFree(t[i]) && windowOf(t[i]) == hWnd) {
             t[i] = rt::Value::integer(0);
@@ -48,7 +50,7 @@ int64_t leaveWindow(HWND hWnd) {
 rt::Value objectFromHwnd(HWND hWnd) {
     using namespace windowtable_local;
     if (!hWnd) return rt::Value();
-    for (const rt::Value& v : winState().windows)
+    for (const rt::Value& v : baseState().windows)
         if (!isFree(v) && windowOf(v) == hWnd) return v;
     return rt::Value();
 }

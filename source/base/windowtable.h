@@ -14,5 +14,8 @@ int64_t enterWindow(const rt::Value& obj);
 int64_t leaveWindow(HWND hWnd);
 // The live object with that handle, nil when none.
 rt::Value objectFromHwnd(HWND hWnd);
+// The default window: the last window made (GETWNDDEFAULT), where a control made without an
+// owner goes; nil when none.
+rt::Value& defaultWindow();
 
 }  // namespace win

@@ -13,7 +13,7 @@
 #include "runtime/ops.h"
 #include "runtime/tables/tablefuncs.h"
 #include "runtime/tables/workarea.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/browses/browses.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
@@ -302,7 +302,7 @@ void setLooks(const Value& s, const Value& fore, const Value& back, int64_t head
 //     lDesign, bValid, bLClick, aActions)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    Value parent = f.arg(8).isObject() ? f.arg(8) : winState().defaultWindow;
+    Value parent = f.arg(8).isObject() ? f.arg(8) : defaultWindow();
     const bool pixel = f.arg(22).asLogical(), design = f.arg(24).asLogical();
     int64_t top = rt::lib::intOr(f, 1, 0), left = rt::lib::intOr(f, 2, 0);
     const int64_t width = rt::lib::intOr(f, 3, 100), height = rt::lib::intOr(f, 4, 100);

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "runtime/tables/workarea.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/browses/browses.h"
 #include "source/browses/twbrowse.h"
 #include "source/controls/picturecontrol.h"
@@ -66,7 +66,7 @@ void startState(const Value& s, const Value& parent) {
 // New(oWnd = the default window): the browse's data; its window comes with CreateFromCode.
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    startState(s, f.arg(1).isObject() ? f.arg(1) : winState().defaultWindow);
+    startState(s, f.arg(1).isObject() ? f.arg(1) : defaultWindow());
     setRectData(s, 0, 0, 199, 299);
     return s;
 }

@@ -16,7 +16,6 @@
 #include "source/base/msgbox.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
-#include "source/base/winstate.h"
 #include "source/chat/chat.h"
 #include "source/chat/chatchannel.h"
 #include "source/chat/tchatterdata.h"
@@ -276,7 +275,7 @@ void inputEntered(const Value& s) {
 // nClrTextList, nClrPaneList, lDesign, lUpdate).
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    const Value owner = f.arg(7).isObject() ? f.arg(7) : winState().defaultWindow;
+    const Value owner = f.arg(7).isObject() ? f.arg(7) : defaultWindow();
     setData(s, WindowData::lActive, flag(false));
     setData(s, D::cHost, Value::string(f.arg(3).isString() ? f.arg(3).str() : programFolder()));
     setData(s, D::cChannel, Value::string(f.arg(4).isString() ? f.arg(4).str() : kDefaultChannel));
@@ -323,7 +322,7 @@ Value mReDefine(Frame& f) {
     setData(s, D::bCall, f.arg(9));
     setData(s, D::lAnswer, flag(f.arg(10).asLogical()));
     if (f.arg(11).isObject()) setData(s, WindowData::oFont, f.arg(11));
-    Value idAndOwner[] = {f.arg(1), f.arg(6).isObject() ? f.arg(6) : winState().defaultWindow};
+    Value idAndOwner[] = {f.arg(1), f.arg(6).isObject() ? f.arg(6) : defaultWindow()};
     return sel::Redefine.sendSuper(s, f.methodClass, idAndOwner);
 }
 

@@ -6,7 +6,8 @@
 // TDlgFind, the picture controls (TBitmap, TImage, TIcon, TBtnBmp, TC5Bitmap, TC5Tip), the cursor
 // and clipboard objects that take their pictures (TCursor, TClipBoard) and the
 // ready-made dialogs (ALERT and DECIS, MSGGET, the waits); stdcontrol.h holds what the controls
-// over the system's own window classes share.
+// over the system's own window classes share. Their state (controlstate.h, controlState()): the
+// trees' connector pictures and the tree builder's lists, level and default pictures.
 //
 //   New (@ ... ) or ReDefine (a template's item) ──> the control's window ──messages──> its
 //       methods (core/tcontrol) ──> bValid, bWhen, bAction, bChange; bSetGet reads and writes

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "runtime/error.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfontdata.h"
@@ -52,7 +52,7 @@ void holdFont(const Value& self, const Value& font) {
     setData(self, WindowData::oFont, font);
 }
 
-Value ownerArg(const Frame& f, int i) { return f.arg(i).isObject() ? f.arg(i) : winState().defaultWindow; }
+Value ownerArg(const Frame& f, int i) { return f.arg(i).isObject() ? f.arg(i) : defaultWindow(); }
 
 void joinOwner(const Value& self, const Value& owner, const char* winClass) {
     if (!windowOf(owner)) {

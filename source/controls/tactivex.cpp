@@ -6,7 +6,7 @@
 
 #include "runtime/lib/values.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/controls.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tactivexdata.h"
@@ -38,7 +38,7 @@ void embed(const Value& s) {
 // New(oWnd, cProgID, nRow, nCol, nWidth, nHeight): in pixels, 200 x 200 by default.
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    Value owner = f.arg(1).isObject() ? f.arg(1) : winState().defaultWindow;
+    Value owner = f.arg(1).isObject() ? f.arg(1) : defaultWindow();
     const int64_t top = rt::lib::intOr(f, 3, 0), left = rt::lib::intOr(f, 4, 0);
     const int64_t width = rt::lib::intOr(f, 5, 200), height = rt::lib::intOr(f, 6, 200);
     setData(s, WindowData::oWnd, owner);
@@ -66,7 +66,7 @@ Value mReDefine(Frame& f) {
     setData(s, D::cString, call("ACTXSTRING", {f.arg(3)}));
     setData(s, D::aEvents, Value::array());
     sel::Register(s, {num(CS_VREDRAW | CS_HREDRAW)});
-    Value owner = f.arg(2).isObject() ? f.arg(2) : winState().defaultWindow;
+    Value owner = f.arg(2).isObject() ? f.arg(2) : defaultWindow();
     Value idAndOwner[] = {f.arg(1), owner};
     return sel::Redefine.sendSuper(s, f.methodClass, idAndOwner);
 }

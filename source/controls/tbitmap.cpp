@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tbitmapdata.h"
 #include "source/core/tcontroldata.h"
@@ -136,7 +136,7 @@ Value mCopyToClipboard(Frame& f) {
 Value mNew(Frame& f) {
     const Value& s = f.self();
     initBitmapData(s);
-    Value parent = f.arg(8).isObject() ? f.arg(8) : winState().defaultWindow;
+    Value parent = f.arg(8).isObject() ? f.arg(8) : defaultWindow();
     setData(s, WindowData::oWnd, parent);
     setData(s, BitmapData::lScroll, flag(f.arg(11).asLogical()));
     setData(s, BitmapData::lStretch, flag(f.arg(12).asLogical()));
@@ -180,7 +180,7 @@ Value mDefine(Frame& f) {
     const Value& s = f.self();
     initBitmapData(s);
     setData(s, WindowData::hWnd, num(0));
-    setData(s, WindowData::oWnd, f.arg(3).isObject() ? f.arg(3) : winState().defaultWindow);
+    setData(s, WindowData::oWnd, f.arg(3).isObject() ? f.arg(3) : defaultWindow());
     kLoadImage(s, {f.arg(1), f.arg(2)});
     return s;
 }

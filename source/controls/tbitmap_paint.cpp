@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tbitmap.h"
 #include "source/controls/tbitmapdata.h"
@@ -91,7 +91,7 @@ void drawPicture(HDC dc, const Value& s, const RECT& client) {
         return;
     }
     bool alpha = getData(s, BitmapData::lHasAlpha).asLogical() && defined("ABPAINT") && defined("RESIZEBMP") &&
-                 winState().alpha;
+                 coreState().alpha;
     if (alpha) drawAlpha(dc, s, p);
     else if (getData(s, ControlData::lTransparent).asLogical()) drawTransparent(dc, s, p);
     else drawPlain(dc, s, p);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tbtnbmpdata.h"
 #include "source/core/tcontroldata.h"
@@ -145,7 +145,7 @@ void loadPictures(Frame& f, const ArgPlaces& at) {
 //     l2007, cResName4, cBmpFile4, lTransparent, cToolTip, lRound)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    Value parent = f.arg(10).isObject() ? f.arg(10) : winState().defaultWindow;
+    Value parent = f.arg(10).isObject() ? f.arg(10) : defaultWindow();
     const bool border = setUp(f, kNewArgs, parent), look2007 = f.arg(21).asLogical();
     int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64();
     int64_t width = rt::lib::intOr(f, 3, 20), height = rt::lib::intOr(f, 4, 20);
@@ -170,7 +170,7 @@ Value mNew(Frame& f) {
 //          cResName4, cBmpFile4, lTransparent, lRound): the dialog's control of that id.
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
-    Value parent = f.arg(8).isObject() ? f.arg(8) : winState().defaultWindow;
+    Value parent = f.arg(8).isObject() ? f.arg(8) : defaultWindow();
     setUp(f, kReDefineArgs, parent);
     setData(s, ControlData::nDlgCode, num(DLGC_WANTARROWS));
     sel::SetColor(s, {getData(parent, WindowData::nClrText), num(GetSysColor(COLOR_BTNFACE))});

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "source/base/winstate.h"
 #include "source/controls/controls.h"
 #include "source/controls/stdcontrol.h"
 #include "source/controls/tbutton.h"

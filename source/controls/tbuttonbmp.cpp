@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/controls/controls.h"
 #include "source/controls/stdcontrol.h"
 #include "source/controls/tbutton.h"
@@ -130,7 +130,7 @@ Value mPaint(Frame& f) {
     gdi::WindowContext dc(h);
     if (!IsWindowEnabled(h)) {
         bitmaps::drawGray(dc, bmp, at.x, at.y);
-    } else if (winState().alpha && getData(s, ButtonBmpData::lHasAlpha).asLogical()) {
+    } else if (coreState().alpha && getData(s, ButtonBmpData::lHasAlpha).asLogical()) {
         bitmaps::alphaBlend(dc, at.x, at.y, bmp, static_cast<BYTE>(kNAlphaLevel(s).asInt64() & 0xFF));
     } else {
         bitmaps::drawTransparent(dc, bmp, b, bitmaps::topLeftColour(bmp), at.x, at.y, b.cx, b.cy);
@@ -168,7 +168,7 @@ Value thenRepaint(Frame& f) {
 // MouseMove: the base shows the message; without skins the face follows the mouse.
 Value mMouseMove(Frame& f) {
     Value answer = sel::MouseMove.sendSuper(f.self(), f.methodClass, allArgs(f));
-    if (!winState().skins) repaint(f.self());
+    if (!coreState().skins) repaint(f.self());
     return answer;
 }
 

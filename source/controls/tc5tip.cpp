@@ -8,7 +8,6 @@
 
 #include "runtime/lib/values.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
 #include "source/controls/controls.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tc5tipdata.h"

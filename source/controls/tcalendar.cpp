@@ -14,7 +14,7 @@
 #include "runtime/ops.h"
 #include "source/base/msgbox.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/controls.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tc5bitmapdata.h"
@@ -360,7 +360,7 @@ Value mNew(Frame& f) {
     if (!optNumber(f, 1) || !optNumber(f, 2) || !optNumber(f, 3) || !optNumber(f, 4) || !optObject(f, 5) ||
         !sharedArgsFit(f, 6))
         return rt::lib::raiseArgError(f, rt::lib::kNoClassicSubCode);
-    const Value owner = f.arg(5).isObject() ? f.arg(5) : winState().defaultWindow;
+    const Value owner = f.arg(5).isObject() ? f.arg(5) : defaultWindow();
     const int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64();
     setRectData(s, top, left, top + rt::lib::intOr(f, 4, 150) - 1, left + rt::lib::intOr(f, 3, 210) - 1);
     setData(s, WindowData::oWnd, owner);
@@ -377,7 +377,7 @@ Value mRedefine(Frame& f) {
     if (!optObject(f, 1) || !rt::lib::optNumber(f, 2) || !sharedArgsFit(f, 3))
         return rt::lib::raiseArgError(f, rt::lib::kNoClassicSubCode);
     setUp(f, 3);
-    Value idAndOwner[] = {f.arg(2), f.arg(1).isObject() ? f.arg(1) : winState().defaultWindow};
+    Value idAndOwner[] = {f.arg(2), f.arg(1).isObject() ? f.arg(1) : defaultWindow()};
     return sel::Redefine.sendSuper(s, f.methodClass, idAndOwner);
 }
 

@@ -6,7 +6,7 @@
 
 #include "source/base/clipboard.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/tbitmapdata.h"
 #include "source/controls/tclipboarddata.h"
 #include "source/handles.h"
@@ -75,7 +75,7 @@ Value mNew(Frame& f) {
     setData(s, ClipBoardData::nFormat, rt::lib::valueOr(f, 1, num(kText)));
     Value owner = f.arg(2);
     if (!owner.isObject()) owner = rt::runtime().call("WNDMAIN");
-    if (!owner.isObject()) owner = winState().defaultWindow;
+    if (!owner.isObject()) owner = defaultWindow();
     setData(s, ClipBoardData::oWnd, owner);
     return s;
 }

@@ -9,7 +9,7 @@
 #include "runtime/lib/codepage.h"
 #include "runtime/runtime.h"
 #include "source/base/winmsg.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/controls.h"
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
@@ -130,7 +130,7 @@ Value mNew(Frame& f) {
     if (!rt::lib::optNumber(f, 1) || !rt::lib::optNumber(f, 2) || !checkArgs(f, {3, 9, 10, 17, 20, 23}, {4, 19}) ||
         !rt::lib::optNumber(f, 21) || !rt::lib::optString(f, 22) || (!f.arg(7).isNil() && !f.arg(7).isObject()))
         return argumentError(f);
-    Value parent = f.arg(7).isObject() ? f.arg(7) : winState().defaultWindow;
+    Value parent = f.arg(7).isObject() ? f.arg(7) : defaultWindow();
     setData(s, WindowData::oWnd, parent);
     setCommon(s, {f.arg(3), f.arg(4), f.arg(8), f.arg(9), f.arg(10), f.arg(11), f.arg(12), f.arg(15), f.arg(16), f.arg(17),
                   f.arg(20), f.arg(21), f.arg(22), f.arg(23), f.arg(19)});

@@ -17,7 +17,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/controls.h"
 #include "source/controls/tdatepickdata.h"
 #include "source/core/tcontroldata.h"
@@ -82,7 +82,7 @@ int64_t fontHeight(const Value& font) {
 template <class AfterCreate>
 Value newPicker(Frame& f, int64_t extraStyle, AfterCreate afterCreate) {
     const Value& s = f.self();
-    const Value owner = f.arg(4).isObject() ? f.arg(4) : winState().defaultWindow;
+    const Value owner = f.arg(4).isObject() ? f.arg(4) : defaultWindow();
     int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64();
     if (!f.arg(13).asLogical()) {
         top *= 18;
@@ -136,7 +136,7 @@ Value redefinePicker(Frame& f) {
     setData(s, WindowData::bValid, f.arg(12));
     setData(s, ControlData::bChange, f.arg(13));
     call("INITCOMMON");
-    Value idAndOwner[] = {f.arg(1), f.arg(3).isObject() ? f.arg(3) : winState().defaultWindow};
+    Value idAndOwner[] = {f.arg(1), f.arg(3).isObject() ? f.arg(3) : defaultWindow()};
     return sel::Redefine.sendSuper(s, f.methodClass, idAndOwner);
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/controls.h"
 #include "source/controls/stdcontrol.h"
 #include "source/controls/tfolderdata.h"
@@ -112,9 +112,9 @@ Value newPage(const Value& s, const Value& resName, const Value& help, int64_t n
     if (font.isObject()) setData(font, FontData::nCount, num(getData(font, FontData::nCount).asInt64() + 1));
     args[15] = font;
     args[16] = help;
-    Value saved = winState().defaultWindow;
+    Value saved = defaultWindow();
     Value page = sel::New(rt::runtime().call("TDIALOG"), std::span<const Value>(args));
-    winState().defaultWindow = saved;
+    defaultWindow() = saved;
     if (fromResource) setData(page, WindowData::nStyle, num(WS_CHILD));
     setData(page, WindowData::cVarName, Value::string("Page" + std::to_string(number)));
     return page;
@@ -204,7 +204,7 @@ Value mNew(Frame& f) {
         itemsOf(s, FolderData::aDialogs).push_back(newPage(s, Value(), helps[i], static_cast<int64_t>(i) + 1));
     if (windowOf(s)) kDefault(s);
     if (design) sel::ShowDots(s);
-    winState().defaultWindow = owner;
+    defaultWindow() = owner;
     return s;
 }
 

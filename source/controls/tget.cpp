@@ -14,7 +14,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/controls.h"
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
@@ -223,7 +223,7 @@ Value mNew(Frame& f) {
         !rt::lib::optString(f, 7) || !rt::lib::optNumber(f, 5) || !rt::lib::optNumber(f, 6) ||
         !rt::lib::optString(f, 33) || (!f.arg(4).isNil() && !f.arg(4).isObject()))
         return argumentError(f);
-    Value parent = f.arg(4).isObject() ? f.arg(4) : winState().defaultWindow;
+    Value parent = f.arg(4).isObject() ? f.arg(4) : defaultWindow();
     Value setGet = f.arg(3).isBlock() ? f.arg(3) : privateTextBlock();
     bool design = f.arg(12).asLogical(), pixel = f.arg(14).asLogical(), spinner = f.arg(25).asLogical();
     bool readOnly = f.arg(21).asLogical(), noBorder = f.arg(23).asLogical();

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/ticondata.h"
 #include "source/core/tcontroldata.h"
@@ -46,7 +46,7 @@ Value mNew(Frame& f) {
     setData(s, IconData::hIcon, num(0));
     setData(s, IconData::cResName, f.arg(3));
     setData(s, IconData::cIcoFile, f.arg(4));
-    Value parent = f.arg(7).isObject() ? f.arg(7) : winState().defaultWindow;
+    Value parent = f.arg(7).isObject() ? f.arg(7) : defaultWindow();
     setData(s, WindowData::oWnd, parent);
     setData(s, WindowData::bLClicked, f.arg(6));
     setData(s, ControlData::lUpdate, flag(f.arg(8).asLogical()));

@@ -7,7 +7,7 @@
 
 #include "runtime/lib/codepage.h"
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/controls.h"
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
@@ -90,7 +90,7 @@ Value mNew(Frame& f) {
     if (!rt::lib::optNumber(f, 1) || !rt::lib::optNumber(f, 2) || !checkArgs(f, {3, 7, 9, 14, 18, 20}, {4, 19}) ||
         (!f.arg(8).isNil() && !f.arg(8).isObject()))
         return argumentError(f);
-    Value parent = f.arg(8).isObject() ? f.arg(8) : winState().defaultWindow;
+    Value parent = f.arg(8).isObject() ? f.arg(8) : defaultWindow();
     setData(s, WindowData::oWnd, parent);
     setData(s, ControlData::bSetGet, f.arg(3));
     keepItems(s, f.arg(4));

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "source/base/winstate.h"
 #include "source/controls/controls.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/stdcontrol.h"

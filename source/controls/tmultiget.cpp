@@ -11,7 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/base/clipboard.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/controls.h"
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
@@ -70,7 +70,7 @@ Value mNew(Frame& f) {
     if (!rt::lib::optNumber(f, 1) || !rt::lib::optNumber(f, 2) || !rt::lib::optBlock(f, 3) || !rt::lib::optBlock(f, 15) ||
         !rt::lib::optBlock(f, 19) || !rt::lib::optBlock(f, 20) || (!f.arg(4).isNil() && !f.arg(4).isObject()))
         return listitems::argumentError(f);
-    Value parent = f.arg(4).isObject() ? f.arg(4) : winState().defaultWindow;
+    Value parent = f.arg(4).isObject() ? f.arg(4) : defaultWindow();
     bool design = f.arg(21).asLogical(), ro = f.arg(18).asLogical();
     setData(s, WindowData::oWnd, parent);
     setData(s, ControlData::bSetGet, f.arg(3));

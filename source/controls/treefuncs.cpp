@@ -12,7 +12,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/controls/controlstate.h"
 #include "source/controls/controls.h"
 #include "source/controls/ttreeitem.h"
 #include "source/controls/ttreeitemdata.h"
@@ -35,12 +35,12 @@ Value filePicture(const Value& name) { return call("READBITMAP", {Value::integer
 // A default picture of the builder: kept in its list until TREEFREE.
 Value defaultPicture(const Value& name) {
     Value h = resourcePicture(name);
-    if (h.asInt64()) winState().treeDefaultBmps.push_back(h);
+    if (h.asInt64()) controlState().treeDefaultBmps.push_back(h);
     return h;
 }
 
 Value treeBegin(const Value& openName, const Value& closeName) {
-    WinState& st = winState();
+    ControlState& st = controlState();
     Value list = trees::newList();
     st.treeStack.push_back(list);
     ++st.treeLevel;
@@ -50,7 +50,7 @@ Value treeBegin(const Value& openName, const Value& closeName) {
 }
 
 Value treeEnd() {
-    WinState& st = winState();
+    ControlState& st = controlState();
     if (st.treeStack.empty()) return Value();
     Value list = st.treeStack.back();
     st.treeStack.pop_back();
@@ -72,7 +72,7 @@ Value treeEnd() {
 
 Value addItem(const Value& prompt, const Value& openBmp, const Value& closeBmp, bool opened, const Value& action,
               const Value& cargo) {
-    WinState& st = winState();
+    ControlState& st = controlState();
     if (st.treeStack.empty()) return Value();
     return trees::addToList(st.treeStack.back(), prompt, Value::integer(st.treeLevel), openBmp, closeBmp, opened, action,
                             cargo);
@@ -85,7 +85,7 @@ Value fnTreeBegin(Frame& f) { return treeBegin(f.arg(1), f.arg(2)); }
 // open picture serves both states unless a closed one is given; a file wins over a resource.
 // Each picture is loaded once and belongs to the item.
 Value fnTreeItem(Frame& f) {
-    if (winState().treeStack.empty()) return Value();
+    if (controlState().treeStack.empty()) return Value();
     const Value& openRes = f.arg(2);
     const Value& closeRes = f.arg(3);
     const Value& openFile = f.arg(4);
@@ -107,7 +107,7 @@ Value fnTreeEnd(Frame&) { return treeEnd(); }
 
 // TREEFREE(): every default picture the builder loaded, deleted once.
 Value fnTreeFree(Frame&) {
-    WinState& st = winState();
+    ControlState& st = controlState();
     for (const Value& h : st.treeDefaultBmps) call("PALBMPFREE", {h, Value::integer(0)});
     st.treeDefaultBmps.clear();
     st.treeOpenBmp = Value();
@@ -127,7 +127,7 @@ Value fnSummaryDataAsTree(Frame& f) {
     Value tree;
     std::vector<Value> previous;
     size_t lastLevel = 0;   // the level of the last item made
-    const int64_t baseLevel = winState().treeLevel;
+    const int64_t baseLevel = controlState().treeLevel;
     for (int64_t row = 1; !evalBlock(stop, {Value::integer(row)}).asLogical(); ++row) {
         std::vector<Value> keys;
         for (const Value& b : blocks->items) keys.push_back(evalBlock(b, {}));
@@ -140,7 +140,7 @@ Value fnSummaryDataAsTree(Frame& f) {
             for (size_t i = 1; i <= lastLevel && !differs; ++i)
                 if (!sameKey(keys[i - 1], previous[i - 1])) differs = i;
             if (differs) {
-                while (winState().treeLevel > baseLevel + static_cast<int64_t>(differs)) treeEnd();
+                while (controlState().treeLevel > baseLevel + static_cast<int64_t>(differs)) treeEnd();
                 level = differs;
             } else if (lastLevel < levels) {
                 treeBegin(Value(), Value());
@@ -155,7 +155,7 @@ Value fnSummaryDataAsTree(Frame& f) {
         previous = std::move(keys);
         evalBlock(skip, {});
     }
-    while (winState().treeLevel > baseLevel) treeEnd();
+    while (controlState().treeLevel > baseLevel) treeEnd();
     return tree.isObject() ? tree : trees::newList();
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "source/base/winstate.h"
 #include "source/controls/controls.h"
 #include "source/controls/stdcontrol.h"
 #include "source/controls/tsaydata.h"

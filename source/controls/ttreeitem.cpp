@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/controls/controlstate.h"
 #include "source/controls/ttreeitem.h"
 #include "source/controls/ttreeitemdata.h"
 
@@ -85,12 +85,12 @@ void setNext(const Value& item, const Value& next) {
 
 // The connector pictures, made on the first item.
 void ensureConnectors() {
-    Value& connectors = winState().treeConnectors;
+    Value& connectors = controlState().treeConnectors;
     if (!connectors.isArray()) connectors = rt::runtime().call("ATREEBMPS");
 }
 
 Value connector(char code) {
-    const Value& connectors = winState().treeConnectors;
+    const Value& connectors = controlState().treeConnectors;
     const rt::ArrayData* a = connectors.arr();
     const size_t i = static_cast<size_t>(code - kBlank);
     return a && i >= 1 && i <= a->size() ? a->items[i - 1] : num(0);
@@ -107,7 +107,7 @@ void initItem(const Value& item, const Value& prompt, int64_t level, const Value
     setData(item, D::cDraw, Value::string(""));
     setData(item, D::lOpened, flag(false));
     ensureConnectors();
-    ++winState().liveTreeItems;
+    ++controlState().liveTreeItems;
 }
 
 Value newItem(const Value& prompt, int64_t level, const Value& openBmp, const Value& closeBmp, const Value& action,
@@ -298,7 +298,7 @@ void endItem(const Value& s) {
     setData(s, D::hBmpOpen, num(0));
     setData(s, D::hBmpClose, num(0));
     setData(s, D::nOwnBmps, num(0));
-    if (winState().liveTreeItems > 0) --winState().liveTreeItems;
+    if (controlState().liveTreeItems > 0) --controlState().liveTreeItems;
 }
 
 Value mEnd(Frame& f) {
@@ -308,8 +308,8 @@ Value mEnd(Frame& f) {
 
 // GETTREEBMPS(): the connector pictures, forgotten here (the caller deletes them).
 Value fnGetTreeBmps(Frame&) {
-    Value connectors = winState().treeConnectors;
-    winState().treeConnectors = Value();
+    Value connectors = controlState().treeConnectors;
+    controlState().treeConnectors = Value();
     return connectors.isArray() ? connectors : Value::array();
 }
 
@@ -417,7 +417,7 @@ Value mSetLevel(Frame& f) {
 // with them; the builder's default pictures are freed.
 Value mListEnd(Frame& f) {
     eachItem(f.self(), endItem);
-    if (winState().liveTreeItems == 0) {
+    if (controlState().liveTreeItems == 0) {
         Value connectors = rt::runtime().call("GETTREEBMPS");
         if (const rt::ArrayData* a = connectors.arr())
             for (const Value& h : a->items)

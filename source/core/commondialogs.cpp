@@ -2,8 +2,9 @@
 // dialogs, owned by the active window.
 //
 // The find dialog is modeless and reads its record and text buffer for as long as it is open:
-// both live in WinState, beside the dialog's window, so there is one find dialog at a time and
-// a second call brings the open one forward instead of rewriting what it reads.
+// both live in the core's state (corestate.h), beside the dialog's window, so there is one find
+// dialog at a time and a second call brings the open one forward instead of rewriting what it
+// reads.
 #include <windows.h>
 #include <commdlg.h>
 #include <shlobj.h>
@@ -13,7 +14,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/winapi/folderdialog.h"
 #include "source/winapi/wintext.h"
@@ -85,7 +86,7 @@ Value fnCGetFile(Frame& f) {
     ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     ofn.Flags = flags;
     bool chosen = (save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != 0;
-    if (ofn.nFilterIndex) winState().fileFilterIndex = ofn.nFilterIndex;
+    if (ofn.nFilterIndex) coreState().fileFilterIndex = ofn.nFilterIndex;
     if (!chosen) return Value::string("");
     return Value::string(multi ? ansiFromWide(file) : ansiFromWide(file.c_str()));
 }
@@ -124,7 +125,7 @@ Value fnChooseColor(Frame& f) {
 // FINDTEXT(cFind, hWndOwner, nUnused, @nMsg): the find dialog's window; nMsg gets the number of
 // the message it sends its owner.
 Value fnFindText(Frame& f) {
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (!st.findMessage) st.findMessage = RegisterWindowMessageW(FINDMSGSTRINGW);
     f.setRef(4, Value::integer(st.findMessage));
     if (st.findDialog && IsWindow(st.findDialog)) {

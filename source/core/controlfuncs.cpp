@@ -2,7 +2,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/core.h"
 
 namespace win {
@@ -10,12 +10,12 @@ namespace win {
 namespace {
 
 Value fnSetGridSize(Frame& f) {
-    if (f.arg(1).isNumber()) winState().gridWidth = static_cast<int>(f.arg(1).asInt64());
-    if (f.arg(2).isNumber()) winState().gridHeight = static_cast<int>(f.arg(2).asInt64());
+    if (f.arg(1).isNumber()) coreState().gridWidth = static_cast<int>(f.arg(1).asInt64());
+    if (f.arg(2).isNumber()) coreState().gridHeight = static_cast<int>(f.arg(2).asInt64());
     return Value();
 }
 
-Value fnGetGridSize(Frame&) { return Value::array({num(winState().gridWidth), num(winState().gridHeight)}); }
+Value fnGetGridSize(Frame&) { return Value::array({num(coreState().gridWidth), num(coreState().gridHeight)}); }
 
 }  // namespace
 

@@ -4,7 +4,11 @@
 // TDialog with its templates and modal and modeless runs (dialogrun.h, dlgtemplate.h), TControl
 // and TDlgItem, the MDI frame, client and child, the one message loop (messageloop.h), TTimer,
 // accelerators, TStruct, DDE, TReg32, and the functions callable by name over windows,
-// dialogs, processes, files, the registry, the serial port and the system.
+// dialogs, processes, files, the registry, the serial port and the system. Their state is the
+// core's (corestate.h, coreState()): the message loop and the modeless registry, the dialogs'
+// switches, the live timers, the structure being declared, the design grid, the tool tip shown,
+// the held device contexts, the ctl3d library, the local clock's calls, the waited processes,
+// the MDI texts and last frame, the DDE conversations and the common dialogs' records.
 //
 //   CreateWindow ──first message──> bound in the window table (base/windowtable.h)
 //       ──every message──> _LXH ──HandleEvent──> the method (LButtonDown, Command, Paint, ...)

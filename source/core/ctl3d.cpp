@@ -1,12 +1,12 @@
 // CTL3DLOOK: the 3D look of a control through the optional library CTL3D32.DLL. The library
 // is loaded on first use, registered for this program with automatic subclassing, and kept
-// (winstate.h); every entry point is looked up by name when called, and a missing library or
+// (corestate.h); every entry point is looked up by name when called, and a missing library or
 // entry point makes the call do nothing (result 0).
 #include <windows.h>
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/base/msgbox.h"
 #include "source/handles.h"
 #include "source/core/core.h"
@@ -24,7 +24,7 @@ constexpr uintptr_t kFirstValidModule = 32;
 using Ctl3dCall = BOOL(WINAPI*)(void*);
 
 FARPROC entry(const char* name) {
-    HMODULE m = winState().ctl3dModule;
+    HMODULE m = coreState().ctl3dModule;
     return m ? GetProcAddress(m, name) : nullptr;
 }
 
@@ -35,7 +35,7 @@ BOOL call(const char* name, void* argument) {
 }
 
 void loadLibrary() {
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (st.ctl3dModule) return;
     HMODULE m = LoadLibraryW(L"CTL3D32.DLL");
     if (reinterpret_cast<uintptr_t>(m) < kFirstValidModule) return;
@@ -48,7 +48,7 @@ void loadLibrary() {
 // CTL3DLOOK(hWnd, lOn) -> true when the library's call succeeded
 Value fnCtl3dLook(Frame& f) {
     loadLibrary();
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (!st.ctl3dModule) return Value::logical(false);
     ++st.ctl3dUses;
     HWND h = toHwnd(f.arg(1));

@@ -4,7 +4,7 @@
 #include "runtime/runtime.h"
 #include "source/core/dialogrun.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/core/core.h"
 
@@ -41,9 +41,9 @@ Value fnNextDlgTab(Frame& f) {
     return handleValue(GetNextDlgTabItem(toHwnd(f.arg(1)), toHwnd(f.arg(2)), f.arg(3).asLogical()));
 }
 
-Value fnSetDialogEsc(Frame& f) { return switchArg(winState().dialogEsc, f, true); }
+Value fnSetDialogEsc(Frame& f) { return switchArg(coreState().dialogEsc, f, true); }
 
-Value fnSetCenterOnParent(Frame& f) { return switchArg(winState().centerOnParent, f, true); }
+Value fnSetCenterOnParent(Frame& f) { return switchArg(coreState().centerOnParent, f, true); }
 
 }  // namespace
 

@@ -12,7 +12,8 @@
 #include "runtime/runtime.h"
 #include "source/base/dispatch.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
@@ -52,7 +53,7 @@ Value sendHandleEvent(const Value& obj, HWND hDlg, UINT msg, WPARAM w, LPARAM l)
 }
 
 INT_PTR CALLBACK modalProc(HWND hDlg, UINT msg, WPARAM w, LPARAM l) {
-    std::vector<ModalBinding>& stack = winState().modalStack;
+    std::vector<ModalBinding>& stack = baseState().modalStack;
     Value obj;
     for (size_t i = stack.size(); i-- > 0;)
         if (stack[i].hDlg == hDlg) {
@@ -71,7 +72,7 @@ INT_PTR CALLBACK modalProc(HWND hDlg, UINT msg, WPARAM w, LPARAM l) {
 }
 
 INT_PTR CALLBACK modelessProc(HWND hDlg, UINT msg, WPARAM w, LPARAM l) {
-    Value obj = winState().pendingModeless;
+    Value obj = coreState().pendingModeless;
     if (!obj.isObject()) return FALSE;
     return dialogAnswer(sendHandleEvent(obj, hDlg, msg, w, l), false);
 }
@@ -79,18 +80,19 @@ INT_PTR CALLBACK modelessProc(HWND hDlg, UINT msg, WPARAM w, LPARAM l) {
 // Sets the running flag and the binding for one modal run; both come back on destruction.
 class ModalRun {
 public:
-    explicit ModalRun(const Value& dialog) : running_(winState().running) {
-        WinState& st = winState();
-        st.modalStackFull = st.modalStack.size() >= kMaxModalNesting;
+    explicit ModalRun(const Value& dialog) : running_(coreState().running) {
+        CoreState& st = coreState();
+        std::vector<ModalBinding>& stack = baseState().modalStack;
+        st.modalStackFull = stack.size() >= kMaxModalNesting;
         if (st.modalStackFull) return;
         st.running = true;
-        st.modalStack.push_back(ModalBinding{nullptr, dialog});
+        stack.push_back(ModalBinding{nullptr, dialog});
         pushed_ = true;
     }
     ~ModalRun() {
         if (!pushed_) return;
-        winState().modalStack.pop_back();
-        winState().running = running_;
+        baseState().modalStack.pop_back();
+        coreState().running = running_;
     }
     bool refused() const { return !pushed_; }
 private:
@@ -125,7 +127,7 @@ int dialogBox(HINSTANCE module, const Value& name, HWND owner, const Value& dial
     if (run.refused()) return 65535;
     ResourceName res(name);
     INT_PTR r = DialogBoxParamW(module, res.ptr, owner, modalProc, 0);
-    winState().rethrowPending();
+    baseState().rethrowPending();
     return static_cast<int>(r & 0xFFFF);
 }
 
@@ -139,17 +141,17 @@ int dialogBoxIndirect(const std::string& templ, HWND owner, const Value& dialog)
     SetCursor(old);
     if (!block.get()) return 65535;
     INT_PTR r = DialogBoxIndirectParamW(programInstance(), block.get(), owner, modalProc, 0);
-    winState().rethrowPending();
+    baseState().rethrowPending();
     return static_cast<int>(r & 0xFFFF);
 }
 
 HWND createDialog(HINSTANCE module, const Value& name, HWND owner, const Value& dialog) {
     using namespace dialogrun_local;
-    winState().pendingModeless = dialog;
+    coreState().pendingModeless = dialog;
     ResourceName res(name);
     HWND h = CreateDialogParamW(module, res.ptr, owner, modelessProc, 0);
-    winState().pendingModeless = Value();
-    winState().rethrowPending();
+    coreState().pendingModeless = Value();
+    baseState().rethrowPending();
     return h;
 }
 
@@ -158,10 +160,10 @@ HWND createDialogIndirect(const std::string& templ, HWND owner, const Value& dia
     if (templ.empty()) return nullptr;
     TemplateBlock block(templ);
     if (!block.get()) return nullptr;
-    winState().pendingModeless = dialog;
+    coreState().pendingModeless = dialog;
     HWND h = CreateDialogIndirectParamW(programInstance(), block.get(), owner, modelessProc, 0);
-    winState().pendingModeless = Value();
-    winState().rethrowPending();
+    coreState().pendingModeless = Value();
+    baseState().rethrowPending();
     return h;
 }
 

@@ -11,7 +11,7 @@
 namespace win {
 
 // Modal dialog from a resource (name, or number as an integer id); 65535 when it could not
-// be created, also when the nesting limit is reached (winState().modalStackFull then says so).
+// be created, also when the nesting limit is reached (coreState().modalStackFull then says so).
 int dialogBox(HINSTANCE module, const rt::Value& name, HWND owner, const rt::Value& dialog);
 int dialogBoxIndirect(const std::string& templ, HWND owner, const rt::Value& dialog);
 HWND createDialog(HINSTANCE module, const rt::Value& name, HWND owner, const rt::Value& dialog);

@@ -6,7 +6,7 @@
 #include "runtime/runtime.h"
 #include "source/base/dispatch.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
 #include "source/core/core.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -18,7 +18,7 @@ namespace {
 // _LXH(nUnused, nMsg, nWParam, nLParam, nSlot) -> {result, nOldProc} or nil.
 rt::Value fnLxh(rt::Frame& f) {
     int64_t slot = f.arg(5).asInt64();
-    std::vector<rt::Value>& table = winState().windows;
+    std::vector<rt::Value>& table = baseState().windows;
     if (slot < 1 || static_cast<size_t>(slot) > table.size()) return rt::Value();
     rt::Value obj = table[static_cast<size_t>(slot - 1)];
     if (!obj.isObject()) return rt::Value();

@@ -19,7 +19,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/core/messagewait.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 
@@ -84,7 +84,7 @@ std::optional<HelperIni> runHelper(const std::string& section, const Keys& keys,
         ini.erase();
         return std::nullopt;
     }
-    std::wstring command = wideFromAnsi(winState().fileDialogHelper + " " + std::to_string(mode));
+    std::wstring command = wideFromAnsi(coreState().fileDialogHelper + " " + std::to_string(mode));
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -139,7 +139,7 @@ Value fnCGetFile32(Frame& f) {
     }
     std::string file = answerOf(*ini, "lpstrFile");
     std::string index = answerOf(*ini, "nFilterIndex");
-    if (!index.empty()) winState().fileFilterIndex = std::atoll(index.c_str());
+    if (!index.empty()) coreState().fileFilterIndex = std::atoll(index.c_str());
     ini->erase();
     // Several names come as the common dialog gives them: separated by zeros.
     if (f.arg(6).isNumber() && (f.arg(6).asInt64() & OFN_ALLOWMULTISELECT))
@@ -160,7 +160,7 @@ Value fnCGetDir32(Frame& f) {
     return Value::string(folder);
 }
 
-Value fnNGetFilter32(Frame&) { return Value::integer(winState().fileFilterIndex); }
+Value fnNGetFilter32(Frame&) { return Value::integer(coreState().fileFilterIndex); }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/core/messageloop.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/core/core.h"
 
@@ -17,15 +17,15 @@ namespace {
 Value fnSysRefresh(Frame&) { return Value::logical(sysRefresh()); }
 
 Value fnSetWndApp(Frame& f) {
-    if (!winState().appWindow) winState().appWindow = toHwnd(f.arg(1));
+    if (!coreState().appWindow) coreState().appWindow = toHwnd(f.arg(1));
     return Value();
 }
 
-Value fnGetWndApp(Frame&) { return handleValue(winState().appWindow); }
+Value fnGetWndApp(Frame&) { return handleValue(coreState().appWindow); }
 
-Value fnLWRunning(Frame&) { return Value::logical(winState().running); }
+Value fnLWRunning(Frame&) { return Value::logical(coreState().running); }
 
-Value fnLastKey(Frame&) { return Value::integer(winState().lastKey); }
+Value fnLastKey(Frame&) { return Value::integer(coreState().lastKey); }
 
 Value fnRegDialog(Frame& f) { return Value::logical(registerDialog(toHwnd(f.arg(1)))); }
 

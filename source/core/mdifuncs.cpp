@@ -6,7 +6,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/winapi/mdi.h"
 #include "source/winapi/wintext.h"
@@ -24,14 +24,14 @@ namespace {
 // Longest class name and title a creation record carries.
 constexpr size_t kMaxClassChars = 19, kMaxTitleChars = 99;
 
-Value fnGetWndFrame(Frame&) { return winState().lastFrame; }
+Value fnGetWndFrame(Frame&) { return coreState().lastFrame; }
 
 Value fnGetFrameProc(Frame&) { return handleValue(&mdiFrameProc); }
 
 Value fnGetMdiChildProc(Frame&) { return handleValue(&DefMDIChildProcW); }
 
 // A text that records may point to for the life of the process: each distinct one kept once.
-const wchar_t* keptText(std::wstring text) { return winState().mdiTexts.insert(std::move(text)).first->c_str(); }
+const wchar_t* keptText(std::wstring text) { return coreState().mdiTexts.insert(std::move(text)).first->c_str(); }
 
 // CMDISTRUCT(cClass, cTitle, nTop, nLeft, nBottom, nRight, nStyle, nParam): the child's creation
 // record as text. Its texts stay valid after later calls; a class name longer than a record

@@ -9,7 +9,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/base/gdiargs.h"
 #include "source/base/restrack.h"
 #include "source/handles.h"
@@ -104,7 +104,7 @@ LRESULT CALLBACK releaseProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }
 
 HWND releaseWindow() {
-    HWND& h = winState().textReleaseWindow;
+    HWND& h = coreState().textReleaseWindow;
     if (h && IsWindow(h)) return h;
     WNDCLASSW wc{};
     wc.lpfnWndProc = releaseProc;

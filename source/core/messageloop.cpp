@@ -9,7 +9,8 @@
 
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
+#include "source/core/corestate.h"
 
 namespace win {
 
@@ -17,7 +18,7 @@ namespace {
 namespace messageloop_local {
 
 bool modelessPass(MSG& m) {
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (st.lastHitDialog && IsDialogMessageW(st.lastHitDialog, &m)) return true;
     for (size_t i = 0; i <= st.highestModeless && i < kMaxModelessDialogs; ++i) {
         HWND d = st.modeless[i];
@@ -30,7 +31,7 @@ bool modelessPass(MSG& m) {
 }
 
 void noteKey(const MSG& m) {
-    if (m.message == WM_CHAR) winState().lastKey = static_cast<uint16_t>(m.wParam);
+    if (m.message == WM_CHAR) coreState().lastKey = static_cast<uint16_t>(m.wParam);
 }
 
 void translateAndDispatch(MSG& m, HACCEL table, HWND app) {
@@ -43,10 +44,10 @@ void translateAndDispatch(MSG& m, HACCEL table, HWND app) {
 struct LoopScope {
     bool running;
     HWND app;
-    LoopScope() : running(winState().running), app(winState().appWindow) {}
+    LoopScope() : running(coreState().running), app(coreState().appWindow) {}
     ~LoopScope() {
-        winState().running = running;
-        winState().appWindow = app;
+        coreState().running = running;
+        coreState().appWindow = app;
     }
 };
 
@@ -55,7 +56,7 @@ struct LoopScope {
 
 void runMessageLoop(HWND hWnd) {
     using namespace messageloop_local;
-    WinState& st = winState();
+    CoreState& st = coreState();
     LoopScope scope;
     st.running = true;
     if (hWnd) st.appWindow = hWnd;
@@ -68,18 +69,18 @@ void runMessageLoop(HWND hWnd) {
         if (m.message == WM_QUIT) break;
         if (!modelessPass(m)) translateAndDispatch(m, st.accelTable, st.appWindow);
         noteKey(m);
-        st.rethrowPending();
+        baseState().rethrowPending();
     }
 }
 
 bool sysRefresh() {
     using namespace messageloop_local;
-    WinState& st = winState();
+    CoreState& st = coreState();
     HACCEL kept = st.accelTable;
     st.accelTable = nullptr;   // a nested SYSREFRESH translates no accelerators
     struct Restore {
         HACCEL t;
-        ~Restore() { winState().accelTable = t; }
+        ~Restore() { coreState().accelTable = t; }
     } restore{kept};
     MSG m{};
     bool quit = false;
@@ -90,7 +91,7 @@ bool sysRefresh() {
         }
         if (!modelessPass(m)) translateAndDispatch(m, kept, st.appWindow);
         noteKey(m);
-        st.rethrowPending();
+        baseState().rethrowPending();
     }
     if (quit && st.running) PostQuitMessage(0);
     return !quit;
@@ -109,7 +110,7 @@ bool isInput(UINT message) {
 
 void sysRefreshKeepingInput() {
     using namespace messageloop_local;
-    WinState& st = winState();
+    BaseState& st = baseState();
     MSG m{};
     // Bounded: a window that never validates its paint would otherwise keep this going.
     for (int n = 0; n < 1000 && PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message != WM_QUIT && !isInput(m.message);
@@ -121,7 +122,7 @@ void sysRefreshKeepingInput() {
 }
 
 bool registerDialog(HWND hDlg) {
-    WinState& st = winState();
+    CoreState& st = coreState();
     for (size_t i = 0; i < kMaxModelessDialogs; ++i)
         if (!st.modeless[i]) {
             st.modeless[i] = hDlg;
@@ -132,7 +133,7 @@ bool registerDialog(HWND hDlg) {
 }
 
 bool deregisterDialog(HWND hDlg) {
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (!hDlg) return false;
     for (size_t i = 0; i < kMaxModelessDialogs; ++i)
         if (st.modeless[i] == hDlg) {
@@ -150,7 +151,7 @@ bool deregisterDialog(HWND hDlg) {
 }
 
 bool canRegisterDialog() {
-    for (HWND h : winState().modeless)
+    for (HWND h : coreState().modeless)
         if (!h) return true;
     return false;
 }

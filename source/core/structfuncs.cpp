@@ -2,7 +2,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/core.h"
 
 namespace win {
@@ -10,8 +10,8 @@ namespace win {
 namespace {
 
 Value fnThisStruct(Frame& f) {
-    if (f.count() >= 1) winState().currentStruct = f.arg(1);
-    return winState().currentStruct;
+    if (f.count() >= 1) coreState().currentStruct = f.arg(1);
+    return coreState().currentStruct;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // SETDATE and SETTIME: the system clock's date or time of day, in local time, the other part
-// kept. Both go through the clock calls the window core holds (winstate.h), which tests
+// kept. Both go through the clock calls the window core holds (corestate.h), which tests
 // replace so the real clock is never set.
 #include <windows.h>
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/core.h"
 
 namespace win {
@@ -19,7 +19,7 @@ namespace {
 // (false without the right to change it, or for a day or time that does not exist).
 template <class Change>
 Value setClock(Change change) {
-    WinState& st = winState();
+    CoreState& st = coreState();
     SYSTEMTIME now{};
     st.readLocalClock(&now);
     change(now);

@@ -7,7 +7,7 @@
 
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/taccel.h"
 #include "source/core/tacceldata.h"
 #include "source/handles.h"
@@ -15,7 +15,7 @@
 namespace win {
 
 void replaceLoopAccelTable(HACCEL table) {
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (st.accelTable && st.accelTable != table) DestroyAcceleratorTable(st.accelTable);
     st.accelTable = table;
 }
@@ -75,7 +75,7 @@ Value mDel(Frame& f) {
 // Destroys the loop's table when it is the one this object built.
 void dropOwnTable(const Value& self) {
     HACCEL own = toHandle<HACCEL>(getData(self, AccTableData::nHandle));
-    if (own && winState().accelTable == own) replaceLoopAccelTable(nullptr);
+    if (own && coreState().accelTable == own) replaceLoopAccelTable(nullptr);
 }
 
 Value mActivate(Frame& f) {

@@ -7,7 +7,6 @@
 #include "source/base/liberror.h"
 #include "source/base/prelude.h"
 #include "source/base/winmsg.h"
-#include "source/base/winstate.h"
 #include "source/core/core.h"
 #include "source/core/dlgtemplate.h"
 #include "source/core/messageloop.h"

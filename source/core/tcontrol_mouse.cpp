@@ -7,7 +7,7 @@
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
 #include "source/base/winmsg.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/messageloop.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -66,14 +66,14 @@ void drawFrame(HWND h, int dy, int dx, int y, int x, int64_t handle) {
     SetROP2(dc, oldRop);
 }
 
-Value& dots() { return winState().designDots; }
+Value& dots() { return coreState().designDots; }
 
 Value mLButtonDown(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
     int64_t row = signedPos(f.arg(1)), col = signedPos(f.arg(2));
     if (designMode(s)) {
-        WinState& st = winState();
+        CoreState& st = coreState();
         sel::HideDots(s);
         SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
         st.designRow = snap(row, st.gridHeight);
@@ -96,7 +96,7 @@ Value mMouseMove(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
     int64_t row = signedPos(f.arg(1)), col = signedPos(f.arg(2));
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (designMode(s) && getData(s, ControlData::lCaptured).asLogical()) {
         int r = snap(row, st.gridHeight), c = snap(col, st.gridWidth);
         int lastRow = static_cast<int>(getData(s, ControlData::nLastRow).asInt64()),
@@ -136,7 +136,7 @@ Value mMouseMove(Frame& f) {
 
 // A design drag ends: the control moves by the snapped distance or resizes by its handle.
 void finishDesignDrag(const Value& s, int64_t row, int64_t col) {
-    WinState& st = winState();
+    CoreState& st = coreState();
     HWND h = windowOf(s);
     int r = snap(row, st.gridHeight), c = snap(col, st.gridWidth);
     int64_t handle = getData(s, ControlData::nMResize).asInt64();
@@ -174,7 +174,7 @@ Value mLButtonUp(Frame& f) {
         finishDesignDrag(s, row, col);
         return num(0);
     }
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (st.dragging) {
         st.dragging = false;
         ReleaseCapture();
@@ -219,7 +219,7 @@ Value mMResize(Frame& f) {
     POINT p{};
     GetCursorPos(&p);
     ScreenToClient(windowOf(s), &p);
-    WinState& st = winState();
+    CoreState& st = coreState();
     st.designRow = snap(p.y, st.gridHeight);
     st.designCol = snap(p.x, st.gridWidth);
     setData(s, ControlData::nLastRow, num(st.designRow));
@@ -257,7 +257,7 @@ void placeDots(HWND h) {
 Value mCheckDots(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
-    WinState& st = winState();
+    CoreState& st = coreState();
     RECT r = rectInParent(h);
     MoveWindow(h, snap(r.left, st.gridWidth), snap(r.top, st.gridHeight), r.right - r.left, r.bottom - r.top, TRUE);
     if (dots().isArray()) return Value();

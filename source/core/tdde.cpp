@@ -2,8 +2,8 @@
 // execute commands; DDEACK and DDETERMINATE (called by the main window's DdeAck and
 // DdeTerminate), DDECOMMAND and DDEGETCOMMAND.
 //
-// The conversation runs on messages that reach the application's main window. WinState keeps
-// the DDE message last sent: 992 while an initiate is broadcast, 1000 while an execute waits,
+// The conversation runs on messages that reach the application's main window. The core's state
+// (corestate.h) keeps the DDE message last sent: 992 while an initiate is broadcast, 1000 while an execute waits,
 // 996 once the server acknowledged. Every wait is bounded: the broadcast passes over a hung
 // program after kInitiateLimitMs, and an execute gives up after kExecuteLimitMs, or as soon as
 // the server terminates the conversation, its window goes or it refuses the command.
@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/messagewait.h"
 #include "source/core/tddedata.h"
 #include "source/base/twindowdata.h"
@@ -39,13 +39,13 @@ ATOM addAtom(const Value& name) {
 
 HWND serverOf(const Value& conversation) { return windowOf(getData(conversation, DdeData::oWndServer)); }
 
-HWND mainWindow() { return winState().appWindow; }
+HWND mainWindow() { return coreState().appWindow; }
 
 // Posts a terminate and notes that its answer is due, so the answer is not answered again.
 void postTerminate(HWND to, LPARAM lParam) {
-    std::erase_if(winState().ddeTerminating, [](HWND h) { return !IsWindow(h); });
+    std::erase_if(coreState().ddeTerminating, [](HWND h) { return !IsWindow(h); });
     if (PostMessageW(to, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(mainWindow()), lParam))
-        winState().ddeTerminating.push_back(to);
+        coreState().ddeTerminating.push_back(to);
 }
 
 // The server's window as a TWindow object that only holds its handle.
@@ -87,14 +87,14 @@ Value mNew(Frame& f) {
     setData(s, DdeData::bAction, f.arg(4));
     setData(s, DdeData::bEnd, f.arg(5));
     setData(s, DdeData::lActive, flag(false));
-    winState().ddeConversations.push_back(s);
+    coreState().ddeConversations.push_back(s);
     return s;
 }
 
 // Broadcasts the initiate; a server answers at once (DDEACK) and the conversation is active.
 Value mActivate(Frame& f) {
     const Value& s = f.self();
-    WinState& st = winState();
+    CoreState& st = coreState();
     st.ddeState = WM_DDE_INITIATE;
     LPARAM names = MAKELPARAM(getData(s, DdeData::nService).asInt64(), getData(s, DdeData::nTopic).asInt64());
     DWORD_PTR answer = 0;
@@ -111,7 +111,7 @@ Value mExecute(Frame& f) {
         rt::runtime().call("MSGALERT", {Value::string("DDE Object not properly initialized!")});
         return flag(false);
     }
-    WinState& st = winState();
+    CoreState& st = coreState();
     HGLOBAL block = commandBlock(f.arg(1).isString() ? f.arg(1).str() : std::string());
     if (!block) return flag(false);
     st.ddeState = WM_DDE_EXECUTE;
@@ -144,13 +144,13 @@ Value mEnd(Frame& f) {
         setData(s, name, num(0));
     }
     setData(s, DdeData::lActive, flag(false));
-    std::erase_if(winState().ddeConversations, [&](const Value& c) { return c.identical(s); });
+    std::erase_if(coreState().ddeConversations, [&](const Value& c) { return c.identical(s); });
     return Value();
 }
 
 // DDEACK(hWndServer, nParam)
 Value fnDdeAck(Frame& f) {
-    WinState& st = winState();
+    CoreState& st = coreState();
     HWND server = toHwnd(f.arg(1));
     if (st.ddeState == WM_DDE_INITIATE) {
         if (!st.ddeConversations.empty()) {
@@ -175,7 +175,7 @@ Value fnDdeAck(Frame& f) {
 // the answer to a terminate of ours closes the exchange.
 Value fnDdeTerminate(Frame& f) {
     HWND from = toHwnd(f.arg(1));
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (auto due = std::find(st.ddeTerminating.begin(), st.ddeTerminating.end(), from); due != st.ddeTerminating.end()) {
         st.ddeTerminating.erase(due);
         return Value();

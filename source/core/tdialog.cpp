@@ -5,11 +5,13 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
+#include "source/base/basestate.h"
 #include "source/base/liberror.h"
 #include "source/base/msgbox.h"
 #include "source/base/prelude.h"
 #include "source/base/winmsg.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
+#include "source/core/corestate.h"
 #include "source/core/core.h"
 #include "source/core/dialogrun.h"
 #include "source/core/dlgtemplate.h"
@@ -76,7 +78,7 @@ Value mNew(Frame& f) {
     // 16-bit VBX controls do not exist on this platform.
     if (f.arg(8).asLogical()) showAlert("VBX support not available");
     sel::Register(s, {num(CS_VREDRAW | CS_HREDRAW)});
-    winState().defaultWindow = s;
+    defaultWindow() = s;
     return s;
 }
 
@@ -104,7 +106,7 @@ Value dialogCreateError(const Value& s) {
     else
         op += "Title: " +
               (getData(s, WindowData::cCaption).isString() ? getData(s, WindowData::cCaption).str() : std::string());
-    if (winState().modalStackFull)
+    if (coreState().modalStackFull)
         op += rt::uiText<u8"\r\nDemasiados diálogos modales anidados (máximo "> + std::to_string(kMaxModalNesting) + ")";
     return raiseLibraryError(3, op);
 }
@@ -115,11 +117,11 @@ namespace tdialog_local {
 // Activate(bLClicked, bMoved, bPainted, lCentered, bValid, lModal, bInit, bRClicked, bWhen, lResize16)
 Value mActivate(Frame& f) {
     const Value& s = f.self();
-    WinState& st = winState();
+    CoreState& st = coreState();
     setData(s, WindowData::nLastKey, num(0));
     ++st.activateNesting;
     struct Nesting {
-        ~Nesting() { --winState().activateNesting; }
+        ~Nesting() { --coreState().activateNesting; }
     } nesting;
     Value parent = getData(s, WindowData::oWnd);
     HWND owner = parent.isObject() ? windowOf(parent)
@@ -232,7 +234,7 @@ Value mInitiate(Frame& f) {
     if (getData(s, DialogData::lCentered).asLogical()) {
         Value parent = getData(s, WindowData::oWnd);
         HWND over = nullptr;
-        if (winState().centerOnParent) over = parent.isObject() ? windowOf(parent) : winState().appWindow;
+        if (coreState().centerOnParent) over = parent.isObject() ? windowOf(parent) : coreState().appWindow;
         centerWindow(h, over);
     } else if (!hasResource(s) &&
                !(getData(s, DialogData::cResData).isString() && !getData(s, DialogData::cResData).str().empty())) {
@@ -389,7 +391,7 @@ bool escEnds(const Value& s, bool withoutParent) {
 Value mKeyDown(Frame& f) {
     const Value& s = f.self();
     if (f.arg(1).asInt64() == VK_ESCAPE && escEnds(s, true)) {
-        if (winState().dialogEsc) sel::End(s);
+        if (coreState().dialogEsc) sel::End(s);
         return Value();
     }
     return sel::KeyDown.sendSuper(s, f.methodClass, allArgs(f));
@@ -398,7 +400,7 @@ Value mKeyDown(Frame& f) {
 Value mKeyChar(Frame& f) {
     const Value& s = f.self();
     if (f.arg(1).asInt64() == VK_ESCAPE) {
-        if (escEnds(s, false) && winState().dialogEsc) sel::End(s);
+        if (escEnds(s, false) && coreState().dialogEsc) sel::End(s);
         return Value();
     }
     return sel::KeyChar.sendSuper(s, f.methodClass, allArgs(f));

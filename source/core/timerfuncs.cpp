@@ -7,7 +7,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/core.h"
 #include "source/core/ttimerdata.h"
 #include "source/handles.h"
@@ -19,7 +19,7 @@ namespace {
 // TIMEREVENT(nId): the first listed timer with that id runs its action when active.
 Value fnTimerEvent(Frame& f) {
     int64_t id = f.arg(1).asInt64();
-    std::vector<Value> timers = winState().timers;
+    std::vector<Value> timers = coreState().timers;
     for (const Value& t : timers)
         if (getData(t, TimerData::nId).asInt64() == id) {
             if (getData(t, TimerData::lActive).asLogical()) rt::runtime().evalBlock(getData(t, TimerData::bAction));

@@ -7,7 +7,8 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
+#include "source/core/corestate.h"
 #include "source/core/core.h"
 #include "source/core/mdi.h"
 #include "source/core/tmdichilddata.h"
@@ -59,7 +60,7 @@ int64_t scaled(const Value& v, int64_t factor, bool pixel) {
 //     lMax, nMenuInfo)
 Value mNew(Frame& f) {
     const Value& s = self(f);
-    Value frameObj = f.arg(8).isObject() ? f.arg(8) : winState().lastFrame;
+    Value frameObj = f.arg(8).isObject() ? f.arg(8) : coreState().lastFrame;
     Value clientObj = mdiClientObject(frameObj);
     rt::ArrayData* siblings = getData(clientObj, MdiClientData::aWnd).arr();
     std::string title = f.arg(5).isString()
@@ -108,7 +109,7 @@ Value mNew(Frame& f) {
     if (Value font = sel::GetFont(s); font.isObject())
         setData(font, FontData::nCount, num(getData(font, FontData::nCount).asInt64() + 1));
     sel::Add(clientObj, {s});
-    winState().defaultWindow = s;
+    defaultWindow() = s;
     setData(frameObj, MdiFrameData::oWndActive, s);
     if (Value icon = sendIf(f.arg(9), sel::hIcon); icon.isNumber())
         SendMessageW(h, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(icon.asInt64()));
@@ -144,7 +145,7 @@ Value mActivate(Frame& f) {
     const Value& s = self(f);
     sel::ChildActivate(client(s), {s});
     std::span<const Value> args = allArgs(f);
-    WinState& st = winState();
+    CoreState& st = coreState();
     HWND app = st.appWindow;
     sel::Activate.sendSuper(s, f.methodClass, args.first(std::min<size_t>(args.size(), 17)));
     if (!app) st.appWindow = nullptr;   // a child is never the application window

@@ -3,7 +3,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
 #include "source/core/core.h"
 #include "source/core/mdi.h"
 #include "source/core/messageloop.h"
@@ -96,7 +96,7 @@ Value mChildClose(Frame& f) {
         Value child = *it;
         a->items.erase(it);
         if (HWND h = windowOf(child)) sendOwn(f, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h));
-        WinState& st = winState();
+        BaseState& st = baseState();
         st.defaultWindow = Value();
         Value frame = mdiFrameObject(s);
         if (getData(frame, MdiFrameData::oWndActive).identical(child)) setData(frame, MdiFrameData::oWndActive, Value());

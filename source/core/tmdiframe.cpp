@@ -6,7 +6,8 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
+#include "source/core/corestate.h"
 #include "source/core/core.h"
 #include "source/core/mdi.h"
 #include "source/core/tmdichilddata.h"
@@ -94,8 +95,8 @@ Value mNew(Frame& f) {
     setData(s, MdiFrameData::oWndClient, c);
     sel::SetMenu(s, {menu, num(menuInfo)});
     if (!getData(s, WindowData::oFont).isObject()) sel::GetFont(s);
-    winState().lastFrame = s;
-    winState().defaultWindow = s;
+    coreState().lastFrame = s;
+    defaultWindow() = s;
     return s;
 }
 

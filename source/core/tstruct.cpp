@@ -10,7 +10,6 @@
 #include "runtime/runtime.h"
 #include "source/base/msgbox.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
 #include "source/core/tstructdata.h"
 
 namespace win {

@@ -7,7 +7,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/ttimerdata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -20,7 +20,7 @@ namespace ttimer_local {
 // New(nInterval = 18, bAction, oWnd)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    WinState& st = winState();
+    CoreState& st = coreState();
     setData(s, TimerData::nId, num(++st.timerCounter));
     setData(s, TimerData::nInterval, f.arg(1).isNumber() ? f.arg(1) : num(18));
     setData(s, TimerData::bAction,
@@ -51,7 +51,7 @@ Value mDeActivate(Frame& f) {
 Value mEnd(Frame& f) {
     const Value& s = f.self();
     sel::DeActivate(s);
-    std::erase_if(winState().timers, [&](const Value& t) { return t.identical(s); });
+    std::erase_if(coreState().timers, [&](const Value& t) { return t.identical(s); });
     return Value();
 }
 

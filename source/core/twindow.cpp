@@ -8,7 +8,7 @@
 #include "source/base/liberror.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/messageloop.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -86,7 +86,7 @@ Value mNew(Frame& f) {
         sendIf(sendIf(f.arg(7), sel::oAccTable), sel::Activate);
     }
     sel::GetFont(self);
-    winState().defaultWindow = self;
+    defaultWindow() = self;
     return self;
 }
 
@@ -184,10 +184,10 @@ Value mDestroy(Frame& f) {
     sendIf(getData(self, WindowData::oVScroll), sel::Destroy);
     sendIf(getData(self, WindowData::oHScroll), sel::Destroy);
     sel::UnLink(self);
-    WinState& st = winState();
-    if (h == st.appWindow) PostQuitMessage(0);
+    if (h == coreState().appWindow) PostQuitMessage(0);
     deregisterDialog(h);
-    if (st.defaultWindow.isObject() && st.defaultWindow.identical(self)) st.defaultWindow = Value();
+    Value& def = defaultWindow();
+    if (def.isObject() && def.identical(self)) def = Value();
     setData(self, WindowData::hWnd, num(0));
     return Value();
 }
@@ -228,7 +228,7 @@ Value mActivate(Frame& f) {
     ShowWindow(h, show);
     UpdateWindow(h);
     setData(self, WindowData::lVisible, Value::logical(true));
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (!st.running && !st.appWindow) st.appWindow = h;
     evalIfBlock(self, WindowData::bInit, {self});
     sel::ReSize(self);

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/twindow.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -29,7 +29,7 @@ Value mGetDC(Frame& f) {
     if (toHandle<HDC>(getData(s, WindowData::hDC)) == nullptr) {
         auto dc = std::make_unique<gdi::DeviceContext>(gdi::DeviceContext::ofWindow(h));
         setData(s, WindowData::hDC, handleValue(dc->get()));
-        winState().heldContexts[h] = std::move(dc);
+        coreState().heldContexts[h] = std::move(dc);
     }
     setData(s, WindowData::nPaintCount, num(getData(s, WindowData::nPaintCount).asInt64() + 1));
     return getData(s, WindowData::hDC);
@@ -40,7 +40,7 @@ Value mReleaseDC(Frame& f) {
     int64_t count = getData(s, WindowData::nPaintCount).asInt64() - 1;
     setData(s, WindowData::nPaintCount, num(count < 0 ? 0 : count));
     if (count <= 0) {
-        winState().heldContexts.erase(windowOf(s));
+        coreState().heldContexts.erase(windowOf(s));
         setData(s, WindowData::hDC, Value());
     }
     return Value();

@@ -1,6 +1,6 @@
 // TWindow's tool tips and help.
 //
-// One tool tip is shown at a time in the process (WinState): the window whose tip is current,
+// One tool tip is shown at a time in the process (corestate.h): the window whose tip is current,
 // its parent, and the holder, a window object over the tool-tip control, made when the tip
 // shows and ended when the mouse goes to another window, leaves through the frame, or the
 // window loses the focus or a menu opens.
@@ -8,7 +8,7 @@
 #include <commctrl.h>
 
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/core/twindow.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -24,12 +24,12 @@ constexpr int kDefaultTitleIcon = 1;   // TTI_INFO
 
 const rt::Selector kShowToolTip("ShowToolTip"), kOMItemSelect("oMItemSelect");
 
-HWND holderWindow() { return windowOf(winState().toolTipHolder); }
+HWND holderWindow() { return windowOf(coreState().toolTipHolder); }
 
 // ShowToolTip(): the tip of cToolTip (a text, or {text, title, icon, background, text colour}).
 Value mShowToolTip(Frame& f) {
     const Value& s = f.self();
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (st.toolTipHolder.isObject() && IsWindow(holderWindow())) return Value();   // one tip at a time
     st.toolTipHolder = Value();   // a tip that went with its owner window
     Value tip = getData(s, WindowData::cToolTip);
@@ -63,7 +63,7 @@ Value mShowToolTip(Frame& f) {
 // CheckToolTip(), on every mouse move.
 Value mCheckToolTip(Frame& f) {
     const Value& s = f.self();
-    WinState& st = winState();
+    CoreState& st = coreState();
     HWND h = windowOf(s);
     bool current = st.toolTipWindow.isObject() && st.toolTipWindow.identical(s);
     Value tip = getData(s, WindowData::cToolTip);
@@ -85,8 +85,8 @@ Value mCheckToolTip(Frame& f) {
 
 Value mDestroyToolTip(Frame&) {
     endToolTip();
-    winState().toolTipWindow = Value();
-    winState().toolTipParent = nullptr;
+    coreState().toolTipWindow = Value();
+    coreState().toolTipParent = nullptr;
     return Value();
 }
 
@@ -103,11 +103,11 @@ bool isContainerClass(const std::string& cls) {
 // index; never re-entered.
 Value mHelpTopic(Frame& f) {
     const Value& s = f.self();
-    WinState& st = winState();
+    CoreState& st = coreState();
     if (st.inHelp) return Value();
     st.inHelp = true;
     struct Guard {
-        ~Guard() { winState().inHelp = false; }
+        ~Guard() { coreState().inHelp = false; }
     } guard;
     Value id = getData(s, WindowData::nHelpId);
     Value parent = getData(s, WindowData::oWnd);
@@ -137,7 +137,7 @@ Value mHelpF1(Frame& f) {
 }  // namespace
 
 void endToolTip() {
-    WinState& st = winState();
+    CoreState& st = coreState();
     Value holder = st.toolTipHolder;
     st.toolTipHolder = Value();
     if (HWND h = windowOf(holder); h && IsWindow(h)) DestroyWindow(h);

@@ -1,7 +1,7 @@
 // WAITRUN(cCmdLine, nShow = 8): starts a program in a console of its own and waits for its end
 // while the windows go on working (pending messages are let through, timers fire); its exit
 // code, -1 when it could not be started. Both of the process's handles are closed whatever
-// happens, and counted while open (winstate.h), so a test sees none left behind.
+// happens, and counted while open (corestate.h), so a test sees none left behind.
 #include <windows.h>
 
 #include <string>
@@ -9,7 +9,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/core/messageloop.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/winapi/wintext.h"
 #include "source/core/core.h"
 
@@ -27,12 +27,12 @@ constexpr DWORD kSliceMs = 50;                    // the longest a pending messa
 class ProcessHandle {
 public:
     explicit ProcessHandle(HANDLE h) : h_(h) {
-        if (h_) ++winState().openProcessHandles;
+        if (h_) ++coreState().openProcessHandles;
     }
     ~ProcessHandle() {
         if (h_) {
             CloseHandle(h_);
-            --winState().openProcessHandles;
+            --coreState().openProcessHandles;
         }
     }
     ProcessHandle(const ProcessHandle&) = delete;

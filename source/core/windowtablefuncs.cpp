@@ -4,7 +4,8 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/base/windowtable.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/core/core.h"
 
@@ -37,43 +38,43 @@ std::vector<HWND> parentChain(HWND h) {
 rt::Value fnOWndFromHwnd(rt::Frame& f) { return objectFromHwnd(toHwnd(f.arg(1))); }
 
 rt::Value fnWndMain(rt::Frame&) {
-    HWND app = winState().appWindow;
+    HWND app = coreState().appWindow;
     return app ? objectFromHwnd(app) : rt::Value();
 }
 
 // The table itself, as a run-time array the caller may read.
-rt::Value fnGetAllWin(rt::Frame&) { return rt::Value::array(winState().windows); }
+rt::Value fnGetAllWin(rt::Frame&) { return rt::Value::array(baseState().windows); }
 
-rt::Value fnNWindows(rt::Frame&) { return rt::Value::integer(static_cast<int64_t>(winState().windows.size())); }
+rt::Value fnNWindows(rt::Frame&) { return rt::Value::integer(static_cast<int64_t>(baseState().windows.size())); }
 
 rt::Value fnSetWndDefault(rt::Frame& f) {
-    winState().defaultWindow = f.arg(1);
+    defaultWindow() = f.arg(1);
     return rt::Value();
 }
 
-rt::Value fnGetWndDefault(rt::Frame&) { return winState().defaultWindow; }
+rt::Value fnGetWndDefault(rt::Frame&) { return defaultWindow(); }
 
-rt::Value fnSetBalloon(rt::Frame& f) { return switchArg(winState().balloon, f, false); }
+rt::Value fnSetBalloon(rt::Frame& f) { return switchArg(coreState().balloon, f, false); }
 
-rt::Value fnSetSkins(rt::Frame& f) { return switchArg(winState().skins, f, false); }
+rt::Value fnSetSkins(rt::Frame& f) { return switchArg(coreState().skins, f, false); }
 
-rt::Value fnSetAlpha(rt::Frame& f) { return switchArg(winState().alpha, f, true); }
+rt::Value fnSetAlpha(rt::Frame& f) { return switchArg(coreState().alpha, f, true); }
 
 rt::Value fnSetDropInfo(rt::Frame& f) {
-    winState().dropInfo = f.arg(1);
+    coreState().dropInfo = f.arg(1);
     return rt::Value();
 }
 
 rt::Value fnGetDropInfo(rt::Frame&) {
-    rt::Value v = winState().dropInfo;
-    winState().dropInfo = rt::Value();
+    rt::Value v = coreState().dropInfo;
+    coreState().dropInfo = rt::Value();
     return v;
 }
 
 // READVAR(): the edit field (TGet) of the library that has the focus, else nil.
 rt::Value fnReadVar(rt::Frame&) {
     HWND focus = GetFocus();
-    for (const rt::Value& v : winState().windows)
+    for (const rt::Value& v : baseState().windows)
         if (v.isObject() && windowOf(v) == focus && rt::isKindOf(v, "TGET")) return v;
     return rt::Value();
 }

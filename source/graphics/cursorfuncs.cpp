@@ -7,7 +7,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/graphics/graphicsstate.h"
 #include "source/base/restrack.h"
 #include "source/handles.h"
 #include "source/winapi/cursorshapes.h"
@@ -27,7 +27,7 @@ namespace {
 // The library's cursor of that shape, made and tracked on first use. A kept handle that was
 // destroyed meanwhile (DESTROYCURSOR) is made again.
 HCURSOR builtIn(CursorShape shape) {
-    HCURSOR& h = winState().builtInCursors[static_cast<size_t>(shape)];
+    HCURSOR& h = graphicsState().builtInCursors[static_cast<size_t>(shape)];
     ICONINFO info{};
     if (h && GetIconInfo(h, &info)) {
         if (info.hbmMask) gdi::deleteObject(info.hbmMask);

@@ -5,7 +5,9 @@
 // GDI functions callable by name: colours and shades, shapes, texts,
 // gradients and 3D boxes, themed drawing (UXTHEME bound once), bitmaps and DIBs, palettes,
 // icons, metafiles, the image library loaded at run time, the stored pictures and the painting
-// routines of the library's own controls (message bars, meters, tabs, list items, cells).
+// routines of the library's own controls (message bars, meters, tabs, list items, cells). The
+// live fonts and brushes and the library's own cursors are its state (graphicsstate.h,
+// graphicsState()).
 //
 //   handle made ──> tracked (base/restrack.h) ──DELETEOBJECT / End at count 0──> released
 //

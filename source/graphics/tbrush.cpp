@@ -10,7 +10,7 @@
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
 #include "source/base/restrack.h"
-#include "source/base/winstate.h"
+#include "source/graphics/graphicsstate.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tbrushdata.h"
 #include "source/handles.h"
@@ -74,7 +74,7 @@ Value mNew(Frame& f) {
     setData(s, BrushData::lSystem, Value::logical(false));
     int64_t hBitmap = f.arg(5).asInt64();
     if (hBitmap) setData(s, BrushData::cBmpFile, Value::string(std::to_string(hBitmap)));
-    std::vector<Value>& shared = winState().brushes;
+    std::vector<Value>& shared = graphicsState().brushes;
     for (const Value& other : std::vector<Value>(shared)) {
         bool same = true;
         for (BrushData n : {BrushData::cStyle, BrushData::nRGBColor, BrushData::cBmpFile, BrushData::cBmpRes})
@@ -129,7 +129,7 @@ Value mEnd(Frame& f) {
     setData(s, BrushData::nCount, num(--count));
     if (count >= 1) return Value();
     Value h = getData(s, BrushData::hBrush);
-    std::vector<Value>& shared = winState().brushes;
+    std::vector<Value>& shared = graphicsState().brushes;
     auto it = std::find_if(shared.begin(), shared.end(), [&](const Value& o) { return o.identical(s); });
     if (it != shared.end()) shared.erase(it);
     if (h.asInt64() && !getData(s, BrushData::lSystem).asLogical() &&

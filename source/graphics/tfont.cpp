@@ -10,7 +10,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/graphics/graphicsstate.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
@@ -101,7 +101,7 @@ Value mNew(Frame& f) {
     setData(s, FontData::hFontOld, num(0));
     if (getData(s, FontData::nCount).isNil()) setData(s, FontData::nCount, num(0));
     if (getData(s, FontData::lDestroy).isNil()) setData(s, FontData::lDestroy, flag(true));
-    std::vector<Value>& shared = winState().fonts;
+    std::vector<Value>& shared = graphicsState().fonts;
     for (const Value& other : shared)
         if (sameAttributes(other, s)) {
             setData(other, FontData::nCount, num(getData(other, FontData::nCount).asInt64() + 1));
@@ -143,7 +143,7 @@ Value mEnd(Frame& f) {
             rt::libfiles::appendLogLine("resources.txt", line);
             return Value();
         }
-        std::erase_if(winState().fonts,
+        std::erase_if(graphicsState().fonts,
                       [&](const Value& o) { return getData(o, FontData::hFont).asInt64() == h.asInt64(); });
     }
     setData(s, FontData::hFont, num(0));

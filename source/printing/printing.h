@@ -4,7 +4,8 @@
 // system's printers, "Impresora en archivo" and the PDF printer), TPrinter (tprinter.h: the
 // device everything prints through, spooling pages to metafiles), the print jobs
 // (PRINTBEGIN ... PRINTEND), the report engine TReport with TRColumn, TRGroup, TRLine and TRFile,
-// TMetaFile and the preview TMultiPreview with its state (previewstate.h), the PDF switch.
+// TMetaFile and the preview TMultiPreview with its state (previewstate.h), the reports being
+// built by RPTBEGIN ... RPTEND (reportstate.h, reportState()), the PDF switch.
 //
 //   TReport ──columns, groups, lines──> TPrinter ──StartPage/EndPage──> pages
 //       ──Preview──> TMultiPreview shows them, prints them or writes them ──closes──> page

@@ -8,7 +8,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/printing/reportstate.h"
 #include "source/printing/trpartsdata.h"
 
 namespace win {
@@ -23,7 +23,7 @@ const rt::Selector kNew{"New"}, kAddColumn{"AddColumn"}, kAddGroup{"AddGroup"};
 enum Part { kReport, kColumns, kGroups };
 
 Value top(Part part) {
-    std::vector<Value>& stack = winState().reportStack;
+    std::vector<Value>& stack = reportState().reportStack;
     return stack.empty() ? Value() : stack.back().arr()->items[part];
 }
 
@@ -34,7 +34,7 @@ void collect(Part part, const Value& item) {
 // RPTBEGIN(the 16 arguments of TReport:New) -> the report
 Value fnRptBegin(Frame& f) {
     Value report = kNew(rt::runtime().call("TREPORT"), rt::lib::allArgs(f));
-    winState().reportStack.push_back(Value::array({report, Value::array({}), Value::array({})}));
+    reportState().reportStack.push_back(Value::array({report, Value::array({}), Value::array({})}));
     return report;
 }
 
@@ -69,7 +69,7 @@ Value fnRptAddGroup(Frame& f) {
 }
 
 Value fnRptEnd(Frame&) {
-    std::vector<Value>& stack = winState().reportStack;
+    std::vector<Value>& stack = reportState().reportStack;
     if (stack.empty()) return Value();
     const Value entry = stack.back();
     stack.pop_back();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "source/base/prelude.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -113,7 +113,7 @@ Value mNew(Frame& f) {
     const Value& s = f.self();
     const int64_t top = rt::lib::intOr(f, 1, 0), left = rt::lib::intOr(f, 2, 0);
     const int64_t width = rt::lib::intOr(f, 3, 100), height = rt::lib::intOr(f, 4, 100);
-    Value parent = f.arg(6).isObject() ? f.arg(6) : winState().defaultWindow;
+    Value parent = f.arg(6).isObject() ? f.arg(6) : defaultWindow();
     setData(s, WindowData::oWnd, parent);
     setRectData(s, top, left, top + height - 1, left + width - 1);
     setData(s, WindowData::nStyle, num(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS));

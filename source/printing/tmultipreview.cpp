@@ -10,7 +10,7 @@
 
 #include "source/base/prelude.h"
 #include "source/base/resources.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
 #include "source/core/messagewait.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -26,12 +26,12 @@ namespace win {
 
 namespace mpreview {
 
-ResourceSwitch::ResourceSwitch() : library_(loadResourceLibrary(kLibrary)), previous_(winState().resourceModule) {
-    if (library_) winState().resourceModule = library_;
+ResourceSwitch::ResourceSwitch() : library_(loadResourceLibrary(kLibrary)), previous_(baseState().resourceModule) {
+    if (library_) baseState().resourceModule = library_;
 }
 
 ResourceSwitch::~ResourceSwitch() {
-    if (library_) winState().resourceModule = previous_;
+    if (library_) baseState().resourceModule = previous_;
 }
 
 std::string text(int id) {

@@ -1,7 +1,8 @@
 // Formatted text: the formatted-text editor TFGet (its model, layout, keys and printing over
 // gtf/'s format) and the rich edit control TRichEdit (its menu, printing and OLE objects).
 //
-// Owns: the editors' models (each TFGet's model under the key its object holds), the rich edit's
+// Owns: the editors' models (fgetstate.h, fgetState(): each TFGet's model under the key its
+// object holds), the rich edit's
 // state (richeditstate.h: the library loaded at run time, its OLE callback), and the functions
 // callable by name over formatted lines, GTF clipboard data and rich edit controls.
 //

@@ -10,7 +10,8 @@
 #include <cstring>
 
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
+#include "source/richtext/fgetstate.h"
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
@@ -98,7 +99,7 @@ gtf::FontEntry fontEntryOf(const Value& font) {
 // --- the model of each editor ---
 
 FGetModel& fgetModel(const Value& self) {
-    WinState& w = winState();
+    FGetState& w = fgetState();
     int64_t key = getData(self, FGetData::nModel).asInt64();
     auto at = w.fgetModels.find(key);
     if (key > 0 && at != w.fgetModels.end()) return *at->second;
@@ -110,13 +111,13 @@ FGetModel& fgetModel(const Value& self) {
 }
 
 FGetModel* fgetModelByKey(int64_t key) {
-    WinState& w = winState();
+    FGetState& w = fgetState();
     auto at = w.fgetModels.find(key);
     return key > 0 && at != w.fgetModels.end() ? at->second.get() : nullptr;
 }
 
 void dropFGetModel(const Value& self) {
-    WinState& w = winState();
+    FGetState& w = fgetState();
     int64_t key = getData(self, FGetData::nModel).asInt64();
     setData(self, FGetData::nModel, num(0));
     // The lines handed out keep their last state; the editor ends each of its fonts once, then
@@ -130,7 +131,7 @@ void dropFGetModel(const Value& self) {
     setData(self, FGetData::hGetDC, num(0));
 }
 
-int liveFGetModels() { return static_cast<int>(winState().fgetModels.size()); }
+int liveFGetModels() { return static_cast<int>(fgetState().fgetModels.size()); }
 
 // --- painting ---
 
@@ -465,7 +466,7 @@ void loadValue(const Value& s) {
 // lNoVScroll)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    Value parent = f.arg(4).isObject() ? f.arg(4) : winState().defaultWindow;
+    Value parent = f.arg(4).isObject() ? f.arg(4) : defaultWindow();
     bool design = f.arg(21).asLogical();
     int64_t align = f.arg(16).asLogical() ? 1 : f.arg(17).asLogical() ? 2 : 0;
     int64_t fore = rt::lib::intOr(f, 9, GetSysColor(COLOR_WINDOWTEXT)), back = rt::lib::intOr(f, 10, GetSysColor(COLOR_WINDOW));

@@ -15,7 +15,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/base/winmsg.h"
-#include "source/base/winstate.h"
+#include "source/base/windowtable.h"
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
@@ -112,7 +112,7 @@ Value fontHeight(const Value& font) {
 Value mNew(Frame& f) {
     const Value& s = f.self();
     loadLibrary();
-    Value parent = f.arg(4).isObject() ? f.arg(4) : winState().defaultWindow;
+    Value parent = f.arg(4).isObject() ? f.arg(4) : defaultWindow();
     RECT client{};
     GetClientRect(windowOf(parent), &client);
     bool design = f.arg(15).asLogical();
@@ -156,7 +156,7 @@ Value mReDefine(Frame& f) {
     setData(s, WindowData::oFont, f.arg(5).isObject() ? f.arg(5) : defaultFont());
     storeCommon(s, {f.arg(6), f.arg(12), f.arg(13), f.arg(14), f.arg(9), f.arg(10), f.arg(11).asLogical(),
                     f.arg(7).asLogical(), f.arg(8).asLogical()});
-    Value parent = f.arg(3).isObject() ? f.arg(3) : winState().defaultWindow;
+    Value parent = f.arg(3).isObject() ? f.arg(3) : defaultWindow();
     Value args[] = {f.arg(1), parent};
     return sel::Redefine.sendSuper(s, f.methodClass, args);
 }

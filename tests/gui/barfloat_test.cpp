@@ -14,7 +14,7 @@
 
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"
@@ -77,7 +77,7 @@ std::vector<Value> buttonsOf(const Value& bar) { return win::getData(bar, "aCont
 
 size_t liveWindows() {
     size_t n = 0;
-    for (const Value& v : win::winState().windows) n += v.isObject() ? 1 : 0;
+    for (const Value& v : win::baseState().windows) n += v.isObject() ? 1 : 0;
     return n;
 }
 
@@ -349,7 +349,7 @@ TEST(BarFloat, EndingAFloatingBarEndsItsToolWindow) {
         SCOPED_TRACE(kind.name);
         Floating f(kind);
         size_t barAndButtons = 0;
-        for (const Value& v : win::winState().windows)
+        for (const Value& v : win::baseState().windows)
             for (const Value& w : buttonsOf(f.bar)) barAndButtons += v.identical(w) ? 1 : 0;
         ++barAndButtons;
         const size_t before = liveWindows();

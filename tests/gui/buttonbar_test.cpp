@@ -14,7 +14,7 @@
 #include "runtime/lib/values.h"
 #include "source/base/objdata.h"
 #include "source/bars/tbar.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
 
@@ -314,7 +314,7 @@ TEST(ButtonBar, AThousandBarsLeaveNothingBehind) {
         DestroyWindow(win::windowOf(warm));
     }
     const size_t tracked = picturetest::trackerEntries();
-    const size_t windows = win::winState().windows.size();
+    const size_t windows = win::baseState().windows.size();
     for (int i = 0; i < 1000; ++i) {
         Value bar = newBar(w, {i % 2 == 1, i % 3 == 1, i % 4 == 3 ? "LEFT" : "TOP"});
         newButton(bar);
@@ -324,7 +324,7 @@ TEST(ButtonBar, AThousandBarsLeaveNothingBehind) {
         DestroyWindow(win::windowOf(bar));
     }
     EXPECT_EQ(picturetest::trackerEntries(), tracked);
-    EXPECT_LE(win::winState().windows.size(), windows + 4);
+    EXPECT_LE(win::baseState().windows.size(), windows + 4);
     DestroyWindow(win::windowOf(w));
 }
 

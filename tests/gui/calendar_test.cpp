@@ -18,7 +18,8 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
@@ -297,7 +298,7 @@ std::string trackerReport() {
 
 size_t windowsListed() {
     size_t n = 0;
-    for (const Value& w : win::winState().windows) n += w.isObject();
+    for (const Value& w : win::baseState().windows) n += w.isObject();
     return n;
 }
 
@@ -307,7 +308,7 @@ TEST(PickerControls, OpenedAndClosedTwentyTimesLeaveNothingBehind) {
         Screen warmUp;   // the first window and fonts of the process are made once
     }
     const std::string before = trackerReport();
-    const size_t windows = windowsListed(), timers = win::winState().timers.size();
+    const size_t windows = windowsListed(), timers = win::coreState().timers.size();
     for (int round = 0; round < 20; ++round) {
         Screen screen;
         Value cal = calendar(screen, date(2024, 12, 18));
@@ -323,7 +324,7 @@ TEST(PickerControls, OpenedAndClosedTwentyTimesLeaveNothingBehind) {
         UpdateWindow(win::windowOf(tip));
     }
     EXPECT_EQ(windowsListed(), windows);
-    EXPECT_EQ(win::winState().timers.size(), timers);
+    EXPECT_EQ(win::coreState().timers.size(), timers);
     EXPECT_EQ(trackerReport(), before);
 }
 

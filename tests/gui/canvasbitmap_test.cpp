@@ -12,7 +12,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
@@ -121,13 +121,13 @@ TEST(BalloonTip, OnePaintingOneHideTimerAndTheTimerHidesIt) {
     HWND h = win::windowOf(tip);
     ASSERT_TRUE(h);
     EXPECT_FALSE(IsWindowVisible(h));
-    const size_t timersBefore = win::winState().timers.size();
+    const size_t timersBefore = win::coreState().timers.size();
     rt::send(tip, "Show", {num(10), num(10), text("Nota del día\r\nsegunda línea"), screen.window});
     EXPECT_TRUE(IsWindowVisible(h));
     UpdateWindow(h);
     for (int i = 0; i < 3; ++i) RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     // Every painting replaced the timer: one is listed, of two seconds.
-    EXPECT_EQ(win::winState().timers.size(), timersBefore + 1);
+    EXPECT_EQ(win::coreState().timers.size(), timersBefore + 1);
     Value timer = rt::send(tip, "oTimer");
     ASSERT_TRUE(timer.isObject());
     EXPECT_EQ(rt::send(timer, "nInterval").asInt64(), 2000);
@@ -135,7 +135,7 @@ TEST(BalloonTip, OnePaintingOneHideTimerAndTheTimerHidesIt) {
     // The timer's turn: the tip hides and its timer goes.
     call("TIMEREVENT", {rt::send(timer, "nId")});
     EXPECT_FALSE(IsWindowVisible(h));
-    EXPECT_EQ(win::winState().timers.size(), timersBefore);
+    EXPECT_EQ(win::coreState().timers.size(), timersBefore);
     DestroyWindow(h);
 }
 
@@ -159,7 +159,7 @@ TEST(FindDialog, OpensModelessAndIsServedByTheLoop) {
     HWND h = win::windowOf(dlg);
     ASSERT_TRUE(h);
     EXPECT_TRUE(IsWindowVisible(h));
-    const auto& modeless = win::winState().modeless;
+    const auto& modeless = win::coreState().modeless;
     EXPECT_NE(std::find(modeless.begin(), modeless.end(), h), modeless.end());
     EXPECT_NE(rt::send(dlg, "nFindMsgString").asInt64(), 0);
     EXPECT_EQ(rt::className(dlg), "TDLGFIND");

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
+#include "source/core/corestate.h"
+#include "source/graphics/graphicsstate.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/controltests.h"
 #include "tests/gui/picturetests.h"
@@ -38,12 +40,12 @@ std::vector<std::string> trackerEntries() {
 }
 
 size_t liveWindows() {
-    const auto& t = win::winState().windows;
+    const auto& t = win::baseState().windows;
     return static_cast<size_t>(std::count_if(t.begin(), t.end(), [](const Value& v) { return v.isObject(); }));
 }
 
 size_t liveModeless() {
-    const auto& m = win::winState().modeless;
+    const auto& m = win::coreState().modeless;
     return static_cast<size_t>(std::count_if(m.begin(), m.end(), [](HWND h) { return h != nullptr; }));
 }
 
@@ -118,15 +120,15 @@ TEST(ControlCycle, EveryControlOpenedAndClosedTwentyTimesLeavesNothingBehind) {
     writeBitmapFile();
     openAndClose();   // first use: class registrations and shared objects that live on
     std::vector<std::string> tracked = trackerEntries();
-    size_t windows = liveWindows(), modeless = liveModeless(), timers = win::winState().timers.size();
-    size_t fonts = win::winState().fonts.size(), brushes = win::winState().brushes.size();
+    size_t windows = liveWindows(), modeless = liveModeless(), timers = win::coreState().timers.size();
+    size_t fonts = win::graphicsState().fonts.size(), brushes = win::graphicsState().brushes.size();
     for (int round = 0; round < 20; ++round) openAndClose();
     EXPECT_EQ(trackerEntries(), tracked);
     EXPECT_EQ(liveWindows(), windows);
     EXPECT_EQ(liveModeless(), modeless);
-    EXPECT_EQ(win::winState().timers.size(), timers);
-    EXPECT_EQ(win::winState().fonts.size(), fonts);
-    EXPECT_EQ(win::winState().brushes.size(), brushes);
+    EXPECT_EQ(win::coreState().timers.size(), timers);
+    EXPECT_EQ(win::graphicsState().fonts.size(), fonts);
+    EXPECT_EQ(win::graphicsState().brushes.size(), brushes);
 }
 
 }  // namespace controlcycle_test

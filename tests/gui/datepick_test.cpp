@@ -12,7 +12,7 @@
 
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "tests/gui/harness.h"
 
 namespace datepick_test {
@@ -62,7 +62,7 @@ TEST(DatePick, APickerWithoutADateGivesAnEmptyDate) {
 class FakeClock {
 public:
     FakeClock() {
-        win::WinState& st = win::winState();
+        win::CoreState& st = win::coreState();
         savedRead_ = st.readLocalClock;
         savedSet_ = st.setLocalClock;
         st.readLocalClock = [](LPSYSTEMTIME t) { *t = SYSTEMTIME{2020, 5, 3, 6, 10, 11, 12, 13}; };
@@ -75,8 +75,8 @@ public:
         refuse() = false;
     }
     ~FakeClock() {
-        win::winState().readLocalClock = savedRead_;
-        win::winState().setLocalClock = savedSet_;
+        win::coreState().readLocalClock = savedRead_;
+        win::coreState().setLocalClock = savedSet_;
     }
     static SYSTEMTIME& set() {
         static SYSTEMTIME t{};
@@ -156,7 +156,7 @@ TEST(Ctl3dLook, WithoutTheLibraryAnswersFalseAndShowsNoBox) {
     EXPECT_FALSE(call("CTL3DLOOK", {handle(edit), Value::logical(false)}).asLogical());
     KillTimer(nullptr, watch);
     EXPECT_EQ(boxesShown(), 0);
-    EXPECT_EQ(win::winState().ctl3dModule, nullptr);
+    EXPECT_EQ(win::coreState().ctl3dModule, nullptr);
     DestroyWindow(edit);
 }
 
@@ -164,11 +164,11 @@ TEST(Ctl3dLook, WithTheLibraryItIsLoadedOnceAndCounted) {
     if (!ctl3dPresent()) GTEST_SKIP() << "no CTL3D32.DLL here";
     HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VISIBLE, 0, 0, 80, 20, nullptr, nullptr, nullptr, nullptr);
     call("CTL3DLOOK", {handle(edit), Value::logical(true)});
-    HMODULE loaded = win::winState().ctl3dModule;
+    HMODULE loaded = win::coreState().ctl3dModule;
     EXPECT_NE(loaded, nullptr);
     call("CTL3DLOOK", {handle(edit), Value::logical(true)});
-    EXPECT_EQ(win::winState().ctl3dModule, loaded);
-    EXPECT_EQ(win::winState().ctl3dUses, 2);
+    EXPECT_EQ(win::coreState().ctl3dModule, loaded);
+    EXPECT_EQ(win::coreState().ctl3dUses, 2);
     DestroyWindow(edit);
 }
 

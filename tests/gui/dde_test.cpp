@@ -11,7 +11,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/peer/peer_process.h"
@@ -30,12 +30,12 @@ class Dde : public ::testing::Test {
 protected:
     void SetUp() override {
         main = rt::send(call("TWINDOW"), "New", {num(1), num(1), num(10), num(40), text("Principal")});
-        win::winState().appWindow = win::windowOf(main);
+        win::coreState().appWindow = win::windowOf(main);
         std::filesystem::remove(received);
     }
     void TearDown() override {
-        for (const Value& c : std::vector<Value>(win::winState().ddeConversations)) rt::send(c, "End");
-        win::winState().appWindow = nullptr;
+        for (const Value& c : std::vector<Value>(win::coreState().ddeConversations)) rt::send(c, "End");
+        win::coreState().appWindow = nullptr;
         DestroyWindow(win::windowOf(main));
         MSG m;
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
@@ -59,7 +59,7 @@ TEST_F(Dde, TheCommandArrivesExactlyAndIsAcknowledged) {
     EXPECT_TRUE(rt::send(dde, "Execute", {text(command)}).asLogical());
     EXPECT_EQ(fileBytes(received), command);
     rt::send(dde, "End");
-    EXPECT_TRUE(win::winState().ddeConversations.empty());
+    EXPECT_TRUE(win::coreState().ddeConversations.empty());
     EXPECT_EQ(peer.finish(10000), 0) << "the server got the terminate";
 }
 
@@ -96,7 +96,7 @@ TEST_F(Dde, AServerThatRefusesEndsOrVanishesGivesFalse) {
         EXPECT_FALSE(rt::send(dde, "Execute", {text("[Cerrar]")}).asLogical());
         rt::send(dde, "End");
         EXPECT_EQ(ended, 1) << "bEnd runs once";
-        EXPECT_TRUE(win::winState().ddeConversations.empty());
+        EXPECT_TRUE(win::coreState().ddeConversations.empty());
     }
 }
 

@@ -5,7 +5,8 @@
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 #include "tests/runtime/error_capture.h"
@@ -120,8 +121,8 @@ TEST(Dialog, FiftyOneNestedModalDialogsGiveAClearErrorAndAllClose) {
     EXPECT_EQ(capture.last(rt::ErrField::SubCode).asInt64(), 3);
     EXPECT_NE(capture.last(rt::ErrField::Operation).str().find("Nivel 51"), std::string::npos);
     EXPECT_NE(capture.last(rt::ErrField::Operation).str().find("50"), std::string::npos);
-    EXPECT_TRUE(win::winState().modalStack.empty());
-    EXPECT_FALSE(win::winState().running);
+    EXPECT_TRUE(win::baseState().modalStack.empty());
+    EXPECT_FALSE(win::coreState().running);
 }
 
 TEST(Dialog, ModelessDialogTakesItsDialogKeysInTheOneLoop) {
@@ -196,7 +197,7 @@ TEST(DialogRules, AFalseWhenShowsNothingAndLeavesNoNesting) {
                                rt::nativeBlock([](rt::Frame&) { return Value::logical(false); })});
     EXPECT_EQ(win::getData(dlg, "nResult").asInt64(), 2);
     EXPECT_FALSE(win::getData(dlg, "lVisible").asLogical());
-    EXPECT_EQ(win::winState().activateNesting, 0);
+    EXPECT_EQ(win::coreState().activateNesting, 0);
 }
 
 TEST(DialogRules, EndWithAFailingValidKeepsAModalDialogOpen) {
@@ -285,8 +286,8 @@ TEST(DialogRules, ABreakInsideADialogEndsItAndReachesTheCaller) {
         caught = b.value.asInt64();
     }
     EXPECT_EQ(caught, 5);
-    EXPECT_TRUE(win::winState().modalStack.empty());
-    EXPECT_EQ(win::winState().activateNesting, 0);
+    EXPECT_TRUE(win::baseState().modalStack.empty());
+    EXPECT_EQ(win::coreState().activateNesting, 0);
     EXPECT_EQ(guitest::findWindow(L"#32770", "Quiebre"), nullptr);
 }
 

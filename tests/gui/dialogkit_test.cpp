@@ -7,7 +7,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/graphics/graphicsstate.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
@@ -206,7 +206,7 @@ TEST(DialogKit, QuietDialogShowsWithoutTakingActivationAndOnlyItsOwnerClosesIt) 
 }
 
 TEST(DialogKit, FontsAndBrushesGoBackWhenTheDialogsGo) {
-    win::WinState& st = win::winState();
+    win::GraphicsState& st = win::graphicsState();
     const size_t fonts = st.fonts.size(), brushes = st.brushes.size();
     {
         kit::Dialog modal = kit::Dialog::inMemory("Con fuente", 200, 60);

@@ -11,7 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 
@@ -72,8 +72,8 @@ protected:
         // A helper this test started and left with its dialog open would answer the next test.
         for (int i = 0; i < 5; ++i)
             if (HWND left = foreignDialog()) endProcessOf(left);
-        win::winState().fileDialogHelper = "rundlg32";
-        if (win::winState().appWindow == win::windowOf(main)) win::winState().appWindow = nullptr;
+        win::coreState().fileDialogHelper = "rundlg32";
+        if (win::coreState().appWindow == win::windowOf(main)) win::coreState().appWindow = nullptr;
         DestroyWindow(win::windowOf(main));
         EXPECT_FALSE(std::filesystem::exists(windowsFolder() / "rundlg32.ini"));
     }
@@ -111,16 +111,16 @@ TEST_F(HelperDialogs, AKilledHelperAnswersEmptyAndLeavesTheOwnerEnabled) {
 // A helper that ends without answering leaves "working" set: the answer is "", not the name
 // written for it.
 TEST_F(HelperDialogs, AHelperThatEndsWithoutAnsweringGivesEmptyNotThePreset) {
-    win::winState().fileDialogHelper = "cmd.exe /c exit";
+    win::coreState().fileDialogHelper = "cmd.exe /c exit";
     EXPECT_EQ(call("CGETFILE32", {text("informe.txt"), text("Abrir")}).str(), "");
 }
 
 TEST_F(HelperDialogs, WithoutTheHelperOrAWritableIniTheDialogShowsHere) {
     auto here = [] { return findWindow(L"#32770", "Abrir aqui"); };
     auto cancel = [](HWND dlg) { clickButton(GetDlgItem(dlg, IDCANCEL)); };
-    win::winState().fileDialogHelper = "no-existe-rundlg";
+    win::coreState().fileDialogHelper = "no-existe-rundlg";
     EXPECT_EQ(getFile({text("Texto (*.txt)|*.txt"), text("Abrir aqui")}, here, cancel).str(), "");
-    win::winState().fileDialogHelper = "rundlg32";
+    win::coreState().fileDialogHelper = "rundlg32";
     std::filesystem::path ini = windowsFolder() / "rundlg32.ini";
     ASSERT_TRUE(std::filesystem::create_directory(ini));   // a folder in the file's place
     EXPECT_EQ(getFile({text("Texto (*.txt)|*.txt"), text("Abrir aqui")}, here, cancel).str(), "");

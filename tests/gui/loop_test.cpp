@@ -6,7 +6,8 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
 
@@ -25,7 +26,7 @@ TEST(Loop, RegistryHolds1500DialogsAndReusesTheFreedSlot) {
     EXPECT_TRUE(call("DEREGDIALOG", {num(700)}).asLogical());
     EXPECT_FALSE(call("DEREGDIALOG", {num(700)}).asLogical());
     EXPECT_TRUE(call("REGDIALOG", {num(9999)}).asLogical());
-    EXPECT_EQ(win::winState().modeless[699], reinterpret_cast<HWND>(9999));
+    EXPECT_EQ(win::coreState().modeless[699], reinterpret_cast<HWND>(9999));
     for (int i = 1; i <= 1500; ++i) call("DEREGDIALOG", {num(i == 700 ? 9999 : i)});
     EXPECT_TRUE(call("CANREGDIALOG").asLogical());
 }
@@ -49,7 +50,7 @@ TEST(Loop, AQuitTakenBySysRefreshStillEndsWinRun) {
 }
 
 TEST(Loop, SetWndAppKeepsTheFirstWindow) {
-    win::winState().appWindow = nullptr;
+    win::coreState().appWindow = nullptr;
     call("SETWNDAPP", {num(11)});
     call("SETWNDAPP", {num(22)});
     EXPECT_EQ(call("GETWNDAPP").asInt64(), 11);
@@ -63,13 +64,13 @@ TEST(Loop, AccTableAddKeepsOneEntryPerKeyAndReplacedTablesGo) {
     ASSERT_EQ(items->size(), 1u);
     EXPECT_EQ(items->items[0].arr()->items[2].asInt64(), 200);
     rt::send(acc, "Activate");
-    HACCEL first = win::winState().accelTable;
+    HACCEL first = win::coreState().accelTable;
     EXPECT_NE(first, nullptr);
     Value second = call("SETACCTABLE", {Value::array({Value::array({num('X'), num(0), num(1)})})});
-    EXPECT_EQ(win::toHandle<HACCEL>(second), win::winState().accelTable);
+    EXPECT_EQ(win::toHandle<HACCEL>(second), win::coreState().accelTable);
     EXPECT_EQ(CopyAcceleratorTableW(first, nullptr, 0), 0);   // the replaced table was destroyed
     call("SETACCTABLE");
-    EXPECT_EQ(win::winState().accelTable, nullptr);
+    EXPECT_EQ(win::coreState().accelTable, nullptr);
 }
 
 TEST(Resources, LibrariesAreCachedByNameWithoutRegardToCase) {
@@ -97,7 +98,7 @@ TEST(Resources, MoreThanSixteenLibrariesFitTheCache) {
     for (const char* name : system) handles.push_back(call("SETRESOURCES", {Value::string(name)}).asInt64());
     for (size_t i = 0; i < std::size(system); ++i)
         EXPECT_EQ(call("SETRESOURCES", {Value::string(system[i])}).asInt64(), handles[i]) << system[i];
-    EXPECT_EQ(win::winState().resourceAtoms.size(), win::winState().resourceModules.size());
+    EXPECT_EQ(win::baseState().resourceAtoms.size(), win::baseState().resourceModules.size());
     call("FREERESOURCES");
 }
 
@@ -133,7 +134,7 @@ TEST(Loop, TheAcceleratorTableTurnsKeysIntoCommandsOfTheApplicationWindow) {
     const rt::ClassDef* probe = b.build();
     Value w = rt::send(rt::newObject(probe), "New", {Value::integer(1), Value::integer(1), Value::integer(10), Value::integer(40),
                                                      Value::string("Atajos")});
-    win::winState().appWindow = nullptr;
+    win::coreState().appWindow = nullptr;
     Value acc = rt::send(rt::runtime().call("TACCTABLE"), "New");
     rt::send(acc, "Add", {Value::integer(VK_F5), Value::integer(0), Value::integer(501)});
     rt::send(acc, "Activate");
@@ -147,7 +148,7 @@ TEST(Loop, TheAcceleratorTableTurnsKeysIntoCommandsOfTheApplicationWindow) {
         });
     script.run([&] { rt::send(w, "Activate"); });
     EXPECT_EQ(commands, (std::vector<int64_t>{501}));
-    EXPECT_EQ(win::winState().accelTable, nullptr);
+    EXPECT_EQ(win::coreState().accelTable, nullptr);
 }
 
 }  // namespace loop_test

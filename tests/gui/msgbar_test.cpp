@@ -15,7 +15,9 @@
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/bars/barstate.h"
+#include "source/core/corestate.h"
+#include "source/graphics/graphicsstate.h"
 #include "source/bars/msgbarfuncs.h"
 #include "source/winapi/screencapture.h"
 #include "source/winapi/wintext.h"
@@ -183,7 +185,7 @@ TEST(MsgBar, The2007LookStretchesTheSharedPictureUnderTheMessage) {
     Value bar = rt::send(call("TMSGBAR"), "New", std::span<const Value>(args));
     HWND h = win::windowOf(bar);
     UpdateWindow(h);   // the first paint makes the shared picture
-    HBITMAP picture = win::winState().msgBarPicture;
+    HBITMAP picture = win::barState().msgBarPicture;
     ASSERT_NE(picture, nullptr);
     BITMAP info{};
     GetObjectW(picture, sizeof info, &info);
@@ -225,16 +227,17 @@ TEST(MsgBar, RunningTimeTable) {
 }
 
 TEST(MsgBar, RunningTimeFromTheClock) {
-    win::WinState& st = win::winState();
-    auto keepReader = st.readLocalClock;
-    const int64_t keepDay = st.startDay, keepSeconds = st.startSeconds;
-    st.readLocalClock = [](LPSYSTEMTIME t) { *t = SYSTEMTIME{2026, 3, 0, 2, 11, 2, 3, 0}; };
-    st.startDay = rt::julianFromYMD(2026, 3, 2);
-    st.startSeconds = 10 * 3600;
+    win::CoreState& core = win::coreState();
+    win::BarState& bars = win::barState();
+    auto keepReader = core.readLocalClock;
+    const int64_t keepDay = bars.startDay, keepSeconds = bars.startSeconds;
+    core.readLocalClock = [](LPSYSTEMTIME t) { *t = SYSTEMTIME{2026, 3, 0, 2, 11, 2, 3, 0}; };
+    bars.startDay = rt::julianFromYMD(2026, 3, 2);
+    bars.startSeconds = 10 * 3600;
     std::string text = call("TIMEFROMSTART").str();
-    st.readLocalClock = keepReader;
-    st.startDay = keepDay;
-    st.startSeconds = keepSeconds;
+    core.readLocalClock = keepReader;
+    bars.startDay = keepDay;
+    bars.startSeconds = keepSeconds;
     EXPECT_EQ(text, "1 hours 2 mins 3 secs ");
 }
 
@@ -242,15 +245,15 @@ TEST(MsgBar, AThousandBarsLeaveNothingBehind) {
     Value w = picturetest::newShownWindow("Mil barras");
     DestroyWindow(win::windowOf(newMsgBar(w, {"", true, true, true})));   // shared fonts made once
     const size_t tracked = picturetest::trackerEntries();
-    const size_t timers = win::winState().timers.size(), fonts = win::winState().fonts.size();
+    const size_t timers = win::coreState().timers.size(), fonts = win::graphicsState().fonts.size();
     for (int i = 0; i < 1000; ++i) {
         Value bar = newMsgBar(w, {"Barra", i % 2 == 0, i % 3 == 0, i % 5 == 0});
         if (i % 100 == 0) UpdateWindow(win::windowOf(bar));
         DestroyWindow(win::windowOf(bar));
     }
     EXPECT_EQ(picturetest::trackerEntries(), tracked);
-    EXPECT_EQ(win::winState().timers.size(), timers);
-    EXPECT_EQ(win::winState().fonts.size(), fonts);
+    EXPECT_EQ(win::coreState().timers.size(), timers);
+    EXPECT_EQ(win::graphicsState().fonts.size(), fonts);
     DestroyWindow(win::windowOf(w));
 }
 

@@ -13,7 +13,8 @@
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/base/basestate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/winapi/printing.h"
 #include "source/winapi/wintext.h"
@@ -210,13 +211,13 @@ TEST(MemoEditor, ARichTextOpensInTheRichEditorAndHelpCallsTheHelpTopic) {
 
 size_t liveWindows() {
     size_t n = 0;
-    for (const Value& w : win::winState().windows) n += w.isObject() ? 1 : 0;
+    for (const Value& w : win::baseState().windows) n += w.isObject() ? 1 : 0;
     return n;
 }
 
 TEST(EditControls, ADialogOfEveryEditControlOpenedAndClosed20TimesLeavesNothingBehind) {
     std::string report = trackerReport();
-    size_t windows = liveWindows(), timers = win::winState().timers.size();
+    size_t windows = liveWindows(), timers = win::coreState().timers.size();
     for (int round = 0; round < 20; ++round) {
         Value dlg = editDialog();
         auto c = std::make_shared<Value>(text("abc   "));
@@ -242,7 +243,7 @@ TEST(EditControls, ADialogOfEveryEditControlOpenedAndClosed20TimesLeavesNothingB
     }
     EXPECT_EQ(trackerReport(), report);
     EXPECT_EQ(liveWindows(), windows);
-    EXPECT_EQ(win::winState().timers.size(), timers);
+    EXPECT_EQ(win::coreState().timers.size(), timers);
 }
 
 }  // namespace multiget_test

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "runtime/runtime.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 
 namespace waitrun_test {
 
@@ -24,13 +24,13 @@ TEST(WaitRun, AnswersTheExitCodeWhileATimerFires) {
     KillTimer(nullptr, timer);
     EXPECT_EQ(code.asInt64(), 7);
     EXPECT_GT(ticks(), 0) << "no message was let through while waiting";
-    EXPECT_EQ(win::winState().openProcessHandles, 0);
+    EXPECT_EQ(win::coreState().openProcessHandles, 0);
 }
 
 TEST(WaitRun, AProgramThatCannotStartGivesMinusOne) {
     EXPECT_EQ(rt::runtime().call("WAITRUN", {Value::string("C:\\no\\existe\\programa.exe")}).asInt64(), -1);
     EXPECT_EQ(rt::runtime().call("WAITRUN", {Value::string("")}).asInt64(), -1);
-    EXPECT_EQ(win::winState().openProcessHandles, 0);
+    EXPECT_EQ(win::coreState().openProcessHandles, 0);
 }
 
 }  // namespace waitrun_test

@@ -11,7 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
@@ -123,7 +123,7 @@ TEST(WindowDraw, GetDCIsTakenOnceAndGivenBackAtTheLastRelease) {
     EXPECT_EQ(win::getData(w, "hDC").asInt64(), first.asInt64());
     rt::send(w, "ReleaseDC");
     EXPECT_TRUE(win::getData(w, "hDC").isNil());
-    EXPECT_TRUE(win::winState().heldContexts.empty());
+    EXPECT_TRUE(win::coreState().heldContexts.empty());
     DestroyWindow(win::windowOf(w));
 }
 

@@ -9,7 +9,7 @@
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
 #include "source/base/objdata.h"
-#include "source/base/winstate.h"
+#include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
@@ -110,7 +110,7 @@ TEST(WindowToolTip, AnArrayTipShowsItsTitleOnItsBackground) {
     script.waitUntil([&] { return IsWindowVisible(h) != 0; })
         .waitUntil([&] {
             hoverMiddle(h);   // the window's MouseMove makes the tip
-            tip = win::windowOf(win::winState().toolTipHolder);
+            tip = win::windowOf(win::coreState().toolTipHolder);
             return tip != nullptr;
         })
         .then([&] {
@@ -152,13 +152,13 @@ TEST(WindowToolTip, AnotherWindowWithoutATipEndsTheTipShown) {
     Value w = newFocusWindow("Con ayuda"), other = newFocusWindow("Sin ayuda");
     win::setData(w, "cToolTip", text("Ayuda"));
     rt::send(w, "CheckToolTip");
-    HWND tip = win::windowOf(win::winState().toolTipHolder);
+    HWND tip = win::windowOf(win::coreState().toolTipHolder);
     ASSERT_NE(tip, nullptr);
     rt::send(w, "CheckToolTip");   // the same window again: the same tip
-    EXPECT_EQ(win::windowOf(win::winState().toolTipHolder), tip);
+    EXPECT_EQ(win::windowOf(win::coreState().toolTipHolder), tip);
     rt::send(other, "CheckToolTip");
     EXPECT_FALSE(IsWindow(tip));
-    EXPECT_TRUE(win::winState().toolTipHolder.isNil());
+    EXPECT_TRUE(win::coreState().toolTipHolder.isNil());
     DestroyWindow(win::windowOf(other));
     DestroyWindow(win::windowOf(w));
 }

@@ -1,0 +1,10 @@
+#include "source/richtext/fgetstate.h"
+
+namespace win {
+
+FGetState& fgetState() {
+    static FGetState state;
+    return state;
+}
+
+}  // namespace win
