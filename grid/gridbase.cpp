@@ -19,10 +19,7 @@ const rt::Selector kNRowCount("nRowCount"), kRefresh("Refresh"), kDrawLine("Draw
 }  // namespace gridbase_local
 }  // namespace
 
-std::string aliasOf(const Value& s) {
-    Value a = get(s, D::cAlias);
-    return a.isString() ? a.str() : std::string();
-}
+std::string aliasOf(const Value& s) { return browse::aliasText(get(s, D::cAlias)); }
 
 bool isArrayGrid(const Value& s) { return aliasOf(s) == "ARRAY"; }
 bool isTextGrid(const Value& s) { return aliasOf(s) == "TEXT_"; }
@@ -37,17 +34,6 @@ Value areaAlias(const Value& s) {
     using namespace gridbase_local;
     if (isOn(s, D::lDbfObj)) return kCAlias.sendIf(get(s, D::oDbf));
     return get(s, D::cAlias);
-}
-
-InArea::InArea(const Value& s) : previous_(call("SELECT")) {
-    Value alias = areaAlias(s);
-    if (!alias.isString() || alias.str().empty()) return;
-    open_ = call("SELECT", {alias}).asInt64() > 0;
-    if (open_) call("DBSELECTAREA", {alias});
-}
-
-InArea::~InArea() {
-    if (open_) call("DBSELECTAREA", {previous_});
 }
 
 int64_t skipRows(const Value& s, int64_t n) { return evalBlock(get(s, D::bSkip), {num(n), s}).asInt64(); }

@@ -1,27 +1,21 @@
-// What the data grid's files share: the grid's data by slot, its work area, and the sends to
-// the grid's own methods (painting, movement) resolved once.
+// What the data grid's files share: the grid's data by slot (through the browse family's
+// accessors), its work area, and the sends to the grid's own methods (painting, movement)
+// resolved once.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 
 #include "grid/griddata.h"
-#include "runtime/lib/values.h"
-#include "source/base/prelude.h"
+#include "source/browses/browseaccess.h"
+#include "source/browses/browsenav.h"
 
 namespace win::grid {
 
 using D = SBrowseData;
 
-inline Value get(const Value& s, D d) { return getData(s, d); }
-inline void put(const Value& s, D d, Value v) { setData(s, d, std::move(v)); }
-inline bool isOn(const Value& s, D d) { return getData(s, d).asLogical(); }
-inline int64_t count(const Value& s, D d) { return getData(s, d).asInt64(); }
-inline void setNum(const Value& s, D d, int64_t n) { setData(s, d, num(n)); }
-inline void setFlag(const Value& s, D d, bool b) { setData(s, d, flag(b)); }
-
-// Calls a function of the run-time by name.
-using rt::lib::call;
+// The browse family's accessors (source/browses/browseaccess.h).
+using browse::call, browse::count, browse::get, browse::isOn, browse::put, browse::setFlag, browse::setNum;
 
 // The grid's alias as text ("" when none).
 std::string aliasOf(const Value& s);
@@ -34,18 +28,10 @@ bool isTableGrid(const Value& s);
 // The work area the grid moves: the table object's alias, else the grid's.
 Value areaAlias(const Value& s);
 
-// Selects the grid's work area for the scope's life and selects the previous one back after.
-class InArea {
+// Selects the grid's work area (areaAlias) for the scope's life and the previous one back after.
+class InArea : public browse::AreaScope {
 public:
-    explicit InArea(const Value& s);
-    ~InArea();
-    InArea(const InArea&) = delete;
-    InArea& operator=(const InArea&) = delete;
-    bool open() const { return open_; }
-
-private:
-    Value previous_;
-    bool open_ = false;
+    explicit InArea(const Value& s) : AreaScope(areaAlias(s)) {}
 };
 
 // The data-source blocks, evaluated with the grid as their last argument.

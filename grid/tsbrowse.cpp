@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "grid/gridbase.h"
+#include "source/browses/browsebuild.h"
 #include "source/base/windowtable.h"
-#include "source/controls/picturecontrol.h"
 #include "source/controls/tbitmapdata.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -116,57 +116,35 @@ void finishSetup(const Value& s, bool redefined) {
     if (getData(s, WindowData::lDesign).asLogical()) kShowDots.sendIf(s);
 }
 
-Value aliasArg(const Value& given) {
-    if (given.isString()) return given;
-    return grid::call("ALIAS");
-}
-
 // New(nRow, nCol, nWidth, nHeight, bLine, aHeaders, aColSizes, oWnd, cField, uVal1, uVal2,
 //     bChange, bLDblClick, bRClicked, oFont, oCursor, aColors, cMsg, lUpdate, cAlias, lPixel,
 //     bWhen, lDesign, bValid, lCellBrw, nStyle, bLClicked, aActions, nLineStyle)
 Value mNew(Frame& f) {
     const Value& s = f.self();
     Value parent = f.arg(8).isObject() ? f.arg(8) : defaultWindow();
-    bool pixel = f.arg(21).asLogical(), design = f.arg(23).asLogical();
-    int64_t top = rt::lib::intOr(f, 1, 0), left = rt::lib::intOr(f, 2, 0);
-    int64_t width = rt::lib::intOr(f, 3, 100), height = rt::lib::intOr(f, 4, 100);
-    if (!pixel) {
-        top *= 14;
-        left *= 8;
-    }
+    const bool design = f.arg(23).asLogical();
     startState(s);
-    setRectData(s, top, left, top + height - 1, left + width - 1);
+    browse::placeNew(s, f, f.arg(21).asLogical());
     setData(s, WindowData::oWnd, parent);
     put(s, D::bLine, f.arg(5));
     put(s, D::aHeaders, f.arg(6));
     put(s, D::aColSizes, f.arg(7).isArray() ? f.arg(7) : Value::array());
-    setData(s, ControlData::bChange, f.arg(12));
-    setData(s, WindowData::bLDblClick, f.arg(13));
-    setData(s, WindowData::bRClicked, f.arg(14));
-    setData(s, WindowData::oCursor, f.arg(16));
-    setData(s, WindowData::cMsg, f.arg(18));
-    setData(s, ControlData::lUpdate, flag(f.arg(19).asLogical()));
-    put(s, D::cAlias, aliasArg(f.arg(20)));
-    setData(s, WindowData::bWhen, f.arg(22));
-    setData(s, WindowData::lDesign, flag(design));
-    setData(s, WindowData::bValid, f.arg(24));
+    browse::takeWindowArgs(s, f, {.change = 12, .cursor = 16, .message = 18, .when = 22,
+                                  .design = 23, .valid = 24, .leftClick = 27});
+    put(s, D::cAlias, browse::aliasArg(f.arg(20)));
     setFlag(s, D::lCellBrw, f.arg(25).asLogical());
     int64_t style = WS_CHILD | WS_BORDER | WS_VISIBLE | WS_TABSTOP | (design ? WS_THICKFRAME : 0);
     setData(s, WindowData::nStyle, num(f.arg(26).isNumber() ? f.arg(26).asInt64() : style));
-    setData(s, WindowData::bLClicked, f.arg(27));
     put(s, D::aActions, f.arg(28));
     setNum(s, D::nLineStyle, rt::lib::intOr(f, 29, 1));
     setData(s, WindowData::nId, sel::GetNewId(s));
     commonSetup(f, f.arg(17), false, f.arg(15), f.arg(9), f.arg(10), f.arg(11));
     finishSetup(s, false);
-    if (windowOf(parent)) {
-        createOrDefer(s, parent);
+    browse::joinParent(s, parent, [&] {
         sel::SetFont(s, {getData(s, WindowData::oFont)});
         kDefault(s);
         ShowWindow(windowOf(s), SW_SHOWNA);
-    } else if (parent.isObject()) {
-        sel::DefControl(parent, {s});
-    }
+    });
     return s;
 }
 
@@ -176,22 +154,13 @@ Value mNew(Frame& f) {
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
     startState(s);
-    setData(s, WindowData::nId, f.arg(1));
     put(s, D::bLine, f.arg(2));
-    setData(s, WindowData::oWnd, f.arg(3));
     put(s, D::aHeaders, f.arg(4));
     put(s, D::aColSizes, f.arg(5).isArray() ? f.arg(5) : Value::array());
-    setData(s, ControlData::bChange, f.arg(9));
-    setData(s, WindowData::bLDblClick, f.arg(10));
-    setData(s, WindowData::bRClicked, f.arg(11));
-    setData(s, WindowData::oCursor, f.arg(13));
-    setData(s, WindowData::cMsg, f.arg(15));
-    setData(s, ControlData::lUpdate, flag(f.arg(16).asLogical()));
-    put(s, D::cAlias, aliasArg(f.arg(17)));
-    setData(s, WindowData::bWhen, f.arg(18));
-    setData(s, WindowData::bValid, f.arg(19));
+    browse::takeWindowArgs(s, f, {.id = 1, .owner = 3, .change = 9, .cursor = 13,
+                                  .message = 15, .when = 18, .valid = 19, .leftClick = 21});
+    put(s, D::cAlias, browse::aliasArg(f.arg(17)));
     setFlag(s, D::lCellBrw, f.arg(20).asLogical());
-    setData(s, WindowData::bLClicked, f.arg(21));
     put(s, D::aActions, f.arg(22));
     setNum(s, D::nLineStyle, rt::lib::intOr(f, 23, 1));
     commonSetup(f, f.arg(14), true, f.arg(12), f.arg(6), f.arg(7), f.arg(8));

@@ -8,6 +8,8 @@
 #include "grid/model/gridrules.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
+#include "source/browses/browsebuild.h"
+#include "source/browses/browsenav.h"
 #include "runtime/tables/tablefuncs.h"
 #include "runtime/tables/workarea.h"
 #include "source/core/tcontroldata.h"
@@ -21,7 +23,7 @@ namespace tsbrowse_nav_local {
 
 using namespace grid::access;
 
-const rt::Selector kGoUp("GoUp"), kGoDown("GoDown"), kPageUp("PageUp"), kPageDown("PageDown"), kGoTop("GoTop"),
+const rt::Selector kGoUp("GoUp"), kGoDown("GoDown"), kGoTop("GoTop"),
     kGoBottom("GoBottom"), kNLogicPos("nLogicPos"), kVScroll("VScroll"), kHScroll("HScroll"), kGoLeft("GoLeft"),
     kGoRight("GoRight"), kGetPos("GetPos"), kGetRange("GetRange"), kSetRange("SetRange"), kSetPage("SetPage"),
     kSetFilter("SetFilter"), kIsColVisible("IsColVisible"), kPaint("Paint"), kSetPos("SetPos");
@@ -347,18 +349,9 @@ void jumpToKey(const Value& s, int64_t target) {
 Value mVScroll(Frame& f) {
     const Value& s = f.self();
     if (GetFocus() != windowOf(s)) grid::setFocus(s);
-    switch (f.arg(1).asInt64()) {
-        case SB_LINEUP: kGoUp(s); return num(0);
-        case SB_LINEDOWN:
-            if (!isOn(s, D::lHitBottom)) kGoDown(s);
-            return num(0);
-        case SB_PAGEUP: kPageUp(s); return num(0);
-        case SB_PAGEDOWN: kPageDown(s); return num(0);
-        case SB_TOP: kGoTop(s); return num(0);
-        case SB_BOTTOM: kGoBottom(s); return num(0);
-        case SB_THUMBPOSITION: break;
-        default: return Value();
-    }
+    const int64_t code = f.arg(1).asInt64();
+    if (code == SB_LINEDOWN && isOn(s, D::lHitBottom)) return num(0);
+    if (code != SB_THUMBPOSITION) return browse::sendRowMove(s, code) ? num(0) : Value();
     int64_t rows = grid::countRows(s);
     if (rows == 0) return num(0);
     Value bar = getData(s, WindowData::oVScroll);
@@ -467,7 +460,8 @@ Value mHandleEvent(Frame& f) {
         }
     } else if (msg == WM_VSCROLL || msg == WM_HSCROLL) {
         const rt::Selector& to = msg == WM_VSCROLL ? kVScroll : kHScroll;
-        return to(s, {num(w & 0xFFFF), num((w >> 16) & 0xFFFF)});
+        const browse::BarNote note = browse::barNote(f.arg(2));
+        return to(s, {num(note.code), num(note.pos)});
     }
     return sel::HandleEvent.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
 }
@@ -477,10 +471,10 @@ Value mHandleEvent(Frame& f) {
 
 void addSBrowseNavMethods(rt::ClassBuilder& b) {
     using namespace tsbrowse_nav_local;
-    b.method("Skip", mSkip).method("GoTop", mGoTop).method("GoBottom", mGoBottom).method("GoDown", mGoDown);
-    b.method("GoUp", mGoUp).method("PageDown", mPageDown).method("PageUp", mPageUp).method("GoPos", mGoPos);
-    b.method("nLogicPos", mNLogicPos).method("GetRealPos", mGetRealPos).method("VScroll", mVScroll);
-    b.method("Reset", mReset).method("Display", mDisplay).method("HandleEvent", mHandleEvent);
+    browse::addMethods(b, {{"Skip", mSkip}, {"GoTop", mGoTop}, {"GoBottom", mGoBottom}, {"GoDown", mGoDown},
+                           {"GoUp", mGoUp}, {"PageDown", mPageDown}, {"PageUp", mPageUp}, {"GoPos", mGoPos},
+                           {"nLogicPos", mNLogicPos}, {"GetRealPos", mGetRealPos}, {"VScroll", mVScroll},
+                           {"Reset", mReset}, {"Display", mDisplay}, {"HandleEvent", mHandleEvent}});
 }
 
 }  // namespace win

@@ -7,8 +7,11 @@
 //   made over a source (a work area, an array, a table object, a recordset) ──bGoTop, bSkip,
 //       bLogicLen──> rows painted ──keys, mouse──> moves and edits ──> the source written back
 //
-// The data grid TSBrowse (grid/) stands beside them; the table object TDataBase and the
-// browse's data model live in data/, portable and tested natively.
+// The data grid TSBrowse (grid/) stands beside them and shares what the four have in common:
+// the accessor prelude (browseaccess.h), the navigation helpers (browsenav.h: the work area
+// for a scope, the scroll bars' notes, the row movements) and the construction steps
+// (browsebuild.h). The table object TDataBase, the browse's data model and the vertical bar's
+// scale (browserules.h) live in data/, portable and tested natively.
 #pragma once
 
 namespace win {

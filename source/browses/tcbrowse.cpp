@@ -2,6 +2,7 @@
 // incremental seek, the scroll bar from key numbers (on the record browse's scale of at most
 // 10,000 positions) and the report.
 #include "source/browses/tcbrowse.h"
+#include "source/data/browserules.h"
 
 #include <windows.h>
 
@@ -203,7 +204,7 @@ Value mDefault(Frame& f) {
     if (h && !getData(s, WindowData::oVScroll).isObject()) {
         const int64_t len = wbrowse::countRows(s);
         Value bar = call("TSCROLLBAR");
-        win::sel::WinNew(bar, {num(std::min<int64_t>(1, len)), num(std::max<int64_t>(wbrowse::barPosition(len, len), 1)), num(1),
+        win::sel::WinNew(bar, {num(std::min<int64_t>(1, len)), num(std::max<int64_t>(data::barPosOfRow(len, len), 1)), num(1),
                                  flag(true), s});
         setData(s, WindowData::oVScroll, bar);
         wbrowse::resetBarRange(s);

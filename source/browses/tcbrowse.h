@@ -16,10 +16,7 @@ using wbrowse::W;
 using B = CBrowseData;
 using C = CColumnData;
 
-inline Value get(const Value& s, B d) { return getData(s, d); }
-inline void put(const Value& s, B d, Value v) { setData(s, d, std::move(v)); }
-inline bool isOn(const Value& s, B d) { return getData(s, d).asLogical(); }
-inline int64_t count(const Value& s, B d) { return getData(s, d).asInt64(); }
+using browse::count, browse::get, browse::isOn, browse::put;
 
 int64_t columnCount(const Value& s);
 Value column(const Value& s, int64_t n);   // nil outside 1..count

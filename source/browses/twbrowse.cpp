@@ -14,8 +14,9 @@
 #include "runtime/tables/tablefuncs.h"
 #include "runtime/tables/workarea.h"
 #include "source/base/windowtable.h"
+#include "source/browses/browsebuild.h"
 #include "source/browses/browses.h"
-#include "source/controls/picturecontrol.h"
+#include "source/data/browserules.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfontdata.h"
@@ -35,36 +36,18 @@ const rt::Selector kDefault("Default"), kNRowCount("nRowCount"), kRefresh("Refre
     kSetFilter("SetFilter"), kRecCount("RecCount"), kUpStable("UpStable"), kRecNo("RecNo"), kGoTo("GoTo"),
     kODbf("oDbf");
 
-constexpr int kBarScale = 10000;
-
 }  // namespace twbrowse_local
 }  // namespace
 
 // ---- shared helpers -------------------------------------------------------------------------
 
-std::string aliasOf(const Value& s) {
-    Value a = get(s, W::cAlias);
-    return a.isString() ? a.str() : std::string();
-}
+std::string aliasOf(const Value& s) { return browse::aliasText(get(s, W::cAlias)); }
 
 bool isArrayBrowse(const Value& s) { return aliasOf(s) == "ARRAY"; }
 
 bool isAliasBrowse(const Value& s) {
     std::string a = aliasOf(s);
     return !a.empty() && a != "ARRAY" && a != "DBFOBJECT";
-}
-
-InArea::InArea(const Value& s) {
-    if (!isAliasBrowse(s)) return;
-    Value alias = get(s, W::cAlias);
-    if (call("SELECT", {alias}).asInt64() <= 0) return;
-    previous_ = call("SELECT");
-    call("DBSELECTAREA", {alias});
-    moved_ = true;
-}
-
-InArea::~InArea() {
-    if (moved_) call("DBSELECTAREA", {previous_});
 }
 
 int64_t skipRows(const Value& s, int64_t n) {
@@ -145,25 +128,13 @@ int64_t columnSize(const Value& colSizes, int64_t col) {
 
 int64_t cellCount(const Value& s) { return static_cast<int64_t>(rowCells(s).arr()->size()); }
 
-int64_t barPosition(int64_t row, int64_t len) {
-    using namespace twbrowse_local;
-    if (len <= kBarScale) return row;
-    return static_cast<int64_t>(static_cast<double>(row) * kBarScale / static_cast<double>(len));
-}
-
-int64_t rowOfBarPosition(int64_t pos, int64_t len) {
-    using namespace twbrowse_local;
-    if (len <= kBarScale) return pos;
-    return std::clamp<int64_t>(static_cast<int64_t>(static_cast<double>(pos) * static_cast<double>(len) / kBarScale), 1, len);
-}
-
 void barTo(const Value& s, int64_t row) {
     using namespace twbrowse_local;
     int64_t len = count(s, W::nLen);
     row = std::clamp<int64_t>(row, 1, std::max<int64_t>(len, 1));
     setNum(s, W::nVScrollPos, row);
     Value bar = getData(s, WindowData::oVScroll);
-    if (bar.isObject()) kSetPos(bar, {num(barPosition(row, len))});
+    if (bar.isObject()) kSetPos(bar, {num(data::barPosOfRow(row, len))});
 }
 
 void barBy(const Value& s, int64_t rows) { barTo(s, count(s, W::nVScrollPos) + rows); }
@@ -173,7 +144,7 @@ void resetBarRange(const Value& s) {
     Value bar = getData(s, WindowData::oVScroll);
     if (!bar.isObject()) return;
     int64_t len = count(s, W::nLen);
-    kSetRange(bar, {num(1), num(std::max<int64_t>(barPosition(len, len), 1))});
+    kSetRange(bar, {num(1), num(std::max<int64_t>(data::barPosOfRow(len, len), 1))});
     kSetPage(bar, {num(std::max<int64_t>(std::min(visibleRows(s), len - 1), 0)), flag(true)});
 }
 
@@ -287,8 +258,6 @@ void startState(const Value& s) {
     setData(s, ControlData::lCaptured, flag(false));
 }
 
-Value currentAlias() { return call("ALIAS"); }
-
 void setLooks(const Value& s, const Value& fore, const Value& back, int64_t headFore) {
     sel::SetColor(s, {fore.isNumber() ? fore : num(0), back.isNumber() ? back : num(GetSysColor(COLOR_WINDOW))});
     setNum(s, W::nClrBackHead, GetSysColor(COLOR_BTNFACE));
@@ -303,31 +272,17 @@ void setLooks(const Value& s, const Value& fore, const Value& back, int64_t head
 Value mNew(Frame& f) {
     const Value& s = f.self();
     Value parent = f.arg(8).isObject() ? f.arg(8) : defaultWindow();
-    const bool pixel = f.arg(22).asLogical(), design = f.arg(24).asLogical();
-    int64_t top = rt::lib::intOr(f, 1, 0), left = rt::lib::intOr(f, 2, 0);
-    const int64_t width = rt::lib::intOr(f, 3, 100), height = rt::lib::intOr(f, 4, 100);
-    if (!pixel) {
-        top *= 14;
-        left *= 8;
-    }
+    const bool design = f.arg(24).asLogical();
     startState(s);
-    setRectData(s, top, left, top + height - 1, left + width - 1);
+    browse::placeNew(s, f, f.arg(22).asLogical());
     setData(s, WindowData::oWnd, parent);
     put(s, W::bLine, f.arg(5));
     put(s, W::aHeaders, f.arg(6));
     put(s, W::aColSizes, f.arg(7));
-    setData(s, ControlData::bChange, f.arg(12));
-    setData(s, WindowData::bLDblClick, f.arg(13));
-    setData(s, WindowData::bRClicked, f.arg(14));
     setData(s, WindowData::oFont, f.arg(15).isObject() ? f.arg(15) : getData(parent, WindowData::oFont));
-    setData(s, WindowData::oCursor, f.arg(16));
-    setData(s, WindowData::cMsg, f.arg(19));
-    setData(s, ControlData::lUpdate, flag(f.arg(20).asLogical()));
-    put(s, W::cAlias, f.arg(21).isString() ? f.arg(21) : currentAlias());
-    setData(s, WindowData::bWhen, f.arg(23));
-    setData(s, WindowData::lDesign, flag(design));
-    setData(s, WindowData::bValid, f.arg(25));
-    setData(s, WindowData::bLClicked, f.arg(26));
+    browse::takeWindowArgs(s, f, {.change = 12, .cursor = 16, .message = 19, .when = 23,
+                                  .design = 24, .valid = 25, .leftClick = 26});
+    put(s, W::cAlias, browse::aliasArg(f.arg(21)));
     put(s, W::aActions, f.arg(27));
     int64_t style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | (design ? WS_CLIPSIBLINGS : 0);
     setData(s, WindowData::nStyle, num(style));
@@ -335,13 +290,10 @@ Value mNew(Frame& f) {
     setLooks(s, f.arg(17), f.arg(18), GetSysColor(COLOR_BTNTEXT));
     sel::Register(s, {num(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS)});
     kSetFilter(s, {f.arg(9), f.arg(10), f.arg(11)});
-    if (windowOf(parent)) {
-        createOrDefer(s, parent);
+    browse::joinParent(s, parent, [&] {
         if (getData(s, WindowData::oFont).isObject()) kSetFont(s, {getData(s, WindowData::oFont)});
         kDefault(s);
-    } else if (parent.isObject()) {
-        sel::DefControl(parent, {s});
-    }
+    });
     if (design) kShowDots.sendIf(s);
     return s;
 }
@@ -352,22 +304,13 @@ Value mNew(Frame& f) {
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
     startState(s);
-    setData(s, WindowData::nId, f.arg(1));
     put(s, W::bLine, f.arg(2));
-    setData(s, WindowData::oWnd, f.arg(3));
     put(s, W::aHeaders, f.arg(4));
     put(s, W::aColSizes, f.arg(5));
-    setData(s, ControlData::bChange, f.arg(9));
-    setData(s, WindowData::bLDblClick, f.arg(10));
-    setData(s, WindowData::bRClicked, f.arg(11));
     setData(s, WindowData::oFont, f.arg(12));
-    setData(s, WindowData::oCursor, f.arg(13));
-    setData(s, WindowData::cMsg, f.arg(16));
-    setData(s, ControlData::lUpdate, flag(f.arg(17).asLogical()));
-    put(s, W::cAlias, f.arg(18).isString() ? f.arg(18) : currentAlias());
-    setData(s, WindowData::bWhen, f.arg(19));
-    setData(s, WindowData::bValid, f.arg(20));
-    setData(s, WindowData::bLClicked, f.arg(21));
+    browse::takeWindowArgs(s, f, {.id = 1, .owner = 3, .change = 9, .cursor = 13,
+                                  .message = 16, .when = 19, .valid = 20, .leftClick = 21});
+    put(s, W::cAlias, browse::aliasArg(f.arg(18)));
     put(s, W::aActions, f.arg(22));
     setLooks(s, f.arg(14), f.arg(15), 0);
     sel::Register(s, {num(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS)});
@@ -429,7 +372,7 @@ void makeBars(const Value& s) {
     if ((style & WS_VSCROLL) || lstrcmpiW(cls, L"ListBox") == 0) {
         int64_t len = countRows(s);
         Value bar = call("TSCROLLBAR");
-        kWinNew(bar, {num(1), num(std::max<int64_t>(barPosition(len, len), 1)), num(1), flag(true), s});
+        kWinNew(bar, {num(1), num(std::max<int64_t>(data::barPosOfRow(len, len), 1)), num(1), flag(true), s});
         setData(s, WindowData::oVScroll, bar);
         resetBarRange(s);
         barTo(s, 1);
@@ -451,7 +394,7 @@ Value mDefault(Frame& f) {
     if (!get(s, W::aHeaders).isArray()) put(s, W::aHeaders, Value::array());
     if (!get(s, W::aColSizes).isArray() && !get(s, W::aColSizes).deref().isBlock()) put(s, W::aColSizes, Value::array());
     if (!get(s, W::bLine).deref().isBlock()) {
-        if (aliasOf(s).empty()) put(s, W::cAlias, currentAlias());
+        if (aliasOf(s).empty()) put(s, W::cAlias, call("ALIAS"));
         put(s, W::bLine, rt::nativeBlock([](Frame& b) { return call("_AFIELDS", {b.arg(b.count())}); }, "bLine"));
         if (!get(s, W::aJustify).isArray() && isAliasBrowse(s)) {
             InArea area(s);

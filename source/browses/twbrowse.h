@@ -5,7 +5,7 @@
 // State kept true between messages: nRowPos in 1..nRowCount() is the screen row of the
 // selection and the source's current row (work-area record, array nAt, tree item in Cargo) is
 // the one under it; nLen is the row count as last read. The vertical bar works on at most
-// 10,000 positions (barPosition); nVScrollPos keeps the logical row 1..nLen.
+// 10,000 positions (data::barPosOfRow); nVScrollPos keeps the logical row 1..nLen.
 //
 // Files: twbrowse.cpp builds the class (New, ReDefine, Default, the data sources and scopes);
 // twbrowse_nav.cpp the movements, scroll messages and keys; twbrowse_paint.cpp the painting;
@@ -19,22 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "source/base/prelude.h"
-#include "runtime/lib/values.h"
+#include "source/browses/browseaccess.h"
+#include "source/browses/browsenav.h"
 #include "source/browses/wbrowsedata.h"
 
 namespace win::wbrowse {
 
 using W = WBrowseData;
 
-inline Value get(const Value& s, W d) { return getData(s, d); }
-inline void put(const Value& s, W d, Value v) { setData(s, d, std::move(v)); }
-inline bool isOn(const Value& s, W d) { return getData(s, d).asLogical(); }
-inline int64_t count(const Value& s, W d) { return getData(s, d).asInt64(); }
-inline void setNum(const Value& s, W d, int64_t n) { setData(s, d, num(n)); }
-inline void setFlag(const Value& s, W d, bool b) { setData(s, d, flag(b)); }
-
-using rt::lib::call;
+// The browse family's accessors (browseaccess.h).
+using browse::call, browse::count, browse::get, browse::isOn, browse::put, browse::setFlag, browse::setNum;
 
 // The browse's alias ("" when none); an alias browse is one over a work area ("ARRAY" and
 // "DBFOBJECT" are not).
@@ -43,16 +37,9 @@ bool isAliasBrowse(const Value& s);
 bool isArrayBrowse(const Value& s);
 
 // Selects the browse's work area for the scope's life (nothing for other browses).
-class InArea {
+class InArea : public browse::AreaScope {
 public:
-    explicit InArea(const Value& s);
-    ~InArea();
-    InArea(const InArea&) = delete;
-    InArea& operator=(const InArea&) = delete;
-
-private:
-    Value previous_;
-    bool moved_ = false;
+    explicit InArea(const Value& s) : AreaScope(isAliasBrowse(s) ? get(s, W::cAlias) : Value()) {}
 };
 
 // The data-source blocks: bSkip (else the work area's skipper, which never stops on the end of
@@ -81,9 +68,8 @@ Value columnSizes(const Value& s);
 int64_t columnSize(const Value& colSizes, int64_t col);
 int64_t cellCount(const Value& s);
 
-// The vertical bar: a logical row 1..nLen, shown on the bar's scale (at most 10,000).
-int64_t barPosition(int64_t row, int64_t len);
-int64_t rowOfBarPosition(int64_t pos, int64_t len);
+// The vertical bar: a logical row 1..nLen, shown on the bar's scale (at most 10,000 positions,
+// data::barPosOfRow).
 void barTo(const Value& s, int64_t row);
 void barBy(const Value& s, int64_t rows);
 void resetBarRange(const Value& s);

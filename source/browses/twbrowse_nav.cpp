@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "source/browses/browsebuild.h"
+#include "source/browses/browsenav.h"
 #include "source/browses/twbrowse.h"
+#include "source/data/browserules.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 
@@ -16,7 +19,7 @@ namespace twbrowse_nav_local {
 
 const rt::Selector kGoUp("GoUp"), kGoDown("GoDown"), kGoLeft("GoLeft"), kGoRight("GoRight"), kGoTop("GoTop"),
     kGoBottom("GoBottom"), kPageUp("PageUp"), kPageDown("PageDown"), kIsColVisible("IsColVisible"), kEnd("End"),
-    kToggle("Toggle"), kSetFocus("SetFocus"), kGetRange("GetRange");
+    kToggle("Toggle"), kGetRange("GetRange");
 
 bool rowsPresent(const Value& s) { return countRows(s) >= 1; }
 
@@ -254,10 +257,10 @@ Value thumbTo(const Value& s, int64_t pos) {
     if (count(s, W::nLen) < 1) return num(0);
     Value bar = getData(s, WindowData::oVScroll);
     const rt::ArrayData* range = kGetRange.sendIf(bar).arr();
-    const int64_t max = range && range->size() == 2 ? range->items[1].asInt64() : barPosition(count(s, W::nLen), count(s, W::nLen));
+    const int64_t max = range && range->size() == 2 ? range->items[1].asInt64() : data::barPosOfRow(count(s, W::nLen), count(s, W::nLen));
     if (pos <= 1) return kGoTop(s);
     if (pos >= max) return kGoBottom(s);
-    const int64_t len = count(s, W::nLen), row = rowOfBarPosition(pos, len), rows = visibleRows(s);
+    const int64_t len = count(s, W::nLen), row = data::rowOfBarPos(pos, len), rows = visibleRows(s);
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     const int64_t moved = skipRows(s, row - count(s, W::nVScrollPos));
     SetCursor(old);
@@ -274,26 +277,14 @@ Value thumbTo(const Value& s, int64_t pos) {
 
 // VScroll(wParam, lParam): only the browse's own bar (lParam 0).
 Value mVScroll(Frame& f) {
-    const Value& s = f.self();
-    if (f.arg(2).asInt64() != 0) return Value();
-    kSetFocus(s);
-    const int64_t w = f.arg(1).asInt64(), code = w & 0xFFFF, pos = (w >> 16) & 0xFFFF;
-    switch (code) {
-        case SB_LINEUP: kGoUp(s); return num(0);
-        case SB_LINEDOWN: kGoDown(s); return num(0);
-        case SB_PAGEUP: kPageUp(s); return num(0);
-        case SB_PAGEDOWN: kPageDown(s); return num(0);
-        case SB_TOP: kGoTop(s); return num(0);
-        case SB_BOTTOM: kGoBottom(s); return num(0);
-        case SB_THUMBPOSITION: return thumbTo(s, pos);
-        default: return Value();
-    }
+    return browse::scrollRows(f, [&](int64_t pos) { return thumbTo(f.self(), pos); });
 }
 
 Value mHScroll(Frame& f) {
     const Value& s = f.self();
     if (Value editor = get(s, W::oGet); editor.isObject()) kEnd.sendIf(editor);
-    const int64_t w = f.arg(1).asInt64(), code = w & 0xFFFF, pos = (w >> 16) & 0xFFFF, cols = columnCount(s);
+    const auto [code, pos] = browse::barNote(f.arg(1));
+    const int64_t cols = columnCount(s);
     const Value sizes = columnSizes(s);
     switch (code) {
         case SB_LINELEFT: kGoLeft(s); return num(0);
@@ -405,11 +396,11 @@ Value mVSetRange(Frame& f) {
 }
 Value mVGetMax(Frame& f) { return num(count(f.self(), W::nLen)); }
 // VThumbPos(nPos): the row of a bar position; VGetThumbPos: the row of the dragged thumb.
-Value mVThumbPos(Frame& f) { return num(rowOfBarPosition(f.arg(1).asInt64(), count(f.self(), W::nLen))); }
+Value mVThumbPos(Frame& f) { return num(data::rowOfBarPos(f.arg(1).asInt64(), count(f.self(), W::nLen))); }
 Value mVGetThumbPos(Frame& f) {
     SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
     if (HWND h = windowOf(f.self())) GetScrollInfo(h, SB_VERT, &si);
-    return num(rowOfBarPosition(si.nTrackPos, count(f.self(), W::nLen)));
+    return num(data::rowOfBarPos(si.nTrackPos, count(f.self(), W::nLen)));
 }
 
 }  // namespace twbrowse_nav_local
@@ -417,14 +408,14 @@ Value mVGetThumbPos(Frame& f) {
 
 void addNavMethods(rt::ClassBuilder& b) {
     using namespace twbrowse_nav_local;
-    b.method("GoUp", mGoUp).method("GoDown", mGoDown).method("GoTop", mGoTop).method("GoBottom", mGoBottom);
-    b.method("PageUp", mPageUp).method("PageDown", mPageDown).method("UpStable", mUpStable).method("BugUp", mUpStable);
-    b.method("IsColVisible", mIsColVisible).method("GoLeft", mGoLeft).method("GoRight", mGoRight);
-    b.method("nAtCol", mNAtCol).method("ReSize", mReSize).method("VScroll", mVScroll).method("HScroll", mHScroll);
-    b.method("KeyDown", mKeyDown).method("MouseWheel", mMouseWheel).method("VSetPos", mVSetPos).method("VGetPos", mVGetPos);
-    b.method("VGoUp", mVGoUp).method("VGoDown", mVGoDown).method("VGoTop", mVGoTop).method("VGoBottom", mVGoBottom);
-    b.method("VSetRange", mVSetRange).method("VGetMax", mVGetMax).method("VThumbPos", mVThumbPos);
-    b.method("VGetThumbPos", mVGetThumbPos);
+    browse::addMethods(b, {{"GoUp", mGoUp}, {"GoDown", mGoDown}, {"GoTop", mGoTop}, {"GoBottom", mGoBottom},
+                           {"PageUp", mPageUp}, {"PageDown", mPageDown}, {"UpStable", mUpStable}, {"BugUp", mUpStable},
+                           {"IsColVisible", mIsColVisible}, {"GoLeft", mGoLeft}, {"GoRight", mGoRight},
+                           {"nAtCol", mNAtCol}, {"ReSize", mReSize}, {"VScroll", mVScroll}, {"HScroll", mHScroll},
+                           {"KeyDown", mKeyDown}, {"MouseWheel", mMouseWheel}, {"VSetPos", mVSetPos},
+                           {"VGetPos", mVGetPos}, {"VGoUp", mVGoUp}, {"VGoDown", mVGoDown}, {"VGoTop", mVGoTop},
+                           {"VGoBottom", mVGoBottom}, {"VSetRange", mVSetRange}, {"VGetMax", mVGetMax},
+                           {"VThumbPos", mVThumbPos}, {"VGetThumbPos", mVGetThumbPos}});
 }
 
 }  // namespace win::wbrowse

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "source/browses/twbrowse.h"
+#include "source/data/browserules.h"
 #include "source/controls/picturecontrol.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -105,7 +106,7 @@ Value mDisplay(Frame& f) {
     const Value bar = getData(s, WindowData::oVScroll);
     const rt::ArrayData* range = kGetRange.sendIf(bar).arr();
     const int64_t len = countRows(s);
-    if (range && range->size() == 2 && range->items[1].asInt64() != std::max<int64_t>(barPosition(len, len), 1))
+    if (range && range->size() == 2 && range->items[1].asInt64() != std::max<int64_t>(data::barPosOfRow(len, len), 1))
         resetBarRange(s);
     if (Value h = getData(s, WindowData::oHScroll); h.isObject())
         kSetRange(h, {num(1), num(std::max<int64_t>(static_cast<int64_t>(columnSizes(s).arr()->size()), 1))});

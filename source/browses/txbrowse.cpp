@@ -2,6 +2,7 @@
 // geometry the model asks of its window (RowCount, BrowseWidth), the scroll bars, Refresh and
 // the class's registration over the model's data and methods.
 #include "source/browses/txbrowse.h"
+#include "source/data/browserules.h"
 
 #include <windows.h>
 
@@ -27,7 +28,6 @@ namespace txbrowse_local {
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
     kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"), kNew("New");
 
-constexpr int64_t kBarScale = 10000;
 constexpr int64_t kDefaultWidth = 100;
 
 // The header colours of the house look: text, background and the two gradient stops.
@@ -407,8 +407,8 @@ void updateBars(const Value& s) {
     using namespace txbrowse_local;
     const int64_t len = nOf(xsel::nLen, s);
     if (const Value v = getData(s, WindowData::oVScroll); v.isObject()) {
-        kSetRange(v, {num(1), num(std::max<int64_t>(2, std::min(kBarScale, len)))});
-        kSetPos(v, {num(std::max<int64_t>(1, wbrowse::barPosition(std::max<int64_t>(1, nOf(xsel::nVScrollPos, s)), len)))});
+        kSetRange(v, {num(1), num(std::max<int64_t>(2, std::min(data::kBarScale, len)))});
+        kSetPos(v, {num(std::max<int64_t>(1, data::barPosOfRow(std::max<int64_t>(1, nOf(xsel::nVScrollPos, s)), len)))});
     }
     if (const Value h = getData(s, WindowData::oHScroll); h.isObject()) {
         int64_t visible = 0;

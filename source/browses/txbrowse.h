@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "source/base/prelude.h"
+#include "source/browses/browseaccess.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrwsel.h"
 
@@ -47,11 +47,8 @@ TXBROWSE_WINDATA(TXBROWSE_WINDATA_SELECTOR_)
 #undef TXBROWSE_WINDATA_SELECTOR_
 }  // namespace wsel
 
-// Reading data through a selector.
-inline int64_t nOf(const rt::Selector& d, const Value& o) { return d(o).asInt64(); }
-inline bool lOf(const rt::Selector& d, const Value& o) { return d(o).asLogical(); }
-inline void put(const rt::Selector& assign, const Value& o, Value v) { assign(o, {std::move(v)}); }
-inline void putN(const rt::Selector& assign, const Value& o, int64_t n) { assign(o, {num(n)}); }
+// The browse family's accessors (browseaccess.h): TXBrowse's data by selector.
+using browse::lOf, browse::nOf, browse::put, browse::putN;
 
 // A mouse coordinate of a message: the low 16 bits, signed.
 inline int64_t signed16(const Value& v) { return static_cast<int16_t>(static_cast<uint16_t>(v.asInt64() & 0xFFFF)); }

@@ -6,10 +6,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/ops.h"
+#include "source/browses/browsenav.h"
 #include "source/browses/twbrowse.h"
 #include "source/browses/txbrowse.h"
+#include "source/data/browserules.h"
 
 namespace win::xbrowse {
 
@@ -297,20 +300,20 @@ Value mMouseWheel(Frame& f) {
 // shown with as many rows above it as there are (up to the current screen row).
 void thumbTo(const Value& s, int64_t pos) {
     const int64_t len = xsel::KeyCount(s).asInt64();
-    const int64_t max = std::max<int64_t>(2, std::min<int64_t>(10000, len));
+    const int64_t max = std::max<int64_t>(2, std::min<int64_t>(data::kBarScale, len));
     if (pos <= 1) {
         xsel::GoTop(s);
     } else if (pos >= max) {
         xsel::GoBottom(s);
     } else {
         HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        xsel::KeyNo(s, {num(wbrowse::rowOfBarPosition(pos, len))});
+        xsel::KeyNo(s, {num(data::rowOfBarPos(pos, len))});
         SetCursor(old);
         const Value skip = xsel::bSkip(s);
         const int64_t back = skip.isBlock() ? -rt::runtime().evalBlock(skip, {num(1 - nOf(xsel::nRowSel, s))}).asInt64() : 0;
         if (skip.isBlock()) rt::runtime().evalBlock(skip, {num(back)});
         putN(xsel::set_nRowSel, s, back + 1);
-        putN(xsel::set_nVScrollPos, s, wbrowse::rowOfBarPosition(pos, len));
+        putN(xsel::set_nVScrollPos, s, data::rowOfBarPos(pos, len));
         xsel::Change(s, {flag(true)});
     }
     updateBars(s);
@@ -320,30 +323,22 @@ void thumbTo(const Value& s, int64_t pos) {
 // VScroll(nWParam, nLParam): the window's own bar only.
 Value mVScroll(Frame& f) {
     const Value& s = f.self();
-    if (f.arg(2).asInt64() != 0) return Value();
-    kSetFocus(s);
-    const int64_t w = f.arg(1).asInt64(), code = w & 0xFFFF, pos = (w >> 16) & 0xFFFF;
-    switch (code) {
-    case SB_LINEUP: xsel::GoUp(s); break;
-    case SB_LINEDOWN: xsel::GoDown(s); break;
-    case SB_PAGEUP: xsel::PageUp(s); break;
-    case SB_PAGEDOWN: xsel::PageDown(s); break;
-    case SB_TOP: xsel::GoTop(s); break;
-    case SB_BOTTOM: xsel::GoBottom(s); break;
-    case SB_THUMBPOSITION: thumbTo(s, pos); return num(0);
-    default: return Value();
-    }
-    updateBars(s);
-    repaint(s);
-    return num(0);
+    const auto dropped = [&](int64_t pos) {
+        thumbTo(s, pos);
+        return num(0);
+    };
+    return browse::scrollRows(f, dropped, [&] {
+        updateBars(s);
+        repaint(s);
+    });
 }
 
 Value mHScroll(Frame& f) {
     const Value& s = f.self();
-    if (f.arg(2).asInt64() != 0) return Value();
-    kSetFocus(s);
-    const int64_t w = f.arg(1).asInt64(), code = w & 0xFFFF, pos = (w >> 16) & 0xFFFF;
-    switch (code) {
+    const std::optional<browse::BarNote> note = browse::ownBarNote(f);
+    if (!note) return Value();
+    const int64_t pos = note->pos;
+    switch (note->code) {
     case SB_LINELEFT: xsel::GoLeft(s); break;
     case SB_LINERIGHT: xsel::GoRight(s); break;
     case SB_PAGELEFT: xsel::GoLeft(s, {flag(true)}); break;

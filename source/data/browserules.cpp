@@ -1,6 +1,7 @@
 // The extended browse's window-free rules (browserules.h).
 #include "source/data/browserules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -180,7 +181,7 @@ int64_t barPosOfRow(int64_t row, int64_t rows) {
 }
 
 int64_t rowOfBarPos(int64_t pos, int64_t rows) {
-    return rows > kBarScale ? pos * rows / kBarScale : pos;
+    return rows > kBarScale ? std::clamp<int64_t>(pos * rows / kBarScale, 1, rows) : pos;
 }
 
 }  // namespace data

@@ -34,7 +34,8 @@ struct FooterTotal {
     double value() const;
 };
 
-// The vertical bar's range is 1..Min(10000, rows): positions scale above 10000 rows.
+// The vertical bar's range is 1..Min(10000, rows): positions scale above 10000 rows, and a
+// scaled position reads back as a row within 1..rows. Every browse's bar but the data grid's.
 constexpr int64_t kBarScale = 10000;
 int64_t barPosOfRow(int64_t row, int64_t rows);
 int64_t rowOfBarPos(int64_t pos, int64_t rows);

@@ -88,4 +88,13 @@ TEST(BarScale, LongBrowsesStayWithinTenThousandAndTheMiddleMapsToTheMiddle) {
     EXPECT_EQ(data::rowOfBarPos(data::barPosOfRow(25000, 100000), 100000), 25000);
 }
 
+TEST(BarScale, AScaledPositionReadsBackAsARowOfTheBrowse) {
+    struct Case {
+        int64_t pos, rows, row;
+    };
+    for (const Case& c : {Case{0, 100000, 1}, Case{1, 100000, 10}, Case{10000, 100000, 100000},
+                          Case{12000, 100000, 100000}, Case{0, 9000, 0}})
+        EXPECT_EQ(data::rowOfBarPos(c.pos, c.rows), c.row) << c.pos << " of " << c.rows;
+}
+
 }  // namespace
