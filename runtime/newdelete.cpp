@@ -1,6 +1,9 @@
 // The program's operator new and delete on Windows: small blocks from the block pool, the rest
-// from the C heap. Elsewhere the C library's allocator is fast enough and the defaults stay
-// (the sanitizer builds need them).
+// from the C heap. Elsewhere the C library's allocator is fast enough and the defaults stay,
+// but for the address sanitizer's: its operator new ends the process when memory is refused,
+// whatever its options say, where a run must see std::bad_alloc and report "Memory low". There
+// they are the sanitizer's malloc and free, which keep every check but that of mismatched
+// new and delete forms.
 #ifdef _WIN32
 #include <cstdlib>
 #include <new>
@@ -43,4 +46,26 @@ void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
+#elif defined(__SANITIZE_ADDRESS__)
+#include <cstdlib>
+#include <new>
+
+void* operator new(std::size_t n) {
+    for (;;) {
+        if (void* p = std::malloc(n ? n : 1)) return p;
+        std::new_handler h = std::get_new_handler();
+        if (!h) throw std::bad_alloc();
+        h();
+    }
+}
+
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #endif
