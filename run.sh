@@ -4,11 +4,17 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 NOMINA_ROOT=$PWD
 source tools/build-env.sh
+source tools/demo-folder.sh
 
 ensure_packages >&2
 build_cross_deps >&2
+# Runs started at once build one at a time: two builds in one tree spoil each other's files.
+mkdir -p build
+exec {buildlock}>build/win64.lock
+flock -n "$buildlock" || { echo "waiting for another run's build" >&2; flock "$buildlock"; }
 configure_win64 >&2
 build_tree win64 --target nomina demogen pdfauto officeauto wordauto recordsetauto >&2
+exec {buildlock}>&-
 
 exe=$NOMINA_ROOT/build/win64/bin/nomina.exe
 demo=$NOMINA_ROOT/build/demo
@@ -17,13 +23,12 @@ demo=$NOMINA_ROOT/build/demo
 export WINEPREFIX=${WINEPREFIX:-$DEPS/wineprefix-run}
 
 # The demo program folder (templates, menu, company register and a demo company) is made once,
-# by the same win64 build's demogen, in a folder beside it that takes its name when complete.
-if [ ! -f "$demo/NMCOM.NOM" ]; then
-  rm -rf "$demo.new" && mkdir -p "$demo.new"
-  (cd "$demo.new" && "$DEPS/bin/wine-run.sh" "$NOMINA_ROOT/build/win64/bin/demogen.exe" . --employees 10 >&2)
+# by the same win64 build's demogen (tools/demo-folder.sh).
+generate_demo() {
+  "$DEPS/bin/wine-run.sh" "$NOMINA_ROOT/build/win64/bin/demogen.exe" . --employees 10 >&2
   /usr/lib/wine/wineserver -w || true
-  rm -rf "$demo" && mv "$demo.new" "$demo"
-fi
+}
+make_demo_folder "$demo" generate_demo
 cd "$demo"
 # The PDF printer's automation object, registered for the demo prefix's user.
 "$DEPS/bin/wine-run.sh" regsvr32 /s "$NOMINA_ROOT/build/win64/bin/pdfauto.dll" >&2 || echo "pdfauto.dll no quedó registrado" >&2

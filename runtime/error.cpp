@@ -258,8 +258,4 @@ ErrorInfo memoryLowInfo(std::string_view operation, std::vector<Value> args) {
     return namedInfo(eg::Mem, 5300, "Memory low", operation, std::move(args));
 }
 
-Value raiseMemoryLow(std::string_view operation, std::vector<Value> args) {
-    return raiseSubst(memoryLowInfo(operation, std::move(args)));
-}
-
 }  // namespace rt

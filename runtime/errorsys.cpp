@@ -2,6 +2,7 @@
 #include "runtime/classes.h"
 #include "runtime/error.h"
 #include "runtime/library.h"
+#include "runtime/memorylow.h"
 #include "runtime/runtime.h"
 #include "runtime/trace.h"
 
@@ -83,6 +84,8 @@ void registerErrorFunctions() {
     registerTraceFunctions();
     // Errors are handled from the first moment, before any ERRORSYS has run.
     installDefaultErrorBlock();
+    // What reporting "Memory low" needs, kept back while there is memory.
+    prepareForMemoryLow();
 }
 
 }  // namespace rt

@@ -89,27 +89,20 @@ static StringData* emptyString() {
     return e;
 }
 
+// A value takes its type only with its cell made: a refused allocation leaves a nil value, with
+// nothing for its destructor to release.
 Value Value::string(std::string_view s) {
-    Value v;
-    v.hdr_.type = Type::String;
-    if (s.empty()) {
-        v.u_.h = emptyString();
-        v.u_.h->retain();
-    } else {
-        auto* d = new StringData(std::string(s));
-        memoryStats().add(static_cast<int64_t>(sizeof(StringData) + s.size()));
-        v.u_.h = d;
-    }
-    return v;
+    if (s.empty()) return fromHeap(Type::String, emptyString(), false);
+    auto* d = new StringData(std::string(s));
+    memoryStats().add(static_cast<int64_t>(sizeof(StringData) + s.size()));
+    return fromHeap(Type::String, d, true);
 }
 
 Value Value::string(std::string&& s) {
     if (s.empty()) return string(std::string_view());
-    Value v;
-    v.hdr_.type = Type::String;
-    memoryStats().add(static_cast<int64_t>(sizeof(StringData) + s.size()));
-    v.u_.h = new StringData(std::move(s));
-    return v;
+    auto* d = new StringData(std::move(s));
+    memoryStats().add(static_cast<int64_t>(sizeof(StringData) + d->s.size()));
+    return fromHeap(Type::String, d, true);
 }
 
 Value Value::memo(std::string_view s) {

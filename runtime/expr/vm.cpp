@@ -15,6 +15,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/expr/opcodes.h"
 #include "runtime/expr/textcache.h"
+#include "runtime/memorylow.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -253,7 +254,7 @@ Value execute(Activation& a, const uint8_t* pc, Value* sp) {
             }
             // An operation of this code was refused memory and cannot go on: its error can only
             // be left (a BREAK resumes at a recover point here like any other).
-            throwError(memoryLowInfo(a.frame->name));
+            throwMemoryLow(a.frame->name);
         } catch (BreakSignal& b) {
             if (a.recoveries.size() <= outer) throw;
             Recovery r = std::move(a.recoveries.back());

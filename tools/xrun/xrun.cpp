@@ -9,10 +9,12 @@
 // left open are closed at the end; a failure to close one goes to "error.log" and the exit
 // code becomes 1 as well.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/memorylow.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
 #include "script/interpreter.h"
@@ -34,14 +36,19 @@ int main(int argc, char** argv) {
         script::Interpreter& in = script::interpreter();
         in.scriptErrorBlock = rt::Value();   // errors leave the script and are reported here
         try {
-            std::string file = argv[1];
-            std::string ext = file.size() > 4 ? rt::upperName(file.substr(file.size() - 4)) : "";
-            if (ext == ".PCM") script::runModuleFile(file, params);
-            else rt.call("PP_RUN", {rt::Value::string(file), rt::Value::array(std::move(params))});
-        } catch (const rt::BreakSignal& b) {
-            std::cout << "\n" << script::errorLine(b.value) << "\n";
-            code = 1;
-        } catch (const rt::QuitSignal&) {
+            try {
+                std::string file = argv[1];
+                std::string ext = file.size() > 4 ? rt::upperName(file.substr(file.size() - 4)) : "";
+                if (ext == ".PCM") script::runModuleFile(file, params);
+                else rt.call("PP_RUN", {rt::Value::string(file), rt::Value::array(std::move(params))});
+            } catch (const rt::BreakSignal& b) {
+                std::cout << "\n" << script::errorLine(b.value) << "\n";
+                code = 1;
+            } catch (const rt::QuitSignal&) {
+            }
+        } catch (const std::bad_alloc&) {
+            // Memory ran out where no script code is left to report it, its error line included.
+            rt::endForMemoryExhausted();
         }
         // Key and filter expressions may call the script's procedures: closed while bound.
         if (!rt::tables::closeAreasAtEnd()) code = 1;
