@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/library.h"
 #include "app/payroll/library.h"
 #include "app/reports/reports.h"
 #include "app/shell/entry.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     app::reports::registerReportFunctions();
     app::payroll::registerPayrollDateFunctions();
     app::payroll::registerPayrollEngineFunctions();
+    app::novelties::registerNoveltyEngineFunctions();
     script::registerScriptFunctions();
     rt::addExitProcedure("FINAL$");
 #ifdef _WIN32

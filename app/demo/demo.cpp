@@ -6,7 +6,10 @@
 #include <fstream>
 
 #include "app/demo/demotables.h"
+#include "app/novelties/library.h"
+#include "app/payroll/library.h"
 #include "app/shell/companytables.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
 #include "app/shell/scopedtable.h"
@@ -251,7 +254,7 @@ bool writeTerminalIni(std::string& error) {
 bool createCompany(int n, const Options& options, std::string& error) {
     std::string folder = companyFolder(n) + "\\";
     fs::create_directories(rt::paths::resolve(companyFolder(n)));
-    setPublic("G_CAMINO", text(folder));
+    pub::G_CAMINO.set(text(folder));
     setTablePaths();
     if (!rtCall("ININOM").asLogical()) {
         error = "ININOM no pudo crear la empresa " + companyFolder(n);
@@ -291,7 +294,13 @@ bool indexTable(const tables::TableDef& t, const std::string& folder, std::strin
 
 std::string companyFolder(int n) { return "DEMO" + std::to_string(n); }
 
+void attachModuleTables() {
+    payroll::attachPayrollTables();
+    novelties::attachNoveltyTables();
+}
+
 std::vector<TableWithBags> expectedTables(int companies) {
+    attachModuleTables();
     std::vector<TableWithBags> out;
     for (const tables::TableDef& t : tables::allTables()) {
         if (t.place == tables::Place::ErrorLog || t.place == tables::Place::Outside) continue;
@@ -314,6 +323,7 @@ std::vector<TableWithBags> expectedTables(int companies) {
 }
 
 bool createProgramFolder(const std::string& nativeFolder, const Options& options, std::string& error) {
+    attachModuleTables();
     std::error_code ec;
     fs::create_directories(nativeFolder, ec);
     fs::path previous = fs::current_path();
@@ -323,7 +333,7 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
         return false;
     }
     declareAccessBookkeeping();
-    if (!var("ESTACION").isString()) setPublic("ESTACION", text("Z"));
+    if (!pub::ESTACION.get().isString()) pub::ESTACION.set(text("Z"));
     bool ok = writeTemplates("");
     if (!ok) error = "no se pudieron escribir las plantillas";
     // The program folder's own tables.

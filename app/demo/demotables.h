@@ -12,6 +12,10 @@ namespace app::demo {
 // afresh; false with the reason in `error`.
 bool indexTable(const tables::TableDef& t, const std::string& folder, std::string& error);
 
+// The payroll's and the novelties' tables attached to the shell's list: the demo builds them
+// all, whoever started it.
+void attachModuleTables();
+
 // The code of the i-th demo employee ("E000001", ...).
 std::string employeeCode(int i);
 

@@ -54,6 +54,7 @@ void novelty(const Table& t, const std::string& code, const char* type, const ch
 }  // namespace
 
 bool addNoveltyData(const std::string& folder, int employees, std::string& error) {
+    attachModuleTables();
     if (employees < 6) return true;
     const int year = static_cast<int>(rtCall("YEAR", {rtCall("DATE")}).asInt64());
     const std::string sick = employeeCode(2), suspended = employeeCode(4), settled = employeeCode(6);

@@ -405,6 +405,7 @@ bool writeExtraFieldDefinitions(const std::string& folder, std::string& error) {
 }
 
 bool addPayrollData(const std::string& companyAppFolder, int employees, std::string& error) {
+    attachModuleTables();
     if (employees <= 0) return true;
     const std::string& folder = companyAppFolder;
     const int year = static_cast<int>(rtCall("YEAR", {rtCall("DATE")}).asInt64());

@@ -9,6 +9,7 @@
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screenrun.h"
 #include "app/shell/screens.h"
@@ -93,7 +94,7 @@ Value fnActCesan2(rt::Frame& f) {
 }
 
 std::vector<ScreenTable> advanceScreenTables() {
-    std::string folder = textVar("G_CAMINO");
+    std::string folder = pub::G_CAMINO.text();
     return {{"NMFECNOM", textVar("NMFECNOM"), {textVar("NMFENOX1")}},
             {"NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1")}},
             {kAlias, folder + "nmvCesan.tbl", {folder + "nmvCesan.cdx"}}};

@@ -15,6 +15,7 @@
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
 #include "app/shell/scopedtable.h"
@@ -39,8 +40,8 @@ constexpr const char* kEntry = "01";
 constexpr const char* kRangeTitle = "Seleccione un rango de Fechas";
 constexpr const char* kPleaseWait = "Por favor espere.....";
 
-std::string hoursFile() { return textVar("G_CAMINO") + kHoursFile; }
-std::string hoursBag() { return textVar("G_CAMINO") + kHoursBag; }
+std::string hoursFile() { return pub::G_CAMINO.text() + kHoursFile; }
+std::string hoursBag() { return pub::G_CAMINO.text() + kHoursBag; }
 
 void refuseNotAlone() {
     alert(rt::uiText<u8"Este proceso requiere abrir el archivo de Control en forma exclusiva.;"
@@ -93,7 +94,7 @@ struct Shift {
 // The defined shifts (a type given), by code.
 std::map<std::string, Shift> definedShifts() {
     std::map<std::string, Shift> shifts;
-    std::string folder = textVar("G_CAMINO");
+    std::string folder = pub::G_CAMINO.text();
     ScopedTable t(folder + "nmTurnos.dbf", "TURNOSIMP", true);
     if (!t.open()) return shifts;
     for (t->goTop(); !t->eof(); t->skip())

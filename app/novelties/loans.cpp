@@ -13,6 +13,7 @@
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screenrun.h"
@@ -146,7 +147,7 @@ Value fnActuaPrestam(rt::Frame& f) {
 }
 
 std::vector<ScreenTable> loanScreenTables() {
-    std::string company = textVar("G_CAMINO");
+    std::string company = pub::G_CAMINO.text();
     std::string loans = textVar("NMPRESTM");
     std::string loansIndex = textVar("NMPRESTX");
     return {{"NMFECNOM", textVar("NMFECNOM"), {textVar("NMFENOX1")}},

@@ -14,6 +14,7 @@
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screenrun.h"
@@ -149,7 +150,7 @@ Value fnSumDiasPat(rt::Frame& f) {
 // The screen's tables, in the order they are opened (the vacation table's index file when
 // the company has it).
 std::vector<ScreenTable> noveltyScreenTables() {
-    std::string company = textVar("G_CAMINO");
+    std::string company = pub::G_CAMINO.text();
     std::string novelties = textVar("NMVNOVED");
     std::vector<std::string> vacationIndex;
     if (fileExists(company + "nmvVacac.cdx")) vacationIndex.push_back(company + "nmvVacac.cdx");

@@ -18,6 +18,7 @@
 #include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -62,7 +63,7 @@ struct SettlementTables {
     TableForCall history{"NMHISTRA", textVar("NMHISTRA"), pathsOf({"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}),
                          false};
     TableForCall loans{"PRESTAMO", textVar("NMPRESTM"), pathsOf({"NMPRESTX"}), true};
-    TableForCall advances{"CESANTIA", textVar("G_CAMINO") + "nmvCesan.tbl", {textVar("G_CAMINO") + "nmvCesan.cdx"}, true};
+    TableForCall advances{"CESANTIA", pub::G_CAMINO.text() + "nmvCesan.tbl", {pub::G_CAMINO.text() + "nmvCesan.cdx"}, true};
     TableForCall settlements{"LIQUIDAC", textVar("NMLIQUID"), pathsOf({"NMLIQUIX"}), false};
     TableForCall details{"HISTLIQ", textVar("NMHISLIQ"), pathsOf({"NMHISLIX"}), false};
 

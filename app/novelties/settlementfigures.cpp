@@ -16,6 +16,7 @@
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
 #include "app/shell/calendar.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/library.h"
@@ -97,7 +98,7 @@ void forEachMonth(int64_t from, int64_t r, Each&& each) {
 }
 
 bool beforeCompanyStart(int64_t monthEnd) {
-    int64_t start = dateVar("G_FECHA_INI");
+    int64_t start = dateVar(pub::G_FECHA_INI.name());
     return start > 0 && monthEnd < start;
 }
 
@@ -311,7 +312,7 @@ double vacationBase(int64_t r) {
     int64_t last = hire;
     if (int64_t previous = employeeDate("FVAC_ANT"); previous > 0 && commercialDays(hire, r) > kCommercialYear)
         last = previous;
-    int64_t companyStart = dateVar("G_FECHA_INI");
+    int64_t companyStart = dateVar(pub::G_FECHA_INI.name());
     double total = 0;
     int months = 0;
     forEachMonth(windowStart(last, r), r, [&](int64_t first, int64_t monthEnd) {

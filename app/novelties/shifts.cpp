@@ -8,6 +8,7 @@
 #include "app/novelties/currentperiod.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screenrun.h"
 #include "app/shell/table.h"
@@ -43,7 +44,7 @@ ShiftTime shiftTimeOf(const std::string& typed) {
 }
 
 bool ShiftsEntry::open() {
-    std::string folder = textVar("G_CAMINO");
+    std::string folder = pub::G_CAMINO.text();
     std::vector<std::string> index;
     if (fileExists(folder + "nmTurnos.cdx")) index.push_back(folder + "nmTurnos.cdx");
     if (!openScreenTables({{kAlias, folder + "nmTurnos.dbf", index}})) return false;

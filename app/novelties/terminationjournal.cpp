@@ -9,6 +9,7 @@
 #include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
@@ -25,7 +26,7 @@ using rt::Value;
 
 constexpr char kFields = 5;   // the note's fields, one a line
 
-std::string notePath() { return rt::paths::resolve(textVar("G_CAMINO") + "nmLiqPen.txt"); }
+std::string notePath() { return rt::paths::resolve(pub::G_CAMINO.text() + "nmLiqPen.txt"); }
 
 // Each table locked as a file, the employee's row too; all let go when it ends.
 class Held {

@@ -11,6 +11,7 @@
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/table.h"
 #include "runtime/lib/uitext.h"
@@ -114,7 +115,7 @@ std::optional<VacationDays> computeVacation(const std::string& cls, int64_t star
     f.fixedTerm = rt::upperName(employees.text("CLSCONT")) == "F";
     f.periodStart = payroll::dateVar("DFECINIPER");
     f.sixDayWeek = logicalVar("LWKSABADO");
-    int64_t companyStart = payroll::dateVar("G_FECHA_INI");
+    int64_t companyStart = payroll::dateVar(pub::G_FECHA_INI.name());
     bool companyStartsNow = companyStart >= f.periodStart && companyStart <= payroll::dateVar("DFECFINPER");
     f.accrued = companyStartsNow ? withArea(employees, [] { return rt::runtime().call("TDAYTRBANT", {}).asDouble(); })
                                  : employees.number("DIASACVC");

@@ -8,6 +8,7 @@
 
 #include "app/payroll/conceptviews.h"
 #include "app/payroll/library.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
@@ -43,7 +44,7 @@ AccountingLink companyLink() {
     ScopedTable reg("NMCOM.NOM", "PUCREG", true);
     if (!reg.open()) return {};
     Table t = Table::byAlias("PUCREG");
-    std::string own = withSeparator(rt::upperName(textVar("G_CAMINO")));
+    std::string own = withSeparator(rt::upperName(pub::G_CAMINO.text()));
     for (t.goTop(); !t.eof(); t.skip())
         if (withSeparator(rt::upperName(t.text("CAMINO"))) == own)
             return {rt::lib::trimmed(t.text("PRG_CONTAB")), rt::lib::trimmed(t.text("PTH_CONTAB")), rt::lib::trimmed(t.text("EMP_CONTAB"))};

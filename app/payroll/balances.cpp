@@ -7,6 +7,7 @@
 #include "app/shell/calendar.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/tableaccess.h"
@@ -44,7 +45,7 @@ Value fnActual(rt::Frame& f) {
         }
     }
     // A balance that cannot be written stops the posting, which leaves the period incomplete.
-    if (logicalVar("G_ACTSAL") && employees.hasField(field) &&
+    if (pub::G_ACTSAL.logical() && employees.hasField(field) &&
         !writeBalance(employees, "NMCTATRA.DBF", field, Value::number(updated, 2)))
         setPublic("ERROR", Value::integer(1));
     return Value::number(result, 2);
@@ -69,7 +70,7 @@ Value fnActualPrm(rt::Frame&) {
     if (!employees.isOpen() || !t.isOpen()) return Value::number(0, 2);
     std::string employee = employees.get("CODTRA").str();
     int64_t pay = payDate();
-    bool reversing = logicalVar("REV_ACTUAL"), writing = logicalVar("G_ACTSAL");
+    bool reversing = logicalVar("REV_ACTUAL"), writing = pub::G_ACTSAL.logical();
     bool secondHalf = ymdOf(pay).d > 15;
     Table history = Table::byAlias("NMHISTRA");
     double fromHistory = reversing && history.isOpen() ? std::fabs(history.number("IMPORTE")) : 0;
@@ -109,9 +110,9 @@ Value fnActualPrm(rt::Frame&) {
 // AGREGAR_TA(table, name1, value1, ..., name6, value6) -> 0: a row of the output table
 // NMT<table>.TAB, while posting; the reversal deletes it again.
 Value fnAgregarTa(rt::Frame& f) {
-    if (!logicalVar("G_ACTSAL")) return Value::integer(0);
+    if (!pub::G_ACTSAL.logical()) return Value::integer(0);
     std::string name = rt::upperName(f.arg(1).str());
-    std::string file = textVar("G_CAMINO") + "NMT" + name + ".TAB";
+    std::string file = pub::G_CAMINO.text() + "NMT" + name + ".TAB";
     std::string alias = "NMT" + name;
     if (name.empty() || !rt::runtime().call("FILE", {Value::string(file)}).asLogical()) return Value::integer(0);
     AreaKeeper keep;

@@ -7,6 +7,7 @@
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/sources.h"
+#include "app/shell/globals.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -25,7 +26,7 @@ int64_t dateOrPayDate(const Frame& f, int i) { return f.has(i) ? dateOf(f.arg(i)
 
 // The date text of argument i (default G_FECHA): a text as it stands, a date as "dd-mm-yyyy".
 std::string dateTextArg(const Frame& f, int i) {
-    const Value& v = f.has(i) ? f.arg(i) : var("G_FECHA");
+    const Value& v = f.has(i) ? f.arg(i) : pub::G_FECHA.get();
     if (v.isString()) return v.str();
     return payDateText(dateOf(v));
 }
@@ -64,7 +65,7 @@ Value fnFechaEsc(Frame& f) {
     if (d <= 0) return Value::string("");
     Ymd t = ymdOf(d);
     std::string month = spanishMonth(t.m);
-    Value names = var("G_MESES");
+    Value names = pub::G_MESES.get();
     if (names.isArray()) {
         const Value* item = names.arr()->at(t.m);
         if (item && item->deref().isString()) month = item->deref().str();

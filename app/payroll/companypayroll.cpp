@@ -12,6 +12,7 @@
 #include "app/payroll/posting.h"
 #include "app/payroll/sources.h"
 #include "app/shell/company.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/runtime.h"
@@ -46,7 +47,7 @@ public:
             structure = t->structure();
         }
         Table::byAlias("nmFecNom").close();
-        std::string copy = textVar("G_CAMINO") + "FECNOM_" + textVar("ESTACION") + ".DBF";
+        std::string copy = pub::G_CAMINO.text() + "FECNOM_" + pub::ESTACION.text() + ".DBF";
         if (fileExists(copy)) rtCall("FERASE", {text(copy)});
         Table::create(copy, structure);
         if (!Table::open(copy, "nmFecNom", false, Table::OpenIn::FreeArea)) return false;
@@ -63,7 +64,7 @@ public:
 private:
     static std::string tableFile() {
         std::string file = textVar("NMFECNOM");
-        return file.empty() ? textVar("G_CAMINO") + "NMFECNOM.DBF" : file;
+        return file.empty() ? pub::G_CAMINO.text() + "NMFECNOM.DBF" : file;
     }
 };
 
@@ -105,6 +106,7 @@ public:
 std::unique_ptr<LastPeriodSource> makeTablePeriodSource() { return std::make_unique<TablePeriodSource>(); }
 
 void attachPayrollToCompanies() {
+    attachPayrollTables();
     attachCompanyPayroll(std::make_unique<PayrollOfCompany>());
     if (!periodSources().lastPeriod) periodSources().lastPeriod = makeTablePeriodSource();
 }

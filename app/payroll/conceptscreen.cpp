@@ -5,6 +5,7 @@
 #include "app/payroll/conceptviews.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
@@ -70,7 +71,7 @@ ConceptEntry entryOfCurrent(const Table& concepts) {
 }
 
 bool accountingIntegrated() {
-    std::string path = rt::upperName(textVar("G_PATHCONTA"));
+    std::string path = rt::upperName(pub::G_PATHCONTA.text());
     return path.rfind(kNoIntegration, 0) != 0;
 }
 
@@ -194,7 +195,7 @@ void showConcepts() {
 
 void conceptsScreen() {
     showConcepts();
-    std::string folder = textVar("G_CAMINO");
+    std::string folder = pub::G_CAMINO.text();
     for (const char* file : kTemporaryIndexes) {
         std::string path = rt::paths::resolve(folder + file);
         if (rt::fileio::exists(path)) rt::fileio::eraseFile(path);

@@ -14,6 +14,7 @@
 #include "app/payroll/daycounts.h"
 #include "app/payroll/history.h"
 #include "app/payroll/library.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"
@@ -45,7 +46,7 @@ double baseBroughtForward(const Table& employee) {
 // The average over the months of [from, to] (whole months from `from`'s); 0 when no month
 // has a figure.
 double monthlyAverage(const Table& employee, int64_t from, int64_t to) {
-    int64_t companyStart = dateVar("G_FECHA_INI");
+    int64_t companyStart = dateVar(pub::G_FECHA_INI.name());
     double total = 0;
     int months = 0;
     for (int64_t first = firstOfMonth(from); from > 0 && first <= to; first = lastOfMonth(first) + 1) {

@@ -10,6 +10,7 @@
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
+#include "app/shell/globals.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -99,7 +100,7 @@ Value fnTDayTrbAnt(Frame&) {
     char type = payType();
     Period p = periodEndingOn(type, payDate());
     if (p.end <= 0) p.end = payDate();
-    int64_t companyStart = dateVar("G_FECHA_INI");
+    int64_t companyStart = dateVar(pub::G_FECHA_INI.name());
     auto zero = [] { return Value::number(0, 3); };
     if (companyStart < p.start || companyStart > p.end || p.start <= 0) return zero();
     EmployeeRecord& employee = employeeRecord();

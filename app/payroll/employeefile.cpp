@@ -6,6 +6,7 @@
 #include "app/payroll/employeeform.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
@@ -231,14 +232,14 @@ std::string ageText(int64_t birth, int64_t today) {
 
 std::string seniorityText(int64_t hired) {
     if (hired == 0) return {};
-    int64_t days = payDateFromText(textVar("G_FECHA")) - hired + 1;
+    int64_t days = payDateFromText(pub::G_FECHA.text()) - hired + 1;
     return "Antiguedad:  " + std::to_string(days) + rt::uiText<u8" días">;
 }
 
 std::optional<std::string> shiftLabel(const std::string& code) {
     const std::string wanted = rt::lib::trimmed(code);
     if (wanted.empty()) return std::nullopt;
-    TableForCall shifts("TURNOS", textVar("G_CAMINO") + "nmTurnos.dbf", {}, true);
+    TableForCall shifts("TURNOS", pub::G_CAMINO.text() + "nmTurnos.dbf", {}, true);
     if (!shifts.isOpen()) return std::nullopt;
     const Table& t = *shifts;
     int64_t saved = t.recNo();
@@ -340,7 +341,7 @@ std::string pickShift(const std::string& current) {
     p.expressions = {"TURNO", "DE", "A", "TIPO"};
     p.titles = {"Turno", "De", "A", "Tipo"};
     p.title = "un Horario/Turno";
-    return pickFrom("TURNOS", textVar("G_CAMINO") + "nmTurnos.dbf", {}, p, false);
+    return pickFrom("TURNOS", pub::G_CAMINO.text() + "nmTurnos.dbf", {}, p, false);
 }
 
 ExtraEdit extraEditOf(const ExtraField& field) {

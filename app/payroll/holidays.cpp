@@ -5,6 +5,7 @@
 
 #include "app/shell/calendar.h"
 #include "app/payroll/payvars.h"
+#include "app/shell/globals.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 
@@ -50,7 +51,7 @@ HolidayCalendar HolidayCalendar::fromBytes(std::string_view contents) {
 
 HolidayCalendar HolidayCalendar::load(const std::string& appPath) { return fromBytes(readBounded(appPath)); }
 
-HolidayCalendar HolidayCalendar::ofCompany() { return load(textVar("G_CAMINO") + "CALENDAR.DAT"); }
+HolidayCalendar HolidayCalendar::ofCompany() { return load(pub::G_CAMINO.text() + "CALENDAR.DAT"); }
 
 bool HolidayCalendar::isHoliday(int64_t day) const {
     return day > 0 && std::binary_search(days_.begin(), days_.end(), day);

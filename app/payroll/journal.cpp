@@ -13,6 +13,7 @@
 #include "app/payroll/concepts.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
+#include "app/shell/globals.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/runtime.h"
@@ -27,7 +28,7 @@ using rt::Value;
 constexpr const char* kAppendedMark = "*ALTA*";
 constexpr int kAutomaticLockTries = 50;   // with kLockPauseMs between them
 
-std::string companyFile(const std::string& name) { return textVar("G_CAMINO") + name; }
+std::string companyFile(const std::string& name) { return pub::G_CAMINO.text() + name; }
 
 bool fileExists(const std::string& appPath) { return rt::runtime().call("FILE", {Value::string(appPath)}).asLogical(); }
 
@@ -209,7 +210,7 @@ bool openJournal() {
     return openTable(kJournalAlias, file, "S", bags);
 }
 
-bool journalActive() { return postingRun().active && logicalVar("G_ACTSAL"); }
+bool journalActive() { return postingRun().active && pub::G_ACTSAL.logical(); }
 
 bool writeBalance(const Table& t, std::string_view tableFile, std::string_view field, const Value& value) {
     if (!lockBounded(t)) return false;

@@ -1,14 +1,11 @@
 // Registers the payroll's functions callable by name.
 #include "app/payroll/library.h"
 
-#include "app/novelties/advancesform.h"
-#include "app/novelties/novelties.h"
-#include "app/novelties/settlement.h"
-#include "app/novelties/settlementfigures.h"
 #include "app/payroll/companions.h"
 #include "app/payroll/employeecontract.h"
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/employeeform.h"
+#include "app/payroll/payrolltables.h"
 #include "app/payroll/variations.h"
 #include "app/shell/modules.h"
 
@@ -31,8 +28,6 @@ constexpr Registration kEngineModules[] = {
     registerAccountPickerFunctions,
     registerVariationHistoryFunctions,
     registerContributionBaseFunctions,
-    novelties::registerSickLeaveFunctions,
-    novelties::registerSickLeaveBaseFunctions,
     registerWithholdingFunctions,
     registerPostingFunctions,
     registerPayDateFunctions,
@@ -40,16 +35,10 @@ constexpr Registration kEngineModules[] = {
     registerQueryViewFunctions,
     registerEmployeeUtilFunctions,
     registerVariationEntryFunctions,
-    novelties::registerSettlementFigureFunctions,
-    novelties::registerSettlementFunctions,
-    novelties::registerAdvanceFunctions,
     registerCompanionFunctions,
     registerEmployeeFormFunctions,
     registerEmployeeFilesFunctions,
     registerEmployeeContractFunctions,
-    novelties::registerNoveltyFunctions,
-    novelties::registerLoanFunctions,
-    novelties::registerAttendanceFunctions,
 };
 
 constexpr Registration kDateModules[] = {
@@ -61,8 +50,16 @@ constexpr Registration kDateModules[] = {
 
 }  // namespace
 
-void registerPayrollEngineFunctions() { registerModules(kEngineModules); }
+void attachPayrollTables() { tables::attachModuleTables(tables::payrollTables); }
 
-void registerPayrollDateFunctions() { registerModules(kDateModules); }
+void registerPayrollEngineFunctions() {
+    attachPayrollTables();
+    registerModules(kEngineModules);
+}
+
+void registerPayrollDateFunctions() {
+    attachPayrollTables();
+    registerModules(kDateModules);
+}
 
 }  // namespace app::payroll

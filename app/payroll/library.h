@@ -3,8 +3,12 @@
 
 namespace app::payroll {
 
-// The concept evaluation, balances, history, formulas, concept definitions, novelties,
-// posting and reversal, and the small utilities, in that order.
+// Each of the three starts below attaches the payroll's tables to the shell's list first
+// (app/shell/tabledefs.h), once.
+void attachPayrollTables();
+// The concept evaluation, balances, history, formulas, concept definitions, posting and
+// reversal, and the small utilities, in that order (the novelties register their own after
+// these: app/novelties/library.h).
 void registerPayrollEngineFunctions();
 // The period, calendar and day-count functions.
 void registerPayrollDateFunctions();

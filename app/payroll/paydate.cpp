@@ -11,6 +11,7 @@
 #include "app/payroll/periods.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/uiport.h"
@@ -41,13 +42,13 @@ int64_t today() { return rt::runtime().call("DATE").julian(); }
 
 // The company folder chosen, or empty after telling the operator to choose one.
 std::string chosenCompanyFolder() {
-    std::string folder = rt::lib::trimmed(textVar("XG_CAMINO"));
+    std::string folder = rt::lib::trimmed(pub::XG_CAMINO.text());
     if (folder.empty()) msgAlert("Debe seleccionar una empresa para continuar", kAttention);
     return folder;
 }
 
 // DIA() -> the day of G_FECHA as its two characters.
-Value fnDia(rt::Frame&) { return Value::string(textVar("G_FECHA").substr(0, 2)); }
+Value fnDia(rt::Frame&) { return Value::string(pub::G_FECHA.text().substr(0, 2)); }
 
 // TRAENOM(type) -> the payroll type's name.
 Value fnTraeNom(rt::Frame& f) { return Value::string(payTypeName(f.arg(1).isString() ? f.arg(1).str() : "")); }
@@ -68,7 +69,7 @@ void changePayrollDate() {
         ui::port().askDate("Cambio de Fecha", chosen);
     }
     int64_t d = payrollDateFor(payType(), chosen, today());
-    setPublic("G_FECHA", Value::string(payDateText(d)));
+    pub::G_FECHA.set(Value::string(payDateText(d)));
     setPublic("D_FECHA", Value::date(d));
     // The current period's bounds are those of the payroll date: formulas read them.
     callIfDefined("PUTINIFIN");
@@ -79,7 +80,7 @@ void changePayrollDate() {
 void editGeneralParameters() {
     std::string folder = chosenCompanyFolder();
     if (folder.empty()) return;
-    ParametersForm form{logicalVar("G_REDONDEO") ? 1 : 2, logicalVar("LDESCQUINC") ? 2 : 1};
+    ParametersForm form{pub::G_REDONDEO.logical() ? 1 : 2, logicalVar("LDESCQUINC") ? 2 : 1};
     if (PayrollSettingsScreen* screen = ui::screen<PayrollSettingsScreen>()) {
         if (!screen->parameters(form)) return;
     } else {
@@ -90,7 +91,7 @@ void editGeneralParameters() {
         if (!ui::port().chooseOptions(d)) return;
         form = {d.groups[0].choice, d.groups[1].choice};
     }
-    setPublic("G_REDONDEO", Value::logical(form.rounding == 1));
+    pub::G_REDONDEO.set(Value::logical(form.rounding == 1));
     setPublic("LDESCQUINC", Value::logical(form.transport == 2));
     // Each file is replaced whole (written aside, then renamed into place).
     rt::saveMemFile(rt::paths::resolve(folder + kRoundingFile), "G_REDONDEO");

@@ -1,6 +1,6 @@
 // The payroll tables of a company: employees and their companions, concepts, variations,
 // posted periods and history.
-#include "app/shell/tabledefs.h"
+#include "app/payroll/payrolltables.h"
 
 namespace app::tables {
 

@@ -5,6 +5,7 @@
 
 #include "app/shell/calendar.h"
 #include "app/payroll/periods.h"
+#include "app/shell/globals.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/runtime.h"
 
@@ -31,7 +32,7 @@ int64_t wholeNumberOf(const rt::Value& value) {
     return 0;
 }
 
-char payType() { return payTypeLetter(textVar("G_TIPONOM")); }
+char payType() { return payTypeLetter(pub::G_TIPONOM.text()); }
 
 int64_t payDate() {
     static const PublicVar date("G_FECHA");

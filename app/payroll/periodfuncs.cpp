@@ -7,6 +7,7 @@
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
+#include "app/shell/globals.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 
@@ -96,7 +97,7 @@ Value fnSumaQuincenas(Frame& f) {
 Value fnActFechBar(Frame&) {
     std::string word = payTypeWord(payType());
     setPublic("CELTIPNOM", Value::string(word));
-    callIfDefined("TEXTOSAYBAR", {var("G_EMPRESA"), var("G_FECHA"), Value::string(word)});
+    callIfDefined("TEXTOSAYBAR", {pub::G_EMPRESA.get(), pub::G_FECHA.get(), Value::string(word)});
     return Value();
 }
 

@@ -10,6 +10,7 @@
 #include "app/payroll/journal.h"
 #include "app/payroll/lastperiod.h"
 #include "app/payroll/library.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
@@ -107,7 +108,7 @@ public:
         postingRun().done.clear();
         postingRun().concepts.clear();
         postingRun().missingReported.clear();
-        setPublic("G_ACTSAL", Value::logical(true));
+        pub::G_ACTSAL.set(Value::logical(true));
     }
     ~PostingActive() {
         postingRun().active = false;
@@ -116,7 +117,7 @@ public:
         for (const std::string& alias : postingRun().userTables)
             closeOpenedTable(alias);
         postingRun().userTables.clear();
-        setPublic("G_ACTSAL", Value::logical(false));
+        pub::G_ACTSAL.set(Value::logical(false));
     }
     PostingActive(const PostingActive&) = delete;
     PostingActive& operator=(const PostingActive&) = delete;
@@ -170,7 +171,7 @@ constexpr int kEmployeesPerCommit = 500;
 // half-written, rebuilt from their tables (the posting and the reversal hold the company, so
 // the tables can be had alone). False when one could not be rebuilt.
 bool repairKeptBags() {
-    std::string folder = textVar("G_CAMINO");
+    std::string folder = pub::G_CAMINO.text();
     for (const char* file : {"NMHISTRA.DBF", kJournalFile}) {
         const tables::TableDef* def = tables::findTable(file);
         if (!def || !fileExists(folder + file)) continue;
@@ -205,7 +206,7 @@ void publishPeriod(const Period& p) {
 }
 
 void setPayDate(int64_t d) {
-    setPublic("G_FECHA", Value::string(dateText(d)));
+    pub::G_FECHA.set(Value::string(dateText(d)));
     callIfDefined("PUTINIFIN", {Value::date(d)});
 }
 
@@ -368,7 +369,7 @@ void postPayroll() {
                rt::uiText<u8" está incompleta.\nUd. debe cancelar actualización antes de actualizar otro periodo.">);
         return;
     }
-    Period p = nextPostingPeriod(type, last, payDate(), dateVar("G_FECHA_INI"));
+    Period p = nextPostingPeriod(type, last, payDate(), dateVar(pub::G_FECHA_INI.name()));
     publishPeriod(p);
     bool automatic = automaticMode();
     if (!automatic && !askRange(rt::uiText<u8"Rango fechas para Actualización de Nómina">)) return;
@@ -406,7 +407,7 @@ void postPayroll() {
     int64_t periodRow = periods.recNo();
     periods.unlock();
 
-    std::string payDateBefore = textVar("G_FECHA");
+    std::string payDateBefore = pub::G_FECHA.text();
     setPayDate(p.end);
     bool complete = false;
     {
@@ -425,7 +426,7 @@ void postPayroll() {
         hold.release();
     }
     if (!complete) {
-        setPublic("G_FECHA", Value::string(payDateBefore));
+        pub::G_FECHA.set(Value::string(payDateBefore));
         callIfDefined("PUTINIFIN");
         refuse(rt::uiText<u8"Actualización incompleta. Ud. debe cancelar actualización.">);
         waitMessageClose();
@@ -530,7 +531,7 @@ bool reversePayroll() {
     waitMessageClose();
     tables.closeAll();
     loadLastPeriod();
-    setPayDate(payDateAfterReversal(payType(), p.end, dateVar("G_FECHA_INI")));
+    setPayDate(payDateAfterReversal(payType(), p.end, dateVar(pub::G_FECHA_INI.name())));
     callIfDefined("ACTFECHBAR");
     return true;
 }

@@ -16,6 +16,7 @@
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
+#include "app/shell/globals.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -157,7 +158,7 @@ Value fnTotDias4Cesan(Frame&) {
 // start the library script "Inf023z2.rpo" supplies the count in NDIASPRIMA.
 Value fnTotDias4Prima(Frame&) {
     Termination t = Termination::current();
-    int64_t companyStart = dateVar("G_FECHA_INI");
+    int64_t companyStart = dateVar(pub::G_FECHA_INI.name());
     double days;
     if (companyStart > 0 && t.hire > 0 && t.hire < companyStart) {
         days = callIfDefined("EJECUTAR", {Value::string("Inf023z2.rpo")}) ? numberVar("NDIASPRIMA") : 0;

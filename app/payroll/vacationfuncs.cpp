@@ -14,6 +14,7 @@
 #include "app/payroll/daycounts.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
@@ -44,7 +45,7 @@ public:
     VacationTable() {
         t_ = Table::byAlias(kVacationAlias);
         if (t_.isOpen()) return;
-        std::string company = textVar("G_CAMINO");
+        std::string company = pub::G_CAMINO.text();
         if (!fileExists(company + kVacationFile)) {
             absent_ = true;
             return;
@@ -194,7 +195,7 @@ double valueOn(const Table& employees, const Value& arg) {
 
 // A balance write while G_ACTSAL is true; a refused lock stops the posting.
 bool writeWhileActive(const Table& t, const char* file, std::string_view field, const Value& v) {
-    if (!logicalVar("G_ACTSAL") || !t.hasField(field)) return true;
+    if (!pub::G_ACTSAL.logical() || !t.hasField(field)) return true;
     if (writeBalance(t, file, field, v)) return true;
     setPublic("ERROR", Value::integer(1));
     return false;
@@ -214,7 +215,7 @@ Value vacationBalance(rt::Frame& f, VacationCall kind) {
 
     VacationTable vac;
     if (!vac.usable()) {
-        if (logicalVar("G_ACTSAL")) setPublic("ERROR", Value::integer(1));
+        if (pub::G_ACTSAL.logical()) setPublic("ERROR", Value::integer(1));
         return Value::number(days, 3);
     }
     VacationFacts facts = factsOf(rowsOf(vac, employee));
@@ -260,7 +261,7 @@ Value fnAcctAtraVc(rt::Frame& f) {
                      rt::uiText<u8"Atención">) == 2;
     Table employees = Table::byAlias("NMCTATRA");
     if (yes && employees.isOpen() && employees.hasField("FVAC_ANT") &&
-        !writeBalance(employees, kEmployeeFile, "FVAC_ANT", Value::date(date)) && logicalVar("G_ACTSAL"))
+        !writeBalance(employees, kEmployeeFile, "FVAC_ANT", Value::date(date)) && pub::G_ACTSAL.logical())
         setPublic("ERROR", Value::integer(1));
     return Value::integer(0);
 }
@@ -281,7 +282,7 @@ Value fnCheckVacac(rt::Frame& f) {
     std::string month = zeroPadded(ymdOf(from).m, 2);
     AreaKeeper keep;
     std::string file = textVar("NMVNOVED");
-    if (file.empty()) file = textVar("G_CAMINO") + "nmvNoved.tbl";
+    if (file.empty()) file = pub::G_CAMINO.text() + "nmvNoved.tbl";
     TableForCall held("NOVEDAD", file, {}, true);
     const Table& novelties = *held;
     if (!novelties.isOpen()) return Value::integer(2);

@@ -9,6 +9,7 @@
 #include "app/shell/backupfiles.h"
 #include "app/shell/backupmedia.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/historybackup.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
@@ -53,7 +54,7 @@ struct CompanyBank {
 std::optional<CompanyBank> companyBank() {
     ScopedTable reg("NMCOM.NOM", "NMCOMBC", true);
     if (!reg.open()) return std::nullopt;
-    const std::string wanted = backup::companyFolderName(rt::lib::trimmed(textVar("G_CAMINO")));
+    const std::string wanted = backup::companyFolderName(rt::lib::trimmed(pub::G_CAMINO.text()));
     for (reg->goTop(); !reg->eof(); reg->skip()) {
         if (backup::companyFolderName(rt::lib::trimmed(reg->text("CAMINO"))) != wanted) continue;
         return CompanyBank{trimmed(reg->text("BANCO")), trimmed(reg->text("CTACTE")), trimmed(reg->text("TIPCT")),
@@ -96,14 +97,14 @@ public:
 
 bool openTables(BankRun& run) {
     Table::closeAll();
-    const std::string company = textVar("G_CAMINO");
-    run.indexFile_ = company + textVar("USERTERMIN") + kTemporaryIndex;
+    const std::string company = pub::G_CAMINO.text();
+    run.indexFile_ = company + pub::USERTERMIN.text() + kTemporaryIndex;
     std::vector<std::string> employeeBags;
     for (const char* v : {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}) employeeBags.push_back(textVar(v));
     employeeBags.push_back(run.indexFile_);
     if (!Table::open(textVar("NMCTATRA"), "NMCTATRA", true, Table::OpenIn::FreeArea)) return false;
     Table employees = Table::current();
-    rt::fileio::makeFolder(rt::paths::resolve(company + textVar("USERTERMIN")));
+    rt::fileio::makeFolder(rt::paths::resolve(company + pub::USERTERMIN.text()));
     employees.createOrder(run.indexFile_, "NMCTFCX5", "DEPTO");
     employees.clearOrders();
     for (const std::string& bag : employeeBags) employees.addOrders(bag);
@@ -123,7 +124,7 @@ void declare(const char* name, Value v) { rt::runtime().memvars.declarePrivate(n
 }  // namespace
 
 std::string bankFileFolder(const std::string& drive) {
-    if (drive.find('C') != std::string::npos || drive.find('c') != std::string::npos) return textVar("G_CAMINO");
+    if (drive.find('C') != std::string::npos || drive.find('c') != std::string::npos) return pub::G_CAMINO.text();
     std::string root = drive;
     if (!root.empty() && (root[0] == 'A' || root[0] == 'a')) return backup::disketteRoot('A');
     if (!root.empty() && root.back() != '\\') root += '\\';
@@ -161,7 +162,7 @@ bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
         alert("No hay informacion que cumpla con el criterio", {kAccept}, kAttention);
         return false;
     }
-    const int64_t payDate = rtCall("CTOD", {var("G_FECHA")}).julian();
+    const int64_t payDate = rtCall("CTOD", {pub::G_FECHA.get()}).julian();
     const std::string companyBankUpper = bank ? rt::upperName(bank->bank) : std::string();
     int total = 0;
     if (!companyBankUpper.empty())

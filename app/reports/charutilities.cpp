@@ -16,6 +16,7 @@
 #include "runtime/lib/values.h"
 #include "app/reports/smallfuncs.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
@@ -149,7 +150,7 @@ Value fnInsertar(rt::Frame& f) {
 // REEMPLAZAR(alias, field, value, ...): only while balances may be written (G_ACTSAL), the
 // alias's current record locked (bounded) and each named field written. Returns 0.
 Value fnReemplazar(rt::Frame& f) {
-    if (!logicalVar("G_ACTSAL")) return Value::integer(0);
+    if (!pub::G_ACTSAL.logical()) return Value::integer(0);
     Table t = Table::byAlias(rt::lib::trimmed(textOf(f.arg(1))));
     if (!t.isOpen()) return Value::integer(0);
     AreaKeeper keep;
@@ -259,8 +260,8 @@ Value fnSelEmp(rt::Frame&) {
         alert("Ficheros no encontrados");
         return Value::logical(false);
     }
-    setPublic("G_CAMINO", text(folder + "\\"));
-    setPublic("G_EMPRESA", t.get("EMPRESA"));
+    pub::G_CAMINO.set(text(folder + "\\"));
+    pub::G_EMPRESA.set(t.get("EMPRESA"));
     callIfDefined("NOMBNOM");
     return Value::logical(true);
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "runtime/lib/trim.h"
@@ -16,7 +17,7 @@ rt::Value fnInicChat(rt::Frame&) {
     ChatForm form;
     std::error_code ec;
     form.host = std::filesystem::current_path(ec).string();
-    form.nick = nickOfTerminal(textVar("USER"));
+    form.nick = nickOfTerminal(pub::USER.text());
     if (ChatScreen* screen = ui::screen<ChatScreen>()) screen->open(form);
     return rt::Value();
 }

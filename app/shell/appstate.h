@@ -1,6 +1,6 @@
 // The one holder of the application's process-wide C++ state (what is not a public variable):
 // the UI port, the installed screens, the error handler's re-entry flag and the payroll attached
-// to company activation. Everything the scripts and formulas see
+// to company activation, the modules' table lists. Everything the scripts and formulas see
 // lives in public variables instead.
 #pragma once
 
@@ -18,6 +18,9 @@
 namespace app {
 
 class CompanyPayroll;
+namespace tables {
+struct TableCatalog;
+}
 
 struct AppState {
     std::unique_ptr<ui::Port> port;    // null: the built-in console port
@@ -29,6 +32,7 @@ struct AppState {
     std::string instanceName;          // the single-instance mutex; empty: the program's file name
     std::vector<std::pair<std::string, rt::Value>> scriptStatics;   // ESTATICA's {NAME, value} pairs
     std::unique_ptr<CompanyPayroll> companyPayroll;   // company.h; null: no payroll attached
+    std::shared_ptr<tables::TableCatalog> tableCatalog;   // tabledefs.h: the modules' table lists
     std::unordered_map<std::type_index, std::shared_ptr<void>> screens;   // screens.h: installed window sides
     int lastPickStatus = 1;            // BROWSAUX1's status choice of its last call
     std::string siblingRoot = "\\";   // companyregister.h: the root the sibling products' folders lie under

@@ -8,6 +8,7 @@
 #include "app/shell/backupmedia.h"
 #include "app/shell/backupregister.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/semaphore.h"
@@ -35,10 +36,10 @@ std::string nativeOf(const std::string& appPath) { return rt::paths::resolve(app
 // VERIFUSUA for the company in `folder`, whichever company is current: its terminals checked,
 // its semaphore's handle, -1 when refused.
 int64_t holdCompany(const std::string& folder) {
-    Value current = var("G_CAMINO");
-    setPublic("G_CAMINO", Value::string(folder + "\\"));
+    Value current = pub::G_CAMINO.get();
+    pub::G_CAMINO.set(Value::string(folder + "\\"));
     int64_t h = verifyNoUsers();
-    setPublic("G_CAMINO", current);
+    pub::G_CAMINO.set(current);
     return h == kTerminalsBusy ? -1 : h;
 }
 
@@ -168,7 +169,7 @@ bool pickBackupCompany(BackupJob job, std::string& folder, std::string& name, bo
     f.title = job == BackupJob::Backup ? "ZIP Kestrune  -  Seleccione Empresa a Respaldar"
                                        : "ZIP Kestrune  -  Seleccione Empresa a Restaurar";
     f.offerNew = job == BackupJob::Restore;
-    std::string current = backup::companyFolderName(textVar("G_CAMINO"));
+    std::string current = backup::companyFolderName(pub::G_CAMINO.text());
     for (size_t i = 0; i < rows.size(); ++i) {
         f.rows.push_back({rows[i].name, rows[i].folder});
         if (rows[i].folder == current) f.row = static_cast<int>(i);
@@ -177,7 +178,7 @@ bool pickBackupCompany(BackupJob job, std::string& folder, std::string& name, bo
     // the company folder, erased afterwards); its records are listed as the rows are.
     // Without a company folder to hold the bag (a restore into an empty program folder) the
     // window shows the rows themselves.
-    const std::string companyFolder = textVar("G_CAMINO"), bag = companyFolder + "nmComx1.cdx";
+    const std::string companyFolder = pub::G_CAMINO.text(), bag = companyFolder + "nmComx1.cdx";
     {
         ScopedTable reg("NMCOM.NOM", "EMP", true);
         if (reg.open() && !rt::lib::trimmed(companyFolder).empty() && fio::isFolder(nativeOf(companyFolder))) {

@@ -10,6 +10,7 @@
 #include "app/shell/companyform.h"
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -49,7 +50,7 @@ std::string payTypeWord(const std::string& tipoNom) {
 void keep(std::string_view name, Value v) { setPublic(name, std::move(v)); }
 
 // The company pick list's remembered CAMINO: "prueba\genercla\" + terminal folder + "qvCamino.mem".
-std::string rememberedFile() { return "prueba\\genercla\\" + textVar("USERTERMIN") + "qvCamino.mem"; }
+std::string rememberedFile() { return "prueba\\genercla\\" + pub::USERTERMIN.text() + "qvCamino.mem"; }
 
 void makeFolders(const std::string& appFolder) {
     std::error_code ec;
@@ -75,7 +76,7 @@ void copyRegisterRow() {
 
 // This terminal's row of the company's NMUSERS marked "S" (appended when missing).
 bool markTerminalActive() {
-    std::string users = textVar("G_CAMINO") + "NMUSERS.DBF";
+    std::string users = pub::G_CAMINO.text() + "NMUSERS.DBF";
     if (!fileExists(users) && !createFromTemplate("NMUSERS.INI", users, false)) return false;
     ScopedTable t(users, "Usr", true);
     if (!t.open()) return false;
@@ -136,7 +137,7 @@ bool authorised() {
     Value bag = var("OPSWUS");
     std::string key = bag.isObject() ? rt::upperName(sel::xg_Clave(bag).isString() ? sel::xg_Clave(bag).str() : "")
                                      : std::string();
-    std::string folder = rt::upperName(textVar("XG_CAMINO"));
+    std::string folder = rt::upperName(pub::XG_CAMINO.text());
     for (; !t->eof(); t->skip()) {
         if (rt::upperName(fieldText("CAMINO")) != folder || rt::upperName(fieldText("CLAVE")) != key) continue;
         std::vector<Value> rights;
@@ -190,7 +191,7 @@ void activateCompany() {
     setTablePaths();
     // 2. The payroll date.
     CompanyPayroll* payroll = companyPayroll();
-    const std::string payType = textVar("G_TIPONOM");
+    const std::string payType = pub::G_TIPONOM.text();
     int64_t payDate = payroll ? payroll->payrollDate(payType, startDay) : 0;
     if (payroll) keep("G_FECHA", text(payDateText(payDate)));
     // 3.
@@ -198,9 +199,9 @@ void activateCompany() {
     callIfDefined("ACTFECHBAR");
     ui::port().refreshBars();
     // 4. The terminal's folder in the company.
-    std::string terminal = textVar("USERTERMIN").substr(0, 12);
+    std::string terminal = pub::USERTERMIN.text().substr(0, 12);
     if (!terminal.empty()) {
-        std::string folder = textVar("G_CAMINO") + terminal + "\\";
+        std::string folder = pub::G_CAMINO.text() + terminal + "\\";
         makeFolders(folder);
         if (!fileExists(folder + "ContTrm.ini")) rt::fileio::replaceFile(rt::paths::resolve(folder + "ContTrm.ini"), "");
     }
@@ -213,7 +214,7 @@ void activateCompany() {
     // 6. The current period.
     if (payroll) payroll->setCurrentPeriod(payType, payDate);
     // 7. Parameter files.
-    std::string company = textVar("G_CAMINO");
+    std::string company = pub::G_CAMINO.text();
     keep("XG_CAMINO", text(company));
     if (!var("LWKSABADO").isLogical()) keep("LWKSABADO", Value::logical(false));
     if (!fileExists(company + "TarvelParm.mem")) rt::saveMemFile(rt::paths::resolve(company + "TarvelParm.mem"), "LWKSABADO");
@@ -266,10 +267,10 @@ PickResult pickCompany() {
     }
     if (row < 0) return PickResult::Abandoned;
     m.assign("CMEMCAM", text(folders[static_cast<size_t>(row)]));
-    makeFolders("prueba\\genercla\\" + textVar("USERTERMIN"));
+    makeFolders("prueba\\genercla\\" + pub::USERTERMIN.text());
     rt::saveMemFile(rt::paths::resolve(rememberedFile()), "CMEMCAM");
     // The old company loses this terminal.
-    std::string old = textVar("XG_CAMINO");
+    std::string old = pub::XG_CAMINO.text();
     std::string chosen = folders[static_cast<size_t>(row)] + "\\";
     if (!rt::upperName(old).empty() && rt::upperName(old) != rt::upperName(chosen) &&
         rt::fileio::isFolder(rt::paths::resolve(rt::upperName(old)))) {

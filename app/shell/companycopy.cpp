@@ -8,6 +8,7 @@
 
 #include "app/shell/companyregister.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/reindex.h"
@@ -87,7 +88,7 @@ bool copyDefinitions(const SwapStageHook& onStage) {
                          u8"¿Desea continuar ?\r\n\r\n">,
               {kNo, kYes}, rt::uiText<u8"Atención......">) != 2)
         return false;
-    const std::string target = textVar("G_CAMINO");   // ends in "\"
+    const std::string target = pub::G_CAMINO.text();   // ends in "\"
     const std::string targetName = target.substr(0, target.find('\\'));
     if (rt::upperName(targetName) == "PRUEBA" || targetName.empty()) {
         alert(rt::uiText<u8"Las Tablas, Definiciones y Conceptos incluídos en la\r\nEmpresa de Pruebas Ltda. no deben ser "

@@ -6,6 +6,7 @@
 
 #include "app/shell/company.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/terminals.h"
@@ -101,7 +102,7 @@ void eraseSubfolder(const std::string& folder, std::vector<std::string>& left) {
 
 bool deleteCompany(const CompanyRow& row) {
     const std::string folder = rt::lib::trimmed(row.camino);
-    const std::string current = textVar("G_CAMINO").substr(0, textVar("G_CAMINO").find('\\'));
+    const std::string current = pub::G_CAMINO.text().substr(0, pub::G_CAMINO.text().find('\\'));
     // The sample company stays.
     if (rt::upperName(folder) == "PRUEBA") {
         callIfDefined("MSGBEEP");
@@ -165,7 +166,7 @@ void deleteCompanies() {
             if (row < 0 || row >= static_cast<int>(form.rows.size())) return true;
             reg.select();
             reg->goTo(form.records[static_cast<size_t>(row)]);
-            const std::string current = textVar("G_CAMINO").substr(0, textVar("G_CAMINO").find('\\'));
+            const std::string current = pub::G_CAMINO.text().substr(0, pub::G_CAMINO.text().find('\\'));
             const bool wasCurrent = rt::upperName(form.rows[static_cast<size_t>(row)].camino) == rt::upperName(current);
             if (!deleteCompany(form.rows[static_cast<size_t>(row)])) return true;
             forceSelection = wasCurrent;

@@ -11,6 +11,7 @@
 #include "app/shell/company.h"
 #include "app/shell/companyfilesform.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/reindex.h"
@@ -203,8 +204,8 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode) {
         if (reg.lockAlone()) reg.remove();
         reg.unlockAll();
         reg.goBottom();
-        setPublic("G_EMPRESA", text(""));
-        setPublic("HAY_EMP", Value::logical(false));
+        pub::G_EMPRESA.set(text(""));
+        pub::HAY_EMP.set(Value::logical(false));
         setPublic("CONTAR", Value::integer(-1));
         setPublic("SALIR", Value::logical(true));
         return false;
@@ -308,7 +309,7 @@ bool saveCompany(CompanyRecord& rec, char mode) {
     if (mode == 'I') {
         reg.select();
         activateCompany();
-        setPublic("G_REDONDEO", Value::logical(true));
+        pub::G_REDONDEO.set(Value::logical(true));
         setPublic("LDESCQUINC", Value::logical(false));
     }
     return true;
@@ -322,7 +323,7 @@ bool editCompany(CompanyRecord& rec, char mode) {
     form.mode = mode;
     form.accountingEditable = fileExists(siblingPath("\\ksr\\qvctl.org"));
     form.pickInsurer = [](CompanyRecord& r) {
-        ScopedTable aux(textVar("G_CAMINO") + "nmAuxAR", "NMAUXAR", true);
+        ScopedTable aux(pub::G_CAMINO.text() + "nmAuxAR", "NMAUXAR", true);
         if (!aux.open()) return;
         RecordPick p;
         p.current = r[kAdmRiesg];
@@ -332,7 +333,7 @@ bool editCompany(CompanyRecord& rec, char mode) {
         r[kAdmRiesg] = browseAux1(p);
     };
     form.pickBank = [](CompanyRecord& r) {
-        ScopedTable aux(textVar("G_CAMINO") + "nmAuxBC", "NMAUXBC", true, {textVar("G_CAMINO") + "nmAuxBc"});
+        ScopedTable aux(pub::G_CAMINO.text() + "nmAuxBC", "NMAUXBC", true, {pub::G_CAMINO.text() + "nmAuxBc"});
         if (!aux.open()) return;
         if (!aux->seek(r[kBanco])) aux->goTop();
         RecordPick p;

@@ -2,6 +2,7 @@
 #include "app/shell/companytables.h"
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/meterprogress.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -95,7 +96,7 @@ bool rebuildCompany(MeterProgress& p) {
     ok = employees.isArray() && employees.arr()->size() > 0 &&
          buildTable(employees, textVar("NMCTATRA")) != BuildResult::Failed && ok;
     if (fileExists("NMINFAD.INI")) ok = rebuildFromTemplate("NMINFAD.INI", "NMINFAD.INI") && ok;
-    std::string company = textVar("G_CAMINO");
+    std::string company = pub::G_CAMINO.text();
     const char* optional[][2] = {{"NMVNOVED.TBL", "nmvNoved.ini"}, {"NMVVACAC.TBL", "nmvVacac.ini"},
                                  {"NMTURNOS.DBF", "nmTurnos.ini"}, {"NMVCESAN.TBL", "nmvCesan.ini"},
                                  {"NMHISLIQ.DBF", "nmHisLiq.ini"}, {"NMPRESTM.DBF", "nmPrestm.ini"},

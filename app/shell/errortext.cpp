@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
@@ -195,7 +196,7 @@ ErrorReport startReport(const Value& err, int stackFrom) {
         if (fr->name.empty()) continue;
         std::string line = "   Llamado por " + std::string(fr->name) + "(" + std::to_string(fr->line) + ")";
         if (scriptLine > 0 && fr->name.find("EJECUTAR") != std::string_view::npos)
-            line += "  : " + charText(var("G_REP")) + " - Lin.: " + std::to_string(scriptLine);
+            line += "  : " + charText(pub::G_REP.get()) + " - Lin.: " + std::to_string(scriptLine);
         r.calls.push_back(line);
     }
     r.callsSection = std::string(kEol) + title("Llamadas a funciones", '=');

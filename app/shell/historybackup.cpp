@@ -7,6 +7,7 @@
 #include "app/shell/appstate.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
 #include "app/shell/scopedtable.h"
@@ -259,7 +260,7 @@ bool restoreHistory() {
 
     // Every diskette into a table beside the history first.
     std::string history = textVar("NMHISTRA");
-    std::string staging = textVar("G_CAMINO") + "HISRES_" + textVar("ESTACION") + ".DBF";
+    std::string staging = pub::G_CAMINO.text() + "HISRES_" + pub::ESTACION.text() + ".DBF";
     Value structure;
     {
         ScopedTable his(history, "HISTORIA", true);

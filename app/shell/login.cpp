@@ -2,6 +2,7 @@
 #include "app/shell/login.h"
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/loginform.h"
 #include "app/shell/operatorsave.h"
 #include "app/shell/publics.h"
@@ -48,7 +49,7 @@ void rememberOperator(const Table& t, const std::string& typed) {
         kSetFolder(bag, {Value::string(folder)});
         kSetPassword(bag, {Value::string(typed)});
     }
-    setPublic("XG_CAMINO", Value::string(folder));
+    pub::XG_CAMINO.set(Value::string(folder));
     setPublic("XG_CLAVE", Value::string(typed));
 }
 
@@ -141,19 +142,19 @@ Value rightsOfRow(const std::string& alias) {
 }
 
 void login() {
-    setPublic("XG_CAMINO", Value::string(""));
+    pub::XG_CAMINO.set(Value::string(""));
     recoverOperators();   // a save cut short is finished (or undone) before anybody reads
     if (!fileExists(kOperatorsTable)) Table::create(kOperatorsTable, tables::structureOf(*tables::findTable(kOperatorsTable)));
     ScopedTable t(kOperatorsTable, "Pas", true);
     if (!t.open()) endRefused();
     t->goTop();
     if (t->eof()) {
-        setPublic("G_PRIOR", Value::string("1"));   // no operators: no security
+        pub::G_PRIOR.set(Value::string("1"));   // no operators: no security
         return;
     }
     std::string typed;
     if (!getPassword(typed)) endRefused();
-    setPublic("G_PRIOR", rightsOfRow("Pas"));
+    pub::G_PRIOR.set(rightsOfRow("Pas"));
 }
 
 void registerLoginFunctions() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/startfuncs.h"
@@ -44,7 +45,7 @@ void setKey(int key, const char* call) {
 Value fnInicial(rt::Frame&) {
     // 1. The settings once more, today's date, the keys and the help file.
     applyStartSettings();
-    setPublic("G_FECHA", Value::string(rt::dateText(rt::lib::localNow().julian)));
+    pub::G_FECHA.set(Value::string(rt::dateText(rt::lib::localNow().julian)));
     callIfDefined("SETHANDLECOUNT", {Value::integer(99)});
     setKey(kKeyF5, "CHECKMIMEMORIA()");
     setKey(kKeyF9, "SETKEYPRUEBAS()");

@@ -7,6 +7,7 @@
 
 #include "app/shell/dialogs.h"
 #include "app/shell/errorhandler.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -105,7 +106,7 @@ MenuDescription readMenuTable() {
     ScopedTable t(kMenuTable, "Menu", true);
     if (!t.open()) return menu;
     t->createOrder(kMenuIndex, "NMMENUX1", "POSITION", "!DELETED()", false);
-    const Value prior = var("G_PRIOR");
+    const Value prior = pub::G_PRIOR.get();
     int items = 0;
     for (t->goTop(); !t->eof(); t->skip()) {
         if (t->deleted()) continue;

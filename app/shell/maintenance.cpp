@@ -2,6 +2,7 @@
 #include "app/shell/maintenance.h"
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/meterprogress.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -66,7 +67,7 @@ Value fnZapear(rt::Frame& f) {
 // RASPAR(mask): deletes the company folder's files matching the mask.
 Value fnRaspar(rt::Frame& f) {
     if (!f.arg(1).isString()) return Value();
-    std::string folder = textVar("G_CAMINO");
+    std::string folder = pub::G_CAMINO.text();
     Value list = rtCall("DIRECTORY", {text(folder + f.arg(1).str())});
     if (rt::ArrayData* rows = list.arr())
         for (const Value& row : rows->items)
@@ -77,7 +78,7 @@ Value fnRaspar(rt::Frame& f) {
 
 // MAKE_FIN: the station's batch file "PROX<station>.BAT" ("PROX.BAT" for station Z).
 Value fnMakeFin(rt::Frame&) {
-    std::string station = textVar("ESTACION");
+    std::string station = pub::ESTACION.text();
     std::string file = "PROX" + (station == "Z" ? std::string() : station) + ".BAT";
     if (fileExists(file)) rtCall("FERASE", {text(file)});
     return Value();
@@ -88,7 +89,7 @@ Value fnMakeFin(rt::Frame&) {
 bool packCompany(std::vector<std::string>& skipped, const std::function<void(const std::string&)>& onTable) {
     setTablePaths();
     Table previous = Table::current();
-    std::string company = textVar("G_CAMINO");
+    std::string company = pub::G_CAMINO.text();
     std::vector<std::string> files;
     for (const char* v : {"NMCTATRA", "NMGRUTRA", "NMTRATRA", "NMCAMTRA", "NMESTTRA", "NMCTAEXP", "NMFECNOM",
                           "NMHISTRA", "NMHTABLA", "NMRTABLA", "NMASOCIA", "NMCONSTA", "NMRESPAL", "NMFAMI"})

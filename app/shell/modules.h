@@ -1,5 +1,6 @@
 // A list of module registrations run in order (a later module's binding of a name wins): the
-// shell's (entry.cpp) and the payroll's (payroll/library.cpp).
+// shell's (entry.cpp), the payroll's (payroll/library.cpp) and the novelties'
+// (novelties/library.cpp).
 #pragma once
 
 #include <span>

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "runtime/memvars.h"
 #include "runtime/value.h"
@@ -43,6 +44,23 @@ public:
 
 private:
     rt::Memvars::Slot* slot_;
+};
+
+// A public variable declared once by the subsystem that owns it (app/shell/globals.h, ...),
+// read and set through the handle instead of a name written at each use. Each use resolves the
+// name as var() and setPublic() do; a hot path holds a PublicVar instead.
+class PublicName {
+public:
+    constexpr explicit PublicName(std::string_view name) : name_(name) {}
+    rt::Value get() const { return var(name_); }
+    std::string text() const { return textVar(name_); }
+    double number() const { return numberVar(name_); }
+    bool logical() const { return logicalVar(name_); }
+    void set(rt::Value v) const { setPublic(name_, std::move(v)); }
+    std::string_view name() const { return name_; }
+
+private:
+    std::string_view name_;
 };
 
 // True when a function of that name is bound (parts that arrive with later layers are

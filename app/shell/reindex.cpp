@@ -4,6 +4,7 @@
 #include "app/shell/company.h"
 #include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/maintenance.h"
 #include "app/shell/meterprogress.h"
 #include "app/shell/publics.h"
@@ -155,7 +156,7 @@ bool reindexHistory(std::string& failed, const std::function<void(const std::str
 }
 
 bool reindexOptionalTables(std::string& failed, const std::function<void(const std::string&)>& onBag) {
-    std::string company = textVar("G_CAMINO");
+    std::string company = pub::G_CAMINO.text();
     for (const char* file : kOptionalTables) {
         const tables::TableDef* def = tables::findTable(file);
         if (!def || def->tags.empty() || !fileExists(company + file)) continue;

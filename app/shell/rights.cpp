@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/login.h"
 #include "app/shell/operatorsave.h"
 #include "app/shell/publics.h"
@@ -224,7 +225,7 @@ RightsSession::~RightsSession() {
 bool RightsSession::open() {
     AreaKeeper keep;
     recoverOperators();
-    folder_ = rt::lib::trimmed(textVar("G_CAMINO")) + textVar("USER");
+    folder_ = rt::lib::trimmed(pub::G_CAMINO.text()) + pub::USER.text();
     std::error_code ec;
     if (!folder_.empty()) std::filesystem::create_directories(rt::paths::resolve(folder_), ec);
     if (!fileExists(kOperatorsTable))

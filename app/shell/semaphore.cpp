@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/terminals.h"
 #include "runtime/lib/fileio.h"
@@ -84,7 +85,7 @@ bool freeStaleAndLog(fio::Handle h) {
     rt::Value line = rt::Value::string(rt::uiText<u8"Semáforo de la empresa liberado sin preguntar: lo dejó en rojo "> +
                                        (holder.empty() ? std::string("un proceso") : "la terminal " + holder) +
                                        rt::uiText<u8" que ya terminó.">);
-    rt::libfiles::appendLogLine(textVar("G_CAMINO") + kSemaphoreLogFile, std::span<const rt::Value>(&line, 1));
+    rt::libfiles::appendLogLine(pub::G_CAMINO.text() + kSemaphoreLogFile, std::span<const rt::Value>(&line, 1));
     return true;
 }
 
@@ -144,7 +145,7 @@ rt::Value fnSemCrash(rt::Frame&) { return rt::Value::logical(semCrash()); }
 
 }  // namespace
 
-std::string semaphorePath() { return textVar("G_CAMINO") + kSemaphoreFile; }
+std::string semaphorePath() { return pub::G_CAMINO.text() + kSemaphoreFile; }
 
 int64_t semLock(int tries) {
     std::string native = rt::paths::resolve(semaphorePath());

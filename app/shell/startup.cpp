@@ -7,6 +7,7 @@
 
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/table.h"
 #include "app/shell/terminal.h"
@@ -336,7 +337,7 @@ void applyStartSettings() {
 void declareWindowGlobals() {
     setPublic("OWIN", Value());
     setPublic("AITEMMEN", Value::array());
-    setPublic("USERTERMIN", rt::runtime().memvars.get("USER"));
+    pub::USERTERMIN.set(rt::runtime().memvars.get("USER"));
     for (const char* n : {"OBRUSH", "OBRUSH2DLG", "OBRUSH2BTN"}) setPublic(n, Value());
     setPublic("_FORM", texts({"EXT"}));
     for (const char* n : {"ODLGMSG1", "OSAYMSG1", "OINI", "OMETEREXT", "OTEXTEXT", "ODLGEXT", "OTEXTFILE"})
@@ -345,9 +346,9 @@ void declareWindowGlobals() {
     setPublic("AMENUS", Value::array());
     setPublic("OITEM", Value::array(500));
     setPublic("AELMENU", Value::array());
-    setPublic("G_PRIOR", Value());
+    pub::G_PRIOR.set(Value());
     setPublic("OPSWUS", newBag({{"xg_Camino", text("")}, {"xg_Clave", text("")}, {"cUsuario", text("")}}));
-    setPublic("XG_CAMINO", blanks(30));
+    pub::XG_CAMINO.set(blanks(30));
     setPublic("OAP1", newBag({{"oDlgGauge", Value()},
                               {"lEndDlgGau", flag(false)},
                               {"lEndGauge", flag(false)},
@@ -383,18 +384,18 @@ void declareAccessBookkeeping() {
 
 void declareWorkingGlobals() {
     // 1.
-    std::string station = textVar("ESTACION");
+    std::string station = pub::ESTACION.text();
     setPublic("MASTER", Value::string(stateFileName(station.empty() ? "Z" : station)));
     // 2-3. Constants of the text-mode screens, kept for scripts; company and working state.
     declareGlobals(kScreenConstants);
     declareGlobals(kWorkingState);
     // 4.
-    setPublic("G_LIBREP", text(""));
+    pub::G_LIBREP.set(text(""));
     restoreWhenPresent("LIBREP.MEM");
     // 5. Operator strings of the text-mode screens (PUBLIC's .F. unless set) and printing.
     declareGlobals(kOperatorStrings);
     // 6.
-    setPublic("G_REPPATH", text(""));
+    pub::G_REPPATH.set(text(""));
     restoreWhenPresent("CAMREP.MIX");
     // 7.
     declareGlobals(kWindowState);
@@ -406,14 +407,14 @@ void declareWorkingGlobals() {
     declareGlobals(kLinkState);
     // 10. The terminal: its folder name and key.
     std::string user = terminalFolder(setTerminal());
-    setPublic("USER", Value::string(user));
-    setPublic("USERTERMIN", Value::string(user));
+    pub::USER.set(Value::string(user));
+    pub::USERTERMIN.set(Value::string(user));
     setPublic("NMUSERS", Value());
-    setPublic("ESCOGIO_EMPRESA", flag(false));
+    pub::ESCOGIO_EMPRESA.set(flag(false));
 }
 
 void setTablePaths() {
-    std::string folder = textVar("G_CAMINO");
+    std::string folder = pub::G_CAMINO.text();
     for (const TablePath& p : kCompanyPaths) setPublic(p.var, Value::string(folder + p.file));
     for (const TablePath& p : kProgramPaths) setPublic(p.var, Value::string(p.file));
 }

@@ -11,6 +11,7 @@
 
 #include "app/shell/appfiles.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/semaphore.h"
@@ -65,7 +66,7 @@ int standardFieldCount() {
     return n > 0 ? n : kStandardFields;
 }
 
-std::string company() { return textVar("G_CAMINO"); }
+std::string company() { return pub::G_CAMINO.text(); }
 
 // The staged index bags, one per tag of the employee table, and their live names.
 struct BagPair {

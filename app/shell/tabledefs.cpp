@@ -2,7 +2,10 @@
 // bookkeeping and the error log.
 #include "app/shell/tabledefs.h"
 
-#include "app/novelties/novelties.h"
+#include <algorithm>
+#include <memory>
+
+#include "app/shell/appstate.h"
 #include "runtime/symbols.h"
 
 namespace app::tables {
@@ -86,13 +89,41 @@ std::vector<TableDef> systemTables() {
     return t;
 }
 
+// The lists attached and, built on first use after each attach, the whole list.
+struct TableCatalog {
+    std::vector<ModuleTables> modules;
+    std::vector<TableDef> all;
+    bool built = false;
+};
+
+namespace {
+
+TableCatalog& catalog() {
+    std::shared_ptr<TableCatalog>& c = appState().tableCatalog;
+    if (!c) c = std::make_shared<TableCatalog>();
+    return *c;
+}
+
+}  // namespace
+
+void attachModuleTables(ModuleTables list) {
+    TableCatalog& c = catalog();
+    if (std::find(c.modules.begin(), c.modules.end(), list) != c.modules.end()) return;
+    c.modules.push_back(list);
+    c.built = false;
+}
+
 const std::vector<TableDef>& allTables() {
-    static const std::vector<TableDef> all = [] {
-        std::vector<TableDef> a = systemTables();
-        for (auto& part : {payrollTables(), novelties::noveltyTables()}) a.insert(a.end(), part.begin(), part.end());
-        return a;
-    }();
-    return all;
+    TableCatalog& c = catalog();
+    if (!c.built) {
+        c.all = systemTables();
+        for (ModuleTables list : c.modules) {
+            std::vector<TableDef> part = list();
+            c.all.insert(c.all.end(), part.begin(), part.end());
+        }
+        c.built = true;
+    }
+    return c.all;
 }
 
 const TableDef* findTable(std::string_view name) {

@@ -54,14 +54,19 @@ struct TableDef {
     std::string note;        // the installation's choices for this table
 };
 
-// Every table, system tables first, then payroll, then novelties.
+// Every table: the system tables first, then each module's list in the order attached (the
+// program and the fixtures attach the payroll's, then the novelties').
 const std::vector<TableDef>& allTables();
 // By file name or template name, without regard to case; nullptr when unknown.
 const TableDef* findTable(std::string_view fileOrTemplate);
 
-// The modules' lists, gathered by allTables() (the novelties' in app/novelties/novelties.h).
-std::vector<TableDef> systemTables();    // program folder, per-company bookkeeping, error log
-std::vector<TableDef> payrollTables();   // employees, concepts, history, ...
+// The shell's own list: program folder, per-company bookkeeping, error log.
+std::vector<TableDef> systemTables();
+
+// A module above the shell (the payroll, the novelties) attaches its list at start, so the
+// shell lists every table without knowing the modules. Attaching a list again changes nothing.
+using ModuleTables = std::vector<TableDef> (*)();
+void attachModuleTables(ModuleTables list);
 
 // The standard employee fields (the first NCAMPCTATRB of NMCTATRA, in order) and the extra
 // fields every company starts with (the first NCAMPCTTRFIJOS rows of NMCAMTRA).

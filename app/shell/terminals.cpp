@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/semaphore.h"
@@ -47,9 +48,9 @@ Value fnFinal(rt::Frame&) {
 
 }  // namespace
 
-std::string usersFile() { return textVar("G_CAMINO") + "NMUSERS.DBF"; }
+std::string usersFile() { return pub::G_CAMINO.text() + "NMUSERS.DBF"; }
 
-std::string terminalKey() { return textVar("USER").substr(0, 12); }
+std::string terminalKey() { return pub::USER.text().substr(0, 12); }
 
 bool otherTerminalsActive() { return anotherActive(); }
 

@@ -5,6 +5,7 @@
 
 #include "app/shell/boundedlock.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
 #include "app/shell/publics.h"
@@ -178,9 +179,9 @@ Value fnRplTa2(rt::Frame& f) {
 
 std::string fieldBufferFile() {
     std::string terminal;
-    for (char c : textVar("USER").substr(0, 12))
+    for (char c : pub::USER.text().substr(0, 12))
         if (std::isalnum(static_cast<unsigned char>(c))) terminal += c;
-    return textVar("G_CAMINO") + "BUFTAB" + rt::lib::trimmed(textVar("G_ID")) + terminal + ".DBF";
+    return pub::G_CAMINO.text() + "BUFTAB" + rt::lib::trimmed(pub::G_ID.text()) + terminal + ".DBF";
 }
 
 bool widthIsValid(int64_t width) {

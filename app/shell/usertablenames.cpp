@@ -1,5 +1,6 @@
 #include "app/shell/usertablenames.h"
 
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "runtime/symbols.h"
 
@@ -7,6 +8,6 @@ namespace app {
 
 std::string userTableBase(std::string_view code) { return "NMV" + rt::upperName(std::string(code)); }
 
-std::string userTableFile(std::string_view code) { return textVar("G_CAMINO") + userTableBase(code) + ".TBL"; }
+std::string userTableFile(std::string_view code) { return pub::G_CAMINO.text() + userTableBase(code) + ".TBL"; }
 
 }  // namespace app

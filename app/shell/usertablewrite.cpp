@@ -6,6 +6,7 @@
 #include "app/shell/boundedlock.h"
 #include "app/shell/appfiles.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
 #include "app/shell/publics.h"
@@ -189,7 +190,7 @@ bool completeUserTableRewrites(bool lockHere) {
     Table defs = Table::byAlias("NMRTABLA");
     if (!defs.isOpen()) return false;
     if (lockHere && !lockFieldList(defs)) return false;
-    std::string folder = textVar("G_CAMINO");
+    std::string folder = pub::G_CAMINO.text();
     for (const std::string& name : namesIn(folder, "NMV*.TMP")) erase(folder + name);
     for (const std::string& name : namesIn(folder, "NMV*.NEW")) settle(defs, folder, rt::upperName(name));
     if (lockHere) defs.unlockFile();
@@ -210,7 +211,7 @@ bool writeUserTable(const UserTableDefinition& t, int64_t catalogueRecord, const
     if (!withArea(catalogue, [&] { return keyIsFree(Value::string(padded(code, kCodeWidth)), "Tabla", editing); }))
         return false;
 
-    std::string folder = textVar("G_CAMINO");
+    std::string folder = pub::G_CAMINO.text();
     std::string source = t.mode == 'M' ? userTableFile(old) : std::string(), target = userTableFile(code);
     for (const std::string& file : {source, target})
         if (!file.empty() && exists(file) && fio::fileInUse(native(file)))

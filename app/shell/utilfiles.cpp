@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "runtime/lib/argcheck.h"
 #include "app/shell/utilities.h"
@@ -27,7 +28,7 @@ Value fnName(rt::Frame& f) { return Value::string(bareFileName(textOf(f.arg(1)))
 
 // REPNAME(file, extension) -> G_REPPATH + the bare name + "." + extension.
 Value fnRepName(rt::Frame& f) {
-    return Value::string(textVar("G_REPPATH") + rt::lib::trimmed(bareFileName(textOf(f.arg(1)))) + "." + textOf(f.arg(2)));
+    return Value::string(pub::G_REPPATH.text() + rt::lib::trimmed(bareFileName(textOf(f.arg(1)))) + "." + textOf(f.arg(2)));
 }
 
 Value fnQuitarCam(rt::Frame& f) { return Value::string(withoutFolder(textOf(f.arg(1)))); }
@@ -35,7 +36,7 @@ Value fnQuitarExt(rt::Frame& f) { return Value::string(withoutExtension(textOf(f
 
 // CE(file) -> the file in the company folder, or in the old one while G_TIT_EJ is given.
 Value fnCe(rt::Frame& f) {
-    std::string folder = rt::lib::trimmed(textVar("G_TIT_EJ")).empty() ? textVar("G_CAMINO") : textVar("G_OLD_CAMI");
+    std::string folder = rt::lib::trimmed(pub::G_TIT_EJ.text()).empty() ? pub::G_CAMINO.text() : pub::G_OLD_CAMI.text();
     return Value::string(folder + textOf(f.arg(1)));
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/library.h"
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
@@ -168,6 +169,7 @@ int main() {
     app::registerShellFunctions();
     app::payroll::registerPayrollDateFunctions();
     app::payroll::registerPayrollEngineFunctions();
+    app::novelties::registerNoveltyEngineFunctions();
     app::ui::installScreens();
     call("SETRESOURCES", {text("RORER.DLL")});
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench_employeefiles";

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/library.h"
 #include "app/demo/demo.h"
 #include "runtime/lib/values.h"
 #include "app/payroll/concepts.h"
@@ -247,6 +248,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     pay::attachPayrollToCompanies();
     pay::registerPayrollDateFunctions();
     pay::registerPayrollEngineFunctions();
+    app::novelties::registerNoveltyEngineFunctions();
     rt::runtime().call("ERRORSYS");
     auto quiet = std::make_unique<app::ui::ScriptedPort>();
     port = quiet.get();

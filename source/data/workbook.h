@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "source/data/celladdress.h"
+
 namespace office {
 
 struct CellValue {
@@ -67,13 +69,6 @@ struct Cell {
     std::string commentAuthor;   // who wrote the comment, as the comments part names them
 };
 
-struct Rect {
-    int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
-    int rows() const { return row2 - row1 + 1; }
-    int cols() const { return col2 - col1 + 1; }
-    bool contains(int r, int c) const { return r >= row1 && r <= row2 && c >= col1 && c <= col2; }
-};
-
 // Pixels of a picture: rows top to bottom, four bytes a pixel (red, green, blue, alpha).
 struct Pixels {
     int width = 0, height = 0;
@@ -88,10 +83,6 @@ struct SheetPicture {
     int width = 0, height = 0;
     std::string png;
 };
-
-// The largest sheet the model takes (the spreadsheet's own limits).
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxCols = 16384;
 
 class Sheet {
 public:
@@ -147,13 +138,6 @@ public:
     Sheet& addSheet(std::string sheetName, int at = -1);
     Sheet* sheetNamed(std::string_view sheetName);
 };
-
-// "A1" style addresses.
-std::string columnLetters(int col);
-std::string cellAddress(int row, int col);
-std::string rangeAddress(const Rect& r);
-// "A1", "$B$2", "A1:C3", "A:C" (whole columns), "2:4" (whole rows); false for anything else.
-bool parseRange(std::string_view text, Rect& out);
 
 // The value shown for a number under a number format, as the spreadsheet's Text gives it for
 // the formats the model writes ("0", "#,##0.00", "@", "General", dates "dd/mm/yyyy"...).

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "source/data/workbook.h"
+#include "source/data/celladdress.h"
 #include "source/data/xbrw_export.h"
 
 namespace data::xbrw {

@@ -4,7 +4,7 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
-#include "source/data/workbook.h"
+#include "source/data/celladdress.h"
 #include "source/office/office.h"
 
 namespace win {

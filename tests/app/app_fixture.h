@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/novelties/library.h"
 #include "app/payroll/library.h"
 #include "runtime/lib/values.h"
 #include "app/shell/appstate.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         app::registerShellFunctions();
         app::payroll::attachPayrollToCompanies();
+        app::novelties::attachNoveltyTables();
         auto p = std::make_unique<app::ui::ScriptedPort>();
         port_ = p.get();
         previousPort_ = app::ui::installPort(std::move(p));

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/novelties/library.h"
+#include "app/payroll/library.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/structurechange.h"
 #include "runtime/lib/uitext.h"
@@ -35,6 +37,8 @@ struct RebuildChild {
         std::string stage = job.substr(bar + 9);
         fs::current_path(job.substr(0, bar));
         app::registerShellFunctions();
+        app::payroll::attachPayrollTables();   // the employee table's bags
+        app::novelties::attachNoveltyTables();
         app::ui::installPort(std::make_unique<app::ui::ScriptedPort>());
         rt::runtime().call("ERRORSYS", {});
         app::declareAccessBookkeeping();

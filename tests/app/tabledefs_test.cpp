@@ -7,6 +7,8 @@
 #include <cctype>
 #include <set>
 
+#include "app/novelties/library.h"
+#include "app/payroll/library.h"
 #include "runtime/symbols.h"
 #include "tests/app/app_fixture.h"
 
@@ -39,7 +41,16 @@ std::vector<std::string> fieldNamesIn(const std::string& expr) {
     return names;
 }
 
-TEST(TableDefs, EveryTableKeepsTheLimitsAndItsKeysNameItsFields) {
+// Every table: the payroll's and the novelties' lists attached, as the program attaches them.
+class TableDefs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::payroll::attachPayrollTables();
+        app::novelties::attachNoveltyTables();
+    }
+};
+
+TEST_F(TableDefs, EveryTableKeepsTheLimitsAndItsKeysNameItsFields) {
     std::set<std::string> files;
     for (const TableDef& t : allTables()) {
         EXPECT_TRUE(files.insert(rt::upperName(t.file)).second) << "twice: " << t.file;
@@ -62,7 +73,7 @@ TEST(TableDefs, EveryTableKeepsTheLimitsAndItsKeysNameItsFields) {
     }
 }
 
-TEST(TableDefs, WidthsTheApplicationReliesOn) {
+TEST_F(TableDefs, WidthsTheApplicationReliesOn) {
     struct Want {
         const char* table;
         const char* field;
@@ -92,7 +103,7 @@ TEST(TableDefs, WidthsTheApplicationReliesOn) {
 }
 
 // An employee code is the same width wherever it is kept.
-TEST(TableDefs, EmployeeCodeIsTwelveWideEverywhereInTheCompany) {
+TEST_F(TableDefs, EmployeeCodeIsTwelveWideEverywhereInTheCompany) {
     int tables = 0;
     for (const TableDef& t : allTables()) {
         const Field* f = fieldOf(t, "CODTRA");
@@ -103,7 +114,7 @@ TEST(TableDefs, EmployeeCodeIsTwelveWideEverywhereInTheCompany) {
     EXPECT_GE(tables, 12);
 }
 
-TEST(TableDefs, EmployeeTableIsTheStandardThenTheFixedExtraFields) {
+TEST_F(TableDefs, EmployeeTableIsTheStandardThenTheFixedExtraFields) {
     EXPECT_EQ(employeeStandardFields().size(), 52u);   // NCAMPCTATRB
     EXPECT_EQ(employeeFixedExtraFields().size(), 20u); // NCAMPCTTRFIJOS
     const TableDef* t = findTable("nmctatra.dbf");
@@ -114,7 +125,7 @@ TEST(TableDefs, EmployeeTableIsTheStandardThenTheFixedExtraFields) {
     EXPECT_EQ(t->tags[1].key, "APELLIDO+APELLIDO2+NOMBRE+NOMBRE2");
 }
 
-TEST(TableDefs, FoundByTemplateNameAndOptionalOnesAreMarked) {
+TEST_F(TableDefs, FoundByTemplateNameAndOptionalOnesAreMarked) {
     const TableDef* noved = findTable("NMVNOVED.INI");
     ASSERT_NE(noved, nullptr);
     EXPECT_EQ(noved->file, "nmvNoved.tbl");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/library.h"
 #include "app/payroll/library.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
@@ -41,6 +42,7 @@ protected:
     void SetUp() override {
         DemoFolderTest::SetUp();
         pay::registerPayrollDateFunctions();
+        app::novelties::attachNoveltyTables();
         pay::registerVariationEntryFunctions();
         app::setPublic("G_TIPONOM", text("Q"));
         app::setPublic("G_FECHA", text(dayText("15-01")));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/novelties/library.h"
 #include "app/demo/demo.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         app::registerShellFunctions();
         app::payroll::attachPayrollToCompanies();
+        app::novelties::attachNoveltyTables();
         previous_ = fs::current_path();
         folder_ = testsupport::scratchDir();
         fs::current_path(folder_);

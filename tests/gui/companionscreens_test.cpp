@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/novelties/library.h"
 #include "app/demo/demo.h"
 #include "runtime/lib/values.h"
 #include "app/payroll/companions.h"
@@ -62,6 +63,7 @@ protected:
     void SetUp() override {
         DemoScreensTest::SetUp();
         pay::registerPayrollEngineFunctions();
+        app::novelties::registerNoveltyEngineFunctions();
     }
     int64_t rowsOf(const std::string& table) {
         call("DBUSEAREA", {Value::logical(true), Value(), text(table), text("CUENTA"), Value::logical(true)});

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "app/novelties/library.h"
 #include "app/demo/demo.h"
 #include "app/payroll/conceptscreen.h"
 #include "app/payroll/library.h"
@@ -82,6 +83,7 @@ protected:
         app::registerShellFunctions();
         app::payroll::registerPayrollDateFunctions();
         app::payroll::registerPayrollEngineFunctions();
+        app::novelties::registerNoveltyEngineFunctions();
         deleted_ = std::exchange(rt::runtime().settings.deleted, true);
         app::declareAccessBookkeeping();
         previousPort_ = app::ui::installPort(std::make_unique<app::ui::ScriptedPort>());
@@ -297,6 +299,7 @@ protected:
     void SetUp() override {
         ConceptScreens::SetUp();
         app::payroll::attachPayrollToCompanies();
+        app::novelties::attachNoveltyTables();
         call("SET", {Value::integer(rt::setnum::DateFormat), text("dd-mm-yyyy")});
         for (const char* n : {"PUBLICWIN", "AMBIENTE", "PUBLICAR"}) call(n);
         app::setPublic("G_PRIOR", text("1"));

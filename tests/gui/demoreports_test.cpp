@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/library.h"
 #include "app/demo/demo.h"
 #include "app/payroll/library.h"
 #include "app/payroll/posting.h"
@@ -47,6 +48,7 @@ protected:
         app::payroll::attachPayrollToCompanies();
         app::payroll::registerPayrollDateFunctions();
         app::payroll::registerPayrollEngineFunctions();
+        app::novelties::registerNoveltyEngineFunctions();
         const Value reportBag = app::var("OAINF");
         app::declareWindowGlobals();   // OAP1, the posting's switches
         app::setPublic("OAINF", reportBag);

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "app/novelties/library.h"
 #include "app/demo/demo.h"
 #include "app/payroll/library.h"
 #include "app/shell/dialogs.h"
@@ -87,6 +88,7 @@ protected:
     void SetUp() override {
         DemoScreensTest::SetUp();
         app::payroll::registerPayrollDateFunctions();
+        app::novelties::attachNoveltyTables();
         app::setPublic("G_TIPONOM", rt::Value::string("Q"));
         app::setPublic("G_FECHA", rt::Value::string("15-01-2024"));
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/library.h"
 #include "app/demo/demo.h"
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/library.h"
@@ -71,6 +72,7 @@ protected:
         app::payroll::attachPayrollToCompanies();
         app::payroll::registerPayrollDateFunctions();
         app::payroll::registerPayrollEngineFunctions();
+        app::novelties::registerNoveltyEngineFunctions();
         previousPort_ = app::ui::installPort(std::make_unique<app::ui::ScriptedPort>());
         previousFolder_ = std::filesystem::current_path();
         folder_ = testsupport::scratchDir();

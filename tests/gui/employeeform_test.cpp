@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "app/novelties/library.h"
 #include "app/payroll/employeeform.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
@@ -184,6 +185,7 @@ protected:
         call("SETRESOURCES", {text("RORER.DLL")});
         app::registerShellFunctions();
         app::payroll::registerPayrollEngineFunctions();
+        app::novelties::registerNoveltyEngineFunctions();
         deleted_ = std::exchange(rt::runtime().settings.deleted, true);
         dateFormat_ = std::exchange(rt::runtime().settings.dateFormat, "dd-mm-yyyy");
         century_ = std::exchange(rt::runtime().settings.century, true);

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "app/novelties/library.h"
 #include "app/demo/demo.h"
 #include "app/payroll/library.h"
 #include "app/shell/entry.h"
@@ -46,6 +47,7 @@ protected:
         app::payroll::attachPayrollToCompanies();
         app::payroll::registerPayrollDateFunctions();
         app::payroll::registerPayrollEngineFunctions();
+        app::novelties::registerNoveltyEngineFunctions();
         // The folder is made with a scripted port: what it would show waits for nobody.
         previousPort_ = app::ui::installPort(std::make_unique<app::ui::ScriptedPort>());
         previousFolder_ = std::filesystem::current_path();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "app/novelties/library.h"
 #include "app/novelties/noveltyform.h"
 #include "runtime/lib/values.h"
 #include "app/payroll/library.h"
@@ -65,6 +66,7 @@ std::string listRow(HWND list, int row) {
 TEST(NoveltyScreen, ANewSuspensionIsStoredAndListed) {
     makeCompany();
     app::payroll::registerPayrollDateFunctions();
+    app::novelties::attachNoveltyTables();
     call("SETRESOURCES", {text("RORER.DLL")});
     app::ui::installScreens();
     auto* screen = app::ui::screen<nov::NoveltyScreen>();

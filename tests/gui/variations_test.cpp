@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/novelties/library.h"
 #include "app/payroll/library.h"
 #include "runtime/lib/values.h"
 #include "app/payroll/variations.h"
@@ -93,6 +94,7 @@ int darkPixels(const std::string& path, const RECT& inWindow, int windowHeight) 
 TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
     makeCompany();
     app::payroll::registerPayrollDateFunctions();
+    app::novelties::attachNoveltyTables();
     call("SETRESOURCES", {text("RORER.DLL")});
     app::ui::installScreens();
     auto* screen = app::ui::screen<app::payroll::VariationsScreen>();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "app/novelties/library.h"
 #include "app/payroll/companions.h"
 #include "app/payroll/library.h"
 #include "app/shell/calendar.h"
@@ -59,6 +60,7 @@ protected:
     void SetUp() override {
         DemoFolderTest::SetUp();
         pay::registerPayrollEngineFunctions();
+        app::novelties::registerNoveltyEngineFunctions();
         deleted_ = std::exchange(rt::runtime().settings.deleted, true);   // as the program runs
         auto fake = std::make_unique<FakeCompanions>();
         screen = fake.get();

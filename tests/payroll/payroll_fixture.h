@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/novelties/library.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
@@ -68,6 +69,7 @@ protected:
         s.century = true;
         s.epoch = 1950;
         app::payroll::registerPayrollDateFunctions();
+        app::novelties::attachNoveltyTables();
         app::payroll::periodSources().employee = std::make_unique<FakeEmployee>(&employee);
         caller_ = std::make_unique<rt::FrameGuard>("PAYTEST", std::span<const rt::Value>());
     }

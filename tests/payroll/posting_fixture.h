@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/novelties/library.h"
+#include "app/payroll/payrolltables.h"
 #include "app/novelties/novelties.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/library.h"
@@ -38,6 +40,7 @@ protected:
         apptest::CompanyTest::SetUp();
         app::payroll::registerPayrollDateFunctions();
         app::payroll::registerPayrollEngineFunctions();
+        app::novelties::registerNoveltyEngineFunctions();
         app::applyStartSettings();
         app::declareWindowGlobals();
         app::declareWorkingGlobals();

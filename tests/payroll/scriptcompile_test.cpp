@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/novelties/library.h"
 #include "app/payroll/library.h"
 #include "runtime/lib/process.h"
 #include "app/payroll/payvars.h"
@@ -30,6 +31,7 @@ protected:
         }();
         (void)registered;
         app::payroll::registerPayrollEngineFunctions();
+        app::novelties::registerNoveltyEngineFunctions();
         fs::create_directories("SCRIPTS");
         start_ = fs::current_path();
     }

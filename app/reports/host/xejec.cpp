@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/novelties/library.h"
 #include "app/payroll/library.h"
 #include "app/reports/reports.h"
 #include "app/shell/entry.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     }
     app::registerShellFunctions();
     app::payroll::attachPayrollToCompanies();
+    app::novelties::attachNoveltyTables();
     app::reports::registerReportFunctions();
     rt::runtime().symbols.defineApplication("XEJEC", fnMain);
     std::vector<std::string> args(argv + 2, argv + argc);
