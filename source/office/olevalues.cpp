@@ -82,7 +82,7 @@ Value fromSafeArray(SAFEARRAY* sa) {
 }  // namespace olevalues_local
 }  // namespace
 
-VARIANT toVariant(const Value& value) {
+VARIANT toVariant(const rt::Value& value) {
     using namespace olevalues_local;
     const Value& v = value.deref();
     VARIANT out;
@@ -117,7 +117,7 @@ VARIANT toVariant(const Value& value) {
     return out;
 }
 
-Value fromVariant(const VARIANT& in) {
+rt::Value fromVariant(const VARIANT& in) {
     using namespace olevalues_local;
     VARIANT& v = const_cast<VARIANT&>(in);   // the calls below only read it
     if (v.vt & VT_BYREF) {
