@@ -131,6 +131,10 @@ void Control::setText(const std::string& text) const { SetWindowTextW(handle(), 
 void Control::enable(bool on) const { EnableWindow(handle(), on); }
 void Control::focus() const { SetFocus(handle()); }
 LRESULT Control::send(UINT msg, WPARAM w, LPARAM l) const { return SendMessageW(handle(), msg, w, l); }
+void Control::limitText(int chars) const { send(EM_LIMITTEXT, static_cast<WPARAM>(chars)); }
+void Control::selectAll() const { send(EM_SETSEL, 0, -1); }
+bool Control::checked() const { return send(BM_GETCHECK) == BST_CHECKED; }
+void Control::setChecked(bool on) const { send(BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED); }
 
 void Control::setBlock(const DataRef& data, Value block) const {
     Value* cell = data.cell(obj_);
@@ -435,6 +439,17 @@ void Dialog::close() {
 
 HWND Dialog::handle() const { return windowOf(obj_); }
 HWND Dialog::itemHandle(int id) const { return GetDlgItem(handle(), id); }
+void Dialog::setTitle(const std::string& text) const { SetWindowTextW(handle(), wideFromAnsi(text).c_str()); }
+void Dialog::setItemText(int id, const std::string& text) const { SetWindowTextW(itemHandle(id), wideFromAnsi(text).c_str()); }
+void Dialog::enableItem(int id, bool on) const { EnableWindow(itemHandle(id), on); }
+bool Dialog::isChecked(int id) const { return IsDlgButtonChecked(handle(), id) == BST_CHECKED; }
+
+void RadioGroup::check(int place) const { CheckRadioButton(dialog_.handle(), first_, last_, first_ + place - 1); }
+int RadioGroup::checked() const {
+    for (int id = first_; id <= last_; ++id)
+        if (dialog_.isChecked(id)) return id - first_ + 1;
+    return 0;
+}
 void Dialog::setDefaultButton(int id) { SendMessageW(handle(), DM_SETDEFID, static_cast<WPARAM>(id), 0); }
 
 void Dialog::setClientSize(int w, int h) {

@@ -54,6 +54,12 @@ public:
     void enable(bool on) const;
     void focus() const;
     LRESULT send(UINT msg, WPARAM w = 0, LPARAM l = 0) const;
+    // An edit's limit of characters typed, and its whole text selected.
+    void limitText(int chars) const;
+    void selectAll() const;
+    // A check box's or a radio button's mark.
+    bool checked() const;
+    void setChecked(bool on) const;
 
     // The control's blocks, given as C++ callables.
     const Control& onAction(std::function<void()> fn) const;       // bAction: clicked
@@ -139,6 +145,13 @@ public:
 
     HWND handle() const;
     HWND itemHandle(int id) const;
+    // The window's title, and the text of the template item `id` (a label no screen redefines).
+    void setTitle(const std::string& text) const;
+    void setItemText(int id, const std::string& text) const;
+    // Whether the template item `id` takes input (with no control object of its own).
+    void enableItem(int id, bool on) const;
+    // Whether the template's check box or radio button `id` is marked.
+    bool isChecked(int id) const;
     // The push button that Enter presses.
     void setDefaultButton(int id);
     const rt::Value& object() const { return obj_; }
@@ -165,6 +178,21 @@ private:
 
     rt::Value obj_;
     std::unique_ptr<State> state_;
+};
+
+// The radio buttons of a dialog with the consecutive ids first..last, one marked at a time;
+// a button is named by its place in the run, from 1.
+class RadioGroup {
+public:
+    RadioGroup(const Dialog& dialog, int first, int last) : dialog_(dialog), first_(first), last_(last) {}
+    // Marks the button at `place` and clears the others.
+    void check(int place) const;
+    // The place of the marked button; 0 when none is.
+    int checked() const;
+
+private:
+    const Dialog& dialog_;
+    int first_, last_;
 };
 
 // A block that runs a C++ action and answers nil: a button's or a menu item's action.

@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "runtime/value.h"
 
@@ -16,6 +19,42 @@ UINT itemStateFlags(const rt::Value& item);
 rt::Value menuBegin(std::span<const rt::Value> args);
 rt::Value menuAddItem(std::span<const rt::Value> args);
 rt::Value menuEnd();
+
+// The owner-drawn look of a menu (colours as BGR numbers): its pane and text, the side strip's
+// gradient and the selection's gradient, text and border.
+struct MenuPalette {
+    int64_t pane = 0, text = 0, stripEnd = 0, stripStart = 0;
+    int64_t selectionStart = 0, selectionEnd = 0, selectionText = 0, selectionBorder = 0;
+};
+
+// What MENUBEGIN takes, by name: a pop-up or a bar, the system's look or a palette.
+struct MenuBeginOptions {
+    bool popup = false;
+    std::optional<MenuPalette> palette = {};
+};
+
+// What MENUADDITEM takes for an item, by name. A submenu's item has no action: the submenu
+// built after it (its MENUBEGIN ... MENUEND) becomes its action.
+struct MenuItemOptions {
+    std::string prompt = {};
+    std::optional<std::string> message = {};    // the message bar's text; none: nil
+    bool checked = false;
+    bool active = true;
+    rt::Value action = {};                      // a block
+    std::optional<std::string> resource = {};   // a bitmap of the resource library beside the prompt
+};
+
+// MENUBEGIN, MENUADDITEM (an item, a separator) with named options.
+rt::Value beginMenu(const MenuBeginOptions& options);
+rt::Value addMenuItem(const MenuItemOptions& item);
+rt::Value addMenuSeparator();
+
+// An item greyed and marked inactive (Disable, then lActive false).
+void disableMenuItem(const rt::Value& item);
+// The item's Cargo, a value the program keeps with it.
+void setMenuItemCargo(const rt::Value& item, const rt::Value& cargo);
+// A pop-up menu shown at row, col (pixels of the window's client area) and tracked until closed.
+void popUpMenu(const rt::Value& menu, int row, int col, const rt::Value& window);
 
 // The window that shows the menu with that handle (a menu the builder made or a pop-up); nil
 // when none is known.

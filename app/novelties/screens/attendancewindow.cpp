@@ -3,6 +3,7 @@
 // report's selection "SeleCntrHrs".
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -75,10 +76,8 @@ public:
             typed.toCode = rt::lib::trimmed(d.item(kToCode).text());
             typed.fromEvent = rt::lib::trimmed(d.item(kFromEvent).text());
             typed.toEvent = rt::lib::trimmed(d.item(kToEvent).text());
-            typed.order = IsDlgButtonChecked(d.handle(), kByCode) == BST_CHECKED ? 2 : 1;
-            typed.output = 1;
-            for (int id = kPrinter; id <= kFile; ++id)
-                if (IsDlgButtonChecked(d.handle(), id) == BST_CHECKED) typed.output = id - kPrinter + 1;
+            typed.order = d.isChecked(kByCode) ? 2 : 1;
+            typed.output = std::max(kit::RadioGroup(d, kPrinter, kFile).checked(), 1);
             if (std::string problem = reportRangeProblem(typed); !problem.empty()) return msgStop(problem, kAttention);
             form = typed;
             accepted = true;
@@ -94,8 +93,8 @@ public:
             d.item(kToCode).setText(form.toCode);
             d.item(kFromEvent).setText(form.fromEvent);
             d.item(kToEvent).setText(form.toEvent);
-            CheckRadioButton(d.handle(), kByDate, kByCode, form.order == 2 ? kByCode : kByDate);
-            CheckRadioButton(d.handle(), kPrinter, kFile, kPrinter + form.output - 1);
+            kit::RadioGroup(d, kByDate, kByCode).check(form.order == 2 ? 2 : 1);
+            kit::RadioGroup(d, kPrinter, kFile).check(form.output);
             return true;
         });
         d.runModal();

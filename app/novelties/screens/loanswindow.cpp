@@ -62,7 +62,7 @@ public:
             typed.date = payDateFromText(rt::lib::trimmed(date.text()));
             typed.amount = typedAmount(amount);
             typed.instalment = typedAmount(instalment);
-            typed.frequency = IsDlgButtonChecked(d.handle(), kMonthly) == BST_CHECKED ? 'M' : 'Q';
+            typed.frequency = d.isChecked(kMonthly) ? 'M' : 'Q';
             loanAmountsTyped(typed);
             count.setText(std::to_string(typed.count));
         };
@@ -94,7 +94,7 @@ public:
             amount.setText(amountText(form.amount));
             instalment.setText(amountText(form.instalment));
             count.setText(std::to_string(form.count));
-            CheckRadioButton(d.handle(), kFortnightly, kMonthly, form.frequency == 'M' ? kMonthly : kFortnightly);
+            kit::RadioGroup(d, kFortnightly, kMonthly).check(form.frequency == 'M' ? 2 : 1);
             return true;
         });
         d.runModal();

@@ -228,306 +228,386 @@ Value comboItems(const ComboAt& c, const std::string& current) {
     return Value::array(std::move(items));
 }
 
-class EmployeeFormWindow : public EmployeeFormScreen {
+// One run of "FOLDEMPL": the folder, its four pages and the blocks they are given, each page
+// laid out by its own function. The blocks hold this object, which stays where it is made
+// until the run ends and the blocks are taken back.
+class EmployeeFolder {
 public:
-    bool edit(EmployeeForm& form) override {
-        kit::Dialog d = kit::Dialog::fromResource("FOLDEMPL");
-        const ImageList tabs = tabPictures({"StickEmpl1", "StickEmpl2", "StickEmpl3", "StickEmpl4"});
-        std::vector<Value> prompts, names;
-        for (const char* p : {"Datos &Generales", "Datos &Laborales", "Datos &Familiares", "Datos A&dicionales"})
-            prompts.push_back(Value::string(p));
-        for (const char* n : {"StickEmpl1", "StickEmpl2", "StickEmpl3", "StickEmpl4"}) names.push_back(Value::string(n));
-        std::function<void(int)> pageChanged;
-        Value folder = kReDefine(rt::runtime().call("TFOLDER"),
-                                 {Value::integer(kFolder), Value::array(prompts), Value::array(names), d.object(),
-                                  Value::integer(1), Value(), Value(), rt::nativeBlock([&](rt::Frame& f) {
-                                      if (pageChanged) pageChanged(static_cast<int>(f.arg(1).asInt64()));
-                                      return Value();
-                                  })});
-        const rt::ArrayData* pageObjects = win::getData(folder, win::FolderData::aDialogs).arr();
-        if (!pageObjects || pageObjects->size() < 4) return false;
-        std::vector<kit::Dialog> pages;
-        for (size_t i = 0; i < 4; ++i) pages.push_back(kit::Dialog::over(pageObjects->items[i]));
-        auto currentPage = [&] { return static_cast<int>(win::getData(folder, win::FolderData::nOption).asInt64()); };
+    EmployeeFolder(EmployeeForm& form, EmployeeFormScreen& screen)
+        : form_(form), screen_(screen), d_(kit::Dialog::fromResource("FOLDEMPL")),
+          tabs_(tabPictures({"StickEmpl1", "StickEmpl2", "StickEmpl3", "StickEmpl4"})) {}
+    EmployeeFolder(const EmployeeFolder&) = delete;
+    EmployeeFolder& operator=(const EmployeeFolder&) = delete;
 
-        // The fields: each a TGet over its slot of the buffer, which it writes as it is left.
-        std::vector<kit::Control> edits;
+    // True when the employee was stored.
+    bool run() {
+        opened_ = form_.action != 'I';
+        if (!makeFolder()) return false;
+        makeFields();
+        generalPage();
+        labourPage();
+        familyPage();
+        extraPage();
+        pagesMade_ = true;
+        acceptAndCancel();
+        d_.onInit([this] { return init(); });
+        d_.runModal();
+        releaseBlocks();
+        selectPageTable(1);
+        return stored_;
+    }
+
+private:
+    // ---- the folder and its fields ----
+
+    bool makeFolder() {
+        for (const char* p : {"Datos &Generales", "Datos &Laborales", "Datos &Familiares", "Datos A&dicionales"})
+            prompts_.push_back(Value::string(p));
+        std::vector<Value> names;
+        for (const char* n : {"StickEmpl1", "StickEmpl2", "StickEmpl3", "StickEmpl4"}) names.push_back(Value::string(n));
+        folder_ = kReDefine(rt::runtime().call("TFOLDER"),
+                            {Value::integer(kFolder), Value::array(prompts_), Value::array(names), d_.object(),
+                             Value::integer(1), Value(), Value(), rt::nativeBlock([this](rt::Frame& f) {
+                                 if (pagesMade_) pageChanged(static_cast<int>(f.arg(1).asInt64()));
+                                 return Value();
+                             })});
+        const rt::ArrayData* pageObjects = win::getData(folder_, win::FolderData::aDialogs).arr();
+        if (!pageObjects || pageObjects->size() < 4) return false;
+        for (size_t i = 0; i < 4; ++i) pages_.push_back(kit::Dialog::over(pageObjects->items[i]));
+        return true;
+    }
+
+    int currentPage() const { return static_cast<int>(win::getData(folder_, win::FolderData::nOption).asInt64()); }
+    kit::Dialog& page(Page p) { return pages_[static_cast<size_t>(p)]; }
+
+    // The fields: each a TGet over its slot of the buffer, which it writes as it is left; the
+    // coded fields combo boxes over the buffer's words.
+    void makeFields() {
         std::vector<Value> fieldObjects;
         for (const FieldAt& e : kEdits) {
-            edits.push_back(pages[e.page].adopt(
-                redefineGet(pages[e.page], e.id, &form.values[static_cast<size_t>(e.slot)], e.picture)));
-            fieldObjects.push_back(edits.back().object());
+            edits_.push_back(page(e.page).adopt(redefineGet(page(e.page), e.id, &form_.values[static_cast<size_t>(e.slot)], e.picture)));
+            fieldObjects.push_back(edits_.back().object());
         }
-        const Value fieldList = Value::array(fieldObjects);
-        auto editOf = [&](int slot) -> kit::Control& {
-            size_t i = 0;
-            while (kEdits[i].slot != slot) ++i;
-            return edits[i];
-        };
-        auto show = [&](int slot) { win::sel::Refresh(editOf(slot).object()); };
-        // The field being typed in gives its buffer to the form (a field left has already).
-        auto readAll = [&] {
-            for (const kit::Control& e : edits) win::sel::Assign(e.object());
-        };
-        win::gdi::Font bold;
-        std::vector<kit::Control> boxes;
-        kit::Control payment;
+        fieldList_ = Value::array(fieldObjects);
         for (const ComboAt& c : combos()) {
             std::vector<Value> args(7);
             args[0] = Value::integer(c.id);
             const int slot = c.slot;
-            args[1] = rt::nativeBlock([&form, slot](rt::Frame& f) {
-                if (f.count() >= 1 && f.arg(1).isString()) form.values[static_cast<size_t>(slot)] = f.arg(1);
-                return Value::string(form.text(slot));
+            args[1] = rt::nativeBlock([this, slot](rt::Frame& f) {
+                if (f.count() >= 1 && f.arg(1).isString()) form_.values[static_cast<size_t>(slot)] = f.arg(1);
+                return Value::string(form_.text(slot));
             });
-            args[2] = comboItems(c, form.text(c.slot));
-            args[3] = pages[c.page].object();
-            boxes.push_back(pages[c.page].adopt(kReDefine(rt::runtime().call("TCOMBOBOX"), args)));
-            if (c.slot == kFormaPag) payment = boxes.back();
+            args[2] = comboItems(c, form_.text(c.slot));
+            args[3] = page(c.page).object();
+            boxes_.push_back(page(c.page).adopt(kReDefine(rt::runtime().call("TCOMBOBOX"), args)));
+            if (c.slot == kFormaPag) payment_ = boxes_.back();
         }
+        win::setData(payment_.object(), win::ControlData::bChange, win::kit::voidBlock([this] { applyPayment(); }));
+    }
 
-        // The bank fields follow the payment: enabled and white for "Depósito" only.
-        auto applyPayment = [&] {
-            bool on = bankFieldsEnabled(form);
-            for (int slot : {kBanco, kCtaCorr}) {
-                editOf(slot).enable(on);
-                paint(editOf(slot), on ? kWhite : kGrey);
-            }
-            for (int id : {2130, static_cast<int>(kPickBank)}) EnableWindow(pages[kGeneral].itemHandle(id), on);
-        };
-        win::setData(payment.object(), win::ControlData::bChange, win::kit::voidBlock(applyPayment));
+    kit::Control& editOf(int slot) {
+        size_t i = 0;
+        while (kEdits[i].slot != slot) ++i;
+        return edits_[i];
+    }
+    void show(int slot) { win::sel::Refresh(editOf(slot).object()); }
+    // The field being typed in gives its buffer to the form (a field left has already).
+    void readAll() {
+        for (const kit::Control& e : edits_) win::sel::Assign(e.object());
+    }
+    void pick(int slot, const std::function<std::string(const std::string&)>& picker) {
+        readAll();
+        form_.setText(slot, picker(form_.text(slot)));
+        show(slot);
+    }
 
-        // MICLRGETS: the four tabs enabled and every field whitened.
-        bool opened = form.action != 'I';
-        auto openPages = [&] {
-            openFormPages(fieldList, folder);
-            for (kit::Control& e : edits) InvalidateRect(e.handle(), nullptr, TRUE);
-            opened = true;
-            applyPayment();
-        };
+    // The field has given its buffer to the form before its valid block runs. Once the form
+    // ends (stored, or left) the field losing the focus checks nothing: its rules are for the
+    // entry, and the row may just have been stored.
+    std::function<bool()> rule(std::function<bool()> check) {
+        return [this, check = std::move(check)] { return ending_ || check(); };
+    }
 
-        // The field rules.
-        kit::Dialog& general = pages[kGeneral];
-        kit::Dialog& labour = pages[kLabour];
-        auto shiftShown = [&] {
-            std::optional<std::string> label = shiftLabel(form.text(kTurno));
-            if (!label) {
-                form.values[kTurno] = Value::string("  ");
-                show(kTurno);
-            }
-            setLabel(labour.handle(), kShiftText, label.value_or(""));
-        };
-        // The field has given its buffer to the form before its valid block runs. Once the form
-        // ends (stored, or left) the field losing the focus checks nothing: its rules are for
-        // the entry, and the row may just have been stored.
-        bool ending = false;
-        auto rule = [&ending](std::function<bool()> check) {
-            return [&ending, check = std::move(check)] { return ending || check(); };
-        };
-        editOf(kCodTra).valid(rule([&] { return codeAccepted(form, currentPage() == 4); }));
+    // The bank fields follow the payment: enabled and white for "Depósito" only.
+    void applyPayment() {
+        bool on = bankFieldsEnabled(form_);
+        for (int slot : {kBanco, kCtaCorr}) {
+            editOf(slot).enable(on);
+            paint(editOf(slot), on ? kWhite : kGrey);
+        }
+        for (int id : {2130, static_cast<int>(kPickBank)}) page(kGeneral).enableItem(id, on);
+    }
+
+    // MICLRGETS: the four tabs enabled and every field whitened.
+    void openPages() {
+        openFormPages(fieldList_, folder_);
+        for (kit::Control& e : edits_) InvalidateRect(e.handle(), nullptr, TRUE);
+        opened_ = true;
+        applyPayment();
+    }
+
+    // ---- "Datos Generales" ----
+
+    void showAge() {
+        setLabel(page(kGeneral).handle(), kAge, ageText(form_.values[kFechaNac].julian(), rt::lib::localNow().julian));
+    }
+    void showSeniority() { setLabel(page(kGeneral).handle(), kSeniority, seniorityText(form_.values[kFechaIng].julian())); }
+
+    void generalPage() {
+        kit::Dialog& general = page(kGeneral);
+        editOf(kCodTra).valid(rule([this] { return codeAccepted(form_, currentPage() == 4); }));
         for (int slot : {kApellido, kNombre})
-            editOf(slot).valid(rule([&, slot] { return !rt::lib::trimmed(form.text(slot)).empty(); }));
-        editOf(kCedula).valid(rule([&] {
-            if (!opened && keyFieldsFilled(form)) openPages();
+            editOf(slot).valid(rule([this, slot] { return !rt::lib::trimmed(form_.text(slot)).empty(); }));
+        editOf(kCedula).valid(rule([this] {
+            if (!opened_ && keyFieldsFilled(form_)) openPages();
             return true;
         }));
-        auto showAge = [&] {
-            setLabel(general.handle(), kAge, ageText(form.values[kFechaNac].julian(), rt::lib::localNow().julian));
-        };
-        auto showSeniority = [&] {
-            setLabel(general.handle(), kSeniority, seniorityText(form.values[kFechaIng].julian()));
-        };
-        editOf(kFechaNac).valid(rule([&] {
+        editOf(kFechaNac).valid(rule([this] {
             showAge();
             return true;
         }));
-        editOf(kFechaIng).valid(rule([&] {
+        editOf(kFechaIng).valid(rule([this] {
             showSeniority();
             return true;
         }));
-        auto pick = [&](int slot, const std::function<std::string(const std::string&)>& picker) {
-            readAll();
-            form.setText(slot, picker(form.text(slot)));
-            show(slot);
-        };
-        editOf(kBanco).valid(rule([&] {
-            if (bankFieldsEnabled(form) && rt::lib::trimmed(form.text(kBanco)).empty()) pick(kBanco, pickBank);
+        editOf(kBanco).valid(rule([this] {
+            if (bankFieldsEnabled(form_) && rt::lib::trimmed(form_.text(kBanco)).empty()) pick(kBanco, pickBank);
             return true;
         }));
-        general.item(kPickBank).onAction([&] { pick(kBanco, pickBank); });
-        general.item(kPickDept).onAction([&] { pick(kDepto, pickDepartment); });
-        // The photo: a picture control (TBitmap) over the template's frame, stretched to it.
+        general.item(kPickBank).onAction([this] { pick(kBanco, pickBank); });
+        general.item(kPickDept).onAction([this] { pick(kDepto, pickDepartment); });
+        makePhoto(general);
+    }
+
+    // The photo: a picture control (TBitmap) over the template's frame, stretched to it.
+    void makePhoto(kit::Dialog& general) {
         std::vector<Value> photoArgs(8);
         photoArgs[0] = Value::integer(kPhoto);
-        const std::string photoFile = rt::lib::trimmed(form.text(kFoto));
+        const std::string photoFile = rt::lib::trimmed(form_.text(kFoto));
         if (!photoFile.empty() && fileExists(photoFile)) photoArgs[2] = Value::string(photoFile);
         photoArgs[3] = general.object();
         photoArgs[7] = Value::logical(true);
-        Value photo = kReDefine(rt::runtime().call("TBITMAP"), photoArgs);
-        general.adopt(photo);
-        general.item(kPickPhoto).onAction([&] {
+        photo_ = kReDefine(rt::runtime().call("TBITMAP"), photoArgs);
+        general.adopt(photo_);
+        general.item(kPickPhoto).onAction([this] {
             Value file = rt::runtime().call("CGETFILE", {Value::string("Fotos (*.bmp)|*.bmp"),
                                                           Value::string("Seleccione una foto"), Value::integer(1),
                                                           Value::string("..\\darozidi\\fotos")});
             if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return;
-            form.setText(kFoto, rt::lib::trimmed(file.str()));
-            app::sel::LoadBMP(photo, {Value::string(rt::lib::trimmed(file.str()))});
-            win::sel::Refresh(photo);
+            form_.setText(kFoto, rt::lib::trimmed(file.str()));
+            app::sel::LoadBMP(photo_, {Value::string(rt::lib::trimmed(file.str()))});
+            win::sel::Refresh(photo_);
         });
-        editOf(kTurno).valid(rule([&] {
+    }
+
+    // ---- "Datos Laborales" ----
+
+    void shiftShown() {
+        std::optional<std::string> label = shiftLabel(form_.text(kTurno));
+        if (!label) {
+            form_.values[kTurno] = Value::string("  ");
+            show(kTurno);
+        }
+        setLabel(page(kLabour).handle(), kShiftText, label.value_or(""));
+    }
+
+    void labourPage() {
+        kit::Dialog& labour = page(kLabour);
+        editOf(kTurno).valid(rule([this] {
             shiftShown();
             return true;
         }));
-        labour.item(kPickShift).onAction([&] {
+        labour.item(kPickShift).onAction([this] {
             pick(kTurno, pickShift);
             shiftShown();
         });
         for (int which = 0; which < 5; ++which)
-            labour.item(201 + which).onAction([&, which] {
+            labour.item(201 + which).onAction([this, which] {
                 pick(kFdoPens + which, [which](const std::string& current) { return pickEntity(which, current); });
             });
+    }
 
-        // The family rows and the extra fields.
-        Value family;
-        arrayGrid(family, pages[kFamilyPage],
-                                 {{"Parentesco", 65}, {"Nombre", 235}, {"Nacimiento", 65}, {"Estado", 55},
-                                  {rt::uiText<u8"Dirección">, 235}},
-                                 nullptr);
-        std::vector<FamilyRow> familyShown;
-        auto showFamily = [&] {
-            familyShown = familyRows(form.text(kCodTra));
-            std::vector<Value> rows;
-            for (const FamilyRow& r : familyShown)
-                rows.push_back(Value::array({Value::string(r.relation), Value::string(r.name), Value::string(r.birth),
-                                             Value::string(r.state), Value::string(r.address)}));
-            fillGrid(family, std::move(rows));
-        };
-        auto familyAct = [&](char action) {
-            int row = gridRow(family);
-            int64_t record = action == 'I' || row < 0 ? 0 : familyShown[static_cast<size_t>(row)].record;
-            runFamilyDialog(action, record, pages[kFamilyPage].object(), rt::lib::trimmed(form.text(kCodTra)));
-            showFamily();
-        };
-        kit::Control familyList = pages[kFamilyPage].adopt(family);
-        familyList.onDoubleClick([&] { familyAct('M'); });
-        screens::onGridKeys(family, [&](int64_t key) {
+    // ---- "Datos Familiares" ----
+
+    void showFamily() {
+        familyShown_ = familyRows(form_.text(kCodTra));
+        std::vector<Value> rows;
+        for (const FamilyRow& r : familyShown_)
+            rows.push_back(Value::array({Value::string(r.relation), Value::string(r.name), Value::string(r.birth),
+                                         Value::string(r.state), Value::string(r.address)}));
+        fillGrid(family_, std::move(rows));
+    }
+    void familyAct(char action) {
+        int row = gridRow(family_);
+        int64_t record = action == 'I' || row < 0 ? 0 : familyShown_[static_cast<size_t>(row)].record;
+        runFamilyDialog(action, record, page(kFamilyPage).object(), rt::lib::trimmed(form_.text(kCodTra)));
+        showFamily();
+    }
+
+    void familyPage() {
+        kit::Dialog& familyPage = page(kFamilyPage);
+        arrayGrid(family_, familyPage,
+                  {{"Parentesco", 65}, {"Nombre", 235}, {"Nacimiento", 65}, {"Estado", 55}, {rt::uiText<u8"Dirección">, 235}},
+                  nullptr);
+        kit::Control familyList = familyPage.adopt(family_);
+        familyList.onDoubleClick([this] { familyAct('M'); });
+        screens::onGridKeys(family_, [this](int64_t key) {
             if (key != VK_RETURN) return true;
             familyAct('M');
             return false;
         });
-        pages[kFamilyPage].item(kNew).onAction([&] { familyAct('I'); });
-        pages[kFamilyPage].item(kModify).onAction([&] { familyAct('M'); });
-        pages[kFamilyPage].item(kDelete).onAction([&] { familyAct('B'); });
+        familyPage.item(kNew).onAction([this] { familyAct('I'); });
+        familyPage.item(kModify).onAction([this] { familyAct('M'); });
+        familyPage.item(kDelete).onAction([this] { familyAct('B'); });
+    }
 
-        Value extras;
-        arrayGrid(extras, pages[kExtraPage], {{"Campo", 78}, {"Detalle", 260}, {"Contenido", 400}},
+    // ---- "Datos Adicionales" ----
+
+    static Value extraRow(const ExtraField& e) {
+        return Value::array({Value::string(e.name), Value::string(e.description), Value::string(shownText(e.value, e.decimals))});
+    }
+    void showExtras() {
+        std::vector<Value> rows;
+        for (const ExtraField& e : form_.extras) rows.push_back(extraRow(e));
+        fillGrid(extras_, std::move(rows));
+    }
+    void editExtraRow() {
+        int row = gridRow(extras_);
+        if (row >= 0 && editExtraField(form_, static_cast<size_t>(row), screen_))
+            updateGridRow(extras_, row, extraRow(form_.extras[static_cast<size_t>(row)]));
+    }
+
+    void extraPage() {
+        arrayGrid(extras_, page(kExtraPage), {{"Campo", 78}, {"Detalle", 260}, {"Contenido", 400}},
                   [](int64_t row) { return row <= kFixedExtraFields ? kFixedRows : kOtherRows; });
-        win::setData(extras, win::SBrowseData::nFreeze, Value::integer(1));
-        auto extraRow = [&](const ExtraField& e) {
-            return Value::array({Value::string(e.name), Value::string(e.description),
-                                 Value::string(shownText(e.value, e.decimals))});
-        };
-        auto showExtras = [&] {
-            std::vector<Value> rows;
-            for (const ExtraField& e : form.extras) rows.push_back(extraRow(e));
-            fillGrid(extras, std::move(rows));
-        };
-        auto editExtraRow = [&] {
-            int row = gridRow(extras);
-            if (row >= 0 && editExtraField(form, static_cast<size_t>(row), *this))
-                updateGridRow(extras, row, extraRow(form.extras[static_cast<size_t>(row)]));
-        };
-        kit::Control extraList = pages[kExtraPage].adopt(extras);
-        extraList.onDoubleClick(editExtraRow);
-        screens::onGridKeys(extras, [&](int64_t key) {
+        win::setData(extras_, win::SBrowseData::nFreeze, Value::integer(1));
+        kit::Control extraList = page(kExtraPage).adopt(extras_);
+        extraList.onDoubleClick([this] { editExtraRow(); });
+        screens::onGridKeys(extras_, [this](int64_t key) {
             if (key != VK_RETURN) return true;
             editExtraRow();
             return false;
         });
+    }
 
-        pageChanged = [&](int page) {
-            selectPageTable(page);
-            if (page == 3) showFamily();
-            if (page == 4) showExtras();
-        };
+    void pageChanged(int shown) {
+        selectPageTable(shown);
+        if (shown == 3) showFamily();
+        if (shown == 4) showExtras();
+    }
 
-        // "&Aceptar" and "&Cancelar" of every page.
-        bool stored = false;
-        auto focusOn = [&](int slot) {
-            kSetOption(folder, {Value::integer(1)});
-            editOf(slot).focus();
-        };
-        auto accept = [&](Page from) {
-            readAll();
-            selectPageTable(1);
-            if (int empty = emptyKeyField(form); empty >= 0) return focusOn(empty);
-            if (from == kGeneral)
-                if (int fault = refuseIncompleteDeposit(form); fault >= 0) return focusOn(fault);
-            switch (saveEmployee(form)) {
-            case SaveOutcome::Saved:
-                stored = ending = true;
-                if (!d.end(1)) ending = false;
-                return;
-            case SaveOutcome::KeyMissing: return focusOn(std::max(emptyKeyField(form), 0));
-            case SaveOutcome::BankMissing: return focusOn(kBanco);
-            case SaveOutcome::AccountMissing: return focusOn(kCtaCorr);
-            case SaveOutcome::CodeTaken: return focusOn(kCodTra);
-            default: return;   // not locked or not appended: the entry stays as typed
-            }
-        };
-        auto cancel = [&] {
-            readAll();
-            selectPageTable(1);
-            if (keyFieldsFilled(form) && !offerPendingChanges(form)) return;
-            ending = true;
-            if (!d.end(2)) ending = false;
-        };
-        for (int p = kGeneral; p <= kExtraPage; ++p) {
-            pages[static_cast<size_t>(p)].item(kAccept).onAction([&, p] { accept(static_cast<Page>(p)); });
-            pages[static_cast<size_t>(p)].item(kCancel).cancel().onAction(cancel);
-        }
+    // ---- "&Aceptar" and "&Cancelar" of every page ----
 
-        d.onInit([&] {
-            SetWindowTextW(d.handle(), win::wideFromAnsi(formTitle(form)).c_str());
-            ShowWindow(editOf(kPrestamo).handle(), SW_HIDE);
-            // The salary in bold.
-            LOGFONTW face{};
-            if (HFONT shown = reinterpret_cast<HFONT>(editOf(kSueldo).send(WM_GETFONT)))
-                GetObjectW(shown, sizeof face, &face);
-            else
-                GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
-            face.lfWeight = FW_BOLD;
-            bold.reset(CreateFontIndirectW(&face));
-            editOf(kSueldo).send(WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), TRUE);
-            if (ImageList_GetImageCount(tabs.get()) == 4)
-                SendMessageW(win::windowOf(folder), TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabs.get()));
-            showAge();
-            showSeniority();
-            if (form.action == 'I') {
-                std::vector<Value>& enabled = win::getData(folder, win::FolderData::aEnable).arr()->items;
-                for (size_t i = 1; i < enabled.size(); ++i) enabled[i] = Value::logical(false);
-                kSetPrompts(folder, {Value::array(prompts)});
-                for (kit::Control& e : edits) paint(e, kGrey);
-                applyPayment();
-                editOf(kCodTra).focus();
-            } else {
-                openPages();
-                shiftShown();
-                editOf(kCodTra).enable(false);
-                editOf(kApellido).focus();
-            }
-            return false;
-        });
-        d.runModal();
-        // The blocks given here hold this frame's locals: taken back before it ends.
-        screens::releaseGridHooks(family);
-        screens::releaseGridHooks(extras);
-        win::setData(payment.object(), win::ControlData::bChange, Value());
-        win::setData(folder, win::ControlData::bChange, Value());
-        for (const kit::Control& c : boxes) win::setData(c.object(), win::ControlData::bSetGet, Value());
-        for (const kit::Control& e : edits) win::setData(e.object(), win::ControlData::bSetGet, Value());
+    void focusOn(int slot) {
+        kSetOption(folder_, {Value::integer(1)});
+        editOf(slot).focus();
+    }
+
+    void accept(Page from) {
+        readAll();
         selectPageTable(1);
-        return stored;
+        if (int empty = emptyKeyField(form_); empty >= 0) return focusOn(empty);
+        if (from == kGeneral)
+            if (int fault = refuseIncompleteDeposit(form_); fault >= 0) return focusOn(fault);
+        switch (saveEmployee(form_)) {
+        case SaveOutcome::Saved:
+            stored_ = ending_ = true;
+            if (!d_.end(1)) ending_ = false;
+            return;
+        case SaveOutcome::KeyMissing: return focusOn(std::max(emptyKeyField(form_), 0));
+        case SaveOutcome::BankMissing: return focusOn(kBanco);
+        case SaveOutcome::AccountMissing: return focusOn(kCtaCorr);
+        case SaveOutcome::CodeTaken: return focusOn(kCodTra);
+        default: return;   // not locked or not appended: the entry stays as typed
+        }
+    }
+
+    void cancel() {
+        readAll();
+        selectPageTable(1);
+        if (keyFieldsFilled(form_) && !offerPendingChanges(form_)) return;
+        ending_ = true;
+        if (!d_.end(2)) ending_ = false;
+    }
+
+    void acceptAndCancel() {
+        for (int p = kGeneral; p <= kExtraPage; ++p) {
+            page(static_cast<Page>(p)).item(kAccept).onAction([this, p] { accept(static_cast<Page>(p)); });
+            page(static_cast<Page>(p)).item(kCancel).cancel().onAction([this] { cancel(); });
+        }
+    }
+
+    // ---- the folder shown ----
+
+    // The salary in bold.
+    void boldSalary() {
+        LOGFONTW face{};
+        if (HFONT shown = reinterpret_cast<HFONT>(editOf(kSueldo).send(WM_GETFONT)))
+            GetObjectW(shown, sizeof face, &face);
+        else
+            GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
+        face.lfWeight = FW_BOLD;
+        bold_.reset(CreateFontIndirectW(&face));
+        editOf(kSueldo).send(WM_SETFONT, reinterpret_cast<WPARAM>(bold_.get()), TRUE);
+    }
+
+    bool init() {
+        d_.setTitle(formTitle(form_));
+        ShowWindow(editOf(kPrestamo).handle(), SW_HIDE);
+        boldSalary();
+        if (ImageList_GetImageCount(tabs_.get()) == 4)
+            SendMessageW(win::windowOf(folder_), TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabs_.get()));
+        showAge();
+        showSeniority();
+        if (form_.action == 'I') {
+            std::vector<Value>& enabled = win::getData(folder_, win::FolderData::aEnable).arr()->items;
+            for (size_t i = 1; i < enabled.size(); ++i) enabled[i] = Value::logical(false);
+            kSetPrompts(folder_, {Value::array(prompts_)});
+            for (kit::Control& e : edits_) paint(e, kGrey);
+            applyPayment();
+            editOf(kCodTra).focus();
+        } else {
+            openPages();
+            shiftShown();
+            editOf(kCodTra).enable(false);
+            editOf(kApellido).focus();
+        }
+        return false;
+    }
+
+    // The blocks given here hold this object: taken back before it goes.
+    void releaseBlocks() {
+        screens::releaseGridHooks(family_);
+        screens::releaseGridHooks(extras_);
+        win::setData(payment_.object(), win::ControlData::bChange, Value());
+        win::setData(folder_, win::ControlData::bChange, Value());
+        for (const kit::Control& c : boxes_) win::setData(c.object(), win::ControlData::bSetGet, Value());
+        for (const kit::Control& e : edits_) win::setData(e.object(), win::ControlData::bSetGet, Value());
+    }
+
+    EmployeeForm& form_;
+    EmployeeFormScreen& screen_;
+    kit::Dialog d_;
+    const ImageList tabs_;
+    std::vector<Value> prompts_;
+    Value folder_;
+    std::vector<kit::Dialog> pages_;
+    std::vector<kit::Control> edits_;
+    Value fieldList_;
+    std::vector<kit::Control> boxes_;
+    kit::Control payment_;
+    win::gdi::Font bold_;
+    Value photo_, family_, extras_;
+    std::vector<FamilyRow> familyShown_;
+    bool opened_ = false, ending_ = false, stored_ = false;
+    bool pagesMade_ = false;   // a page shown before its grids exist fills nothing
+};
+
+class EmployeeFormWindow : public EmployeeFormScreen {
+public:
+    bool edit(EmployeeForm& form) override {
+        EmployeeFolder folder(form, *this);
+        return folder.run();
     }
 
     bool editExtra(ExtraEdit& e) override {

@@ -5,16 +5,13 @@
 #include "app/payroll/paydateform.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
-#include "app/shell/selectors.h"
 #include "app/winport/datedialog.h"
 #include "runtime/error.h"
 #include "runtime/lib/uitext.h"
-#include "runtime/classes.h"
-#include "runtime/runtime.h"
-#include "source/base/selectors.h"
 #include "source/base/msgbox.h"
+#include "source/core/windowface.h"
+#include "source/graphics/brushes.h"
 #include "source/kit/dialog.h"
-#include "source/winapi/wintext.h"
 
 namespace app::payroll {
 
@@ -30,26 +27,21 @@ enum ParamId { kRounded = 110, kDecimals = 111, kMonthly = 112, kFortnightly = 1
 constexpr const char* kParametersBrush = "Brush01";
 constexpr const char* kBadDate = rt::uiText<u8"Fecha inválida. Escríbala como dd-mm-aaaa.">;
 
-void setWindowText(HWND h, const std::string& text) { SetWindowTextW(h, win::wideFromAnsi(text).c_str()); }
-
 // The dialog's background from the resource brush; a library without it leaves the system's
 // colour. The dialog holds the brush while it lives.
 void paintWithBrush(const kit::Dialog& d, const char* name) {
     if (!isDefined("TBRUSH")) return;
     rt::ErrorBlockScope quiet(rt::breakBlock());
     try {
-        Value brush = win::sel::New(rt::runtime().call("TBRUSH"), {Value(), Value(), Value(), Value::string(name)});
-        app::sel::SetBrush(d.object(), {brush});
-        win::sel::End(brush);
+        Value brush = win::brushFromResource(name);
+        win::window::setBrush(d.object(), brush);
+        win::release(brush);
     } catch (rt::BreakSignal&) {
     }
 }
 
-void check(const kit::Dialog& d, int first, int second, int choice) {
-    CheckRadioButton(d.handle(), first, second, choice == 2 ? second : first);
-}
-
-int choiceOf(const kit::Control& second) { return second.send(BM_GETCHECK) == BST_CHECKED ? 2 : 1; }
+// A choice of two radio buttons: the second, or else the first.
+int choiceOf(const kit::RadioGroup& group) { return group.checked() == 2 ? 2 : 1; }
 
 class PayrollSettingsWindow : public PayrollSettingsScreen {
 public:
@@ -57,11 +49,11 @@ public:
         kit::Dialog d = kit::Dialog::fromResource("PonFech1");
         kit::Control date = d.item(kDate);
         d.onInit([&] {
-            setWindowText(d.itemHandle(kDateLabel), rt::uiText<u8"Fecha de nómina:">);
-            date.send(EM_LIMITTEXT, 10);
+            d.setItemText(kDateLabel, rt::uiText<u8"Fecha de nómina:">);
+            date.limitText(10);
             date.setText(winport::dateFieldText(f.date));
             date.focus();
-            date.send(EM_SETSEL, 0, -1);
+            date.selectAll();
             return false;
         });
         // "&Aceptar" takes the date typed; one that is no date is told and the field keeps the
@@ -71,7 +63,7 @@ public:
             if (!typed) {
                 win::messageBox(kBadDate, rt::uiText<u8"Atención.....">, MB_ICONEXCLAMATION | MB_OK);
                 date.focus();
-                date.send(EM_SETSEL, 0, -1);
+                date.selectAll();
                 return;
             }
             f.date = *typed;
@@ -82,20 +74,19 @@ public:
 
     bool parameters(ParametersForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("ParamGener");
-        kit::Control decimals = d.item(kDecimals), fortnightly = d.item(kFortnightly);
-        d.item(kRounded);
-        d.item(kMonthly);
+        for (int id : {kDecimals, kFortnightly, kRounded, kMonthly}) d.item(id);   // the order the screen always redefined them in
+        kit::RadioGroup rounding(d, kRounded, kDecimals), transport(d, kMonthly, kFortnightly);
         paintWithBrush(d, kParametersBrush);
         d.onInit([&] {
-            setWindowText(d.handle(), rt::uiText<u8"Parámetros Generales">);
-            check(d, kRounded, kDecimals, f.rounding);
-            check(d, kMonthly, kFortnightly, f.transport);
+            d.setTitle(rt::uiText<u8"Parámetros Generales">);
+            rounding.check(f.rounding == 2 ? 2 : 1);
+            transport.check(f.transport == 2 ? 2 : 1);
             return true;
         });
         bool saved = false;
         d.item(kSave).onAction([&] {
-            f.rounding = choiceOf(decimals);
-            f.transport = choiceOf(fortnightly);
+            f.rounding = choiceOf(rounding);
+            f.transport = choiceOf(transport);
             saved = true;
             d.end(1);
         });

@@ -19,6 +19,7 @@
 #include "source/base/selectors.h"
 #include "source/base/msgbox.h"
 #include "source/kit/dialog.h"
+#include "source/menus/tmenu.h"
 
 namespace app::reports {
 
@@ -63,11 +64,11 @@ void askText(const Shared& w, const char* title, const char* prompt, const rt::S
 }
 
 Value makeMenu(const Shared& w) {
-    Value menu = rtCall("MENUBEGIN");
-    rtCall("MENUADDITEM", {text("&Chatters")});
-    rtCall("MENUBEGIN");
+    Value menu = win::beginMenu({});
+    win::addMenuItem({.prompt = "&Chatters"});
+    win::beginMenu({});
     auto item = [](const char* text, std::function<void()> action) {
-        return rtCall("MENUADDITEM", {rt::Value::string(text), rt::Value::string(""), Value::logical(false), Value::logical(true), win::kit::voidBlock(std::move(action))});
+        return win::addMenuItem({.prompt = text, .message = "", .action = win::kit::voidBlock(std::move(action))});
     };
     std::weak_ptr<ChatWindowState> weak = w;
     item("&Host", [weak] {
@@ -95,8 +96,8 @@ Value makeMenu(const Shared& w) {
     item("&Terminar", [weak] {
         if (auto s = weak.lock()) win::sel::End(s->child);
     });
-    rtCall("MENUEND");
-    rtCall("MENUEND");
+    win::menuEnd();
+    win::menuEnd();
     return menu;
 }
 

@@ -22,11 +22,17 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/base/objdata.h"
-#include "source/base/selectors.h"
+#include "grid/sbarface.h"
+#include "source/bars/msgbarface.h"
 #include "source/base/resources.h"
+#include "source/controls/controlfaces.h"
+#include "source/core/mdi.h"
+#include "source/core/tmdiframe.h"
+#include "source/core/windowface.h"
+#include "source/graphics/brushes.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
+#include "source/menus/tmenu.h"
 
 namespace app {
 
@@ -73,28 +79,24 @@ bool hasIconResource(const char* name) {
 class MenuWindowMaker : public MenuMaker {
 public:
     void begin(const MenuColours* c) override {
-        if (!c) {
-            call("MENUBEGIN");
-            return;
-        }
-        call("MENUBEGIN", {Value::logical(false), Value::logical(false), Value(), num(c->menu), num(c->text), num(c->stripEnd),
-                           num(c->stripStart), num(c->selectionStart), num(c->selectionEnd), num(c->selectionText),
-                           num(c->selectionBorder)});
+        win::MenuBeginOptions options;
+        if (c)
+            options.palette = win::MenuPalette{c->menu,           c->text,         c->stripEnd,      c->stripStart,
+                                               c->selectionStart, c->selectionEnd, c->selectionText, c->selectionBorder};
+        win::beginMenu(options);
     }
     Value addItem(const MenuEntry& e) override {
         bool submenu = e.kind == MenuEntry::Kind::Submenu;
-        Value item = call("MENUADDITEM", {text(e.text), text(e.message), Value::logical(false), Value::logical(true),
-                                          submenu ? Value() : e.action, Value(),
-                                          e.resource.empty() || !hasBitmapResource(e.resource.c_str()) ? Value() : text(e.resource)});
-        if (!submenu) app::sel::assign_Cargo(item, {num(e.enabled() ? e.right : 0)});
+        win::MenuItemOptions options{.prompt = e.text, .message = e.message};
+        if (!submenu) options.action = e.action;
+        if (!e.resource.empty() && hasBitmapResource(e.resource.c_str())) options.resource = e.resource;
+        Value item = win::addMenuItem(options);
+        if (!submenu) win::setMenuItemCargo(item, num(e.enabled() ? e.right : 0));
         return item;
     }
-    void addSeparator() override { call("MENUADDITEM", {text("")}); }
-    Value end() override { return call("MENUEND"); }
-    void disable(const Value& item) override {
-        win::sel::Disable(item);
-        app::sel::assign_lActive(item, {Value::logical(false)});
-    }
+    void addSeparator() override { win::addMenuSeparator(); }
+    Value end() override { return win::menuEnd(); }
+    void disable(const Value& item) override { win::disableMenuItem(item); }
 };
 
 // ---- the frame ----
@@ -121,10 +123,7 @@ private:
     Value makeLabel(const Value& bar, double row, int height);
 };
 
-Value brushFromResource(const char* name) {
-    if (!hasBitmapResource(name)) return Value();
-    return win::sel::New(call("TBRUSH"), {Value(), Value(), Value(), text(name)});
-}
+Value brushFromResource(const char* name) { return hasBitmapResource(name) ? win::brushFromResource(name) : Value(); }
 
 Value MainFrameWindow::makeFrame(const std::string& title) {
     // 3. Fonts, brushes, cursor, icon and logo.
@@ -132,51 +131,46 @@ Value MainFrameWindow::makeFrame(const std::string& title) {
     setPublic("OBRUSH2DLG", brushFromResource("FBrush01"));
     setPublic("OBRUSH2BTN", brushFromResource("Brush03"));
     // The installation's picture files, else the library's stand-ins of the same name.
-    Value background = fileExists("Fondo01.bmp") ? win::sel::New(call("TBRUSH"), {Value(), Value(), text("Fondo01.bmp")})
-                                                 : brushFromResource("Fondo01");
-    setPublic("OBRUSH", background.isObject() ? background : win::sel::New(call("TBRUSH"), {Value(), num(kFrameBackColour)}));
-    Value icon = hasIconResource("kestrnsf") ? win::sel::New(call("TICON"), {Value(), Value(), text("kestrnsf")}) : Value();
+    Value background = fileExists("Fondo01.bmp") ? win::brushFromFile("Fondo01.bmp") : brushFromResource("Fondo01");
+    setPublic("OBRUSH", background.isObject() ? background : win::solidBrush(kFrameBackColour));
+    Value icon = hasIconResource("kestrnsf") ? win::iconFromResource("kestrnsf") : Value();
     // 4. The frame with the menu of the menu table.
     Value menu = call("ACTIVAMENU");
     setPublic("OMENUWIN", menu);
-    std::vector<Value> args(17);
-    args[0] = num(0), args[1] = num(0), args[2] = num(32), args[3] = num(96);
-    args[4] = text(title);
-    args[6] = menu;
-    args[7] = var("OBRUSH");
-    args[8] = icon;
-    args[9] = num(0);
-    args[10] = num(kFrameBackColour);
-    Value frame = win::sel::New(call("TMDIFRAME"), std::span<const Value>(args));
+    Value frame = win::makeMdiFrame({.bottom = 32,
+                                     .right = 96,
+                                     .title = title,
+                                     .menu = menu,
+                                     .brush = var("OBRUSH"),
+                                     .icon = icon,
+                                     .textColour = 0,
+                                     .backColour = kFrameBackColour});
     setPublic("OWIN", frame);
     return frame;
 }
 
 void MainFrameWindow::supportMenu(const Value& button) {
     auto item = [](const char* caption, const char* bitmap, int n) {
-        std::vector<Value> a(7);
-        a[0] = text(caption);
-        a[4] = win::kit::voidBlock([n] { runEntry("XQVPCMPPRUN", {text(".\\Scripts\\Soporte.prg"), num(n)}); });
-        if (hasBitmapResource(bitmap)) a[6] = text(bitmap);
-        call("MENUADDITEM", {a[0], a[1], a[2], a[3], a[4], a[5], a[6]});
+        win::MenuItemOptions options{.prompt = caption};
+        options.action = win::kit::voidBlock([n] { runEntry("XQVPCMPPRUN", {text(".\\Scripts\\Soporte.prg"), num(n)}); });
+        if (hasBitmapResource(bitmap)) options.resource = bitmap;
+        win::addMenuItem(options);
     };
-    Value menu = call("MENUBEGIN", {Value::logical(true)});
+    Value menu = win::beginMenu({.popup = true});
     item("Chat", "Mn_Chat", 1);
     item("Foro", "Mn_Foro", 2);
-    call("MENUEND");
+    win::menuEnd();
     RECT r{};
     GetClientRect(win::windowOf(button), &r);
-    win::sel::Activate(menu, {num(r.bottom), num(0), button});
+    win::popUpMenu(menu, r.bottom, 0, button);
 }
 
 void MainFrameWindow::makeToolbar(const Value& frame) {
-    std::vector<Value> barArgs(12);
-    barArgs[0] = frame, barArgs[1] = num(kBarButtonWidth), barArgs[2] = num(kBarButtonHeight);
-    barArgs[3] = Value::logical(true), barArgs[4] = text("TOP");
-    Value bar = win::sel::New(call("TSBAR"), std::span<const Value>(barArgs));
+    Value bar = win::makeButtonBar(
+        {.window = frame, .buttonWidth = kBarButtonWidth, .buttonHeight = kBarButtonHeight, .threeD = true, .side = "TOP"});
     Value brush = var("OBRUSHBAR");
-    if (brush.isObject()) app::sel::SetBrush(bar, {brush});
-    app::sel::assign_bRClicked(bar, {win::kit::voidBlock([] {})});
+    if (brush.isObject()) win::window::setBrush(bar, brush);
+    win::window::onRightClick(bar, win::kit::voidBlock([] {}));
     setPublic("OBARWIN", bar);
     const std::vector<BarButton> buttons{
         {"OBTNB10", "CALCUL", "Calculadora", false, [] { call("WINEXEC", {text("Calc.exe"), num(9)}); }},
@@ -192,25 +186,21 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
         {"OBTNB12", "Help2", rt::uiText<u8"Manual de Operación">, true,
          [] { call("HELPINDEX", {text("DarOziDi.chm"), text("HTMLHelp")}); }},
         {"OBTNB14", "Soporte01", rt::uiText<u8"Soporte en Línea">, false, nullptr, kSupportWidth},
-        {"OBTNB13", "Salir", rt::uiText<u8"Cerrar la aplicación">, true, [] { win::sel::End(var("OWIN")); }},
+        {"OBTNB13", "Salir", rt::uiText<u8"Cerrar la aplicación">, true, [] { win::window::end(var("OWIN")); }},
     };
     for (const BarButton& b : buttons) {
-        std::vector<Value> a(25);
-        a[0] = bar;
-        if (b.width) a[1] = Value::array({num(b.width), num(kBarButtonHeight)});
-        if (hasBitmapResource(b.bitmap)) a[3] = Value::array({text(b.bitmap)});
-        a[9] = text(b.tip);
-        a[18] = brush;
-        a[20] = Value::logical(b.groupStart);
+        win::BarButtonOptions options{.bar = bar, .toolTip = b.tip, .brush = brush, .groupStart = b.groupStart};
+        if (b.width) options.size = std::pair{b.width, kBarButtonHeight};
+        if (hasBitmapResource(b.bitmap)) options.bitmaps = {b.bitmap};
         if (b.action) {
-            a[5] = win::kit::voidBlock(b.action);
+            options.action = win::kit::voidBlock(b.action);
         } else {
-            a[5] = rt::nativeBlock([this](rt::Frame& f) {   // evaluated with the button
+            options.action = rt::nativeBlock([this](rt::Frame& f) {   // evaluated with the button
                 supportMenu(f.arg(1).isObject() ? f.arg(1) : var("OBTNB14"));
                 return Value();
             });
         }
-        Value button = app::sel::NewBar(call("TSBUTTON"), std::span<const Value>(a));
+        Value button = win::addBarButton(options);
         setPublic(b.holder, button);
     }
     setPublic("OBTNB8", Value());
@@ -221,31 +211,26 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
                                                           {"LDISABLBTNREVENOM", "OBTNB4"},
                                                           {"LDISABLBTNBACKUP", "OBTNB7"}};
     for (const auto& [flag, holder] : rights)
-        if (logicalVar(flag)) win::sel::Disable(var(holder));
+        if (logicalVar(flag)) win::window::disable(var(holder));
 }
 
 void MainFrameWindow::makeMessageBar(const Value& frame) {
-    std::vector<Value> a(11);
-    a[0] = frame, a[1] = text(rt::uiText<u8"Seleccione su opción">);
-    a[2] = Value::logical(false), a[3] = Value::logical(false), a[4] = Value::logical(true), a[5] = Value::logical(true);
-    Value bar = win::sel::New(call("TMSGBAR"), std::span<const Value>(a));
-    app::sel::assign_lInfoRes(bar, {Value::logical(false)});
-    app::sel::assign_nHeight(bar, {num(kMessageBarHeight)});
-    win::sel::Adjust(bar);
-    auto item = [&bar](const std::string& text, int width, const Value& font, const Value& colour, std::function<void()> click,
-                       const char* bitmap, const std::string& tip) {
-        std::vector<Value> i(11);
-        i[0] = bar, i[1] = rt::Value::string(text), i[2] = num(width), i[3] = font, i[4] = colour, i[6] = Value::logical(true);
-        i[7] = win::kit::voidBlock(std::move(click));
-        if (hasBitmapResource(bitmap)) i[8] = rt::lib::text(bitmap);
-        if (!tip.empty()) i[10] = rt::lib::text(tip);
-        return win::sel::New(call("TMSGITEM"), std::span<const Value>(i));
+    Value bar = win::makeMessageBar(
+        {.window = frame, .message = rt::uiText<u8"Seleccione su opción">, .date = true, .keyboard = true});
+    win::showResolution(bar, false);
+    win::window::setHeight(bar, kMessageBarHeight);
+    win::window::adjust(bar);
+    auto item = [&bar](const std::string& text, int width, const Value& font, std::optional<int64_t> colour,
+                       std::function<void()> click, const char* bitmap, const std::string& tip) {
+        win::MessageItemOptions options{
+            .bar = bar, .text = text, .width = width, .font = font, .textColour = colour, .action = win::kit::voidBlock(std::move(click))};
+        if (hasBitmapResource(bitmap)) options.bitmap = bitmap;
+        if (!tip.empty()) options.toolTip = tip;
+        return win::addMessageItem(options);
     };
-    item(terminalItemText(textVar("USER")), 105, Value(), Value(), [] { runEntry("LASTERMINLS"); }, "Contr_Ter2", "");
-    Value web = win::sel::New(call("TFONT"),
-                         {text("Arial"), num(0), num(-13), Value(), Value::logical(true), Value(), Value(), Value(),
-                          Value(), Value::logical(true)});
-    item(kWebAddress, 190, web, num(kWebColour),
+    item(terminalItemText(textVar("USER")), 105, Value(), std::nullopt, [] { runEntry("LASTERMINLS"); }, "Contr_Ter2", "");
+    Value web = win::makeFont({.face = "Arial", .height = -13, .bold = true, .underline = true});
+    item(kWebAddress, 190, web, kWebColour,
          [] {
              Value online = call("ESTAMOSCONECTADOSAINTERNET");
              if (online.isLogical() && online.asLogical()) {
@@ -259,18 +244,18 @@ void MainFrameWindow::makeMessageBar(const Value& frame) {
 }
 
 Value MainFrameWindow::makeLabel(const Value& bar, double row, int height) {
-    std::vector<Value> a(21);
-    a[0] = Value::number(row, 1), a[1] = num(kLabelColumn);
-    a[2] = rt::nativeBlock([](rt::Frame&) { return Value::string(""); });
-    a[3] = bar;
-    a[5] = win::sel::New(call("TFONT"), {text("Ms Sans Serif"), num(0), num(-8)});
-    a[6] = Value::logical(true);    // centred
-    a[9] = Value::logical(true);    // pixels
-    a[10] = num(kBarTextColour), a[11] = num(RGB(245, 245, 245));
-    a[12] = num(kLabelWidth), a[13] = num(height);
-    Value say = win::sel::New(call("TSAY"), std::span<const Value>(a));
+    Value say = win::makeSay({.row = row,
+                              .col = kLabelColumn,
+                              .text = rt::nativeBlock([](rt::Frame&) { return Value::string(""); }),
+                              .window = bar,
+                              .font = win::makeFont({.face = "Ms Sans Serif", .height = -8}),
+                              .centred = true,
+                              .textColour = kBarTextColour,
+                              .backColour = RGB(245, 245, 245),
+                              .width = kLabelWidth,
+                              .height = height});
     Value brush = var("OBRUSHBAR");
-    if (brush.isObject()) app::sel::SetBrush(say, {brush});
+    if (brush.isObject()) win::window::setBrush(say, brush);
     return say;
 }
 
@@ -280,8 +265,8 @@ void MainFrameWindow::showToolbarTexts(const ToolbarTexts& texts) {
     // The texts come centred in fixed widths; the centred labels show them trimmed.
     if (!var("OSAYBAR1").isObject()) setPublic("OSAYBAR1", makeLabel(bar, 15.5, 15));
     if (!var("OSAYBAR2").isObject()) setPublic("OSAYBAR2", makeLabel(bar, 28.5, 13));
-    app::sel::SetText(var("OSAYBAR1"), {text(rt::lib::trimmed(texts.company))});
-    app::sel::SetText(var("OSAYBAR2"), {text(rt::lib::trimmed(texts.period))});
+    win::window::setText(var("OSAYBAR1"), rt::lib::trimmed(texts.company));
+    win::window::setText(var("OSAYBAR2"), rt::lib::trimmed(texts.period));
 }
 
 // The logo, alpha-blended in the middle of the window painted (the frame, or the MDI client
@@ -306,29 +291,28 @@ void MainFrameWindow::run(const std::string& title) {
                           : hasBitmapResource("Kestrune") ? call("LOADBITMAP", {win::handleValue(win::resourceModule()), text("Kestrune")})
                                                           : Value());
     // 7.
-    app::sel::Center(frame);
-    std::vector<Value> a(17);
-    a[0] = text("MAXIMIZED");
-    a[5] = rt::nativeBlock([](rt::Frame& f) {   // (hDC, cPS, window)
+    win::window::center(frame);
+    win::window::Activation activation{.show = "MAXIMIZED"};
+    activation.painted = rt::nativeBlock([](rt::Frame& f) {   // (hDC, cPS, window)
         paintLogo(f.arg(3), f.arg(1));
         return Value();
     });
     // The client covers the frame: it shows the frame's background and logo.
-    Value client = app::sel::oWndClient(frame);
+    Value client = win::mdiClientObject(frame);
     if (client.isObject()) {
-        app::sel::SetBrush(client, {var("OBRUSH")});
-        app::sel::assign_bPainted(client, {a[5]});
+        win::window::setBrush(client, var("OBRUSH"));
+        win::window::onPainted(client, activation.painted);
     }
     // Activate takes no initialisation block from its arguments: it is set on the frame.
     Value init = win::kit::voidBlock([] {
         Value w = var("OWIN");
-        call("_COLORMENU", {app::sel::hWnd(w), num(kWhite)});
+        call("_COLORMENU", {win::window::handleOf(w), num(kWhite)});
         readWorkingWeek();
         runEntry("SELEEMPR");
     });
-    app::sel::assign_bInit(frame, {init});
-    a[16] = rt::nativeBlock([](rt::Frame&) { return Value::logical(confirmClose()); });
-    win::sel::Activate(frame, std::span<const Value>(a));
+    win::window::onInit(frame, init);
+    activation.valid = rt::nativeBlock([](rt::Frame&) { return Value::logical(confirmClose()); });
+    win::window::activate(frame, activation);
     Value logo = var("OLOGOKSR");
     if (win::toHandle<HBITMAP>(logo)) call("DELETEOBJECT", {logo});
 }

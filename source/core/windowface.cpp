@@ -1,0 +1,47 @@
+// The screens' face of TWindow: each call one message, sent as a script sends it.
+#include "source/core/windowface.h"
+
+#include <span>
+#include <vector>
+
+#include "runtime/selector.h"
+
+namespace win::window {
+
+using rt::Value;
+
+namespace {
+namespace windowface_local {
+
+using rt::Value;
+
+const rt::Selector kActivate("Activate"), kInit("_bInit"), kPainted("_bPainted"), kRClicked("_bRClicked"),
+    kSetBrush("SetBrush"), kSetText("SetText"), kHeight("_nHeight"), kCenter("Center"), kAdjust("Adjust"),
+    kDisable("Disable"), kEnd("End"), kHwnd("hWnd");
+
+}  // namespace windowface_local
+}  // namespace
+
+// Activate(cShow, bLClicked, bRClicked, bMoved, bResized, bPainted, bKeyDown, bInit, bUp, bDown,
+//          bPgUp, bPgDn, bLeft, bRight, bPgLeft, bPgRight, bValid)
+void activate(const Value& window, const Activation& o) {
+    std::vector<Value> a(17);
+    if (!o.show.empty()) a[0] = Value::string(o.show);
+    a[5] = o.painted;
+    a[16] = o.valid;
+    windowface_local::kActivate(window, std::span<const Value>(a));
+}
+
+void onInit(const Value& window, const Value& block) { windowface_local::kInit(window, {block}); }
+void onPainted(const Value& window, const Value& block) { windowface_local::kPainted(window, {block}); }
+void onRightClick(const Value& window, const Value& block) { windowface_local::kRClicked(window, {block}); }
+void setBrush(const Value& window, const Value& brush) { windowface_local::kSetBrush(window, {brush}); }
+void setText(const Value& window, const std::string& text) { windowface_local::kSetText(window, {Value::string(text)}); }
+void setHeight(const Value& window, int64_t pixels) { windowface_local::kHeight(window, {Value::integer(pixels)}); }
+void center(const Value& window) { windowface_local::kCenter(window); }
+void adjust(const Value& window) { windowface_local::kAdjust(window); }
+void disable(const Value& window) { windowface_local::kDisable(window); }
+void end(const Value& window) { windowface_local::kEnd(window); }
+Value handleOf(const Value& window) { return windowface_local::kHwnd(window); }
+
+}  // namespace win::window

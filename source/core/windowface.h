@@ -1,0 +1,38 @@
+// TWindow as the application's screens drive it: its messages as typed C++ calls. Each call
+// sends the message itself, so a class that overrides it is honoured as for a script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/value.h"
+
+namespace win::window {
+
+// What Activate takes, by name; an empty field is left out.
+struct Activation {
+    std::string show = {};     // "NORMAL", "MAXIMIZED", "ICONIZED" or "HIDDEN"; empty: normal
+    rt::Value painted = {};    // bPainted(hDC, cPS, window): after each painting
+    rt::Value valid = {};      // bValid: may the window close
+};
+// Shows the window; for the program's first window, runs the message loop until it closes.
+void activate(const rt::Value& window, const Activation& options);
+
+// The window's blocks: bInit (once shown), bPainted (after each painting), bRClicked.
+void onInit(const rt::Value& window, const rt::Value& block);
+void onPainted(const rt::Value& window, const rt::Value& block);
+void onRightClick(const rt::Value& window, const rt::Value& block);
+
+void setBrush(const rt::Value& window, const rt::Value& brush);
+void setText(const rt::Value& window, const std::string& text);
+// Its height in pixels (nHeight), as a bar keeps it.
+void setHeight(const rt::Value& window, int64_t pixels);
+void center(const rt::Value& window);
+void adjust(const rt::Value& window);
+void disable(const rt::Value& window);
+// End: closes the window when its valid block allows.
+void end(const rt::Value& window);
+// Its hWnd as the run-time holds it.
+rt::Value handleOf(const rt::Value& window);
+
+}  // namespace win::window
