@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/trim.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/controls/stdcontrol.h"
@@ -23,11 +24,7 @@ namespace win::listitems {
 namespace {
 namespace listitems_local {
 
-std::string trimmed(const std::string& t) {
-    size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
+using rt::lib::trimmed;
 
 }  // namespace listitems_local
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "runtime/lib/trim.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
 #include "source/controls/picturecontrol.h"
@@ -32,10 +33,7 @@ bool fileExists(const std::string& path) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string trimmed(std::string s) {
-    size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
+using rt::lib::trimmed;
 
 // The window whose context a picture is made for: the control's, else its parent's.
 HWND contextWindow(const Value& s) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/base/clipboard.h"
@@ -34,10 +35,7 @@ bool readOnly(const Value& s) { return getData(s, MultiGetData::lReadOnly).asLog
 std::string text(const Value& s) { return windowText(hwnd(s)); }
 void setText(const Value& s, const std::string& t) { SetWindowTextW(hwnd(s), wideFromAnsi(t).c_str()); }
 
-std::string rightTrimmed(std::string t) {
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
+using rt::lib::rightTrimmed;
 
 // The window's text into the variable.
 void store(const Value& s) { evalIfBlock(s, ControlData::bSetGet, {Value::string(text(s))}); }

@@ -4,6 +4,7 @@
 // works both inside a paint (the paint's context) and outside it (the window's own).
 #include <windows.h>
 
+#include "source/base/gdiargs.h"
 #include "source/base/prelude.h"
 #include "source/base/winstate.h"
 #include "source/core/twindow.h"
@@ -132,33 +133,31 @@ Value mBox(Frame& f) {
     return Value();
 }
 
-int at(const Frame& f, int i) { return static_cast<int>(f.arg(i).asInt64()); }
-
 // Line(nTop, nLeft, nBottom, nRight): from (nLeft, nTop) to (nRight, nBottom).
 Value mLine(Frame& f) {
     Drawing d(f.self());
-    MoveToEx(d.dc(), at(f, 2), at(f, 1), nullptr);
-    LineTo(d.dc(), at(f, 4), at(f, 3));
+    MoveToEx(d.dc(), args::intArg(f, 2), args::intArg(f, 1), nullptr);
+    LineTo(d.dc(), args::intArg(f, 4), args::intArg(f, 3));
     return Value();
 }
 
 // Circle(nRow, nCol, nSize): the ellipse in the square of nSize pixels at (nCol, nRow).
 Value mCircle(Frame& f) {
     Drawing d(f.self());
-    Ellipse(d.dc(), at(f, 2), at(f, 1), at(f, 2) + at(f, 3), at(f, 1) + at(f, 3));
+    Ellipse(d.dc(), args::intArg(f, 2), args::intArg(f, 1), args::intArg(f, 2) + args::intArg(f, 3), args::intArg(f, 1) + args::intArg(f, 3));
     return Value();
 }
 
 // FloodFill(nRow, nCol, nBorderColor): the area up to that colour, with the context's brush.
 Value mFloodFill(Frame& f) {
     Drawing d(f.self());
-    return flag(FloodFill(d.dc(), at(f, 2), at(f, 1), static_cast<COLORREF>(f.arg(3).asInt64())) != 0);
+    return flag(FloodFill(d.dc(), args::intArg(f, 2), args::intArg(f, 1), static_cast<COLORREF>(f.arg(3).asInt64())) != 0);
 }
 
 // SetPixel(nX, nY, nColor)
 Value mSetPixel(Frame& f) {
     Drawing d(f.self());
-    return num(static_cast<int64_t>(SetPixel(d.dc(), at(f, 1), at(f, 2), static_cast<COLORREF>(f.arg(3).asInt64()))));
+    return num(static_cast<int64_t>(SetPixel(d.dc(), args::intArg(f, 1), args::intArg(f, 2), static_cast<COLORREF>(f.arg(3).asInt64()))));
 }
 
 Value deviceCaps(const Value& s, int index) {

@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "source/graphics/bitmaps.h"
 #include "source/graphics/palettelist.h"
+#include "source/base/gdiargs.h"
 #include "source/base/resources.h"
 #include "source/base/restrack.h"
 #include "source/handles.h"
@@ -96,7 +97,7 @@ Value fnDibDraw(Frame& f) {
     dib::Locked block(h);
     std::optional<dib::Layout> l = block.layout();
     if (!l) return Value::logical(false);
-    auto n = [&](int i) { return static_cast<int>(f.arg(i).asInt64()); };
+    auto n = [&](int i) { return args::intArg(f, i); };
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(block.data());
     const uint8_t* bits = block.data() + l->bitsOffset();
     int width = info->bmiHeader.biWidth, height = std::abs(info->bmiHeader.biHeight);

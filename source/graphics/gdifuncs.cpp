@@ -110,8 +110,8 @@ Value fnReleaseDC(Frame& f) { return Value::logical(gdi::releaseDC(toHwnd(f.arg(
 // CREATEDC(cDriver, cDevice, cOutput, cDevMode): the fourth text holds the DEVMODE's bytes; one
 // shorter than the sizes its header states would make the system read past it, so it is refused.
 Value fnCreateDC(Frame& f) {
-    auto text = [&](int i) { return rt::lib::textOr(f, i); };
-    std::string driver = text(1), device = text(2), output = text(3), devMode = text(4);
+    std::string driver = rt::lib::textOr(f, 1), device = rt::lib::textOr(f, 2), output = rt::lib::textOr(f, 3),
+                devMode = rt::lib::textOr(f, 4);
     std::vector<DEVMODEA> block;
     const DEVMODEA* dm = nullptr;
     if (f.arg(4).isString()) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/process.h"
 #include "runtime/library.h"
 #include "source/base/gdiargs.h"
 #include "source/graphics/gdifuncs.h"
@@ -32,9 +33,7 @@ bool programThemed() {
         [] { return theme::hasManifestResource(programInstance()); },
         [] { return theme::binding().isAppThemed() != 0; },
         [] {
-            wchar_t path[MAX_PATH] = {};
-            GetModuleFileNameW(nullptr, path, MAX_PATH);
-            std::wstring manifest = std::wstring(path) + L".Manifest";
+            const std::wstring manifest = wideFromAnsi(rt::process::executablePath() + ".Manifest");
             return GetFileAttributesW(manifest.c_str()) != INVALID_FILE_ATTRIBUTES;
         },
     };
