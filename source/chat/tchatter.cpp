@@ -27,6 +27,7 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
+#include "source/core/ttimer.h"
 
 namespace win {
 
@@ -209,7 +210,7 @@ Value activate(const Value& s) {
     if (joined != chat::Channel::Join::Joined) return Value();
     keep(s, channel.state());
     channel.release();   // the session is the control's from now on
-    Value timer = sel::New(call("TTIMER"), {num(kPollMs), selfBlock(s, refresh), s});
+    Value timer = timer::make({num(kPollMs), selfBlock(s, refresh), s});
     sel::Activate(timer);
     setData(s, D::oTimer, timer);
     EnableWindow(windowOf(s), TRUE);
@@ -476,7 +477,7 @@ Value ring(const Value&) {
 Value mActRing(Frame& f) {
     const Value& s = f.self();
     if (getData(s, D::oRing).isObject()) return Value();
-    Value timer = sel::New(call("TTIMER"), {num(kRingMs), selfBlock(s, ring), s});
+    Value timer = timer::make({num(kRingMs), selfBlock(s, ring), s});
     sel::Activate(timer);
     setData(s, D::oRing, timer);
     return Value();

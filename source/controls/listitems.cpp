@@ -18,6 +18,8 @@
 #include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/base/resources.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win::listitems {
 
@@ -170,7 +172,7 @@ Value loadPicture(const Value& name, const Value& module, bool numbersAreHandles
         return handleValue(readBitmapFile(dc, v.str()));
     }
     if ((v.isString() && !v.str().empty()) || v.isNumber()) {
-        Value h = rt::runtime().call("LOADBITMAP", {module, v});
+        Value h = loadBitmap(toHandle<HINSTANCE>(module), v);
         return h.isNumber() ? h : num(0);
     }
     return num(0);
@@ -183,7 +185,7 @@ ItemPictures loadItemPictures(const Value& given, const Value& module, bool numb
     using namespace listitems_local;
     ItemPictures p;
     std::vector<Value> handles;
-    Value from = module.isNil() ? rt::runtime().call("GETRESOURCES") : module;
+    Value from = module.isNil() ? handleValue(resourceModule()) : module;
     if (const rt::ArrayData* a = given.deref().arr())
         for (const Value& name : a->items) handles.push_back(loadPicture(name, from, numbersAreHandles));
     if (!handles.empty())
@@ -200,7 +202,7 @@ void deletePictures(const Value& handles) {
     rt::ArrayData* a = handles.deref().arr();
     if (!a) return;
     for (const Value& h : a->items)
-        if (h.isNumber() && h.asInt64()) rt::runtime().call("DELETEOBJECT", {h});
+        if (h.isNumber() && h.asInt64()) deleteGdiObject(h);
     a->items.clear();
 }
 

@@ -24,6 +24,7 @@
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -55,7 +56,7 @@ void alert(const char* text, const char* title) {
 // only controls of a dialog keep one, with the client edge.
 int64_t borderStyle(const Value& s, const Value& parent, bool noBorder) {
     if (noBorder) return 0;
-    bool themed = rt::runtime().call("ISAPPTHEMED").asLogical();
+    bool themed = programThemed();
     if (themed) setData(s, WindowData::nExStyle, num(WS_EX_CLIENTEDGE));
     return !themed || rt::isKindOf(parent, "TDIALOG") ? WS_BORDER : 0;
 }

@@ -12,6 +12,10 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/base/resources.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/core/messageloop.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -112,8 +116,8 @@ Value mSayBitmap(Frame& f) {
         bitmap = kHBitmap.sendIf(bitmap);
     } else if (bitmap.isString()) {
         bitmap = rt::runtime().call("FILE", {f.arg(3)}).asLogical()
-                     ? rt::runtime().call("READBITMAP", {num(0), f.arg(3)})
-                     : rt::runtime().call("LOADBITMAP", {rt::runtime().call("GETRESOURCES"), f.arg(3)});
+                     ? handleValue(readBitmapFile(nullptr, f.arg(3).str()))
+                     : loadBitmap(resourceModule(), f.arg(3));
         loaded = true;
     }
     if (!bitmap.asInt64()) return Value();
@@ -122,7 +126,7 @@ Value mSayBitmap(Frame& f) {
         rt::runtime().call("PALBMPDRAW", {d.dcValue(), f.arg(1), f.arg(2), bitmap, palette, f.arg(4), f.arg(5), Value(),
                                           Value(), getData(s, WindowData::nClrPane)});
     }
-    if (loaded) rt::runtime().call("DELETEOBJECT", {bitmap});
+    if (loaded) deleteGdiObject(bitmap);
     return Value();
 }
 
@@ -206,7 +210,7 @@ Value mPrint(Frame& f) {
     if (own) {
         printer = rt::runtime().call("PRINTBEGIN", {Value::string(windowText(windowOf(s))), flag(false), flag(false)});
         rt::runtime().call("PAGEBEGIN");
-        rt::runtime().call("SYSREFRESH");
+        sysRefresh();
     }
     rt::runtime().call("WNDPRINT", {getData(s, WindowData::hWnd), kHDCPrinter.sendIf(printer),
                                     rt::lib::valueOr(f, 2, num(0)), rt::lib::valueOr(f, 3, num(0)),
@@ -227,7 +231,7 @@ Value mHardCopy(Frame& f) {
     rt::runtime().call("PAGEBEGIN");
     InvalidateRect(windowOf(s), nullptr, TRUE);
     UpdateWindow(windowOf(s));
-    rt::runtime().call("SYSREFRESH");
+    sysRefresh();
     kPrint(s, {printer, num(0), num(0), f.arg(1)});
     rt::runtime().call("PAGEEND");
     rt::runtime().call("PRINTEND");

@@ -42,6 +42,13 @@ bool programThemed() {
     return answer.value_or(false);
 }
 
+void drawParentBack(HWND w, HDC dc) {
+    if (!programThemed()) return;
+    RECT c{};
+    GetClientRect(w, &c);
+    theme::drawParentBackground(w, dc, c);
+}
+
 namespace {
 
 Value fnIsAppThemed(Frame&) { return Value::logical(programThemed()); }
@@ -49,11 +56,7 @@ Value fnIsThemeActive(Frame&) { return Value::logical(theme::isThemeActive()); }
 
 // DRAWPBACK(hWnd, hDC): the parent's themed background behind the window's client area.
 Value fnDrawPBack(Frame& f) {
-    if (!programThemed()) return Value();
-    HWND w = toHwnd(f.arg(1));
-    RECT c{};
-    GetClientRect(w, &c);
-    theme::drawParentBackground(w, dcArg(f, 2), c);
+    drawParentBack(toHwnd(f.arg(1)), dcArg(f, 2));
     return Value();
 }
 
