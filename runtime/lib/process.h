@@ -67,6 +67,9 @@ inline ChildOutcome runChild(const std::string& program, const std::vector<std::
 
 // The running program's full path ("" when the system does not tell).
 std::string executablePath();
+// The folder of the running program with its trailing separator, for names joined to it ("" when
+// the system does not tell).
+std::string executableFolder();
 
 // Claims the machine-wide name `name` for this process: false when another running process
 // holds it. The claim lasts until the process ends. Always true where there is no such

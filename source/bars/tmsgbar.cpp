@@ -19,6 +19,9 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tfont.h"
+#include "source/core/ttimer.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -106,7 +109,7 @@ Value mDefault(Frame& f) {
     const Value& s = f.self();
     Value font = getData(s, WindowData::oFont);
     if (!font.isObject()) {
-        font = sel::New(call("TFONT"), {call("GETSYSFONT"), num(0), num(-8)});
+        font = font::make({call("GETSYSFONT"), num(0), num(-8)});
         setData(font, FontData::nCount, num(getData(font, FontData::nCount).asInt64() - 1));
     }
     setData(s, WindowData::oFont, Value());
@@ -154,7 +157,7 @@ Value mCheckTimer(Frame& f) {
     const Value& s = f.self();
     if (getData(s, MsgBarData::oTimer).isObject()) return Value();
     Value eval = barBlock(s, [](const Value& bar, Frame&) { return kTimerEval(bar); });
-    Value timer = sel::New(call("TTIMER"), {num(kTimerMs), eval, s});
+    Value timer = timer::make({num(kTimerMs), eval, s});
     setData(s, MsgBarData::oTimer, timer);
     sel::Activate(timer);
     return Value();
@@ -321,7 +324,7 @@ Value mDestroy(Frame& f) {
     const Value& s = f.self();
     for (const Value& item : panelsOf(s))
         for (MsgItemData d : {MsgItemData::hBitmap1, MsgItemData::hBitmap2, MsgItemData::hBack}) {
-            if (getData(item, d).asInt64()) call("DELETEOBJECT", {getData(item, d)});
+            if (getData(item, d).asInt64()) deleteGdiObject(getData(item, d));
             setData(item, d, num(0));
         }
     sendIf(getData(s, MsgBarData::oTimer), sel::End);

@@ -11,6 +11,9 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/base/resources.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -34,8 +37,8 @@ Value readPicture(const Value& name) {
     if (!name.isString() || name.str().empty()) return num(0);
     DWORD a = GetFileAttributesA(name.str().c_str());
     if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY))
-        return rt::runtime().call("READBITMAP", {num(0), name});
-    return rt::runtime().call("LOADBITMAP", {rt::runtime().call("GETRESOURCES"), name});
+        return handleValue(readBitmapFile(nullptr, name.str()));
+    return loadBitmap(resourceModule(), name);
 }
 
 // The bar's device context, given back at scope exit (the paint's memory context while the bar
@@ -92,7 +95,7 @@ Value mNLeft(Frame& f) {
     const Value& s = f.self();
     const Value b = bar(s);
     HWND parent = windowOf(getData(b, WindowData::oWnd));
-    bool themed = rt::runtime().call("ISAPPTHEMED").asLogical();
+    bool themed = programThemed();
     int64_t left = getData(b, WindowData::nRight).asInt64() - (!themed && parent && IsZoomed(parent) ? 3 : 13);
     std::vector<Value> panels = panelsOf(b);
     for (auto it = panels.rbegin(); it != panels.rend() && !it->identical(s); ++it) left -= widthOf(*it) + 4;

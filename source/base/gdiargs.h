@@ -19,7 +19,12 @@ inline COLORREF colourArg(const rt::Frame& f, int i) { return static_cast<COLORR
 inline COLORREF colourOr(const rt::Frame& f, int i, COLORREF fallback) {
     return f.arg(i).isNumber() ? colourArg(f, i) : fallback;
 }
-inline HDC dcArg(const rt::Frame& f, int i) { return toHandle<HDC>(f.arg(i)); }
+// A handle argument of the kind H (HDC, HFONT, HPEN, HBITMAP, HMENU, ...).
+template <class H>
+H handleArg(const rt::Frame& f, int i) {
+    return toHandle<H>(f.arg(i));
+}
+inline HDC dcArg(const rt::Frame& f, int i) { return handleArg<HDC>(f, i); }
 // A native structure (DRAWITEMSTRUCT, MEASUREITEMSTRUCT) passed as a 64-bit pointer number.
 template <class T>
 T* structArg(const rt::Frame& f, int i) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "source/browses/txbrowse.h"
+#include "runtime/lib/trim.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 
@@ -37,10 +38,7 @@ Value cellValue(const std::string& t) {
     return Value::string(t);
 }
 
-std::string trimmed(const std::string& t) {
-    const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
-}
+using rt::lib::trimmed;
 
 // ClpText: a cell as the clipboard takes it: dates "YYYY-MM-DD", logicals the English words.
 std::string clipCell(const Value& col) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lib/process.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
@@ -25,6 +26,7 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
+#include "source/core/ttimer.h"
 
 namespace win {
 
@@ -61,13 +63,6 @@ std::string defaultNick() {
     DWORD userSize = sizeof user;
     if (GetUserNameA(user, &userSize) && userSize > 1) return user;
     return "Anonymous";
-}
-
-std::string programFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string p = path;
-    return p.substr(0, p.find_last_of('\\') + 1);
 }
 
 chat::ChannelState stateOf(const Value& s) {
@@ -214,7 +209,7 @@ Value activate(const Value& s) {
     if (joined != chat::Channel::Join::Joined) return Value();
     keep(s, channel.state());
     channel.release();   // the session is the control's from now on
-    Value timer = sel::New(call("TTIMER"), {num(kPollMs), selfBlock(s, refresh), s});
+    Value timer = timer::make({num(kPollMs), selfBlock(s, refresh), s});
     sel::Activate(timer);
     setData(s, D::oTimer, timer);
     EnableWindow(windowOf(s), TRUE);
@@ -277,7 +272,7 @@ Value mNew(Frame& f) {
     const Value& s = f.self();
     const Value owner = f.arg(7).isObject() ? f.arg(7) : defaultWindow();
     setData(s, WindowData::lActive, flag(false));
-    setData(s, D::cHost, Value::string(f.arg(3).isString() ? f.arg(3).str() : programFolder()));
+    setData(s, D::cHost, Value::string(f.arg(3).isString() ? f.arg(3).str() : rt::process::executableFolder()));
     setData(s, D::cChannel, Value::string(f.arg(4).isString() ? f.arg(4).str() : kDefaultChannel));
     setData(s, D::cNick, Value::string(f.arg(5).isString() ? f.arg(5).str() : defaultNick()));
     setData(s, D::cPrivate, Value::string(f.arg(6).isString() ? f.arg(6).str() : ""));
@@ -313,7 +308,7 @@ Value mNew(Frame& f) {
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
     setData(s, WindowData::lActive, flag(false));
-    setData(s, D::cHost, Value::string(f.arg(2).isString() ? f.arg(2).str() : programFolder()));
+    setData(s, D::cHost, Value::string(f.arg(2).isString() ? f.arg(2).str() : rt::process::executableFolder()));
     setData(s, D::cChannel, Value::string(f.arg(3).isString() ? f.arg(3).str() : kDefaultChannel));
     setData(s, D::cNick, Value::string(f.arg(4).isString() ? f.arg(4).str() : defaultNick()));
     setData(s, D::cPrivate, Value::string(f.arg(5).isString() ? f.arg(5).str() : ""));
@@ -481,7 +476,7 @@ Value ring(const Value&) {
 Value mActRing(Frame& f) {
     const Value& s = f.self();
     if (getData(s, D::oRing).isObject()) return Value();
-    Value timer = sel::New(call("TTIMER"), {num(kRingMs), selfBlock(s, ring), s});
+    Value timer = timer::make({num(kRingMs), selfBlock(s, ring), s});
     sel::Activate(timer);
     setData(s, D::oRing, timer);
     return Value();

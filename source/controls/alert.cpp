@@ -9,6 +9,7 @@
 #include "source/controls/alert.h"
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -88,11 +89,6 @@ std::vector<std::string> alertLines(const std::string& message) {
     return lines;
 }
 
-std::string trimBoth(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 AlertLayout layoutAlert(const AlertRequest& r, HFONT font) {
     const std::string& title = r.title;
     const std::vector<std::string>& options = r.options;
@@ -103,7 +99,7 @@ AlertLayout layoutAlert(const AlertRequest& r, HFONT font) {
     int widest = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         // The monospaced variant trims both sides and breaks only between lines.
-        std::string line = r.monospaced ? trimBoth(lines[i]) : lines[i];
+        std::string line = r.monospaced ? rt::lib::trimmed(lines[i]) : lines[i];
         L.text += r.monospaced ? (i ? "\r\n" : "") + line : line + "\r\n";
         widest = std::max(widest, m.width(line));
     }

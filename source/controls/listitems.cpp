@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/trim.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/controls/stdcontrol.h"
@@ -17,17 +18,15 @@
 #include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/base/resources.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win::listitems {
 
 namespace {
 namespace listitems_local {
 
-std::string trimmed(const std::string& t) {
-    size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
+using rt::lib::trimmed;
 
 }  // namespace listitems_local
 }  // namespace
@@ -173,7 +172,7 @@ Value loadPicture(const Value& name, const Value& module, bool numbersAreHandles
         return handleValue(readBitmapFile(dc, v.str()));
     }
     if ((v.isString() && !v.str().empty()) || v.isNumber()) {
-        Value h = rt::runtime().call("LOADBITMAP", {module, v});
+        Value h = loadBitmap(toHandle<HINSTANCE>(module), v);
         return h.isNumber() ? h : num(0);
     }
     return num(0);
@@ -186,7 +185,7 @@ ItemPictures loadItemPictures(const Value& given, const Value& module, bool numb
     using namespace listitems_local;
     ItemPictures p;
     std::vector<Value> handles;
-    Value from = module.isNil() ? rt::runtime().call("GETRESOURCES") : module;
+    Value from = module.isNil() ? handleValue(resourceModule()) : module;
     if (const rt::ArrayData* a = given.deref().arr())
         for (const Value& name : a->items) handles.push_back(loadPicture(name, from, numbersAreHandles));
     if (!handles.empty())
@@ -203,7 +202,7 @@ void deletePictures(const Value& handles) {
     rt::ArrayData* a = handles.deref().arr();
     if (!a) return;
     for (const Value& h : a->items)
-        if (h.isNumber() && h.asInt64()) rt::runtime().call("DELETEOBJECT", {h});
+        if (h.isNumber() && h.asInt64()) deleteGdiObject(h);
     a->items.clear();
 }
 

@@ -16,6 +16,9 @@
 #include "source/core/tcontroldata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
+#include "source/base/resources.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -50,8 +53,8 @@ Value newField(const Value& dialog, const std::shared_ptr<Value>& copy, int x, i
 
 // The picture, from the file when given, else from the resource; 0 when none loads.
 Value loadPicture(const Value& file, const Value& resource) {
-    if (file.isString() && !file.str().empty()) return rt::runtime().call("READBITMAP", {Value::integer(0), file});
-    if (!resource.isNil()) return rt::runtime().call("LOADBITMAP", {rt::runtime().call("GETRESOURCES"), resource});
+    if (file.isString() && !file.str().empty()) return handleValue(readBitmapFile(nullptr, file.str()));
+    if (!resource.isNil()) return loadBitmap(resourceModule(), resource);
     return Value::integer(0);
 }
 
@@ -87,7 +90,7 @@ Value fnMsgGet(Frame& f) {
     });
     const bool confirmed = d.runModal() == 1;
     setData(edit.object(), ControlData::bSetGet, Value());
-    if (withPicture) rt::runtime().call("DELETEOBJECT", {picture});
+    if (withPicture) deleteGdiObject(picture);
     if (confirmed) f.setRef(3, *copy);
     return Value::logical(confirmed);
 }

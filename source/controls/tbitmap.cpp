@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "runtime/lib/trim.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
@@ -17,6 +18,7 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -32,10 +34,7 @@ bool fileExists(const std::string& path) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string trimmed(std::string s) {
-    size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
+using rt::lib::trimmed;
 
 // The window whose context a picture is made for: the control's, else its parent's.
 HWND contextWindow(const Value& s) {
@@ -47,14 +46,14 @@ HWND contextWindow(const Value& s) {
 // existing file. {0, 0} when nothing was read.
 Value readPicture(const Value& s, const Value& res, const std::string& file, bool imageLibrary) {
     if ((res.isString() && !trimmed(res.str()).empty()) || (res.isNumber() && res.asInt64()))
-        return rt::runtime().call("PALBMPLOAD", {res});
+        return loadPaletteBitmap(res);
     if (!fileExists(file)) return Value::array({num(0), num(0)});
     if (imageLibrary) {
         Value h = rt::runtime().call("FILOADIMG", {Value::string(file)});
         return Value::array({h.isNumber() ? h : num(0), num(0)});
     }
     gdi::WindowContext dc(contextWindow(s));
-    return rt::runtime().call("PALBMPREAD", {handleValue(dc.get()), Value::string(file)});
+    return readPaletteBitmap(dc.get(), Value::string(file));
 }
 
 // LoadImage(cResName, cBmpFile) of TBitmap and TImage: on success the names are kept, the old
@@ -309,7 +308,7 @@ Value mMouseLeave(Frame& f) {
 
 Value mHasAlpha(Frame& f) {
     const Value& s = f.self();
-    setData(s, BitmapData::lHasAlpha, rt::runtime().call("HASALPHA", {getData(s, BitmapData::hBitmap), getData(s, BitmapData::hPalette)}));
+    setData(s, BitmapData::lHasAlpha, Value::logical(bitmapHasAlpha(toHandle<HBITMAP>(getData(s, BitmapData::hBitmap)))));
     return getData(s, BitmapData::lHasAlpha);
 }
 
@@ -354,7 +353,7 @@ void initBitmapData(const Value& s) {
 
 void adoptPicture(const Value& s, const Value& bitmap, const Value& palette) {
     Value oldBitmap = getData(s, BitmapData::hBitmap), oldPalette = getData(s, BitmapData::hPalette);
-    if (oldBitmap.asInt64() || oldPalette.asInt64()) rt::runtime().call("PALBMPFREE", {oldBitmap, oldPalette});
+    if (oldBitmap.asInt64() || oldPalette.asInt64()) freePaletteBitmap(oldBitmap, oldPalette);
     setData(s, BitmapData::hBitmap, bitmap.asInt64() ? bitmap : num(0));
     setData(s, BitmapData::hPalette, palette.asInt64() ? palette : num(0));
     if (bitmap.asInt64())

@@ -42,7 +42,7 @@ COLORREF topLeftColour(HBITMAP bitmap) {
 void drawAlpha(HDC dc, const Value& s, const Placement& p) {
     Value copy = rt::runtime().call("RESIZEBMP", {getData(s, BitmapData::hBitmap), num(p.width), num(p.height)});
     rt::runtime().call("ABPAINT", {handleValue(dc), num(p.x), num(p.y), copy, kNAlphaLevel(s)});
-    rt::runtime().call("DELETEOBJECT", {copy});
+    deleteGdiObject(copy);
 }
 
 void drawTransparent(HDC dc, const Value& s, const Placement& p) {
@@ -105,6 +105,7 @@ void paintBackground(HDC dc, const Value& s, const RECT& client) {
     const bool brushPicture = ownBrush.isObject() && getData(ownBrush, BrushData::hBitmap).asInt64();
     const bool themedBehind = getData(s, ControlData::lTransparent).asLogical() && !brushPicture && programThemed();
     if (themedBehind && parent.isObject() && rt::isKindOf(parent, "TDIALOG")) {
+        // By name: the picture tests watch this call through the name table.
         rt::runtime().call("DRAWPBACK", {getData(s, WindowData::hWnd), handleValue(dc)});
         return;
     }

@@ -18,6 +18,7 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -47,7 +48,7 @@ bool fileExists(const Value& file) {
 // The picture of slot i freed with its palette and its palette-list slot.
 void freeSlot(const Value& s, int i) {
     Value b = getData(s, kBitmaps[i]), p = getData(s, kPalettes[i]);
-    if (b.asInt64() || p.asInt64()) rt::runtime().call("PALBMPFREE", {b, p});
+    if (b.asInt64() || p.asInt64()) freePaletteBitmap(b, p);
     setData(s, kBitmaps[i], num(0));
     setData(s, kPalettes[i], num(0));
 }
@@ -70,7 +71,7 @@ Value mLoadBitmaps(Frame& f) {
         const Value& res = f.arg(resArg[i]);
         if ((res.isString() && !res.str().empty()) || (res.isNumber() && res.asInt64())) {
             setData(s, kResNames[i], res);
-            setPicture(s, i, rt::runtime().call("PALBMPLOAD", {res}));
+            setPicture(s, i, loadPaletteBitmap(res));
         }
     }
     for (int i = 0; i < 4; ++i) {
@@ -78,11 +79,11 @@ Value mLoadBitmaps(Frame& f) {
         if (!fileExists(file)) continue;
         setData(s, kFiles[i], file);
         gdi::WindowContext dc(windowOf(s));
-        setPicture(s, i, rt::runtime().call("PALBMPREAD", {handleValue(dc.get()), file}));
+        setPicture(s, i, readPaletteBitmap(dc.get(), file));
     }
     std::vector<Value> alpha;
     for (int i = 0; i < 4; ++i)
-        alpha.push_back(rt::runtime().call("HASALPHA", {getData(s, kBitmaps[i]), getData(s, kPalettes[i])}));
+        alpha.push_back(Value::logical(bitmapHasAlpha(toHandle<HBITMAP>(getData(s, kBitmaps[i])))));
     setData(s, BtnBmpData::aAlpha, Value::array(alpha));
     return Value();
 }
@@ -347,7 +348,7 @@ Value mSetFile(Frame& f) {
 
 // HasAlpha(hBitmap, nSlot)
 Value mHasAlpha(Frame& f) {
-    Value has = rt::runtime().call("HASALPHA", {f.arg(1), num(0)});
+    Value has = Value::logical(bitmapHasAlpha(toHandle<HBITMAP>(f.arg(1))));
     if (rt::ArrayData* a = getData(f.self(), BtnBmpData::aAlpha).arr())
         if (Value* cell = a->at(f.arg(2).asInt64())) *cell = has;
     return has;

@@ -14,6 +14,8 @@
 #include "source/handles.h"
 #include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
+#include "source/base/resources.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -31,7 +33,7 @@ void repaint(const Value& s) {
 // The previous bitmap goes; the new one is read from the file of that name when there is one,
 // else loaded from the resource library.
 void loadBitmap(const Value& s, const Value& name) {
-    if (HBITMAP old = bitmapOf(s)) rt::runtime().call("DELETEOBJECT", {handleValue(old)});
+    if (HBITMAP old = bitmapOf(s)) deleteGdiObject(handleValue(old));
     setData(s, ButtonBmpData::hBitmap, num(0));
     setData(s, ButtonBmpData::cBitmap, name);
     Value h;
@@ -39,7 +41,7 @@ void loadBitmap(const Value& s, const Value& name) {
         gdi::WindowContext dc(nullptr);
         h = handleValue(readBitmapFile(dc, name.str()));
     } else if ((name.isString() && !name.str().empty()) || name.isNumber()) {
-        h = rt::runtime().call("LOADBITMAP", {rt::runtime().call("GETRESOURCES"), name});
+        h = win::loadBitmap(resourceModule(), name);
     }
     setData(s, ButtonBmpData::hBitmap, h.isNumber() ? h : num(0));
     setData(s, ButtonBmpData::lHasAlpha, flag(bitmapOf(s) && bitmapHasAlpha(bitmapOf(s))));
@@ -174,7 +176,7 @@ Value mMouseMove(Frame& f) {
 
 Value mDestroy(Frame& f) {
     const Value& s = f.self();
-    if (HBITMAP b = bitmapOf(s)) rt::runtime().call("DELETEOBJECT", {handleValue(b)});
+    if (HBITMAP b = bitmapOf(s)) deleteGdiObject(handleValue(b));
     setData(s, ButtonBmpData::hBitmap, num(0));
     return sel::Destroy.sendSuper(s, f.methodClass, allArgs(f));
 }

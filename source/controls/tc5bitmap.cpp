@@ -13,6 +13,8 @@
 #include "source/core/messageloop.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -65,9 +67,9 @@ void loadPicture(const Value& s, const Value& name) {
     Value loaded;
     if (text.find('.') != std::string::npos) {
         gdi::WindowContext dc = contextFor(s, nullptr);
-        loaded = call("PALBMPREAD", {handleValue(dc.get()), name});
+        loaded = readPaletteBitmap(dc.get(), name);
     } else {
-        loaded = call("PALBMPLOAD", {name});
+        loaded = loadPaletteBitmap(name);
     }
     const rt::ArrayData* a = loaded.arr();
     setData(s, D::hBmp, a && a->size() > 0 ? a->items[0] : num(0));
@@ -259,7 +261,7 @@ Value mDestroy(Frame& f) {
     const Value& s = f.self();
     sel::EndPaint(s);
     for (D h : {D::hBmp, D::hBmp2, D::hPal, D::hPal2}) {
-        if (getData(s, h).asInt64()) call("DELETEOBJECT", {getData(s, h)});
+        if (getData(s, h).asInt64()) deleteGdiObject(getData(s, h));
         setData(s, h, num(0));
     }
     sysRefresh();

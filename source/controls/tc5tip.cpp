@@ -16,6 +16,8 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tfont.h"
+#include "source/core/ttimer.h"
 
 namespace win {
 
@@ -58,7 +60,7 @@ Value mNew(Frame& f) {
     if (owner.isObject()) kSetToolTip.sendIf(owner, {s});
     Value font = f.arg(4);
     if (!font.isObject()) {
-        font = sel::New(call("TFONT"), {Value::string("Ms Sans Serif"), num(6), num(12)});
+        font = font::make({Value::string("Ms Sans Serif"), num(6), num(12)});
         setData(s, D::lMakeFont, flag(true));
     }
     setData(s, WindowData::oFont, font);
@@ -131,7 +133,7 @@ Value mPaint(Frame& f) {
     const Value& s = f.self();
     endTimer(s);
     Value self = s;
-    Value timer = sel::New(call("TTIMER"), {getData(s, D::nTimer), rt::nativeBlock([self](Frame&) {
+    Value timer = timer::make({getData(s, D::nTimer), rt::nativeBlock([self](Frame&) {
                                                 hide(self);
                                                 return Value();
                                             }),

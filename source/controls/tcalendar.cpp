@@ -26,6 +26,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tfont.h"
 
 namespace win {
 
@@ -283,7 +284,7 @@ bool sharedArgsFit(const Frame& f, int at) {
 }
 
 Value newFont(const std::string& face, int64_t width, int64_t height, bool bold) {
-    return sel::New(call("TFONT"), {Value::string(face), num(width), num(height), flag(false), flag(bold)});
+    return font::make({Value::string(face), num(width), num(height), flag(false), flag(bold)});
 }
 
 void setUp(Frame& f, int at) {

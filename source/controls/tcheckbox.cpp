@@ -11,6 +11,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -167,7 +168,7 @@ Value themedSetText(Frame& f) {
     const Value& s = f.self();
     if (programThemed() && !getData(s, ControlData::lTransparent).asLogical() && windowOf(s)) {
         gdi::WindowContext dc(windowOf(s));
-        rt::runtime().call("DRAWPBACK", {getData(s, WindowData::hWnd), handleValue(dc.get())});
+        drawParentBack(windowOf(s), dc.get());
     }
     static const rt::Selector setText("SetText");
     return setText.sendSuper(s, f.methodClass, allArgs(f));

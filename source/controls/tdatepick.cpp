@@ -24,6 +24,7 @@
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
+#include "source/core/messageloop.h"
 
 namespace win {
 
@@ -274,7 +275,7 @@ Value mNotify(Frame& f) {
     const Value& s = f.self();
     const auto* hdr = reinterpret_cast<const NMHDR*>(static_cast<uintptr_t>(f.arg(2).asHandle()));
     if (!hdr || static_cast<int>(hdr->code) != kDateTimeChange) return Value();
-    call("SYSREFRESH");
+    sysRefresh();
     setData(s, DatePickData::lEmpty, flag(false));
     assignBlock(s, pickedDate(s));
     return runChange(s);

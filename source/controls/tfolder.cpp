@@ -23,6 +23,8 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/graphics/tfont.h"
+#include "source/core/tdialog.h"
 
 namespace win {
 
@@ -113,7 +115,7 @@ Value newPage(const Value& s, const Value& resName, const Value& help, int64_t n
     args[15] = font;
     args[16] = help;
     Value saved = defaultWindow();
-    Value page = sel::New(rt::runtime().call("TDIALOG"), std::span<const Value>(args));
+    Value page = dialog::make(std::span<const Value>(args));
     defaultWindow() = saved;
     if (fromResource) setData(page, WindowData::nStyle, num(WS_CHILD));
     setData(page, WindowData::cVarName, Value::string("Page" + std::to_string(number)));
@@ -141,7 +143,7 @@ void sized(std::vector<Value>& v, size_t n, const Value& fill) {
 Value boldSystemFont() {
     Value face = callIfDefined("GETSYSFONT", {});
     Value args[] = {face.isString() ? face : Value::string("Ms Sans Serif"), num(0), num(-9), flag(false), flag(true)};
-    return sel::New(rt::runtime().call("TFONT"), args);
+    return font::make(args);
 }
 
 // The folder's data from the constructor's arguments; answers the dialog names, one per prompt.

@@ -26,6 +26,8 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tfont.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -157,7 +159,7 @@ bool sameValue(const Value& a, const Value& b) {
     return a.deref().typeLetter() == b.deref().typeLetter() && rt::opExactEqual(a, b).asLogical();
 }
 
-bool isThemed() { return rt::runtime().call("ISAPPTHEMED").asLogical(); }
+bool isThemed() { return programThemed(); }
 
 // The value shown when the field is built: through the picture, or as text.
 std::string captionOf(const Value& v, const std::string& picture) {
@@ -251,7 +253,7 @@ Value mNew(Frame& f) {
     Value font = f.arg(11);
     if (!font.isObject()) {
         Value args[] = {Value::string("Arial"), num(0), num(-14), flag(false), flag(true)};
-        font = sel::New(rt::runtime().call("TFONT"), args);
+        font = font::make(args);
         setData(s, WindowData::oFont, font);
     }
     std::string caption = captionOf(evalBlock(setGet, {}), pictureOf(s));

@@ -10,6 +10,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tbrush.h"
 
 namespace win {
 
@@ -18,7 +19,7 @@ namespace tgroup_local {
 
 void useNullBrush(const Value& s) {
     sel::SetColor(s, {getData(s, WindowData::nClrText), getData(s, WindowData::nClrPane),
-                      sel::New(rt::runtime().call("TBRUSH"), {Value::string("NULL")})});
+                      brush::make({Value::string("NULL")})});
 }
 
 // New(nTop, nLeft, nBottom, nRight, cCaption, oWnd, nClrText, nClrBack, lPixel, lDesign, oFont, lTransparent)

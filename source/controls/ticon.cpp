@@ -9,6 +9,7 @@
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/base/resources.h"
 
 namespace win {
 
@@ -29,7 +30,7 @@ Value fileIcon(const Value& file) {
 
 Value resourceIcon(const Value& name) {
     if (!(name.isString() && !name.str().empty()) && !name.isNumber()) return num(0);
-    return rt::runtime().call("LOADICON", {rt::runtime().call("GETRESOURCES"), name});
+    return rt::runtime().call("LOADICON", {handleValue(resourceModule()), name});
 }
 
 // The file's icon, then the resource's when there is one (it wins; the file's is destroyed).

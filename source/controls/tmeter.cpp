@@ -11,6 +11,7 @@
 #include "source/controls/tmeterdata.h"
 #include "source/core/messageloop.h"
 #include "source/core/tcontroldata.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 
@@ -138,11 +139,15 @@ Value mPaint(Frame& f) {
     // A single NUL character is the meter's "no text".
     Value text = getData(s, MeterData::cText);
     Value label = text.isString() && text.str() != std::string(1, '\0') ? text : Value::string("");
-    Value args[] = {getData(s, WindowData::hWnd), getData(s, WindowData::hDC), numberValue(value), numberValue(total),
-                    num(percent), label, getData(s, MeterData::lPercentage),
-                    getData(s, WindowData::nClrPane), getData(s, WindowData::nClrText), getData(s, MeterData::nClrBar),
-                    getData(s, MeterData::nClrBText), font.isNil() ? num(0) : font};
-    return rt::runtime().call("METERPAINT", args);
+    auto colour = [](const Value& v) { return static_cast<COLORREF>(v.asInt64()); };
+    const Value withPercent = getData(s, MeterData::lPercentage);
+    paintMeter(toHwnd(getData(s, WindowData::hWnd)), toHandle<HDC>(getData(s, WindowData::hDC)),
+               MeterLook{static_cast<int>(std::clamp<int64_t>(percent, 0, 100)), label.str(),
+                         withPercent.isLogical() && withPercent.asLogical(), colour(getData(s, WindowData::nClrPane)),
+                         colour(getData(s, WindowData::nClrText)), colour(getData(s, MeterData::nClrBar)),
+                         colour(getData(s, MeterData::nClrBText)),
+                         toHandle<HFONT>(font)});
+    return Value::integer(0);
 }
 
 }  // namespace tmeter_local

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/base/clipboard.h"
@@ -23,6 +24,7 @@
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -34,10 +36,7 @@ bool readOnly(const Value& s) { return getData(s, MultiGetData::lReadOnly).asLog
 std::string text(const Value& s) { return windowText(hwnd(s)); }
 void setText(const Value& s, const std::string& t) { SetWindowTextW(hwnd(s), wideFromAnsi(t).c_str()); }
 
-std::string rightTrimmed(std::string t) {
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
+using rt::lib::rightTrimmed;
 
 // The window's text into the variable.
 void store(const Value& s) { evalIfBlock(s, ControlData::bSetGet, {Value::string(text(s))}); }
@@ -57,7 +56,7 @@ void alert(const char* text, const char* title) {
 // only controls of a dialog keep one, with the client edge.
 int64_t borderStyle(const Value& s, const Value& parent, bool noBorder) {
     if (noBorder) return 0;
-    bool themed = rt::runtime().call("ISAPPTHEMED").asLogical();
+    bool themed = programThemed();
     if (themed) setData(s, WindowData::nExStyle, num(WS_EX_CLIENTEDGE));
     return !themed || rt::isKindOf(parent, "TDIALOG") ? WS_BORDER : 0;
 }

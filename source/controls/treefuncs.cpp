@@ -16,6 +16,9 @@
 #include "source/controls/controls.h"
 #include "source/controls/ttreeitem.h"
 #include "source/controls/ttreeitemdata.h"
+#include "source/base/resources.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -29,8 +32,8 @@ using L = LinkListData;
 
 using rt::lib::call;
 
-Value resourcePicture(const Value& name) { return call("LOADBITMAP", {call("GETRESOURCES"), name}); }
-Value filePicture(const Value& name) { return call("READBITMAP", {Value::integer(0), name}); }
+Value resourcePicture(const Value& name) { return loadBitmap(resourceModule(), name); }
+Value filePicture(const Value& name) { return handleValue(readBitmapFile(nullptr, name.str())); }
 
 // A default picture of the builder: kept in its list until TREEFREE.
 Value defaultPicture(const Value& name) {
@@ -108,7 +111,7 @@ Value fnTreeEnd(Frame&) { return treeEnd(); }
 // TREEFREE(): every default picture the builder loaded, deleted once.
 Value fnTreeFree(Frame&) {
     ControlState& st = controlState();
-    for (const Value& h : st.treeDefaultBmps) call("PALBMPFREE", {h, Value::integer(0)});
+    for (const Value& h : st.treeDefaultBmps) freePaletteBitmap(h, Value::integer(0));
     st.treeDefaultBmps.clear();
     st.treeOpenBmp = Value();
     st.treeCloseBmp = Value();

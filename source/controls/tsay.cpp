@@ -14,6 +14,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tbrush.h"
 
 namespace win {
 
@@ -192,7 +193,7 @@ void keepCopies(const Value& s, bool shaded, bool raised) {
     setData(s, RSayData::lShaded, flag(shaded));
     setData(s, RSayData::lRaised, flag(raised));
     sel::SetColor(s, {getData(s, WindowData::nClrText), getData(s, WindowData::nClrPane),
-                      sel::New(rt::runtime().call("TBRUSH"), {Value::string("NULL")})});
+                      brush::make({Value::string("NULL")})});
 }
 
 // TRSay New: the label's first 19 arguments, without the static rectangle styles; a null

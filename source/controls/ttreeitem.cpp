@@ -17,6 +17,7 @@
 #include "source/controls/controlstate.h"
 #include "source/controls/ttreeitem.h"
 #include "source/controls/ttreeitemdata.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -292,9 +293,9 @@ void endItem(const Value& s) {
     setData(s, D::lEnded, flag(true));
     const int64_t own = getData(s, D::nOwnBmps).asInt64();
     const Value open = getData(s, D::hBmpOpen), closed = getData(s, D::hBmpClose);
-    if (own & trees::kOwnOpen && open.asInt64()) rt::runtime().call("DELETEOBJECT", {open});
+    if (own & trees::kOwnOpen && open.asInt64()) deleteGdiObject(open);
     if (own & trees::kOwnClosed && closed.asInt64() && !(own & trees::kOwnOpen && closed.asInt64() == open.asInt64()))
-        rt::runtime().call("DELETEOBJECT", {closed});
+        deleteGdiObject(closed);
     setData(s, D::hBmpOpen, num(0));
     setData(s, D::hBmpClose, num(0));
     setData(s, D::nOwnBmps, num(0));
@@ -421,7 +422,7 @@ Value mListEnd(Frame& f) {
         Value connectors = rt::runtime().call("GETTREEBMPS");
         if (const rt::ArrayData* a = connectors.arr())
             for (const Value& h : a->items)
-                if (h.asInt64()) rt::runtime().call("DELETEOBJECT", {h});
+                if (h.asInt64()) deleteGdiObject(h);
     }
     rt::runtime().call("TREEFREE");
     return Value();

@@ -14,6 +14,8 @@
 #include "source/core/twindow.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/graphics/tbrush.h"
+#include "source/base/windowtable.h"
 
 namespace win {
 
@@ -132,7 +134,7 @@ Value mColors(Frame& f) {
     if (getData(s, ControlData::lTransparent).asLogical()) SetBkMode(dc, TRANSPARENT);
     if (!getData(s, WindowData::oBrush).isObject())
         setData(s, WindowData::oBrush,
-                sel::New(rt::runtime().call("TBRUSH"), {Value(), getData(s, WindowData::nClrPane)}));
+                brush::make({Value(), getData(s, WindowData::nClrPane)}));
     return sendIf(getData(s, WindowData::oBrush), sel::hBrush);
 }
 
@@ -176,7 +178,7 @@ Value mKillFocus(Frame& f) {
     Value parent = parentOf(s);
     bool nextIsWindow = next && IsWindow(next);
     if (nextIsWindow && isBlockData(s, WindowData::bValid) && sharesAncestor(me, next) && parent.isObject()) {
-        Value target = rt::runtime().call("OWNDFROMHWND", {f.arg(1)});
+        Value target = objectFromHwnd(toHwnd(f.arg(1)));
         int64_t key = getData(parent, WindowData::nLastKey).asInt64();
         if (isCancelButton(target) && key != 9 && key != 13 && key != 40 && key != 38) {
             setData(parent, WindowData::lValidating, Value::logical(true));
@@ -203,7 +205,7 @@ Value mLXLostFocus(Frame& f) {
     Value parent = parentOf(s);
     if (!parent.isObject() || getData(parent, WindowData::lValidating).asLogical()) return Value();
     setData(parent, WindowData::lValidating, Value::logical(true));
-    Value other = rt::runtime().call("OWNDFROMHWND", {handleValue(GetParent(toHwnd(f.arg(1))))});
+    Value other = objectFromHwnd(GetParent(toHwnd(f.arg(1))));
     bool otherMarked = false;
     if (other.isObject() && !other.identical(parent)) {
         if (getData(other, WindowData::lValidating).asLogical()) {
@@ -280,7 +282,7 @@ Value mKeyChar(Frame& f) {
         if (button && button != windowOf(s) && (GetWindowLongPtrW(button, GWL_STYLE) & BS_DEFPUSHBUTTON)) {
             SendMessageW(button, WM_KEYDOWN, VK_RETURN, 0);
         } else if (HWND one = dlg ? GetDlgItem(dlg, 1) : nullptr) {
-            Value obj = rt::runtime().call("OWNDFROMHWND", {handleValue(one)});
+            Value obj = objectFromHwnd(one);
             // The bitmap button's action block, read as a message: that class is not one of ours.
             if (rt::className(obj) == "TBTNBMP") evalBlock(sel::bAction.sendIf(obj), {});
         }

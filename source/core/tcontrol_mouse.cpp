@@ -13,6 +13,7 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/base/windowtable.h"
 
 namespace win {
 
@@ -123,7 +124,7 @@ Value mMouseMove(Frame& f) {
             POINT p{static_cast<LONG>(col), static_cast<LONG>(row)};
             ClientToScreen(h, &p);
             HWND under = WindowFromPoint(p);
-            Value target = rt::runtime().call("OWNDFROMHWND", {handleValue(under)});
+            Value target = objectFromHwnd(under);
             bool accepts = under == h || isBlockData(target, WindowData::bDropOver);
             Value cursor = sendIf(getData(s, WindowData::oDragCursor), sel::hCursor);
             SetCursor(accepts && cursor.asInt64() ? toHandle<HCURSOR>(cursor) : LoadCursorW(nullptr, IDC_NO));
@@ -230,7 +231,7 @@ Value mMResize(Frame& f) {
 }
 
 Value dotPress(int n) {
-    Value focused = rt::runtime().call("OWNDFROMHWND", {handleValue(GetFocus())});
+    Value focused = objectFromHwnd(GetFocus());
     if (focused.isObject() && sel::MResize.answeredBy(focused)) sel::MResize(focused, {num(n)});
     return num(0);
 }

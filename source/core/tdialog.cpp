@@ -23,6 +23,8 @@
 #include "source/winapi/docking.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
+#include "source/core/tdialog.h"
+#include "source/base/resources.h"
 
 namespace win {
 
@@ -60,7 +62,7 @@ Value mNew(Frame& f) {
     setData(s, WindowData::aControls, Value::array());
     setData(s, DialogData::cResName, f.arg(6));
     setData(s, WindowData::cCaption, f.arg(5));
-    setData(s, DialogData::hResources, f.arg(7).isNil() ? rt::runtime().call("GETRESOURCES") : f.arg(7));
+    setData(s, DialogData::hResources, f.arg(7).isNil() ? handleValue(resourceModule()) : f.arg(7));
     setData(s, DialogData::lModify, Value::logical(true));
     setData(s, WindowData::lVbx, Value::logical(f.arg(8).asLogical()));
     setData(s, WindowData::lVisible, Value::logical(false));
@@ -559,5 +561,8 @@ void registerTDialog() {
     b.method("VbxFireEvent", nothing).method("Help95", mHelp95);
     b.build();
 }
+
+// The one place the class function is called: a script that redefines TDialog is still obeyed.
+rt::Value dialog::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TDIALOG"), newArgs.values()); }
 
 }  // namespace win

@@ -11,6 +11,7 @@
 #include "source/core/ttimerdata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/core/ttimer.h"
 
 namespace win {
 
@@ -65,5 +66,8 @@ void registerTTimer() {
     b.method("New", mNew).method("Activate", mActivate).method("DeActivate", mDeActivate).method("End", mEnd);
     b.build();
 }
+
+// The one place the class function is called: a script that redefines TTimer is still obeyed.
+rt::Value timer::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TTIMER"), newArgs.values()); }
 
 }  // namespace win

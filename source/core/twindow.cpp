@@ -14,6 +14,7 @@
 #include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tbrush.h"
 
 namespace win {
 
@@ -98,7 +99,7 @@ Value mRegister(Frame& f) {
         setData(self, WindowData::nClrPane, num(GetSysColor(COLOR_WINDOW)));
     if (!getData(self, WindowData::oBrush).isObject())
         setData(self, WindowData::oBrush,
-                sel::New(rt::runtime().call("TBRUSH"), {Value(), getData(self, WindowData::nClrPane)}));
+                brush::make({Value(), getData(self, WindowData::nClrPane)}));
     std::wstring cls = wideFromAnsi(rt::className(self));
     WNDCLASSW existing{};
     if (GetClassInfoW(programInstance(), cls.c_str(), &existing)) return Value::logical(true);

@@ -4,6 +4,7 @@
 // works both inside a paint (the paint's context) and outside it (the window's own).
 #include <windows.h>
 
+#include "source/base/gdiargs.h"
 #include "source/base/prelude.h"
 #include "source/core/corestate.h"
 #include "source/core/twindow.h"
@@ -11,6 +12,10 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/base/resources.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/core/messageloop.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -111,8 +116,8 @@ Value mSayBitmap(Frame& f) {
         bitmap = kHBitmap.sendIf(bitmap);
     } else if (bitmap.isString()) {
         bitmap = rt::runtime().call("FILE", {f.arg(3)}).asLogical()
-                     ? rt::runtime().call("READBITMAP", {num(0), f.arg(3)})
-                     : rt::runtime().call("LOADBITMAP", {rt::runtime().call("GETRESOURCES"), f.arg(3)});
+                     ? handleValue(readBitmapFile(nullptr, f.arg(3).str()))
+                     : loadBitmap(resourceModule(), f.arg(3));
         loaded = true;
     }
     if (!bitmap.asInt64()) return Value();
@@ -121,7 +126,7 @@ Value mSayBitmap(Frame& f) {
         rt::runtime().call("PALBMPDRAW", {d.dcValue(), f.arg(1), f.arg(2), bitmap, palette, f.arg(4), f.arg(5), Value(),
                                           Value(), getData(s, WindowData::nClrPane)});
     }
-    if (loaded) rt::runtime().call("DELETEOBJECT", {bitmap});
+    if (loaded) deleteGdiObject(bitmap);
     return Value();
 }
 
@@ -132,33 +137,31 @@ Value mBox(Frame& f) {
     return Value();
 }
 
-int at(const Frame& f, int i) { return static_cast<int>(f.arg(i).asInt64()); }
-
 // Line(nTop, nLeft, nBottom, nRight): from (nLeft, nTop) to (nRight, nBottom).
 Value mLine(Frame& f) {
     Drawing d(f.self());
-    MoveToEx(d.dc(), at(f, 2), at(f, 1), nullptr);
-    LineTo(d.dc(), at(f, 4), at(f, 3));
+    MoveToEx(d.dc(), args::intArg(f, 2), args::intArg(f, 1), nullptr);
+    LineTo(d.dc(), args::intArg(f, 4), args::intArg(f, 3));
     return Value();
 }
 
 // Circle(nRow, nCol, nSize): the ellipse in the square of nSize pixels at (nCol, nRow).
 Value mCircle(Frame& f) {
     Drawing d(f.self());
-    Ellipse(d.dc(), at(f, 2), at(f, 1), at(f, 2) + at(f, 3), at(f, 1) + at(f, 3));
+    Ellipse(d.dc(), args::intArg(f, 2), args::intArg(f, 1), args::intArg(f, 2) + args::intArg(f, 3), args::intArg(f, 1) + args::intArg(f, 3));
     return Value();
 }
 
 // FloodFill(nRow, nCol, nBorderColor): the area up to that colour, with the context's brush.
 Value mFloodFill(Frame& f) {
     Drawing d(f.self());
-    return flag(FloodFill(d.dc(), at(f, 2), at(f, 1), static_cast<COLORREF>(f.arg(3).asInt64())) != 0);
+    return flag(FloodFill(d.dc(), args::intArg(f, 2), args::intArg(f, 1), static_cast<COLORREF>(f.arg(3).asInt64())) != 0);
 }
 
 // SetPixel(nX, nY, nColor)
 Value mSetPixel(Frame& f) {
     Drawing d(f.self());
-    return num(static_cast<int64_t>(SetPixel(d.dc(), at(f, 1), at(f, 2), static_cast<COLORREF>(f.arg(3).asInt64()))));
+    return num(static_cast<int64_t>(SetPixel(d.dc(), args::intArg(f, 1), args::intArg(f, 2), static_cast<COLORREF>(f.arg(3).asInt64()))));
 }
 
 Value deviceCaps(const Value& s, int index) {
@@ -207,7 +210,7 @@ Value mPrint(Frame& f) {
     if (own) {
         printer = rt::runtime().call("PRINTBEGIN", {Value::string(windowText(windowOf(s))), flag(false), flag(false)});
         rt::runtime().call("PAGEBEGIN");
-        rt::runtime().call("SYSREFRESH");
+        sysRefresh();
     }
     rt::runtime().call("WNDPRINT", {getData(s, WindowData::hWnd), kHDCPrinter.sendIf(printer),
                                     rt::lib::valueOr(f, 2, num(0)), rt::lib::valueOr(f, 3, num(0)),
@@ -228,7 +231,7 @@ Value mHardCopy(Frame& f) {
     rt::runtime().call("PAGEBEGIN");
     InvalidateRect(windowOf(s), nullptr, TRUE);
     UpdateWindow(windowOf(s));
-    rt::runtime().call("SYSREFRESH");
+    sysRefresh();
     kPrint(s, {printer, num(0), num(0), f.arg(1)});
     rt::runtime().call("PAGEEND");
     rt::runtime().call("PRINTEND");

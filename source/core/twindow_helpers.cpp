@@ -19,6 +19,8 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tfont.h"
+#include "source/graphics/tbrush.h"
 
 namespace win {
 
@@ -108,7 +110,7 @@ Value mSetColor(Frame& f) {
         takeBrush(s, f.arg(3));
         return Value();
     }
-    Value brush = sel::New(rt::runtime().call("TBRUSH"), {Value(), getData(s, WindowData::nClrPane)});
+    Value brush = brush::make({Value(), getData(s, WindowData::nClrPane)});
     sendIf(getData(s, WindowData::oBrush), sel::End);
     setData(s, WindowData::oBrush, brush);   // New gave the window its count
     return Value();
@@ -196,7 +198,7 @@ Value mGetFont(Frame& f) {
         setData(s, WindowData::nChrWidth, num(b.cx));
         return font;
     }
-    font = sel::New(rt::runtime().call("TFONT"), {Value::string(systemFontName()), num(0), num(-12)});
+    font = font::make({Value::string(systemFontName()), num(0), num(-12)});
     setData(s, WindowData::oFont, font);   // New gave the window its count
     sendFont(s, font);
     return font;
@@ -208,7 +210,7 @@ Value mSelFont(Frame& f) {
     Value font = getData(s, WindowData::oFont);
     rt::Cell colour(getData(s, WindowData::nClrText));
     Value chosen = font.isObject() ? kChoose(font, {Value::byRef(&colour)})
-                                   : sel::New(rt::runtime().call("TFONT"), {Value(), Value(), Value(), flag(true)});
+                                   : font::make({Value(), Value(), Value(), flag(true)});
     if (!chosen.isObject() || chosen.identical(font)) return Value();
     sel::SetFont(s, {chosen});
     sendIf(chosen, sel::End);   // the window's own count stays

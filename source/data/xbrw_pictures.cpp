@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -42,12 +43,7 @@ void registerSettingsClass() {
     b.build();
 }
 
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    return s.substr(i);
-}
+using rt::lib::trimmed;
 
 std::string asText(const Value& v) { return rt::runtime().call("CVALTOCHAR", {v}).str(); }
 

@@ -113,16 +113,12 @@ std::string meterLabel(const std::string& text, int percent, bool withPercent) {
     return label + "%";
 }
 
-namespace {
-
-// METERPAINT(hWnd, hDC, , , nPercent, cText, lPercent, nClrPane, nClrText, nClrBar, nClrBarText, hFont)
-Value fnMeterPaint(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    gdi::DeviceContext dc = contextFor(w, dcArg(f, 2));
+void paintMeter(HWND w, HDC given, const MeterLook& look) {
+    gdi::DeviceContext dc = contextFor(w, given);
     const RECT c = clientOf(w);
-    const int percent = std::clamp(intArg(f, 5), 0, 100);
-    std::wstring label = wideFromAnsi(meterLabel(textOr(f, 6), percent, boolOr(f, 7, false)));
-    gdi::Selection font(dc, toHandle<HFONT>(f.arg(12)));
+    const int percent = std::clamp(look.percent, 0, 100);
+    std::wstring label = wideFromAnsi(meterLabel(look.text, percent, look.withPercent));
+    gdi::Selection font(dc, look.font);
     SIZE extent{};
     GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
     const int x = (c.right - extent.cx) / 2, y = (c.bottom - extent.cy) / 2;
@@ -133,9 +129,18 @@ Value fnMeterPaint(Frame& f) {
         SetBkColor(dc, oldPane);
         SetTextColor(dc, oldInk);
     };
-    part(RECT{c.left + 1, c.top + 1, edge, c.bottom - 1}, colourArg(f, 11), colourArg(f, 10));
+    part(RECT{c.left + 1, c.top + 1, edge, c.bottom - 1}, look.barInk, look.bar);
     paint::frame3D(dc, c.left, c.top, c.right - 1, c.bottom - 1, paint::Look::Sunken);
-    if (percent < 100) part(RECT{edge, c.top + 1, c.right - 1, c.bottom - 1}, colourArg(f, 9), colourArg(f, 8));
+    if (percent < 100) part(RECT{edge, c.top + 1, c.right - 1, c.bottom - 1}, look.ink, look.pane);
+}
+
+namespace {
+
+// METERPAINT(hWnd, hDC, , , nPercent, cText, lPercent, nClrPane, nClrText, nClrBar, nClrBarText, hFont)
+Value fnMeterPaint(Frame& f) {
+    paintMeter(toHwnd(f.arg(1)), dcArg(f, 2),
+               MeterLook{intArg(f, 5), textOr(f, 6), boolOr(f, 7, false), colourArg(f, 8), colourArg(f, 9),
+                         colourArg(f, 10), colourArg(f, 11), handleArg<HFONT>(f, 12)});
     return Value::integer(0);
 }
 

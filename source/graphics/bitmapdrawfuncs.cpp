@@ -24,29 +24,28 @@ using namespace args;
 
 namespace {
 
-HBITMAP bitmapArg(const Frame& f, int i) { return toHandle<HBITMAP>(f.arg(i)); }
 
 // DRAWBITMAP(hDC, hBitmap, nRow, nCol, nWidth, nHeight, nRop)
 Value fnDrawBitmap(Frame& f) {
     DWORD rop = intArg(f, 7) ? static_cast<DWORD>(f.arg(7).asInt64()) : SRCCOPY;
-    bitmaps::blt(dcArg(f, 1), bitmapArg(f, 2), intArg(f, 4), intArg(f, 3), intArg(f, 5), intArg(f, 6), rop);
+    bitmaps::blt(dcArg(f, 1), handleArg<HBITMAP>(f, 2), intArg(f, 4), intArg(f, 3), intArg(f, 5), intArg(f, 6), rop);
     return Value();
 }
 
 // DRAWMASKED(hDC, hBitmap, nRow, nCol)
 Value fnDrawMasked(Frame& f) {
-    bitmaps::drawMasked(dcArg(f, 1), bitmapArg(f, 2), intArg(f, 4), intArg(f, 3));
+    bitmaps::drawMasked(dcArg(f, 1), handleArg<HBITMAP>(f, 2), intArg(f, 4), intArg(f, 3));
     return Value();
 }
 
 Value fnDrawGray(Frame& f) {
-    bitmaps::drawGray(dcArg(f, 1), bitmapArg(f, 2), intArg(f, 4), intArg(f, 3));
+    bitmaps::drawGray(dcArg(f, 1), handleArg<HBITMAP>(f, 2), intArg(f, 4), intArg(f, 3));
     return Value();
 }
 
 // TRANSBMP(hBitmap, nBmpWidth, nBmpHeight, nClrTransparent, hDC, nX, nY, nWidth, nHeight)
 Value fnTransBmp(Frame& f) {
-    bitmaps::drawTransparent(dcArg(f, 5), bitmapArg(f, 1), SIZE{intArg(f, 2), intArg(f, 3)}, colourArg(f, 4), intArg(f, 6),
+    bitmaps::drawTransparent(dcArg(f, 5), handleArg<HBITMAP>(f, 1), SIZE{intArg(f, 2), intArg(f, 3)}, colourArg(f, 4), intArg(f, 6),
                              intArg(f, 7), intArg(f, 8), intArg(f, 9));
     return Value();
 }
@@ -80,7 +79,7 @@ void palBitmapDraw(HDC dc, int row, int col, HBITMAP bmp, HPALETTE palette, SIZE
 // PALBMPDRAW(hDC, nRow, nCol, hBitmap, hPalette, nWidth, nHeight, nRop, lTransparent, nClrBack):
 // at natural size the transparent colour is recoloured in the bitmap itself, for good.
 Value fnPalBmpDraw(Frame& f) {
-    palBitmapDraw(dcArg(f, 1), intArg(f, 2), intArg(f, 3), bitmapArg(f, 4), toHandle<HPALETTE>(f.arg(5)),
+    palBitmapDraw(dcArg(f, 1), intArg(f, 2), intArg(f, 3), handleArg<HBITMAP>(f, 4), toHandle<HPALETTE>(f.arg(5)),
                   SIZE{intArg(f, 6), intArg(f, 7)}, static_cast<DWORD>(f.arg(8).asInt64()), boolOr(f, 9, false),
                   colourArg(f, 10));
     return Value();
@@ -89,18 +88,18 @@ Value fnPalBmpDraw(Frame& f) {
 // ABPAINT(hDC, nX, nY, hBitmap, nAlpha): constant alpha 220 unless given.
 Value fnABPaint(Frame& f) {
     const int alpha = intArg(f, 5) ? intArg(f, 5) : 220;
-    bitmaps::alphaBlend(dcArg(f, 1), intArg(f, 2), intArg(f, 3), bitmapArg(f, 4), static_cast<BYTE>(alpha));
+    bitmaps::alphaBlend(dcArg(f, 1), intArg(f, 2), intArg(f, 3), handleArg<HBITMAP>(f, 4), static_cast<BYTE>(alpha));
     return Value();
 }
 
 // DRAWALPHA(hDC, hBitmap, nRow, nCol): false when nothing could be blended.
 Value fnDrawAlpha(Frame& f) {
-    return Value::logical(bitmaps::alphaBlend(dcArg(f, 1), intArg(f, 4), intArg(f, 3), bitmapArg(f, 2), 255));
+    return Value::logical(bitmaps::alphaBlend(dcArg(f, 1), intArg(f, 4), intArg(f, 3), handleArg<HBITMAP>(f, 2), 255));
 }
 
 // RESIZEBMP(hBitmap, nWidth, nHeight, lHalftone)
 Value fnResizeBmp(Frame& f) {
-    return handleValue(bitmaps::stretched(bitmapArg(f, 1), intArg(f, 2), intArg(f, 3), boolOr(f, 4, false)));
+    return handleValue(bitmaps::stretched(handleArg<HBITMAP>(f, 1), intArg(f, 2), intArg(f, 3), boolOr(f, 4, false)));
 }
 
 Value resizedImage(HBITMAP bmp, int width, int height, int hScale, int vScale) {
@@ -119,7 +118,7 @@ Value resizedTo(HBITMAP bmp, int width, int height) {
 
 // RESIZEIMG(hBitmap, nWidth, nHeight), or RESIZEIMG(hBitmap, nPercent)
 Value fnResizeImg(Frame& f) {
-    HBITMAP bmp = bitmapArg(f, 1);
+    HBITMAP bmp = handleArg<HBITMAP>(f, 1);
     const int width = intArg(f, 2);
     if (width < 0 || intArg(f, 3) < 0) return Value::integer(0);
     if (f.arg(3).isNumber()) return resizedTo(bmp, width, intArg(f, 3));
@@ -130,7 +129,7 @@ Value fnResizeImg(Frame& f) {
 // RESIZEBITMAP(hBitmap, nWidth, nHeight, nMode): 0 the bitmap's size, 1 the box, 2 covering
 // the box, 3 inside the box (2 and 3 keep the aspect ratio).
 Value fnResizeBitmap(Frame& f) {
-    HBITMAP bmp = bitmapArg(f, 1);
+    HBITMAP bmp = handleArg<HBITMAP>(f, 1);
     SIZE s = bitmaps::sizeOf(bmp);
     if (s.cx <= 0 || s.cy <= 0) return Value::integer(0);
     int width = intArg(f, 2), height = intArg(f, 3);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/value.h"
+
 namespace win {
 
 // A .bmp file as a device bitmap for `dc` (the screen's when null); null when the file is
@@ -16,5 +18,12 @@ HBITMAP readBitmapFile(HDC dc, const std::string& file);
 HBITMAP bitmapFromImage(HDC dc, std::string_view image);
 // True when a 32-bit bitmap carries alpha values on a screen of 32 bits per pixel.
 bool bitmapHasAlpha(HBITMAP bitmap);
+
+// A bitmap with its palette, {hBitmap, hPalette}, as PALBMPREAD, PALBMPLOAD and PALBMPFREE
+// give them: from a .bmp file for `dc`, from a bitmap of the current resource module (by name
+// or number); freed with both handles and the palette list's entry.
+rt::Value readPaletteBitmap(HDC dc, const rt::Value& file);
+rt::Value loadPaletteBitmap(const rt::Value& resource);
+void freePaletteBitmap(const rt::Value& bitmap, const rt::Value& palette);
 
 }  // namespace win

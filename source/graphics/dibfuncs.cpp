@@ -11,12 +11,14 @@
 #include "runtime/runtime.h"
 #include "source/graphics/bitmaps.h"
 #include "source/graphics/palettelist.h"
+#include "source/base/gdiargs.h"
 #include "source/base/resources.h"
 #include "source/base/restrack.h"
 #include "source/handles.h"
 #include "source/winapi/dib.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/palette.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -96,7 +98,7 @@ Value fnDibDraw(Frame& f) {
     dib::Locked block(h);
     std::optional<dib::Layout> l = block.layout();
     if (!l) return Value::logical(false);
-    auto n = [&](int i) { return static_cast<int>(f.arg(i).asInt64()); };
+    auto n = [&](int i) { return args::intArg(f, i); };
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(block.data());
     const uint8_t* bits = block.data() + l->bitsOffset();
     int width = info->bmiHeader.biWidth, height = std::abs(info->bmiHeader.biHeight);
@@ -113,25 +115,14 @@ Value fnDibDraw(Frame& f) {
 Value fnHasAlpha(Frame& f) { return Value::logical(bitmapHasAlpha(toHandle<HBITMAP>(f.arg(1)))); }
 
 // PALBMPREAD(hDC, cFile) -> {hBitmap, hPalette}
-Value fnPalBmpRead(Frame& f) { return bitmapWithPalette(toHandle<HDC>(f.arg(1)), packedOfFile(f.arg(2))); }
+Value fnPalBmpRead(Frame& f) { return readPaletteBitmap(toHandle<HDC>(f.arg(1)), f.arg(2)); }
 
 // PALBMPLOAD(cResName | nResId) -> {hBitmap, hPalette} from the current resource module.
-Value fnPalBmpLoad(Frame& f) {
-    HMODULE module = resourceModule();
-    std::string name = f.arg(1).str();
-    LPCSTR id = f.arg(1).isNumber() ? MAKEINTRESOURCEA(static_cast<WORD>(f.arg(1).asInt64())) : name.c_str();
-    HRSRC info = FindResourceA(module, id, MAKEINTRESOURCEA(2));
-    HGLOBAL res = info ? LoadResource(module, info) : nullptr;
-    const uint8_t* p = res ? static_cast<const uint8_t*>(LockResource(res)) : nullptr;
-    std::vector<uint8_t> dib;
-    if (p) dib.assign(p, p + SizeofResource(module, info));
-    return bitmapWithPalette(nullptr, dib);
-}
+Value fnPalBmpLoad(Frame& f) { return loadPaletteBitmap(f.arg(1)); }
 
 // PALBMPFREE(hBitmap, hPalette): both deleted, the picture's palette-list slot freed.
 Value fnPalBmpFree(Frame& f) {
-    for (int i : {1, 2}) rt::runtime().call("DELETEOBJECT", {f.arg(i)});
-    paletteListForget(f.arg(1).asHandle());
+    freePaletteBitmap(f.arg(1), f.arg(2));
     return Value();
 }
 
@@ -161,6 +152,26 @@ Value fnMakeLong(Frame& f) {
 }
 
 }  // namespace
+
+Value readPaletteBitmap(HDC dc, const Value& file) { return bitmapWithPalette(dc, packedOfFile(file)); }
+
+Value loadPaletteBitmap(const Value& resource) {
+    HMODULE module = resourceModule();
+    std::string name = resource.str();
+    LPCSTR id = resource.isNumber() ? MAKEINTRESOURCEA(static_cast<WORD>(resource.asInt64())) : name.c_str();
+    HRSRC info = FindResourceA(module, id, MAKEINTRESOURCEA(2));
+    HGLOBAL res = info ? LoadResource(module, info) : nullptr;
+    const uint8_t* p = res ? static_cast<const uint8_t*>(LockResource(res)) : nullptr;
+    std::vector<uint8_t> dib;
+    if (p) dib.assign(p, p + SizeofResource(module, info));
+    return bitmapWithPalette(nullptr, dib);
+}
+
+void freePaletteBitmap(const Value& bitmap, const Value& palette) {
+    deleteGdiObject(bitmap);
+    deleteGdiObject(palette);
+    paletteListForget(bitmap.asHandle());
+}
 
 HBITMAP readBitmapFile(HDC dc, const std::string& file) {
     std::vector<uint8_t> dib = packedOfFile(Value::string(file));

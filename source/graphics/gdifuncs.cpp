@@ -31,6 +31,25 @@ Value tracked(H h, const char* tag) {
     return v;
 }
 
+}  // namespace
+
+Value loadBitmap(HINSTANCE module, const Value& name) {
+    std::wstring text = wideFromAnsi(name.str());
+    LPCWSTR res = name.isNumber() ? MAKEINTRESOURCEW(static_cast<WORD>(name.asInt64())) : text.c_str();
+    return tracked(LoadBitmapW(module, res), "BMP");
+}
+
+bool deleteGdiObject(const Value& handle) {
+    uint64_t h = handle.asHandle();
+    if (!h) return false;
+    untrackResource(h);
+    HGDIOBJ obj = toHandle<HGDIOBJ>(handle);
+    if (!GetObjectType(obj)) return false;
+    return gdi::deleteObject(obj);
+}
+
+namespace {
+
 COLORREF colour(const Value& v) { return static_cast<COLORREF>(v.asInt64()); }
 
 Value fnCreateSolidBrush(Frame& f) { return tracked(CreateSolidBrush(colour(f.arg(1))), "BRUSH"); }
@@ -74,21 +93,10 @@ Value fnSetBrushOrgEx(Frame& f) {
 }
 
 // LOADBITMAP(hModule, cName | nId)
-Value fnLoadBitmap(Frame& f) {
-    std::wstring name = wideFromAnsi(f.arg(2).str());
-    LPCWSTR res = f.arg(2).isNumber() ? MAKEINTRESOURCEW(static_cast<WORD>(f.arg(2).asInt64())) : name.c_str();
-    return tracked(LoadBitmapW(toHandle<HINSTANCE>(f.arg(1)), res), "BMP");
-}
+Value fnLoadBitmap(Frame& f) { return loadBitmap(toHandle<HINSTANCE>(f.arg(1)), f.arg(2)); }
 
-// DELETEOBJECT(hObject): unregistered first; deleted only when it is a GDI object.
-Value fnDeleteObject(Frame& f) {
-    uint64_t h = f.arg(1).asHandle();
-    if (!h) return Value::logical(false);
-    untrackResource(h);
-    HGDIOBJ obj = toHandle<HGDIOBJ>(f.arg(1));
-    if (!GetObjectType(obj)) return Value::logical(false);
-    return Value::logical(gdi::deleteObject(obj));
-}
+// DELETEOBJECT(hObject)
+Value fnDeleteObject(Frame& f) { return Value::logical(deleteGdiObject(f.arg(1))); }
 
 Value fnDestroyCursor(Frame& f) {
     uint64_t h = f.arg(1).asHandle();
@@ -110,8 +118,8 @@ Value fnReleaseDC(Frame& f) { return Value::logical(gdi::releaseDC(toHwnd(f.arg(
 // CREATEDC(cDriver, cDevice, cOutput, cDevMode): the fourth text holds the DEVMODE's bytes; one
 // shorter than the sizes its header states would make the system read past it, so it is refused.
 Value fnCreateDC(Frame& f) {
-    auto text = [&](int i) { return rt::lib::textOr(f, i); };
-    std::string driver = text(1), device = text(2), output = text(3), devMode = text(4);
+    std::string driver = rt::lib::textOr(f, 1), device = rt::lib::textOr(f, 2), output = rt::lib::textOr(f, 3),
+                devMode = rt::lib::textOr(f, 4);
     std::vector<DEVMODEA> block;
     const DEVMODEA* dm = nullptr;
     if (f.arg(4).isString()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/value.h"
 #include "source/winapi/gdi.h"
 
 namespace win {
@@ -14,8 +15,18 @@ namespace win {
 // background in bits 4-7 (1 blue, 2 green, 4 red, 8 bright).
 int colourAttribute(std::string_view text);
 
+// LOADBITMAP's work: a bitmap of the module's resources by name or number (a handle value,
+// registered with the resource tracker; 0 when there is none).
+rt::Value loadBitmap(HINSTANCE module, const rt::Value& name);
+// DELETEOBJECT's work: the handle unregistered from the resource tracker first, then deleted
+// when it is a GDI object. False for 0, for what is no GDI object, and when deleting failed.
+bool deleteGdiObject(const rt::Value& handle);
+
 // True when the program runs with visual styles (decided once, then cached).
 bool programThemed();
+// DRAWPBACK's work: with visual styles, the parent's background under the whole client area of
+// `w` on `dc`; nothing without them.
+void drawParentBack(HWND w, HDC dc);
 
 // The given context, or the window's own (released at scope exit) when none is given.
 inline gdi::DeviceContext contextFor(HWND w, HDC dc) {
@@ -32,5 +43,20 @@ void scrollBrowseRows(HWND w, int rows, HFONT font);
 // A meter's label: the text and a blank when there is text, then with `withPercent` the
 // percentage in four characters (" 37%", "  5%", "100%").
 std::string meterLabel(const std::string& text, int percent, bool withPercent);
+
+// How a meter is painted: its share done, its label, and the colours of the done and the
+// remaining parts.
+struct MeterLook {
+    int percent = 0;           // clamped to 0-100
+    std::string text;
+    bool withPercent = false;  // the percentage after the text
+    COLORREF pane = 0, ink = 0;       // the remaining part
+    COLORREF bar = 0, barInk = 0;     // the part done
+    HFONT font = nullptr;
+};
+
+// Paints a meter over the whole client area of `w`, on `dc` or (when null) on the window's own
+// context: what METERPAINT and TMeter draw.
+void paintMeter(HWND w, HDC dc, const MeterLook& look);
 
 }  // namespace win

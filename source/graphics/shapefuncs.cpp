@@ -21,29 +21,28 @@ using namespace args;
 namespace {
 
 Value ok(BOOL b) { return Value::logical(b != 0); }
-HPEN penArg(const Frame& f, int i) { return toHandle<HPEN>(f.arg(i)); }
 
 Value fnMoveTo(Frame& f) { return ok(MoveToEx(dcArg(f, 1), intArg(f, 2), intArg(f, 3), nullptr)); }
 
 Value fnLineTo(Frame& f) {
-    gdi::Selection pen(dcArg(f, 1), penArg(f, 4));
+    gdi::Selection pen(dcArg(f, 1), handleArg<HPEN>(f, 4));
     return ok(LineTo(dcArg(f, 1), intArg(f, 2), intArg(f, 3)));
 }
 
 Value fnEllipse(Frame& f) {
-    gdi::Selection pen(dcArg(f, 1), penArg(f, 6));
+    gdi::Selection pen(dcArg(f, 1), handleArg<HPEN>(f, 6));
     return ok(Ellipse(dcArg(f, 1), intArg(f, 2), intArg(f, 3), intArg(f, 4), intArg(f, 5)));
 }
 
 // RECTANGLE(hDC, nTop, nLeft, nBottom, nRight, hPen)
 Value fnRectangle(Frame& f) {
-    gdi::Selection pen(dcArg(f, 1), penArg(f, 6));
+    gdi::Selection pen(dcArg(f, 1), handleArg<HPEN>(f, 6));
     RECT r = rectArgs(f, 2);
     return ok(Rectangle(dcArg(f, 1), r.left, r.top, r.right, r.bottom));
 }
 
 Value fnRoundRect(Frame& f) {
-    gdi::Selection pen(dcArg(f, 1), penArg(f, 8));
+    gdi::Selection pen(dcArg(f, 1), handleArg<HPEN>(f, 8));
     return ok(RoundRect(dcArg(f, 1), intArg(f, 2), intArg(f, 3), intArg(f, 4), intArg(f, 5), intArg(f, 6), intArg(f, 7)));
 }
 

@@ -16,6 +16,9 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tbrush.h"
+#include "source/base/resources.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -116,7 +119,7 @@ Value mNew(Frame& f) {
     } else if (fileExists(file)) {
         makePattern(s, readBmpFile(file));
     } else if (f.arg(4).isString()) {
-        makePattern(s, toHandle<HBITMAP>(rt::runtime().call("LOADBITMAP", {rt::runtime().call("GETRESOURCES"), f.arg(4)})));
+        makePattern(s, toHandle<HBITMAP>(loadBitmap(resourceModule(), f.arg(4))));
     }
     setData(s, BrushData::nCount, num(1));
     shared.push_back(s);
@@ -133,11 +136,11 @@ Value mEnd(Frame& f) {
     auto it = std::find_if(shared.begin(), shared.end(), [&](const Value& o) { return o.identical(s); });
     if (it != shared.end()) shared.erase(it);
     if (h.asInt64() && !getData(s, BrushData::lSystem).asLogical() &&
-        !rt::runtime().call("DELETEOBJECT", {h}).asLogical()) {
+        !deleteGdiObject(h)) {
         Value line[] = {Value::string("DeleteObject( ::hBrush ) failed from TBrush:End()"), h};
         rt::libfiles::appendLogLine("resources.txt", line);
     }
-    if (Value bmp = getData(s, BrushData::hBitmap); bmp.asInt64()) rt::runtime().call("DELETEOBJECT", {bmp});
+    if (Value bmp = getData(s, BrushData::hBitmap); bmp.asInt64()) deleteGdiObject(bmp);
     setData(s, BrushData::hBrush, num(0));
     setData(s, BrushData::hBitmap, num(0));
     return Value();
@@ -161,7 +164,7 @@ Value mCGenPrg(Frame& f) {
 Value mResized(Frame& f) {
     Value copy =
         rt::runtime().call("RESIZEBITMAP", {getData(f.self(), BrushData::hBitmap), f.arg(1), f.arg(2), f.arg(3)});
-    return sel::New(rt::runtime().call("TBRUSH"), {Value(), Value(), Value(), Value(), copy});
+    return brush::make({Value(), Value(), Value(), Value(), copy});
 }
 
 Value mSave(Frame& f) { return savedOrRefused(saveObject(f.self()), "TBRUSH:SAVE"); }
@@ -191,7 +194,7 @@ Value penNew(Frame& f) {
 }
 
 Value penEnd(Frame& f) {
-    rt::runtime().call("DELETEOBJECT", {getData(f.self(), PenData::hPen)});
+    deleteGdiObject(getData(f.self(), PenData::hPen));
     setData(f.self(), PenData::hPen, num(0));
     return Value();
 }
@@ -236,5 +239,11 @@ void registerTBrush() {
         b.build();
     }
 }
+
+// The one place the class function is called: a script that redefines TBrush is still obeyed.
+rt::Value brush::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TBRUSH"), newArgs.values()); }
+
+// The one place the class function is called: a script that redefines TPen is still obeyed.
+rt::Value pen::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TPEN"), newArgs.values()); }
 
 }  // namespace win

@@ -38,7 +38,6 @@ void scrollBrowseRows(HWND w, int rows, HFONT font) {
 
 namespace {
 
-HFONT fontArg(const Frame& f, int i) { return toHandle<HFONT>(f.arg(i)); }
 std::wstring textArg(const Frame& f, int i) { return wideFromAnsi(textOr(f, i)); }
 
 // TEXTOUT(hDC, nRow, nCol, cText)
@@ -97,17 +96,17 @@ int rowHeight(HWND w, HDC given, HFONT font) {
 Value fnNWRows(Frame& f) {
     RECT c{};
     GetClientRect(toHwnd(f.arg(1)), &c);
-    return Value::integer((c.bottom - c.top) / rowHeight(toHwnd(f.arg(1)), dcArg(f, 2), fontArg(f, 3)));
+    return Value::integer((c.bottom - c.top) / rowHeight(toHwnd(f.arg(1)), dcArg(f, 2), handleArg<HFONT>(f, 3)));
 }
 
 // NWROW(hWnd, hDC, nY, hFont): the row under pixel row nY.
 Value fnNWRow(Frame& f) {
-    return Value::integer(intArg(f, 3) / rowHeight(toHwnd(f.arg(1)), dcArg(f, 2), fontArg(f, 4)));
+    return Value::integer(intArg(f, 3) / rowHeight(toHwnd(f.arg(1)), dcArg(f, 2), handleArg<HFONT>(f, 4)));
 }
 
 Value fnNWndChrHeight(Frame& f) {
     gdi::WindowContext dc(toHwnd(f.arg(1)));
-    return Value::integer(metricsOf(dc, fontArg(f, 2)).tmHeight);
+    return Value::integer(metricsOf(dc, handleArg<HFONT>(f, 2)).tmHeight);
 }
 
 // Text row and column in pixels, by the metrics of the font the context holds.
@@ -120,7 +119,7 @@ POINT cellPosition(HDC dc, int row, int col) {
 Value fnWSay(Frame& f) {
     gdi::DeviceContext dc = contextFor(toHwnd(f.arg(1)), dcArg(f, 2));
     POINT at = rt::lib::boolOr(f, 9, false) ? POINT{intArg(f, 4), intArg(f, 3)} : cellPosition(dc, intArg(f, 3), intArg(f, 4));
-    gdi::Selection font(dc, fontArg(f, 8));
+    gdi::Selection font(dc, handleArg<HFONT>(f, 8));
     COLORREF text = SetTextColor(dc, colourOr(f, 6, RGB(0, 0, 0)));
     COLORREF pane = SetBkColor(dc, colourOr(f, 7, RGB(255, 255, 255)));
     int mode = SetBkMode(dc, rt::lib::boolOr(f, 10, false) ? TRANSPARENT : OPAQUE);
@@ -149,7 +148,7 @@ Value fnWSayRect(Frame& f) {
 }
 
 Value fnBrowseScroll(Frame& f) {
-    scrollBrowseRows(toHwnd(f.arg(1)), intArg(f, 2), fontArg(f, 3));
+    scrollBrowseRows(toHwnd(f.arg(1)), intArg(f, 2), handleArg<HFONT>(f, 3));
     return Value();
 }
 

@@ -12,10 +12,12 @@
 #include "source/base/prelude.h"
 #include "source/graphics/graphicsstate.h"
 #include "source/base/twindowdata.h"
+#include "source/graphics/tfont.h"
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -137,7 +139,7 @@ Value mEnd(Frame& f) {
     if (getData(s, FontData::nCount).asInt64() >= 1) return Value();
     Value h = getData(s, FontData::hFont);
     if (h.asInt64() && getData(s, FontData::lDestroy).asLogical()) {
-        if (!rt::runtime().call("DELETEOBJECT", {h}).asLogical()) {
+        if (!deleteGdiObject(h)) {
             Value line[] = {Value::string("DeleteObject( ::hFont ) failed from TFont:End()"), h,
                             getData(s, FontData::nCount), getData(s, FontData::lDestroy)};
             rt::libfiles::appendLogLine("resources.txt", line);
@@ -197,7 +199,7 @@ Value modified(const Value& s, Value height, Value bold, Value italic, Value und
                                getData(s, FontData::nOutPrecision),  getData(s, FontData::nClipPrecision),
                                getData(s, FontData::nQuality),       Value(),
                                getData(s, FontData::nPitchFamily)};
-    return sel::New(rt::runtime().call("TFONT"), std::span<const Value>(args));
+    return font::make(std::span<const Value>(args));
 }
 
 Value mModify(Frame& f) { return modified(f.self(), f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5), f.arg(6)); }
@@ -227,7 +229,7 @@ Value mChoose(Frame& f) {
     const std::vector<Value>& v = a->items;
     std::vector<Value> newArgs = {v[13], Value(), v[0], Value::logical(false), Value::logical(v[4].asInt64() != 400),
                                   v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], Value(), v[12]};
-    return sel::New(rt::runtime().call("TFONT"), std::span<const Value>(newArgs));
+    return font::make(std::span<const Value>(newArgs));
 }
 
 Value mIsLike(Frame& f) {
@@ -297,6 +299,9 @@ Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oFont
 
 }  // namespace tfont_local
 }  // namespace
+
+// The one place the class function is called: a script that redefines TFont is still obeyed.
+rt::Value font::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TFONT"), newArgs.values()); }
 
 void registerTFont() {
     using namespace tfont_local;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/process.h"
 #include "runtime/library.h"
 #include "source/base/gdiargs.h"
 #include "source/graphics/gdifuncs.h"
@@ -32,15 +33,20 @@ bool programThemed() {
         [] { return theme::hasManifestResource(programInstance()); },
         [] { return theme::binding().isAppThemed() != 0; },
         [] {
-            wchar_t path[MAX_PATH] = {};
-            GetModuleFileNameW(nullptr, path, MAX_PATH);
-            std::wstring manifest = std::wstring(path) + L".Manifest";
+            const std::wstring manifest = wideFromAnsi(rt::process::executablePath() + ".Manifest");
             return GetFileAttributesW(manifest.c_str()) != INVALID_FILE_ATTRIBUTES;
         },
     };
     std::optional<bool> answer = theme::decideThemed(probes);
     if (answer) decided = answer;
     return answer.value_or(false);
+}
+
+void drawParentBack(HWND w, HDC dc) {
+    if (!programThemed()) return;
+    RECT c{};
+    GetClientRect(w, &c);
+    theme::drawParentBackground(w, dc, c);
 }
 
 namespace {
@@ -50,11 +56,7 @@ Value fnIsThemeActive(Frame&) { return Value::logical(theme::isThemeActive()); }
 
 // DRAWPBACK(hWnd, hDC): the parent's themed background behind the window's client area.
 Value fnDrawPBack(Frame& f) {
-    if (!programThemed()) return Value();
-    HWND w = toHwnd(f.arg(1));
-    RECT c{};
-    GetClientRect(w, &c);
-    theme::drawParentBackground(w, dcArg(f, 2), c);
+    drawParentBack(toHwnd(f.arg(1)), dcArg(f, 2));
     return Value();
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
@@ -31,7 +32,6 @@ Value alert(const char* text) {
     return Value();
 }
 
-std::string textArg(const Frame& f, int i) { return f.arg(i).isString() ? f.arg(i).str() : std::string(); }
 
 // A font object's entry: face, height, width and the four flags, through its messages.
 FontEntry entryOf(const Value& font) {
@@ -60,14 +60,14 @@ FontEntry fontArg(const Value& given) {
     return e;
 }
 
-Value fnIsGtf(Frame& f) { return Value::logical(isGtf(textArg(f, 1))); }
-Value fnIsRtf(Frame& f) { return Value::logical(isRtf(textArg(f, 1))); }
-Value fnCodeText(Frame& f) { return Value::string(codeText(textArg(f, 1))); }
-Value fnDecodeText(Frame& f) { return Value::string(decodeText(textArg(f, 1))); }
+Value fnIsGtf(Frame& f) { return Value::logical(isGtf(rt::lib::textOr(f, 1))); }
+Value fnIsRtf(Frame& f) { return Value::logical(isRtf(rt::lib::textOr(f, 1))); }
+Value fnCodeText(Frame& f) { return Value::string(codeText(rt::lib::textOr(f, 1))); }
+Value fnDecodeText(Frame& f) { return Value::string(decodeText(rt::lib::textOr(f, 1))); }
 
 // TXTTOGTF(cText = "", nAlign = 0, oFont = a new default font, nColor = the window-text colour)
 Value fnTxtToGtf(Frame& f) {
-    std::string text = textArg(f, 1);
+    std::string text = rt::lib::textOr(f, 1);
     if (hasHeader(text)) return Value::string(std::move(text));
     int64_t colour = f.arg(4).isNumber() ? f.arg(4).asInt64()
                                          : callIfDefined("GETSYSCOLOR", {Value::integer(kColorWindowText)}).asInt64();
@@ -76,17 +76,17 @@ Value fnTxtToGtf(Frame& f) {
 }
 
 Value fnGtfToTxt(Frame& f) {
-    auto doc = read(textArg(f, 1));
+    auto doc = read(rt::lib::textOr(f, 1));
     return doc ? Value::string(plainText(*doc)) : alert(kNotGtf);
 }
 
 Value fnGtfToRtf(Frame& f) {
-    auto doc = read(textArg(f, 1));
+    auto doc = read(rt::lib::textOr(f, 1));
     return doc ? Value::string(toRtf(*doc)) : alert(kNotGtf);
 }
 
 Value fnRtfToGtf(Frame& f) {
-    auto gtf = fromRtf(textArg(f, 1));
+    auto gtf = fromRtf(rt::lib::textOr(f, 1));
     return gtf ? Value::string(std::move(*gtf)) : alert(kNotRtf);
 }
 

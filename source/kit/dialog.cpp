@@ -18,6 +18,8 @@
 #include "source/handles.h"
 #include "source/winapi/dlgresource.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tfont.h"
+#include "source/core/tdialog.h"
 
 namespace win::kit {
 
@@ -108,7 +110,7 @@ Value newDialog(const Value& title, const Value& resource, const Value& style, i
     args[13] = Value::logical(true);
     args[17] = num(width);
     args[18] = num(height);
-    return sel::New(rt::runtime().call("TDIALOG"), std::span<const Value>(args));
+    return dialog::make(std::span<const Value>(args));
 }
 
 }  // namespace
@@ -342,7 +344,7 @@ Dialog& Dialog::font(const std::string& face, int pixelHeight) {
     args[2] = num(-pixelHeight);
     args[7] = num(FW_NORMAL);
     args[11] = num(DEFAULT_CHARSET);
-    Value font = sel::New(rt::runtime().call("TFONT"), std::span<const Value>(args));
+    Value font = font::make(std::span<const Value>(args));
     sendIf(getData(obj_, WindowData::oFont), sel::End);
     setData(obj_, WindowData::oFont, font);
     state_->font = font;

@@ -19,7 +19,6 @@ using namespace args;
 
 namespace {
 
-HMENU menuArg(const Frame& f, int i) { return toHandle<HMENU>(f.arg(i)); }
 UINT uintArg(const Frame& f, int i) { return static_cast<UINT>(f.arg(i).asHandle()); }
 Value yes(BOOL b) { return Value::logical(b != 0); }
 
@@ -28,29 +27,29 @@ Value fnCreatePopupMenu(Frame&) { return handleValue(CreatePopupMenu()); }
 
 // TRACKPOPUP(hMenu, nFlags, nRow, nCol, nReserved, hWnd)
 Value fnTrackPopup(Frame& f) {
-    return yes(TrackPopupMenu(menuArg(f, 1), uintArg(f, 2), intArg(f, 4), intArg(f, 3), intArg(f, 5), toHwnd(f.arg(6)), nullptr));
+    return yes(TrackPopupMenu(handleArg<HMENU>(f, 1), uintArg(f, 2), intArg(f, 4), intArg(f, 3), intArg(f, 5), toHwnd(f.arg(6)), nullptr));
 }
-Value fnEnableMenuItem(Frame& f) { return Value::integer(EnableMenuItem(menuArg(f, 1), uintArg(f, 2), uintArg(f, 3))); }
+Value fnEnableMenuItem(Frame& f) { return Value::integer(EnableMenuItem(handleArg<HMENU>(f, 1), uintArg(f, 2), uintArg(f, 3))); }
 Value fnCheckMenuItem(Frame& f) {
-    return Value::integer(static_cast<int32_t>(CheckMenuItem(menuArg(f, 1), uintArg(f, 2), uintArg(f, 3))));
+    return Value::integer(static_cast<int32_t>(CheckMenuItem(handleArg<HMENU>(f, 1), uintArg(f, 2), uintArg(f, 3))));
 }
-Value fnGetMItemCount(Frame& f) { return Value::integer(GetMenuItemCount(menuArg(f, 1))); }
-Value fnGetMItemId(Frame& f) { return Value::integer(static_cast<int32_t>(GetMenuItemID(menuArg(f, 1), intArg(f, 2)))); }
+Value fnGetMItemCount(Frame& f) { return Value::integer(GetMenuItemCount(handleArg<HMENU>(f, 1))); }
+Value fnGetMItemId(Frame& f) { return Value::integer(static_cast<int32_t>(GetMenuItemID(handleArg<HMENU>(f, 1), intArg(f, 2)))); }
 Value fnGetSystemMenu(Frame& f) { return handleValue(GetSystemMenu(toHwnd(f.arg(1)), f.arg(2).asLogical())); }
-Value fnDestroyMenu(Frame& f) { return yes(DestroyMenu(menuArg(f, 1))); }
-Value fnGetSubMenu(Frame& f) { return handleValue(GetSubMenu(menuArg(f, 1), intArg(f, 2))); }
+Value fnDestroyMenu(Frame& f) { return yes(DestroyMenu(handleArg<HMENU>(f, 1))); }
+Value fnGetSubMenu(Frame& f) { return handleValue(GetSubMenu(handleArg<HMENU>(f, 1), intArg(f, 2))); }
 
 Value fnGetMenuString(Frame& f) {
     wchar_t text[200] = {};
-    GetMenuStringW(menuArg(f, 1), uintArg(f, 2), text, 200, uintArg(f, 3));
+    GetMenuStringW(handleArg<HMENU>(f, 1), uintArg(f, 2), text, 200, uintArg(f, 3));
     return Value::string(ansiFromWide(text));
 }
 Value fnGetMenuState(Frame& f) {
-    return Value::integer(static_cast<int32_t>(GetMenuState(menuArg(f, 1), uintArg(f, 2), uintArg(f, 3))));
+    return Value::integer(static_cast<int32_t>(GetMenuState(handleArg<HMENU>(f, 1), uintArg(f, 2), uintArg(f, 3))));
 }
 Value fnDrawMenuBar(Frame& f) { return yes(DrawMenuBar(toHwnd(f.arg(1)))); }
 Value fnHiliteMenuItem(Frame& f) {
-    return yes(HiliteMenuItem(toHwnd(f.arg(1)), menuArg(f, 2), uintArg(f, 3), uintArg(f, 4)));
+    return yes(HiliteMenuItem(toHwnd(f.arg(1)), handleArg<HMENU>(f, 2), uintArg(f, 3), uintArg(f, 4)));
 }
 
 // LOADMENU(hInstance, cName or nId)
@@ -75,15 +74,15 @@ Value putEntry(Frame& f, menus::Edit how, int firstFlag) {
         text = wideFromAnsi(rt::lib::textOr(f, firstFlag + 2));
     }
     UINT_PTR id = static_cast<UINT_PTR>(f.arg(firstFlag + 1).asHandle());
-    return yes(menus::putItem(menuArg(f, 1), how, where, flags, id, text, picture));
+    return yes(menus::putItem(handleArg<HMENU>(f, 1), how, where, flags, id, text, picture));
 }
 Value fnAppendMenu(Frame& f) { return putEntry(f, menus::Edit::Append, 2); }
 Value fnModifyMenu(Frame& f) { return putEntry(f, menus::Edit::Modify, 3); }
 Value fnInsertMenu(Frame& f) { return putEntry(f, menus::Edit::Insert, 3); }
 
-Value fnSetMenu(Frame& f) { return yes(SetMenu(toHwnd(f.arg(1)), menuArg(f, 2))); }
-Value fnRemoveMenu(Frame& f) { return yes(RemoveMenu(menuArg(f, 1), uintArg(f, 2), uintArg(f, 3))); }
-Value fnIsMenu(Frame& f) { return yes(f.arg(1).asHandle() && IsMenu(menuArg(f, 1))); }
+Value fnSetMenu(Frame& f) { return yes(SetMenu(toHwnd(f.arg(1)), handleArg<HMENU>(f, 2))); }
+Value fnRemoveMenu(Frame& f) { return yes(RemoveMenu(handleArg<HMENU>(f, 1), uintArg(f, 2), uintArg(f, 3))); }
+Value fnIsMenu(Frame& f) { return yes(f.arg(1).asHandle() && IsMenu(handleArg<HMENU>(f, 1))); }
 
 Value fnGetMeaItem(Frame& f) {
     const MEASUREITEMSTRUCT* m = structArg<MEASUREITEMSTRUCT>(f, 1);

@@ -123,7 +123,7 @@ void buildFromMenu(const Value& menu) {
 // ReDefine(cResName, lPopup): the menu of a resource.
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
-    Value module = rt::runtime().call("GETRESOURCES");
+    Value module = handleValue(resourceModule());
     Value loaded = rt::runtime().call("LOADMENU", {module, f.arg(1)});
     HMENU h = toHandle<HMENU>(loaded);
     const bool popup = boolOr(f, 2, false);

@@ -13,6 +13,9 @@
 #include "source/menus/tmenuitemdata.h"
 #include "source/winapi/menus.h"
 #include "source/winapi/wintext.h"
+#include "source/base/resources.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -33,11 +36,11 @@ bool fileExists(const std::string& name) {
 // The picture of a file (when it exists), else of the resource module's bitmap; 0 when none.
 uint64_t loadPicture(const std::string& file, const std::string& res) {
     if (fileExists(file)) {
-        if (uint64_t h = rt::runtime().call("READBITMAP", {num(0), Value::string(file)}).asHandle()) return h;
+        if (uint64_t h = handleValue(readBitmapFile(nullptr, file)).asHandle()) return h;
     }
     if (res.empty()) return 0;
-    Value module = rt::runtime().call("GETRESOURCES");
-    return rt::runtime().call("LOADBITMAP", {module, Value::string(res)}).asHandle();
+    Value module = handleValue(resourceModule());
+    return loadBitmap(toHandle<HINSTANCE>(module), Value::string(res)).asHandle();
 }
 
 bool ownsPicture(const Value& item) {
@@ -46,7 +49,7 @@ bool ownsPicture(const Value& item) {
 }
 
 void releasePicture(const Value& item) {
-    if (ownsPicture(item)) rt::runtime().call("DELETEOBJECT", {getData(item, D::hBitmap)});
+    if (ownsPicture(item)) deleteGdiObject(getData(item, D::hBitmap));
 }
 
 Value separatorWhen() {

@@ -12,6 +12,7 @@
 
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/process.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -42,15 +43,6 @@ Value callLayer(std::string_view name, std::initializer_list<Value> args = {}) {
     return defined(name) ? rt::runtime().call(name, args) : Value();
 }
 
-// The folder of the running program, with its trailing "\" (names are joined to it).
-std::string programFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring p(path, n < MAX_PATH ? n : 0);
-    p.erase(p.find_last_of(L"\\/") + 1);
-    return ansiFromWide(p);
-}
-
 std::string dword(DWORD v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); }
 std::string withNul(const std::string& s) { return s + '\0'; }
 
@@ -63,7 +55,7 @@ bool writeSettings() {
         DWORD type;
         std::string bytes;
     } values[] = {
-        {"AutosaveDirectory", REG_SZ, withNul(programFolder())},
+        {"AutosaveDirectory", REG_SZ, withNul(rt::process::executableFolder())},
         {"AutosaveFilename", REG_SZ, withNul("<Title>")},
         {"AutosaveFormat", REG_SZ, withNul("pdf")},
         {"UseAutosave", REG_DWORD, dword(1)},
@@ -148,7 +140,7 @@ Value fnRestorePrinter(Frame& f) {
 // REP2PDF(aPages, oPrinter): every page file of the printer object, in order, as one job to the
 // current printer, through a printer object of the layer.
 Value fnReportToPdf(Frame& f) {
-    const std::string start = programFolder();
+    const std::string start = rt::process::executableFolder();
     const Value chosen = rt::runtime().call("CGETDIR", {Value::string("Elija Directorio para PDF"), Value::string(start)});
     if (chosen.str().empty()) return Value();
     const Value printer = f.arg(2);

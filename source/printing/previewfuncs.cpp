@@ -12,6 +12,7 @@
 #include "runtime/selector.h"
 #include "source/base/gdiargs.h"
 #include "source/base/msgbox.h"
+#include "source/printing/previewpublics.h"
 #include "source/printing/previewstate.h"
 #include "source/handles.h"
 #include "source/winapi/pageplay.h"
@@ -77,13 +78,7 @@ Value fnSetVExt32(Frame& f) {
 // RPREVIEW(oDevice): the publics the preview reads (lParmLaser 1 unless a number; lEsFacNor,
 // lEsFacPos and lImprimio false unless defined), then a TMultiPreview made and activated.
 Value fnRPreview(Frame& f) {
-    rt::Memvars& vars = rt::runtime().memvars;
-    if (!vars.get("LPARMLASER").isNumber()) {
-        vars.declarePublic("LPARMLASER");
-        vars.assign("LPARMLASER", Value::integer(1));
-    }
-    for (const char* name : {"LESFACNOR", "LESFACPOS", "LIMPRIMIO"})
-        if (!vars.exists(name)) vars.declarePublic(name);
+    previewpublics::declare();
     rt::gcCollect();
     static const rt::Selector kNew("New"), kActivate("Activate");
     Value preview = kNew(rt::runtime().call("TMULTIPREVIEW"), {f.arg(1)});

@@ -72,41 +72,59 @@ std::string pickModel(const Value& model) {
     return {};
 }
 
-// PRINTBEGIN(cDocument, lUser, lPreview, xModel, lModal): a model that names no installed
-// printer sounds a tone and lets the print dialog choose.
-Value fnPrintBegin(Frame& f) {
-    bool user = f.arg(2).asLogical();
-    std::string model;
-    if (!f.arg(4).isNil()) {
-        model = pickModel(f.arg(4));
-        if (model.empty()) {
+}  // namespace
+
+namespace printer {
+
+Value beginJob(const std::string& document, bool user, bool spool, const Value& model, bool modalPreview) {
+    std::string picked;
+    if (!model.isNil()) {
+        picked = pickModel(model);
+        if (picked.empty()) {
             Beep(100, 55);
             user = true;
         }
     }
-    Value p = printer::make(rt::lib::textOr(f, 1, "Lumtrax Report"), user, f.arg(3).asLogical(), model,
-                            f.arg(5).asLogical());
-    printer::current() = p;
+    Value p = make(document, user, spool, picked, modalPreview);
+    current() = p;
     return p;
 }
 
+void beginJobPage() { kStartPage.sendIf(current()); }
+
+void endJobPage() { kEndPage.sendIf(current()); }
+
+void endJob() {
+    Value p = current();
+    current() = Value();
+    if (!p.isObject()) return;
+    if (getData(p, PrinterData::lMeta).asLogical()) kPreview(p);
+    else sel::End(p);
+}
+
+}  // namespace printer
+
+namespace {
+
+// PRINTBEGIN(cDocument, lUser, lPreview, xModel, lModal)
+Value fnPrintBegin(Frame& f) {
+    return printer::beginJob(rt::lib::textOr(f, 1, "Lumtrax Report"), f.arg(2).asLogical(), f.arg(3).asLogical(),
+                             f.arg(4), f.arg(5).asLogical());
+}
+
 Value fnPageBegin(Frame&) {
-    printer::kStartPage.sendIf(printer::current());
+    printer::beginJobPage();
     return Value();
 }
 
 Value fnPageEnd(Frame&) {
-    printer::kEndPage.sendIf(printer::current());
+    printer::endJobPage();
     return Value();
 }
 
-// PRINTEND: previews a spooling printer, else ends it; either way it is forgotten.
+// PRINTEND
 Value fnPrintEnd(Frame&) {
-    Value p = printer::current();
-    printer::current() = Value();
-    if (!p.isObject()) return Value();
-    if (getData(p, PrinterData::lMeta).asLogical()) printer::kPreview(p);
-    else sel::End(p);
+    printer::endJob();
     return Value();
 }
 

@@ -19,6 +19,7 @@
 #include "source/printing/tmetafiledata.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/pageplay.h"
+#include "source/graphics/tbrush.h"
 
 namespace win {
 
@@ -125,7 +126,7 @@ Value mNew(Frame& f) {
     for (auto [d, v] : {std::pair{D::nWidth, logW}, {D::nHeight, logH}, {D::nLogWidth, logW}, {D::nLogHeight, logH},
                         {D::nXZoom, int64_t{2}}, {D::nYZoom, int64_t{4}}, {D::nXorig, int64_t{0}}, {D::nYorig, int64_t{0}}})
         setInt(s, d, v);
-    setData(s, D::oPen, sel::New(rt::runtime().call("TPEN"), {num(PS_SOLID), num(5), num(RGB(64, 64, 64))}));
+    setData(s, D::oPen, pen::make({num(PS_SOLID), num(5), num(RGB(64, 64, 64))}));
     sel::SetColor(s, {rt::lib::valueOr(f, 7, num(RGB(0, 0, 0))), rt::lib::valueOr(f, 8, num(RGB(255, 255, 255)))});
     sel::Register(s, {num(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS)});
     createOrDefer(s, parent);
@@ -140,7 +141,7 @@ Value mRedefine(Frame& f) {
     for (D d : {D::nXorig, D::nYorig}) setInt(s, d, 0);
     setInt(s, D::nXZoom, 2);
     setInt(s, D::nYZoom, 4);
-    setData(s, D::oPen, sel::New(rt::runtime().call("TPEN"), {num(PS_SOLID), num(5), num(RGB(64, 64, 64))}));
+    setData(s, D::oPen, pen::make({num(PS_SOLID), num(5), num(RGB(64, 64, 64))}));
     sel::SetColor(s, {rt::lib::valueOr(f, 4, num(RGB(0, 0, 0))), rt::lib::valueOr(f, 5, num(RGB(255, 255, 255)))});
     Value idAndParent[] = {f.arg(1), f.arg(3)};
     return sel::Redefine.sendSuper(s, f.methodClass, idAndParent);

@@ -21,6 +21,7 @@
 #include "source/printing/tprinterdata.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
+#include "source/graphics/tfont.h"
 
 namespace win {
 
@@ -391,7 +392,7 @@ Value mNew(Frame& f) {
     setData(s, D::lExit, flag(!modal));
     Value font = getData(owner, WindowData::oFont);
     if (!font.isObject()) {
-        font = sel::New(rt::runtime().call("TFONT"), {Value::string("Ms Sans Serif"), num(0), num(-12)});
+        font = font::make({Value::string("Ms Sans Serif"), num(0), num(-12)});
         setData(s, D::lNewFont, flag(true));
     }
     setData(s, D::oFont, font);

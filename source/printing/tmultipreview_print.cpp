@@ -11,6 +11,7 @@
 #include "source/base/prelude.h"
 #include "source/core/messageloop.h"
 #include "source/kit/dialog.h"
+#include "source/printing/previewpublics.h"
 #include "source/printing/previewstate.h"
 #include "source/printing/printerlayer.h"
 #include "source/printing/tmultipreview.h"
@@ -34,16 +35,9 @@ const rt::Selector kSetCopies("SetCopies"), kGetCopies("GetCopies"), kPrintPrv("
 // The choices of the radio group 104-108.
 enum Choice { kEvery = 1, kCurrent, kEven, kOdd, kRange };
 
-int64_t laserMode() {
-    Value v = rt::runtime().memvars.get("LPARMLASER");
-    return v.isNumber() ? v.asInt64() : 1;
-}
-
-bool publicTrue(std::string_view name) { return rt::runtime().memvars.get(name).asLogical(); }
-
 // An invoice printed: lImprimio becomes true when lEsFacNor or lEsFacPos is.
-void notePrinted() {
-    if (publicTrue("LESFACNOR") || publicTrue("LESFACPOS")) rt::runtime().memvars.assign("LIMPRIMIO", flag(true));
+void noteInvoicePrinted() {
+    if (previewpublics::printsInvoice()) previewpublics::notePrinted();
 }
 
 std::string modelPart(const Value& device, int part) {
@@ -112,7 +106,7 @@ Value mPrintPrv(Frame& f) {
     }
     SetCursor(old);
     sendIf(f.arg(1), sel::End, {num(1)});
-    notePrinted();
+    noteInvoicePrinted();
     return Value();
 }
 
@@ -121,7 +115,7 @@ Value mPrintP16(Frame& f) {
     const PreviewSettings& settings = previewSettings();
     textport::copyToPort(settings.textFile, settings.textPort, [] { sysRefresh(); });
     sendIf(f.arg(1), sel::End, {num(1)});
-    notePrinted();
+    noteInvoicePrinted();
     return Value();
 }
 
@@ -134,7 +128,7 @@ void printPage(const Value& s) {
     ResourceSwitch res;
     if (!res) return;
     kit::Dialog d = kit::Dialog::fromResource("PRINT");
-    const bool text = laserMode() == 2;
+    const bool text = previewpublics::laserMode() == 2;
     const int64_t count = pageCount(s);
     auto choice = std::make_shared<int64_t>(kEvery);
     auto from = std::make_shared<int64_t>(1), to = std::make_shared<int64_t>(count);

@@ -37,4 +37,15 @@ std::vector<std::string> pageFiles(const rt::Value& printer);
 // False when the named printer is unknown (the printer keeps its context then).
 bool switchTo(const rt::Value& printer, const std::string& device);
 
+// The procedural job that PRINTBEGIN, PAGEBEGIN, PAGEEND and PRINTEND give scripts, over one
+// current printer. beginJob makes the printer (as make; a model, a number or a text, that
+// names no installed printer sounds a tone and lets the print dialog choose) and makes it the
+// current one; the page calls go to the current printer; endJob previews a spooling printer,
+// else ends it, and forgets it either way.
+rt::Value beginJob(const std::string& document, bool user, bool spool, const rt::Value& model = {},
+                   bool modalPreview = false);
+void beginJobPage();
+void endJobPage();
+void endJob();
+
 }  // namespace win::printer

@@ -20,6 +20,7 @@
 #include "source/winapi/dib.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
+#include "source/graphics/tfont.h"
 
 namespace win::printer {
 
@@ -42,7 +43,7 @@ Value currentFont(const Value& s) {
     if (font.isObject()) return font;
     Value args[16] = {Value::string("COURIER"), num(0), num(-12)};
     args[15] = s;
-    font = sel::New(rt::runtime().call("TFONT"), std::span<const Value>(args, 16));
+    font = font::make(std::span<const Value>(args, 16));
     setData(s, D::oFont, font);
     return font;
 }

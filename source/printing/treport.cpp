@@ -21,6 +21,9 @@
 #include "source/printing/treport_parts.h"
 #include "source/printing/treportdata.h"
 #include "source/printing/trfiledata.h"
+#include "source/graphics/tfont.h"
+#include "source/graphics/tbrush.h"
+#include "source/core/messageloop.h"
 
 namespace win::report {
 
@@ -100,8 +103,7 @@ void line(const Value& report, int64_t top, int64_t left, int64_t bottom, int64_
 void fill(const Value& report, int64_t top, int64_t left, int64_t bottom, int64_t right) {
     Value brush = rt::readData(report, R::oShdBrush);
     if (!brush.isObject()) {
-        brush = rt::runtime().call("TBRUSH");
-        brush = kNew(brush, {Value(), rt::readData(report, R::nClrShadow)});
+        brush = brush::make({Value(), rt::readData(report, R::nClrShadow)});
         rt::writeData(report, R::oShdBrush, brush);
     }
     kFillRect(rt::readData(report, R::oDevice),
@@ -160,7 +162,7 @@ Value deviceFont(const Value& font, int64_t px, int64_t py) {
     a[12] = getData(font, FontData::nOutPrecision);
     a[13] = getData(font, FontData::nClipPrecision);
     a[14] = getData(font, FontData::nQuality);
-    return sel::New(rt::runtime().call("TFONT"), std::span<const Value>(a));
+    return font::make(std::span<const Value>(a));
 }
 
 void tellFileNotMade(const std::string& file) {
@@ -232,19 +234,19 @@ Value mNew(Frame& f) {
             if (font.isObject()) fonts.push_back(deviceFont(font, px, py));
     if (fonts.empty()) {
         Value a[3] = {Value::string("ARIAL"), num(0), num(-10 * py / 72)};
-        fonts.push_back(sel::New(rt::runtime().call("TFONT"), std::span<const Value>(a, 3)));
+        fonts.push_back(font::make(std::span<const Value>(a, 3)));
     }
     std::vector<Value> colours(fonts.size(), num(0));
     rt::writeData(s, R::aFont, Value::array(std::move(fonts)));
     rt::writeData(s, R::aClrText, Value::array(std::move(colours)));
     std::vector<Value> pens;
     if (f.arg(5).isArray())
-        for (const Value& pen : f.arg(5).arr()->items)
-            if (pen.isObject())
-                pens.push_back(kNew(rt::runtime().call("TPEN"),
-                                    {getData(pen, PenData::nStyle), num(getData(pen, PenData::nWidth).asInt64() * px / 72),
-                                     getData(pen, PenData::nColor)}));
-    if (pens.empty()) pens.push_back(kNew(rt::runtime().call("TPEN"), {num(0), num(1), num(0)}));
+        for (const Value& given : f.arg(5).arr()->items)
+            if (given.isObject())
+                pens.push_back(pen::make({getData(given, PenData::nStyle),
+                                          num(getData(given, PenData::nWidth).asInt64() * px / 72),
+                                          getData(given, PenData::nColor)}));
+    if (pens.empty()) pens.push_back(pen::make({num(0), num(1), num(0)}));
     rt::writeData(s, R::oPenHorz, pens.front());
     rt::writeData(s, R::aPen, Value::array(std::move(pens)));
     const int64_t mx = static_cast<int64_t>(px * 0.2), my = static_cast<int64_t>(py * 0.2);
@@ -364,7 +366,7 @@ Value mSayBitmap(Frame& f) {
 
 Value mSetPenColor(Frame& f) {
     const Value& s = f.self();
-    Value pen = kNew(rt::runtime().call("TPEN"), {num(0), num(std::max<int64_t>(intOf(s, R::nLogPixX) / 72, 1)), f.arg(1)});
+    Value pen = pen::make({num(0), num(std::max<int64_t>(intOf(s, R::nLogPixX) / 72, 1)), f.arg(1)});
     rt::writeData(s, R::oPenHorz, pen);
     append(s, R::aPen, pen);   // released with the others at End
     return Value();
@@ -489,7 +491,7 @@ void play(const Value& s) {
     }
     const bool summary = isOn(s, R::lSummary);
     while (!isOn(s, R::lBreak) && holds(s, R::bWhile)) {
-        rt::runtime().call("SYSREFRESH");
+        sysRefresh();
         if (isOn(s, R::lBreak)) break;
         if (!holds(s, R::bFor)) {
             skip(s, 1);
@@ -590,7 +592,7 @@ void runInDialog(const Value& s, bool screen) {
 //          bEndLine, bChange, bPostEnd, bPostPage, bPostGroup)
 Value mActivate(Frame& f) {
     const Value& s = f.self();
-    const Value old = rt::runtime().call("GETRESOURCES");
+    const Value old = handleValue(resourceModule());
     HMODULE library = loadResourceLibrary("prev32.dll");
     if (!library) {
         messageBox("Prev32.dll not found", "Error", MB_ICONSTOP | MB_OK);

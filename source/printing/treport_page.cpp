@@ -10,6 +10,7 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/printing/treport_parts.h"
+#include "source/base/resources.h"
 
 namespace win::report {
 
@@ -74,7 +75,7 @@ void showPage(const Value& s) {
     if (!dialog.isObject()) return;
     HWND h = toHandle<HWND>(getData(dialog, WindowData::hWnd));
     if (!h) return;
-    const std::string label = rt::runtime().call("LOADSTRING", {rt::runtime().call("GETRESOURCES"), num(19)}).str();
+    const std::string label = rt::runtime().call("LOADSTRING", {handleValue(resourceModule()), num(19)}).str();
     SetDlgItemTextA(h, 101, ((label.empty() ? std::string(rt::uiText<u8"Página: ">) : label) + std::to_string(intOf(s, R::nPage))).c_str());
     UpdateWindow(h);
 }

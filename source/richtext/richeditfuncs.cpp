@@ -14,6 +14,7 @@
 #include "runtime/library.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
+#include "source/base/gdiargs.h"
 #include "source/richtext/richeditstate.h"
 #include "source/handles.h"
 #include "source/richtext/richtext.h"
@@ -30,7 +31,6 @@ constexpr WPARAM kSelectionWord = SCF_SELECTION | SCF_WORD;   // 3
 HWND hwndArg(const Frame& f) { return toHwnd(f.arg(1)); }
 LRESULT send(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(h, msg, w, l); }
 using rt::lib::num;
-LONG longArg(const Frame& f, int i) { return f.arg(i).isNumber() ? static_cast<LONG>(f.arg(i).asInt64()) : 0; }
 bool truthy(const Value& v) { return v.isLogical() ? v.asLogical() : v.isNumber() && v.asInt64() != 0; }
 
 // EM_SETCHARFORMAT on the selection (or the word at the caret). With no selection this
@@ -91,10 +91,10 @@ Value fnReSetCharFormat(Frame& f) {
     CHARFORMATA cf{};
     cf.dwMask = CFM_FACE | CFM_COLOR | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
     lstrcpynA(cf.szFaceName, f.arg(2).str().c_str(), LF_FACESIZE);
-    cf.yHeight = longArg(f, 3);
-    cf.crTextColor = static_cast<COLORREF>(longArg(f, 4));
-    cf.bCharSet = static_cast<BYTE>(longArg(f, 5));
-    cf.bPitchAndFamily = static_cast<BYTE>(longArg(f, 6));
+    cf.yHeight = args::arg(f, 3);
+    cf.crTextColor = static_cast<COLORREF>(args::arg(f, 4));
+    cf.bCharSet = static_cast<BYTE>(args::arg(f, 5));
+    cf.bPitchAndFamily = static_cast<BYTE>(args::arg(f, 6));
     const DWORD bits[] = {CFE_BOLD, CFE_ITALIC, CFE_UNDERLINE, CFE_STRIKEOUT};
     for (int i = 0; i < 4; ++i)
         if (truthy(f.arg(7 + i))) cf.dwEffects |= bits[i];
@@ -111,14 +111,14 @@ Value fnReSetFontName(Frame& f) {
 Value fnReSetFontSize(Frame& f) {
     CHARFORMATA cf{};
     cf.dwMask = CFM_SIZE;
-    cf.yHeight = longArg(f, 2);
+    cf.yHeight = args::arg(f, 2);
     return setChar(hwndArg(f), cf);
 }
 
 Value fnReSetTextColor(Frame& f) {
     CHARFORMATA cf{};
     cf.dwMask = CFM_COLOR;
-    cf.crTextColor = static_cast<COLORREF>(longArg(f, 2));
+    cf.crTextColor = static_cast<COLORREF>(args::arg(f, 2));
     return setChar(hwndArg(f), cf);
 }
 
@@ -126,7 +126,7 @@ Value fnReSetHighlight(Frame& f) {
     CHARFORMAT2A cf{};
     cf.cbSize = sizeof cf;
     cf.dwMask = CFM_BACKCOLOR;
-    cf.crBackColor = static_cast<COLORREF>(longArg(f, 2));
+    cf.crBackColor = static_cast<COLORREF>(args::arg(f, 2));
     return Value::logical(sendCharFormat(hwndArg(f), reinterpret_cast<LPARAM>(&cf)) != 0);
 }
 
@@ -148,7 +148,7 @@ Value fnReGetCharFormat(Frame& f) {
 Value fnReSetParaFormat(Frame& f) {
     PARAFORMAT pf{};
     pf.dwMask = PFM_ALIGNMENT;
-    pf.wAlignment = static_cast<WORD>(longArg(f, 2));
+    pf.wAlignment = static_cast<WORD>(args::arg(f, 2));
     return setPara(hwndArg(f), pf);
 }
 
@@ -157,9 +157,9 @@ Value fnReGetParaFormat(Frame& f) { return num(getPara<PARAFORMAT>(hwndArg(f)).w
 Value fnReSetIndent(Frame& f) {
     PARAFORMAT pf{};
     pf.dwMask = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET;
-    pf.dxStartIndent = longArg(f, 2);
-    pf.dxRightIndent = longArg(f, 3);
-    pf.dxOffset = longArg(f, 4);
+    pf.dxStartIndent = args::arg(f, 2);
+    pf.dxRightIndent = args::arg(f, 3);
+    pf.dxOffset = args::arg(f, 4);
     return setPara(hwndArg(f), pf);
 }
 
@@ -171,8 +171,8 @@ Value fnReGetIndent(Frame& f) {
 Value fnReSetParagraph(Frame& f) {
     PARAFORMAT2 pf{};
     pf.dwMask = PFM_SPACEBEFORE | PFM_SPACEAFTER;
-    pf.dySpaceBefore = longArg(f, 2);
-    pf.dySpaceAfter = longArg(f, 3);
+    pf.dySpaceBefore = args::arg(f, 2);
+    pf.dySpaceAfter = args::arg(f, 3);
     return setPara(hwndArg(f), pf);
 }
 
@@ -225,13 +225,13 @@ Value fnReGetSelection(Frame& f) {
 }
 
 Value fnReSetPos(Frame& f) {
-    CHARRANGE r{longArg(f, 2), longArg(f, 2)};
+    CHARRANGE r{args::arg(f, 2), args::arg(f, 2)};
     send(hwndArg(f), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
     return Value();
 }
 
 Value fnReSetSelection(Frame& f) {
-    CHARRANGE r{longArg(f, 2), longArg(f, 3)};
+    CHARRANGE r{args::arg(f, 2), args::arg(f, 3)};
     send(hwndArg(f), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
     send(hwndArg(f), EM_SCROLLCARET);
     return Value();

@@ -18,6 +18,7 @@
 #include "source/richtext/richeditstate.h"
 #include "source/richtext/richtext.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win::richedit {
 
@@ -232,7 +233,7 @@ Value fnReInsertPicture(Frame& f) {
     }
     if (what.isNumber() && what.asInt64()) {
         if (r) r->medium = STGMEDIUM{};
-        rt::runtime().call("DELETEOBJECT", {what});
+        deleteGdiObject(what);
     }
     return Value();
 }

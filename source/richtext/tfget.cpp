@@ -21,6 +21,7 @@
 #include "source/richtext/richtext.h"
 #include "source/richtext/tfgetdata.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tfont.h"
 
 namespace win {
 
@@ -47,7 +48,7 @@ const TEXTMETRICW& DcMeasure::metrics(gtf::FontId font) {
 
 Value newFontObject(const gtf::FontEntry& entry) {
     gtf::FontSpec f = gtf::fontOf(entry);
-    return sel::New(rt::runtime().call("TFONT"), {Value::string(f.face), num(f.width), num(f.height), flag(false), flag(f.bold),
+    return font::make({Value::string(f.face), num(f.width), num(f.height), flag(false), flag(f.bold),
                                                   num(0), num(0), num(0), flag(f.italic), flag(f.underline), flag(f.strikeOut)});
 }
 
@@ -422,7 +423,7 @@ Value fontOfEditor(const Value& s) {
     if (font.isObject()) return font;
     Value owner = getData(s, WindowData::oWnd);
     if (owner.isObject() && getData(owner, WindowData::oFont).isObject()) return getData(owner, WindowData::oFont);
-    font = sel::New(rt::runtime().call("TFONT"), {});
+    font = font::make({});
     setData(s, WindowData::oFont, font);
     return font;
 }

@@ -25,6 +25,7 @@
 #include "source/richtext/richtext.h"
 #include "source/richtext/tricheditdata.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/tfont.h"
 
 namespace win::richeditclass {
 
@@ -62,7 +63,7 @@ void colouringDefaults(const Value& s) {
 // The default font: Arial, height -11 on large-font displays, else -13.
 Value defaultFont() {
     int64_t height = rt::runtime().call("LARGEFONTS").asLogical() ? -11 : -13;
-    return sel::New(rt::runtime().call("TFONT"), {Value::string("Arial"), num(0), num(height)});
+    return font::make({Value::string("Arial"), num(0), num(height)});
 }
 
 void loadLibrary() {

@@ -14,6 +14,7 @@
 #include "source/richtext/tricheditdata.h"
 #include "source/winapi/popupmenu.h"
 #include "source/winapi/wintext.h"
+#include "source/core/messageloop.h"
 
 namespace win::richeditclass {
 
@@ -36,7 +37,7 @@ Value mRButtonDown(Frame& f) {
     HWND h = hwnd(s);
     if (GetFocus() != h) {
         SetFocus(h);
-        rt::runtime().call("SYSREFRESH");
+        sysRefresh();
         if (GetFocus() != h) return Value();
     }
     if (isBlockData(s, WindowData::bRClicked)) return evalIfBlock(s, WindowData::bRClicked, {f.arg(1), f.arg(2), f.arg(3)});
@@ -246,7 +247,7 @@ Value mHighLightAllText(Frame& f) {
     int64_t lines = send(s, EM_GETLINECOUNT);
     for (int64_t i = 1; i <= lines; ++i) {
         kHighLightLine(s, {num(i)});
-        rt::runtime().call("SYSREFRESH");
+        sysRefresh();
     }
     rt::runtime().call("LOCKWINDOWUPDATE");
     return Value();

@@ -1,5 +1,5 @@
-// TRichEdit's printing through the library's printer (PRINTBEGIN ... PRINTEND and the print
-// dialog's choices, called by name): Print, Preview, PrintBox and PageSetup. Margins are kept by
+// TRichEdit's printing through the library's printer (its procedural job, and the print
+// dialog's choices called by name): Print, Preview, PrintBox and PageSetup. Margins are kept by
 // the shared page setup in hundredths of a millimetre and handed on in twips.
 #include <windows.h>
 
@@ -7,6 +7,7 @@
 
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/printing/tprinter.h"
 #include "source/richtext/richeditstate.h"
 #include "source/richtext/trichedit.h"
 
@@ -35,9 +36,9 @@ HDC printerContext(const Value& printer) {
 
 // A print job (the printer dialog when asked); nil, after the stop box, when it has no context.
 Value startJob(const Value& document, bool dialog, bool preview) {
-    Value printer = callIfDefined("PRINTBEGIN", {document, flag(dialog), flag(preview)});
+    Value printer = printer::beginJob(document.str(), dialog, preview);
     if (printerContext(printer)) return printer;
-    if (printer.isObject()) callIfDefined("PRINTEND", {});
+    if (printer.isObject()) printer::endJob();
     rt::runtime().call("MSGSTOP", {Value::string("Printer not ready!")});
     return Value();
 }
@@ -59,7 +60,7 @@ Value mPrint(Frame& f) {
                       callIfDefined("PRNGETSELECTION", {}), callIfDefined("PRNGETCOLLATE", {}), callIfDefined("PRNGETPAGES", {}),
                       callIfDefined("PRNGETCOPIES", {}), margins});
     rt::runtime().call("CURSORARROW");
-    callIfDefined("PRINTEND", {});
+    printer::endJob();
     return Value();
 }
 
@@ -85,7 +86,7 @@ Value mPreview(Frame& f) {
         at = next;
     }
     rt::runtime().call("CURSORARROW");
-    callIfDefined("PRINTEND", {});
+    printer::endJob();
     return Value();
 }
 

@@ -7,8 +7,10 @@
 #include <map>
 #include <system_error>
 
+#include "runtime/lib/process.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/registry.h"
+#include "source/winapi/wintext.h"
 
 namespace win::printing {
 
@@ -532,11 +534,7 @@ int endDoc(HDC dc) {
 
 std::string lastJobError() { return state().jobError; }
 
-fs::path programFolder() {
-    wchar_t buf[MAX_PATH + 1] = {};
-    DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH);
-    return fs::path(std::wstring(buf, n)).parent_path();
-}
+fs::path programFolder() { return fs::path(wideFromAnsi(rt::process::executablePath())).parent_path(); }
 
 fs::path filePrinterFolder() { return programFolder() / "IMPRESOS"; }
 

@@ -77,13 +77,13 @@ TEST_F(ValueTextTest, UCharToValWithAndWithoutAType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Ref<Cell> type = make<Cell>(c.type);
+        Ref<Cell> type = rt::make<Cell>(c.type);
         Value r = call("UCHARTOVAL", {S(c.text), Value::byRef(type.get())});
         EXPECT_EQ(r.typeLetter(), c.value.typeLetter());
         EXPECT_EQ(r.debugText(), c.value.debugText());
         EXPECT_EQ(type->value.str(), c.typeOut);
     }
-    Ref<Cell> type = make<Cell>();
+    Ref<Cell> type = rt::make<Cell>();
     EXPECT_EQ(call("UCHARTOVAL", {N(7), Value::byRef(type.get())}).asInt64(), 7);
     EXPECT_EQ(type->value.str(), "N");
 }

@@ -1,0 +1,15 @@
+// TDialog as the library's C++ makes it: the typed maker its C++ callers use instead of the class
+// function by name.
+#pragma once
+
+#include "runtime/value.h"
+#include "source/base/newargs.h"
+
+namespace win {
+
+namespace dialog {
+// A new TDialog object, as TDialog():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+}  // namespace dialog
+
+}  // namespace win
