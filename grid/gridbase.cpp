@@ -6,6 +6,9 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win::grid {
 
@@ -39,15 +42,15 @@ Value areaAlias(const Value& s) {
     return get(s, D::cAlias);
 }
 
-InArea::InArea(const Value& s) : previous_(call("SELECT")) {
+InArea::InArea(const Value& s) : previous_(Value::integer(db::number())) {
     Value alias = areaAlias(s);
     if (!alias.isString() || alias.str().empty()) return;
-    open_ = call("SELECT", {alias}).asInt64() > 0;
-    if (open_) call("DBSELECTAREA", {alias});
+    open_ = db::numberOf(alias) > 0;
+    if (open_) db::select(alias);
 }
 
 InArea::~InArea() {
-    if (open_) call("DBSELECTAREA", {previous_});
+    if (open_) db::select(previous_);
 }
 
 int64_t skipRows(const Value& s, int64_t n) { return evalBlock(get(s, D::bSkip), {num(n), s}).asInt64(); }

@@ -10,6 +10,8 @@
 #include "runtime/tables/workarea.h"
 #include "source/data/tdatabase.h"
 
+namespace db = rt::tables::current;   // the current work area, typed
+
 namespace data {
 
 namespace tb = rt::tables;
@@ -44,8 +46,8 @@ ArrayData& buffer(const Value& self) {
     return *b.arr();
 }
 
-bool atEof(const Value& self) { return callInArea(self, "EOF").asLogical(); }
-Value recNo(const Value& self) { return callInArea(self, "RECNO"); }
+bool atEof(const Value& self) { return inAreaOf(self, [] { return db::eof(); }); }
+Value recNo(const Value& self) { return Value::integer(inAreaOf(self, [] { return db::recNo(); })); }
 
 // The record is locked by this object's area (or its file is).
 bool recordHeld(const Value& self, int64_t rec) {
@@ -61,13 +63,15 @@ Value underRecordLock(const Value& self, Write write, Refused refused) {
     const int64_t rec = recNo(self).asInt64();
     bool taken = false;
     if (!recordHeld(self, rec)) {
-        if (!callInArea(self, "DBRLOCK", {Value::integer(rec)}).asLogical()) return refused();
+        if (!inAreaOf(self, [rec] { return db::lockRecord(rec); })) return refused();
         taken = true;
     }
     Value r = write();
     if (taken) {
-        callInArea(self, "DBCOMMIT");
-        callInArea(self, "DBRUNLOCK", {Value::integer(rec)});
+        inAreaOf(self, [rec] {
+            db::commit();
+            db::unlockRecord(rec);
+        });
     }
     return r;
 }
@@ -85,7 +89,8 @@ void writeBuffer(const Value& self, bool onlyChanged) {
         if (onlyChanged && old && static_cast<size_t>(col) <= old->size() &&
             sameValue(v, old->items[static_cast<size_t>(col - 1)]))
             continue;
-        callInArea(self, "FIELDPUT", {Value::integer(col), oem ? converted(v, "ANSITOOEM") : v});
+        const Value written = oem ? converted(v, "ANSITOOEM") : v;
+        inAreaOf(self, [&] { return db::fieldPut(col, written); });
     }
     set(self, D::aLoaded, rt::runtime().call("ACLONE", {get(self, D::aBuffer)}));
     set(self, D::nBufRec, recNo(self));
@@ -129,6 +134,7 @@ Value dbSave(Frame& f) {
         },
         [&] {
             if (get(self, D::bNetError).isBlock()) return netError(self);
+            // Absent: the window library's message box; absent where the data layer runs alone (native tests).
             callIfDefined("MSGALERT", {text("Record in use"), text("Please, retry")});
             return Value::logical(false);
         });
@@ -204,6 +210,7 @@ Value deleteOrRecall(Frame& f) {
             return Value::logical(true);
         },
         [&] {
+            // Absent: the window library's message box; absent where the data layer runs alone (native tests).
             callIfDefined("MSGALERT", {text("DataBase in use"), text("Please try again")});
             return Value::logical(false);
         });
@@ -335,6 +342,7 @@ void loadBuffer(const Value& self) {
 }
 
 Value recordInUse() {
+    // Absent: the window library's message box; absent where the data layer runs alone (native tests).
     callIfDefined("MSGSTOP", {text("Record in use"), text("Please, retry")});
     return Value::logical(false);
 }

@@ -13,6 +13,7 @@
 #include "source/data/guarded.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
+#include "runtime/lib/valuetext.h"
 
 namespace data::xbrw {
 
@@ -49,7 +50,7 @@ std::string trimmed(std::string s) {
     return s.substr(i);
 }
 
-std::string asText(const Value& v) { return rt::runtime().call("CVALTOCHAR", {v}).str(); }
+std::string asText(const Value& v) { return rt::lib::valueAsChar(v); }
 
 // NUMPICT(nLen, nDec = 0, lDecPoint = .T., lThousands = the switch): lDecPoint is taken for
 // the callers' sake; the decimal point's character comes from the number format.
@@ -70,6 +71,7 @@ Value fnNumFormat(Frame& f) {
 }
 
 Value defaultBrowseBlock() {
+    // Absent: the browse class is the window library's; the data layer's model runs without it.
     return rt::nativeBlock([](Frame&) { return callIfDefined("TXBROWSE", {}); });
 }
 
