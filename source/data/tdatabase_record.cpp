@@ -169,7 +169,7 @@ bool modified(const Value& self) {
     const int count = std::min<int>(static_cast<int>(buf.size()), columnCount(self));
     for (int col = 1; col <= count; ++col) {
         if (isComputed(self, col)) continue;
-        Value stored = callInArea(self, "FIELDGET", {Value::integer(col)});
+        Value stored = inAreaOf(self, [col] { return db::fieldGet(col); });
         if (isOn(self, D::lOemAnsi)) stored = converted(stored, "OEMTOANSI");
         if (!sameValue(stored, buf.items[static_cast<size_t>(col - 1)])) return true;
     }
@@ -202,11 +202,14 @@ template <bool Delete>
 Value deleteOrRecall(Frame& f) {
     const Value self = f.self();
     if (isOn(self, D::lReadOnly) || atEof(self)) return Value::logical(false);
-    if (callInArea(self, "DELETED").asLogical() == Delete) return Value::logical(false);
+    if (inAreaOf(self, [] { return db::deleted(); }) == Delete) return Value::logical(false);
     Value done = underRecordLock(
         self,
         [&] {
-            callInArea(self, Delete ? "DBDELETE" : "DBRECALL");
+            inAreaOf(self, [] {
+                if (Delete) db::deleteRecord();
+                else db::recall();
+            });
             return Value::logical(true);
         },
         [&] {
@@ -215,8 +218,8 @@ Value deleteOrRecall(Frame& f) {
             return Value::logical(false);
         });
     if (Delete && done.asLogical() && !isOn(self, D::lShared) && rt::runtime().settings.deleted) {
-        callInArea(self, "DBSKIP", {Value::integer(1)});
-        if (atEof(self)) callInArea(self, "DBGOBOTTOM");
+        inAreaOf(self, [] { db::skip(1); });
+        if (atEof(self)) inAreaOf(self, [] { db::goBottom(); });
     }
     loadBuffer(self);
     return done;
@@ -242,7 +245,7 @@ Value dbSeek(Frame& f) {
     const Value self = f.self();
     Value key = f.arg(1);
     if (key.isString()) {
-        const std::string orderKey = rt::upperName(callInArea(self, "INDEXKEY", {Value::integer(0)}).str());
+        const std::string orderKey = rt::upperName(inAreaOf(self, [] { return db::indexKey(); }));
         if (orderKey.rfind("UPPER", 0) == 0) key = rt::runtime().call("UPPER", {key});
     }
     Value found;
@@ -259,7 +262,7 @@ Value dbSkip(Frame& f) {
     callInArea(self, "DBSKIP", {Value::integer(rt::lib::intOr(f, 1, 1))});
     loadBuffer(self);
     if (atEof(self) && get(self, D::bEoF).isBlock()) rt::runtime().evalBlock(get(self, D::bEoF), {self});
-    if (callInArea(self, "BOF").asLogical() && get(self, D::bBoF).isBlock())
+    if (inAreaOf(self, [] { return db::bof(); }) && get(self, D::bBoF).isBlock())
         rt::runtime().evalBlock(get(self, D::bBoF), {self});
     return Value();
 }
@@ -331,7 +334,7 @@ void loadBuffer(const Value& self) {
     for (int col = 1; col <= count; ++col) {
         Value v;
         if (!isComputed(self, col)) {
-            v = callInArea(self, "FIELDGET", {Value::integer(col)});
+            v = inAreaOf(self, [col] { return db::fieldGet(col); });
             if (oem) v = converted(v, "OEMTOANSI");
         }
         buf.items[static_cast<size_t>(col - 1)] = v;
@@ -360,7 +363,7 @@ Value fieldGet(const Value& self, int col) {
         ArrayData& buf = buffer(self);
         return static_cast<size_t>(col) <= buf.size() ? buf.items[static_cast<size_t>(col - 1)] : Value();
     }
-    return callInArea(self, "FIELDGET", {Value::integer(col)});
+    return inAreaOf(self, [col] { return db::fieldGet(col); });
 }
 
 // Buffered: the buffer entry (a computed column's block with the value). Unbuffered: written
@@ -370,7 +373,7 @@ Value fieldPut(const Value& self, int col, const Value& v) {
     const bool computed = isComputed(self, col);
     auto write = [&] {
         if (computed) rt::runtime().evalBlock(structRow(self, col).arr()->items[kStructBlock - 1], {self, v});
-        else callInArea(self, "FIELDPUT", {Value::integer(col), v});
+        else inAreaOf(self, [&] { return db::fieldPut(col, v); });
         return fieldGet(self, col);
     };
     if (isOn(self, D::lBuffer)) {
