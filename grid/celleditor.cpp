@@ -21,6 +21,8 @@
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
+#include "runtime/lib/valuetext.h"
+#include "grid/gridlib.h"
 
 namespace win::grid {
 
@@ -93,7 +95,7 @@ int64_t firstChoice(const EditorRequest& q) {
     }
     if (const rt::ArrayData* stored = q.stored.arr()) {
         for (size_t i = 0; i < stored->size(); ++i)
-            if (rt::runtime().call("CVALTOCHAR", {stored->items[i]}).str() == rt::runtime().call("CVALTOCHAR", {q.value}).str())
+            if (rt::lib::valueAsChar(stored->items[i]) == rt::lib::valueAsChar(q.value))
                 return static_cast<int64_t>(i + 1);
         return 1;
     }
@@ -121,7 +123,7 @@ Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
             a[4] = num(std::max<int64_t>(w - 26, 20)), a[5] = num(q.kind == EditorKind::List ? 82 : 32);
             a[6] = dialog, a[10] = q.fore, a[11] = q.back, a[12] = flag(true), a[13] = q.font;
             a[14] = getData(column, C::cMsg), a[16] = getData(column, C::bWhen);
-            Value combo = sel::New(call("TSCOMBO"), std::span<const Value>(a));
+            Value combo = sel::New(newTSCombo(), std::span<const Value>(a));
             setData(combo, SComboData::lAppend, flag(isOn(q.grid, D::lAppendMode)));
             kSelect(combo, {num(firstChoice(q))});
             setData(combo, WindowData::bKeyDown, keyHandler(q.grid, q.value, q.kind == EditorKind::LogicDrop ? 2 : 1));
@@ -132,7 +134,7 @@ Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
             a[0] = num(-1), a[1] = num(-1), a[2] = setGet, a[3] = dialog, a[4] = num(w + 1), a[5] = num(h + 1);
             a[6] = q.font, a[8] = q.fore, a[9] = q.back, a[11] = flag(true), a[12] = getData(column, C::cMsg);
             a[14] = getData(column, C::bWhen);
-            Value multi = sel::New(call("TSMULTI"), std::span<const Value>(a));
+            Value multi = sel::New(newTSMulti(), std::span<const Value>(a));
             setData(multi, WindowData::bKeyDown, keyHandler(q.grid, q.value, 0));
             return multi;
         }

@@ -34,7 +34,7 @@ Value fnEditMemo(Frame& f) {
 
 bool editMemo(std::string& memo, const std::string& title, const Value& grid) {
     using namespace editmemo_local;
-    const Value messages = grid.isObject() ? get(grid, D::aMsg) : call("LOADMSG");
+    const Value messages = grid.isObject() ? get(grid, D::aMsg) : gridMessages();
     const std::string shown = title.empty() ? text(messages, 32) : title;
     kit::Dialog d = kit::Dialog::inMemory(text(messages, 33) + " " + shown, kWidth, kHeight);
     d.font("Arial", 13);

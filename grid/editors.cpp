@@ -21,6 +21,8 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
 
 namespace win {
 
@@ -192,7 +194,7 @@ Value mBtnGetCreateButton(Frame& f) {
     std::vector<Value> a(19);
     a[0] = num(1), a[1] = num(left), a[2] = num(width), a[3] = num(std::max<LONG>(r.bottom - 2, 4));
     a[4] = withBitmap ? bitmap : Value(), a[8] = action, a[9] = s, a[18] = flag(true);
-    Value button = sel::New(rt::runtime().call("TBTNDOWN"), std::span<const Value>(a));
+    Value button = sel::New(newTBtnDown(), std::span<const Value>(a));
     setData(s, GetData::oBtn, button);
     const int64_t bmpWidth = getData(s, GetData::nBmpWidth).asInt64() > 0 ? getData(s, GetData::nBmpWidth).asInt64() : 16;
     const int64_t margin = withBitmap ? bmpWidth + 4 : bmpWidth - 5;
@@ -362,5 +364,23 @@ void registerGridEditors() {
     static constexpr rt::NamedFunction kFunctions[] = {{"GETBTN", fnGetBtn}};
     rt::defineLibrary(kFunctions);
 }
+
+}  // namespace win
+
+namespace win {
+
+rt::Value newTSCombo() { return rt::newObject(rt::runtime().classes.find("TSCombo")); }
+
+}  // namespace win
+
+namespace win {
+
+rt::Value newTSMulti() { return rt::newObject(rt::runtime().classes.find("TSMulti")); }
+
+}  // namespace win
+
+namespace win {
+
+rt::Value newTBtnDown() { return rt::newObject(rt::runtime().classes.find("TBtnDown")); }
 
 }  // namespace win

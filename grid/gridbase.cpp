@@ -6,6 +6,9 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win::grid {
 

@@ -7,6 +7,7 @@
 #include "grid/gridlib.h"
 #include "runtime/lib/uitext.h"
 #include "source/base/prelude.h"
+#include "runtime/lib/valuetext.h"
 
 namespace win {
 
@@ -72,12 +73,8 @@ constexpr std::array<const char*, 55> kMessages = {
     rt::oemText<u8" Y ">,
     rt::oemText<u8" O ">};
 
-// LOADMSG(): the 55 texts of the grid's messages.
-Value fLoadMsg(Frame&) {
-    std::vector<Value> out;
-    for (const char* oem : kMessages) out.push_back(rt::runtime().call("OEMTOANSI", {Value::string(oem)}));
-    return Value::array(out);
-}
+// LOADMSG()
+Value fLoadMsg(Frame&) { return gridMessages(); }
 
 // FDEBUG(xValue): "caller line value" and CR LF appended to Debug.log in the current folder.
 Value fFDebug(Frame& f) {
@@ -87,14 +84,21 @@ Value fFDebug(Frame& f) {
         return Value();
     }
     std::string line = rt::runtime().call("PROCNAME", {num(1)}).str() + " " +
-                       rt::runtime().call("CVALTOCHAR", {rt::runtime().call("PROCLINE", {num(1)})}).str() + " " +
-                       rt::runtime().call("CVALTOCHAR", {f.arg(1)}).str() + "\r\n";
+                       rt::lib::valueAsChar(rt::runtime().call("PROCLINE", {num(1)})) + " " +
+                       rt::lib::valueAsChar(f.arg(1)) + "\r\n";
     file << line;
     return Value();
 }
 
 }  // namespace gridfuncs_local
 }  // namespace
+
+Value gridMessages() {
+    using namespace gridfuncs_local;
+    std::vector<Value> out;
+    for (const char* oem : kMessages) out.push_back(rt::runtime().call("OEMTOANSI", {Value::string(oem)}));
+    return Value::array(out);
+}
 
 void registerGridFunctions() {
     using namespace gridfuncs_local;

@@ -3,6 +3,8 @@
 // listed here once, in the order registerGridLibrary runs them.
 #pragma once
 
+#include "runtime/value.h"
+
 namespace win {
 
 // Once, after registerWindowLibrary; a second call does nothing.
@@ -27,5 +29,16 @@ void registerTSTSay();             // grid/tstsay.cpp (+ msgblink): TSTSay, MSGB
 // The grid's cell editors.
 void registerGridEditors();        // grid/editors.cpp: TSGet, TSBtnGet, TBtnDown, TSCombo, TSMulti, GETBTN
 void registerEditMemo();           // grid/editmemo.cpp: EDITMEMO
+
+// Bare objects of the grid's classes (New not run), for C++ callers: of the class the name has
+// when called, as the class functions give them.
+rt::Value newTSButton();           // grid/tsbutton.cpp
+rt::Value newTSTSay();             // grid/tstsay.cpp
+rt::Value newTSCombo();            // grid/editors.cpp
+rt::Value newTSMulti();            // grid/editors.cpp
+rt::Value newTBtnDown();           // grid/editors.cpp
+
+// LOADMSG: the 55 texts of the grid's messages (grid/gridfuncs.cpp).
+rt::Value gridMessages();
 
 }  // namespace win

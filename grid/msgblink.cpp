@@ -16,6 +16,7 @@
 #include "source/base/windowtable.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "grid/gridlib.h"
 
 namespace win::msgblink {
 
@@ -84,7 +85,7 @@ void show(std::vector<Value> a) {
     args[12] = num(lineHeight * lines);
     args[15] = flag(true);
     args[17] = Value::array({num(blink), num(500), duration});
-    q.label = kNew(rt::runtime().call("TSTSAY"), std::span<const Value>(args));
+    q.label = kNew(newTSTSay(), std::span<const Value>(args));
     if (sound) Beep(500, 55);
 }
 

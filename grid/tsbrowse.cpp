@@ -15,6 +15,9 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -111,8 +114,8 @@ void finishSetup(const Value& s, bool redefined) {
     setNum(s, D::nHeightHead, h);
     std::string alias = grid::aliasOf(s);
     setFlag(s, D::lIsDbf, !alias.empty() && alias != "ARRAY" && alias != "TEXT_" && get(s, D::oTree).isNil() &&
-                              grid::call("SELECT", {Value::string(alias)}).asInt64() > 0);
-    put(s, D::aMsg, grid::call("LOADMSG"));
+                              db::numberOf(alias) > 0);
+    put(s, D::aMsg, gridMessages());
     if (getData(s, WindowData::lDesign).asLogical()) kShowDots.sendIf(s);
 }
 

@@ -15,6 +15,9 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -75,7 +78,7 @@ void columnsFromRow(const Value& s) {
         Value heading = element(get(s, D::aHeaders), i);
         if (heading.isNil()) {
             grid::InArea in(s);
-            heading = table && in.open() ? call("FIELDNAME", {num(i)}) : Value::string("");
+            heading = table && in.open() ? Value::string(db::fieldName(i)) : Value::string("");
         }
         Value width = element(get(s, D::aColSizes), i);
         if (!width.isNumber()) {
@@ -100,14 +103,14 @@ Value mLoadFields(Frame& f) {
     grid::InArea in(s);
     if (!in.open()) return Value();
     std::string alias = text(grid::areaAlias(s));
-    int64_t fields = call("FCOUNT").asInt64();
+    int64_t fields = db::fieldCount();
     Value sizes = get(s, D::aColSizes);
     bool ownSizes = sizes.arr() && static_cast<int64_t>(sizes.arr()->size()) != fields;
     for (int64_t i = 1; i <= fields; ++i) {
-        std::string name = text(call("FIELDNAME", {num(i)}));
+        std::string name = db::fieldName(i);
         Value heading = element(get(s, D::aHeaders), i);
         if (!heading.isString()) heading = Value::string(gridmodel::properName(name));
-        Value value = call("FIELDGET", {num(i)});
+        Value value = db::fieldGet(i);
         Value align = element(get(s, D::aJustify), i).isNil() ? num(value.isNumber() ? 2 : value.isLogical() ? 1 : 0)
                                                                 : justify(s, i, num(0));
         Value width = ownSizes ? element(sizes, i) : Value();

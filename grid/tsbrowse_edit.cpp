@@ -24,6 +24,9 @@
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -297,7 +300,7 @@ class RecordLock {
 public:
     explicit RecordLock(const Value& s) : area_(s) {}
     ~RecordLock() {
-        if (held_) call("DBRUNLOCK", {record_});
+        if (held_) db::unlockRecord(record_.asInt64());
     }
     RecordLock(const RecordLock&) = delete;
     RecordLock& operator=(const RecordLock&) = delete;
@@ -306,14 +309,14 @@ public:
         const Value block = get(s, appending ? D::bAddRec : D::bRecLock);
         bool ok;
         if (block.deref().isBlock()) ok = evaluated(block, {value}).asLogical();
-        else if (appending) ok = (call("DBAPPEND"), !call("NETERR").asLogical());
-        else ok = call("RLOCK").asLogical();
+        else if (appending) ok = (db::append(), !rt::runtime().netErr);
+        else ok = db::lockOnly();
         held_ = ok;
-        record_ = call("RECNO");
+        record_ = Value::integer(db::recNo());
         return ok;
     }
     void release() {
-        if (held_) call("DBRUNLOCK", {record_});
+        if (held_) db::unlockRecord(record_.asInt64());
         held_ = false;
     }
 
@@ -365,7 +368,7 @@ bool storeInTable(const Value& s, const Value& value, const Value& col) {
     setFlag(s, D::lUpdated, true);
     if (!isOn(s, D::lDbfObj) && getData(col, C::lIndexCol).asLogical() && isOn(s, D::lChanged)) kUpStable(s);
     InArea area(s);
-    call("DBSKIP", {num(0)});
+    db::skip(0);
     return true;
 }
 
@@ -451,34 +454,34 @@ Value mPostEdit(Frame& f) {
 Value mUpStable(Frame& f) {
     const Value& s = f.self();
     InArea area(s);
-    const Value record = call("RECNO");
+    const Value record = Value::integer(db::recNo());
     const int64_t rows = kNRowCount(s).asInt64(), len = countRows(s);
     if (len > rows) {
         const int64_t down = rows - count(s, D::nRowPos);
-        if (skipRows(s, down) < down || call("EOF").asLogical()) {
+        if (skipRows(s, down) < down || db::eof()) {
             goBottomRows(s);
             int64_t row = std::min(rows, len);
-            while (row > 1 && call("RECNO").asInt64() != record.asInt64() && skipRows(s, -1) == -1) --row;
-            if (call("RECNO").asInt64() != record.asInt64()) call("DBGOTO", {record});
+            while (row > 1 && db::recNo() != record.asInt64() && skipRows(s, -1) == -1) --row;
+            if (db::recNo() != record.asInt64()) db::goTo(record.asInt64());
             setNum(s, D::nRowPos, std::max<int64_t>(row, 1));
             refresh(s, false);
             kResetBarPos.sendIf(s);
             return Value();
         }
-        call("DBGOTO", {record});
+        db::goTo(record.asInt64());
     }
     goTopRows(s);
     setNum(s, D::nRowPos, 1);
     setFlag(s, D::lHitTop, false);
     setFlag(s, D::lHitBottom, false);
     for (int64_t i = 1; i <= rows; ++i) {
-        if (call("RECNO").asInt64() == record.asInt64()) {
+        if (db::recNo() == record.asInt64()) {
             setNum(s, D::nRowPos, i);
             break;
         }
         if (skipRows(s, 1) != 1) break;
     }
-    call("DBGOTO", {record});
+    db::goTo(record.asInt64());
     barTo(s, evaluated(get(s, D::bKeyNo), {s}).asInt64());
     changed(s);
     refresh(s, len < rows);

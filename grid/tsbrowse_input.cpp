@@ -12,6 +12,9 @@
 #include "grid/tsbrowse.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -53,7 +56,7 @@ void toggleSelection(const Value& s) {
     Value rec = get(s, D::nAt);
     if (isTableGrid(s)) {
         InArea area(s);
-        rec = call("RECNO");
+        rec = Value::integer(db::recNo());
     }
     Value list = get(s, D::aSelected);
     if (!list.isArray()) {

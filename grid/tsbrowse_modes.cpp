@@ -8,6 +8,9 @@
 #include "grid/tsbrowse.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -41,7 +44,7 @@ class RecordLock {
 public:
     RecordLock(const Value& s, const Value& rec) : grid_(s), rec_(rec) {
         grid::InArea in(s);
-        held_ = in.open() && call("DBRLOCK", {rec}).asLogical();
+        held_ = in.open() && db::lockRecord(rec.asInt64());
     }
     ~RecordLock() { release(); }
     RecordLock(const RecordLock&) = delete;
@@ -51,7 +54,7 @@ public:
         if (!held_) return;
         held_ = false;
         grid::InArea in(grid_);
-        call("DBRUNLOCK", {rec_});
+        db::unlockRecord(rec_.asInt64());
     }
 
 private:
@@ -76,19 +79,19 @@ bool deleteTableRow(const Value& s, const Value& rec) {
     bool wasDeleted;
     {
         grid::InArea in(s);
-        wasDeleted = call("DELETED").asLogical();
-        if (!wasDeleted) call("DBDELETE");
-        else if (deleteShown) call("DBRECALL");
+        wasDeleted = db::deleted();
+        if (!wasDeleted) db::deleteRecord();
+        else if (deleteShown) db::recall();
     }
     lock.release();
     if (!wasDeleted) {
         grid::countRows(s);
         if (!deleteShown) {
             grid::InArea in(s);
-            call("DBSKIP", {num(1)});
-            if (call("EOF").asLogical()) {
-                call("DBSKIP", {num(-1)});
-                if (!call("BOF").asLogical() && count(s, D::nRowPos) > 1) setNum(s, D::nRowPos, count(s, D::nRowPos) - 1);
+            db::skip(1);
+            if (db::eof()) {
+                db::skip(-1);
+                if (!db::bof() && count(s, D::nRowPos) > 1) setNum(s, D::nRowPos, count(s, D::nRowPos) - 1);
             }
         }
         grid::refresh(s);
@@ -129,7 +132,7 @@ Value mDeleteRow(Frame& f) {
     Value rec;
     {
         grid::InArea in(s);
-        rec = in.open() ? call("RECNO") : num(0);
+        rec = in.open() ? Value::integer(db::recNo()) : num(0);
     }
     setFlag(s, D::lFirstFocus, false);
     if (grid::isTextGrid(s) || grid::isTreeGrid(s)) {
@@ -146,7 +149,7 @@ Value mDeleteRow(Frame& f) {
     if (table) {
         {
             grid::InArea in(s);
-            call("DBGOTO", {rec});
+            db::goTo(rec.asInt64());
         }
         if (isOn(s, D::lDbfObj)) {
             static const rt::Selector kDelete("Delete"), kRecall("Recall"), kDeleted("Deleted");
@@ -219,7 +222,7 @@ Value mGotFocus(Frame& f) {
         if (!isOn(s, D::lFirstFocus) && painted) {
             grid::InArea in(s);
             if (!get(s, D::uLastTag).isNil()) evalBlock(get(s, D::bTagOrder), {get(s, D::uLastTag)});
-            call("DBGOTO", {get(s, D::nLastPos)});
+            db::goTo(get(s, D::nLastPos).asInt64());
             put(s, D::nAt, get(s, D::nLastnAt));
         } else if (isOn(s, D::lFirstFocus)) {
             kGoTop(s);
@@ -242,7 +245,7 @@ Value mLostFocus(Frame& f) {
     kSave.sendIf(get(s, D::oCtx));
     if (grid::isTableGrid(s)) {
         grid::InArea in(s);
-        put(s, D::nLastPos, in.open() ? call("RECNO") : num(0));
+        put(s, D::nLastPos, in.open() ? Value::integer(db::recNo()) : num(0));
         put(s, D::nLastnAt, get(s, D::nAt));
         if (!isOn(s, D::lNoResetPos) && get(s, D::bLastTag).deref().isBlock())
             put(s, D::uLastTag, evalBlock(get(s, D::bLastTag), {}));
@@ -282,7 +285,7 @@ Value mLCloseArea(Frame& f) {
     if (!grid::isTableGrid(s)) return flag(false);
     {
         grid::InArea in(s);
-        if (in.open()) call("DBCLOSEAREA");
+        if (in.open()) db::closeArea();
     }
     put(s, D::cAlias, Value::string(""));
     return flag(true);

@@ -16,6 +16,8 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 
+namespace db = rt::tables::current;   // the current work area, typed
+
 namespace win {
 
 namespace {
@@ -40,7 +42,7 @@ bool keyOrdered(const Value& s) {
 Value currentRecord(const Value& s) {
     if (grid::isTableGrid(s)) {
         grid::InArea area(s);
-        return area.open() ? grid::call("RECNO") : num(0);
+        return area.open() ? Value::integer(db::recNo()) : num(0);
     }
     return get(s, D::nAt);
 }
@@ -182,7 +184,7 @@ Value mGoUp(Frame& f) {
     if (textWithoutBar(s, 1)) return Value();
     if (appending && isOn(s, D::lFilterMode) && get(s, D::nPrevRec).isNumber()) {
         grid::InArea area(s);
-        if (area.open()) grid::call("DBGOTO", {get(s, D::nPrevRec)});
+        if (area.open()) db::goTo(get(s, D::nPrevRec).asInt64());
     }
     if (!isOn(s, D::lHitTop)) {
         if (!appending) grid::drawLine(s, get(s, D::nRowPos));
@@ -337,7 +339,7 @@ void jumpToKey(const Value& s, int64_t target) {
         grid::InArea area(s);
         rt::tables::WorkArea* wa = rt::tables::currentArea();
         if (!area.open() || !wa) return;
-        grid::call("ORDKEYGOTO", {num(target)});
+        db::orderKeyGoTo(target);
         if (!wa->eof() && !wa->visible()) wa->skip(1);
         if (wa->eof()) wa->skip(-1);
     }

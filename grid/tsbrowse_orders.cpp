@@ -13,6 +13,9 @@
 #include "runtime/ops.h"
 #include "runtime/tables/tablefuncs.h"
 #include "source/base/twindowdata.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -31,7 +34,7 @@ std::string text(const Value& v) { return v.isString() ? v.str() : std::string()
 
 // The active order's key value for the current record; nil without an active order.
 Value currentKey() {
-    std::string key = text(call("INDEXKEY", {num(0)}));
+    std::string key = db::indexKey();
     if (key.empty()) return Value();
     return rt::evalCompiled(rt::compileBlock(key), key);
 }
@@ -111,14 +114,14 @@ void rangeBottom(const Value& s) {
     } else {
         past = high;
     }
-    call("DBSEEK", {past, flag(true)});
-    call("DBSKIP", {num(-1)});
+    db::seek(past, true);
+    db::skip(-1);
 }
 
 void setRangeBlocks(const Value& s) {
     put(s, D::bGoTop, grid::blockOf([](const Value& g, Frame&) {
             InArea in(g);
-            if (in.open()) call("DBSEEK", {get(g, D::uValue1), flag(true)});
+            if (in.open()) db::seek(get(g, D::uValue1), true);
             return Value();
         }, "bGoTop"));
     put(s, D::bGoBottom, grid::blockOf([](const Value& g, Frame&) {
@@ -141,9 +144,9 @@ Value mResetBarPos(Frame& f) {
     InArea in(s);
     if (!in.open()) return Value();
     if (init) {
-        if (!text(call("INDEXKEY", {num(0)})).empty()) {
-            std::string driver = text(call("RDDNAME"));
-            if (driver.empty()) driver = text(call("RDDSETDEFAULT"));
+        if (!db::indexKey().empty()) {
+            std::string driver = db::driverName();
+            if (driver.empty()) driver = db::defaultDriver();
             if (driver == "DBF") driver = "DBFNTX";
             put(s, D::bScope, blockText("{|| '' }"));
             bool cdx = std::string_view("DBFCDX_DBFCDX").find(driver) != std::string_view::npos;
@@ -219,16 +222,16 @@ Value mRecCount(Frame& f) {
     const Value& s = f.self();
     InArea in(s);
     if (!in.open()) return num(0);
-    Value rec = call("RECNO");
+    Value rec = Value::integer(db::recNo());
     setNum(s, D::nFirstKey, 0);
     grid::goTopRows(s);
     int64_t rows = 0;
-    if (!call("EOF").asLogical() && !gridmodel::pastBound(currentKey(), get(s, D::uValue2), isOn(s, D::lDescend))) {
+    if (!db::eof() && !gridmodel::pastBound(currentKey(), get(s, D::uValue2), isOn(s, D::lDescend))) {
         setNum(s, D::nFirstKey, evalBlock(get(s, D::bKeyNo), {}).asInt64() - 1);
         grid::goBottomRows(s);
         rows = evalBlock(get(s, D::bKeyNo), {}).asInt64() - count(s, D::nFirstKey);
     }
-    call("DBGOTO", {rec});
+    db::goTo(rec.asInt64());
     return num(rows);
 }
 
@@ -239,11 +242,11 @@ void stabilize(const Value& s, const Value& rec) {
     int64_t rows = grid::visibleRows(s), len = grid::countRows(s);
     auto recNo = [&] {
         InArea in(s);
-        return call("RECNO");
+        return Value::integer(db::recNo());
     };
     auto goBack = [&] {
         InArea in(s);
-        call("DBGOTO", {rec});
+        db::goTo(rec.asInt64());
     };
     auto same = [&](const Value& a) { return a.asInt64() == rec.asInt64(); };
     if (len > rows) {
@@ -286,7 +289,7 @@ Value mSetOrder(Frame& f) {
         else evalBlock(get(s, D::bTagOrder), {Value::string(order)});
         Value key = currentKey();
         put(s, D::cOrderType, Value::string(key.isNil() ? "" : typeOf(key)));
-        rec = call("RECNO");
+        rec = Value::integer(db::recNo());
     }
     kSave.sendIf(get(s, D::oCtx));
     if (!isOn(s, D::lDbfObj)) stabilize(s, rec);
@@ -383,25 +386,25 @@ Value mSeek(Frame& f) {
         std::string trimmed = typed.substr(0, typed.find_last_not_of(' ') + 1);
         wholeDate = trimmed.size() == text(call("DTOC", {call("DATE")})).size();
     }
-    Value rec = call("RECNO");
+    Value rec = Value::integer(db::recNo());
     if (wholeDate && !typed.empty()) {
-        call("DBSEEK", {sought, flag(true)});
-        bool found = call("FOUND").asLogical() && !call("EOF").asLogical();
+        db::seek(sought, true);
+        bool found = db::found() && !db::eof();
         if (found && isOn(s, D::lFilterMode) && !RangeTest(s).holds()) {
             // Before the range: its first key when that key starts with the text sought.
             Value low = get(s, D::uValue1);
             bool prefixOfLow = sought.isString() && low.isString() && low.str().starts_with(sought.str());
-            if (prefixOfLow) call("DBSEEK", {low, flag(true)});
-            found = prefixOfLow && !call("EOF").asLogical() && RangeTest(s).holds();
+            if (prefixOfLow) db::seek(low, true);
+            found = prefixOfLow && !db::eof() && RangeTest(s).holds();
         }
-        if (!found && (type == "C" || call("EOF").asLogical() || isOn(s, D::lFilterMode))) {
-            call("DBGOTO", {rec});
+        if (!found && (type == "C" || db::eof() || isOn(s, D::lFilterMode))) {
+            db::goTo(rec.asInt64());
             tone();
             typed = takeBack(s, typed);
         } else if (!found) {
-            call("DBGOTO", {rec});
-        } else if (call("RECNO").asInt64() != rec.asInt64()) {
-            Value at = call("RECNO");
+            db::goTo(rec.asInt64());
+        } else if (db::recNo() != rec.asInt64()) {
+            Value at = Value::integer(db::recNo());
             stabilize(s, at);
             grid::changed(s, num(0));
         }

@@ -15,6 +15,10 @@
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "runtime/tables/workarea.h"
+#include "runtime/lib/valuetext.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -66,7 +70,7 @@ Content valueContent(const Value& s, const PassColumn& c, const Value& value) {
     }
     Value picture = getData(col, C::cPicture);
     if (picture.isString() && !picture.str().empty()) out.data = call("TRANSFORM", {value, picture});
-    else out.data = value.isString() ? value : call("CVALTOCHAR", {value});
+    else out.data = value.isString() ? value : Value::string(rt::lib::valueAsChar(value));
     out.multiLine = out.data.isString() && out.data.str().find('\r') != std::string::npos;
     return out;
 }
@@ -85,7 +89,7 @@ Content cellContent(const Value& s, const PassColumn& c) {
 Value currentRecord(const Value& s) {
     if (!isTableGrid(s)) return get(s, D::nAt);
     InArea area(s);
-    return area.open() ? call("RECNO") : num(0);
+    return area.open() ? Value::integer(db::recNo()) : num(0);
 }
 
 bool rowSelected(const Value& s) {
@@ -251,7 +255,7 @@ Value mPaint(Frame& f) {
             if (backByNumber) {
                 InArea area(s);
                 if (area.open()) {
-                    cursorRecord = call("RECNO");
+                    cursorRecord = Value::integer(db::recNo());
                     cursorAt = get(s, D::nAt);
                 }
             }
@@ -269,7 +273,7 @@ Value mPaint(Frame& f) {
     if (appending) reached = std::max<int64_t>(reached - 1, 1);
     if (cursorRecord.isNumber()) {
         InArea area(s);
-        call("DBGOTO", {cursorRecord});
+        db::goTo(cursorRecord.asInt64());
         put(s, D::nAt, cursorAt);
     } else {
         skipRows(s, rowPos - reached);

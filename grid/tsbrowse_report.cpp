@@ -13,6 +13,9 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -50,7 +53,7 @@ Place keepPlace(const Value& s) {
             p.record = kRecNo(get(s, D::oDbf));
         } else {
             InArea area(s);
-            if (area.open()) p.record = call("RECNO");
+            if (area.open()) p.record = Value::integer(db::recNo());
         }
     }
     return p;
@@ -62,7 +65,7 @@ void backToPlace(const Value& s, const Place& p) {
             kGoToRecord(get(s, D::oDbf), {p.record});
         } else {
             InArea area(s);
-            if (area.open()) call("DBGOTO", {p.record});
+            if (area.open()) db::goTo(p.record.asInt64());
         }
     } else {
         kGoTop(s);

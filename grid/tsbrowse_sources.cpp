@@ -12,6 +12,9 @@
 #include "runtime/tables/tablefuncs.h"
 #include "source/controls/ttreeitemdata.h"
 #include "source/base/twindowdata.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -78,12 +81,12 @@ int64_t dbSkipper(const Value& s, int64_t n) {
 void setPlainTableBlocks(const Value& s) {
     put(s, D::bGoTop, blockOf([](const Value& g, Frame&) {
             InArea area(g);
-            if (area.open()) call("DBGOTOP");
+            if (area.open()) db::goTop();
             return Value();
         }, "bGoTop"));
     put(s, D::bGoBottom, blockOf([](const Value& g, Frame&) {
             InArea area(g);
-            if (area.open()) call("DBGOBOTTOM");
+            if (area.open()) db::goBottom();
             return Value();
         }, "bGoBottom"));
     put(s, D::bSkip, blockOf([](const Value& g, Frame& f) { return num(dbSkipper(g, f.arg(1).asInt64())); }, "bSkip"));

@@ -19,6 +19,8 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
 
 namespace win::sbutton {
 
@@ -474,7 +476,7 @@ Value mNewGroup(Frame& f) {
             a[7] = flag(true);
             a[8] = f.arg(9);
             for (int k = 0; k < kRest; ++k) a[static_cast<size_t>(9 + k)] = f.arg(10 + k);
-            line.push_back(kNew(rt::runtime().call("TSBUTTON"), std::span<const Value>(a)));
+            line.push_back(kNew(newTSButton(), std::span<const Value>(a)));
             left += width + gap;
         }
         made.push_back(row.isArray() ? Value::array(line) : line[0]);
@@ -742,5 +744,11 @@ void registerTSButton() {
     addPaintMethods(b);
     b.build();
 }
+
+}  // namespace win
+
+namespace win {
+
+rt::Value newTSButton() { return rt::newObject(rt::runtime().classes.find("TSButton")); }
 
 }  // namespace win

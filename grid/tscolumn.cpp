@@ -16,6 +16,7 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "runtime/lib/valuetext.h"
 
 namespace win {
 
@@ -75,7 +76,7 @@ Value element(const Value& list, size_t i) {
 std::string valueText(const Value& value, const Value& picture) {
     if (picture.isString() && !picture.str().empty())
         return rt::runtime().call("TRANSFORM", {value, picture}).str();
-    return rt::runtime().call("CVALTOCHAR", {value}).str();
+    return rt::lib::valueAsChar(value);
 }
 
 int64_t defaultFontWidthOfBs(size_t n) {

@@ -17,6 +17,9 @@
 #include "source/handles.h"
 #include "source/winapi/colourmath.h"
 #include "source/winapi/gdi.h"
+#include "runtime/lib/valuetext.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
 
 namespace win {
 
@@ -35,7 +38,7 @@ std::string shown(const Value& s, const Value& v) {
     Value picture = getData(s, STSayData::cPicture);
     if (picture.isString() && !picture.str().empty()) return rt::runtime().call("TRANSFORM", {v, picture}).str();
     if (v.isString()) return v.str();
-    return v.isNil() ? std::string() : rt::runtime().call("CVALTOCHAR", {v}).str();
+    return v.isNil() ? std::string() : rt::lib::valueAsChar(v);
 }
 
 void setCaption(const Value& s, const std::string& text) {
@@ -348,5 +351,11 @@ void registerTSTSay() {
     b.build();
     registerMsgBlink();
 }
+
+}  // namespace win
+
+namespace win {
+
+rt::Value newTSTSay() { return rt::newObject(rt::runtime().classes.find("TSTSay")); }
 
 }  // namespace win

@@ -12,6 +12,7 @@
 #include "runtime/lib/picture.h"
 #include "runtime/lib/textlib.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/valuetext.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -42,27 +43,6 @@ std::string dateTimeText(int64_t ms) {
     return dateText(jd) + " " + timeText(msOfDay, true);
 }
 
-std::string valueAsChar(const Value& v) {
-    switch (v.type()) {
-        case Type::String: return v.str();
-        case Type::DateTime: return dateTimeText(v.millis());
-        case Type::Date: return dateText(v.julian());
-        case Type::Logical: return v.asLogical() ? ".T." : ".F.";
-        case Type::Number: return trimmed(numberText(v));
-        case Type::Block: return "{|| ... }";
-        case Type::Array: return "{ ... }";
-        case Type::Hash: return "{=>}";
-        case Type::Object: {
-            if (answers(v, "CCLASSNAME")) {
-                Value name = send(v, "CCLASSNAME");
-                if (name.isString()) return name.str();
-            }
-            return className(v);
-        }
-        case Type::Pointer: return valueText(v);
-        default: return std::string();
-    }
-}
 
 Value fnCValToChar(Frame& f) { return Value::string(valueAsChar(f.arg(1))); }
 
@@ -231,6 +211,28 @@ Value fnIsBinaryData(Frame& f) {
 Value fnWheelScroll(Frame&) { return Value::integer(1); }
 
 }  // namespace
+
+std::string valueAsChar(const Value& v) {
+    switch (v.type()) {
+        case Type::String: return v.str();
+        case Type::DateTime: return dateTimeText(v.millis());
+        case Type::Date: return dateText(v.julian());
+        case Type::Logical: return v.asLogical() ? ".T." : ".F.";
+        case Type::Number: return trimmed(numberText(v));
+        case Type::Block: return "{|| ... }";
+        case Type::Array: return "{ ... }";
+        case Type::Hash: return "{=>}";
+        case Type::Object: {
+            if (answers(v, "CCLASSNAME")) {
+                Value name = send(v, "CCLASSNAME");
+                if (name.isString()) return name.str();
+            }
+            return className(v);
+        }
+        case Type::Pointer: return valueText(v);
+        default: return std::string();
+    }
+}
 
 void registerValueTextFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -15,16 +15,6 @@ constexpr const char* kDefaultDriver = "ADS";
 
 std::string& defaultDriver() { return areas().defaultDriver; }
 
-Value noAlias(Frame& f, const Value& which) {
-    ErrorInfo e;
-    e.genCode = eg::NoAlias;
-    e.subCode = 1002;
-    e.description = "Alias does not exist";
-    e.operation = std::string(f.name);
-    e.args.push_back(which);
-    return raiseSubst(std::move(e));
-}
-
 // DBUSEAREA(lNewArea, cDriver, cName, xcAlias, lShared, lReadOnly): .T. when opened.
 Value fnDbUseArea(Frame& f) {
     if (!f.arg(3).isString()) return lib::raiseArgError(f, 1001);
@@ -40,7 +30,7 @@ Value fnDbUseArea(Frame& f) {
 }
 
 Value fnDbCloseArea(Frame&) {
-    areas().close(areas().currentNumber());
+    current::closeArea();
     return Value();
 }
 
@@ -50,7 +40,7 @@ Value fnDbCloseAll(Frame&) {
 }
 
 Value fnDbCommit(Frame&) {
-    if (WorkArea* wa = currentArea()) wa->commit();
+    current::commit();
     return Value();
 }
 
@@ -60,43 +50,16 @@ Value fnDbCommitAll(Frame&) {
 }
 
 // DBSELECTAREA(nArea | cAlias): makes the area current (0: the lowest free one).
-Value fnDbSelectArea(Frame& f) {
-    const Value& v = f.arg(1);
-    if (v.isNumber()) {
-        if (!areas().select(static_cast<int>(v.asInt64()))) return noAlias(f, v);
-        return Value();
-    }
-    if (v.isString()) {
-        int n = areas().aliasArea(v.str());
-        if (n == 0) {
-            // A single letter A..K names areas 1..11 when no table has that alias.
-            std::string s = upperName(v.str());
-            if (s.size() == 1 && s[0] >= 'A' && s[0] <= 'K') n = s[0] - 'A' + 1;
-            else return noAlias(f, v);
-        }
-        areas().select(n);
-    }
-    return Value();
-}
+Value fnDbSelectArea(Frame& f) { return current::select(f.arg(1)); }
 
 // SELECT([cAlias | nArea]): the number of the area named (0 when none), or the current one.
-Value fnSelect(Frame& f) {
-    const Value& v = f.arg(1);
-    if (v.isString()) return Value::integer(areas().aliasArea(v.str()));
-    if (v.isNumber()) {
-        int64_t n = v.asInt64();
-        return Value::integer(n == 0 ? areas().lowestFree() : (areas().area(static_cast<int>(n)) ? n : 0));
-    }
-    return Value::integer(areas().currentNumber());
-}
+Value fnSelect(Frame& f) { return Value::integer(current::numberOf(f.arg(1))); }
 
 Value fnUsed(Frame&) { return Value::logical(currentArea() != nullptr); }
 
 // ALIAS([nArea]): the alias of the area, "" when it holds no table.
 Value fnAlias(Frame& f) {
-    int n = f.arg(1).isNumber() ? static_cast<int>(f.arg(1).asInt64()) : 0;
-    WorkArea* wa = n == 0 ? currentArea() : areas().area(n);
-    return Value::string(wa ? wa->alias() : std::string());
+    return Value::string(current::alias(f.arg(1).isNumber() ? static_cast<int>(f.arg(1).asInt64()) : 0));
 }
 
 Value fnDbf(Frame&) {
@@ -112,39 +75,16 @@ Value fnRddSetDefault(Frame& f) {
 }
 
 // RDDNAME(): the driver of the current area, "" when none is open.
-Value fnRddName(Frame&) { return Value::string(currentArea() ? WorkArea::kDriverName : ""); }
+Value fnRddName(Frame&) { return Value::string(current::driverName()); }
 
 Value fnRddList(Frame&) { return Value::array({Value::string(kDefaultDriver)}); }
 
-Value fnRecNo(Frame&) {
-    WorkArea* wa = currentArea();
-    return Value::integer(wa ? wa->recNo() : 0);
-}
-
-Value fnRecCount(Frame&) {
-    WorkArea* wa = currentArea();
-    return Value::integer(wa ? wa->recCount() : 0);
-}
-
-Value fnBof(Frame&) {
-    WorkArea* wa = currentArea();
-    return Value::logical(!wa || wa->bof());
-}
-
-Value fnEof(Frame&) {
-    WorkArea* wa = currentArea();
-    return Value::logical(!wa || wa->eof());
-}
-
-Value fnFound(Frame&) {
-    WorkArea* wa = currentArea();
-    return Value::logical(wa && wa->found());
-}
-
-Value fnDeleted(Frame&) {
-    WorkArea* wa = currentArea();
-    return Value::logical(wa && wa->deleted());
-}
+Value fnRecNo(Frame&) { return Value::integer(current::recNo()); }
+Value fnRecCount(Frame&) { return Value::integer(current::recCount()); }
+Value fnBof(Frame&) { return Value::logical(current::bof()); }
+Value fnEof(Frame&) { return Value::logical(current::eof()); }
+Value fnFound(Frame&) { return Value::logical(current::found()); }
+Value fnDeleted(Frame&) { return Value::logical(current::deleted()); }
 
 Value fnDbGoTo(Frame& f) {
     WorkArea& wa = requireArea("DBGOTO");
@@ -154,18 +94,18 @@ Value fnDbGoTo(Frame& f) {
 }
 
 Value fnDbGoTop(Frame&) {
-    requireArea("DBGOTOP").goTop();
+    current::goTop();
     return Value();
 }
 
 Value fnDbGoBottom(Frame&) {
-    requireArea("DBGOBOTTOM").goBottom();
+    current::goBottom();
     return Value();
 }
 
 Value fnDbSkip(Frame& f) {
-    WorkArea& wa = requireArea("DBSKIP");
-    wa.skip(lib::intOr(f, 1, 1));
+    requireArea("DBSKIP");   // before its argument is read, as always
+    current::skip(lib::intOr(f, 1, 1));
     return Value();
 }
 

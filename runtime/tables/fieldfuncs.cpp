@@ -69,20 +69,10 @@ Value fnFieldDec(Frame& f) {
     return Value::integer(n ? wa->fields()[static_cast<size_t>(n - 1)].dec : 0);
 }
 
-Value fnFCount(Frame&) {
-    WorkArea* wa = currentArea();
-    return Value::integer(wa ? wa->fieldCount() : 0);
-}
+Value fnFCount(Frame&) { return Value::integer(current::fieldCount()); }
 
 // DBSTRUCT(): {{name, type, width, decimals}, ...} of the current area; {} when none.
-Value fnDbStruct(Frame&) {
-    std::vector<Value> rows;
-    if (WorkArea* wa = currentArea())
-        for (const FieldDesc& fd : wa->fields())
-            rows.push_back(Value::array({Value::string(fd.name), Value::string(std::string(1, fd.type)),
-                                         Value::integer(fd.len), Value::integer(fd.dec)}));
-    return Value::array(std::move(rows));
-}
+Value fnDbStruct(Frame&) { return current::structure(); }
 
 Value fnLUpdate(Frame&) {
     WorkArea* wa = currentArea();

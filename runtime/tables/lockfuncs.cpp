@@ -10,17 +10,18 @@ namespace {
 
 // DBAPPEND(lReleaseLocks = .T.): appends a blank record, locked. NETERR tells a refusal.
 Value fnDbAppend(Frame& f) {
-    requireArea("DBAPPEND").append(lib::boolOr(f, 1, true));
+    requireArea("DBAPPEND");   // before its argument is read, as always
+    current::append(lib::boolOr(f, 1, true));
     return Value();
 }
 
 Value fnDbDelete(Frame&) {
-    requireArea("DBDELETE").putDeleted(true);
+    current::deleteRecord();
     return Value();
 }
 
 Value fnDbRecall(Frame&) {
-    requireArea("DBRECALL").putDeleted(false);
+    current::recall();
     return Value();
 }
 
@@ -34,12 +35,7 @@ Value fnDbRLock(Frame& f) {
 }
 
 // RLOCK(): locks the current record, releasing every other lock of the area.
-Value fnRLock(Frame&) {
-    WorkArea* wa = currentArea();
-    if (!wa) return Value::logical(false);
-    if (wa->fileLocked()) wa->unlockAll();
-    return Value::logical(wa->lockRecord(wa->recNo(), true));
-}
+Value fnRLock(Frame&) { return Value::logical(current::lockOnly()); }
 
 // DBRUNLOCK([nRecord]): releases one record lock, or every lock without an argument.
 Value fnDbRUnlock(Frame& f) {

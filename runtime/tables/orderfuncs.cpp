@@ -54,18 +54,7 @@ Value fnOrdListClear(Frame&) {
     return Value();
 }
 
-Value fnOrdSetFocus(Frame& f) {
-    WorkArea* wa = currentArea();
-    if (!wa) return Value::string("");
-    OrderSet& s = OrderSet::of(*wa);
-    Order* was = s.order(s.focus());
-    Value previous = Value::string(was ? was->def.name : std::string());
-    if (f.count() >= 1 && !f.arg(1).isNil()) {
-        const int n = orderArg(s, f, 1, 2);
-        if (n >= 0) s.setFocus(n);
-    }
-    return previous;
-}
+Value fnOrdSetFocus(Frame& f) { return Value::string(current::setOrderFocus(f.arg(1), f.arg(2))); }
 
 Value fnDbSetOrder(Frame& f) {
     OrderSet& s = ordersOf("DBSETORDER");
@@ -74,10 +63,7 @@ Value fnDbSetOrder(Frame& f) {
     return Value();
 }
 
-Value fnIndexOrd(Frame&) {
-    WorkArea* wa = currentArea();
-    return Value::integer(wa ? OrderSet::of(*wa).focus() : 0);
-}
+Value fnIndexOrd(Frame&) { return Value::integer(current::orderFocus()); }
 
 Value fnOrdNumber(Frame& f) {
     WorkArea* wa = currentArea();
@@ -87,10 +73,7 @@ Value fnOrdNumber(Frame& f) {
     return Value::integer(std::max(0, orderArg(s, f, 1, 2)));
 }
 
-Value fnOrdCount(Frame&) {
-    WorkArea* wa = currentArea();
-    return Value::integer(wa ? OrderSet::of(*wa).count() : 0);
-}
+Value fnOrdCount(Frame&) { return Value::integer(current::orderCount()); }
 
 Value fnOrdName(Frame& f) {
     return orderText(f, "ORDNAME", [](Order& o) { return o.def.name; });
@@ -111,12 +94,8 @@ Value fnOrdBagName(Frame& f) {
 Value fnOrdBagExt(Frame&) { return Value::string(".cdx"); }
 
 Value fnIndexKey(Frame& f) {
-    WorkArea* wa = currentArea();
-    if (!wa) return Value::string("");
-    OrderSet& s = OrderSet::of(*wa);
-    const int n = f.arg(1).isNumber() && f.arg(1).asInt64() > 0 ? static_cast<int>(f.arg(1).asInt64()) : s.focus();
-    Order* o = s.order(n);
-    return Value::string(o ? o->def.keyExpr : std::string());
+    const bool numbered = f.arg(1).isNumber() && f.arg(1).asInt64() > 0;
+    return Value::string(current::indexKey(numbered ? static_cast<int>(f.arg(1).asInt64()) : 0));
 }
 
 Value fnOrdDescend(Frame& f) {
@@ -131,11 +110,7 @@ Value fnOrdIsUnique(Frame& f) {
     return Value::logical(o && (o->def.unique || o->def.candidate));
 }
 
-Value fnOrdKeyVal(Frame&) {
-    WorkArea* wa = currentArea();
-    if (!wa || wa->eof()) return Value();
-    return OrderSet::of(*wa).currentKey();
-}
+Value fnOrdKeyVal(Frame&) { return current::orderKeyValue(); }
 
 // ORDCONDSET(cFor, bFor, lAll, bWhile, bEval, nInterval, nStart, nNext, nRecord, lRest,
 // lDescend, nScope, lAdditive, lCurrent, lCustom, lNoOptimize, lTemporary): the conditions of

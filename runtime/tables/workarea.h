@@ -333,4 +333,80 @@ auto inArea(int n, Fn&& fn) {
     return fn();
 }
 
+// The current area for C++ callers (the window library, the grid, the data layer): the answers
+// and errors of the table functions by name (RECNO, EOF, DBSKIP, FIELDGET, DBSEEK, ...), which
+// are made of these. A reading answers as for no table when the current area holds none (recNo
+// 0, eof true, fieldGet nil); a movement or a write raises "no table in use" naming its function
+// (currentarea.cpp, orders through the area's OrderSet).
+namespace current {
+
+// --- selection (SELECT, DBSELECTAREA, ALIAS) ---
+int number();                              // SELECT()
+int numberOf(std::string_view alias);      // SELECT(cAlias): 0 when no area has that alias
+// SELECT(x): for an alias as above; for a number n the area n when it holds a table (0 when it
+// does not, the lowest free one for 0); for anything else the current area.
+int numberOf(const Value& aliasOrNumber);
+// DBSELECTAREA: a number (0: the lowest free) or an alias (a single letter A..K names areas
+// 1..11 when no table has it); raises "alias does not exist" otherwise.
+// The value an error handler gave in place of the refused selection comes back (nil otherwise).
+Value select(const Value& numberOrAlias);
+std::string alias(int n = 0);              // ALIAS(n): "" when the area holds no table
+std::string driverName();                  // RDDNAME(): "" when no table
+std::string defaultDriver();               // RDDSETDEFAULT()
+void closeArea();                          // DBCLOSEAREA
+
+// --- position ---
+RecNo recNo();
+RecNo recCount();
+bool bof();
+bool eof();
+bool found();
+bool deleted();
+void goTo(RecNo n);
+void goTop();
+void goBottom();
+void skip(int64_t n = 1);
+
+// --- fields (1-based; out of range: nil, "" or 0 as the functions by name answer) ---
+int fieldCount();
+Value fieldGet(int64_t pos);
+Value fieldPut(int64_t pos, const Value& v);   // the value written, nil when out of range
+std::string fieldName(int64_t pos);
+std::string fieldType(int64_t pos);
+int64_t fieldLen(int64_t pos);
+int64_t fieldDec(int64_t pos);
+Value structure();                         // DBSTRUCT(): {{name, type, len, dec}, ...}
+
+// --- writes and locks ---
+void commit();                             // DBCOMMIT
+void append(bool releaseLocks = true);     // DBAPPEND: NETERR tells a refusal
+void deleteRecord();                       // DBDELETE
+void recall();                             // DBRECALL
+void pack();                               // DBPACK
+bool lockRecord(RecNo n);                  // DBRLOCK(n): keeps the other locks
+bool lockRecord();                         // DBRLOCK(): the current record
+bool lockOnly();                           // RLOCK(): the current record, releasing the others
+void unlockRecord(RecNo n);                // DBRUNLOCK(n)
+void unlockAll();                          // DBRUNLOCK()
+
+// --- orders (0: the controlling order) ---
+int orderFocus();                          // INDEXORD()
+int orderCount();                          // ORDCOUNT()
+std::string orderName(int n = 0);          // ORDNAME(n)
+std::string orderKey(int n = 0);           // ORDKEY(n)
+std::string orderFor(int n = 0);           // ORDFOR(n)
+std::string indexKey(int n = 0);           // INDEXKEY(n): "" when no table
+// ORDSETFOCUS(order, bag): the previous order's name ("" when no table); the order a number or
+// a tag name (in `bag` when given), nil keeping the focus.
+std::string setOrderFocus(const Value& order, const Value& bag = Value());
+Value orderKeyValue();                     // ORDKEYVAL(): nil at end of file
+int64_t orderKeyNo();                      // ORDKEYNO()
+int64_t orderKeyCount();                   // ORDKEYCOUNT()
+bool orderKeyGoTo(int64_t n);              // ORDKEYGOTO(n)
+bool seek(const Value& key);               // DBSEEK(key): soft as SET SOFTSEEK says
+bool seek(const Value& key, bool softSeek, bool findLast = false);
+bool wildSeek(std::string_view pattern);   // ORDWILDSEEK(pattern)
+
+}  // namespace current
+
 }  // namespace rt::tables

@@ -1,6 +1,7 @@
 // The record browses' shared construction steps (browsebuild.h).
 #include "source/browses/browsebuild.h"
 
+#include "runtime/tables/workarea.h"
 #include "source/base/twindowdata.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
@@ -46,6 +47,8 @@ void addMethods(rt::ClassBuilder& b, std::initializer_list<NamedMethod> methods)
     for (const NamedMethod& m : methods) b.method(m.name, m.fn);
 }
 
-Value aliasArg(const Value& given) { return given.isString() ? given : call("ALIAS"); }
+Value aliasArg(const Value& given) {
+    return given.isString() ? given : Value::string(rt::tables::current::alias());
+}
 
 }  // namespace win::browse

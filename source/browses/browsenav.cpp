@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "runtime/tables/workarea.h"
+
 namespace win::browse {
 
 namespace {
@@ -17,14 +19,15 @@ const rt::Selector kGoUp("GoUp"), kGoDown("GoDown"), kPageUp("PageUp"), kPageDow
 std::string aliasText(const Value& alias) { return alias.isString() ? alias.str() : std::string(); }
 
 AreaScope::AreaScope(const Value& alias) {
-    if (!alias.isString() || alias.str().empty() || call("SELECT", {alias}).asInt64() <= 0) return;
-    previous_ = call("SELECT");
-    call("DBSELECTAREA", {alias});
+    namespace db = rt::tables::current;
+    if (!alias.isString() || alias.str().empty() || db::numberOf(alias) <= 0) return;
+    previous_ = Value::integer(db::number());
+    db::select(alias);
     open_ = true;
 }
 
 AreaScope::~AreaScope() {
-    if (open_) call("DBSELECTAREA", {previous_});
+    if (open_) rt::tables::current::select(previous_);
 }
 
 BarNote barNote(const Value& wParam) {

@@ -17,6 +17,10 @@
 #include "source/base/objdata.h"
 #include "source/browses/wbrowsedata.h"
 #include "source/browses/browses.h"
+#include "runtime/tables/workarea.h"
+#include "runtime/lib/valuetext.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -35,19 +39,19 @@ int64_t goWhile(int64_t n, const Value& bWhile) {
     const int64_t step = n < 0 ? -1 : 1;
     auto holds = [&] { return truthy(rt::runtime().evalBlock(bWhile, {})); };
     int64_t moved = 0;
-    while (moved != n && holds() && !call("EOF").asLogical() && !call("BOF").asLogical()) {
-        call("DBSKIP", {Value::integer(step)});
+    while (moved != n && holds() && !db::eof() && !db::bof()) {
+        db::skip(step);
         moved += step;
     }
     if (moved == 0) return 0;
-    if (call("EOF").asLogical()) {
-        call("DBSKIP", {Value::integer(-1)});
+    if (db::eof()) {
+        db::skip(-1);
         moved -= 1;
-    } else if (call("BOF").asLogical()) {
-        call("DBSKIP", {Value::integer(0)});
+    } else if (db::bof()) {
+        db::skip(0);
         moved += 1;
     } else if (!holds()) {
-        call("DBSKIP", {Value::integer(-step)});
+        db::skip(-step);
         moved -= step;
     }
     return moved;
@@ -60,57 +64,59 @@ Value fnBrwGoTo(Frame& f) {
 
 bool rangeType(const Value& v) { return v.isString() || v.isDate() || v.isNumber() || v.isLogical(); }
 
-// BUILDSKIP(cAlias, cField, uFirst, uLast): block(n) moving n rows inside the range in the
-// alias's work area; nil for bounds of another type.
-Value fnBuildSkip(Frame& f) {
-    const Value first = f.arg(3), last = f.arg(4).isNil() ? f.arg(3) : f.arg(4);
-    if (!rangeType(first) || !f.arg(2).isString()) return Value();
-    const Value alias = f.arg(1);
-    const Value key = rt::compileBlock(f.arg(2).str());
+}  // namespace
+
+Value rangeSkipper(const Value& alias, const Value& field, const Value& firstKey, const Value& lastKey) {
+    const Value first = firstKey, last = lastKey.isNil() ? firstKey : lastKey;
+    if (!rangeType(first) || !field.isString()) return Value();
+    const Value key = rt::compileBlock(field.str());
     const Value bWhile = rt::nativeBlock([key, first, last](Frame&) {
         const Value k = rt::runtime().evalBlock(key, {});
         return Value::logical(truthy(rt::opGreaterEqual(k, first)) && truthy(rt::opLessEqual(k, last)));
     }, "bWhile");
     return rt::nativeBlock([alias, bWhile](Frame& b) {
-        const Value previous = call("SELECT");
+        const Value previous = Value::integer(db::number());
         const bool other = alias.isString() && !alias.str().empty();
-        if (other) call("DBSELECTAREA", {alias});
+        if (other) db::select(alias);
         const int64_t moved = goWhile(b.arg(1).isNumber() ? b.arg(1).asInt64() : 1, bWhile);
-        if (other) call("DBSELECTAREA", {previous});
+        if (other) db::select(previous);
         return Value::integer(moved);
     }, "bSkip");
 }
 
-// BRWGOBOTTOM(uLast): the last record whose key is at most uLast: a soft seek for the last
-// key of that value, one record back when it is not there.
+namespace {
+
+// BUILDSKIP(cAlias, cField, uFirst, uLast)
+Value fnBuildSkip(Frame& f) { return rangeSkipper(f.arg(1), f.arg(2), f.arg(3), f.arg(4)); }
+
+// BRWGOBOTTOM(uLast)
 Value fnBrwGoBottom(Frame& f) {
-    if (!call("DBSEEK", {f.arg(1), Value::logical(true), Value::logical(true)}).asLogical()) call("DBSKIP", {Value::integer(-1)});
+    goBottomWithin(f.arg(1));
     return Value();
 }
 
 // A field's value as the default row shows it.
 Value fieldText(int64_t n) {
-    const std::string type = call("FIELDTYPE", {Value::integer(n)}).str();
-    const Value v = call("FIELDGET", {Value::integer(n)});
+    const std::string type = db::fieldType(n);
+    const Value v = db::fieldGet(n);
     if (type == "M") return Value::string(v.isString() && !v.str().empty() ? "<Memo>" : "<memo>");
     if (v.isString()) return Value::string(v.str());
     if (v.isNumber())
-        return call("STR", {v, call("FIELDLEN", {Value::integer(n)}), call("FIELDDEC", {Value::integer(n)})});
+        return call("STR", {v, Value::integer(db::fieldLen(n)), Value::integer(db::fieldDec(n))});
     if (v.isDate()) return call("DTOC", {v});
     if (v.isLogical()) return Value::string(v.asLogical() ? ".T." : ".F.");
-    return call("CVALTOCHAR", {v});
+    return Value::string(rt::lib::valueAsChar(v));
 }
 
-// _AFIELDS(oBrw): the row of an alias browse: nil per field before the sizes are known, then
-// the texts of the columns that show from nColPos on (the others empty).
-Value fnAFields(Frame& f) {
-    const Value& brw = f.arg(1);
+}  // namespace
+
+Value aliasRow(const Value& brw) {
     const Value alias = getData(brw, WBrowseData::cAlias);
     if (!alias.isString() || alias.str().empty()) return Value::array();
-    const Value previous = call("SELECT");
-    if (call("SELECT", {alias}).asInt64() <= 0) return Value::array();
-    call("DBSELECTAREA", {alias});
-    const int64_t fields = call("FCOUNT").asInt64();
+    const Value previous = Value::integer(db::number());
+    if (db::numberOf(alias) <= 0) return Value::array();
+    db::select(alias);
+    const int64_t fields = db::fieldCount();
     const rt::ArrayData* sizes = getData(brw, WBrowseData::aColSizes).arr();
     std::vector<Value> cells;
     if (!sizes || sizes->items.empty()) {
@@ -129,19 +135,22 @@ Value fnAFields(Frame& f) {
             used += sizes->items[static_cast<size_t>(i - 1)].asInt64();
         }
     }
-    call("DBSELECTAREA", {previous});
+    db::select(previous);
     return Value::array(std::move(cells));
 }
 
+namespace {
+
+// _AFIELDS(oBrw)
+Value fnAFields(Frame& f) { return aliasRow(f.arg(1)); }
+
 void tone() { call("TONE", {Value::integer(500), Value::integer(1)}); }
 
-// DATESEEK(cText, nKey): the typed date mask "dd/mm/yyyy": a digit fills the first blank,
-// Backspace blanks the digit before it (over a "/"); anything else sounds the tone.
-Value fnDateSeek(Frame& f) {
-    std::string text = f.arg(1).isString() ? f.arg(1).str() : std::string();
+}  // namespace
+
+std::string dateSeekText(std::string text, int64_t key) {
     if (text.find_first_not_of(' ') == std::string::npos) text = "  /  /    ";
     text.resize(10, ' ');
-    const int64_t key = f.arg(2).asInt64();
     const size_t blank = text.find(' ');   // npos: full
     if (key >= '0' && key <= '9') {
         if (blank == std::string::npos) tone();
@@ -157,7 +166,18 @@ Value fnDateSeek(Frame& f) {
     } else {
         tone();
     }
-    return Value::string(text);
+    return text;
+}
+
+void goBottomWithin(const Value& last) {
+    if (!db::seek(last, true, true)) db::skip(-1);
+}
+
+namespace {
+
+// DATESEEK(cText, nKey)
+Value fnDateSeek(Frame& f) {
+    return Value::string(dateSeekText(f.arg(1).isString() ? f.arg(1).str() : std::string(), f.arg(2).asInt64()));
 }
 
 }  // namespace

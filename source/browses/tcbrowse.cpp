@@ -15,6 +15,10 @@
 #include "source/controls/picturecontrol.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "runtime/tables/workarea.h"
+#include "runtime/lib/trim.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win::cbrowse {
 
@@ -238,22 +242,22 @@ Value mLoadFields(Frame& f) {
     const Value& s = f.self();
     wbrowse::InArea area(s);
     const std::string alias = wbrowse::aliasOf(s);
-    const int64_t fields = call("FCOUNT").asInt64();
+    const int64_t fields = db::fieldCount();
     for (int64_t i = 1; i <= fields; ++i) {
-        const Value name = call("FIELDNAME", {num(i)});
+        const Value name = Value::string(db::fieldName(i));
         const Value aliasValue = Value::string(alias);
         Value data = rt::nativeBlock([aliasValue, i](Frame& b) {
-            const Value previous = call("SELECT");
-            const bool other = call("SELECT", {aliasValue}).asInt64() > 0;
-            if (other) call("DBSELECTAREA", {aliasValue});
-            Value v = b.count() >= 1 ? call("FIELDPUT", {num(i), b.arg(1)}) : call("FIELDGET", {num(i)});
-            if (other) call("DBSELECTAREA", {previous});
+            const Value previous = Value::integer(db::number());
+            const bool other = db::numberOf(aliasValue) > 0;
+            if (other) db::select(aliasValue);
+            Value v = b.count() >= 1 ? db::fieldPut(i, b.arg(1)) : db::fieldGet(i);
+            if (other) db::select(previous);
             return v;
         }, "bData");
-        const bool numeric = call("FIELDTYPE", {num(i)}).str() == "N";
+        const bool numeric = db::fieldType(i) == "N";
         std::vector<Value> args(9);
         args[0] = name, args[1] = data, args[5] = Value::string(numeric ? "RIGHT" : "LEFT"), args[8] = flag(true);
-        Value col = win::sel::New(call("TCCOLUMN"), std::span<const Value>(args));
+        Value col = win::sel::New(newTCColumn(), std::span<const Value>(args));
         setData(col, C::cData, Value::string(alias + "->" + name.str()));
         win::sel::AddColumn(s, {col});
     }
@@ -306,16 +310,16 @@ Value mResetBarPos(Frame& f) {
     int64_t position = 0;
     {
         Value dbf = get(s, B::oDbf);
-        const Value previous = call("SELECT");
+        const Value previous = Value::integer(db::number());
         const Value alias = wbrowse::aliasOf(s) == "DBFOBJECT" ? kCAlias.sendIf(dbf) : wbrowse::get(s, W::cAlias);
-        const bool moved = alias.isString() && call("SELECT", {alias}).asInt64() > 0;
-        if (moved) call("DBSELECTAREA", {alias});
-        const bool ordered = call("INDEXORD").asInt64() > 0;
-        position = ordered ? call("ORDKEYNO").asInt64() : call("RECNO").asInt64();
-        if (textOf(call("RDDNAME")) == "ADSDBFCDX" && ordered && wbrowse::get(s, W::uValue1).isNil() &&
+        const bool moved = alias.isString() && db::numberOf(alias) > 0;
+        if (moved) db::select(alias);
+        const bool ordered = db::orderFocus() > 0;
+        position = ordered ? db::orderKeyNo() : db::recNo();
+        if (db::driverName() == "ADSDBFCDX" && ordered && wbrowse::get(s, W::uValue1).isNil() &&
             wbrowse::isAliasBrowse(s))
-            wbrowse::put(s, W::bLogicLen, rt::nativeBlock([](Frame&) { return call("ORDKEYCOUNT"); }, "bLogicLen"));
-        if (moved) call("DBSELECTAREA", {previous});
+            wbrowse::put(s, W::bLogicLen, rt::nativeBlock([](Frame&) { return Value::integer(db::orderKeyCount()); }, "bLogicLen"));
+        if (moved) db::select(previous);
     }
     wbrowse::countRows(s);
     wbrowse::resetBarRange(s);
@@ -342,11 +346,11 @@ Value mSetOrderCol(Frame& f) {
         kSetOrder.sendIf(get(s, B::oDbf), {tag});
     } else {
         wbrowse::InArea area(s);
-        call("ORDSETFOCUS", {tag});
+        db::setOrderFocus(tag);
     }
     {
         wbrowse::InArea area(s);
-        const std::string text = textOf(call("INDEXKEY", {num(0)}));
+        const std::string text = db::indexKey();
         put(s, B::cOrderType, Value::string(text.empty() ? "" : textOf(call("VALTYPE", {rt::evalText(text)}))));
     }
     kRenew.sendIf(get(s, B::oCtx));
@@ -370,9 +374,9 @@ Value mSeek(Frame& f) {
     const std::string type = textOf(get(s, B::cOrderType));
     std::string text = textOf(get(s, B::cSeek));
     wbrowse::InArea area(s);
-    const size_t keyLength = textOf(rt::evalText(textOf(call("INDEXKEY", {num(0)})))).size();
+    const size_t keyLength = textOf(rt::evalText(db::indexKey())).size();
     if (type == "D") {
-        text = call("DATESEEK", {Value::string(text), num(key)}).str();
+        text = dateSeekText(text, key);
     } else if (key == 8) {
         if (!text.empty()) text.pop_back();
     } else if (type == "N") {
@@ -388,18 +392,18 @@ Value mSeek(Frame& f) {
         }
         text += call("UPPER", {Value::string(std::string(1, static_cast<char>(key)))}).str();
     }
-    const std::string trimmed = textOf(call("ALLTRIM", {Value::string(text)}));
+    const std::string trimmed = rt::lib::trimmed(text);
     const bool wholeDate = type == "D" && trimmed.size() == 10;
     if ((type != "D" || wholeDate) && !(key == 8 && text.empty())) {
         Value sought = type == "N" ? call("VAL", {Value::string(text)}) : type == "D" ? call("CTOD", {Value::string(text)}) : Value::string(text);
-        const Value record = call("RECNO");
-        const bool found = call("DBSEEK", {sought, flag(true)}).asLogical();
-        if (call("EOF").asLogical() || (type == "C" && !found)) {
-            call("DBGOTO", {record});
+        const Value record = Value::integer(db::recNo());
+        const bool found = db::seek(sought, true);
+        if (db::eof() || (type == "C" && !found)) {
+            db::goTo(record.asInt64());
             tone();
-            if (type == "D") text = call("DATESEEK", {Value::string(text), num(8)}).str();
+            if (type == "D") text = dateSeekText(text, 8);
             else if (!text.empty()) text.pop_back();
-        } else if (call("RECNO").asInt64() != record.asInt64()) {
+        } else if (db::recNo() != record.asInt64()) {
             kResetBarPos(s);
             wbrowse::repaint(s);
         }

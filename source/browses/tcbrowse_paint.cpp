@@ -12,6 +12,9 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win::cbrowse {
 
@@ -287,12 +290,12 @@ Value mLDblClick(Frame& f) {
             bool stored = true;
             if (wbrowse::isAliasBrowse(s)) {
                 wbrowse::InArea area(s);
-                const Value record = call("RECNO");
-                stored = call("DBRLOCK", {record}).asLogical();
+                const Value record = Value::integer(db::recNo());
+                stored = db::lockRecord(record.asInt64());
                 if (stored) {
                     evalBlock(getData(col, C::bData), {edited});
-                    call("DBCOMMIT");
-                    call("DBRUNLOCK", {record});
+                    db::commit();
+                    db::unlockRecord(record.asInt64());
                 } else {
                     call("MSGSTOP", {Value::string("Record in use"), Value::string("Please, try again")});
                 }

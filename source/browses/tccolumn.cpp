@@ -12,6 +12,9 @@
 #include "source/browses/wbrowsedata.h"
 #include "source/winapi/gdi.h"
 #include "source/browses/browses.h"
+#include "runtime/lib/valuetext.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
 
 namespace win {
 
@@ -24,7 +27,7 @@ using rt::lib::call;
 
 std::string textOf(const Value& v) {
     if (v.isString()) return v.str();
-    Value t = call("CVALTOCHAR", {v});
+    Value t = Value::string(rt::lib::valueAsChar(v));
     return t.isString() ? t.str() : std::string();
 }
 
@@ -122,5 +125,11 @@ void registerTCColumn() {
     b.method("End", nothing);
     b.build();
 }
+
+}  // namespace win
+
+namespace win {
+
+rt::Value newTCColumn() { return rt::newObject(rt::runtime().classes.find("TCColumn")); }
 
 }  // namespace win

@@ -22,6 +22,11 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "runtime/lib/valuetext.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win::wbrowse {
 
@@ -158,7 +163,7 @@ Value currentRow(const Value& s) {
     using namespace twbrowse_local;
     if (isAliasBrowse(s)) {
         InArea area(s);
-        return call("RECNO");
+        return Value::integer(db::recNo());
     }
     if (aliasOf(s) == "DBFOBJECT") return kRecNo.sendIf(kODbf.sendIf(s));
     if (isArrayBrowse(s)) return get(s, W::nAt);
@@ -169,7 +174,7 @@ void backToRow(const Value& s, const Value& row) {
     using namespace twbrowse_local;
     if (isAliasBrowse(s)) {
         InArea area(s);
-        call("DBGOTO", {row});
+        db::goTo(row.asInt64());
     } else if (aliasOf(s) == "DBFOBJECT") {
         kGoTo.sendIf(kODbf.sendIf(s), {row});
     } else if (isArrayBrowse(s)) {
@@ -235,7 +240,7 @@ bool hasFocus(const Value& s) {
 
 std::string textOf(const Value& v) {
     if (v.isString()) return v.str();
-    Value t = call("CVALTOCHAR", {v});
+    Value t = Value::string(rt::lib::valueAsChar(v));
     return t.isString() ? t.str() : std::string();
 }
 
@@ -257,6 +262,8 @@ void startState(const Value& s) {
     setData(s, WindowData::lFocused, flag(false));
     setData(s, ControlData::lCaptured, flag(false));
 }
+
+Value currentAlias() { return Value::string(db::alias()); }
 
 void setLooks(const Value& s, const Value& fore, const Value& back, int64_t headFore) {
     sel::SetColor(s, {fore.isNumber() ? fore : num(0), back.isNumber() ? back : num(GetSysColor(COLOR_WINDOW))});
@@ -343,7 +350,7 @@ std::vector<Value> items(const Value& a) {
 Value sizingCell(const Value& s, const std::vector<Value>& cells, size_t i) {
     if (!cells[i].isNil() || !isAliasBrowse(s)) return cells[i];
     InArea area(s);
-    return call("FIELDGET", {num(static_cast<int64_t>(i + 1))});
+    return db::fieldGet(static_cast<int64_t>(i + 1));
 }
 
 // The sizes computed from headers and cells: 15 for a cell that is not text, else the width
@@ -394,13 +401,13 @@ Value mDefault(Frame& f) {
     if (!get(s, W::aHeaders).isArray()) put(s, W::aHeaders, Value::array());
     if (!get(s, W::aColSizes).isArray() && !get(s, W::aColSizes).deref().isBlock()) put(s, W::aColSizes, Value::array());
     if (!get(s, W::bLine).deref().isBlock()) {
-        if (aliasOf(s).empty()) put(s, W::cAlias, call("ALIAS"));
-        put(s, W::bLine, rt::nativeBlock([](Frame& b) { return call("_AFIELDS", {b.arg(b.count())}); }, "bLine"));
+        if (aliasOf(s).empty()) put(s, W::cAlias, currentAlias());
+        put(s, W::bLine, rt::nativeBlock([](Frame& b) { return aliasRow(b.arg(b.count())); }, "bLine"));
         if (!get(s, W::aJustify).isArray() && isAliasBrowse(s)) {
             InArea area(s);
             std::vector<Value> justify;
-            int64_t fields = call("FCOUNT").asInt64();
-            for (int64_t i = 1; i <= fields; ++i) justify.push_back(flag(call("FIELDTYPE", {num(i)}).str() == "N"));
+            int64_t fields = db::fieldCount();
+            for (int64_t i = 1; i <= fields; ++i) justify.push_back(flag(db::fieldType(i) == "N"));
             put(s, W::aJustify, Value::array(std::move(justify)));
         }
     }
@@ -412,7 +419,7 @@ Value mDefault(Frame& f) {
             InArea area(s);
             for (size_t i = headers.size(); i < cells.size(); ++i) {
                 int64_t n = static_cast<int64_t>(i + 1);
-                headers.push_back(isAliasBrowse(s) ? call("FIELDNAME", {num(n)}) : Value::string(std::to_string(n)));
+                headers.push_back(isAliasBrowse(s) ? Value::string(db::fieldName(n)) : Value::string(std::to_string(n)));
             }
         } else {
             headers = {Value::string("")};
@@ -535,7 +542,7 @@ char typeLetter(const Value& v) {
 
 void checkScopeTypes(const Value& s, const Value& low, const Value& high) {
     InArea area(s);
-    std::string key = textOf(call("INDEXKEY", {num(0)}));
+    std::string key = db::indexKey();
     std::string field = textOf(get(s, W::cField));
     char k = key.empty() ? 'U' : typeLetter(rt::evalText(key));
     char c = field.empty() ? 'U' : typeLetter(rt::evalText(field));
@@ -558,20 +565,20 @@ Value mSetFilter(Frame& f) {
     if (isAliasBrowse(s)) {
         put(s, W::bGoTop, scopeBlock([](const Value& brw, Frame&) {
                 Value low = get(brw, W::uValue1);
-                if (low.isNil()) call("DBGOTOP");
-                else call("DBSEEK", {low, flag(true)});
+                if (low.isNil()) db::goTop();
+                else db::seek(low, true);
                 return Value();
             }, "bGoTop"));
         put(s, W::bGoBottom, scopeBlock([](const Value& brw, Frame&) {
                 Value high = get(brw, W::uValue2);
-                if (get(brw, W::uValue1).isNil()) call("DBGOBOTTOM");
-                else call("BRWGOBOTTOM", {high});
+                if (get(brw, W::uValue1).isNil()) db::goBottom();
+                else goBottomWithin(high);
                 return Value();
             }, "bGoBottom"));
-        put(s, W::bSkip, scoped ? call("BUILDSKIP", {get(s, W::cAlias), get(s, W::cField), get(s, W::uValue1), get(s, W::uValue2)})
+        put(s, W::bSkip, scoped ? rangeSkipper(get(s, W::cAlias), get(s, W::cField), get(s, W::uValue1), get(s, W::uValue2))
                                 : Value());
         put(s, W::bLogicLen, scopeBlock([](const Value& brw, Frame&) {
-                if (get(brw, W::uValue1).isNil()) return call("RECCOUNT");
+                if (get(brw, W::uValue1).isNil()) return Value::integer(db::recCount());
                 return kRecCount(brw, {get(brw, W::uValue1)});
             }, "bLogicLen"));
         countRows(s);
@@ -589,24 +596,24 @@ Value mSetFilter(Frame& f) {
 Value mRecCount(Frame& f) {
     const Value& s = f.self();
     InArea area(s);
-    const Value record = call("RECNO");
+    const Value record = Value::integer(db::recNo());
     const Value high = get(s, W::uValue2);
     const Value key = rt::compileBlock(textOf(get(s, W::cField)));
     const Value cap = get(s, W::nMaxFilter);
-    const bool found = call("DBSEEK", {f.arg(1), flag(true)}).asLogical();
+    const bool found = db::seek(f.arg(1), true);
     int64_t n = 0;
-    if (!call("EOF").asLogical() && (found || !rt::opGreater(evalBlock(key, {}), high).asLogical())) {
-        const int64_t first = call("ORDKEYNO").asInt64();
+    if (!db::eof() && (found || !rt::opGreater(evalBlock(key, {}), high).asLogical())) {
+        const int64_t first = db::orderKeyNo();
         if (first > 0 && cap.isNil()) {
-            call("BRWGOBOTTOM", {high});
-            const int64_t last = call("ORDKEYNO").asInt64();
+            goBottomWithin(high);
+            const int64_t last = db::orderKeyNo();
             n = std::max<int64_t>(last - first + 1, 1);
         } else {
             n = 1;
             while ((cap.isNil() || n < cap.asInt64()) && skipRows(s, 1) == 1) ++n;
         }
     }
-    call("DBGOTO", {record});
+    db::goTo(record.asInt64());
     return num(n);
 }
 
@@ -638,10 +645,10 @@ Value mShowSizes(Frame& f) {
 Value mLCloseArea(Frame& f) {
     const Value& s = f.self();
     if (isAliasBrowse(s)) {
-        Value previous = call("SELECT");
-        call("DBSELECTAREA", {get(s, W::cAlias)});
-        call("DBCLOSEAREA");
-        call("DBSELECTAREA", {previous});
+        Value previous = Value::integer(db::number());
+        db::select(get(s, W::cAlias));
+        db::closeArea();
+        db::select(previous);
     }
     put(s, W::cAlias, Value::string(""));
     return flag(true);
@@ -652,8 +659,8 @@ Value mRecAdd(Frame& f) {
     if (get(s, W::bAdd).deref().isBlock()) return evalBlock(get(s, W::bAdd), {s});
     if (isAliasBrowse(s)) {
         InArea area(s);
-        call("DBAPPEND");
-        call("DBRUNLOCK");
+        db::append();
+        db::unlockAll();
     }
     return kUpStable(s);
 }
@@ -723,5 +730,11 @@ void registerTWBrowse() {
     addReportMethods(b);
     b.build();
 }
+
+}  // namespace win
+
+namespace win {
+
+rt::Value newTWBrowse() { return rt::newObject(rt::runtime().classes.find("TWBrowse")); }
 
 }  // namespace win

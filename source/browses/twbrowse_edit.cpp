@@ -12,6 +12,10 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
+#include "runtime/tables/workarea.h"
+#include "runtime/lib/trim.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win::wbrowse {
 
@@ -144,7 +148,7 @@ Value fieldValueOf(const std::string& type, const Value& edited) {
     if (type == "D") return edited.isDate() ? edited : call("CTOD", {Value::string(text)});
     if (type == "L") {
         if (edited.isLogical()) return edited;
-        std::string t = call("ALLTRIM", {Value::string(text)}).str();
+        std::string t = rt::lib::trimmed(text);
         return flag(call("UPPER", {Value::string(t)}).str() == ".T.");
     }
     if (type == "N") return edited.isNumber() ? edited : call("VAL", {Value::string(text)});
@@ -171,8 +175,8 @@ Value mEdit(Frame& f) {
             Value record;
             {
                 InArea area(s);
-                record = call("RECNO");
-                if (!call("DBRLOCK", {record}).asLogical()) {
+                record = Value::integer(db::recNo());
+                if (!db::lockRecord(record.asInt64())) {
                     call("MSGSTOP", {Value::string("Record locked!"), Value::string("Please, try again")});
                     return Value();
                 }
@@ -181,12 +185,12 @@ Value mEdit(Frame& f) {
             accepted = popupEdit(s, col, value, Value(), Value(), getData(s, WindowData::nClrText),
                                  getData(s, WindowData::nClrPane), Value(), Value());
             InArea area(s);
-            if (accepted && textOf(cell) == textOf(call("FIELDGET", {num(col)}))) {
-                const std::string type = textOf(call("FIELDTYPE", {num(col)}));
-                call("FIELDPUT", {num(col), fieldValueOf(type, value)});
-                call("DBCOMMIT");
+            if (accepted && textOf(cell) == textOf(db::fieldGet(col))) {
+                const std::string type = db::fieldType(col);
+                db::fieldPut(col, fieldValueOf(type, value));
+                db::commit();
             }
-            call("DBRUNLOCK", {record});
+            db::unlockRecord(record.asInt64());
             if (accepted) drawSelect(s);
         } else {
             Value value = cell;

@@ -38,6 +38,7 @@ int64_t borderAt(const Value& s, int64_t x, int64_t slack) {
 }
 
 void beep() {
+    // Absent: an application's MSGBEEP wins; with none the system beep below.
     if (callIfDefined("MSGBEEP", {}).isNil()) MessageBeep(0);
 }
 

@@ -13,6 +13,9 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
 #include "source/winapi/wintext.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win::wbrowse {
 
@@ -67,9 +70,9 @@ void paintRows(const Value& s, HDC hdc, const RECT& client) {
     }
     if (isAliasBrowse(s) && count(s, W::nRowPos) == 1) {
         InArea area(s);
-        if (!call("EOF").asLogical()) {
-            call("DBSKIP", {num(-1)});
-            if (!call("BOF").asLogical()) call("DBSKIP", {num(1)});
+        if (!db::eof()) {
+            db::skip(-1);
+            if (!db::bof()) db::skip(1);
         }
     }
     drawRow(s, dc, 0, get(s, W::aHeaders), get(s, W::nClrForeHead), get(s, W::nClrBackHead));
@@ -90,8 +93,8 @@ void paintRows(const Value& s, HDC hdc, const RECT& client) {
     }
     if (isAliasBrowse(s)) {
         InArea area(s);
-        setFlag(s, W::lHitTop, call("BOF").asLogical());
-        setFlag(s, W::lHitBottom, call("EOF").asLogical());
+        setFlag(s, W::lHitTop, db::bof());
+        setFlag(s, W::lHitBottom, db::eof());
     }
 }
 
@@ -142,7 +145,7 @@ std::string iconText(const Value& s) {
     Value block = get(s, W::bIconText);
     if (block.deref().isBlock()) return textOf(evalBlock(block, {s}));
     InArea area(s);
-    return textOf(call("RECNO"));
+    return textOf(Value::integer(db::recNo()));
 }
 
 HICON iconOf(const Value& s) {

@@ -80,7 +80,7 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
         column[8] = Value::string(c.right ? "RIGHT" : "LEFT");
         rt::runtime().call("RPTADDCOLUMN", std::span<const Value>(column));
     }
-    *report = callIfDefined("RPTEND", {});
+    *report = rt::runtime().call("RPTEND");
     const Value device = kODevice.sendIf(*report);
     if (!report->isObject() || (device.isObject() && kHDC.sendIf(device).asInt64() == 0)) return false;
     const Value mark = rows.mark();

@@ -19,6 +19,10 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win::xbrowse {
 
@@ -79,7 +83,7 @@ void bindSource(const Value& s) {
     } else if (xsel::oDbf(s).isObject()) {
         kSetoDbf(s, {xsel::oDbf(s)});
     } else {
-        if (xsel::cAlias(s).str().empty()) put(xsel::set_cAlias, s, rt::runtime().call("ALIAS"));
+        if (xsel::cAlias(s).str().empty()) put(xsel::set_cAlias, s, Value::string(db::alias()));
         if (!xsel::cAlias(s).str().empty()) kSetRDD(s, {flag(xsel::aCols(s).arr() == nullptr || xsel::aCols(s).arr()->items.empty())});
     }
     if (xsel::bGoTop(s).isBlock()) return;
@@ -499,5 +503,11 @@ void registerTXBrowse() {
     addMenuMethods(b);
     b.build();
 }
+
+}  // namespace win
+
+namespace win {
+
+rt::Value newTXBrowse() { return rt::newObject(rt::runtime().classes.find("TXBrowse")); }
 
 }  // namespace win

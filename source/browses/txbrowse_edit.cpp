@@ -11,6 +11,7 @@
 #include "runtime/lib/trim.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "runtime/lib/valuetext.h"
 
 namespace win::xbrowse {
 
@@ -51,7 +52,7 @@ std::string clipCell(const Value& col) {
     if (v.isLogical()) return v.asLogical() ? "TRUE" : "FALSE";
     if (v.isNil()) return std::string();
     if (v.isString()) return trimmed(v.str());
-    return trimmed(rt::runtime().call("CVALTOCHAR", {v}).str());
+    return trimmed(rt::lib::valueAsChar(v));
 }
 
 // ClpRow: every visible column's text followed by a tab (row styles), else the selected one's;

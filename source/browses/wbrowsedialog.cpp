@@ -16,6 +16,8 @@
 #include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
 
+namespace db = rt::tables::current;   // the current work area, typed
+
 namespace win {
 
 using rt::Frame;
@@ -34,25 +36,25 @@ const char* const kNotAvailable = "DataBase non available";
 // for it; false (after the message) when the lock is refused.
 bool writeLocked(const Value& brw, int64_t col, const Value& value) {
     InArea area(brw);
-    const Value record = call("RECNO");
-    if (!call("DBRLOCK", {record}).asLogical()) {
+    const Value record = Value::integer(db::recNo());
+    if (!db::lockRecord(record.asInt64())) {
         call("MSGSTOP", {Value::string(kNotAvailable)});
         return false;
     }
-    call("FIELDPUT", {num(col), value});
-    call("DBCOMMIT");
-    call("DBRUNLOCK", {record});
+    db::fieldPut(col, value);
+    db::commit();
+    db::unlockRecord(record.asInt64());
     return true;
 }
 
 Value fieldOf(const Value& brw, int64_t col) {
     InArea area(brw);
-    return call("FIELDGET", {num(col)});
+    return db::fieldGet(col);
 }
 
 std::string fieldType(const Value& brw, int64_t col) {
     InArea area(brw);
-    return textOf(call("FIELDTYPE", {num(col)}));
+    return db::fieldType(col);
 }
 
 // The field under the mouse column `x`, edited and written.
@@ -76,7 +78,7 @@ void recModify(const Value& brw) {
     int64_t fields = 0;
     {
         InArea area(brw);
-        fields = call("FCOUNT").asInt64();
+        fields = db::fieldCount();
     }
     for (int64_t col = 1; col <= fields; ++col) {
         Value value = fieldOf(brw, col);
@@ -93,18 +95,18 @@ bool recDelete(const Value& brw) {
     if (!call("MSGYESNO", {Value::string("Delete this record ?"), Value::string("Please, confirm")}).asLogical()) return false;
     {
         InArea area(brw);
-        const Value record = call("RECNO");
-        if (!call("DBRLOCK", {record}).asLogical()) {
+        const Value record = Value::integer(db::recNo());
+        if (!db::lockRecord(record.asInt64())) {
             call("MSGSTOP", {Value::string(kNotAvailable)});
             return false;
         }
-        call("DBDELETE");
-        call("DBCOMMIT");
-        call("DBRUNLOCK", {record});
+        db::deleteRecord();
+        db::commit();
+        db::unlockRecord(record.asInt64());
         rt::tables::WorkArea* wa = rt::tables::currentArea();
-        if (wa && !wa->shared()) call("DBPACK");
-        call("DBSKIP", {num(0)});
-        if (call("EOF").asLogical()) call("DBGOBOTTOM");
+        if (wa && !wa->shared()) db::pack();
+        db::skip(0);
+        if (db::eof()) db::goBottom();
     }
     kUpStable(brw);
     repaint(brw);
@@ -124,23 +126,23 @@ Value fnRecDelete(Frame& f) { return flag(recDelete(f.arg(1))); }
 // REPORT(oBrw): every field of the browse's alias, titled with the field names, in preview.
 Value fnReport(Frame& f) {
     const Value& brw = f.arg(1);
-    const std::string alias = isAliasBrowse(brw) ? aliasOf(brw) : textOf(call("ALIAS"));
+    const std::string alias = isAliasBrowse(brw) ? aliasOf(brw) : db::alias();
     std::vector<ReportColumn> columns;
     {
         InArea area(brw);
-        const int64_t fields = call("FCOUNT").asInt64(), b = widthOfB(brw);
+        const int64_t fields = db::fieldCount(), b = widthOfB(brw);
         for (int64_t i = 1; i <= fields; ++i) {
             Value data = rt::nativeBlock([brw, i](Frame&) {
                 InArea inside(brw);
-                return Value::string(textOf(call("FIELDGET", {num(i)})));
+                return Value::string(textOf(db::fieldGet(i)));
             }, "bData");
-            const int64_t size = std::max<int64_t>(call("FIELDLEN", {num(i)}).asInt64(), 1);
-            columns.push_back({textOf(call("FIELDNAME", {num(i)})), data, std::max<int64_t>(size, 80 / b), false});
+            const int64_t size = std::max<int64_t>(db::fieldLen(i), 1);
+            columns.push_back({db::fieldName(i), data, std::max<int64_t>(size, 80 / b), false});
         }
     }
     printRows(brw, "Report: " + alias, true, columns);
     InArea area(brw);
-    call("DBGOTOP");
+    db::goTop();
     return Value();
 }
 
@@ -193,7 +195,7 @@ Value fnWBrowse(Frame& f) {
         std::vector<Value> args(27);
         args[0] = num(24), args[1] = num(8), args[2] = num(kBrowseWidth), args[3] = num(kBrowseHeight);
         args[6] = sizes, args[7] = dialog, args[21] = flag(true);
-        brw = win::sel::New(call("TWBROWSE"), std::span<const Value>(args));
+        brw = win::sel::New(newTWBrowse(), std::span<const Value>(args));
         // Each header shows that it has an action; Delete and Enter act on the record.
         std::vector<Value> actions(static_cast<size_t>(std::max<int64_t>(cellCount(brw), 0)),
                                    rt::nativeBlock([](Frame&) { return call("MSGINFO", {Value::string("Column action")}); }, "bAction"));

@@ -17,10 +17,13 @@
 #include "source/browses/txbrowse.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
+#include "source/data/datatools.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrwsel.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace win {
 
@@ -53,7 +56,7 @@ struct Shown {
 Shown shownData(const Value& x) {
     Shown out;
     if (x.isNil()) {
-        out.data = call("ALIAS");
+        out.data = Value::string(db::alias());
         out.title = out.data.str();
         if (out.title.empty()) out.data = Value::array({Value::array({Value()})});
         return out;
@@ -66,7 +69,7 @@ Shown shownData(const Value& x) {
         }
         std::string base = std::filesystem::path(x.str()).stem().string();
         base = rt::upperName(base.substr(0, std::min<size_t>(4, base.size())));
-        const Value alias = call("CGETNEWALIAS", {Value::string(base.empty() ? std::string("XBRW") : base)});
+        const Value alias = Value::string(data::newAlias(base.empty() ? std::string("XBRW") : base));
         const bool ok = data::attempt([&] { return call("DBUSEAREA", {flag(true), Value(), x, alias, flag(true), flag(false)}); }).has_value() &&
                         rt::tables::areas().aliasArea(alias.str()) > 0;
         if (ok) {
@@ -79,7 +82,7 @@ Shown shownData(const Value& x) {
         return out;
     }
     if (x.isNumber()) {
-        const Value alias = call("ALIAS", {x});
+        const Value alias = Value::string(db::alias(static_cast<int>(x.asInt64())));
         if (!alias.str().empty()) {
             out.data = alias;
             out.title = alias.str();
@@ -119,7 +122,7 @@ void fitAround(win::kit::Dialog& d, const Value& brw, int browseTop, const std::
 // XBROWSE(xData, cTitle, lAutoSort, bSetUp, aCols, bSelect, lExcel = .T., lFastEdit)
 Value fnXBrowse(Frame& f) {
     namespace kit = win::kit;
-    const Value previous = call("SELECT");
+    const Value previous = Value::integer(db::number());
     Shown shown = shownData(f.arg(1));
     std::string title = f.arg(2).isString() ? f.arg(2).str() : shown.title;
     if (title.empty()) title = "XBROWSE";
@@ -159,7 +162,7 @@ Value fnXBrowse(Frame& f) {
         });
     }
     d.onInit([&] {
-        brw = kNew(call("TXBROWSE"), {d.object()});
+        brw = kNew(newTXBrowse(), {d.object()});
         setRectData(brw, browseTop, 10, buttonsTop - 10, w - 10);
         xsel::set_bClrSelFocus(brw, {pair(kWhite, kNavy)});
         xsel::set_nColDividerStyle(brw, {num(1)});
@@ -188,9 +191,9 @@ Value fnXBrowse(Frame& f) {
     d.runModal();
     if (!shown.opened.empty()) {
         if (const int area = rt::tables::areas().aliasArea(shown.opened); area > 0)
-            rt::tables::inArea(area, [] { return call("DBCLOSEAREA"); });
+            rt::tables::inArea(area, [] { return db::closeArea(); });
     }
-    call("DBSELECTAREA", {previous});
+    db::select(previous);
     return brw;
 }
 
@@ -228,7 +231,7 @@ void applyColumnLists(const Value& brw, const Frame& f) {
 Value fnXBrowseNew(Frame& f) {
     const Value parent = f.arg(1);
     Value brw = f.arg(37).isBlock() ? rt::runtime().evalBlock(f.arg(37)) : Value();
-    if (!brw.isObject()) brw = call("TXBROWSE");
+    if (!brw.isObject()) brw = newTXBrowse();
     kNew(brw, {parent});
     if (f.arg(12).isObject()) setData(brw, WindowData::oFont, f.arg(12));
     setData(brw, ControlData::bChange, f.arg(9));
@@ -240,7 +243,7 @@ Value fnXBrowseNew(Frame& f) {
     setData(brw, WindowData::bValid, f.arg(21));
     const bool autoSort = rt::lib::boolOr(f, 24, false);
     xsel::set_lAutoSort(brw, {flag(autoSort)});
-    const Value source = f.arg(18).isString() ? f.arg(18) : f.arg(34).isArray() ? Value() : call("ALIAS");
+    const Value source = f.arg(18).isString() ? f.arg(18) : f.arg(34).isArray() ? Value() : Value::string(db::alias());
     const Value fields = f.arg(6).isArray() ? f.arg(6) : f.arg(27);
     if (!source.isNil() && !source.str().empty())
         call("XBRWSETDATASOURCE", {brw, source, rt::lib::valueOr(f, 25, flag(true)), flag(autoSort), fields, f.arg(34), f.arg(7)});
@@ -326,12 +329,12 @@ Value fnTXBrows(Frame& f) {
         const Value made = rt::runtime().evalBlock(f.arg(1));
         if (made.isObject() && rt::isKindOf(made, "TXBrowse")) return made;
     }
-    return call("TXBROWSE");
+    return newTXBrowse();
 }
 
 // SETKINETIC(lOn): the class switch of the kinetic drag; set when given one logical.
 Value fnSetKinetic(Frame& f) {
-    const Value probe = call("TXBROWSE");
+    const Value probe = newTXBrowse();
     const Value before = kLKinetic(probe);
     if (f.count() == 1 && f.arg(1).isLogical()) kSetLKinetic(probe, {f.arg(1)});
     return before;

@@ -1,6 +1,9 @@
 // The table object TDataBase and the work-area tools, registered once with the run-time.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "runtime/value.h"
 
 namespace data {
@@ -13,5 +16,9 @@ void registerDataTools();
 // ORDERTAGINFO over the current work area: each row of aStruct (widened to nCol entries) whose
 // field an order's key names gets that order's name in entry nCol.
 void fillOrderTags(const rt::Value& aStruct, int nCol);
+
+// CGETNEWALIAS: `base` in upper case when no area has that alias, else followed by the first
+// free number 002..999; "" when all are taken.
+std::string newAlias(std::string_view base);
 
 }  // namespace data

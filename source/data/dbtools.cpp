@@ -8,6 +8,8 @@
 #include "runtime/tables/workarea.h"
 #include "source/data/tdatabase.h"
 
+namespace db = rt::tables::current;   // the current work area, typed
+
 namespace data {
 
 void registerOrderTagInfo();   // ordertaginfo.cpp
@@ -26,24 +28,15 @@ Value fnGetWorkAreas(Frame&) {
     return out;
 }
 
-// CGETNEWALIAS(cBase): cBase when free, else cBase followed by the first free number 002..999.
-Value fnGetNewAlias(Frame& f) {
-    const std::string base = rt::upperName(f.arg(1).str());
-    if (!tb::areas().aliasArea(base)) return text(base);
-    for (int i = 2; i <= 999; ++i) {
-        std::string n = std::to_string(i);
-        std::string candidate = base + std::string(3 - std::min<size_t>(3, n.size()), '0') + n;
-        if (!tb::areas().aliasArea(candidate)) return text(candidate);
-    }
-    return text("");
-}
+// CGETNEWALIAS(cBase)
+Value fnGetNewAlias(Frame& f) { return text(newAlias(f.arg(1).str())); }
 
 // GETORDNAMES(): the current area's order names, first letter capitalised.
 Value fnGetOrdNames(Frame&) {
     Value out = Value::array();
-    const int64_t count = rt::runtime().call("ORDCOUNT").asInt64();
+    const int64_t count = db::orderCount();
     for (int64_t n = 1; n <= count; ++n) {
-        std::string name = rt::runtime().call("ORDNAME", {Value::integer(n)}).str();
+        std::string name = db::orderName(static_cast<int>(n));
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         out.arr()->items.push_back(text(name));
@@ -58,16 +51,17 @@ Value fnDupRecord(Frame&) {
     const int count = wa->fieldCount();
     std::vector<Value> values;
     values.reserve(static_cast<size_t>(count));
-    for (int i = 1; i <= count; ++i) values.push_back(rt::runtime().call("FIELDGET", {Value::integer(i)}));
-    rt::runtime().call("DBAPPEND", {Value::logical(false)});
+    for (int i = 1; i <= count; ++i) values.push_back(db::fieldGet(i));
+    db::append(false);
     if (rt::runtime().netErr) {
+        // Absent: the window library's message box; absent where the data layer runs alone (native tests).
         callIfDefined("MSGSTOP", {text("Record in use"), text("Please, try again")});
         return Value::logical(false);
     }
     for (int i = 1; i <= count; ++i)
-        rt::runtime().call("FIELDPUT", {Value::integer(i), values[static_cast<size_t>(i - 1)]});
-    rt::runtime().call("DBCOMMIT");
-    rt::runtime().call("DBRUNLOCK", {Value::integer(wa->recNo())});
+        db::fieldPut(i, values[static_cast<size_t>(i - 1)]);
+    db::commit();
+    db::unlockRecord(wa->recNo());
     return Value::logical(true);
 }
 
@@ -98,6 +92,17 @@ void registerWorkAreaTools() {
     };
     rt::defineLibrary(kFunctions);
     registerOrderTagInfo();
+}
+
+std::string newAlias(std::string_view baseName) {
+    const std::string base = rt::upperName(baseName);
+    if (!tb::areas().aliasArea(base)) return base;
+    for (int i = 2; i <= 999; ++i) {
+        std::string n = std::to_string(i);
+        std::string candidate = base + std::string(3 - std::min<size_t>(3, n.size()), '0') + n;
+        if (!tb::areas().aliasArea(candidate)) return candidate;
+    }
+    return std::string();
 }
 
 }  // namespace data

@@ -7,6 +7,9 @@
 #include "runtime/library.h"
 #include "source/data/datatools.h"
 #include "source/data/tdatabase.h"
+#include "runtime/tables/workarea.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace data {
 
@@ -70,12 +73,12 @@ void fillOrderTags(const Value& aStruct, int nCol) {
     std::vector<Source> from(rows->size());
     for (Value& row : rows->items)
         if (ArrayData* r = row.arr(); r && r->size() < static_cast<size_t>(nCol)) r->items.resize(static_cast<size_t>(nCol));
-    const int64_t orders = rt::runtime().call("ORDCOUNT").asInt64();
+    const int64_t orders = db::orderCount();
     for (int64_t n = 1; n <= orders; ++n) {
         const Value order = Value::integer(n);
-        const std::string tag = rt::upperName(rt::runtime().call("ORDNAME", {order}).str());
-        const std::string key = rt::upperName(rt::runtime().call("ORDKEY", {order}).str());
-        const bool hasFor = !rt::runtime().call("ORDFOR", {order}).str().empty();
+        const std::string tag = rt::upperName(db::orderName(static_cast<int>(n)));
+        const std::string key = rt::upperName(db::orderKey(static_cast<int>(n)));
+        const bool hasFor = !db::orderFor(static_cast<int>(n)).empty();
         for (const KeyToken& t : keyFields(key)) {
             for (size_t i = 0; i < rows->size(); ++i) {
                 ArrayData* r = rows->items[i].arr();

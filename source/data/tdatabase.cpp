@@ -13,6 +13,8 @@
 #include "source/data/xbrw_export.h"
 #include "source/data/xbrw_sources.h"
 
+namespace db = rt::tables::current;   // the current work area, typed
+
 namespace data {
 
 namespace tb = rt::tables;
@@ -61,7 +63,7 @@ void attach(const Value& self, int n) {
     if (!get(self, D::lOemAnsi).isLogical()) set(self, D::lOemAnsi, Value::logical(false));
     if (!get(self, D::bNetError).isBlock()) set(self, D::bNetError, defaultNetErrorBlock());
 
-    Value st = tb::inArea(n, [] { return rt::runtime().call("DBSTRUCT"); });
+    Value st = tb::inArea(n, [] { return db::structure(); });
     Value names = Value::array();
     Value lookup = Value::hash();
     int col = 0;
@@ -120,8 +122,8 @@ Value dbNew(Frame& f) {
 // letters when its own is taken.
 std::string aliasToOpen(const Value& self) {
     const std::string alias = get(self, D::cAlias).str();
-    if (alias.empty()) return rt::runtime().call("CGETNEWALIAS", {text("TDF")}).str();
-    if (tb::areas().aliasArea(alias)) return rt::runtime().call("CGETNEWALIAS", {text(alias.substr(0, 3))}).str();
+    if (alias.empty()) return newAlias("TDF");
+    if (tb::areas().aliasArea(alias)) return newAlias(alias.substr(0, 3));
     return alias;
 }
 
@@ -162,7 +164,7 @@ Value dbActivate(Frame& f) {
 
 Value dbDeactivate(Frame& f) {
     const Value self = f.self();
-    if (areaOf(self) > 0) callInArea(self, "DBCLOSEAREA");
+    if (areaOf(self) > 0) inAreaOf(self, [] { db::closeArea(); });
     set(self, D::nArea, Value::integer(0));
     return Value();
 }
@@ -185,9 +187,10 @@ Value wrap(Frame& f) {
 
 Value dbAppend(Frame& f) {
     const Value self = f.self();
-    Value ok = callInArea(self, "DBAPPEND");
+    inAreaOf(self, [] { db::append(); });
+    const Value ok;   // DBAPPEND answers nil
     if (!rt::runtime().netErr) {
-        set(self, D::nBufRec, callInArea(self, "RECNO"));
+        set(self, D::nBufRec, Value::integer(inAreaOf(self, [] { return db::recNo(); })));
         set(self, D::lAppended, Value::logical(true));
     }
     return ok;
@@ -195,7 +198,7 @@ Value dbAppend(Frame& f) {
 
 Value dbClose(Frame& f) {
     const Value self = f.self();
-    if (areaOf(self) > 0 && tb::areas().area(areaOf(self))) callInArea(self, "DBCLOSEAREA");
+    if (areaOf(self) > 0 && tb::areas().area(areaOf(self))) inAreaOf(self, [] { db::closeArea(); });
     return Value();
 }
 
@@ -216,7 +219,7 @@ Value dbGoTo(Frame& f) {
 }
 
 Value dbBookMark(Frame& f) {
-    if (f.count() == 0 || f.arg(1).isNil()) return callInArea(f.self(), "RECNO");
+    if (f.count() == 0 || f.arg(1).isNil()) return Value::integer(inAreaOf(f.self(), [] { return db::recNo(); }));
     return dbGoTo(f);
 }
 
@@ -228,7 +231,7 @@ Value dbKeyGoTo(Frame& f) {
 }
 
 Value dbSetOrder(Frame& f) { return callInArea(f.self(), "ORDSETFOCUS", {f.arg(1), f.arg(2)}); }
-Value dbIndexKey(Frame& f) { return callInArea(f.self(), "INDEXKEY", {Value::integer(0)}); }
+Value dbIndexKey(Frame& f) { return Value::string(inAreaOf(f.self(), [] { return db::indexKey(); })); }
 Value dbUsed(Frame& f) { return Value::logical(areaOf(f.self()) > 0 && tb::areas().area(areaOf(f.self()))); }
 
 // Field names as messages: NAME reads, _NAME writes; anything else is the generic error.

@@ -9,6 +9,7 @@
 #include "runtime/dataslots.h"
 #include "runtime/frame.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 #include "source/data/guarded.h"
 
 namespace data {
@@ -47,6 +48,12 @@ inline int areaOf(const Value& self) { return static_cast<int>(get(self, D::nAre
 // Calls a function by name with the object's work area selected (the previous area selected
 // again afterwards). With no area, the current one.
 Value callInArea(const Value& self, std::string_view name, std::initializer_list<Value> args = {});
+// Runs fn with the object's work area selected, as callInArea does; for the typed table calls.
+template <class Fn>
+auto inAreaOf(const Value& self, Fn&& fn) {
+    const int n = areaOf(self);
+    return n <= 0 ? fn() : rt::tables::inArea(n, fn);
+}
 
 // The picture of a number LEN wide with DEC decimals: nines, a point and the decimals' nines.
 std::string numberPicture(int64_t len, int64_t dec);

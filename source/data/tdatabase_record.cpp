@@ -10,6 +10,8 @@
 #include "runtime/tables/workarea.h"
 #include "source/data/tdatabase.h"
 
+namespace db = rt::tables::current;   // the current work area, typed
+
 namespace data {
 
 namespace tb = rt::tables;
@@ -44,8 +46,8 @@ ArrayData& buffer(const Value& self) {
     return *b.arr();
 }
 
-bool atEof(const Value& self) { return callInArea(self, "EOF").asLogical(); }
-Value recNo(const Value& self) { return callInArea(self, "RECNO"); }
+bool atEof(const Value& self) { return inAreaOf(self, [] { return db::eof(); }); }
+Value recNo(const Value& self) { return Value::integer(inAreaOf(self, [] { return db::recNo(); })); }
 
 // The record is locked by this object's area (or its file is).
 bool recordHeld(const Value& self, int64_t rec) {
@@ -61,13 +63,15 @@ Value underRecordLock(const Value& self, Write write, Refused refused) {
     const int64_t rec = recNo(self).asInt64();
     bool taken = false;
     if (!recordHeld(self, rec)) {
-        if (!callInArea(self, "DBRLOCK", {Value::integer(rec)}).asLogical()) return refused();
+        if (!inAreaOf(self, [rec] { return db::lockRecord(rec); })) return refused();
         taken = true;
     }
     Value r = write();
     if (taken) {
-        callInArea(self, "DBCOMMIT");
-        callInArea(self, "DBRUNLOCK", {Value::integer(rec)});
+        inAreaOf(self, [rec] {
+            db::commit();
+            db::unlockRecord(rec);
+        });
     }
     return r;
 }
@@ -85,7 +89,8 @@ void writeBuffer(const Value& self, bool onlyChanged) {
         if (onlyChanged && old && static_cast<size_t>(col) <= old->size() &&
             sameValue(v, old->items[static_cast<size_t>(col - 1)]))
             continue;
-        callInArea(self, "FIELDPUT", {Value::integer(col), oem ? converted(v, "ANSITOOEM") : v});
+        const Value written = oem ? converted(v, "ANSITOOEM") : v;
+        inAreaOf(self, [&] { return db::fieldPut(col, written); });
     }
     set(self, D::aLoaded, rt::runtime().call("ACLONE", {get(self, D::aBuffer)}));
     set(self, D::nBufRec, recNo(self));
@@ -129,6 +134,7 @@ Value dbSave(Frame& f) {
         },
         [&] {
             if (get(self, D::bNetError).isBlock()) return netError(self);
+            // Absent: the window library's message box; absent where the data layer runs alone (native tests).
             callIfDefined("MSGALERT", {text("Record in use"), text("Please, retry")});
             return Value::logical(false);
         });
@@ -163,7 +169,7 @@ bool modified(const Value& self) {
     const int count = std::min<int>(static_cast<int>(buf.size()), columnCount(self));
     for (int col = 1; col <= count; ++col) {
         if (isComputed(self, col)) continue;
-        Value stored = callInArea(self, "FIELDGET", {Value::integer(col)});
+        Value stored = inAreaOf(self, [col] { return db::fieldGet(col); });
         if (isOn(self, D::lOemAnsi)) stored = converted(stored, "OEMTOANSI");
         if (!sameValue(stored, buf.items[static_cast<size_t>(col - 1)])) return true;
     }
@@ -196,20 +202,24 @@ template <bool Delete>
 Value deleteOrRecall(Frame& f) {
     const Value self = f.self();
     if (isOn(self, D::lReadOnly) || atEof(self)) return Value::logical(false);
-    if (callInArea(self, "DELETED").asLogical() == Delete) return Value::logical(false);
+    if (inAreaOf(self, [] { return db::deleted(); }) == Delete) return Value::logical(false);
     Value done = underRecordLock(
         self,
         [&] {
-            callInArea(self, Delete ? "DBDELETE" : "DBRECALL");
+            inAreaOf(self, [] {
+                if (Delete) db::deleteRecord();
+                else db::recall();
+            });
             return Value::logical(true);
         },
         [&] {
+            // Absent: the window library's message box; absent where the data layer runs alone (native tests).
             callIfDefined("MSGALERT", {text("DataBase in use"), text("Please try again")});
             return Value::logical(false);
         });
     if (Delete && done.asLogical() && !isOn(self, D::lShared) && rt::runtime().settings.deleted) {
-        callInArea(self, "DBSKIP", {Value::integer(1)});
-        if (atEof(self)) callInArea(self, "DBGOBOTTOM");
+        inAreaOf(self, [] { db::skip(1); });
+        if (atEof(self)) inAreaOf(self, [] { db::goBottom(); });
     }
     loadBuffer(self);
     return done;
@@ -235,7 +245,7 @@ Value dbSeek(Frame& f) {
     const Value self = f.self();
     Value key = f.arg(1);
     if (key.isString()) {
-        const std::string orderKey = rt::upperName(callInArea(self, "INDEXKEY", {Value::integer(0)}).str());
+        const std::string orderKey = rt::upperName(inAreaOf(self, [] { return db::indexKey(); }));
         if (orderKey.rfind("UPPER", 0) == 0) key = rt::runtime().call("UPPER", {key});
     }
     Value found;
@@ -252,7 +262,7 @@ Value dbSkip(Frame& f) {
     callInArea(self, "DBSKIP", {Value::integer(rt::lib::intOr(f, 1, 1))});
     loadBuffer(self);
     if (atEof(self) && get(self, D::bEoF).isBlock()) rt::runtime().evalBlock(get(self, D::bEoF), {self});
-    if (callInArea(self, "BOF").asLogical() && get(self, D::bBoF).isBlock())
+    if (inAreaOf(self, [] { return db::bof(); }) && get(self, D::bBoF).isBlock())
         rt::runtime().evalBlock(get(self, D::bBoF), {self});
     return Value();
 }
@@ -324,7 +334,7 @@ void loadBuffer(const Value& self) {
     for (int col = 1; col <= count; ++col) {
         Value v;
         if (!isComputed(self, col)) {
-            v = callInArea(self, "FIELDGET", {Value::integer(col)});
+            v = inAreaOf(self, [col] { return db::fieldGet(col); });
             if (oem) v = converted(v, "OEMTOANSI");
         }
         buf.items[static_cast<size_t>(col - 1)] = v;
@@ -335,6 +345,7 @@ void loadBuffer(const Value& self) {
 }
 
 Value recordInUse() {
+    // Absent: the window library's message box; absent where the data layer runs alone (native tests).
     callIfDefined("MSGSTOP", {text("Record in use"), text("Please, retry")});
     return Value::logical(false);
 }
@@ -352,7 +363,7 @@ Value fieldGet(const Value& self, int col) {
         ArrayData& buf = buffer(self);
         return static_cast<size_t>(col) <= buf.size() ? buf.items[static_cast<size_t>(col - 1)] : Value();
     }
-    return callInArea(self, "FIELDGET", {Value::integer(col)});
+    return inAreaOf(self, [col] { return db::fieldGet(col); });
 }
 
 // Buffered: the buffer entry (a computed column's block with the value). Unbuffered: written
@@ -362,7 +373,7 @@ Value fieldPut(const Value& self, int col, const Value& v) {
     const bool computed = isComputed(self, col);
     auto write = [&] {
         if (computed) rt::runtime().evalBlock(structRow(self, col).arr()->items[kStructBlock - 1], {self, v});
-        else callInArea(self, "FIELDPUT", {Value::integer(col), v});
+        else inAreaOf(self, [&] { return db::fieldPut(col, v); });
         return fieldGet(self, col);
     };
     if (isOn(self, D::lBuffer)) {

@@ -87,4 +87,8 @@ inline rt::Value ole(const rt::Value& o, const std::string& member, std::initial
 }
 inline void olePut(const rt::Value& o, const std::string& member, const rt::Value& v) { rt::send(o, "_" + member, {v}); }
 
+// Bare TXBrwColumn and TXbrRow objects (New not run), of the class each name has when called.
+rt::Value newTXBrwColumn();   // xbrw_column.cpp
+rt::Value newTXbrRow();
+
 }  // namespace data::xbrw

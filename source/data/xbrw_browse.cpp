@@ -13,6 +13,9 @@
 #include "source/data/datatools.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
+#include "runtime/lib/valuetext.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace data::xbrw {
 
@@ -161,7 +164,7 @@ void addArrayColumns(const Value& brw, const Value& given) {
         for (const Value& r : rows->items) {
             rt::ArrayData* row = r.arr();
             if (row && static_cast<size_t>(cols[i]) <= row->size())
-                width = std::max<int64_t>(width, static_cast<int64_t>(rt::runtime().call("CVALTOCHAR", {row->items[static_cast<size_t>(cols[i] - 1)]}).str().size()));
+                width = std::max<int64_t>(width, static_cast<int64_t>(rt::lib::valueAsChar(row->items[static_cast<size_t>(cols[i] - 1)]).size()));
         }
         dset(col, xsel::set_nDataLen, num(width));
         Value sample;
@@ -227,21 +230,21 @@ Value areaBlock(const Value& brw, std::string name) {
 // The work-area seek: by the type of the active order's key.
 Value areaSeek(const Value& brw, const std::string& typed) {
     return inBrowseArea(brw, [&] {
-        if (rt::runtime().call("INDEXORD").asInt64() == 0) return yes(false);
-        const Value key = rt::runtime().call("ORDKEYVAL");
+        if (db::orderFocus() == 0) return yes(false);
+        const Value key = db::orderKeyValue();
         if (key.isNumber()) {
-            rt::runtime().call("DBSEEK", {rt::runtime().call("VAL", {text(typed)}), yes(true)});
-            return yes(!rt::runtime().call("EOF").asLogical());
+            db::seek(rt::runtime().call("VAL", {text(typed)}), true);
+            return yes(!db::eof());
         }
-        if (key.isLogical()) return rt::runtime().call("DBSEEK", {yes(!typed.empty() && std::toupper(static_cast<unsigned char>(typed[0])) == 'T')});
+        if (key.isLogical()) return Value::logical(db::seek(yes(!typed.empty() && std::toupper(static_cast<unsigned char>(typed[0])) == 'T')));
         std::string t = typed;
-        if (rt::upperName(rt::runtime().call("INDEXKEY", {num(0)}).str()).find("UPPER") != std::string::npos) t = rt::upperName(t);
+        if (rt::upperName(db::indexKey()).find("UPPER") != std::string::npos) t = rt::upperName(t);
         if (lget(brw, xsel::lSeekWild)) {
             std::string pattern = "*" + t + "*";
             for (size_t at; (at = pattern.find("**")) != std::string::npos;) pattern.erase(at, 1);
-            return rt::runtime().call("ORDWILDSEEK", {text(pattern)});
+            return Value::logical(db::wildSeek(pattern));
         }
-        return rt::runtime().call("DBSEEK", {text(t)});
+        return Value::logical(db::seek(text(t)));
     });
 }
 
@@ -282,7 +285,7 @@ Value relaidOut(const Value& brw) {
 // SetRDD(lAddCols, lAutoOrder, aFields, aRows)
 Value brwSetRDD(Frame& f) {
     const Value brw = f.self();
-    if (dget(brw, xsel::cAlias).str().empty()) dset(brw, xsel::set_cAlias, rt::runtime().call("ALIAS"));
+    if (dget(brw, xsel::cAlias).str().empty()) dset(brw, xsel::set_cAlias, Value::string(db::alias()));
     if (dget(brw, xsel::cAlias).str().empty() || !areaOf(brw)) return Value();
     const Value rows = f.arg(4);
     const Value structure = areaCall(brw, "DBSTRUCT");
@@ -429,7 +432,7 @@ void renumber(const Value& brw) {
 Value brwAddCol(Frame& f) {
     const Value brw = f.self();
     const Value cls = dget(brw, xsel::bColClass);
-    Value col = cls.isBlock() ? rt::runtime().evalBlock(cls) : rt::runtime().call("TXBRWCOLUMN");
+    Value col = cls.isBlock() ? rt::runtime().evalBlock(cls) : newTXBrwColumn();
     xsel::New(col, {brw});
     columns(brw).items.push_back(col);
     dset(col, xsel::set_nCreationOrder, num(static_cast<int64_t>(columns(brw).size())));
@@ -641,7 +644,7 @@ Value brwMakeTotals(Frame& f) {
     return Value();
 }
 
-Value brwCurrentRow(Frame& f) { return xsel::New(rt::runtime().call("TXBRROW"), {f.self()}); }
+Value brwCurrentRow(Frame& f) { return xsel::New(newTXbrRow(), {f.self()}); }
 
 // A header names a column (with "_" its value is set, a block becoming its value block); a
 // column data name + "s" reads or assigns that data over all columns; a block assigned to an

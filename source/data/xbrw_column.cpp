@@ -11,6 +11,11 @@
 #include "source/data/browserules.h"
 #include "source/data/guarded.h"
 #include "source/data/xbrw.h"
+#include "runtime/lib/valuetext.h"
+#include "runtime/classes.h"
+#include "runtime/runtime.h"
+
+namespace db = rt::tables::current;   // the current work area, typed
 
 namespace data::xbrw {
 
@@ -127,14 +132,14 @@ Value colStrData(Frame& f) {
     const Value strBlock = dget(self, xsel::bStrData);
     if (strBlock.isBlock()) {
         Value v = attempt([&] { return rt::runtime().evalBlock(strBlock); }).value_or(text(""));
-        return v.isString() ? v : rt::runtime().call("CVALTOCHAR", {v});
+        return v.isString() ? v : Value::string(rt::lib::valueAsChar(v));
     }
     const Value v = xsel::Value(self);
     const Value picture = dget(self, xsel::cEditPicture);
     if (picture.isString() && !picture.str().empty()) return rt::runtime().call("TRANSFORM", {v, picture});
     if (v.isString()) return v;
     if (v.isNil()) return text("");
-    return rt::runtime().call("CVALTOCHAR", {v});
+    return Value::string(rt::lib::valueAsChar(v));
 }
 
 Value colFooterType(Frame& f) { return dget(f.self(), xsel::nFooterTypeSet); }
@@ -173,7 +178,7 @@ Value asFooterText(const Value& self, const Value& v) {
     const Value picture = dget(self, xsel::cEditPicture);
     if (picture.isString() && !picture.str().empty() && v.typeLetter() == dget(self, xsel::cDataType).str().c_str()[0])
         return rt::runtime().call("TRANSFORM", {v, picture});
-    return rt::runtime().call("CVALTOCHAR", {v});
+    return Value::string(rt::lib::valueAsChar(v));
 }
 
 // FooterStr: the footer block's result, else the aggregate, else the footer text.
@@ -303,11 +308,11 @@ Value colSetOrder(Frame& f) {
         changed = rt::upperName(xsel::IndexName(dbf).str()) != rt::upperName(sortOrder.str());
         if (changed) xsel::SetOrder(dbf, {sortOrder, dget(self, xsel::cOrdBag)});
     } else if (type & 1) {
-        const int area = static_cast<int>(rt::runtime().call("SELECT", {dget(brw, xsel::cAlias)}).asInt64());
+        const int area = db::numberOf(dget(brw, xsel::cAlias));
         if (area <= 0) return Value::logical(false);
         changed = rt::tables::inArea(area, [&] {
-            if (rt::upperName(rt::runtime().call("ORDNAME").str()) == rt::upperName(sortOrder.str())) return false;
-            rt::runtime().call("ORDSETFOCUS", {sortOrder, dget(self, xsel::cOrdBag)});
+            if (rt::upperName(db::orderName()) == rt::upperName(sortOrder.str())) return false;
+            db::setOrderFocus(sortOrder, dget(self, xsel::cOrdBag));
             return true;
         });
     }
@@ -486,5 +491,17 @@ void registerColumnClasses() {
     row.onError(rowOnError);
     row.build();
 }
+
+}  // namespace data::xbrw
+
+namespace data::xbrw {
+
+rt::Value newTXBrwColumn() { return rt::newObject(rt::runtime().classes.find("TXBrwColumn")); }
+
+}  // namespace data::xbrw
+
+namespace data::xbrw {
+
+rt::Value newTXbrRow() { return rt::newObject(rt::runtime().classes.find("TXbrRow")); }
 
 }  // namespace data::xbrw

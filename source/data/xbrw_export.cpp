@@ -21,6 +21,8 @@
 #include "source/data/xbrwsel.h"
 #include "source/data/xbrw_export.h"
 #include "source/data/xbrw_sources.h"
+#include "runtime/lib/valuetext.h"
+#include "runtime/lib/trim.h"
 
 namespace data::xbrw {
 
@@ -40,6 +42,7 @@ constexpr int64_t kRecordsetSource = 4;   // nDataType of a browse over a record
 // The running application of a ProgID, else a new one; nil when neither can be had.
 Value application(const char* progId) {
     Value app;
+    // Absent: automation is the window library's; without it there is no office to drive.
     if (callIfDefined("TOLEAUTO", {}).isNil()) return app;
     if (succeeds([&] { app = kGetActiveObject(call("TOLEAUTO"), {text(progId)}); })) return app;
     if (succeeds([&] { app = kNew(call("TOLEAUTO"), {text(progId)}); })) return app;
@@ -84,7 +87,7 @@ std::string cellText(const Value& col) {
     }
     if (v.isLogical()) return v.asLogical() ? state().language.trueWord : state().language.falseWord;
     if (v.isNil()) return "";
-    std::string t = call("ALLTRIM", {call("CVALTOCHAR", {v})}).str();
+    std::string t = rt::lib::trimmed(rt::lib::valueAsChar(v));
     for (char& c : t)
         if (c == '\t') c = ' ';
     std::string out;
@@ -191,6 +194,7 @@ bool writeCells(Export& e, const Value& sheet) {
 }
 
 void putClipboard(const std::string& t) {
+    // Absent: the clipboard object is the window library's; absent where the data layer runs alone.
     const Value made = callIfDefined("TCLIPBOARD", {});
     if (made.isNil()) return;
     Value clip = kNew(made);

@@ -22,6 +22,7 @@ class MadeBitmap {
 public:
     explicit MadeBitmap(Value handle) : handle_(std::move(handle)) {}
     ~MadeBitmap() {
+        // Absent: GDI is the window library's; absent where the data layer runs alone.
         if (*this) callIfDefined("DELETEOBJECT", {handle_});
     }
     MadeBitmap(const MadeBitmap&) = delete;
@@ -33,10 +34,12 @@ private:
     Value handle_;
 };
 
+// Absent: the bitmap's size by the window library's GDI functions; 0 where it is absent.
 int64_t sizeOf(const char* fn, const Value& bitmap) { return callIfDefined(fn, {bitmap}).asInt64(); }
 
 // The clipboard holding only the bitmap (SetBitmap empties it first and puts a copy).
 bool putOnClipboard(const Value& bitmap) {
+    // Absent: the clipboard object is the window library's; absent where the data layer runs alone.
     const Value made = callIfDefined("TCLIPBOARD", {});
     if (made.isNil()) return false;
     static const rt::Selector kNew("New"), kSetBitmap("SetBitmap"), kEnd("End");
@@ -53,11 +56,13 @@ void pasteCellPicture(const Value& sheet, const Value& brw, const Value& col, in
     const Value imageBlock = file ? dget(col, xsel::bStrImage) : Value();
     const Value source = imageBlock.isBlock() ? rt::runtime().evalBlock(imageBlock) : dget(col, xsel::Value);
     if (!source.isString() || source.str().empty()) return;
+    // Absent: the image library is the window library's; absent where the data layer runs alone.
     const MadeBitmap image(callIfDefined(file ? "FILOADIMG" : "FILOADFROMMEMORY", {source}));
     if (!image) return;
     const int64_t width = sizeOf("NBMPWIDTH", image.get()), height = sizeOf("NBMPHEIGHT", image.get());
     const PictureSize fit = fitPicture(width, height, nget(col, xsel::nWidth), nget(brw, xsel::nRowHeight));
     const bool smaller = fit.width != width || fit.height != height;
+    // Absent: GDI is the window library's; absent where the data layer runs alone.
     const MadeBitmap scaled(smaller ? callIfDefined("RESIZEBMP", {image.get(), num(fit.width), num(fit.height), Value::logical(true)})
                                     : Value());
     if (!putOnClipboard(scaled ? scaled.get() : image.get())) return;

@@ -42,6 +42,7 @@ Value colWorkMergeData(Frame& f) {
     }
     xsel::BookMark(brw, {back});
     if (nilFound) {
+        // Absent: the window library's message box; absent where the data layer runs alone (native tests).
         callIfDefined("MSGSTOP", {Value::string("Column value is nil"), dget(col, xsel::cHeader)});
         dset(col, xsel::set_lMergeVert, Value::logical(false));
         dset(col, xsel::set_aMerge, Value());

@@ -150,6 +150,7 @@ Value brwSeek(Frame& f) {
     const Value back = xsel::BookMark(brw);
     if (!rt::runtime().evalBlock(block, {Value::string(typed)}).asLogical()) {
         xsel::BookMark(brw, {back});
+        // Absent: the application's or the window library's beep; absent where the data layer runs alone.
         callIfDefined("MSGBEEP", {});
         return Value::logical(false);
     }

@@ -14,6 +14,7 @@
 #include "source/data/guarded.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
+#include "runtime/lib/valuetext.h"
 
 namespace data::xbrw {
 
@@ -45,7 +46,7 @@ void registerSettingsClass() {
 
 using rt::lib::trimmed;
 
-std::string asText(const Value& v) { return rt::runtime().call("CVALTOCHAR", {v}).str(); }
+std::string asText(const Value& v) { return rt::lib::valueAsChar(v); }
 
 // NUMPICT(nLen, nDec = 0, lDecPoint = .T., lThousands = the switch): lDecPoint is taken for
 // the callers' sake; the decimal point's character comes from the number format.
@@ -66,6 +67,7 @@ Value fnNumFormat(Frame& f) {
 }
 
 Value defaultBrowseBlock() {
+    // Absent: the browse class is the window library's; the data layer's model runs without it.
     return rt::nativeBlock([](Frame&) { return callIfDefined("TXBROWSE", {}); });
 }
 

@@ -9,6 +9,7 @@
 #include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
+#include "runtime/lib/valuetext.h"
 
 namespace data::xbrw {
 
@@ -80,7 +81,7 @@ Value brwSetExcelRange(Frame& f) {
         std::string header = letter(c);
         if (headers) {
             const Value h = xsel::Value(cell(range, 1, c));
-            if (!h.isNil()) header = h.isString() ? h.str() : rt::runtime().call("CVALTOCHAR", {h}).str();
+            if (!h.isNil()) header = h.isString() ? h.str() : rt::lib::valueAsChar(h);
         }
         dset(col, xsel::set_cHeader, text(header));
         dset(col, xsel::set_bEditValue, rt::nativeBlock([range, at, c, skipRows](Frame& b) {

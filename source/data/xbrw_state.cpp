@@ -129,6 +129,7 @@ Value brwSaveState(Frame& f) {
     if (f.arg(1).isArray())
         for (const Value& name : f.arg(1).arr()->items)
             if (name.isString()) items.push_back(pair("_" + name.str(), dget(brw, name.str())));
+    // Absent: save strings are the window library's; absent where the data layer runs alone.
     const Value saved = callIfDefined("ASAVE", {pairs});
     return text(std::string(kPrefix) + toHex(saved.str()));
 }
@@ -178,6 +179,7 @@ Value decodedPairs(const Value& brw, const std::string& state) {
     if (state.rfind(kPrefix, 0) != 0) return Value();
     auto bytes = fromHex(std::string_view(state).substr(kPrefix.size()));
     if (!bytes) return Value();
+    // Absent: save strings are the window library's; absent where the data layer runs alone.
     Value pairs = callIfDefined("AREAD", {text(*bytes)});
     return acceptable(brw, pairs) ? pairs : Value();
 }

@@ -12,6 +12,8 @@
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
 
+namespace db = rt::tables::current;   // the current work area, typed
+
 namespace data::xbrw {
 
 namespace {
@@ -64,7 +66,7 @@ std::vector<Value> fieldNames(const Value& dbf) {
     if (!st.isArray() && xsel::cAlias.answeredBy(dbf)) {
         const Value alias = xsel::cAlias(dbf);
         const int area = alias.isString() ? rt::tables::areas().aliasArea(alias.str()) : 0;
-        if (area > 0) st = rt::tables::inArea(area, [] { return rt::runtime().call("DBSTRUCT"); });
+        if (area > 0) st = rt::tables::inArea(area, [] { return db::structure(); });
     }
     if (st.isArray()) {
         for (const Value& r : st.arr()->items)
