@@ -38,7 +38,7 @@ endforeach()
 # ("call <file> <NAME>" or "screen <file>"): tolerated while listed; a line no longer needed
 # fails too, so the list only shrinks.
 set(pending "")
-if(EXISTS "${ROOT}/tests/calls_pending.txt")
+if(EXISTS "${ROOT}/tests/calls_pending.txt" AND NOT WRITE_PENDING)
   file(STRINGS "${ROOT}/tests/calls_pending.txt" pending REGEX "^(call|screen) ")
 endif()
 set(pending_seen "")

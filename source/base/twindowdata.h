@@ -1,9 +1,13 @@
 // The instance data of TWindow, which every window object carries. Alone of the lists it stands
 // in base/, not beside its class: the window table, the dispatcher, object data and the save
-// strings read it. One list per class in declaration order,
-// each entry X(name, kind) with a kind of rt::data (runtime/dataslots.h). A list feeds the
-// class's registration (ClassBuilder::dataList) and the enum through which C++ reads and writes
-// the data (getData / setData in base/objdata.h); a subclass's list starts where its parent's ends.
+// strings read it.
+//
+// How the lists work, for every class: one list per class in declaration order, each entry
+// X(name, kind) with a kind of rt::data (runtime/dataslots.h). A list feeds the class's
+// registration (ClassBuilder::dataList) and the enum through which C++ reads and writes the data
+// (getData / setData in base/objdata.h); the slots are fixed and checked when the class
+// registers, and a subclass's list starts where its parent's ends. A class's list stands beside
+// it as <class file>data.h; add data there, never by name in a class file.
 #pragma once
 
 #include "runtime/dataslots.h"

@@ -1,7 +1,4 @@
-// The instance data of TControl, beside the class: one list per class in declaration order,
-// each entry X(name, kind) with a kind of rt::data (runtime/dataslots.h). A list feeds the
-// class's registration (ClassBuilder::dataList) and the enum through which C++ reads and writes
-// the data (getData / setData in base/objdata.h); a subclass's list starts where its parent's ends.
+// The instance data of TControl, beside the class (base/twindowdata.h says how the lists work).
 #pragma once
 
 #include "runtime/dataslots.h"
