@@ -64,9 +64,9 @@ std::string listRow(HWND list, int row) {
 }
 
 TEST(NoveltyScreen, ANewSuspensionIsStoredAndListed) {
-    makeCompany();
-    app::payroll::registerPayrollDateFunctions();
+    app::payroll::registerPayrollDateFunctions();   // attaches the payroll's tables
     app::novelties::attachNoveltyTables();
+    makeCompany();
     call("SETRESOURCES", {text("RORER.DLL")});
     app::ui::installScreens();
     auto* screen = app::ui::screen<nov::NoveltyScreen>();

@@ -92,9 +92,9 @@ int darkPixels(const std::string& path, const RECT& inWindow, int windowHeight) 
 }
 
 TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
-    makeCompany();
-    app::payroll::registerPayrollDateFunctions();
+    app::payroll::registerPayrollDateFunctions();   // attaches the payroll's tables
     app::novelties::attachNoveltyTables();
+    makeCompany();
     call("SETRESOURCES", {text("RORER.DLL")});
     app::ui::installScreens();
     auto* screen = app::ui::screen<app::payroll::VariationsScreen>();
