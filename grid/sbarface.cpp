@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "grid/gridlib.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 
@@ -37,7 +38,7 @@ Value addBarButton(const BarButtonOptions& o) {
     a[9] = Value::string(o.toolTip);
     a[18] = o.brush;
     a[20] = Value::logical(o.groupStart);
-    return kNewBar(rt::runtime().call("TSBUTTON"), std::span<const Value>(a));
+    return kNewBar(newTSButton(), std::span<const Value>(a));
 }
 
 }  // namespace win
