@@ -8,6 +8,7 @@
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/scopedtable.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -100,7 +101,7 @@ bool keyIsFree(const Value& key, const std::string& what) {
 // CHK_CLAVE(key, text) -> true when the field was left upwards, false for an empty key, else
 // whether the key is free.
 Value fnChkClave(rt::Frame& f) {
-    if (rt::runtime().keyboard.lastKey() == kUpArrow) return Value::logical(true);
+    if (rt::keyboard().lastKey() == kUpArrow) return Value::logical(true);
     Value key = f.arg(1);
     if (!key.isString() || rt::upperName(key.str()).empty()) return Value::logical(false);
     return Value::logical(keyIsFree(key, f.arg(2).isString() ? f.arg(2).str() : std::string()));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -296,16 +297,16 @@ Value fnSiFlecha(rt::Frame&) {
 
 Value fnAlteraMen(rt::Frame&) {
     setPublic("ALTER_SOR", Value::logical(true));
-    rt::runtime().keyboard.push(kEsc);
+    rt::keyboard().push(kEsc);
     return Value();
 }
 Value fnKTras(rt::Frame&) {
     setPublic("NEWOPC", text("@"));
-    rt::runtime().keyboard.push(kEsc);
+    rt::keyboard().push(kEsc);
     return Value();
 }
 Value fnDelAju(rt::Frame&) {
-    rt::runtime().keyboard.push('\\');
+    rt::keyboard().push('\\');
     return Value();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/lib/values.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -144,7 +145,7 @@ Value fnFinSel(rt::Frame&) {
 
 // KFUNC(): the key function of a selection list: Enter picks, Esc leaves, others go on.
 Value fnKFunc(rt::Frame&) {
-    const int key = rt::runtime().keyboard.lastKey();
+    const int key = rt::keyboard().lastKey();
     return Value::integer(key == kEscape ? 0 : (key == 13 ? 1 : 2));
 }
 
@@ -158,7 +159,7 @@ Value fnSelDos(rt::Frame&) {
 
 // SELSFU(): the chosen function's name typed after the current get's text.
 Value fnSelSfu(rt::Frame&) {
-    rt::Keyboard& keys = rt::runtime().keyboard;
+    rt::Keyboard& keys = rt::keyboard();
     keys.push(6);   // End
     keys.pushText(rt::lib::trimmed(Table::current().text(Table::current().fieldName(1))));
     return Value();
@@ -212,7 +213,7 @@ Value fnYesOrNo(rt::Frame& f) {
 Value fnCancelo(rt::Frame&) { return Value::logical(decis(rt::uiText<u8"¿ Cancela la operación ?">)); }
 // ESCAPAR(): the last key was Esc (or the up arrow).
 Value fnEscapar(rt::Frame&) {
-    const int key = rt::runtime().keyboard.lastKey();
+    const int key = rt::keyboard().lastKey();
     return Value::logical(key == kEscape || key == kUpKey);
 }
 
@@ -249,7 +250,7 @@ bool search(std::initializer_list<SearchKey> keys) {
     setPublic("SALIR", Value::logical(false));
     setPublic("YKEY", Value());
     setPublic("BCONDICION", text(""));
-    if (rt::runtime().keyboard.lastKey() == kEscape) {
+    if (rt::keyboard().lastKey() == kEscape) {
         setPublic("SALIR", Value::logical(true));
         return false;
     }
@@ -352,7 +353,7 @@ Value fnGetBus(rt::Frame&) {
     rtCall("READMODAL", {Value::array(std::move(gets))});
     setPublic("YKEY", Value());
     setPublic("BCONDICION", text(""));
-    if (rt::runtime().keyboard.lastKey() == kEscape) {
+    if (rt::keyboard().lastKey() == kEscape) {
         setPublic("SALIR", Value::logical(true));
         return Value::logical(false);
     }

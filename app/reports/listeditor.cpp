@@ -20,6 +20,7 @@
 #include "app/shell/utilities.h"
 #include "runtime/classes.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
@@ -412,7 +413,7 @@ bool editLine(std::initializer_list<EditSpec> gets) {
         list.push_back(get);
     }
     rtCall("READMODAL", {Value::array(std::move(list))});
-    return rt::runtime().keyboard.lastKey() != 27;
+    return rt::keyboard().lastKey() != 27;
 }
 
 void registerListEditorFunctions() {

@@ -51,7 +51,7 @@ Value fnCopip(rt::Frame& f) {
         std::snprintf(buf, sizeof buf, "%02d%02d%02d", d.d, d.m, d.y % 100);
         typed = buf;
     }
-    rt::runtime().keyboard.pushText(typed);
+    rt::keyboard().pushText(typed);
     return Value();
 }
 

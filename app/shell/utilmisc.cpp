@@ -7,6 +7,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "app/shell/utilities.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
@@ -21,7 +22,7 @@ constexpr int kListedAreas = 20;   // CHECKALIAS looks at work areas 1 to 20
 
 // BUFFERKEY() -> the keys waiting in the keyboard buffer as text; the buffer is left empty.
 Value fnBufferKey(rt::Frame&) {
-    rt::Keyboard& k = rt::runtime().keyboard;
+    rt::Keyboard& k = rt::keyboard();
     std::string keys;
     while (!k.empty()) keys += static_cast<char>(k.read(false, 0) & 0xFF);
     return Value::string(keys);

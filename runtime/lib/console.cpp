@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/picture.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/library.h"
@@ -20,7 +21,7 @@ namespace rt {
 
 namespace {
 
-ConsoleOutput& output() { return runtime().output; }
+ConsoleOutput& output() { return consoleOutput(); }
 
 std::string joinedArgs(const Frame& f) {
     std::string text;

@@ -8,6 +8,7 @@
 #include "runtime/error.h"
 #include "runtime/lib/fileargs.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/paths.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -75,8 +76,8 @@ Value fnTypeFile(Frame& f) {
     size_t eof = contents.find(kDosEofMark);
     if (eof != std::string::npos) contents.resize(eof);
     PrinterOnFor printer(f.arg(2).asLogical());
-    runtime().output.newLine();
-    runtime().output.out(contents);
+    consoleOutput().newLine();
+    consoleOutput().out(contents);
     return Value();
 }
 

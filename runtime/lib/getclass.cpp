@@ -13,6 +13,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/varblocks.h"
 #include "runtime/library.h"
@@ -65,7 +66,7 @@ bool validNewArgs(const Frame& f) {
 Value getNew(Frame& f) {
     GetRef g(f);
     if (!validNewArgs(f)) return ioargs::argumentError(f);
-    const ConsoleOutput& out = runtime().output;
+    const ConsoleOutput& out = consoleOutput();
     g.slot("Row") = f.arg(1).isNil() ? Value::integer(out.row) : f.arg(1);
     g.slot("Col") = f.arg(2).isNil() ? Value::integer(out.col) : f.arg(2);
     g.slot("Block") = f.arg(3);
@@ -169,8 +170,8 @@ Value getDisplay(Frame& f) {
     textScreen().write(row, col, codepage::ansiToOem(g.buffer()),
                        colorAttribute(colors.isString() ? colors.str() : std::string(kDefaultColors), editing ? 1 : 0));
     if (editing) {
-        runtime().output.row = row;
-        runtime().output.col = col + std::max(g.cursor(), 0);
+        consoleOutput().row = row;
+        consoleOutput().col = col + std::max(g.cursor(), 0);
     }
     return g.self();
 }

@@ -21,6 +21,8 @@
 #include "runtime/expr/macro.h"
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
@@ -42,7 +44,7 @@ enum class Leave { Stay, Up, Down, Enter, Write, Escape };
 
 // The next key, waiting for it; none (nothing can come) is Esc, and Esc becomes LASTKEY.
 int nextKey() {
-    Keyboard& keys = runtime().keyboard;
+    Keyboard& keys = keyboard();
     int key = keys.read(true, 0);
     if (key == 0) {
         keys.setLastKey(kEsc);
@@ -88,7 +90,7 @@ Leave readGet(const Value& get) {
     for (;;) {
         if (textScreen().readKilled) return Leave::Escape;
         const int key = nextKey();
-        if (runtime().keyboard.runSetKey(key, 1)) continue;
+        if (keyboard().runSetKey(key, 1)) continue;
         if (Leave leave = leaveKey(key); leave != Leave::Stay) return leave;
         if (key == kIns) {
             s.insert = !s.insert;
@@ -191,8 +193,8 @@ Value fnAtPrompt(Frame& f) {
 void drawPrompt(const TextScreen::Prompt& p, bool current) {
     textScreen().write(p.row, p.col, codepage::ansiToOem(p.text), currentColor(current ? 1 : 0));
     if (!current) return;
-    runtime().output.row = p.row;
-    runtime().output.col = p.col;
+    consoleOutput().row = p.row;
+    consoleOutput().col = p.col;
     if (p.message.isString() && runtime().settings.message > 0) {
         const int row = runtime().settings.message;
         textScreen().fill(row, 0, row, TextScreen::kCols - 1, currentColor(0));
@@ -226,7 +228,7 @@ Value fnMenuTo(Frame& f) {
     while (choice < 0) {
         for (int i = 0; i < n; ++i) drawPrompt(prompts[static_cast<size_t>(i)], i == current);
         const int key = nextKey();
-        if (runtime().keyboard.runSetKey(key, 1)) continue;
+        if (keyboard().runSetKey(key, 1)) continue;
         if (key == kUp || key == kLeft) current = current > 0 ? current - 1 : (wrap ? n - 1 : 0);
         else if (key == kDown || key == kRight) current = current < n - 1 ? current + 1 : (wrap ? 0 : n - 1);
         else if (key == kHome) current = 0;
@@ -243,12 +245,12 @@ Value fnMenuTo(Frame& f) {
 // The line prompt: the prompt on a new line, keys echoed until Enter (BackSpace takes one
 // back); Esc or no key ends it with what was typed.
 std::string acceptLine(const Frame& f) {
-    ConsoleOutput& out = runtime().output;
+    ConsoleOutput& out = consoleOutput();
     out.newLine();
     if (f.has(1)) out.out(valueText(f.arg(1)));
     std::string typed;
     for (;;) {
-        Keyboard& keys = runtime().keyboard;
+        Keyboard& keys = keyboard();
         const int key = keys.read(true, 0);
         if (key == 0 || key == kEnter || key == kEsc) break;
         if (key == kBackSpace) {

@@ -95,7 +95,7 @@ std::string_view singleFrame();
 std::string_view doubleFrame();
 
 // The process's one character screen, held by the run-time beside its keyboard and output
-// holder (runtime.h: Runtime::screen).
+// holder (libstate.h).
 TextScreen& textScreen();
 
 // The screen's functions, registered with the run-time's library (library.cpp):

@@ -7,6 +7,7 @@
 
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
@@ -59,8 +60,8 @@ Value fnDispBox(Frame& f) {
     std::string bytes(frame.isNumber() && frame.asInt64() == 2 ? doubleFrame() : singleFrame());
     if (frame.isString() && !frame.str().empty()) bytes = frame.str();
     textScreen().box(r.top, r.left, r.bottom, r.right, bytes, colorArg(f, 6));
-    runtime().output.row = r.top + 1;
-    runtime().output.col = r.left + 1;
+    consoleOutput().row = r.top + 1;
+    consoleOutput().col = r.left + 1;
     return Value();
 }
 

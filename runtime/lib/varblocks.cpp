@@ -4,6 +4,7 @@
 // they made raise "Alias does not exist" (BASE/1002) and return the error block's substitute.
 #include "runtime/lib/varblocks.h"
 
+#include "runtime/lib/fieldaccess.h"
 #include "runtime/lib/ioargs.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -23,9 +24,9 @@ Value fnMemvarBlock(Frame& f) {
 Value makeFieldBlock(Frame& f, int area) {
     std::vector<Value> args;
     for (int i = 1; i <= f.count(); ++i) args.push_back(f.arg(i));
-    if (!runtime().fieldAccess.registered()) return raiseNoAlias(std::string(f.name), std::move(args));
+    if (!fieldAccess().registered()) return raiseNoAlias(std::string(f.name), std::move(args));
     std::string name = upperName(f.arg(1).str());
-    int pos = runtime().fieldAccess.position(area, name);
+    int pos = fieldAccess().position(area, name);
     if (pos < 0) return raiseNoAlias(std::string(f.name), std::move(args));
     if (pos == 0) return Value();
     return fieldBlock(std::move(name), area);
@@ -57,7 +58,7 @@ Value memvarBlock(std::string name) {
 
 Value fieldBlock(std::string name, int area) {
     return nativeBlock([name, area](Frame& f) -> Value {
-        FieldAccess& fields = runtime().fieldAccess;
+        FieldAccess& fields = fieldAccess();
         if (!fields.registered()) return raiseNoAlias(name);
         int pos = fields.position(area, name);
         if (pos < 0) return raiseNoAlias(name);
@@ -70,7 +71,7 @@ Value fieldBlock(std::string name, int area) {
 }
 
 bool fieldExists(const std::string& name, int area) {
-    FieldAccess& fields = runtime().fieldAccess;
+    FieldAccess& fields = fieldAccess();
     return fields.registered() && fields.position(area, upperName(name)) > 0;
 }
 

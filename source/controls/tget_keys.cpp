@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/base/clipboard.h"
@@ -248,7 +249,7 @@ Value mKeyChar(Frame& f) {
     if (picture.isString() && picture.str().find("@!") != std::string::npos && key >= 32 && key <= 255)
         key = rt::codepage::ansiUpper(static_cast<unsigned char>(key));
     if (f.arg(2).asInt64() & 0x1000000) {
-        Value action = rt::runtime().keyboard.setKeyAction(static_cast<int>(key));
+        Value action = rt::keyboard().setKeyAction(static_cast<int>(key));
         if (action.deref().isBlock()) {
             rt::Frame* caller = rt::runtime().frameAt(4);
             rt::runtime().evalBlock(action, {Value::string(caller ? std::string(caller->name) : std::string()),

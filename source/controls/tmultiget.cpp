@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/lib/trim.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/base/clipboard.h"
@@ -395,7 +396,7 @@ Value mKeyChar(Frame& f) {
     const Value& s = f.self();
     int64_t key = f.arg(1).asInt64();
     if (f.arg(2).asInt64() & 0x1000000) {
-        Value action = rt::runtime().keyboard.setKeyAction(static_cast<int>(key));
+        Value action = rt::keyboard().setKeyAction(static_cast<int>(key));
         if (action.deref().isBlock()) {
             rt::runtime().evalBlock(action, {Value::string(""), num(0), s});
             return num(0);

@@ -5,6 +5,7 @@
 #include <dde.h>
 
 #include "runtime/library.h"
+#include "runtime/lib/keyboard.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
 #include "source/base/winmsg.h"
@@ -233,7 +234,7 @@ Value runSetKey(const Value& action, const Value& s) {
 Value mKeyDown(Frame& f) {
     const Value& s = self(f);
     int64_t key = f.arg(1).asInt64();
-    Value action = rt::runtime().keyboard.setKeyAction(static_cast<int>(key));
+    Value action = rt::keyboard().setKeyAction(static_cast<int>(key));
     Value parent = getData(s, WindowData::oWnd);
     if (key == VK_TAB && parent.isObject()) {
         (GetKeyState(VK_SHIFT) < 0 ? sel::GoPrevCtrl : sel::GoNextCtrl)(parent, {getData(s, WindowData::hWnd)});
@@ -257,7 +258,7 @@ Value mKeyChar(Frame& f) {
     const Value& s = self(f);
     int64_t key = f.arg(1).asInt64();
     if (f.arg(2).asInt64() & 16777216) {
-        Value action = rt::runtime().keyboard.setKeyAction(static_cast<int>(key));
+        Value action = rt::keyboard().setKeyAction(static_cast<int>(key));
         if (action.deref().isBlock()) return runSetKey(action, s);
     }
     if (isBlockData(s, WindowData::bKeyChar)) return evalIfBlock(s, WindowData::bKeyChar, {f.arg(1), f.arg(2)});
@@ -299,7 +300,7 @@ Value mSysCommand(Frame& f) {
         for (const Value& b : bar->items)
             if (rt::className(b) == "TBTNBMP") sel::LostFocus(b);
     if ((cmd & 0xFFF0) == SC_KEYMENU) {
-        Value action = rt::runtime().keyboard.setKeyAction(VK_F10);
+        Value action = rt::keyboard().setKeyAction(VK_F10);
         if (action.deref().isBlock()) return runSetKey(action, s);
     }
     Value sysMenu = getData(s, WindowData::oSysMenu);
