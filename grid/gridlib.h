@@ -1,5 +1,5 @@
 // The data grid and owner-drawn controls' entry: their classes and functions callable by name,
-// registered once after the window library (source/wincore.h). Every module's registration is
+// registered once after the window library (source/win.h). Every module's registration is
 // listed here once, in the order registerGridLibrary runs them.
 #pragma once
 
