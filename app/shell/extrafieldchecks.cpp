@@ -33,7 +33,7 @@ void pare(const std::string& text) {
     if (!callIfDefined("PARE", {Value::string(text)})) alert(text, {kAccept}, kCheckTitle);
 }
 
-int64_t lastKey() { return rtCall("LASTKEY").asInt64(); }
+int64_t lastKey() { return rt::runtime().keyboard.lastKey(); }
 
 // The employee table's field names: its open area, else its file read for the question.
 bool employeeHasField(const std::string& name) {
