@@ -5,6 +5,7 @@
 #include <string>
 
 #include "grid/gridlib.h"
+#include "runtime/lib/codepage.h"
 #include "runtime/lib/uitext.h"
 #include "source/base/prelude.h"
 #include "runtime/lib/valuetext.h"
@@ -96,7 +97,7 @@ Value fFDebug(Frame& f) {
 Value gridMessages() {
     using namespace gridfuncs_local;
     std::vector<Value> out;
-    for (const char* oem : kMessages) out.push_back(rt::runtime().call("OEMTOANSI", {Value::string(oem)}));
+    for (const char* oem : kMessages) out.push_back(Value::string(rt::codepage::oemTextToAnsi(oem)));
     return Value::array(out);
 }
 

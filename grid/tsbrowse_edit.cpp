@@ -20,6 +20,8 @@
 #include "grid/editmemo.h"
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
+#include "runtime/lib/console.h"
+#include "runtime/lib/dates.h"
 #include "source/base/gdiargs.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfontdata.h"
@@ -69,7 +71,7 @@ bool sameValue(const Value& a, const Value& b) {
     if (a.isString() && b.isString()) return a.str() == b.str();
     if (a.isNumber() && b.isNumber()) return a.asDouble() == b.asDouble();
     if (a.isLogical() && b.isLogical()) return a.asLogical() == b.asLogical();
-    if (a.isDate() && b.isDate()) return call("DTOS", {a}).str() == call("DTOS", {b}).str();
+    if (a.isDate() && b.isDate()) return rt::lib::dateKey(a.julian()) == rt::lib::dateKey(b.julian());
     return a.isNil() && b.isNil();
 }
 
@@ -525,7 +527,7 @@ Value mSetBtnGet(Frame& f) {
 Value mInspect(Frame& f) {
     if (!f.arg(1).isString() || f.arg(1).str() != "aColumns") return Value();
     return rt::nativeBlock([](Frame& b) {
-        call("TONE", {num(500), num(1)});
+        rt::lib::tone(500, 1);
         return b.arg(1);
     });
 }

@@ -12,6 +12,7 @@
 
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
+#include "runtime/lib/picture.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -69,7 +70,7 @@ Content valueContent(const Value& s, const PassColumn& c, const Value& value) {
         return out;
     }
     Value picture = getData(col, C::cPicture);
-    if (picture.isString() && !picture.str().empty()) out.data = call("TRANSFORM", {value, picture});
+    if (picture.isString() && !picture.str().empty()) out.data = Value::string(rt::picture::transform(value, picture.str()));
     else out.data = value.isString() ? value : Value::string(rt::lib::valueAsChar(value));
     out.multiLine = out.data.isString() && out.data.str().find('\r') != std::string::npos;
     return out;

@@ -8,6 +8,7 @@
 #include "grid/gridlib.h"
 #include "grid/msgblink.h"
 #include "grid/ownerdrawndata.h"
+#include "runtime/lib/picture.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
@@ -36,7 +37,7 @@ void setFlag(const Value& s, STSayData d, bool on) { setData(s, d, flag(on)); }
 // The value as the label shows it: through the picture, or as text.
 std::string shown(const Value& s, const Value& v) {
     Value picture = getData(s, STSayData::cPicture);
-    if (picture.isString() && !picture.str().empty()) return rt::runtime().call("TRANSFORM", {v, picture}).str();
+    if (picture.isString() && !picture.str().empty()) return rt::picture::transform(v, picture.str());
     if (v.isString()) return v.str();
     return v.isNil() ? std::string() : rt::lib::valueAsChar(v);
 }

@@ -15,6 +15,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/startup.h"
 #include "app/shell/tabledefs.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
@@ -188,12 +189,12 @@ bool writeRegister(int companies, std::string& error) {
         error = "no se pudo abrir NMCOM.NOM";
         return false;
     }
-    int64_t year = rtCall("YEAR", {rtCall("DATE")}).asInt64();
+    int64_t year = rt::lib::yearOf(rt::lib::today());
     for (int n = 1; n <= companies; ++n) {
         Table::current().appendAlone();
         putField("ID_EMP", text((n < 10 ? "0" : "") + std::to_string(n)));
         putField("EMPRESA", text(rt::uiText<u8"Empresa de Demostración "> + std::to_string(n)));
-        putField("FECHA_INI", rtCall("STOD", {text(std::to_string(year) + "0101")}));
+        putField("FECHA_INI", Value::date(rt::lib::dateFromKey(std::to_string(year) + "0101")));
         putField("CAMINO", text(companyFolder(n)));
         putField("DIREMP1", text("Calle " + std::to_string(10 + n) + " No. 1-23"));
         putField("TELEFONO", text("601 555 01" + std::to_string(10 + n)));

@@ -20,6 +20,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/table.h"
+#include "runtime/lib/arrays.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -243,7 +244,7 @@ private:
     static bool heldAlready(const Table& t, int64_t rec) {
         if (t.fileLocked()) return true;
         Value locked = withArea(t, [] { return rt::runtime().call("DBRLOCKLIST", {}); });
-        return locked.isArray() && rt::runtime().call("ASCAN", {locked, Value::integer(rec)}).asInt64() > 0;
+        return locked.isArray() && rt::lib::scanArray(locked, Value::integer(rec)) > 0;
     }
     std::vector<std::pair<Table, int64_t>> taken_, appended_;
 };

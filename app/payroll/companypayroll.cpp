@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/payroll/concepts.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/values.h"
 #include "app/payroll/lastperiod.h"
 #include "app/payroll/library.h"
@@ -25,7 +27,7 @@ using rt::Value;
 
 using rt::lib::text;
 
-int64_t today() { return rtCall("DATE").julian(); }
+int64_t today() { return rt::lib::today(); }
 
 class TablePeriodSource final : public LastPeriodSource {
 public:
@@ -48,7 +50,7 @@ public:
         }
         Table::byAlias("nmFecNom").close();
         std::string copy = pub::G_CAMINO.text() + "FECNOM_" + pub::ESTACION.text() + ".DBF";
-        if (fileExists(copy)) rtCall("FERASE", {text(copy)});
+        if (fileExists(copy)) rt::lib::fileErase(copy);
         Table::create(copy, structure);
         if (!Table::open(copy, "nmFecNom", false, Table::OpenIn::FreeArea)) return false;
         // APPEND FROM by name: the command's own function matches the fields by name and

@@ -531,9 +531,7 @@ bool nonZero(double n) {
     const double a = std::fabs(n);
     if (a < 0.004) return false;
     if (a > 0.006 && a < 1e12) return true;
-    rt::Runtime& r = rt::runtime();
-    Value sixteen = Value::integer(16), two = Value::integer(2);
-    return r.call("STR", {Value::number(n, 6), sixteen, two}).str() != r.call("STR", {Value::integer(0), sixteen, two}).str();
+    return rt::lib::strText(Value::number(n, 6), 16, 2) != rt::lib::strText(Value::integer(0), 16, 2);
 }
 
 void loadConstants() {
@@ -555,7 +553,7 @@ void loadConstants() {
                 rt::Memvars& m = rt::runtime().memvars;
                 if (!m.exists(name)) m.declarePublic(name);
                 if (type == "C") m.assign(name, Value::string(text));
-                else if (type == "N") m.assign(name, rt::runtime().call("VAL", {Value::string(text)}));
+                else if (type == "N") m.assign(name, rt::lib::numberFromText(text));
                 else if (type == "F" || type == "D") m.assign(name, Value::date(payDateFromText(text)));
             }
         }

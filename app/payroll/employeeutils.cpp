@@ -9,8 +9,10 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/lib/keyboard.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -69,8 +71,8 @@ Value fnValCampos(rt::Frame& f) {
     const int64_t n = f.arg(2).asInt64() + kExtraFieldOffset;
     Value v = row.isOpen() && n >= 1 && n <= row.fieldCount() ? row.getAt(static_cast<int>(n)) : Value();
     if (v.isString()) return v;
-    if (v.isNumber()) return call("STR", {v});
-    if (v.isDate()) return call("DTOC", {v});
+    if (v.isNumber()) return Value::string(rt::lib::strText(v, -1, -1));
+    if (v.isDate()) return Value::string(rt::dateText(v.julian()));
     if (v.isLogical()) return Value::string(v.asLogical() ? ".T." : ".F.");
     return Value::string("");
 }

@@ -16,6 +16,7 @@
 #include "app/shell/selectors.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
@@ -38,7 +39,7 @@ constexpr const char* kWeekWarning =
     "histórico, para que la nueva configuración surta efecto, el cual se reflejará a partir del "
     "período en que se encuentra actualmente.">;
 
-int64_t today() { return rt::runtime().call("DATE").julian(); }
+int64_t today() { return rt::lib::today(); }
 
 // The company folder chosen, or empty after telling the operator to choose one.
 std::string chosenCompanyFolder() {

@@ -17,6 +17,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
@@ -162,7 +163,7 @@ bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
         alert("No hay informacion que cumpla con el criterio", {kAccept}, kAttention);
         return false;
     }
-    const int64_t payDate = rtCall("CTOD", {pub::G_FECHA.get()}).julian();
+    const int64_t payDate = rt::lib::dateFromText(pub::G_FECHA.text());
     const std::string companyBankUpper = bank ? rt::upperName(bank->bank) : std::string();
     int total = 0;
     if (!companyBankUpper.empty())

@@ -12,6 +12,7 @@
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "runtime/frame.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -73,7 +74,7 @@ Value fnDlgMedioFn(rt::Frame& f) {
     const std::string fileName = f.arg(2).isString() ? f.arg(2).str() : std::string();
     std::optional<PickedPeriod> last = lastPostedCut();
     if (!last) {
-        rtCall("TONE", {Value::integer(500), Value::integer(1)});
+        rt::lib::tone(500, 1);
         alert(rt::uiText<u8"Informe no puede ser procesado por no haber información en el Histórico">, {kAccept},
               kAttention);
         Table::closeAll();

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/console.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/keyboard.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -24,6 +27,7 @@
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "runtime/settings.h"
 
 namespace app::reports {
 
@@ -66,7 +70,7 @@ Value fnReini(rt::Frame& f) {
 // TITULA([x]): the centred title and, when called without argument, the subtitle.
 Value fnTitula(rt::Frame& f) {
     auto line = [](const char* tab, const char* name) {
-        rtCall("QOUT", {text(std::string(static_cast<size_t>(std::max(0.0, numberVar(tab))), ' ') + rt::lib::trimmed(textVar(name)))});
+        rt::lib::qOut(text(std::string(static_cast<size_t>(std::max(0.0, numberVar(tab))), ' ') + rt::lib::trimmed(textVar(name))));
     };
     line("TAB_TIT", "TITULO");
     if (f.count() == 0) line("TAB_SUB", "SUBTITULO");
@@ -196,7 +200,7 @@ Value fnCargaVar(rt::Frame& f) {
 Value definitionLines(const Value& report, const char* extension) {
     const std::string file = reportFile(report, extension);
     if (file.empty() || !fileExists(file)) return Value();
-    const std::string content = rtCall("MEMOREAD", {text(file)}).str();
+    const std::string content = rt::lib::memoRead(file);
     std::vector<Value> lines;
     size_t at = 0;
     while (at < content.size()) {
@@ -237,9 +241,9 @@ constexpr char kGrupos[] = "GRUPOS", kLineas[] = "LINEAS", kBGrupos[] = "B_GRUPO
 // them) opened shared with their indexes from the view's folder (VIEW_CAMINO); a failure puts
 // the default folder back and answers false.
 Value fnAbreView(rt::Frame& f) {
-    const Value oldDefault = rtCall("SET", {Value::integer(7)});
+    const std::string oldDefault = rt::lib::textSetting(rt::setnum::Default);
     const std::string folder = textVar("VIEW_CAMINO");
-    if (!folder.empty()) rtCall("SET", {Value::integer(7), text(folder)});
+    if (!folder.empty()) rt::lib::setTextSetting(rt::setnum::Default, folder);
     std::vector<std::string> entries;
     if (rt::ArrayData* a = f.arg(1).deref().arr()) {
         for (const Value& e : a->items) entries.push_back(textOf(e));
@@ -260,7 +264,7 @@ Value fnAbreView(rt::Frame& f) {
         const std::string table = rt::lib::trimmed(e.substr(0, comma));
         const bool opened = rtCall("ABRIR", {text(table), text(table)}).asLogical();
         if (!opened) {
-            rtCall("SET", {Value::integer(7), oldDefault});
+            rt::lib::setTextSetting(rt::setnum::Default, oldDefault);
             return Value::logical(false);
         }
         if (comma != std::string::npos) rtCall("SET_INDEX", {text(rt::lib::trimmed(e.substr(comma + 1)))});

@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/files.h"
+#include "runtime/lib/gets.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/values.h"
 #include "app/reports/smallfuncs.h"
 #include "app/shell/dialogs.h"
@@ -23,6 +27,7 @@
 #include "app/shell/tableaccess.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/varblocks.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/trim.h"
@@ -99,11 +104,11 @@ Value fnCopiClip(rt::Frame& f) {
 
 // F_SIZE(handle): the file's size, its position kept.
 Value fnFSize(rt::Frame& f) {
-    const Value h = f.arg(1);
-    const Value here = rtCall("FSEEK", {h, Value::integer(0), Value::integer(1)});
-    const Value size = rtCall("FSEEK", {h, Value::integer(0), Value::integer(2)});
-    rtCall("FSEEK", {h, here, Value::integer(0)});
-    return size;
+    const int64_t h = f.arg(1).asInt64();
+    const int64_t here = rt::lib::fileSeek(h, 0, 1);
+    const int64_t size = rt::lib::fileSeek(h, 0, 2);
+    rt::lib::fileSeek(h, here, 0);
+    return Value::integer(size);
 }
 
 // BLOQUEA(): the current table's file lock, tried for a bounded time between questions
@@ -142,7 +147,7 @@ Value fnInsertar(rt::Frame& f) {
         t.pack();
     } else {
         rtCall("__DBAPP", {file});
-        rtCall("FERASE", {file});
+        rt::lib::fileErase(file.str());
     }
     return Value::logical(true);
 }
@@ -168,10 +173,9 @@ Value fnReemplazar(rt::Frame& f) {
 // CURDISK(): the drive (C and the next five letters) whose current folder is the current
 // folder; "" when none.
 Value fnCurDisk(rt::Frame&) {
-    const std::string here = rtCall("CURDIR").str();
+    const std::string here = rt::lib::currentDirectory();
     for (char drive = 'C'; drive <= 'H'; ++drive) {
-        const Value folder = rtCall("CURDIR", {text(std::string(1, drive))});
-        if (folder.isString() && !here.empty() && folder.str() == here)
+        if (!here.empty() && rt::lib::currentDirectory(std::string(1, drive)) == here)
             return text(std::string(1, drive));
     }
     return text("");
@@ -291,8 +295,7 @@ Value fnIsMen(rt::Frame&) {
         const std::string name = "XVARIAC_" + std::to_string(i);
         if (!var(name).isNumber()) setPublic(name, Value::integer(0));
         sayAt(row, leftMargin() + 2, text(prompt));
-        list.arr()->items.push_back(rtCall("GETNEW", {Value::integer(row), Value::integer(leftMargin() + 34),
-                                                      rtCall("MEMVARBLOCK", {text(name)}), text(name)}));
+        list.arr()->items.push_back(rt::lib::newGetAt(row, leftMargin() + 34, rt::memvarBlockIfVisible(name), name));
         ++row;
     }
     setPublic("GETLIST", list);
@@ -409,7 +412,7 @@ Value fnEscEmp(rt::Frame&) {
 
 // --- the holiday screen ---
 
-int weekday(const Value& date) { return static_cast<int>(rtCall("DOW", {date}).asInt64()); }
+int weekday(const Value& date) { return rt::lib::dayOfWeek(rt::lib::dayOfValue(date)); }
 
 // CASEDAY(date): the date's column in the month grid: 39 for Sunday, else 39 - (48 - 6 x DOW).
 Value fnCaseDay(rt::Frame& f) {
@@ -417,7 +420,7 @@ Value fnCaseDay(rt::Frame& f) {
     return Value::integer(dow == 1 ? 39 : 39 - (48 - 6 * dow));
 }
 
-std::string holidayEntry(const Value& date) { return "\\" + rtCall("DTOS", {date}).str(); }
+std::string holidayEntry(const Value& date) { return "\\" + rt::lib::dateKey(rt::lib::dayOfValue(date)); }
 
 // ISFER(date): whether the date is in the holiday list FERIADOS (entries preceded by "\").
 Value fnIsFer(rt::Frame& f) { return Value::logical(textVar("FERIADOS").find(holidayEntry(f.arg(1))) != std::string::npos); }
@@ -439,10 +442,10 @@ Value fnMakeDay(rt::Frame& f) {
 Value fnMakeSem(rt::Frame& f) {
     Value day = f.arg(1);
     const int row = intOf(f.arg(2));
-    const int month = static_cast<int>(rtCall("MONTH", {day}).asInt64());
-    for (int i = 0; i < 7 && rtCall("MONTH", {day}).asInt64() == month; ++i) {
-        char cell[4];
-        std::snprintf(cell, sizeof cell, "%2lld", static_cast<long long>(rtCall("DAY", {day}).asInt64()));
+    const int month = rt::lib::monthOf(rt::lib::dayOfValue(day));
+    for (int i = 0; i < 7 && rt::lib::monthOf(rt::lib::dayOfValue(day)) == month; ++i) {
+        char cell[16];
+        std::snprintf(cell, sizeof cell, "%2d", rt::lib::dayOfMonth(rt::lib::dayOfValue(day)));
         const bool holiday = textVar("FERIADOS").find(holidayEntry(day)) != std::string::npos;
         const int col = weekday(day) == 1 ? 39 : 39 - (48 - 6 * weekday(day));
         rt::textScreen().write(row, col, cell, rt::currentColor(holiday ? 1 : 0));
@@ -459,7 +462,9 @@ Value fnDiOrden(rt::Frame& f) {
     return Value();
 }
 Value fnAxBox(rt::Frame& f) {
-    rtCall("DISPBOX", {f.arg(1), f.arg(2), f.arg(3), f.arg(4), Value::integer(2)});
+    auto at = [&f](int i, int edge) { return f.arg(i).isNumber() ? static_cast<int>(f.arg(i).asInt64()) : edge; };
+    rt::dispBox(at(1, 0), at(2, 0), at(3, rt::TextScreen::kRows - 1), at(4, rt::TextScreen::kCols - 1), rt::doubleFrame(),
+                rt::currentColor(0));
     return Value();
 }
 // MEO(): a warning when the run-time reports little free memory.
@@ -470,7 +475,7 @@ Value fnMeo(rt::Frame&) {
 // CHK_ESPACI([bytes]): false, with a warning, when the disk has less free space.
 Value fnChkEspaci(rt::Frame& f) {
     const double wanted = f.arg(1).isNumber() ? f.arg(1).asDouble() : 1048576;
-    if (rtCall("DISKSPACE").asDouble() >= wanted) return Value::logical(true);
+    if (static_cast<double>(rt::lib::diskSpace()) >= wanted) return Value::logical(true);
     alert("Espacio en disco insuficiente");
     return Value::logical(false);
 }
@@ -487,11 +492,11 @@ Value fnTraeCalc(rt::Frame&) {
 }
 // LEER(): the pending gets read with the cursor on.
 Value fnLeer(rt::Frame&) {
-    rtCall("SETCURSOR", {Value::integer(1)});
+    rt::lib::setCursorShape(1);
     Value list = var("GETLIST");
-    const Value updated = rtCall("READMODAL", {list.arr() ? list : Value::array({})});
+    const bool updated = rt::lib::readModal(list);
     setPublic("GETLIST", Value::array({}));
-    return updated;
+    return Value::logical(updated);
 }
 
 }  // namespace

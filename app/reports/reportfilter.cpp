@@ -12,6 +12,8 @@
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -36,13 +38,13 @@ void setFilter(const std::string& condition) { rtCall("DBSETFILTER", {rt::compil
 
 // A typed number as the filter writes it; none when the text is no number.
 std::optional<std::string> numberLiteral(const Value& v) {
-    if (v.deref().isNumber()) return rtCall("LTRIM", {rtCall("STR", {v.deref(), Value::integer(20), Value::integer(6)})}).str();
+    if (v.deref().isNumber()) return std::string(rt::lib::trimLeft(rt::lib::strText(v.deref(), 20, 6)));
     std::string t = trimmedText(v);
     if (t.empty()) return std::nullopt;
     char* end = nullptr;
     double d = std::strtod(t.c_str(), &end);
     if (end == t.c_str() || *end != '\0') return std::nullopt;
-    return rtCall("LTRIM", {rtCall("STR", {Value::number(d, 6), Value::integer(20), Value::integer(6)})}).str();
+    return std::string(rt::lib::trimLeft(rt::lib::strText(Value::number(d, 6), 20, 6)));
 }
 
 bool given(const Value& v) {
@@ -197,8 +199,8 @@ bool applyReportFilter(const ReportParameters& p) {
             }
             criterion = p.field + p.operator1 + *a + ".and." + p.field + p.operator2 + *b;
         } else if (sample.isDate()) {
-            Value d1 = p.value1.isDate() ? p.value1 : rtCall("CTOD", {Value::string(trimmedText(p.value1))});
-            Value d2 = p.value2.isDate() ? p.value2 : rtCall("CTOD", {Value::string(trimmedText(p.value2))});
+            Value d1 = p.value1.isDate() ? p.value1 : Value::date(rt::lib::dateFromText(trimmedText(p.value1)));
+            Value d2 = p.value2.isDate() ? p.value2 : Value::date(rt::lib::dateFromText(trimmedText(p.value2)));
             m.assign("DFECHA1", d1);
             m.assign("DFECHA2", d2);
             criterion = p.field + p.operator1 + "dFecha1" + textVar("MBOOL") + p.field + p.operator2 + "dFecha2";

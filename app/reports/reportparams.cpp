@@ -13,10 +13,13 @@
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/memvars.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 
 namespace app::reports {
@@ -41,14 +44,14 @@ void setBagEntry(const Value& bag, const char* name, Value v) {
     if (bag.isObject()) app::sel::Set(bag, {Value::string(name), std::move(v)});
 }
 
-std::string dateText(int64_t julian) { return rtCall("DTOC", {Value::date(julian)}).str(); }
+std::string dateText(int64_t julian) { return rt::dateText(julian); }
 
 // The current order's key of the current record.
 std::string currentKey() {
     const std::string key = rt::lib::trimmed(rtCall("INDEXKEY", {Value::integer(0)}).str());
     if (key.empty()) return std::string();
     Value v = rt::evalText(key);
-    return v.isString() ? v.str() : textOf(rtCall("TRANSFORM", {v, Value::string("")}));
+    return v.isString() ? v.str() : rt::picture::transform(v, "");
 }
 
 // The privates the report scripts read: the cut dates as text and the first one's start.
@@ -177,7 +180,7 @@ Value parameterArray(const ReportDialogForm& form) {
     auto valueOf = [&](const std::string& typed) -> Value {
         if (form.field >= 1 && static_cast<size_t>(form.field) <= form.fields.size()) {
             Value sample = rtCall("FIELDGET", {rtCall("FIELDPOS", {Value::string(form.fields[static_cast<size_t>(form.field - 1)])})});
-            if (sample.isDate()) return rtCall("CTOD", {Value::string(typed)});
+            if (sample.isDate()) return Value::date(rt::lib::dateFromText(typed));
         }
         return Value::string(typed);
     };

@@ -10,10 +10,12 @@
 #include "app/shell/screens.h"
 #include "runtime/frame.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/settings.h"
 #include "script/pcm.h"
 
 namespace app::reports {
@@ -66,7 +68,7 @@ void defineDefaultPicture() {
                                         : std::string(static_cast<size_t>(std::max(19 - decimals, 1)), '9') + "." +
                                               std::string(static_cast<size_t>(decimals), '9');
     rt::runtime().memvars.assign("PICTURE", Value::string(picture));
-    rtCall("SET", {Value::integer(3), Value::integer(std::max(decimals, 0))});
+    rt::lib::setNumberSetting(rt::setnum::Decimals, std::max(decimals, 0));
 }
 
 std::vector<std::string> fieldTextsOf(const Value& cell) {

@@ -14,6 +14,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -31,7 +32,7 @@ constexpr int64_t kLeastFreeSpace = 10LL * 1024 * 1024;
 
 
 std::string bytesText(int64_t n) {
-    return rtCall("TRANSFORM", {Value::integer(n), Value::string("999,999,999,999")}).str();
+    return rt::picture::format(Value::integer(n), "999,999,999,999");
 }
 
 int64_t freeSpace() { return rt::fileio::freeSpace(rt::paths::resolve(".")); }

@@ -11,6 +11,7 @@
 #include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
@@ -41,15 +42,15 @@ bool outputOn() {
 void showResult(const Value& rep) {
     if (rep.isArray()) {
         if (!outputOn()) return;
-        rtCall("QOUT", {Value::string("Como arreglo esto???")});
+        rt::lib::qOut(Value::string("Como arreglo esto???"));
         std::vector<Value> items = rep.arr()->items;
-        for (const Value& v : items) rtCall("QOUT", {v.deref()});
+        for (const Value& v : items) rt::lib::qOut(v.deref());
     } else if (rep.isBlock()) {
         // DBEVAL by name: the script's block over the area the script left current, as its own
         // DBEVAL would run it.
         if (Table::current().isOpen()) rtCall("DBEVAL", {rep});
     } else if (!rep.isNil() && !rep.isLogical() && outputOn()) {
-        rtCall("QOUT", {rep});
+        rt::lib::qOut(rep);
     }
 }
 

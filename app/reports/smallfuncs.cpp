@@ -15,6 +15,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
@@ -141,7 +142,7 @@ Value fnEsta(rt::Frame& f) {
 }
 
 Value fnBell(rt::Frame&) {
-    rtCall("TONE", {Value::integer(170), Value::integer(1)});
+    rt::lib::tone(170, 1);
     return Value();
 }
 Value fnNoBrowse(rt::Frame&) { return Value::integer(0); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/gets.h"
 #include "runtime/lib/keyboard.h"
 #include "runtime/lib/output.h"
 #include "runtime/lib/values.h"
@@ -26,6 +27,7 @@
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/varblocks.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -229,9 +231,8 @@ Value fnDoGet(rt::Frame& f) {
     int x = b.left();
     for (size_t i = 0; i < col; ++i) x += static_cast<int>(columnWidth(fields[i])) + 1;
     setPublic("XDOGET", t.get(fields[col]));
-    Value get = rtCall("GETNEW", {Value::integer(b.top() + b.rowPos()), Value::integer(x),
-                                  rtCall("MEMVARBLOCK", {text("XDOGET")}), text("XDOGET")});
-    const bool changed = rtCall("READMODAL", {Value::array({get})}).asLogical();
+    Value get = rt::lib::newGetAt(b.top() + b.rowPos(), x, rt::memvarBlockIfVisible("XDOGET"), "XDOGET");
+    const bool changed = rt::lib::readModal(Value::array({get}));
     if (changed && rt::keyboard().lastKey() != kEsc && lockRecord(10)) {
         t.put(fields[col], var("XDOGET"));
         t.commit();

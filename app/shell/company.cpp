@@ -21,6 +21,7 @@
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
@@ -38,7 +39,7 @@ using rt::Value;
 
 using rt::lib::text;
 
-int64_t today() { return rtCall("DATE").julian(); }
+int64_t today() { return rt::lib::today(); }
 
 // The pick list's word for a company's payroll type ("" while no payroll is attached).
 std::string payTypeWord(const std::string& tipoNom) {

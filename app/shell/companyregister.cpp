@@ -19,6 +19,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/terminals.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
@@ -110,7 +111,7 @@ CompanyRecord newCompanyRecord() {
     CompanyRecord r;
     const size_t widths[kCompanySlots] = {30, 0, 30, 40, 20, 15, 25, 25, 12, 0, 30, 4, 40, 0, 0, 0, 0, 40, 40, 0, 0};
     for (int i = 0; i < kCompanySlots; ++i) r[i] = text(std::string(widths[i], ' '));
-    int64_t today = rtCall("DATE").julian();
+    int64_t today = rt::lib::today();
     r[kFechaIni] = Value::date(dayOf(ymdOf(today).y, 1, 1));
     r[kTNit] = text("NIT");
     r[kTipoNom] = text("Quincenal");

@@ -11,6 +11,8 @@
 #include "app/shell/startup.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/datetext.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
@@ -39,7 +41,7 @@ std::string argText(const Value& v) {
 }
 
 void setKey(int key, const char* call) {
-    rt::runtime().call("SETKEY", {Value::integer(key), call ? rt::compileBlock(call) : Value()});
+    rt::keyboard().setKey(key, call ? rt::compileBlock(call) : Value());
 }
 
 Value fnInicial(rt::Frame&) {
@@ -59,8 +61,8 @@ Value fnInicial(rt::Frame&) {
     if (MainFrameScreen* frame = ui::screen<MainFrameScreen>()) frame->run(title);
     else std::fprintf(stderr, "%s\n", title.c_str());
     // 8.
-    rt::runtime().call("SET", {Value::integer(rt::setnum::Alternate), Value::logical(false)});
-    rt::runtime().call("SET", {Value::integer(rt::setnum::AltFile), Value::string("")});
+    rt::lib::setLogicalSetting(rt::setnum::Alternate, false);
+    rt::lib::setOutputFile(rt::setnum::AltFile, "");
     setKey(kKeyRemoved, nullptr);
     callIfDefined("FREERESOURCES");
     return Value();

@@ -11,9 +11,11 @@
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "runtime/symbols.h"
@@ -106,8 +108,8 @@ std::string upperData(std::string s) {
 
 // A row's value as the search reads it: dates as SET DATE shows them, texts as they are.
 std::string searchedText(const Value& v, char type) {
-    if (type == 'D' && v.isDate()) return rt::runtime().call("DTOC", {v}).str();
-    if (v.isNumber()) return rt::lib::trimmed(rt::runtime().call("STR", {v}).str());
+    if (type == 'D' && v.isDate()) return rt::dateText(v.julian());
+    if (v.isNumber()) return rt::lib::trimmed(rt::lib::strText(v, -1, -1));
     return cellText(v);
 }
 

@@ -15,6 +15,7 @@
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
@@ -140,7 +141,7 @@ bool buildBag(const std::string& table, const std::string& bag, const std::vecto
     if (tags.empty()) return true;
     ScopedTable t(table, "EL_FILE", false);
     if (!t.open()) return false;
-    if (fileExists(bag)) rtCall("FERASE", {text(bag)});
+    if (fileExists(bag)) rt::lib::fileErase(bag);
     for (const tables::Tag& tag : tags) t->createOrder(bag, tag.name, tag.key, tag.forExpr, tag.unique);
     return fileExists(bag);
 }

@@ -11,7 +11,10 @@
 #include "app/shell/scopedtable.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -59,11 +62,11 @@ Value fnCopip(rt::Frame& f) {
 Value fnSrCur(rt::Frame& f) {
     static int64_t row = 0, col = 0;
     if (f.arg(1).asInt64() == 0) {
-        row = rtCall("ROW").asInt64();
-        col = rtCall("COL").asInt64();
+        row = rt::consoleOutput().row;
+        col = rt::consoleOutput().col;
     } else {
-        rtCall("DEVPOS", {Value::integer(row), Value::integer(col)});
-        rtCall("DEVOUT", {Value::string("")});
+        rt::lib::devPos(row, col);
+        rt::lib::devOut(Value::string(""));
     }
     return Value();
 }
@@ -83,7 +86,7 @@ Value fnBloque(rt::Frame& f) {
 
 // CUR_ON(): the caret shown, HAYCUR .T.
 Value fnCurOn(rt::Frame&) {
-    if (isDefined("SETCURSOR")) rtCall("SETCURSOR", {Value::integer(1)});
+    rt::lib::setCursorShape(1);
     setPublic("HAYCUR", Value::logical(true));
     return Value::integer(0);
 }

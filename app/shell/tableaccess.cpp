@@ -10,6 +10,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
@@ -292,7 +293,7 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
             if (!netErr() || !fileExists(withTableExtension(file))) return false;
             pause(kOpenPauseMs);
         }
-        callIfDefined("TONE", {Value::integer(170), Value::integer(1)});
+        rt::lib::tone(170, 1);
         if (!decis("FICHERO " + rt::tables::baseName(file) + rt::uiText<u8" NO ESTA DISPONIBLE. ¿ Desea reintentar ?">)) return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "runtime/lib/argcheck.h"
 #include "app/shell/utilities.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
@@ -42,7 +43,10 @@ Value fnCe(rt::Frame& f) {
 
 // COPIAR(source, target) -> 0; the target is replaced whole (the run-time's file copy).
 Value fnCopiar(rt::Frame& f) {
-    rt::runtime().call("__COPYFILE", {f.arg(1), f.arg(2)});
+    if (!f.arg(1).isString() || !f.arg(2).isString())
+        rt::lib::raiseArgError("__COPYFILE", {f.arg(1), f.arg(2)}, rt::lib::kNoClassicSubCode);
+    else
+        rt::lib::copyFile(f.arg(1).str(), f.arg(2).str());
     return Value::integer(0);
 }
 

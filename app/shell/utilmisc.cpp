@@ -8,6 +8,7 @@
 #include "app/shell/table.h"
 #include "app/shell/utilities.h"
 #include "runtime/lib/keyboard.h"
+#include "runtime/lib/strings.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
@@ -39,8 +40,7 @@ Value fnIsData(rt::Frame& f) {
 // PONDECIM(n) -> "." and n nines (the decimal part of a picture); "" for n <= 0.
 Value fnPonDecim(rt::Frame& f) {
     if (!f.arg(1).isNumber() || f.arg(1).asInt64() <= 0) return Value::string("");
-    Value nines = rtCall("REPLICATE", {Value::string("9"), Value::integer(f.arg(1).asInt64())});
-    return Value::string("." + (nines.isString() ? nines.str() : std::string()));
+    return Value::string("." + rt::lib::replicated("9", f.arg(1).asInt64()));
 }
 
 // CHECKALIAS([text]): an information box with the text and the aliases of the areas in use.

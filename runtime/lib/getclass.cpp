@@ -12,6 +12,7 @@
 
 #include "runtime/classes.h"
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/gets.h"
 #include "runtime/lib/ioargs.h"
 #include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
@@ -321,6 +322,13 @@ std::string GetRef::displayBuffer() {
 
 void GetRef::display() {
     if (obj_) send(self_, "DISPLAY");
+}
+
+Value lib::newGetAt(int64_t row, int64_t col, const Value& block, std::string_view name, const Value& picture) {
+    std::vector<Value> args{Value::integer(row), Value::integer(col), block, Value::string(name), picture};
+    if (!(picture.isNil() || picture.isString()) || !(block.isNil() || block.isBlock()))
+        return lib::raiseArgError("GETNEW", std::move(args), ioargs::kArgSubCode);
+    return newGet(args);
 }
 
 void registerGetClass() {

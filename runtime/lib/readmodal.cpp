@@ -20,6 +20,7 @@
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/gets.h"
 #include "runtime/lib/ioargs.h"
 #include "runtime/lib/keyboard.h"
 #include "runtime/lib/output.h"
@@ -127,34 +128,8 @@ Leave editGet(const Value& get, bool& updated) {
 }
 
 Value fnReadModal(Frame& f) {
-    ArrayData* list = f.arg(1).deref().arr();
     if (!ioargs::optNumber(f, 2)) return ioargs::argumentError(f);
-    if (!list || list->size() == 0) return Value::logical(false);
-    textScreen().readKilled = false;
-    for (const Value& g : list->items) send(g.deref(), "DISPLAY");
-
-    const Settings& s = runtime().settings;
-    auto count = [&] { return static_cast<int64_t>(list->size()); };
-    int64_t pos = std::clamp<int64_t>(f.arg(2).isNumber() ? f.arg(2).asInt64() : 1, 1, count());
-    int64_t step = 1, skipped = 0;
-    bool updated = false;
-    while (pos >= 1 && pos <= count() && !textScreen().readKilled) {
-        Value get = list->items[static_cast<size_t>(pos - 1)].deref();
-        if (!asks(get, "PREBLOCK")) {
-            if (++skipped > count()) break;   // no get may be entered
-            pos += step;
-            if (pos < 1) pos = 1, step = 1;
-            continue;
-        }
-        skipped = 0;
-        Leave leave = editGet(get, updated);
-        if (leave == Leave::Escape || leave == Leave::Write) break;
-        step = leave == Leave::Up ? -1 : 1;
-        const bool atEdge = step < 0 ? pos == 1 : pos == count();
-        if (atEdge && !s.readExit && leave != Leave::Enter) continue;   // bumped: stays
-        pos += step;
-    }
-    return Value::logical(updated);
+    return Value::logical(lib::readModal(f.arg(1), f.arg(2).isNumber() ? f.arg(2).asInt64() : 1));
 }
 
 // READKILL([lKill]): whether the READ running is to end; .T. ends it.
@@ -272,6 +247,36 @@ Value fnInput(Frame& f) {
 }
 
 }  // namespace
+
+bool lib::readModal(const Value& gets, int64_t first) {
+    ArrayData* list = gets.deref().arr();
+    if (!list || list->size() == 0) return false;
+    textScreen().readKilled = false;
+    for (const Value& g : list->items) send(g.deref(), "DISPLAY");
+
+    const Settings& s = runtime().settings;
+    auto count = [&] { return static_cast<int64_t>(list->size()); };
+    int64_t pos = std::clamp<int64_t>(first, 1, count());
+    int64_t step = 1, skipped = 0;
+    bool updated = false;
+    while (pos >= 1 && pos <= count() && !textScreen().readKilled) {
+        Value get = list->items[static_cast<size_t>(pos - 1)].deref();
+        if (!asks(get, "PREBLOCK")) {
+            if (++skipped > count()) break;   // no get may be entered
+            pos += step;
+            if (pos < 1) pos = 1, step = 1;
+            continue;
+        }
+        skipped = 0;
+        Leave leave = editGet(get, updated);
+        if (leave == Leave::Escape || leave == Leave::Write) break;
+        step = leave == Leave::Up ? -1 : 1;
+        const bool atEdge = step < 0 ? pos == 1 : pos == count();
+        if (atEdge && !s.readExit && leave != Leave::Enter) continue;   // bumped: stays
+        pos += step;
+    }
+    return updated;
+}
 
 void registerReadFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -15,9 +15,7 @@ namespace {
 
 Value fnMemvarBlock(Frame& f) {
     if (!f.arg(1).isString()) return ioargs::argumentError(f);
-    std::string name = upperName(f.arg(1).str());
-    if (!runtime().memvars.exists(name)) return Value();
-    return memvarBlock(std::move(name));
+    return memvarBlockIfVisible(f.arg(1).str());
 }
 
 // FIELDBLOCK(name) and FIELDWBLOCK(name, area): nil when the area has no such field.
@@ -44,6 +42,12 @@ Value fnFieldWBlock(Frame& f) {
 }
 
 }  // namespace
+
+Value memvarBlockIfVisible(std::string_view text) {
+    std::string name = upperName(text);
+    if (!runtime().memvars.exists(name)) return Value();
+    return memvarBlock(std::move(name));
+}
 
 Value memvarBlock(std::string name) {
     return nativeBlock([name](Frame& f) -> Value {

@@ -9,7 +9,12 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/picture.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/values.h"
+#include "runtime/ops.h"
 #include "source/bars/tmsgbar.h"
 #include "source/bars/tmsgbardata.h"
 #include "source/bars/tmsgitemdata.h"
@@ -166,8 +171,8 @@ Value mCheckTimer(Frame& f) {
 Value mClockOn(Frame& f) {
     const Value& s = f.self();
     if (getData(s, MsgBarData::oClock).isObject()) return Value();
-    Value now = rt::nativeBlock([](Frame&) { return call("TIME"); });
-    setData(s, MsgBarData::oClock, timedPanel(s, call("TIME").str(), now, openDateTimeApplet()));
+    Value now = rt::nativeBlock([](Frame&) { return Value::string(rt::lib::timeNow()); });
+    setData(s, MsgBarData::oClock, timedPanel(s, rt::lib::timeNow(), now, openDateTimeApplet()));
     kCheckTimer(s);
     return kRefresh(s);
 }
@@ -175,8 +180,8 @@ Value mClockOn(Frame& f) {
 Value mDateOn(Frame& f) {
     const Value& s = f.self();
     if (getData(s, MsgBarData::oDate).isObject()) return Value();
-    Value today = rt::nativeBlock([](Frame&) { return call("DTOC", {call("DATE")}); });
-    setData(s, MsgBarData::oDate, timedPanel(s, call("DTOC", {call("DATE")}).str(), today, openDateTimeApplet()));
+    Value today = rt::nativeBlock([](Frame&) { return Value::string(rt::dateText(rt::lib::today())); });
+    setData(s, MsgBarData::oDate, timedPanel(s, rt::dateText(rt::lib::today()), today, openDateTimeApplet()));
     kCheckTimer(s);
     return kRefresh(s);
 }
@@ -238,7 +243,7 @@ Value mDateOff(Frame& f) { return panelsOff(f, {MsgBarData::oDate}); }
 Value mKeybOff(Frame& f) { return panelsOff(f, {MsgBarData::oKeyNum, MsgBarData::oKeyCaps, MsgBarData::oKeyIns}); }
 
 Value figure(const char* fn) {
-    return call("ALLTRIM", {call("TRANSFORM", {call(fn), Value::string("999,999,999,999")})});
+    return Value::string(rt::lib::trimmed(rt::picture::transform(call(fn), "999,999,999,999")));
 }
 
 // TimerEval(): the timed panels refreshed; the diagnostic title, or the real one put back.
@@ -249,7 +254,7 @@ Value mTimerEval(Frame& f) {
     const Value parent = getData(s, WindowData::oWnd);
     if (getData(s, MsgBarData::lCheckRes).asLogical()) {
         std::string title = "(32 bits) MemUsed: " + figure("MEMUSED").str() + " MemMax: " + figure("MEMMAX").str() +
-                            " Resources: " + call("ALLTRIM", {call("STR", {call("GETFREESYSTEMRESOURCES", {num(1)})})}).str() +
+                            " Resources: " + rt::lib::trimmed(rt::lib::strText(call("GETFREESYSTEMRESOURCES", {num(1)}), -1, -1)) +
                             "%" + " Running time: " + call("TIMEFROMSTART").str();
         kSetText(parent, {Value::string(title)});
     } else if (getData(s, WindowData::Cargo).isString()) {

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/valuetext.h"
 #include "source/bars/tmsgbar.h"
 #include "source/bars/tmsgbardata.h"
 #include "source/bars/tmsgitemdata.h"
@@ -114,7 +116,7 @@ Value mClick(Frame& f) { return evalIfBlock(f.self(), MsgItemData::bAction, {f.a
 Value mRefresh(Frame& f) {
     const Value& s = f.self();
     if (!isBlockData(s, MsgItemData::bMsg)) return Value();
-    Value text = rt::runtime().call("CVALTOCHAR", {evalIfBlock(s, MsgItemData::bMsg)});
+    Value text = Value::string(rt::lib::valueAsChar(evalIfBlock(s, MsgItemData::bMsg)));
     Value old = getData(s, MsgItemData::cMsg);
     bool active = isOn(s, MsgItemData::lActive);
     if (old.isString() && old.str() == text.str() && active == isOn(s, MsgItemData::lWasActive)) return Value();
@@ -135,7 +137,7 @@ Value mSetFont(Frame& f) {
 }
 
 Value mSetText(Frame& f) {
-    setData(f.self(), MsgItemData::cMsg, rt::runtime().call("CVALTOCHAR", {f.arg(1)}));
+    setData(f.self(), MsgItemData::cMsg, Value::string(rt::lib::valueAsChar(f.arg(1))));
     return sel::Paint(f.self());
 }
 
@@ -187,7 +189,7 @@ Value mPaint(Frame& f) {
     Value hFont = sendIf(getData(s, MsgItemData::oFont), sel::hFont);
     Value text = getData(s, MsgItemData::cMsg);
     if (look2007) {
-        std::string shown = rt::runtime().call("ALLTRIM", {text}).str();
+        std::string shown = rt::lib::trimmed(text.str());
         const int x = left + p - (p > 0 ? 7 : 1) + (width - barTextWidth(b, shown)) / 2;
         rt::runtime().call("SETBKMODE", {dc.value(), num(TRANSPARENT)});
         Value oldInk = rt::runtime().call("SETTEXTCOLOR", {dc.value(), ink});

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 
+#include "runtime/lib/valuetext.h"
 #include "runtime/library.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/winapi/wintext.h"
 
@@ -55,7 +57,7 @@ Value fnWQOut(Frame& f) {
     const rt::ArrayData* a = f.arg(1).arr();
     if (!a) return Value();
     std::string text;
-    for (const Value& v : a->items) text += "\r\n" + rt::runtime().call("CVALTOCHAR", {v}).str();
+    for (const Value& v : a->items) text += "\r\n" + rt::lib::valueAsChar(v);
     messageBox(text, "Alert", MB_ICONEXCLAMATION | MB_OK);
     return Value();
 }
@@ -74,7 +76,7 @@ std::string msgValueText(const Value& value) {
                 std::snprintf(buf, sizeof buf, "%.6f", v.asDouble());
                 return buf;
             }
-        case rt::Type::Date: return rt::runtime().call("DTOC", {v}).str();
+        case rt::Type::Date: return rt::dateText(v.julian());
         case rt::Type::Logical: return v.asLogical() ? ".T." : ".F.";
         case rt::Type::Array: return "Array";
         case rt::Type::Object: return "Object";

@@ -2,6 +2,11 @@
 // incremental seek, the scroll bar from key numbers (on the record browse's scale of at most
 // 10,000 positions) and the report.
 #include "source/browses/tcbrowse.h"
+#include "runtime/lib/console.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/picture.h"
+#include "runtime/lib/strings.h"
 #include "source/data/browserules.h"
 
 #include <windows.h>
@@ -69,7 +74,7 @@ Value cellValue(const Value& s, int64_t n) {
         }
         return v;
     }
-    if (picture.isString() && !picture.str().empty()) return call("TRANSFORM", {v, picture});
+    if (picture.isString() && !picture.str().empty()) return Value::string(rt::picture::transform(v, picture.str()));
     return Value::string(textOf(v));
 }
 
@@ -351,7 +356,7 @@ Value mSetOrderCol(Frame& f) {
     {
         wbrowse::InArea area(s);
         const std::string text = db::indexKey();
-        put(s, B::cOrderType, Value::string(text.empty() ? "" : textOf(call("VALTYPE", {rt::evalText(text)}))));
+        put(s, B::cOrderType, Value::string(text.empty() ? "" : rt::lib::typeLetterOf(rt::evalText(text))));
     }
     kRenew.sendIf(get(s, B::oCtx));
     put(s, B::nColOrder, num(n));
@@ -363,7 +368,7 @@ Value mSetOrderCol(Frame& f) {
     return flag(true);
 }
 
-void tone() { call("TONE", {num(500), num(1)}); }
+void tone() { rt::lib::tone(500, 1); }
 
 // Seek(nKey): the typed key extends the seek text of the ordered column; the text (a number,
 // a whole date) is sought softly; nothing found leaves the row and the text as they were.
@@ -390,12 +395,14 @@ Value mSeek(Frame& f) {
             tone();
             return Value();
         }
-        text += call("UPPER", {Value::string(std::string(1, static_cast<char>(key)))}).str();
+        text += rt::lib::upperCased(std::string(1, static_cast<char>(key)));
     }
     const std::string trimmed = rt::lib::trimmed(text);
     const bool wholeDate = type == "D" && trimmed.size() == 10;
     if ((type != "D" || wholeDate) && !(key == 8 && text.empty())) {
-        Value sought = type == "N" ? call("VAL", {Value::string(text)}) : type == "D" ? call("CTOD", {Value::string(text)}) : Value::string(text);
+        Value sought = type == "N"   ? rt::lib::numberFromText(text)
+                       : type == "D" ? Value::date(rt::lib::dateFromText(text))
+                                     : Value::string(text);
         const Value record = Value::integer(db::recNo());
         const bool found = db::seek(sought, true);
         if (db::eof() || (type == "C" && !found)) {
@@ -472,8 +479,11 @@ Value mLostFocus(Frame& f) { return contextAround(f, kSave, kLostFocusSel); }
 Value mDestroy(Frame& f) { return contextAround(f, kDestroyCtx, kDestroySel); }
 
 Value mInspect(Frame& f) {
-    if (f.arg(1).isString() && call("UPPER", {f.arg(1)}).str() == "ACOLUMNS")
-        return rt::nativeBlock([](Frame&) { return call("TONE", {num(500), num(1)}); }, "bInspect");
+    if (f.arg(1).isString() && rt::lib::upperCased(f.arg(1).str()) == "ACOLUMNS")
+        return rt::nativeBlock([](Frame&) {
+            rt::lib::tone(500, 1);
+            return Value();
+        }, "bInspect");
     return Value();
 }
 

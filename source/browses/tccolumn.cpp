@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/lib/picture.h"
+#include "runtime/lib/strings.h"
 #include "source/base/objsave.h"
 #include "runtime/lib/values.h"
 #include "source/base/prelude.h"
@@ -46,7 +48,7 @@ int64_t alignmentOf(const Value& v) {
         return n >= 0 && n <= 2 ? n : 0;
     }
     if (!v.isString() || v.str().empty()) return 0;
-    std::string t = call("UPPER", {v}).str();
+    std::string t = rt::lib::upperCased(v.str());
     static const char* const kNames[] = {"LEFT", "CENTER", "RIGHT"};
     for (int i = 0; i < 3; ++i)
         if (std::string(kNames[i]).find(t) != std::string::npos) return i;
@@ -57,7 +59,7 @@ Value constantBlock(Value v) {
     return rt::nativeBlock([v](Frame&) { return v; }, "bClr");
 }
 
-bool emptyValue(const Value& v) { return call("EMPTY", {v}).asLogical(); }
+bool emptyValue(const Value& v) { return rt::lib::isEmpty(v); }
 
 // New(cHeading, bData, cPicture, bClrFore, bClrBack, cAlign, nWidth, lBitmap, lEdit, cMsg, bValid,
 //     cError, lNoLite, cOrder)
@@ -85,7 +87,7 @@ Value mNew(Frame& f) {
         setData(s, C::nWidth, num(16));
     } else {
         const Value value = rt::runtime().evalBlock(data, {});
-        const std::string shown = f.arg(3).isString() ? textOf(call("TRANSFORM", {value, f.arg(3)})) : textOf(value);
+        const std::string shown = f.arg(3).isString() ? rt::picture::transform(value, f.arg(3).str()) : textOf(value);
         const size_t longest = std::max(heading.str().size(), shown.size()) + 1;
         setData(s, C::nWidth, num(static_cast<int64_t>(0.67 * static_cast<double>(widthOfBs(longest)))));
     }

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/strings.h"
 #include "runtime/runtime.h"
 #include "source/browses/twbrowse.h"
 #include "source/base/twindowdata.h"
@@ -145,13 +148,13 @@ Value mLEditCol(Frame& f) {
 // The text of a cell as the field's value: date, logical (".T." in any case), number, text.
 Value fieldValueOf(const std::string& type, const Value& edited) {
     const std::string text = textOf(edited);
-    if (type == "D") return edited.isDate() ? edited : call("CTOD", {Value::string(text)});
+    if (type == "D") return edited.isDate() ? edited : Value::date(rt::lib::dateFromText(text));
     if (type == "L") {
         if (edited.isLogical()) return edited;
         std::string t = rt::lib::trimmed(text);
-        return flag(call("UPPER", {Value::string(t)}).str() == ".T.");
+        return flag(rt::lib::upperCased(t) == ".T.");
     }
-    if (type == "N") return edited.isNumber() ? edited : call("VAL", {Value::string(text)});
+    if (type == "N") return edited.isNumber() ? edited : rt::lib::numberFromText(text);
     return Value::string(text);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "runtime/lib/dates.h"
 #include "source/browses/txbrowse.h"
 #include "runtime/lib/trim.h"
 #include "source/base/twindowdata.h"
@@ -32,7 +33,7 @@ Value cellValue(const std::string& t) {
         return dot == std::string::npos ? num(static_cast<int64_t>(n)) : Value::number(n, static_cast<int>(t.size() - dot - 1));
     }
     if (t.size() == 10 && t[4] == '-' && t[7] == '-')
-        return rt::runtime().call("STOD", {Value::string(t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2))});
+        return Value::date(rt::lib::dateFromKey(t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2)));
     const std::string up = rt::upperName(t);
     if (up == "TRUE" || up == ".T.") return flag(true);
     if (up == "FALSE" || up == ".F.") return flag(false);
@@ -46,7 +47,7 @@ std::string clipCell(const Value& col) {
     if (!xsel::bEditValue(col).isBlock() && xsel::nArrayCol(col).asInt64() < 1) return trimmed(xsel::StrData(col).str());
     const Value v = xsel::Value(col);
     if (v.isDate()) {
-        const std::string d = rt::runtime().call("DTOS", {v}).str();
+        const std::string d = rt::lib::dateKey(v.julian());
         return d.size() == 8 && d != "        " ? d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) : std::string();
     }
     if (v.isLogical()) return v.asLogical() ? "TRUE" : "FALSE";

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/lib/numtext.h"
 #include "runtime/ops.h"
 #include "source/browses/txbrowse.h"
 #include "source/base/twindowdata.h"
@@ -74,7 +75,7 @@ Value postedValue(const Value& original, const Value& edited) {
     if (!edited.isString() || original.isString()) return edited;
     const std::string t = edited.str().substr(0, edited.str().find_last_not_of(' ') + 1);
     if (!t.empty() && t[0] == '=') return Value::string(t);
-    if (original.isNumber()) return rt::runtime().call("VAL", {Value::string(t)});
+    if (original.isNumber()) return rt::lib::numberFromText(t);
     return edited;
 }
 

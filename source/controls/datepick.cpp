@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "runtime/lib/dates.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/msgbox.h"
@@ -46,7 +47,7 @@ Value fnGetDatePick(Frame& f) {
     char digits[9] = "        ";
     if (SendMessageW(toHwnd(f.arg(1)), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID)
         std::snprintf(digits, sizeof digits, "%04u%02u%02u", st.wYear % 10000u, st.wMonth % 100u, st.wDay % 100u);
-    return rt::runtime().call("STOD", {Value::string(digits)});
+    return Value::date(rt::lib::dateFromKey(digits));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lib/dates.h"
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "source/base/msgbox.h"
@@ -121,7 +122,7 @@ int64_t alignFormat(const Value& name, int64_t fallback) {
 
 void ymd(const Value& date, int& y, int& m, int& d) { rt::ymdFromJulian(date.julian(), y, m, d); }
 Value dateOf(int y, int m, int d) { return Value::date(rt::julianFromYMD(y, m, d)); }
-int weekday(const Value& date) { return static_cast<int>(call("DOW", {date}).asInt64()); }
+int weekday(const Value& date) { return rt::lib::dayOfWeek(rt::lib::dayOfValue(date)); }
 int64_t spDow(int64_t d) { return d == 1 ? 7 : d - 1; }
 
 int dayCount(const Value& date) { return static_cast<int>(call("NDAYSMONTH", {date}).asInt64()); }
@@ -290,7 +291,7 @@ Value newFont(const std::string& face, int64_t width, int64_t height, bool bold)
 void setUp(Frame& f, int at) {
     const Value& s = f.self();
     auto arg = [&](int i) -> const Value& { return f.arg(at + i); };
-    Value date = arg(0).isDate() && arg(0).julian() > 0 ? arg(0) : call("DATE");
+    Value date = arg(0).isDate() && arg(0).julian() > 0 ? arg(0) : Value::date(rt::lib::today());
     std::vector<Value> prompts(31);
     if (const rt::ArrayData* given = arg(18).arr())
         for (size_t i = 0; i < given->size() && i < 31; ++i)

@@ -14,8 +14,10 @@
 #include <string>
 
 #include "runtime/lib/datetext.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
+#include "runtime/settings.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
 #include "source/controls/controls.h"
@@ -184,7 +186,7 @@ void applyFormat(const Value& s) {
     std::string lower;
     for (char c : format) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string dateFormat;
-    for (char c : call("SET", {num(4)}).str()) dateFormat += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : rt::lib::textSetting(rt::setnum::DateFormat)) dateFormat += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "@d") {
         format = dateFormat;
     } else if (lower == "@e") {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/picture.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
@@ -163,8 +164,7 @@ bool isThemed() { return programThemed(); }
 
 // The value shown when the field is built: through the picture, or as text.
 std::string captionOf(const Value& v, const std::string& picture) {
-    Value t = rt::runtime().call("TRANSFORM", {v, Value::string(picture)});
-    return t.isString() ? t.str() : std::string();
+    return rt::picture::transform(v, picture);
 }
 
 // A value block over a private text, for a field created without one.

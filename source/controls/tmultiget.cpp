@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/lib/files.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/keyboard.h"
 #include "runtime/runtime.h"
@@ -243,7 +244,7 @@ Value mSaveToFile(Frame& f) {
     if (name.empty()) return flag(false);
     std::string temp = name + ".$$$";
     std::string t = text(f.self());
-    bool ok = rt::runtime().call("MEMOWRIT", {Value::string(temp), Value::string(t)}).asLogical();
+    bool ok = rt::lib::memoWrite(temp, t);
     if (ok) ok = MoveFileExW(wideFromAnsi(temp).c_str(), wideFromAnsi(name).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
     if (!ok) DeleteFileW(wideFromAnsi(temp).c_str());
     return flag(ok);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/strings.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/handles.h"
@@ -165,9 +166,8 @@ Value fnXPadC(Frame& f) {
     int width = screenTextWidth(text), fillWidth = std::max(1, screenTextWidth(fill));
     int64_t pixels = f.arg(2).asInt64();
     if (pixels <= width) return Value::string(text);
-    Value args[] = {Value::string(text), Value::integer(static_cast<int64_t>(text.size()) + (pixels - width) / fillWidth),
-                    Value::string(fill)};
-    return rt::runtime().call("PADC", args);
+    const int64_t columns = static_cast<int64_t>(text.size()) + (pixels - width) / fillWidth;
+    return Value::string(rt::lib::paddedCenter(text, columns, fill.empty() ? ' ' : fill[0]));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // works both inside a paint (the paint's context) and outside it (the window's own).
 #include <windows.h>
 
+#include "runtime/lib/files.h"
 #include "source/base/gdiargs.h"
 #include "source/base/prelude.h"
 #include "source/core/corestate.h"
@@ -115,7 +116,7 @@ Value mSayBitmap(Frame& f) {
         palette = kHPalette.sendIf(bitmap);
         bitmap = kHBitmap.sendIf(bitmap);
     } else if (bitmap.isString()) {
-        bitmap = rt::runtime().call("FILE", {f.arg(3)}).asLogical()
+        bitmap = rt::lib::fileExists(f.arg(3).str())
                      ? handleValue(readBitmapFile(nullptr, f.arg(3).str()))
                      : loadBitmap(resourceModule(), f.arg(3));
         loaded = true;

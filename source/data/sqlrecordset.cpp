@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "runtime/classes.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
@@ -227,7 +228,7 @@ std::optional<Criteria> parseCriteria(const std::string& s) {
         if (std::sscanf(v.c_str() + 1, "%d-%d-%d", &y, &m, &d) != 3) return std::nullopt;
         c.value = Value::date(rt::julianFromYMD(y, m, d));
     } else {
-        c.value = rt::runtime().call("VAL", {text(v)});
+        c.value = rt::lib::numberFromText(v);
     }
     return c;
 }

@@ -5,6 +5,7 @@
 
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
@@ -113,7 +114,7 @@ Value dbNew(Frame& f) {
         if (tb::areas().area(n)) attach(self, n);
     } else if (a.isString()) {
         if (int n = tb::areas().aliasArea(a.str())) attach(self, n);
-        else if (rt::runtime().call("FILE", {a}).asLogical()) set(self, D::cFile, a);
+        else if (rt::lib::fileExists(a.str())) set(self, D::cFile, a);
     }
     return self;
 }

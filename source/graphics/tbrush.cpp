@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "runtime/lib/colorcode.h"
 #include "runtime/lib/logfile.h"
 #include "runtime/runtime.h"
 #include "source/base/objsave.h"
@@ -153,7 +154,7 @@ Value mCGenPrg(Frame& f) {
     Value style = getData(s, BrushData::cStyle), colour = getData(s, BrushData::nRGBColor),
           file = getData(s, BrushData::cBmpFile), res = getData(s, BrushData::cBmpRes);
     if (style.isString() && !style.str().empty()) out += " STYLE '" + style.str() + "'";
-    if (colour.asInt64()) out += " COLOR " + rt::runtime().call("CCLRTOCODE", {colour}).str();
+    if (colour.asInt64()) out += " COLOR " + rt::lib::colorAsCode(colour);
     if (file.isString() && !file.str().empty()) out += " FILE '" + file.str() + "'";
     else if (res.isString() && !res.str().empty()) out += " RESOURCE '" + res.str() + "'";
     return Value::string(out);

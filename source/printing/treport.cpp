@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/valuetext.h"
 #include "source/base/msgbox.h"
 #include "source/base/prelude.h"
 #include "source/base/resources.h"
@@ -36,14 +38,14 @@ Value evalOr(const Value& block, std::initializer_list<Value> args, bool plain) 
 std::string textOf(const Value& v) {
     if (v.isNil()) return {};
     if (v.isString()) return v.str();
-    return rt::runtime().call("CVALTOCHAR", {v}).str();
+    return rt::lib::valueAsChar(v);
 }
 
 std::string formatted(const Value& v, const Value& picture) {
     if (v.isNil()) return {};   // a cell with no value shows nothing, whatever its picture
     if (v.isString() && (!picture.isString() || picture.str().empty())) return v.str();
     if (picture.isString() && !picture.str().empty())
-        return rt::runtime().call("TRANSFORM", {v, picture}).str();
+        return rt::picture::transform(v, picture.str());
     return textOf(v);
 }
 

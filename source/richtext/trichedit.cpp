@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
@@ -178,7 +179,7 @@ Value mDefault(Frame& f) {
     kSetOleCallback(s);
     kGetOleInterface(s);
     std::string file = getData(s, RichEditData::cFileName).str();
-    if (!file.empty()) kLoadRtf(s, {rt::runtime().call("MEMOREAD", {Value::string(file)})});
+    if (!file.empty()) kLoadRtf(s, {Value::string(rt::lib::memoRead(file))});
     else kSetText(s, {getData(s, WindowData::cCaption)});
     return Value();
 }
@@ -444,7 +445,7 @@ Value mLoadRtf(Frame& f) {
 Value mLoadFromRtfFile(Frame& f) {
     setData(f.self(), RichEditData::cFileName, f.arg(1));
     static const rt::Selector kLoadRtf("LoadRTF");
-    return kLoadRtf(f.self(), {rt::runtime().call("MEMOREAD", {f.arg(1)})});
+    return kLoadRtf(f.self(), {Value::string(rt::lib::memoRead(f.arg(1).str()))});
 }
 Value mInsertRtf(Frame& f) {
     std::string t = f.arg(1).str();

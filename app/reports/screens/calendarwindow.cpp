@@ -10,7 +10,9 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
+#include "runtime/lib/dates.h"
 #include "runtime/library.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/base/resources.h"
 #include "source/kit/dialog.h"
@@ -38,7 +40,7 @@ Value monthCalendar(const kit::Dialog& d, int id, const Value& action) {
     ShowWindow(frame, SW_HIDE);
     return app::sel::New(rtCall("TCALENDAR"),
                          {Value::integer(r.top), Value::integer(r.left), Value::integer(r.right - r.left),
-                          Value::integer(r.bottom - r.top), d.object(), rtCall("DATE"), Value(), Value::integer(0),
+                          Value::integer(r.bottom - r.top), d.object(), Value::date(rt::lib::today()), Value(), Value::integer(0),
                           Value::integer(kWhite), Value(), Value::integer(kWhite), Value::integer(kGreenMark), action,
                           Value::logical(true), Value::logical(false), Value::logical(false), Value::logical(false),
                           Value(), Value::logical(true), Value(), Value::integer(kBlueTitle), Value::integer(kWhite)});
@@ -64,7 +66,7 @@ public:
             Value action = rt::nativeBlock([&form](rt::Frame& f) -> Value {
                 if (!f.arg(1).isDate()) return Value();
                 form.chosen = f.arg(1).julian();
-                msgInfo("Fecha seleccionada:\r\n" + rtCall("DTOC", {f.arg(1)}).str(), "");
+                msgInfo("Fecha seleccionada:\r\n" + rt::dateText(f.arg(1).julian()), "");
                 return Value();
             });
             for (int m = 0; m < 12; ++m) calendars.arr()->items.push_back(monthCalendar(d, kFirstMonth + m, action));

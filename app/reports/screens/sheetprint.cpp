@@ -9,9 +9,11 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/uiport.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/printing/tprinter.h"
@@ -47,7 +49,7 @@ Value newFont(const std::string& face, int64_t points, bool bold) {
 // The house header: the date and time, then the company.
 std::vector<std::function<std::string()>> houseHeader() {
     return {
-        [] { return "Fecha: " + rtCall("DTOC", {rtCall("DATE")}).str() + ", Hora: " + rtCall("TIME").str(); },
+        [] { return "Fecha: " + rt::dateText(rt::lib::today()) + ", Hora: " + rt::lib::timeNow(); },
         [] {
             const Value company = rt::runtime().memvars.get("G_EMPRESA");
             return rt::lib::trimmed(company.isString() ? company.str() : std::string());

@@ -5,9 +5,11 @@
 #include "app/shell/screens.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/classes.h"
+#include "runtime/ops.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 
@@ -49,7 +51,7 @@ const std::vector<ComboField>& combos() {
 }
 
 std::string shown(const Value& v) {
-    if (v.isDate()) return rtCall("DTOC", {v}).str();
+    if (v.isDate()) return rt::dateText(v.julian());
     return v.isString() ? rt::lib::rightTrimmed(v.str()) : std::string();
 }
 
@@ -92,7 +94,7 @@ public:
         auto read = [&] {
             for (size_t i = 0; i < std::size(kEdits); ++i) {
                 const std::string typed = edits[i].text();
-                form.rec[kEdits[i].slot] = kEdits[i].slot == kFechaIni ? rtCall("CTOD", {Value::string(typed)}) : Value::string(typed);
+                form.rec[kEdits[i].slot] = kEdits[i].slot == kFechaIni ? Value::date(rt::lib::dateFromText(typed)) : Value::string(typed);
             }
             for (size_t i = 0; i < combos().size(); ++i) {
                 wchar_t buf[64] = {};
