@@ -25,6 +25,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
+#include "runtime/memfile.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
 
@@ -159,7 +160,7 @@ std::string accessFile(const std::string& id) { return "NMUSER" + rt::lib::trimm
 Value fnRplCla(rt::Frame&) {
     if (!writeBack({"PASSWORD", "USER", "ID", "ACC"})) return Value::logical(false);
     if (!rt::lib::trimmed(textVar("XACC")).empty())
-        rtCall("__MVSAVE", {text(accessFile(textVar("XID"))), text("USTR_*"), Value::logical(true)});
+        rt::saveMemFile(accessFile(textVar("XID")), "USTR_*", true);
     return Value::logical(true);
 }
 Value fnEliCla(rt::Frame&) {

@@ -10,6 +10,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/values.h"
+#include "runtime/compat.h"
 #include "source/bars/tmsgbar.h"
 #include "source/bars/tmsgbardata.h"
 #include "source/bars/tmsgitemdata.h"
@@ -249,7 +250,7 @@ Value mTimerEval(Frame& f) {
     const Value parent = getData(s, WindowData::oWnd);
     if (getData(s, MsgBarData::lCheckRes).asLogical()) {
         std::string title = "(32 bits) MemUsed: " + figure("MEMUSED").str() + " MemMax: " + figure("MEMMAX").str() +
-                            " Resources: " + call("ALLTRIM", {call("STR", {call("GETFREESYSTEMRESOURCES", {num(1)})})}).str() +
+                            " Resources: " + call("ALLTRIM", {call("STR", {num(rt::freeSystemResources(1))})}).str() +
                             "%" + " Running time: " + call("TIMEFROMSTART").str();
         kSetText(parent, {Value::string(title)});
     } else if (getData(s, WindowData::Cargo).isString()) {
