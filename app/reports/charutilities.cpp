@@ -139,7 +139,7 @@ Value fnInsertar(rt::Frame& f) {
             return Value::logical(false);
         }
         t.goTo(static_cast<int64_t>(numberVar("UREG")));
-        if (file.isString()) rt::tables::current::copyTo(file.str(), {}, rt::tables::Scope{.rest = true});
+        if (file.isString()) rt::tables::current::copyTo(file.str(), {}, rt::tables::Scope::restOfTable());
         t.goTo(static_cast<int64_t>(numberVar("UREG")));
         for (; !t.eof(); t.skip()) t.remove();
         t.pack();

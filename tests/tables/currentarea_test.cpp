@@ -262,8 +262,8 @@ TEST_F(CurrentAreaTest, EvalWalksTheScopeAndLocksAreListed) {
         int64_t sum;
     } cases[] = {
         {"every record from the top", [&] { db::goBottom(); db::eval(addAge); }, 41 + 30 + 52},
-        {"the rest from the second", [&] { db::goTo(2); db::eval(addAge, rt::tables::Scope{.rest = true}); }, 30 + 52},
-        {"the next one", [&] { db::goTo(1); db::eval(addAge, rt::tables::Scope{.next = 1}); }, 41},
+        {"the rest from the second", [&] { db::goTo(2); db::eval(addAge, rt::tables::Scope::restOfTable()); }, 30 + 52},
+        {"the next one", [&] { db::goTo(1); db::eval(addAge, rt::tables::Scope::nextRows(1)); }, 41},
         {"not a block", [&] { db::eval(num(1)); }, 0},
     };
     for (const auto& c : cases) {
@@ -282,7 +282,7 @@ TEST_F(CurrentAreaTest, EvalWalksTheScopeAndLocksAreListed) {
 TEST_F(CurrentAreaTest, CopiesAndAppendsRowsByFieldName) {
     makeStaff({{"Eva", 41}, {"Ana", 30}, {"Luis", 52}});
     db::goTo(2);
-    db::copyTo(path("tail"), {}, rt::tables::Scope{.rest = true});
+    db::copyTo(path("tail"), {}, rt::tables::Scope::restOfTable());
     db::copyTo(path("names"), {"staff->name"}, rt::tables::Scope{});
     EXPECT_EQ(db::alias(), "STAFF");
     db::appendFrom(path("tail"));
