@@ -25,6 +25,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::novelties {
 
@@ -214,7 +215,7 @@ class HeldRows {
 public:
     ~HeldRows() {
         for (const auto& [t, rec] : taken_)
-            withArea(t, [rec = rec] { return rt::runtime().call("DBRUNLOCK", {Value::integer(rec)}); });
+            withArea(t, [rec = rec] { rt::tables::current::unlockRecord(rec); });
     }
     bool lock(const Table& t, int64_t rec) {
         t.goTo(rec);
@@ -243,8 +244,8 @@ private:
     // The record locked by this area already, or the whole table.
     static bool heldAlready(const Table& t, int64_t rec) {
         if (t.fileLocked()) return true;
-        Value locked = withArea(t, [] { return rt::runtime().call("DBRLOCKLIST", {}); });
-        return locked.isArray() && rt::lib::scanArray(locked, Value::integer(rec)) > 0;
+        const std::vector<int64_t> locked = withArea(t, [] { return rt::tables::current::lockedRecords(); });
+        return std::find(locked.begin(), locked.end(), rec) != locked.end();
     }
     std::vector<std::pair<Table, int64_t>> taken_, appended_;
 };

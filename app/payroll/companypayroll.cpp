@@ -18,6 +18,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
@@ -55,7 +56,7 @@ public:
         if (!Table::open(copy, "nmFecNom", false, Table::OpenIn::FreeArea)) return false;
         // APPEND FROM by name: the command's own function matches the fields by name and
         // converts their values.
-        rtCall("__DBAPP", {text(file)});
+        rt::tables::current::appendFrom(file);
         Table::current().appendAlone();
         putField("FECHA_DES", Value::date(next.start));
         putField("FECHA_HAS", Value::date(next.end));

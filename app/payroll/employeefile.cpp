@@ -20,6 +20,7 @@
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
@@ -266,7 +267,7 @@ void selectPageTable(int page) {
     Table t = Table::byAlias(alias);
     if (!t.isOpen()) return;
     t.select();
-    if (page != 3) rt::runtime().call("DBCLEARFILTER");
+    if (page != 3) rt::tables::current::clearFilter();
 }
 
 std::vector<FamilyRow> familyRows(const std::string& code) {

@@ -20,6 +20,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
@@ -183,7 +184,7 @@ void setEmployeeOrder(const Table& t, int choice) {
 void setEmployeeView(const Table& t, EmployeeView view) {
     withArea(t, [&] {
         if (view == EmployeeView::All) {
-            rt::runtime().call("DBCLEARFILTER");
+            rt::tables::current::clearFilter();
             return;
         }
         // The condition is read from the row as a value: no text of the data is compiled.
@@ -192,8 +193,7 @@ void setEmployeeView(const Table& t, EmployeeView view) {
             Value v = Table(area).getAt(field);
             return Value::logical(inEmployeeView(view, v.isString() ? v.str() : std::string()));
         });
-        rt::runtime().call("DBSETFILTER",
-                           {test, Value::string(view == EmployeeView::Settled ? "Cond_Emp==[L]" : "Cond_Emp<>[L]")});
+        rt::tables::current::setFilter(test, view == EmployeeView::Settled ? "Cond_Emp==[L]" : "Cond_Emp<>[L]");
     });
     t.goTop();
 }
@@ -288,7 +288,7 @@ void EmployeeFiles::close() {
         for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
             Table t = Table::byAlias(*it);
             if (!t.isOpen()) continue;
-            withArea(t, [] { rt::runtime().call("DBCLEARFILTER"); });
+            withArea(t, [] { rt::tables::current::clearFilter(); });
             closeTable(*it);
         }
     }

@@ -24,6 +24,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
@@ -133,7 +134,7 @@ void showVariableConcepts(const Table& concepts) {
             Value stat = Table(area).getAt(field);
             return Value::logical(stat.isString() && rt::upperName(stat.str()) == "V");
         });
-        rt::runtime().call("DBSETFILTER", {variable, Value::string("STAT == \"V\"")});
+        rt::tables::current::setFilter(variable, "STAT == \"V\"");
     });
     concepts.goTop();
 }

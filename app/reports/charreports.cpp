@@ -154,7 +154,7 @@ Value fnEscobaPar(rt::Frame&) {
     const std::string all = textVar("LISTA_PARA");
     for (size_t i = 0; i < all.size(); i += kListNameWidth) {
         const std::string name = rt::lib::trimmed(all.substr(i, kListNameWidth));
-        if (!name.empty()) rtCall("__MVXRELEASE", {text(name)});
+        if (!name.empty()) rt::runtime().memvars.release(name);
     }
     setPublic("LISTA_PARA", text(""));
     return Value::integer(0);

@@ -28,6 +28,9 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/varblocks.h"
+#include "runtime/memfile.h"
+#include "runtime/memoryfigures.h"
+#include "runtime/tables/scope.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/trim.h"
@@ -141,12 +144,12 @@ Value fnInsertar(rt::Frame& f) {
             return Value::logical(false);
         }
         t.goTo(static_cast<int64_t>(numberVar("UREG")));
-        rtCall("__DBCOPY", {file, Value::array({}), Value(), Value(), Value(), Value(), Value::logical(true)});
+        if (file.isString()) rt::tables::current::copyTo(file.str(), {}, rt::tables::Scope::restOfTable());
         t.goTo(static_cast<int64_t>(numberVar("UREG")));
         for (; !t.eof(); t.skip()) t.remove();
         t.pack();
     } else {
-        rtCall("__DBAPP", {file});
+        if (file.isString()) rt::tables::current::appendFrom(file.str());
         rt::lib::fileErase(file.str());
     }
     return Value::logical(true);
@@ -333,7 +336,7 @@ Value fnCalCon(rt::Frame&) {
 Value fnGetAcceso(rt::Frame& f) {
     const std::string file = "NMUSER" + rt::lib::trimmed(textOf(f.arg(1))) + ".MEM";
     if (!fileExists(file)) return Value::logical(false);
-    rtCall("__MVRESTORE", {text(file), Value::logical(true)});
+    rt::restoreMemFile(file, true);
     return Value::logical(true);
 }
 
@@ -469,7 +472,7 @@ Value fnAxBox(rt::Frame& f) {
 }
 // MEO(): a warning when the run-time reports little free memory.
 Value fnMeo(rt::Frame&) {
-    if (rtCall("MEMORY", {Value::integer(0)}).asDouble() < 64) alert("Memoria insuficiente");
+    if (rt::memory(0) < 64) alert("Memoria insuficiente");
     return Value();
 }
 // CHK_ESPACI([bytes]): false, with a warning, when the disk has less free space.

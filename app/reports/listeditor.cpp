@@ -29,6 +29,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/lib/varblocks.h"
 #include "runtime/library.h"
+#include "runtime/memfile.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
 
@@ -163,7 +164,7 @@ std::string accessFile(const std::string& id) { return "NMUSER" + rt::lib::trimm
 Value fnRplCla(rt::Frame&) {
     if (!writeBack({"PASSWORD", "USER", "ID", "ACC"})) return Value::logical(false);
     if (!rt::lib::trimmed(textVar("XACC")).empty())
-        rtCall("__MVSAVE", {text(accessFile(textVar("XID"))), text("USTR_*"), Value::logical(true)});
+        rt::saveMemFile(accessFile(textVar("XID")), "USTR_*", true);
     return Value::logical(true);
 }
 Value fnEliCla(rt::Frame&) {

@@ -21,6 +21,7 @@
 #include "runtime/memvars.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::reports {
 
@@ -48,7 +49,7 @@ std::string dateText(int64_t julian) { return rt::dateText(julian); }
 
 // The current order's key of the current record.
 std::string currentKey() {
-    const std::string key = rt::lib::trimmed(rtCall("INDEXKEY", {Value::integer(0)}).str());
+    const std::string key = rt::lib::trimmed(rt::tables::current::indexKey(0));
     if (key.empty()) return std::string();
     Value v = rt::evalText(key);
     return v.isString() ? v.str() : rt::picture::transform(v, "");
@@ -100,11 +101,11 @@ Value fnPantaInf1(rt::Frame& f) {
     form.pickKey = [expressions, titles, inf](ReportDialogForm& fm, int which) {
         std::string& value = which == 1 ? fm.from : fm.to;
         const std::string typed = rt::lib::trimmed(value);
-        if (!typed.empty() && rtCall("DBSEEK", {Value::string(typed)}).asLogical()) {
+        if (!typed.empty() && rt::tables::current::seek(Value::string(typed))) {
             value = currentKey();
             return;
         }
-        rtCall("DBGOTOP");
+        rt::tables::current::goTop();
         RecordPick pick;
         pick.expressions = expressions;
         pick.titles = titles;
@@ -115,12 +116,12 @@ Value fnPantaInf1(rt::Frame& f) {
         pick.extraWidth = 210;
         pick.extraHeight = 80;
         pick.statusChoice = fm.status;
-        if (browseAux1(pick).isNil() || rtCall("EOF").asLogical()) return;
+        if (browseAux1(pick).isNil() || rt::tables::current::eof()) return;
         value = currentKey();
     };
     form.fieldChanged = [](ReportDialogForm& fm) {
         if (fm.field < 1 || static_cast<size_t>(fm.field) > fm.fields.size()) return;
-        Value sample = rtCall("FIELDGET", {rtCall("FIELDPOS", {Value::string(fm.fields[static_cast<size_t>(fm.field - 1)])})});
+        Value sample = rt::tables::current::fieldGet(rt::tables::current::fieldPos(fm.fields[static_cast<size_t>(fm.field - 1)]));
         fm.value1 = fm.value2 = sample.isDate() ? std::string() : std::string(20, ' ');
     };
     form.pickCut = [allPeriods, &firstStart](ReportDialogForm& fm, int which) {
@@ -153,8 +154,8 @@ Value fnPantaInf1(rt::Frame& f) {
 Value fnPoneIndex(rt::Frame& f) {
     Value order = f.arg(2);
     if (order.isObject()) order = app::sel::nAt.sendIf(order);
-    if (order.isNumber()) rtCall("ORDSETFOCUS", {order});
-    rtCall("DBGOTOP");
+    if (order.isNumber()) rt::tables::current::setOrderFocus(order);
+    rt::tables::current::goTop();
     return Value();
 }
 
@@ -179,7 +180,7 @@ Value fnUltimNomi(rt::Frame& f) {
 Value parameterArray(const ReportDialogForm& form) {
     auto valueOf = [&](const std::string& typed) -> Value {
         if (form.field >= 1 && static_cast<size_t>(form.field) <= form.fields.size()) {
-            Value sample = rtCall("FIELDGET", {rtCall("FIELDPOS", {Value::string(form.fields[static_cast<size_t>(form.field - 1)])})});
+            Value sample = rt::tables::current::fieldGet(rt::tables::current::fieldPos(form.fields[static_cast<size_t>(form.field - 1)]));
             if (sample.isDate()) return Value::date(rt::lib::dateFromText(typed));
         }
         return Value::string(typed);

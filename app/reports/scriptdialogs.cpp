@@ -16,6 +16,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
+#include "script/interpreter.h"
 #include "script/pcm.h"
 
 namespace app::reports {
@@ -203,7 +204,7 @@ Value fnXqvpCmdo(rt::Frame& f) {
 Value fnXqvpCmpPrun(rt::Frame& f) {
     std::vector<Value> args;
     for (int i = 2; i <= std::min(f.count(), 10); ++i) args.push_back(f.arg(i));
-    Value result = rtCall("PP_RUN", {f.arg(1), Value::array(std::move(args))});
+    Value result = script::interpreter().runFile(f.arg(1).str(), Value::array(std::move(args)));
     setCallerVar("XRESP", result);
     return result;
 }

@@ -10,6 +10,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "app/shell/uiport.h"
+#include "runtime/error.h"
 #include "runtime/gc.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
@@ -73,8 +74,7 @@ void vaciar() {
     int64_t before = freeSpace();
     if (before >= 0 && before <= kLeastFreeSpace) {
         msgStop("Espacio insuficiente " + bytesText(before), kAttention);
-        rtCall("QUIT");
-        return;
+        rt::quit();
     }
     if (!emptyLibrary()) return;
     int64_t after = freeSpace();

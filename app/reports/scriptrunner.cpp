@@ -15,6 +15,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::reports {
 
@@ -46,9 +47,9 @@ void showResult(const Value& rep) {
         std::vector<Value> items = rep.arr()->items;
         for (const Value& v : items) rt::lib::qOut(v.deref());
     } else if (rep.isBlock()) {
-        // DBEVAL by name: the script's block over the area the script left current, as its own
-        // DBEVAL would run it.
-        if (Table::current().isOpen()) rtCall("DBEVAL", {rep});
+        // The script's block over the area the script left current, as its own DBEVAL would
+        // run it.
+        if (Table::current().isOpen()) rt::tables::current::eval(rep);
     } else if (!rep.isNil() && !rep.isLogical() && outputOn()) {
         rt::lib::qOut(rep);
     }
@@ -100,7 +101,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
         } else {
             body = text ? *text : libraryText(s.key).value_or(std::string());
             // Back to the area A_P names by name: the script may have set it to an alias.
-            rtCall("DBSELECTAREA", {m.get("A_P")});
+            rt::tables::current::select(m.get("A_P"));
         }
         if (body.empty()) return;
         lines = keptLines(body);
@@ -123,7 +124,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
         if (exit.isLogical() && exit.asLogical()) break;
     }
     // Back to the area A_P names, by name: the script may have set it to an alias.
-    rtCall("DBSELECTAREA", {m.get("A_P")});
+    rt::tables::current::select(m.get("A_P"));
 }
 
 }  // namespace app::reports

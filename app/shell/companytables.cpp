@@ -16,6 +16,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -191,9 +192,9 @@ bool createFromTemplate(const std::string& templ, const std::string& target, boo
     if (!withRows) return true;
     ScopedTable t(target, "DESTINO", false);
     if (!t.open()) return false;
-    // APPEND FROM by name: the command's own function matches the fields by name and converts
-    // their values.
-    rtCall("__DBAPP", {text(templ)});
+    // APPEND FROM: the command's own function matches the fields by name and converts their
+    // values.
+    rt::tables::current::appendFrom(templ);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -288,9 +289,9 @@ bool restoreHistory() {
             else ++kept;
         }
         his->pack();
-        // APPEND FROM by name: the command's own function matches the fields by name and
-        // converts their values.
-        rtCall("__DBAPP", {text(staging)});
+        // APPEND FROM: the command's own function matches the fields by name and converts
+        // their values.
+        rt::tables::current::appendFrom(staging);
         if (his->recCount() != kept + staged)
             alert(rt::uiText<u8"El histórico recuperado no tiene las filas esperadas.">, {kAccept}, kAttention);
     }

@@ -19,6 +19,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 // Messages this file sends, each resolved once.
 namespace {
@@ -38,7 +39,7 @@ constexpr const char* kActiveOnlyReports[] = {"004", "020", "021", "022"};
 constexpr const char* kEmployeeAlias = "NMCTATRA";
 
 void setFilter(const std::string& condition) {
-    rt::runtime().call("DBSETFILTER", {rt::compileBlock(condition), Value::string(condition)});
+    rt::tables::current::setFilter(rt::compileBlock(condition), condition);
 }
 
 // The employee-status filter of the current area (OAINF:lFiltEst) and the one the listed
@@ -162,11 +163,11 @@ Value browseAux1(const RecordPick& pick) {
         RecordPickScreen* window = ui::screen<RecordPickScreen>();
         taken = window ? window->pick(form) : pickThroughPort(t, form);
     } catch (...) {
-        if (statusFilter) withArea(t, [] { rt::runtime().call("DBCLEARFILTER"); });
+        if (statusFilter) withArea(t, [] { rt::tables::current::clearFilter(); });
         throw;
     }
     if (statusFilter) {
-        withArea(t, [] { rt::runtime().call("DBCLEARFILTER"); });
+        withArea(t, [] { rt::tables::current::clearFilter(); });
         t.goTo(t.recNo());   // the record read again without the filter
     }
     if (!taken) return pick.current;
@@ -178,7 +179,7 @@ bool searchRecords(const std::string& expression, const std::string& typed) {
     if (!t.isOpen() || expression.empty()) return false;
     // The typed text is already in the data's code page: compared as it is, upper-cased.
     const std::string wanted = upperData(rt::lib::trimmed(typed));
-    const std::string type = rt::runtime().call("TYPE", {Value::string(expression)}).str();
+    const std::string type = rt::typeOfText(expression);
     const char kind = type.empty() ? 'U' : type.front();
     const Value block = rt::compileBlock(expression);
     auto holds = [&] { return upperData(searchedText(rt::evalCompiled(block, expression), kind)).find(wanted) != std::string::npos; };

@@ -9,6 +9,7 @@
 #include "app/shell/mainframe.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "runtime/compat.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/console.h"
@@ -18,7 +19,9 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
+#include "runtime/memoryfigures.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -44,7 +47,7 @@ using rt::lib::textOf;
 // its ddmmyy digits, anything else as nothing.
 Value fnCopip(rt::Frame& f) {
     int64_t n = f.arg(1).isNumber() ? f.arg(1).asInt64() : 1;
-    Value v = rtCall("FIELDGET", {Value::integer(n)});
+    Value v = rt::tables::current::fieldGet(n);
     std::string typed;
     if (v.isString()) {
         typed = rt::lib::trimmed(v.str());
@@ -169,27 +172,25 @@ Value fnCheckMiMemoria(rt::Frame&) {
     constexpr int kControl = 0x11;   // VK_CONTROL
     bool control = isDefined("GETKEYSTATE") && rtCall("GETKEYSTATE", {Value::integer(kControl)}).asLogical();
     if (control) {
-        std::string alias = textOf(rtCall("ALIAS"));
+        std::string alias = rt::tables::current::alias();
         msgInfo("Alias actual:  " + alias, "Alias");
     } else {
         MemoryStatus s = statusSource() ? statusSource()() : MemoryStatus{};
-        std::string report = memoryReport(rtCall("MEMUSED").asInt64(), rtCall("MEMMAX").asInt64(),
-                                          isDefined("GETFREESYSTEMRESOURCES") ? rtCall("GETFREESYSTEMRESOURCES", {Value::integer(0)}).asInt64() : 0,
-                                          fitMemory(s));
+        std::string report = memoryReport(rt::memUsed(), rt::memMax(), rt::freeSystemResources(0), fitMemory(s));
         msgInfo(report, "Memoria");
     }
-    rtCall("MEMORY", {Value::integer(-1)});
+    rt::memory(-1);
     return Value();
 }
 
 // PRUEBAMEMORIA(): memory in use and its peak before and after a full collection.
 Value fnPruebaMemoria(rt::Frame&) {
     auto line = [](const char* when) {
-        return std::string(when) + "  Asignada: " + std::to_string(rtCall("MEMORY", {Value::integer(1001)}).asInt64()) +
-               "  Pico: " + std::to_string(rtCall("MEMORY", {Value::integer(1002)}).asInt64());
+        return std::string(when) + "  Asignada: " + std::to_string(rt::memory(1001)) +
+               "  Pico: " + std::to_string(rt::memory(1002));
     };
     std::string before = line("Antes:  ");
-    rtCall("MEMORY", {Value::integer(-1)});
+    rt::memory(-1);
     std::string after = line(rt::uiText<u8"Después:">);
     rtCall("ALERTCOURR", {Value::string(before + ";" + after)});
     return Value();

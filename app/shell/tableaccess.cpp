@@ -18,6 +18,7 @@
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/tablepath.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -129,7 +130,7 @@ Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && alias
 // alias, with the letters A..K for areas and the missing-alias error the script expects.
 Value fnResel(rt::Frame&) {
     Value a = var("ULT_ALIAS");
-    if (a.isString() && !rt::lib::trimmed(a.str()).empty()) rtCall("DBSELECTAREA", {text(rt::lib::trimmed(a.str()))});
+    if (a.isString() && !rt::lib::trimmed(a.str()).empty()) rt::tables::current::select(text(rt::lib::trimmed(a.str())));
     return Value();
 }
 

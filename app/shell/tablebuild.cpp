@@ -15,6 +15,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -146,9 +147,9 @@ BuildResult upgrade(const Value& wanted, const std::string& target, const std::s
     bool copied = false;
     if (Table::open(temp, "TEMPORAL", false, Table::OpenIn::FreeArea)) {
         Table copy = Table::current();
-        // APPEND FROM by name: the command's own function matches the fields by name and
-        // converts their values.
-        rtCall("__DBAPP", {text(target)});
+        // APPEND FROM: the command's own function matches the fields by name and converts
+        // their values.
+        rt::tables::current::appendFrom(target);
         copied = copy.recCount() == rows;
         copy.close();
     }

@@ -13,6 +13,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
+#include "runtime/memoryfigures.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -55,7 +56,7 @@ Value fnTocado(rt::Frame& f) { return Value::logical(fileIsNewer(textOf(f.arg(1)
 // R_READ(file): MEMO_STR := the file's text, at most the free memory the run-time reports;
 // empty when it cannot be opened.
 Value fnRRead(rt::Frame& f) {
-    int64_t limit = rt::runtime().call("MEMORY", {Value::integer(0)}).asInt64() * 1024;
+    int64_t limit = rt::memory(0) * 1024;
     std::string text;
     rt::fileio::File file;
     std::string name = textOf(f.arg(1));

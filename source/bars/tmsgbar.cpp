@@ -15,6 +15,7 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
+#include "runtime/compat.h"
 #include "source/bars/tmsgbar.h"
 #include "source/bars/tmsgbardata.h"
 #include "source/bars/tmsgitemdata.h"
@@ -254,7 +255,7 @@ Value mTimerEval(Frame& f) {
     const Value parent = getData(s, WindowData::oWnd);
     if (getData(s, MsgBarData::lCheckRes).asLogical()) {
         std::string title = "(32 bits) MemUsed: " + figure("MEMUSED").str() + " MemMax: " + figure("MEMMAX").str() +
-                            " Resources: " + rt::lib::trimmed(rt::lib::strText(call("GETFREESYSTEMRESOURCES", {num(1)}), -1, -1)) +
+                            " Resources: " + rt::lib::trimmed(rt::lib::strText(num(rt::freeSystemResources(1)), -1, -1)) +
                             "%" + " Running time: " + call("TIMEFROMSTART").str();
         kSetText(parent, {Value::string(title)});
     } else if (getData(s, WindowData::Cargo).isString()) {

@@ -70,7 +70,7 @@ Shown shownData(const Value& x) {
         std::string base = std::filesystem::path(x.str()).stem().string();
         base = rt::upperName(base.substr(0, std::min<size_t>(4, base.size())));
         const Value alias = Value::string(data::newAlias(base.empty() ? std::string("XBRW") : base));
-        const bool ok = data::attempt([&] { return call("DBUSEAREA", {flag(true), Value(), x, alias, flag(true), flag(false)}); }).has_value() &&
+        const bool ok = data::succeeds([&] { db::use({.path = x.str(), .alias = alias.str(), .shared = true}); }) &&
                         rt::tables::areas().aliasArea(alias.str()) > 0;
         if (ok) {
             out.data = alias;

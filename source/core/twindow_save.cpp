@@ -10,6 +10,7 @@
 #include "source/core/twindow.h"
 #include "source/base/twindowdata.h"
 #include "source/winapi/wintext.h"
+#include "runtime/tables/workarea.h"
 
 namespace win {
 
@@ -136,7 +137,7 @@ Value mGenDbf(Frame& f) {
     std::vector<Value> fields;
     for (const Field& d : kFields)
         fields.push_back(Value::array({Value::string(d.name), Value::string(d.type), num(d.len), num(0)}));
-    rt::runtime().call("DBCREATE", {file, Value::array(std::move(fields))});
+    rt::tables::current::create(file.str(), Value::array(std::move(fields)));
     return Value();
 }
 

@@ -132,8 +132,8 @@ Value dbUse(Frame& f) {
     const Value self = f.self();
     const std::string alias = aliasToOpen(self);
     set(self, D::cAlias, text(alias));
-    rt::runtime().call("DBUSEAREA", {Value::logical(true), get(self, D::cDriver), get(self, D::cFile), text(alias),
-                                     Value::logical(isOn(self, D::lShared)), Value::logical(isOn(self, D::lReadOnly))});
+    db::use(true, get(self, D::cDriver), get(self, D::cFile), text(alias), Value::logical(isOn(self, D::lShared)),
+            Value::logical(isOn(self, D::lReadOnly)));
     tb::WorkArea* wa = tb::areas().current();
     if (wa && upper(wa->alias()) == upper(alias)) attach(self, tb::areas().currentNumber());
     return Value::logical(wa != nullptr);
@@ -156,9 +156,8 @@ Value dbActivate(Frame& f) {
     const int n = areaOf(self);
     if (n <= 0 || tb::areas().area(n)) return Value::logical(n > 0);
     tb::inArea(n, [&] {
-        return rt::runtime().call("DBUSEAREA", {Value::logical(false), get(self, D::cDriver), get(self, D::cFile),
-                                               get(self, D::cAlias), Value::logical(isOn(self, D::lShared)),
-                                               Value::logical(isOn(self, D::lReadOnly))});
+        return db::use(false, get(self, D::cDriver), get(self, D::cFile), get(self, D::cAlias),
+                       Value::logical(isOn(self, D::lShared)), Value::logical(isOn(self, D::lReadOnly)));
     });
     return Value::logical(tb::areas().area(n) != nullptr);
 }
@@ -204,12 +203,12 @@ Value dbClose(Frame& f) {
 }
 
 Value dbCreate(Frame& f) {
-    return rt::runtime().call("DBCREATE", {f.arg(1), f.arg(2), f.arg(3).isString() ? f.arg(3) : get(f.self(), D::cDriver)});
+    return db::create(f.arg(1), f.arg(2), f.arg(3).isString() ? f.arg(3) : get(f.self(), D::cDriver));
 }
 
 Value dbDbCreate(Frame& f) {
     const Value self = f.self();
-    return rt::runtime().call("DBCREATE", {get(self, D::cFile), f.arg(1), get(self, D::cDriver)});
+    return db::create(get(self, D::cFile), f.arg(1), get(self, D::cDriver));
 }
 
 Value dbGoTo(Frame& f) {

@@ -11,6 +11,7 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/valuetext.h"
+#include "runtime/tables/workarea.h"
 #include "source/base/msgbox.h"
 #include "source/base/prelude.h"
 #include "source/base/resources.h"
@@ -465,7 +466,7 @@ void skip(const Value& s, int64_t n) {
     setInt(s, R::nCounter, intOf(s, R::nCounter) + 1);
     runGuarded(s, R::bChange, 9);
     if (rt::readData(s, R::bSkip).deref().isBlock()) evalOr(rt::readData(s, R::bSkip), {num(n)});
-    else rt::runtime().call("DBSKIP", {num(n)});
+    else rt::tables::current::skip(n);
 }
 
 Value mSkip(Frame& f) {
@@ -615,7 +616,7 @@ Value mActivate(Frame& f) {
     if (!rt::readData(s, R::bFor).deref().isBlock())
         rt::writeData(s, R::bFor, rt::nativeBlock([](Frame&) { return flag(true); }, "bFor"));
     if (!rt::readData(s, R::bWhile).deref().isBlock())
-        rt::writeData(s, R::bWhile, rt::nativeBlock([](Frame&) { return flag(!rt::runtime().call("EOF").asLogical()); }, "bWhile"));
+        rt::writeData(s, R::bWhile, rt::nativeBlock([](Frame&) { return flag(!rt::tables::current::eof()); }, "bWhile"));
     try {
         if (!itemsOf(s, R::aGroups).empty()) skipFailing(s);
         if (!isOn(s, R::lCreated)) {

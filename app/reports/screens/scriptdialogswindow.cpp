@@ -23,6 +23,7 @@
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "runtime/tables/workarea.h"
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
 #include "source/browses/wbrowsedata.h"
@@ -189,7 +190,7 @@ private:
         args[14] = var("OFONTLBX");
         args[16] = Value::integer(0);
         args[17] = Value::integer(kBrowsePane);
-        args[20] = rtCall("ALIAS");
+        args[20] = Value::string(rt::tables::current::alias());
         args[21] = Value::logical(true);
         Value browse = win::sel::New(rtCall("TCBROWSE"), std::span<const Value>(args));
         const std::pair<win::WBrowseData, int64_t> looks[] = {

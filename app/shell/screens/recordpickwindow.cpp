@@ -14,6 +14,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "runtime/tables/workarea.h"
 #include "source/base/selectors.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
@@ -122,7 +123,7 @@ private:
         args[3] = Value::integer(py(118) + form.extraHeight / 2);
         args[7] = d.object();
         args[14] = var("OFONTLBX");
-        args[19] = rt::runtime().call("ALIAS");
+        args[19] = Value::string(rt::tables::current::alias());
         args[20] = Value::logical(true);
         Value grid = win::sel::New(rt::runtime().call("TSBROWSE"), std::span<const Value>(args));
         // The colours first: each column takes the grid's when it is made.
@@ -140,7 +141,7 @@ private:
         for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {Value::integer(1)});
         // The length is the order's key count whatever filter the area has.
         kSetBlockLogicLen(grid, {rt::nativeBlock([](rt::Frame&) {
-            return rt::runtime().call("ADSKEYCOUNT", {Value(), Value(), Value::integer(3)});
+            return Value::integer(rt::tables::current::orderKeyCount(rt::tables::current::KeyFilter::ScopesOnly));
         })});
         kResetBarPos.sendIf(grid);
         Value bar = kVScroll.sendIf(grid);
