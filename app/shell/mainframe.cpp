@@ -16,6 +16,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
+#include "app/shell/windowlibrary.h"
 
 namespace app {
 
@@ -62,7 +63,7 @@ Value fnInicial(rt::Frame&) {
     rt::runtime().call("SET", {Value::integer(rt::setnum::Alternate), Value::logical(false)});
     rt::runtime().call("SET", {Value::integer(rt::setnum::AltFile), Value::string("")});
     setKey(kKeyRemoved, nullptr);
-    callIfDefined("FREERESOURCES");
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->freeResources();
     return Value();
 }
 
