@@ -5,6 +5,7 @@
 // sides on a right click, and writes its layout to an INI file.
 #include "grid/inirecord.h"
 #include "grid/popupmenu.h"
+#include "grid/gridlib.h"
 #include "grid/tsbar.h"
 
 #include <windows.h>
@@ -26,15 +27,14 @@
 #include "source/winapi/colourmath.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
+#include "runtime/lib/profile.h"
 
 namespace win {
 
 namespace sbar {
 
-// Messages this file sends, each resolved once.
 namespace {
 namespace tsbar_local {
-const rt::Selector kNew("New");
 
 using colour::shifted;
 using colour::towardsWhite;
@@ -507,7 +507,7 @@ Value mSaveIni(Frame& f) {
     std::vector<Value> buttons = buttonsOf(s);
     if (buttons.empty()) return Value();
     std::string name = textOf(f.arg(1));
-    Value ini = kNew(rt::runtime().call("TINI"), {f.arg(2)});
+    Value ini = rt::profile::newIni(f.arg(2));
     kSet(ini, {Value::string("ButtonBar"), Value::string("1"), Value::string(name + "," + std::to_string(modeOf(s)))});
     Value section = Value::string("ButtonBar." + name);
     kDelSection(ini, {section});
@@ -590,5 +590,7 @@ void registerTSBar() {
     static constexpr rt::NamedFunction kFunctions[] = {{"SBARNEW", fnSBarNew}, {"MAKESEPARATOR", fnMakeSeparator}};
     rt::defineLibrary(kFunctions);
 }
+
+rt::Value newTSBar() { return rt::newObject(rt::runtime().classes.find("TSBar")); }
 
 }  // namespace win

@@ -27,6 +27,7 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "runtime/tables/workarea.h"
+#include "source/graphics/tfont.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -105,7 +106,7 @@ Value editorFont(const Value& s) {
     std::vector<Value> a(8);
     a[0] = getData(font, FontData::cFaceName), a[1] = num(0), a[2] = num(height < 10 ? -10 : -height);
     a[4] = flag(bold), a[7] = num(bold ? FW_BOLD : 300);
-    return sel::New(call("TFONT"), std::span<const Value>(a));
+    return font::make(a);
 }
 
 // The kind of editor a cell value asks for, and a list's shown items and stored values.

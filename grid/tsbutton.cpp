@@ -21,6 +21,8 @@
 #include "source/winapi/gdi.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "source/graphics/tfont.h"
+#include "source/graphics/tbrush.h"
 
 namespace win::sbutton {
 
@@ -557,7 +559,7 @@ Value mDefault(Frame& f) {
         Value parent = getData(s, WindowData::oWnd);
         Value font = getData(parent, WindowData::oFont);
         if (!font.isObject()) font = getData(getData(parent, WindowData::oWnd), WindowData::oFont);
-        if (!font.isObject()) font = kNew(rt::runtime().call("TFONT"), std::initializer_list<Value>{Value::string("MS Sans Serif"), num(0), num(-8)});
+        if (!font.isObject()) font = font::make({Value::string("MS Sans Serif"), num(0), num(-8)});
         sel::SetFont(s, {font});
     }
     LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
@@ -578,7 +580,7 @@ Value mDefault(Frame& f) {
         MoveWindow(h, r.left, r.top, w, ht, TRUE);
     }
     if (isOn(s, SButtonData::lTranspar)) {
-        setData(s, WindowData::oBrush, kNew(rt::runtime().call("TBRUSH"), std::initializer_list<Value>{Value::string("NULL")}));
+        setData(s, WindowData::oBrush, brush::make({Value::string("NULL")}));
         SetWindowLongPtrW(h, GWL_EXSTYLE, GetWindowLongPtrW(h, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
     }
     if (HBITMAP shape = imageOf(s, 5)) {

@@ -10,13 +10,14 @@
 #include "source/base/winmsg.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/core/ttimer.h"
 
 namespace win::sbutton {
 
 // Messages this file sends, each resolved once.
 namespace {
 namespace tsbutton_events_local {
-const rt::Selector kActivate("Activate"), kEnd("End"), kLButtonDown("LButtonDown"), kNew("New");
+const rt::Selector kActivate("Activate"), kEnd("End"), kLButtonDown("LButtonDown");
 
 const rt::Selector kCheckAnima("CheckAnima"), kGetNextClip("GetNextClip"), kCheckHotSpot("CheckHotSpot"),
     kRButtonUp("RButtonUp"), kClick("Click");
@@ -394,7 +395,7 @@ Value mCheckAnima(Frame& f) {
     setData(s, SButtonData::bAnim, tick);
     animation().frame = 1;
     animation().window = h;
-    animation().timer = kNew(rt::runtime().call("TTIMER"), std::initializer_list<Value>{num(250), tick, owner});
+    animation().timer = timer::make({num(250), tick, owner});
     kActivate(animation().timer);
     return Value();
 }

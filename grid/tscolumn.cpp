@@ -184,4 +184,6 @@ void registerTSColumn() {
     b.build();
 }
 
+rt::Value newTSColumn() { return rt::newObject(rt::runtime().classes.find("TSColumn")); }
+
 }  // namespace win

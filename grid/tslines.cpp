@@ -18,13 +18,13 @@
 #include "source/handles.h"
 #include "source/winapi/colourmath.h"
 #include "source/winapi/gdi.h"
+#include "source/graphics/tbrush.h"
 
 namespace win {
 
 // Messages this file sends, each resolved once.
 namespace {
 namespace tslines_local {
-const rt::Selector kNew("New");
 
 using namespace args;
 
@@ -123,7 +123,7 @@ Value mReDefine(Frame& f) {
 // Default(): a null brush; inside a dialog, a plain transparent child.
 Value mDefault(Frame& f) {
     const Value& s = f.self();
-    setData(s, WindowData::oBrush, kNew(rt::runtime().call("TBRUSH"), {Value::string("NULL")}));
+    setData(s, WindowData::oBrush, brush::make({Value::string("NULL")}));
     HWND h = windowOf(s);
     if (h && rt::className(getData(s, WindowData::oWnd)) == "TDIALOG") {
         SetWindowLongPtrW(h, GWL_STYLE, WS_CHILD | WS_VISIBLE);

@@ -21,13 +21,15 @@
 #include "runtime/lib/valuetext.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "source/graphics/tbrush.h"
+#include "source/core/ttimer.h"
 
 namespace win {
 
 // Messages this file sends, each resolved once.
 namespace {
 namespace tstsay_local {
-const rt::Selector kActivate("Activate"), kEnd("End"), kNHeight("nHeight"), kNWidth("nWidth"), kNew("New");
+const rt::Selector kActivate("Activate"), kEnd("End"), kNHeight("nHeight"), kNWidth("nWidth");
 
 const rt::Selector kDefault("Default"), kSetBlink("SetBlink"), kStopBlink("StopBlink"), kRefresh("Refresh");
 
@@ -140,7 +142,7 @@ Value mDefault(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
     if (!h) return Value();
-    setData(s, WindowData::oBrush, kNew(rt::runtime().call("TBRUSH"), {Value::string("NULL")}));
+    setData(s, WindowData::oBrush, brush::make({Value::string("NULL")}));
     Value font = getData(s, WindowData::oFont);
     if (!font.isObject()) font = getData(getData(s, WindowData::oWnd), WindowData::oFont);
     if (font.isObject()) sel::SetFont(s, {font});
@@ -230,7 +232,7 @@ Value mSetBlink(Frame& f) {
             tick(self);
             return Value();
         });
-        timer = kNew(rt::runtime().call("TTIMER"), {interval, block, s});
+        timer = timer::make({interval, block, s});
         setData(s, STSayData::oBlink, timer);
     }
     kActivate(timer);

@@ -26,6 +26,7 @@
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/workarea.h"
+#include "app/payroll/withholding.h"
 
 namespace app::novelties {
 
@@ -124,7 +125,7 @@ Figures compute(const SettlementTables& tables, const Table& employee, int64_t r
     f.transport = salary < 2 * minimum && livesOut ? numberVar("SUB_TRANS") : 0;
 
     setPublic("LISTA_CON", Value::string(" "));
-    rt::runtime().call("INVOCA_PCONCEP3", {Value::string("A00")});
+    payroll::invokeSettlementConcept("A00");
 
     double commissionsSoFar = historyAmount("A02", monthStart, r), commissions = novelty("A02");
     double overtimeSoFar = 0, overtime = 0, othersSoFar = 0, others = 0;
@@ -165,7 +166,7 @@ Figures compute(const SettlementTables& tables, const Table& employee, int64_t r
     in.fixedRate = rt::upperName(employee.text("TIPORETFT")) == "2";
     in.rate = employee.number("FFIJRETFT");
     Withholding tax = withholdingOf(in, [](double b) {
-        return rt::runtime().call("RETFTE4LIQ1", {amountValue(b)}).asDouble();
+        return payroll::tableWithholding(amountValue(b).asDouble());
     });
 
     double daysOfPeriod = rt::runtime().call("PUTDYSPER", {}).asDouble();

@@ -291,11 +291,7 @@ Value fnPConcep(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evalua
 Value fnPConcep2(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Novelty).value); }
 Value fnPConcep3(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Settlement).value); }
 
-Value fnInvocaPConcep3(rt::Frame& f) {
-    setPublic("LISTA_CON", Value::string(""));
-    evaluateConcept("A00", Evaluator::Single);
-    return number(evaluateConcept(codeArg(f), Evaluator::Settlement).value);
-}
+Value fnInvocaPConcep3(rt::Frame& f) { return number(invokeSettlementConcept(codeArg(f))); }
 
 Value fnValCon(rt::Frame& f) {
     computeReferences(f.arg(1).str(), Evaluator::Single);
@@ -315,6 +311,12 @@ Value fnIniConst(rt::Frame&) {
 }
 
 }  // namespace
+
+double invokeSettlementConcept(std::string_view code) {
+    setPublic("LISTA_CON", Value::string(""));
+    evaluateConcept("A00", Evaluator::Single);
+    return evaluateConcept(rt::upperName(code), Evaluator::Settlement).value;
+}
 
 PostingRun& postingRun() {
     static PostingRun run;

@@ -122,6 +122,10 @@ PostingRun& postingRun();
 // NMCONCEP's record are kept).
 ConceptResult evaluateConcept(std::string_view code, Evaluator kind);
 
+// INVOCA_PCONCEP3(code): LISTA_CON emptied and A00 evaluated alone first, then `code` (upper
+// case) in the settlement: its value.
+double invokeSettlementConcept(std::string_view code);
+
 // VALCON and its twins: every CON_<code> the text mentions computed (through the evaluator
 // that `kind` references with) and published, unless LISTA_CON already names it.
 void computeReferences(std::string_view text, Evaluator kind);

@@ -21,6 +21,7 @@
 #include "runtime/selector.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/workarea.h"
+#include "app/shell/windowlibrary.h"
 
 namespace app::payroll {
 
@@ -336,9 +337,9 @@ void EmployeeFiles::print(const Value& grid) const {
     AreaKeeper keep;
     employees().select();
     // IMPRBRW(browse, title, preview, font): the list's font is Arial 9.
-    Value font = isDefined("TFONT") ? app::sel::New(rt::runtime().call("TFONT"),
-                                               {Value::string("Arial"), Value::integer(0), Value::integer(-9)})
-                                    : Value();
+    const Value fontArgs[] = {Value::string("Arial"), Value::integer(0), Value::integer(-9)};
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    Value font = windows ? windows->makeFont(fontArgs) : Value();
     if (!callIfDefined("IMPRBRW", {grid, Value::string("LISTADO RESUMIDO DE TRABAJADORES"), Value(), font}))
         alert(rt::uiText<u8"La impresión de listas (IMPRBRW) no está disponible en esta versión.">, {kAccept}, kAttention);
     if (font.isObject()) app::sel::End(font);

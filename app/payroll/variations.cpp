@@ -202,6 +202,10 @@ std::vector<ScreenTable> screenTables() {
 
 }  // namespace
 
+std::string pickEmployeeCode(const std::string& current) {
+    return pickCode(PickOf::Employee, current).value_or(current);
+}
+
 std::string amountText(double amount) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%12.2f", amount);

@@ -17,6 +17,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "app/payroll/withholding.h"
 
 namespace app::payroll {
 
@@ -57,10 +58,7 @@ double tableTax(double base, Bracket& used) {
     return roundToThousands(((units - used.basic) * used.rate + used.value) * unit);
 }
 
-Value fnRetFte4Liq1(rt::Frame& f) {
-    Bracket b;
-    return Value::number(tableTax(f.arg(1).asDouble(), b), 2);
-}
+Value fnRetFte4Liq1(rt::Frame& f) { return Value::number(tableWithholding(f.arg(1).asDouble()), 2); }
 
 double monthHistory(const char* code, int month) {
     return rt::runtime().call("ACUMULAM", {Value::string(code), Value::integer(month)}).asDouble();
@@ -98,6 +96,11 @@ Value fnRetFte4Liq2(rt::Frame& f) {
 }
 
 }  // namespace
+
+double tableWithholding(double base) {
+    Bracket b;
+    return tableTax(base, b);
+}
 
 void registerWithholdingFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {{"RETFTE4LIQ1", fnRetFte4Liq1}, {"RETFTE4LIQ2", fnRetFte4Liq2}};

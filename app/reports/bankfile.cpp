@@ -24,6 +24,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/lib/fileobjects.h"
 
 namespace app::reports {
 
@@ -187,7 +188,7 @@ bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
     const std::string target = folder + request.fileName;
     run.temporary_ = folder + "~" + request.fileName + ".tmp";
     rt::fileio::eraseFile(rt::paths::resolve(run.temporary_));
-    run.textFile_ = app::sel::New(rtCall("TTXTFILE"), {Value::string(run.temporary_)});
+    run.textFile_ = rt::fileobj::newTxtFile(Value::string(run.temporary_));
     if (!app::sel::Open.sendIf(run.textFile_).asLogical()) {
         alert(std::string(rt::uiText<u8"No se pudo crear el archivo ">) + target, {kAccept}, kAttention);
         return false;

@@ -16,6 +16,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/lib/fileobjects.h"
 
 namespace app::reports {
 
@@ -127,7 +128,7 @@ Value fnDiscoBanco(rt::Frame& f) {
 
 // HACETTXTFIL(cFile): a text-file object for the file, also kept in OTEXTFILE.
 Value fnHaceTxtFil(rt::Frame& f) {
-    Value file = app::sel::New(rtCall("TTXTFILE"), {f.arg(1)});
+    Value file = rt::fileobj::newTxtFile(f.arg(1));
     rt::runtime().memvars.assign("OTEXTFILE", file);
     return file;
 }

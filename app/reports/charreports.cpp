@@ -295,6 +295,7 @@ Value fnSiFlecha(rt::Frame&) {
     constexpr char kRightPointer[] = {char(0x10), 0}, kLeftPointer[] = {char(0x11), 0};
     rt::textScreen().write(row, leftMargin(), kRightPointer, rt::currentColor(1));
     rt::textScreen().write(row, static_cast<int>(numberVar("COLDER")), kLeftPointer, rt::currentColor(1));
+    // Absent: a list without a row routine of its own has nothing more to draw.
     callIfDefined("DET" + rt::lib::trimmed(textVar("APL")));
     return Value();
 }

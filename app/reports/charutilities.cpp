@@ -38,6 +38,7 @@
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "app/shell/startup.h"
 
 namespace app::reports {
 
@@ -269,7 +270,7 @@ Value fnSelEmp(rt::Frame&) {
     }
     pub::G_CAMINO.set(text(folder + "\\"));
     pub::G_EMPRESA.set(t.get("EMPRESA"));
-    callIfDefined("NOMBNOM");
+    setTablePaths();
     return Value::logical(true);
 }
 

@@ -65,16 +65,6 @@ bool restoreIfThere(const std::string& file) {
     return rt::restoreMemFile(rt::paths::resolve(file)) == rt::MemFileStatus::Ok;
 }
 
-// SELCTL: the register row's identity into the globals.
-void copyRegisterRow() {
-    keep("G_ID_EMP", text(fieldText("ID_EMP")));
-    keep("G_EMPRESA", text(fieldText("EMPRESA")));
-    keep("G_CAMINO", text(rt::upperName(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
-    keep("G_FECINI", fieldValue("FECHA_INI"));
-    keep("G_EMPRE", Value::integer(Table::current().recNo()));
-    keep("G_TIPONOM", text(fieldText("TIPO_NOM")));
-}
-
 // This terminal's row of the company's NMUSERS marked "S" (appended when missing).
 bool markTerminalActive() {
     std::string users = pub::G_CAMINO.text() + "NMUSERS.DBF";
@@ -173,6 +163,15 @@ Value fnEmptyEmpr(rt::Frame& f) {
 
 }  // namespace
 
+// SELCTL: the register row's identity into the globals.
+void copyRegisterRow() {
+    keep("G_ID_EMP", text(fieldText("ID_EMP")));
+    keep("G_EMPRESA", text(fieldText("EMPRESA")));
+    keep("G_CAMINO", text(rt::upperName(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
+    keep("G_FECINI", fieldValue("FECHA_INI"));
+    keep("G_EMPRE", Value::integer(Table::current().recNo()));
+    keep("G_TIPONOM", text(fieldText("TIPO_NOM")));
+}
 
 void activateCompany() {
     // 1. The company's globals.

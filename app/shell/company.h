@@ -14,6 +14,8 @@ enum class PickResult { Chosen, Abandoned, Failed };
 
 // PUTDATEMPR: the register's current row (NMCOM.NOM current) becomes the working company.
 void activateCompany();
+// SELCTL: the register row's identity into the globals.
+void copyRegisterRow();
 // SELEEMPR2: the operator picks a company (the list opens at the one chosen last at this
 // terminal); the old company's NMUSERS row goes inactive; the company is activated.
 PickResult pickCompany();

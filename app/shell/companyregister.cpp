@@ -196,7 +196,7 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode) {
     reg.put("PRG_CONTAB", integrated ? rec[kPrgContab] : text(kNoIntegration));
     reg.commit();
     // 3. The row made current; an existing company is complete.
-    rtCall("SELCTL");
+    copyRegisterRow();
     const std::string folder = trimmedOf(rec[kCamino]);
     if (fileExists(folder + "\\NMCTATRA.DBF")) return true;
     // 4. A new company's folder and files.

@@ -15,11 +15,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kNew("New");
-}  // namespace
+#include "app/shell/windowlibrary.h"
 
 namespace app {
 
@@ -137,8 +133,8 @@ Value fnVsOpcion(Frame& f) { return f.arg(1); }
 
 // MSGINFO1(cText): an empty dialog object, nothing shown.
 Value fnMsgInfo1(Frame&) {
-    if (isDefined("TDIALOG")) return kNew(rt::runtime().call("TDIALOG"));
-    return Value();
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    return windows ? windows->makeDialog() : Value();
 }
 
 // QVCOMPRZIP(cFile): the company backup, then the current area closed.

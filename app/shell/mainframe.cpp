@@ -18,6 +18,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
+#include "app/shell/windowlibrary.h"
 
 namespace app {
 
@@ -64,7 +65,7 @@ Value fnInicial(rt::Frame&) {
     rt::lib::setLogicalSetting(rt::setnum::Alternate, false);
     rt::lib::setOutputFile(rt::setnum::AltFile, "");
     setKey(kKeyRemoved, nullptr);
-    callIfDefined("FREERESOURCES");
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->freeResources();
     return Value();
 }
 

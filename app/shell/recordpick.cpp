@@ -20,10 +20,11 @@
 #include "runtime/selector.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/workarea.h"
+#include "app/shell/windowlibrary.h"
 
 // Messages this file sends, each resolved once.
 namespace {
-const rt::Selector kEnd("End"), kNew("New");
+const rt::Selector kEnd("End");
 }  // namespace
 
 namespace app {
@@ -139,9 +140,10 @@ Value fnPictListB(rt::Frame& f) {
     }
     Value font = var("OFONTLBX");
     if (font.isObject()) kEnd(font);
-    if (isDefined("TFONT"))
-        setPublic("OFONTLBX", kNew(rt::runtime().call("TFONT"),
-                                       {Value::string("Ms Sans Serif"), Value::integer(0), Value::integer(-8)}));
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) {
+        const Value fontArgs[] = {Value::string("Ms Sans Serif"), Value::integer(0), Value::integer(-8)};
+        setPublic("OFONTLBX", windows->makeFont(fontArgs));
+    }
     return grid;
 }
 

@@ -22,6 +22,7 @@
 #include "runtime/memoryfigures.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
+#include "app/shell/windowlibrary.h"
 
 namespace app {
 
@@ -105,6 +106,7 @@ Value fnEsImagen(rt::Frame& f) { return Value::logical(matchesMask(textOf(f.arg(
 
 // BROWSELX(): the library's own browse of the current table.
 Value fnBrowseLx(rt::Frame&) {
+    // Absent: only a script gives the general browse; the operator is told it is missing.
     if (!callIfDefined("BROWSE")) alert(rt::uiText<u8"La consulta general de tablas no está disponible en esta versión.">);
     return Value();
 }
@@ -133,14 +135,14 @@ Value fnHelpIndex(rt::Frame& f) {
     const HelpFile& h = helpFile();
     std::string file = f.arg(1).isString() ? f.arg(1).str() : h.file;
     std::string title = f.arg(2).isString() ? f.arg(2).str() : h.title;
-    if (!isDefined("SHELLEXECUTE")) return Value();
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    if (!windows) return Value();
     Value open = rtCall("FINDWINDOW", {Value(), Value::string(title)});
     if (open.asInt64() != 0) {
         rtCall("SENDMESSAGE", {open, Value::integer(0x0112), Value::integer(0xF060)});   // WM_SYSCOMMAND SC_CLOSE
         rtCall("SENDMESSAGE", {open, Value::integer(0x0010)});                            // WM_CLOSE
     }
-    rtCall("SHELLEXECUTE", {rtCall("GETACTIVEWINDOW"), Value::string("open"), Value::string("HH.EXE"),
-                            Value::string("ms-its:" + file), Value::string(""), Value::integer(1)});
+    windows->shellExecute(rtCall("GETACTIVEWINDOW"), "open", "HH.EXE", "ms-its:" + file, "", 1);
     return Value();
 }
 

@@ -25,6 +25,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
+#include "app/shell/windowlibrary.h"
 
 namespace app {
 
@@ -432,7 +433,7 @@ bool claimSingleInstance() {
 
 void loadResourceLibrary(const std::string& name) {
     if (!isDefined("SETRESOURCES")) return;   // no window library: no screens to take resources from
-    callIfDefined("FREERESOURCES");
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->freeResources();
     if (rt::runtime().call("SETRESOURCES", {Value::string(name)}).asInt64() != 0) return;
     alert("No se pudo cargar la biblioteca de recursos " + name +
               rt::uiText<u8".;Compruebe que está en la carpeta del programa. El programa terminará.">,

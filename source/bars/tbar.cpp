@@ -16,6 +16,7 @@
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -302,5 +303,7 @@ void registerTBar() {
     addBarSaveMethods(b);
     b.build();
 }
+
+rt::Value tbar::make(NewArgs newArgs) { return newObjectOf("TBar", newArgs); }
 
 }  // namespace win

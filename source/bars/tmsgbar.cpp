@@ -28,6 +28,8 @@
 #include "source/graphics/tfont.h"
 #include "source/core/ttimer.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/base/classmake.h"
+#include "source/bars/tmsgitem.h"
 
 namespace win {
 
@@ -61,7 +63,7 @@ Value barBlock(const Value& s, Body body) {
 
 // A timed panel at the right end, as wide as its label in the bar + 12.
 Value timedPanel(const Value& s, const std::string& label, Value bMsg, Value bAction) {
-    Value item = sel::New(call("TMSGITEM"), {s, Value::string(label), num(barTextWidth(s, label) + 12)});
+    Value item = tmsgitem::make({s, Value::string(label), num(barTextWidth(s, label) + 12)});
     setData(item, MsgItemData::bMsg, bMsg);
     setData(item, MsgItemData::bAction, bAction);
     setData(item, MsgItemData::lTimer, flag(true));
@@ -372,5 +374,7 @@ void registerTMsgBar() {
     addMsgBarPaintMethods(b);
     b.build();
 }
+
+rt::Value tmsgbar::make(NewArgs newArgs) { return newObjectOf("TMsgBar", newArgs); }
 
 }  // namespace win

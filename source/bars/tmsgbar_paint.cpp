@@ -13,6 +13,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -48,8 +49,11 @@ void paintMessage(const Value& s, const Value& dc, bool raised) {
 }
 
 void paintGrip(const Value& s, const Value& dc) {
-    if (getData(s, MsgBarData::lPaint3L).asLogical())
-        call("MSGPAINT3L", {getData(s, WindowData::hWnd), getData(s, WindowData::nClrPane), dc});
+    if (!getData(s, MsgBarData::lPaint3L).asLogical()) return;
+    const Value pane = getData(s, WindowData::nClrPane);
+    paintSizeGrip(toHwnd(getData(s, WindowData::hWnd)),
+                  pane.isNumber() ? std::optional<COLORREF>(static_cast<COLORREF>(pane.asInt64())) : std::nullopt,
+                  toHandle<HDC>(dc));
 }
 
 void paintPanels(const Value& s) {
@@ -161,7 +165,7 @@ int barTextWidth(const Value& bar, const std::string& text) {
 HBITMAP sharedBarPicture() {
     using namespace tmsgbar_paint_local;
     HBITMAP& picture = barState().msgBarPicture;
-    if (!picture) picture = toHandle<HBITMAP>(call("MSGBAR2007"));
+    if (!picture) picture = messageBar2007Picture();
     return picture;
 }
 

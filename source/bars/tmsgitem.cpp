@@ -16,6 +16,8 @@
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/bitmaps.h"
+#include "source/bars/tmsgitem.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -219,5 +221,7 @@ void registerTMsgItem() {
     b.method("SetText", mSetText).method("Click", mClick).method("IsOver", mIsOver).method("nLeft", mNLeft);
     b.build();
 }
+
+rt::Value tmsgitem::make(NewArgs newArgs) { return newObjectOf("TMsgItem", newArgs); }
 
 }  // namespace win

@@ -22,6 +22,8 @@
 #include "source/handles.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/lib/trim.h"
+#include "source/base/classmake.h"
+#include "source/controls/tscrollbar.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -212,7 +214,7 @@ Value mDefault(Frame& f) {
     HWND h = windowOf(s);
     if (h && !getData(s, WindowData::oVScroll).isObject()) {
         const int64_t len = wbrowse::countRows(s);
-        Value bar = call("TSCROLLBAR");
+        Value bar = tscrollbar::bare();
         win::sel::WinNew(bar, {num(std::min<int64_t>(1, len)), num(std::max<int64_t>(data::barPosOfRow(len, len), 1)), num(1),
                                  flag(true), s});
         setData(s, WindowData::oVScroll, bar);
@@ -220,7 +222,7 @@ Value mDefault(Frame& f) {
     }
     kResetBarPos(s);
     if (h && !isOn(s, B::lNoHScroll) && !getData(s, WindowData::oHScroll).isObject()) {
-        Value bar = call("TSCROLLBAR");
+        Value bar = tscrollbar::bare();
         win::sel::WinNew(bar, {num(std::min<int64_t>(1, columnCount(s))), num(std::max<int64_t>(columnCount(s), 1)), num(1),
                                  flag(false), s});
         setData(s, WindowData::oHScroll, bar);
@@ -544,5 +546,7 @@ void registerTCBrowse() {
     addPaintMethods(b);
     b.build();
 }
+
+rt::Value cbrowse::make(NewArgs newArgs) { return newObjectOf("TCBrowse", newArgs); }
 
 }  // namespace win

@@ -17,6 +17,8 @@
 #include "runtime/lib/valuetext.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "source/browses/tccolumn.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -133,5 +135,7 @@ void registerTCColumn() {
 namespace win {
 
 rt::Value newTCColumn() { return rt::newObject(rt::runtime().classes.find("TCColumn")); }
+
+rt::Value tccolumn::make(NewArgs newArgs) { return newObjectOf("TCColumn", newArgs); }
 
 }  // namespace win

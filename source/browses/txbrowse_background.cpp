@@ -20,13 +20,14 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
+#include "source/graphics/tbrush.h"
 
 namespace win::xbrowse {
 
 namespace {
 namespace txbrowse_background_local {
 
-const rt::Selector kNew("New"), kEnd("End"), kHBitmap("hBitmap");
+const rt::Selector kEnd("End"), kHBitmap("hBitmap");
 
 using rt::lib::call;
 
@@ -43,7 +44,7 @@ void dropImage(const Value& s) {
 // A brush over a bitmap the brush then owns.
 Value brushOver(const Value& bitmap) {
     if (!bitmap.asInt64()) return Value();
-    return kNew(call("TBRUSH"), {Value(), Value(), Value(), Value(), bitmap});
+    return brush::make({Value(), Value(), Value(), Value(), bitmap});
 }
 
 // The gradient's stops {{fraction, from, to}, ...} as the painting takes them.

@@ -13,13 +13,14 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "runtime/lib/valuetext.h"
+#include "source/controls/tclipboard.h"
 
 namespace win::xbrowse {
 
 namespace {
 namespace txbrowse_edit_local {
 
-const rt::Selector kNew("New"), kSetText("SetText"), kGetText("GetText"), kDelCol("DelCol");
+const rt::Selector kSetText("SetText"), kGetText("GetText"), kDelCol("DelCol");
 
 constexpr int64_t kEnter = 13;
 
@@ -78,8 +79,7 @@ std::string clipRow(const Value& s) {
 Value mCopy(Frame& f) {
     const Value& s = f.self();
     const std::string t = copyText(s);
-    Value clip = rt::runtime().call("TCLIPBOARD");
-    kNew(clip, {num(1), s});
+    Value clip = clipboard::make({num(1), s});
     kSetText(clip, {Value::string(t)});
     return Value::string(t);
 }
@@ -168,8 +168,7 @@ Value mPaste(Frame& f) {
     const Value& s = f.self();
     std::string t = f.arg(1).isString() ? f.arg(1).str() : std::string();
     if (!f.arg(1).isString()) {
-        Value clip = rt::runtime().call("TCLIPBOARD");
-        kNew(clip, {num(1), s});
+        Value clip = clipboard::make({num(1), s});
         const Value got = kGetText(clip);
         t = got.isString() ? got.str() : std::string();
     }

@@ -27,6 +27,8 @@
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 #include "source/core/ttimer.h"
+#include "source/chat/tchatter.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -529,5 +531,7 @@ void registerTChatter() {
     b.method("Command", mCommand).method("Destroy", mDestroy);
     b.build();
 }
+
+rt::Value tchatter::make(NewArgs newArgs) { return newObjectOf("TChatter", newArgs); }
 
 }  // namespace win

@@ -4,18 +4,12 @@
 #include <span>
 #include <vector>
 
-#include "runtime/runtime.h"
-#include "runtime/selector.h"
+#include "source/controls/tsay.h"
+#include "source/controls/ticon.h"
 
 namespace win {
 
 using rt::Value;
-
-namespace {
-namespace controlfaces_local {
-const rt::Selector kNew("New");
-}  // namespace controlfaces_local
-}  // namespace
 
 // New(nRow, nCol, bText, oWnd, cPicture, oFont, lCentered, lRight, lBorder, lPixel, nClrText,
 //     nClrBack, nWidth, nHeight, ...)
@@ -29,10 +23,10 @@ Value makeSay(const SayOptions& o) {
     a[9] = Value::logical(true);   // pixels
     a[10] = Value::integer(o.textColour), a[11] = Value::integer(o.backColour);
     a[12] = Value::integer(o.width), a[13] = Value::integer(o.height);
-    return controlfaces_local::kNew(rt::runtime().call("TSAY"), std::span<const Value>(a));
+    return tsay::make(a);
 }
 
 // New(nRow, nCol, cResName, ...)
-Value iconFromResource(const std::string& name) { return controlfaces_local::kNew(rt::runtime().call("TICON"), {Value(), Value(), Value::string(name)}); }
+Value iconFromResource(const std::string& name) { return ticon::make({Value(), Value(), Value::string(name)}); }
 
 }  // namespace win

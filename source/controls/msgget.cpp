@@ -19,6 +19,7 @@
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/bitmaps.h"
+#include "source/controls/tget.h"
 
 namespace win {
 
@@ -48,7 +49,7 @@ Value newField(const Value& dialog, const std::shared_ptr<Value>& copy, int x, i
     args[5] = Value::integer(12);
     args[13] = Value::logical(true);
     args[31] = Value::string("uTemp");
-    return sel::New(rt::runtime().call("TGET"), args);
+    return tget::make(args);
 }
 
 // The picture, from the file when given, else from the resource; 0 when none loads.

@@ -16,6 +16,8 @@
 #include "source/winapi/activexhost.h"
 #include "source/winapi/registry.h"
 #include "source/winapi/wintext.h"
+#include "source/controls/tactivex.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -190,5 +192,7 @@ void registerTActiveX() {
     b.onError(onUnknown);
     b.build();
 }
+
+rt::Value tactivex::make(NewArgs newArgs) { return newObjectOf("TActiveX", newArgs); }
 
 }  // namespace win

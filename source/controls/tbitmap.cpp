@@ -19,13 +19,15 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/graphics/bitmaps.h"
+#include "source/base/classmake.h"
+#include "source/controls/tclipboard.h"
 
 namespace win {
 
 // Messages this file sends, each resolved once.
 namespace {
 namespace tbitmap_local {
-const rt::Selector kGetBitmap("GetBitmap"), kNew("New"), kSetBitmap("SetBitmap");
+const rt::Selector kGetBitmap("GetBitmap"), kSetBitmap("SetBitmap");
 
 const rt::Selector kLoadBmp("LoadBMP"), kLoadImage("LoadImage"), kHasAlpha("HasAlpha"), kScrollAdjust("ScrollAdjust"), kDefault("Default");
 
@@ -112,7 +114,7 @@ Value mLoadFromString(Frame& f) {
 
 Value mLoadFromClipboard(Frame& f) {
     const Value& s = f.self();
-    Value clip = kNew(rt::runtime().call("TCLIPBOARD"), {num(CF_BITMAP), f.arg(1)});
+    Value clip = clipboard::make({num(CF_BITMAP), f.arg(1)});
     Value h = kGetBitmap(clip);
     if (!h.asInt64()) return flag(false);
     // The clipboard keeps its own bitmap: the control takes a copy it owns.
@@ -126,7 +128,7 @@ Value mLoadFromClipboard(Frame& f) {
 }
 
 Value mCopyToClipboard(Frame& f) {
-    Value clip = kNew(rt::runtime().call("TCLIPBOARD"), {num(CF_BITMAP), f.self()});
+    Value clip = clipboard::make({num(CF_BITMAP), f.self()});
     return kSetBitmap(clip, {f.self()});
 }
 
@@ -393,5 +395,8 @@ void registerTBitmap() {
     addBitmapPaintMethods(b);
     b.build();
 }
+
+rt::Value tbitmap::make(NewArgs newArgs) { return newObjectOf("TBitmap", newArgs); }
+rt::Value tbitmap::bare() { return bareObject("TBitmap"); }
 
 }  // namespace win

@@ -19,6 +19,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/graphics/bitmaps.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -409,5 +410,7 @@ void registerTBtnBmp() {
     addBtnBmpFocusMethods(b);
     b.build();
 }
+
+rt::Value tbtnbmp::bare() { return bareObject("TBtnBmp"); }
 
 }  // namespace win

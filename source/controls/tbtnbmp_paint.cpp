@@ -18,6 +18,7 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/paint.h"
 
 namespace win {
 
@@ -215,7 +216,7 @@ void paint2007(HDC dc, const Value& s, const RECT& client, int shift) {
     if (isOn(s, BtnBmpData::lMOver) && isOn(s, BtnBmpData::lBoxSelect)) {
         if (ellipse) kDrawEllipse(s, {dcValue, num(RGB(221, 207, 155)), num(2)});
         else if (round) roundedBox(dc, client, RGB(221, 207, 155), 2);
-        else rt::runtime().call("WNDBOX2007", {dcValue, num(0), num(0), num(client.bottom - 1), num(client.right - 1), num(RGB(221, 207, 155))});
+        else paint::frameLines(dc, 0, 0, client.right - 1, client.bottom - 1, RGB(221, 207, 155), RGB(221, 207, 155));   // WNDBOX2007
     }
 }
 

@@ -15,6 +15,8 @@
 #include "source/winapi/gdi.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/bitmaps.h"
+#include "source/controls/tc5bitmap.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -281,5 +283,8 @@ void registerTC5Bitmap() {
     b.method("Destroy", mDestroy);
     b.build();
 }
+
+rt::Value tc5bitmap::make(NewArgs newArgs) { return newObjectOf("TC5Bitmap", newArgs); }
+rt::Value tc5bitmap::bare() { return bareObject("TC5Bitmap"); }
 
 }  // namespace win

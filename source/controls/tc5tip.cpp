@@ -19,6 +19,8 @@
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
 #include "source/core/ttimer.h"
+#include "source/controls/tc5tip.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -183,5 +185,7 @@ void registerTC5Tip() {
     b.method("MaxLen", mMaxLen).method("Destroy", mDestroy);
     b.build();
 }
+
+rt::Value tc5tip::make(NewArgs newArgs) { return newObjectOf("TC5Tip", newArgs); }
 
 }  // namespace win

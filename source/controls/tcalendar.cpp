@@ -28,6 +28,10 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
+#include "source/base/classmake.h"
+#include "source/controls/tc5tip.h"
+#include "source/controls/tc5bitmap.h"
+#include "source/controls/tmultiget.h"
 
 namespace win {
 
@@ -238,7 +242,7 @@ void adjust(const Value& s, bool centre) {
 
 // Default(): the shared tip, sizes, colours, the first month.
 void start(const Value& s) {
-    if (!shared(s, "oToolTip").isObject()) setShared(s, "oToolTip", sel::New(call("TC5TIP"), {s}));
+    if (!shared(s, "oToolTip").isObject()) setShared(s, "oToolTip", tc5tip::make({s}));
     HWND h = windowOf(s);
     RECT r{};
     GetWindowRect(h, &r);
@@ -528,7 +532,7 @@ Value mRegisBmp(Frame& f) {
     rt::ArrayData* a = bitmaps.arr();
     for (size_t i = 0; i < a->size(); ++i)
         if (getData(a->items[i], C5BitmapData::cBitmap).str() == f.arg(1).str()) return num(static_cast<int64_t>(i + 1));
-    a->items.push_back(sel::New(call("TC5BITMAP"), {f.arg(1), s, flag(true), num(0), num(0), getData(s, D::nMrgAlign)}));
+    a->items.push_back(tc5bitmap::make({f.arg(1), s, flag(true), num(0), num(0), getData(s, D::nMrgAlign)}));
     return num(static_cast<int64_t>(a->size()));
 }
 
@@ -553,7 +557,7 @@ Value mBuild(Frame& f) {
     build(f.self());
     return Value();
 }
-Value mPaint(Frame& f) { return paint(f.self()); }
+Value mPaint(Frame& f) { return calendar::paint(f.self()); }
 Value mPaintItem(Frame& f) {
     paintItem(f.self(), static_cast<int>(f.arg(1).asInt64()), toHandle<HDC>(f.arg(2)), f.arg(3).asLogical());
     return Value();
@@ -640,7 +644,7 @@ void editNote(const Value& s) {
     args[9] = num(getData(s, WindowData::nClrPane).asInt64() - 200);
     args[11] = flag(true);
     args[21] = flag(true);
-    Value editor = sel::New(call("TMULTIGET"), args);
+    Value editor = tmultiget::make(args);
     setData(s, D::oGet, editor);
     const Value calendar = s;
     setData(editor, WindowData::bLostFocus, rt::nativeBlock([calendar, day](Frame& f) {
@@ -871,5 +875,7 @@ void registerTCalendar() {
     b.method("ProcesKey", mProcesKey).method("HandleEvent", mHandleEvent);
     b.build();
 }
+
+rt::Value calendar::make(NewArgs newArgs) { return newObjectOf("TCalendar", newArgs); }
 
 }  // namespace win

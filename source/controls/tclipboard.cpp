@@ -11,6 +11,8 @@
 #include "source/controls/tclipboarddata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/controls/tclipboard.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -128,5 +130,7 @@ void registerTClipBoard() {
     b.method("End", mClose);
     b.build();
 }
+
+rt::Value clipboard::make(NewArgs newArgs) { return newObjectOf("TClipboard", newArgs); }
 
 }  // namespace win

@@ -12,6 +12,8 @@
 #include "source/controls/tbtnbmpdata.h"
 #include "source/controls/tcursordata.h"
 #include "source/handles.h"
+#include "source/controls/tcursor.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -109,5 +111,7 @@ void registerTCursor() {
     b.method("New", mNew).method("NewBmp", mNewBmp).method("End", mEnd);
     b.build();
 }
+
+rt::Value tcursor::make(NewArgs newArgs) { return newObjectOf("TCursor", newArgs); }
 
 }  // namespace win

@@ -8,6 +8,7 @@
 #include "source/core/tdialogdata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -56,7 +57,7 @@ Value mCommand(Frame&) {
 }
 
 // DLGFINDTEXT(cText, oWnd)
-Value fnDlgFindText(Frame& f) { return sel::New(call("TDLGFIND"), {f.arg(1), f.arg(2)}); }
+Value fnDlgFindText(Frame& f) { return newObjectOf("TDlgFind", {f.arg(1), f.arg(2)}); }
 
 }  // namespace tdlgfind_local
 }  // namespace

@@ -25,6 +25,8 @@
 #include "source/winapi/gdi.h"
 #include "source/graphics/tfont.h"
 #include "source/core/tdialog.h"
+#include "source/controls/tfolder.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -580,5 +582,7 @@ void registerTFolder() {
     static constexpr rt::NamedFunction kFunctions[] = {{"SYSWAIT", fnSysWait}};
     rt::defineLibrary(kFunctions);
 }
+
+rt::Value tfolder::bare() { return bareObject("TFolder"); }
 
 }  // namespace win

@@ -29,6 +29,8 @@
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/base/classmake.h"
+#include "source/core/tdlgitem.h"
 
 namespace win {
 
@@ -378,7 +380,7 @@ Value mCreateButton(Frame& f) {
     RECT r{};
     GetClientRect(windowOf(s), &r);
     int64_t side = r.bottom - 2;
-    Value button = rt::runtime().call("TDLGITEM");
+    Value button = tdlgitem::bare();
     setData(button, WindowData::oWnd, s);
     setRectData(button, 1, r.right - side - 1, side, r.right - 2);
     setData(button, WindowData::cCaption, Value::string("..."));
@@ -752,5 +754,8 @@ void registerTGet() {
     static constexpr rt::NamedFunction kFunctions[] = {{"LXGETNEW", fnLxGetNew}, {"SETGETCOLORFOCUS", fnSetGetColorFocus}};
     rt::defineLibrary(kFunctions);
 }
+
+rt::Value tget::make(NewArgs newArgs) { return newObjectOf("TGet", newArgs); }
+rt::Value tget::bare() { return bareObject("TGet"); }
 
 }  // namespace win

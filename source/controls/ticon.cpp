@@ -10,6 +10,8 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/base/resources.h"
+#include "source/controls/ticon.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -138,5 +140,7 @@ void registerTIcon() {
     b.method("SetFile", mSetFile).method("Initiate", mInitiate).method("End", mEnd);
     b.build();
 }
+
+rt::Value ticon::make(NewArgs newArgs) { return newObjectOf("TIcon", newArgs); }
 
 }  // namespace win

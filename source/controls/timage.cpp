@@ -8,6 +8,8 @@
 #include "source/controls/timagedata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/controls/timage.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -77,5 +79,7 @@ void registerTImage() {
     b.method("Progress", mProgress).method("LoadFromMemory", mLoadFromMemory);
     b.build();
 }
+
+rt::Value timage::make(NewArgs newArgs) { return newObjectOf("TImage", newArgs); }
 
 }  // namespace win

@@ -27,6 +27,8 @@
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/controls/tmultiget.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -383,7 +385,7 @@ Value mDlgGoLine(Frame& f) {
     args[6] = Value::string("99999");
     args[13] = flag(true);   // pixels
     args[31] = Value::string("nLine");
-    d.adopt(sel::New(rt::runtime().call("TGET"), args));
+    d.adopt(tget::make(args));
     d.add("BUTTON", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, {30, 48, 60, 20}, IDOK).onAction([&] { d.end(1); });
     d.add("BUTTON", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, {102, 48, 60, 20}, IDCANCEL).cancel().onAction([&] { d.end(2); });
     if (d.runModal() == 1) goToLine(s, std::max<int64_t>(line->asInt64(), 1) - 1);
@@ -509,5 +511,7 @@ void registerTMultiGet() {
     b.method("Default", nothing);
     b.build();
 }
+
+rt::Value tmultiget::make(NewArgs newArgs) { return newObjectOf("TMultiGet", newArgs); }
 
 }  // namespace win

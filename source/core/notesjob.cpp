@@ -4,6 +4,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/handles.h"
+#include "source/graphics/cursors.h"
 
 namespace win {
 
@@ -40,7 +41,7 @@ void NotesJob::endPage() { rt::runtime().call("PAGEEND"); }
 NotesJob::~NotesJob() {
     if (!dc_) return;
     rt::runtime().call("PRINTEND");
-    rt::runtime().call("CURSORARROW");
+    cursors::showArrow();
 }
 
 }  // namespace win

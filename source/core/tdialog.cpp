@@ -25,6 +25,7 @@
 #include "source/winapi/wintext.h"
 #include "source/core/tdialog.h"
 #include "source/base/resources.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -562,7 +563,6 @@ void registerTDialog() {
     b.build();
 }
 
-// The one place the class function is called: a script that redefines TDialog is still obeyed.
-rt::Value dialog::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TDIALOG"), newArgs.values()); }
+rt::Value dialog::make(NewArgs newArgs) { return newObjectOf("TDialog", newArgs); }
 
 }  // namespace win

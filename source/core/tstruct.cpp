@@ -13,6 +13,8 @@
 #include "source/base/msgbox.h"
 #include "source/base/prelude.h"
 #include "source/core/tstructdata.h"
+#include "source/core/tstruct.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -195,5 +197,7 @@ void registerTStruct() {
     b.onError(onUnknown);
     b.build();
 }
+
+rt::Value tstruct::make(NewArgs newArgs) { return newObjectOf("TStruct", newArgs); }
 
 }  // namespace win

@@ -12,6 +12,7 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/core/ttimer.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -67,7 +68,6 @@ void registerTTimer() {
     b.build();
 }
 
-// The one place the class function is called: a script that redefines TTimer is still obeyed.
-rt::Value timer::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TTIMER"), newArgs.values()); }
+rt::Value timer::make(NewArgs newArgs) { return newObjectOf("TTimer", newArgs); }
 
 }  // namespace win

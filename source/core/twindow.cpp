@@ -15,6 +15,7 @@
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/tbrush.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -293,5 +294,8 @@ void registerTWindow() {
     addWindowMenuMethods(b);
     b.build();
 }
+
+rt::Value window::make(NewArgs newArgs) { return newObjectOf("TWindow", newArgs); }
+rt::Value window::bare() { return bareObject("TWindow"); }
 
 }  // namespace win

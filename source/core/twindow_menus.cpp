@@ -15,6 +15,7 @@
 #include "source/menus/menustate.h"
 #include "source/menus/tmenudata.h"
 #include "source/menus/tmenuitemdata.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -135,8 +136,8 @@ Value mDrawItem(Frame& f) {
         return rt::runtime().call(look2007 ? "MENUDRAW2007" : "MENUDRAWITEM",
                                   {f.arg(2), textOf(item), barHandle(s), getData(item, I::hBitmap), handleValue(windowOf(s))});
     }
-    rt::runtime().call("MENUDRAW2007", {f.arg(2), rt::runtime().call("MISTEXT", {f.arg(2)}), num(0), num(0),
-                                        handleValue(windowOf(s))});
+    const Value prompt = rt::runtime().call("MISTEXT", {f.arg(2)});
+    drawMenuItem2007(dis, prompt.isString() ? prompt.str() : std::string(), nullptr, nullptr, windowOf(s));
     return Value();
 }
 

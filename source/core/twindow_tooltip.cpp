@@ -54,7 +54,7 @@ Value mShowToolTip(Frame& f) {
         if (Value fore = part(4); fore.isNumber()) SendMessageW(h, TTM_SETTIPTEXTCOLOR, static_cast<WPARAM>(fore.asInt64()), 0);
     }
     SendMessageW(h, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
-    Value holder = rt::runtime().call("TWINDOW");
+    Value holder = window::bare();
     setData(holder, WindowData::hWnd, hTip);
     st.toolTipHolder = holder;
     return Value();

@@ -128,7 +128,7 @@ int64_t typeCode(const sql::Field& fld) {
 }
 
 Value fieldObject(const Value& rs, int index) {
-    Value fld = rt::runtime().call("TSQLFIELD");
+    Value fld = rt::newObject(rt::runtime().classes.find("TSqlField"));
     dset(fld, srcsel::assign_oRs, rs);
     dset(fld, srcsel::assign_nIndex, num(index));
     return fld;
@@ -141,7 +141,7 @@ const sql::Field* fieldInfo(const Value& fld) {
 }
 
 Value rsFields(Frame& f) {
-    Value coll = rt::runtime().call("TSQLFIELDS");
+    Value coll = rt::newObject(rt::runtime().classes.find("TSqlFields"));
     dset(coll, srcsel::assign_oRs, f.self());
     return coll;
 }

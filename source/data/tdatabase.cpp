@@ -26,6 +26,10 @@ Value callIfDefined(std::string_view name, std::initializer_list<Value> args) {
     return rt::runtime().call(*s, std::span<const Value>(args.begin(), args.size()));
 }
 
+Value bareObjectIfRegistered(std::string_view className) {
+    return rt::newObject(rt::runtime().classes.find(className));
+}
+
 namespace {
 
 Value callInAreaSpan(const Value& self, std::string_view name, std::span<const Value> args) {

@@ -107,12 +107,12 @@ Value dbXBrowse(Frame& f) {
     Value host = wnd;
     if (rt::isKindOf(wnd, "TMdiFrame")) {
         // Absent: the window classes are the window library's; absent where the data layer runs alone.
-        host = callIfDefined("TMDICHILD", {});
+        host = bareObjectIfRegistered("TMdiChild");
         if (!host.isObject()) return Value();
         xsel::New(host, {Value(), Value(), Value(), Value(), title, Value(), Value(), wnd});
     }
     // Absent: the browses are the window library's; absent where the data layer runs alone.
-    Value brw = callIfDefined("TXBROWSE", {});
+    Value brw = bareObjectIfRegistered("TXBrowse");
     if (!brw.isObject()) return Value();
     brw = xsel::New(brw, {host});
     xsel::SetXBrowse(self, {brw, Value(), sortable, autoCols});

@@ -49,9 +49,9 @@ constexpr int64_t kRecordsetSource = 4;   // nDataType of a browse over a record
 Value application(const char* progId) {
     Value app;
     // Absent: automation is the window library's; without it there is no office to drive.
-    if (callIfDefined("TOLEAUTO", {}).isNil()) return app;
-    if (succeeds([&] { app = kGetActiveObject(call("TOLEAUTO"), {text(progId)}); })) return app;
-    if (succeeds([&] { app = kNew(call("TOLEAUTO"), {text(progId)}); })) return app;
+    if (bareObjectIfRegistered("TOleAuto").isNil()) return app;
+    if (succeeds([&] { app = kGetActiveObject(bareObjectIfRegistered("TOleAuto"), {text(progId)}); })) return app;
+    if (succeeds([&] { app = kNew(bareObjectIfRegistered("TOleAuto"), {text(progId)}); })) return app;
     return Value();
 }
 
@@ -201,7 +201,7 @@ bool writeCells(Export& e, const Value& sheet) {
 
 void putClipboard(const std::string& t) {
     // Absent: the clipboard object is the window library's; absent where the data layer runs alone.
-    const Value made = callIfDefined("TCLIPBOARD", {});
+    const Value made = bareObjectIfRegistered("TClipboard");
     if (made.isNil()) return;
     Value clip = kNew(made);
     kSetText(clip, {text(t)});

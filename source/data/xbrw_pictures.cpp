@@ -69,7 +69,7 @@ Value fnNumFormat(Frame& f) {
 
 Value defaultBrowseBlock() {
     // Absent: the browse class is the window library's; the data layer's model runs without it.
-    return rt::nativeBlock([](Frame&) { return callIfDefined("TXBROWSE", {}); });
+    return rt::nativeBlock([](Frame&) { return bareObjectIfRegistered("TXBrowse"); });
 }
 
 bool isBrowse(const Value& v) { return v.isObject() && rt::answers(v, "SetRDD") && rt::answers(v, "aCols"); }

@@ -71,24 +71,8 @@ bool parentMaximised(HWND w) { return IsZoomed(GetParent(w)) != 0; }
 
 // MSGPAINT3L(hWnd, nClrPane, hDC): the size grip at the bar's right end.
 Value fnMsgPaint3L(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    if (parentMaximised(w)) return Value();
-    gdi::DeviceContext dc = contextFor(w, dcArg(f, 3));
-    const RECT c = clientOf(w);
-    if (programThemed()) {
-        theme::Theme status(w, L"Status");
-        status.background(dc, 3, 0, RECT{c.right - 20, c.top, c.right, c.bottom - 1});
-        return Value();
-    }
-    const int right = c.right - 2, bottom = c.bottom - 1;
-    paint::fill(dc, RECT{right - 12, bottom - 12, right, bottom}, colourOr(f, 2, GetSysColor(COLOR_BTNFACE)));
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    for (int group = 0; group < 3; ++group)
-        for (int k = 0; k < 3; ++k) {
-            // From the right edge down to the bottom edge, d pixels from the corner.
-            const int d = 11 - 4 * group - k;
-            paint::line(dc, right - 1, bottom - 1 - d, right - 2 - d, bottom, k < 2 ? shadow : light);
-        }
+    paintSizeGrip(toHwnd(f.arg(1)), f.arg(2).isNumber() ? std::optional<COLORREF>(colourArg(f, 2)) : std::nullopt,
+                  dcArg(f, 3));
     return Value();
 }
 
@@ -243,6 +227,26 @@ void registerBarPaintFunctions() {
         {"CTRLDRAWFOCUS", fnCtrlDrawFocus},
     };
     rt::defineLibrary(kFunctions);
+}
+
+void paintSizeGrip(HWND w, std::optional<COLORREF> pane, HDC given) {
+    if (parentMaximised(w)) return;
+    gdi::DeviceContext dc = contextFor(w, given);
+    const RECT c = clientOf(w);
+    if (programThemed()) {
+        theme::Theme status(w, L"Status");
+        status.background(dc, 3, 0, RECT{c.right - 20, c.top, c.right, c.bottom - 1});
+        return;
+    }
+    const int right = c.right - 2, bottom = c.bottom - 1;
+    paint::fill(dc, RECT{right - 12, bottom - 12, right, bottom}, pane.value_or(GetSysColor(COLOR_BTNFACE)));
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (int group = 0; group < 3; ++group)
+        for (int k = 0; k < 3; ++k) {
+            // From the right edge down to the bottom edge, d pixels from the corner.
+            const int d = 11 - 4 * group - k;
+            paint::line(dc, right - 1, bottom - 1 - d, right - 2 - d, bottom, k < 2 ? shadow : light);
+        }
 }
 
 }  // namespace win

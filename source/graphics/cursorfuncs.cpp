@@ -15,6 +15,7 @@
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/graphics.h"
+#include "source/graphics/cursors.h"
 
 namespace win {
 
@@ -51,9 +52,11 @@ HCURSOR handCursor() {
 
 Value setCursor(HCURSOR h) { return handleValue(SetCursor(h)); }
 
+HCURSOR showSystem(int id) { return SetCursor(systemCursor(id)); }
+
 template <int Id>
 Value setSystem(Frame&) {
-    return setCursor(systemCursor(Id));
+    return handleValue(showSystem(Id));
 }
 
 template <CursorShape Shape>
@@ -153,5 +156,9 @@ void registerCursorFunctions() {
     };
     rt::defineLibrary(kFunctions);
 }
+
+HCURSOR cursors::showArrow() { return showSystem(kArrow); }
+HCURSOR cursors::showSizeAll() { return showSystem(kSizeAll); }
+HCURSOR cursors::showSizeWestEast() { return showSystem(kSizeWE); }
 
 }  // namespace win

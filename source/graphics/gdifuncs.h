@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,5 +59,21 @@ struct MeterLook {
 // Paints a meter over the whole client area of `w`, on `dc` or (when null) on the window's own
 // context: what METERPAINT and TMeter draw.
 void paintMeter(HWND w, HDC dc, const MeterLook& look);
+
+// The message bar's 2007 background picture (MSGBAR2007), for `dc` (null: the screen's
+// format); tracked "BMP".
+HBITMAP messageBar2007Picture(HDC dc = nullptr);
+
+// The size grip at a message bar's right end (MSGPAINT3L), on `dc` or (when null) on the
+// window's own context; the pane colour, when none is given, the system's button face.
+void paintSizeGrip(HWND w, std::optional<COLORREF> pane, HDC dc);
+
+// Every item of `menu` not yet owner-drawn becomes so, with the menu as item data (MITEMS2007):
+// the menu's item count, 0 for none.
+int ownerDrawMenuItems2007(HMENU menu);
+
+// Paints a menu item in the 2007 look (MENUDRAW2007): the item of `dis`, its prompt, the menu
+// bar it may be on, its picture and the window. False when the item needs no painting.
+bool drawMenuItem2007(const DRAWITEMSTRUCT* dis, const std::string& prompt, HMENU menuBar, HBITMAP picture, HWND window);
 
 }  // namespace win

@@ -20,6 +20,7 @@
 #include "source/graphics/tbrush.h"
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -241,10 +242,10 @@ void registerTBrush() {
     }
 }
 
-// The one place the class function is called: a script that redefines TBrush is still obeyed.
-rt::Value brush::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TBRUSH"), newArgs.values()); }
+rt::Value brush::make(NewArgs newArgs) { return newObjectOf("TBrush", newArgs); }
 
-// The one place the class function is called: a script that redefines TPen is still obeyed.
-rt::Value pen::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TPEN"), newArgs.values()); }
+rt::Value pen::make(NewArgs newArgs) { return newObjectOf("TPen", newArgs); }
+
+rt::Value trect::make(NewArgs newArgs) { return newObjectOf("TRect", newArgs); }
 
 }  // namespace win

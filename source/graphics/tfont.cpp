@@ -18,6 +18,7 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -300,8 +301,7 @@ Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oFont
 }  // namespace tfont_local
 }  // namespace
 
-// The one place the class function is called: a script that redefines TFont is still obeyed.
-rt::Value font::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TFONT"), newArgs.values()); }
+rt::Value font::make(NewArgs newArgs) { return newObjectOf("TFont", newArgs); }
 
 void registerTFont() {
     using namespace tfont_local;

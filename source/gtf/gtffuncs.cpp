@@ -10,6 +10,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/gtf/gtf.h"
+#include "runtime/classes.h"
 
 namespace gtf {
 
@@ -52,9 +53,11 @@ FontEntry entryOf(const Value& font) {
 // has the font class; the "system" entry otherwise.
 FontEntry fontArg(const Value& given) {
     if (given.isObject()) return entryOf(given);
-    if (!rt::runtime().classes.find("TFONT")) return FontEntry();
+    // The font class belongs to the window library above this leaf: found in the class table.
+    const rt::ClassDef* fontClass = rt::runtime().classes.find("TFont");
+    if (!fontClass) return FontEntry();
     static const rt::Selector kNew("New"), kEnd("End");
-    Value font = kNew.sendIf(rt::runtime().call("TFONT"));
+    Value font = kNew.sendIf(rt::newObject(fontClass));
     FontEntry e = entryOf(font);
     kEnd.sendIf(font);
     return e;

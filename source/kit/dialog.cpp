@@ -20,6 +20,7 @@
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
 #include "source/core/tdialog.h"
+#include "source/core/tdlgitem.h"
 
 namespace win::kit {
 
@@ -79,7 +80,7 @@ const rt::Selector kFreeBitmaps("FreeBitmaps");
 
 using rt::lib::num;
 
-Value newItem() { return rt::runtime().call("TDLGITEM"); }
+Value newItem() { return tdlgitem::bare(); }
 
 // The outer size of a window of that style around a client area.
 SIZE outerOf(HWND h, int w, int height) {

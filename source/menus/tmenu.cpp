@@ -13,6 +13,8 @@
 #include "source/menus/tmenuitemdata.h"
 #include "source/winapi/menus.h"
 #include "source/winapi/wintext.h"
+#include "source/base/classmake.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -225,7 +227,7 @@ Value mInitiate(Frame& f) {
     const Value& s = f.self();
     if (!getData(s, D::l2007).isLogical()) setData(s, D::l2007, flag(false));
     if (getData(s, D::l2007).asLogical() && rt::runtime().call("CWINVERSION").str() != "98")
-        rt::runtime().call("MITEMS2007", {getData(s, D::hMenu)});
+        ownerDrawMenuItems2007(toHandle<HMENU>(getData(s, D::hMenu)));
     const rt::ArrayData* a = getData(s, D::aItems).deref().arr();
     std::vector<Value> items = a ? a->items : std::vector<Value>();
     for (const Value& item : items) {
@@ -403,5 +405,8 @@ void registerTMenu() {
     addStandardSubmenuMethods(b);
     b.build();
 }
+
+rt::Value tmenu::make(NewArgs newArgs) { return newObjectOf("TMenu", newArgs); }
+rt::Value tmenu::bare() { return bareObject("TMenu"); }
 
 }  // namespace win

@@ -16,6 +16,7 @@
 #include "source/printing/previewstate.h"
 #include "source/handles.h"
 #include "source/winapi/pageplay.h"
+#include "source/printing/tmultipreview.h"
 
 namespace win {
 
@@ -80,8 +81,8 @@ Value fnSetVExt32(Frame& f) {
 Value fnRPreview(Frame& f) {
     previewpublics::declare();
     rt::gcCollect();
-    static const rt::Selector kNew("New"), kActivate("Activate");
-    Value preview = kNew(rt::runtime().call("TMULTIPREVIEW"), {f.arg(1)});
+    static const rt::Selector kActivate("Activate");
+    Value preview = mpreview::make({f.arg(1)});
     kActivate(preview);
     rt::gcCollect();
     return Value();

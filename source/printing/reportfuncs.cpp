@@ -10,6 +10,7 @@
 #include "source/base/objdata.h"
 #include "source/printing/reportstate.h"
 #include "source/printing/trpartsdata.h"
+#include "source/printing/treport_parts.h"
 
 namespace win {
 
@@ -18,7 +19,7 @@ using rt::Value;
 
 namespace {
 
-const rt::Selector kNew{"New"}, kAddColumn{"AddColumn"}, kAddGroup{"AddGroup"};
+const rt::Selector kAddColumn{"AddColumn"}, kAddGroup{"AddGroup"};
 
 enum Part { kReport, kColumns, kGroups };
 
@@ -33,7 +34,7 @@ void collect(Part part, const Value& item) {
 
 // RPTBEGIN(the 16 arguments of TReport:New) -> the report
 Value fnRptBegin(Frame& f) {
-    Value report = kNew(rt::runtime().call("TREPORT"), rt::lib::allArgs(f));
+    Value report = report::make(rt::lib::allArgs(f));
     reportState().reportStack.push_back(Value::array({report, Value::array({}), Value::array({})}));
     return report;
 }
@@ -46,7 +47,7 @@ Value fnRptAddColumn(Frame& f) {
     std::vector<Value> args(13);
     for (int i = 0; i < 12; ++i) args[static_cast<size_t>(i)] = f.arg(i + 1);
     args[12] = report;
-    Value column = kNew(rt::runtime().call("TRCOLUMN"), std::span<const Value>(args));
+    Value column = trcolumn::make(args);
     using C = RColumnData;
     const bool image = f.arg(14).isLogical() && f.arg(14).asLogical();
     if (f.arg(13).isLogical() && f.arg(13).asLogical()) setData(column, C::lMemo, Value::logical(true));
@@ -63,7 +64,7 @@ Value fnRptAddColumn(Frame& f) {
 Value fnRptAddGroup(Frame& f) {
     const Value report = top(kReport);
     if (!report.isObject()) return Value();
-    Value group = kNew(rt::runtime().call("TRGROUP"), {f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5), report});
+    Value group = trgroup::make({f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5), report});
     collect(kGroups, group);
     return group;
 }

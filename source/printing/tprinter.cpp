@@ -12,6 +12,7 @@
 #include "source/printing/tprinter_parts.h"
 #include "source/printing/tprinterdata.h"
 #include "source/winapi/printing.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -71,7 +72,7 @@ void tellNoPrinters() {
 // New(cDocument = "Lumtrax Report", lUser = .F., lMeta = .F., cModel, lPrvModal = .F.)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    std::string document = rt::lib::textOr(f, 1, "Lumtrax Report");
+    std::string document = rt::lib::textOr(f, 1, printer::kDefaultDocument);
     bool user = f.arg(2).asLogical(), meta = f.arg(3).asLogical();
     std::string model = rt::lib::textOr(f, 4);
     HDC dc = nullptr;
@@ -288,9 +289,9 @@ void registerTPrinter() {
 namespace printer {
 
 Value make(const std::string& document, bool user, bool spool, const std::string& model, bool modalPreview) {
-    return sel::New(rt::runtime().call("TPRINTER"),
-                    {Value::string(document), flag(user), flag(spool), model.empty() ? Value() : Value::string(model),
-                     flag(modalPreview)});
+    return newObjectOf("TPrinter",
+                       {Value::string(document), flag(user), flag(spool), model.empty() ? Value() : Value::string(model),
+                        flag(modalPreview)});
 }
 
 }  // namespace printer

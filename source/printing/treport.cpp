@@ -27,6 +27,8 @@
 #include "source/graphics/tfont.h"
 #include "source/graphics/tbrush.h"
 #include "source/core/messageloop.h"
+#include "source/base/classmake.h"
+#include "source/printing/trfile.h"
 
 namespace win::report {
 
@@ -143,7 +145,7 @@ Value linesOr(const Value& v) {
 }
 
 Value newLine(const Value& lines, const Value& report, int pad) {
-    return kNew(rt::runtime().call("TRLINE"), {linesOr(lines), report, num(pad)});
+    return trline::make({linesOr(lines), report, num(pad)});
 }
 
 // Fonts scaled from points to the device (width by the horizontal, height by the vertical
@@ -190,7 +192,7 @@ Value mNew(Frame& f) {
         if (!screen) printer = true;
         if (printer) screen = false;
     } else {
-        device = kNew(rt::runtime().call("TRFILE"), {Value::string(file)});
+        device = trfile::make({Value::string(file)});
         if (intOf(device, RFileData::hDC) == 0) tellFileNotMade(file);
     }
     rt::writeData(s, R::oDevice, device);
@@ -674,5 +676,7 @@ void registerTReport() {
     addPageMethods(b);
     b.build();
 }
+
+rt::Value report::make(NewArgs newArgs) { return newObjectOf("TReport", newArgs); }
 
 }  // namespace win

@@ -27,6 +27,7 @@
 #include "source/richtext/tricheditdata.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
+#include "source/controls/timage.h"
 
 namespace win::richeditclass {
 
@@ -504,7 +505,7 @@ Value mInsertPictureFile(Frame& f) {
     std::string file = f.arg(1).str();
     if (file.empty() || GetFileAttributesW(wideFromAnsi(file).c_str()) == INVALID_FILE_ATTRIBUTES) return Value();
     static const rt::Selector kDefine("Define"), kHBitmap("hBitmap"), kSetHBitmap("_hBitmap"), kEnd("End");
-    Value image = sel::New(rt::runtime().call("TIMAGE"), {});
+    Value image = timage::make({});
     kDefine.sendIf(image, {Value(), Value::string(file)});
     Value bitmap = kHBitmap.sendIf(image);
     if (bitmap.asInt64()) {

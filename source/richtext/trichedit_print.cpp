@@ -10,6 +10,7 @@
 #include "source/printing/tprinter.h"
 #include "source/richtext/richeditstate.h"
 #include "source/richtext/trichedit.h"
+#include "source/graphics/cursors.h"
 
 namespace win::richeditclass {
 
@@ -59,7 +60,7 @@ Value mPrint(Frame& f) {
     re(s, "REPRINT", {documentName(f), handleValue(printerContext(printer)), callIfDefined("PRNGETPAGNUMS", {}),
                       callIfDefined("PRNGETSELECTION", {}), callIfDefined("PRNGETCOLLATE", {}), callIfDefined("PRNGETPAGES", {}),
                       callIfDefined("PRNGETCOPIES", {}), margins});
-    rt::runtime().call("CURSORARROW");
+    cursors::showArrow();
     printer::endJob();
     return Value();
 }
@@ -85,7 +86,7 @@ Value mPreview(Frame& f) {
         }
         at = next;
     }
-    rt::runtime().call("CURSORARROW");
+    cursors::showArrow();
     printer::endJob();
     return Value();
 }

@@ -23,6 +23,11 @@
 #include "source/base/objdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
+#include "grid/gridlib.h"
+#include "source/controls/ticon.h"
+#include "source/core/tmdichild.h"
+#include "source/controls/tsay.h"
+#include "source/controls/tcombobox.h"
 
 namespace app::payroll {
 
@@ -167,16 +172,16 @@ private:
         a[0] = num(0), a[1] = num(0), a[2] = num(kChildHeight), a[3] = num(kChildWidth);
         a[4] = text(kEmployeeFilesTitle);
         a[7] = var("OWIN");
-        a[8] = kNew(call("TICON"), {Value(), Value(), text("z_gente")});
+        a[8] = win::ticon::make({Value(), Value(), text("z_gente")});
         a[14] = Value::logical(true);
-        return kNew(call("TMDICHILD"), std::span<const Value>(a));
+        return win::tmdichild::make(a);
     }
 
     static void makeBar(const Shared& w) {
         std::vector<Value> barArgs(12);
         barArgs[0] = w->child, barArgs[1] = num(kEmployeeBarButton), barArgs[2] = num(kEmployeeBarButton);
         barArgs[3] = Value::logical(true), barArgs[4] = text("TOP");
-        w->bar = kNew(call("TSBAR"), std::span<const Value>(barArgs));
+        w->bar = kNew(win::newTSBar(), std::span<const Value>(barArgs));
         Value brush = var("OBRUSHBAR");
         if (brush.isObject()) kSetBrush(w->bar, {brush});
         std::weak_ptr<EmployeeWindow> weak = w;
@@ -190,7 +195,7 @@ private:
             a[8] = text(b.message);
             a[9] = text(b.tip);
             if (brush.isObject()) a[18] = brush;
-            app::sel::NewBar(call("TSBUTTON"), std::span<const Value>(a));
+            app::sel::NewBar(win::newTSButton(), std::span<const Value>(a));
         }
         const int left = 9 + 6 * (kEmployeeBarButton + 2) + 30;
         addChoice(w, "Ordenado por: ", left, 100, employeeOrderChoices(),
@@ -209,7 +214,7 @@ private:
         say[9] = Value::logical(true);
         say[12] = num(labelWidth), say[13] = num(16);
         say[20] = Value::logical(true);
-        kNew(call("TSAY"), std::span<const Value>(say));
+        win::tsay::make(say);
         auto current = std::make_shared<std::string>(choices.front());
         std::vector<Value> items;
         for (const std::string& c : choices) items.push_back(text(c));
@@ -233,7 +238,7 @@ private:
             s->toTop();
         });
         a[12] = Value::logical(true);
-        w->combos.push_back(kNew(call("TCOMBOBOX"), std::span<const Value>(a)));
+        w->combos.push_back(win::tcombobox::make(a));
     }
 
     static Value makeGrid(const Shared& w) {
@@ -242,7 +247,7 @@ private:
         a[7] = w->child;
         a[19] = text("NMCTATRA");
         a[20] = Value::logical(true);
-        Value grid = kNew(call("TSBROWSE"), std::span<const Value>(a));
+        Value grid = kNew(win::newTSBrowse(), std::span<const Value>(a));
         kSetColor(grid, {num(0), num(kEmployeeRowColour)});
         // The grid made its own columns of the fields: the list's replace them.
         const int64_t own = kColCount.sendIf(grid).isNumber() ? kColCount(grid).asInt64() : 0;
@@ -264,7 +269,7 @@ private:
             c[3] = Value::array({num(0), colour});
             c[5] = num(columns[i].width);
             c[18] = grid;
-            kAddColumn(grid, {kNew(call("TSCOLUMN"), std::span<const Value>(c))});
+            kAddColumn(grid, {kNew(win::newTSColumn(), std::span<const Value>(c))});
         }
         std::weak_ptr<EmployeeWindow> weak = w;
         app::sel::assign_bKeyDown(grid, {rt::nativeBlock([weak](rt::Frame& f) -> Value {

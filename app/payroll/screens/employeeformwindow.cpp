@@ -31,6 +31,11 @@
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "grid/gridlib.h"
+#include "source/controls/tget.h"
+#include "source/controls/tfolder.h"
+#include "source/controls/tcombobox.h"
+#include "source/controls/tbitmap.h"
 
 namespace app::payroll {
 
@@ -128,7 +133,7 @@ Value redefineGet(kit::Dialog& page, int id, Value* value, const char* picture, 
     args[2] = page.object();
     if (picture) args[4] = Value::string(picture);
     args[14] = Value::logical(readOnly);
-    return kReDefine(rt::runtime().call("TGET"), args);
+    return kReDefine(win::tget::bare(), args);
 }
 
 // The tabs' pictures: the resource library's bitmaps, each without the colour of its top-left
@@ -170,7 +175,7 @@ void arrayGrid(Value& grid, kit::Dialog& page, const std::vector<ArrayColumn>& c
     args[0] = Value::integer(kGrid);
     args[2] = page.object();
     args[22] = Value::integer(3);
-    grid = kReDefine(rt::runtime().call("TSBROWSE"), args);
+    grid = kReDefine(win::newTSBrowse(), args);
     kSetArray(grid, {Value::array()});
     const Value* self = &grid;
     for (size_t c = 0; c < columns.size(); ++c) {
@@ -186,7 +191,7 @@ void arrayGrid(Value& grid, kit::Dialog& page, const std::vector<ArrayColumn>& c
         std::vector<Value> colArgs(8);
         colArgs[0] = Value::string(columns[c].heading);
         colArgs[1] = data;
-        Value column = win::sel::New(rt::runtime().call("TSCOLUMN"), std::span<const Value>(colArgs));
+        Value column = win::sel::New(win::newTSColumn(), std::span<const Value>(colArgs));
         win::setData(column, win::SColumnData::nWidth, Value::integer(columns[c].width));
         if (back)
             win::setData(column, win::SColumnData::nClrBack,
@@ -265,7 +270,7 @@ private:
             prompts_.push_back(Value::string(p));
         std::vector<Value> names;
         for (const char* n : {"StickEmpl1", "StickEmpl2", "StickEmpl3", "StickEmpl4"}) names.push_back(Value::string(n));
-        folder_ = kReDefine(rt::runtime().call("TFOLDER"),
+        folder_ = kReDefine(win::tfolder::bare(),
                             {Value::integer(kFolder), Value::array(prompts_), Value::array(names), d_.object(),
                              Value::integer(1), Value(), Value(), rt::nativeBlock([this](rt::Frame& f) {
                                  if (pagesMade_) pageChanged(static_cast<int>(f.arg(1).asInt64()));
@@ -299,7 +304,7 @@ private:
             });
             args[2] = comboItems(c, form_.text(c.slot));
             args[3] = page(c.page).object();
-            boxes_.push_back(page(c.page).adopt(kReDefine(rt::runtime().call("TCOMBOBOX"), args)));
+            boxes_.push_back(page(c.page).adopt(kReDefine(win::tcombobox::bare(), args)));
             if (c.slot == kFormaPag) payment_ = boxes_.back();
         }
         win::setData(payment_.object(), win::ControlData::bChange, win::kit::voidBlock([this] { applyPayment(); }));
@@ -387,7 +392,7 @@ private:
         if (!photoFile.empty() && fileExists(photoFile)) photoArgs[2] = Value::string(photoFile);
         photoArgs[3] = general.object();
         photoArgs[7] = Value::logical(true);
-        photo_ = kReDefine(rt::runtime().call("TBITMAP"), photoArgs);
+        photo_ = kReDefine(win::tbitmap::bare(), photoArgs);
         general.adopt(photo_);
         general.item(kPickPhoto).onAction([this] {
             Value file = rt::runtime().call("CGETFILE", {Value::string("Fotos (*.bmp)|*.bmp"),

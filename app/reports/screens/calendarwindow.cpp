@@ -17,6 +17,7 @@
 #include "source/base/resources.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
+#include "source/controls/tcalendar.h"
 
 namespace app::reports {
 
@@ -38,12 +39,11 @@ Value monthCalendar(const kit::Dialog& d, int id, const Value& action) {
     GetWindowRect(frame, &r);
     MapWindowPoints(nullptr, d.handle(), reinterpret_cast<POINT*>(&r), 2);
     ShowWindow(frame, SW_HIDE);
-    return app::sel::New(rtCall("TCALENDAR"),
-                         {Value::integer(r.top), Value::integer(r.left), Value::integer(r.right - r.left),
-                          Value::integer(r.bottom - r.top), d.object(), Value::date(rt::lib::today()), Value(), Value::integer(0),
-                          Value::integer(kWhite), Value(), Value::integer(kWhite), Value::integer(kGreenMark), action,
-                          Value::logical(true), Value::logical(false), Value::logical(false), Value::logical(false),
-                          Value(), Value::logical(true), Value(), Value::integer(kBlueTitle), Value::integer(kWhite)});
+    return win::calendar::make({Value::integer(r.top), Value::integer(r.left), Value::integer(r.right - r.left),
+                               Value::integer(r.bottom - r.top), d.object(), Value::date(rt::lib::today()), Value(), Value::integer(0),
+                               Value::integer(kWhite), Value(), Value::integer(kWhite), Value::integer(kGreenMark), action,
+                               Value::logical(true), Value::logical(false), Value::logical(false), Value::logical(false),
+                               Value(), Value::logical(true), Value(), Value::integer(kBlueTitle), Value::integer(kWhite)});
 }
 
 class CalendarWindow : public CalendarScreen {

@@ -20,6 +20,11 @@
 #include "source/base/msgbox.h"
 #include "source/kit/dialog.h"
 #include "source/menus/tmenu.h"
+#include "grid/gridlib.h"
+#include "source/controls/ticon.h"
+#include "source/core/tmdichild.h"
+#include "source/bars/tmsgbar.h"
+#include "source/chat/tchatter.h"
 
 namespace app::reports {
 
@@ -110,10 +115,10 @@ public:
         a[4] = text(std::string(kTitle) + " - Desde: " + form.nick);
         a[6] = makeMenu(w);
         a[7] = var("OWIN");
-        if (isDefined("TICON")) a[8] = win::sel::New(rtCall("TICON"), {Value(), Value(), text("kestrnsf")});
+        if (isDefined("TICON")) a[8] = win::ticon::make({Value(), Value(), text("kestrnsf")});
         a[11] = num(kChildBack);
         a[14] = Value::logical(true);
-        w->child = win::sel::New(rtCall("TMDICHILD"), std::span<const Value>(a));
+        w->child = win::tmdichild::make(a);
         makeBar(w);
         makeMessageBar(w, form);
         makeChatter(w, form);
@@ -132,7 +137,7 @@ private:
     static void makeBar(const Shared& w) {
         std::vector<Value> barArgs(12);
         barArgs[0] = w->child, barArgs[1] = num(45), barArgs[2] = num(kButton), barArgs[3] = Value::logical(true), barArgs[4] = text("TOP");
-        Value bar = win::sel::New(rtCall("TSBAR"), std::span<const Value>(barArgs));
+        Value bar = win::sel::New(win::newTSBar(), std::span<const Value>(barArgs));
         std::weak_ptr<ChatWindowState> weak = w;
         struct Button {
             const char* bitmap;
@@ -148,7 +153,7 @@ private:
             a[3] = Value::array({text(b.bitmap)});
             a[5] = win::kit::voidBlock(b.action);
             a[9] = text(b.tip);
-            app::sel::NewBar(rtCall("TSBUTTON"), std::span<const Value>(a));
+            app::sel::NewBar(win::newTSButton(), std::span<const Value>(a));
         }
     }
 
@@ -156,7 +161,7 @@ private:
         std::vector<Value> a(11);
         a[0] = w->child, a[1] = text(std::string(kTitle) + " - Desde: " + form.nick);
         a[2] = Value::logical(false), a[3] = Value::logical(true), a[4] = Value::logical(true), a[5] = Value::logical(true);
-        win::sel::New(rtCall("TMSGBAR"), std::span<const Value>(a));
+        win::tmsgbar::make(a);
     }
 
     static void makeChatter(const Shared& w, const ChatForm& form) {
@@ -172,7 +177,7 @@ private:
         a[12] = num(kChildWidth - 60), a[13] = num(kChildHeight - kButton - 110);
         a[14] = Value::logical(true);
         a[16] = num(0), a[17] = num(kInputPane), a[18] = num(0), a[19] = num(kTalkPane);
-        w->chatter = win::sel::New(rtCall("TCHATTER"), std::span<const Value>(a));
+        w->chatter = win::tchatter::make(a);
     }
 };
 

@@ -13,6 +13,8 @@
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
 #include "source/base/twindowdata.h"
+#include "source/controls/tcursor.h"
+#include "source/controls/tbitmap.h"
 
 namespace app::reports {
 
@@ -53,9 +55,9 @@ rt::Value fieldPicture(const rt::Value& field, const std::string& picture, const
     a[7] = field;
     a[8] = action;
     a[9] = rightAction;
-    a[12] = win::sel::New(rt::runtime().call("TCURSOR"), {Value::string("HAND")});
+    a[12] = win::tcursor::make({Value::string("HAND")});
     a[16] = Value::logical(true);   // pixels
-    Value bitmap = win::sel::New(rt::runtime().call("TBITMAP"), std::span<const Value>(a));
+    Value bitmap = win::tbitmap::make(a);
     win::setData(bitmap, win::WindowData::cToolTip, Value::string(toolTip));
     return bitmap;
 }

@@ -29,6 +29,9 @@
 #include "source/browses/wbrowsedata.h"
 #include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
+#include "source/controls/tget.h"
+#include "source/browses/tcbrowse.h"
+#include "source/browses/tccolumn.h"
 
 namespace app::reports {
 
@@ -77,7 +80,7 @@ Value field(kit::Dialog& d, const EntryField& fl, int id) {
     a[10] = win::getData(d.object(), win::WindowData::oFont);
     a[13] = Value::logical(true);
     a[18] = Value::logical(var(name).isNumber());
-    Value get = win::sel::New(rtCall("TGET"), std::span<const Value>(a));
+    Value get = win::tget::make(a);
     win::setData(get, win::WindowData::nId, Value::integer(id));
     if (HWND h = win::windowOf(get)) SetWindowLongPtrW(h, GWLP_ID, id);
     return get;
@@ -192,7 +195,7 @@ private:
         args[17] = Value::integer(kBrowsePane);
         args[20] = Value::string(rt::tables::current::alias());
         args[21] = Value::logical(true);
-        Value browse = win::sel::New(rtCall("TCBROWSE"), std::span<const Value>(args));
+        Value browse = win::cbrowse::make(args);
         const std::pair<win::WBrowseData, int64_t> looks[] = {
             {win::WBrowseData::nClrForeFocus, kPickFocusFore}, {win::WBrowseData::nClrBackFocus, kPickFocusBack},
             {win::WBrowseData::nClrForeHead, kPickHeadFore},   {win::WBrowseData::nClrBackHead, kPickHeadBack},
@@ -202,7 +205,7 @@ private:
             std::vector<Value> col(7);
             col[0] = Value::string(c.title);
             col[1] = rt::compileBlock(c.expression);
-            Value column = win::sel::New(rtCall("TCCOLUMN"), std::span<const Value>(col));
+            Value column = win::tccolumn::make(col);
             win::setData(column, win::CColumnData::nWidth, Value::integer(c.width));  // pixels, as the form gives them
             kAddColumn(browse, {column});
         }

@@ -19,6 +19,7 @@
 #include "source/printing/tprinter.h"
 #include "source/printing/treportdata.h"
 #include "source/printing/trpartsdata.h"
+#include "source/graphics/tfont.h"
 
 namespace app::reports {
 
@@ -28,7 +29,7 @@ namespace sheetprint_local {
 using rt::Frame;
 using rt::Value;
 
-const rt::Selector kNew{"New"}, kEnd{"End"}, kActivate{"Activate"}, kSetLandscape{"SetLandscape"},
+const rt::Selector kEnd{"End"}, kActivate{"Activate"}, kSetLandscape{"SetLandscape"},
     kSetPortrait{"SetPortrait"};
 
 using rt::lib::text;
@@ -43,7 +44,7 @@ Value newFont(const std::string& face, int64_t points, bool bold) {
     a[2] = Value::integer(-points);
     a[3] = Value::logical(false);
     a[4] = Value::logical(bold);
-    return kNew(rt::runtime().call("TFONT"), std::span<const Value>(a));
+    return win::font::make(a);
 }
 
 // The house header: the date and time, then the company.

@@ -17,6 +17,8 @@
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
 #include "source/kit/dialog.h"
+#include "source/controls/tsay.h"
+#include "source/controls/tmeter.h"
 
 namespace app {
 
@@ -30,8 +32,6 @@ constexpr const char* kTitle = "Creando archivos. Por favor espere.....";
 constexpr int kWidth = 420, kHeight = 150, kPairHeight = 46, kMargin = 12;
 constexpr COLORREF kMeterBar = RGB(64, 64, 64), kMeterPane = RGB(255, 255, 0);
 
-Value call(const char* name, std::span<const Value> args = {}) { return rt::runtime().call(name, args); }
-
 // A label of the pair at `top` (pixels), its text set by the step.
 Value makeLabel(const Value& dialog, int top) {
     std::vector<Value> a(21);
@@ -40,7 +40,7 @@ Value makeLabel(const Value& dialog, int top) {
     a[3] = dialog;
     a[9] = Value::logical(true);   // pixels
     a[12] = Value::integer(kWidth - 2 * kMargin), a[13] = Value::integer(16);
-    return win::sel::New(call("TSAY"), std::span<const Value>(a));
+    return win::tsay::make(a);
 }
 
 // A meter holding its own value (the steps set it through Set).
@@ -59,7 +59,7 @@ Value makeMeter(const Value& dialog, int top) {
     a[8] = Value::logical(true);   // pixels
     a[11] = Value::logical(true);  // no percentage
     a[12] = Value::integer(kMeterPane), a[14] = Value::integer(kMeterBar);
-    return win::sel::New(call("TMETER"), std::span<const Value>(a));
+    return win::tmeter::make(a);
 }
 
 void show(const MeterPair& p, bool shown) {

@@ -12,6 +12,7 @@
 #include "runtime/ops.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
+#include "source/controls/tfolder.h"
 
 namespace app {
 
@@ -64,7 +65,7 @@ public:
     bool edit(CompanyForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource("FOLDINIEMPR");
         // The folder and its one page, whose items are redefined before the page is made.
-        Value folder = app::sel::ReDefine(rtCall("TFOLDER"),
+        Value folder = app::sel::ReDefine(win::tfolder::bare(),
                                 {Value::integer(kFolder), Value::array({Value::string("Datos Generales")}),
                                  Value::array({Value::string("StickIniEmp")}), d.object()});
         Value pages = app::sel::aDialogs(folder);

@@ -14,6 +14,7 @@
 #include "runtime/selector.h"
 #include "source/base/selectors.h"
 #include "source/kit/dialog.h"
+#include "grid/gridlib.h"
 
 namespace app {
 
@@ -55,7 +56,7 @@ std::string paneText(const std::string& text) {
 }
 
 Value column(const char* heading, const char* expression, bool centred) {
-    Value c = win::sel::New(rt::runtime().call("TSCOLUMN"),
+    Value c = win::sel::New(win::newTSColumn(),
                        {Value::string(heading), rt::compileBlock(expression), Value(),
                         Value(), centred ? Value::array({Value::integer(kCentred), Value::integer(kCentred)}) : Value()});
     return c;
@@ -79,7 +80,7 @@ public:
             args[7] = d.object();
             args[19] = Value::string("Error");
             args[20] = Value::logical(true);
-            grid = win::sel::New(rt::runtime().call("TSBROWSE"), std::span<const Value>(args));
+            grid = win::sel::New(win::newTSBrowse(), std::span<const Value>(args));
             // The grid made its own columns of the fields: the log's three replace them.
             const int64_t own = kColCount.sendIf(grid).isNumber() ? kColCount(grid).asInt64() : 0;
             kAddColumn(grid, {column("Fecha", "Fecha", true)});

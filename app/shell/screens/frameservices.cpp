@@ -18,6 +18,8 @@
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
 #include "source/controls/tactivexdata.h"
+#include "source/core/tmdichild.h"
+#include "source/controls/tactivex.h"
 
 namespace app {
 
@@ -70,11 +72,11 @@ Value fnCargaSoporte(rt::Frame&) {
     a[4] = Value::string(rt::uiText<u8"Kestrune - Soporte En Línea">);
     a[7] = var("OWIN");
     a[14] = Value::logical(true);
-    Value child = win::sel::New(rt::runtime().call("TMDICHILD"), std::span<const Value>(a));
+    Value child = win::tmdichild::make(a);
     win::sel::Activate(child);
     bool made = false;
     if (isDefined("TACTIVEX")) {
-        Value control = win::sel::New(rt::runtime().call("TACTIVEX"), {child, Value::string("Shell.Explorer")});
+        Value control = win::tactivex::make({child, Value::string("Shell.Explorer")});
         // Made only when the control itself was: a host without one answers no dispatch.
         const Value host = control.isObject() ? win::getData(control, win::ActiveXData::hActiveX) : Value();
         if (rt::runtime().call("ACTXPDISP", {host}).asHandle() != 0) {

@@ -33,6 +33,7 @@
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/menus/tmenu.h"
+#include "source/winapi/shell.h"
 
 namespace app {
 
@@ -234,7 +235,7 @@ void MainFrameWindow::makeMessageBar(const Value& frame) {
          [] {
              Value online = call("ESTAMOSCONECTADOSAINTERNET");
              if (online.isLogical() && online.asLogical()) {
-                 call("SHELLEXECUTE", {Value(), text("open"), text(kWebAddress), text(""), text(""), num(1)});
+                 win::shell::execute(nullptr, "open", kWebAddress, "", "", SW_SHOWNORMAL);
              } else {
                  msgInfo(rt::uiText<u8"No está conectado a Internet.\r\n\r\nPor favor conéctese y vuelva a intentarlo.">,
                          kAttention);

@@ -19,6 +19,9 @@
 #include "source/base/selectors.h"
 #include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
+#include "source/core/tdialog.h"
+#include "source/controls/tsay.h"
+#include "source/controls/tmeter.h"
 
 namespace app {
 
@@ -43,7 +46,7 @@ Value makeDialog(const std::string& title) {
     a[4] = Value::string(title);
     a[8] = Value::integer(kStyle);
     a[12] = var("OWIN");
-    return win::sel::New(call("TDIALOG"), std::span<const Value>(a));
+    return win::dialog::make(a);
 }
 
 Value makeLabel(const Value& dialog, const std::string& text) {
@@ -52,7 +55,7 @@ Value makeLabel(const Value& dialog, const std::string& text) {
     a[2] = rt::nativeBlock([text](rt::Frame&) { return Value::string(text); });
     a[3] = dialog;
     a[12] = Value::integer(kLabelWidth), a[13] = Value::integer(kLabelHeight);
-    return win::sel::New(call("TSAY"), std::span<const Value>(a));
+    return win::tsay::make(a);
 }
 
 // A meter holding its own value, which the action's Set calls move.
@@ -68,7 +71,7 @@ Value makeMeter(const Value& dialog) {
     a[4] = dialog;
     a[5] = Value::integer(kMeterWidth), a[6] = Value::integer(kMeterHeight);
     a[7] = Value::logical(true);   // updated at once
-    return win::sel::New(call("TMETER"), std::span<const Value>(a));
+    return win::tmeter::make(a);
 }
 
 // The application's system font (GETSYSFONT), else the library's dialog face.

@@ -11,6 +11,7 @@
 #include "source/base/objdata.h"
 #include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
+#include "source/graphics/tbrush.h"
 
 namespace {
 namespace operatorboxes_local {
@@ -26,7 +27,7 @@ constexpr COLORREF kAboutBack = RGB(255, 255, 225);
 constexpr const char* kMaker = "Kestrune Sistemas de Personal";
 constexpr const char* kWebAddress = "http://www.kestrune.com";
 
-const rt::Selector kNew("New"), kEnd("End");
+const rt::Selector kEnd("End");
 
 // An image of the resource library, shared (the system keeps it: nothing to free).
 HANDLE libraryImage(const char* name, UINT type) {
@@ -38,7 +39,7 @@ HANDLE libraryImage(const char* name, UINT type) {
 class Background {
 public:
     Background(kit::Dialog& d, COLORREF colour)
-        : brush_(kNew(rt::runtime().call("TBRUSH"), {Value(), Value::integer(colour)})) {
+        : brush_(win::brush::make({Value(), Value::integer(colour)})) {
         win::setData(d.object(), win::WindowData::oBrush, brush_);
     }
     ~Background() { kEnd(brush_); }

@@ -15,6 +15,7 @@
 #include "source/base/selectors.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
+#include "source/graphics/tfont.h"
 
 namespace app::screens {
 
@@ -85,9 +86,8 @@ PickGrid::~PickGrid() {
 
 // Every heading in a bold font of that height; the heading row grows to its characters + 1.
 void PickGrid::useHeaderFont(int height) {
-    headerFont_ = win::sel::New(rt::runtime().call("TFONT"), {rt::Value::string("MS Sans Serif"), rt::Value::integer(0),
-                                                               rt::Value::integer(-height), rt::Value::logical(false),
-                                                               rt::Value::logical(true)});
+    headerFont_ = win::font::make({rt::Value::string("MS Sans Serif"), rt::Value::integer(0), rt::Value::integer(-height),
+                                   rt::Value::logical(false), rt::Value::logical(true)});
     const rt::ArrayData* columns = win::getData(grid_, win::SBrowseData::aColumns).arr();
     for (size_t i = 0; columns && i < columns->size(); ++i)
         win::setData(columns->items[i], win::SColumnData::oFontHead, headerFont_);

@@ -18,6 +18,7 @@
 #include "source/base/selectors.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
+#include "grid/gridlib.h"
 
 namespace app {
 
@@ -125,7 +126,7 @@ private:
         args[14] = var("OFONTLBX");
         args[19] = Value::string(rt::tables::current::alias());
         args[20] = Value::logical(true);
-        Value grid = win::sel::New(rt::runtime().call("TSBROWSE"), std::span<const Value>(args));
+        Value grid = win::sel::New(win::newTSBrowse(), std::span<const Value>(args));
         // The colours first: each column takes the grid's when it is made.
         kSetColor.sendIf(grid, {Value::integer(kGridText), Value::integer(kGridPane)});
         rt::runtime().call("PICTLISTB", {grid});
@@ -136,7 +137,7 @@ private:
             columnArgs[0] = Value::string(form.titles[i]);
             columnArgs[1] = rt::compileBlock(form.expressions[i]);
             columnArgs[18] = grid;   // the column takes the grid's colours
-            kAddColumn(grid, {win::sel::New(rt::runtime().call("TSCOLUMN"), std::span<const Value>(columnArgs))});
+            kAddColumn(grid, {win::sel::New(win::newTSColumn(), std::span<const Value>(columnArgs))});
         }
         for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {Value::integer(1)});
         // The length is the order's key count whatever filter the area has.

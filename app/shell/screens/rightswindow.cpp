@@ -17,6 +17,8 @@
 #include "source/base/objdata.h"
 #include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
+#include "grid/gridlib.h"
+#include "source/controls/tcombobox.h"
 
 namespace {
 namespace rightswindow_local {
@@ -51,7 +53,7 @@ Value column(const Value& grid, const char* heading, size_t i, int width, Value 
     std::vector<Value> args(19);
     args[0] = Value::string(heading), args[1] = data, args[5] = Value::integer(width), args[18] = grid;
     if (!back.isNil()) args[3] = Value::array({Value(), back});
-    return send(rt::runtime().call("TSCOLUMN"), kNew_, args);
+    return send(win::newTSColumn(), kNew_, args);
 }
 
 // An array grid on template item `id`: double click and Enter run `pick`, a row change `moved`.
@@ -61,7 +63,7 @@ Value arrayGrid(kit::Dialog& d, int id, std::function<void()> pick, std::functio
     args[2] = d.object();
     args[9] = rt::nativeBlock([pick](rt::Frame&) { pick(); return Value(); });
     if (moved) args[8] = rt::nativeBlock([moved](rt::Frame&) { moved(); return Value(); });
-    Value grid = send(rt::runtime().call("TSBROWSE"), kReDefine, args);
+    Value grid = send(win::newTSBrowse(), kReDefine, args);
     win::setData(grid, win::WindowData::bKeyDown, rt::nativeBlock([pick](rt::Frame& f) {
         if (f.arg(1).asInt64() == VK_RETURN) pick();
         return Value();
@@ -155,7 +157,7 @@ public:
         comboArgs[2] = Value::array(std::move(areas));
         comboArgs[3] = d.object();
         comboArgs[6] = rt::nativeBlock([&](rt::Frame&) { view(); return Value(); });
-        combo = send(rt::runtime().call("TCOMBOBOX"), kReDefine, comboArgs);
+        combo = send(win::tcombobox::bare(), kReDefine, comboArgs);
         d.adopt(combo);
         d.item(kNew).onAction([&] { editOperator(true); });
         d.item(kModify).onAction([&] { editOperator(false); });

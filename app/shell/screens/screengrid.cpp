@@ -13,6 +13,7 @@
 #include "source/base/objdata.h"
 #include "source/base/selectors.h"
 #include "source/core/tcontroldata.h"
+#include "grid/gridlib.h"
 
 namespace app::screens {
 
@@ -64,7 +65,7 @@ rt::Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, co
     args[16] = Value::string(alias);
     args[19] = Value::logical(cells);
     args[22] = Value::integer(kLineStyle);
-    Value grid = app::sel::ReDefine(rtCall("TSBROWSE"), std::span<const Value>(args));
+    Value grid = app::sel::ReDefine(win::newTSBrowse(), std::span<const Value>(args));
     // The house style first: each column takes the grid's colours when it is made.
     callIfDefined("PICTLISTB", {grid});
     applyLooks(grid, looks);
@@ -82,7 +83,7 @@ rt::Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, co
         colArgs[1] = block;
         colArgs[7] = Value::logical(static_cast<bool>(write));
         colArgs[18] = grid;
-        Value column = win::sel::New(rtCall("TSCOLUMN"), std::span<const Value>(colArgs));
+        Value column = win::sel::New(win::newTSColumn(), std::span<const Value>(colArgs));
         if (c.width > 0) win::setData(column, win::SColumnData::nWidth, Value::integer(c.width));
         app::sel::AddColumn(grid, {column});
     }
