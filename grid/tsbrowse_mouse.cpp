@@ -22,6 +22,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -263,7 +264,7 @@ Value mMouseMove(Frame& f) {
         } else if (edgeNear(s, x).column) {
             call("CURSORWE");
         } else {
-            call("CURSORHAND");
+            showHandCursor();
         }
         return num(0);
     }

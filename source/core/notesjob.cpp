@@ -4,6 +4,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/handles.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -24,7 +25,7 @@ NotesJob::NotesJob() {
         rt::runtime().call("MSGSTOP", {rt::Value::string("Printer not ready!")});
         return;
     }
-    rt::runtime().call("CURSORWAIT");
+    showWaitCursor();
 }
 
 HDC NotesJob::beginPage() {

@@ -3,6 +3,7 @@
 // (GenDbf) and the property and event lists they walk.
 #include <string>
 
+#include "source/base/msgbox.h"
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
 #include "source/core/twindow.h"
@@ -117,9 +118,7 @@ Value mGenDbf(Frame& f) {
         file = Value::string(windowText(windowOf(s)).substr(0, 8) + ".dbf");
     }
     if (rt::runtime().call("FILE", {file}).asLogical() &&
-        !rt::runtime()
-             .call("MSGYESNO", {Value::string(file.str() + "\r\nThis file already exists\r\nDo you want to overwrite it ?")})
-             .asLogical())
+        !askYesNo(file.str() + "\r\nThis file already exists\r\nDo you want to overwrite it ?"))
         return Value();
     struct Field {
         const char* name;

@@ -13,6 +13,7 @@
 #include "source/menus/tmenuitemdata.h"
 #include "source/winapi/menus.h"
 #include "source/winapi/wintext.h"
+#include "source/menus/menus.h"
 
 namespace win {
 
@@ -123,9 +124,7 @@ void buildFromMenu(const Value& menu) {
 // ReDefine(cResName, lPopup): the menu of a resource.
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
-    Value module = handleValue(resourceModule());
-    Value loaded = rt::runtime().call("LOADMENU", {module, f.arg(1)});
-    HMENU h = toHandle<HMENU>(loaded);
+    HMENU h = loadMenu(resourceModule(), f.arg(1));
     const bool popup = boolOr(f, 2, false);
     if (popup && h) {
         HMENU copy = CreatePopupMenu();
