@@ -57,7 +57,7 @@ void show(std::vector<Value> a) {
         gdi::WindowContext dc(ownerWindow);
         HFONT hf = toHandle<HFONT>(sel::hFont(q.font));
         gdi::Selection sel(dc, hf);
-        lineHeight = static_cast<int>(rt::runtime().call("GETFONTHEIGHT", {handleValue(dc.get()), handleValue(hf)}).asInt64());
+        lineHeight = fontHeight(dc.get(), hf);
         size_t from = 0;
         while (from <= text.size()) {
             size_t end = text.find("\r\n", from);

@@ -28,6 +28,7 @@
 #include "source/handles.h"
 #include "runtime/tables/workarea.h"
 #include "source/graphics/tfont.h"
+#include "grid/gridlib.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -176,12 +177,9 @@ Value mEditCol(Frame& f) {
     if (!q.fore.isNumber()) q.fore = Value();   // a gradient or a brush: the field's own colours
     if (!q.back.isNumber()) q.back = Value();
     q.kind = editorKindFor(s, col, value, q);
-    const Value font = fontHandle(s, getData(col, C::oFont));
-    Value r = call("ATSBRWPOSRECT", {getData(s, WindowData::hWnd), get(s, D::nRowPos), num(cellX(s, pos)),
-                                     num(columnWidth(s, pos)), font, get(s, D::nHeightCell), num(headHeight(s)),
-                                     num(superHeight(s))});
-    RECT rect{};
-    win::args::rectFromArray(r, rect);
+    RECT rect = cellScreenRect(windowOf(s), static_cast<int>(get(s, D::nRowPos).asInt64()), static_cast<int>(cellX(s, pos)),
+                               static_cast<int>(columnWidth(s, pos)), static_cast<int>(get(s, D::nHeightCell).asInt64()),
+                               static_cast<int>(headHeight(s)), static_cast<int>(superHeight(s)));
     const int64_t style = count(s, D::nLineStyle);
     const bool plainText = q.kind == EditorKind::Get;
     if (plainText && style < 5 && (getData(col, C::l3DLook).asLogical() || style > 0)) {

@@ -23,6 +23,7 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/cursors.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -264,7 +265,7 @@ Value mMouseMove(Frame& f) {
         } else if (edgeNear(s, x).column) {
             cursors::showSizeWestEast();
         } else {
-            call("CURSORHAND");
+            showHandCursor();
         }
         return num(0);
     }

@@ -23,6 +23,8 @@
 #include "runtime/runtime.h"
 #include "source/graphics/tfont.h"
 #include "source/graphics/tbrush.h"
+#include "source/graphics/bitmaps.h"
+#include "source/graphics/palettelist.h"
 
 namespace win::sbutton {
 
@@ -119,16 +121,16 @@ Value cachedImage(const Value& s, const std::string& name, bool fromFile) {
     Value pair;
     if (fromFile) {
         gdi::WindowContext dc(windowOf(s));
-        pair = rt::runtime().call("PALBMPREAD", {handleValue(dc.get()), Value::string(name)});
+        pair = readPaletteBitmap(dc.get(), Value::string(name));
     } else {
-        pair = rt::runtime().call("PALBMPLOAD", {Value::string(name)});
+        pair = loadPaletteBitmap(Value::string(name));
     }
     const rt::ArrayData* a = pair.arr();
     if (!a || a->size() != 2 || !a->items[0].asInt64()) return Value::array({num(0), num(0)});   // missing: empty
     cache.names->items.push_back(Value::string(name));
     cache.handles->items.push_back(pair);
     cache.counts->items.push_back(num(1));
-    rt::runtime().call("PALBMPNEW", {handleValue(windowOf(s)), a->items[0], a->items[1]});
+    paletteListAdd(windowOf(s), toHandle<HBITMAP>(a->items[0]), toHandle<HPALETTE>(a->items[1]));
     return pair;
 }
 
@@ -143,7 +145,7 @@ void releaseImage(const std::string& name) {
         return;
     }
     if (const rt::ArrayData* pair = cache.handles->items[at].arr(); pair && pair->size() == 2)
-        rt::runtime().call("PALBMPFREE", {pair->items[0], pair->items[1]});
+        freePaletteBitmap(pair->items[0], pair->items[1]);
     cache.names->items.erase(cache.names->items.begin() + i);
     cache.handles->items.erase(cache.handles->items.begin() + i);
     cache.counts->items.erase(cache.counts->items.begin() + i);

@@ -294,7 +294,7 @@ Value mMouseMove(Frame& f) {
     const Value& s = f.self();
     size_t over = panelAt(s, f.arg(1), f.arg(2), true);
     if (over) {
-        call("CURSORHAND");
+        showHandCursor();
         if (static_cast<int64_t>(over) != getData(s, MsgBarData::nItem).asInt64()) {
             setData(s, MsgBarData::nItem, num(static_cast<int64_t>(over)));
             sel::DestroyToolTip(s);

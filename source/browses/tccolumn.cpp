@@ -19,6 +19,7 @@
 #include "runtime/runtime.h"
 #include "source/browses/tccolumn.h"
 #include "source/base/classmake.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -96,8 +97,8 @@ Value mNew(Frame& f) {
     if (f.arg(4).deref().isBlock()) {
         const Value fore = rt::runtime().evalBlock(f.arg(4), {});
         if (fore.isString()) {
-            setData(s, C::bClrFore, constantBlock(call("NGETFORERGB", {fore})));
-            setData(s, C::bClrBack, constantBlock(call("NGETBACKRGB", {fore})));
+            setData(s, C::bClrFore, constantBlock(Value::integer(foreColourOf(fore.str()))));
+            setData(s, C::bClrBack, constantBlock(Value::integer(backColourOf(fore.str()))));
         } else {
             if (!emptyValue(fore)) setData(s, C::bClrFore, f.arg(4));
             if (f.arg(5).deref().isBlock() && !emptyValue(rt::runtime().evalBlock(f.arg(5), {}))) setData(s, C::bClrBack, f.arg(5));

@@ -9,6 +9,7 @@
 
 #include "runtime/tables/tablefuncs.h"
 #include "runtime/tables/workarea.h"
+#include "source/base/msgbox.h"
 #include "source/base/selectors.h"
 #include "source/browses/browses.h"
 #include "source/browses/twbrowse.h"
@@ -92,7 +93,7 @@ void recModify(const Value& brw) {
 // After the question, the record is deleted under its lock; the table is packed only when
 // this terminal holds it exclusive.
 bool recDelete(const Value& brw) {
-    if (!call("MSGYESNO", {Value::string("Delete this record ?"), Value::string("Please, confirm")}).asLogical()) return false;
+    if (!askYesNo("Delete this record ?", "Please, confirm")) return false;
     {
         InArea area(brw);
         const Value record = Value::integer(db::recNo());

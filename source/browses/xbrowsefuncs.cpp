@@ -22,6 +22,7 @@
 #include "source/data/xbrwsel.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
+#include "source/data/xbrw_sources.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -169,7 +170,7 @@ Value fnXBrowse(Frame& f) {
         xsel::set_nMarqueeStyle(brw, {num(select.isBlock() ? 5 : 2)});
         xsel::set_lAutoSort(brw, {flag(autoSort)});
         if (seekLabel) kSetOSeek(brw, {seekLabel.object()});
-        call("XBRWSETDATASOURCE", {brw, shown.data, flag(true), flag(autoSort), f.arg(5)});
+        data::xbrw::setDataSource(brw, shown.data, true, autoSort, f.arg(5));
         for (const Value& c : data::xbrw::columns(brw).items)
             if (xsel::cDataType(c).str() == "L" && kSetCheck.answeredBy(c)) kSetCheck(c);
         if (fastEdit) {
@@ -246,7 +247,7 @@ Value fnXBrowseNew(Frame& f) {
     const Value source = f.arg(18).isString() ? f.arg(18) : f.arg(34).isArray() ? Value() : Value::string(db::alias());
     const Value fields = f.arg(6).isArray() ? f.arg(6) : f.arg(27);
     if (!source.isNil() && !source.str().empty())
-        call("XBRWSETDATASOURCE", {brw, source, rt::lib::valueOr(f, 25, flag(true)), flag(autoSort), fields, f.arg(34), f.arg(7)});
+        data::xbrw::setDataSource(brw, source, rt::lib::boolOr(f, 25, true), autoSort, fields, f.arg(34), f.arg(7));
     applyColumnLists(brw, f);
     xsel::set_lFooter(brw, {flag(rt::lib::boolOr(f, 30, false))});
     if (rt::lib::boolOr(f, 31, false)) {

@@ -16,6 +16,7 @@
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
+#include "source/gtf/gtf.h"
 
 namespace win {
 
@@ -30,8 +31,9 @@ constexpr int kButtonWidth = 36, kButtonHeight = 13;
 enum class Editor { Plain, Rich, Formatted };
 
 Editor editorFor(const Value& text) {
-    if (callIfDefined("ISRTF", {text}).asLogical()) return Editor::Rich;
-    if (callIfDefined("ISGTF", {text}).asLogical()) return Editor::Formatted;
+    const std::string shown = text.isString() ? text.str() : std::string();
+    if (gtf::isRtf(shown)) return Editor::Rich;
+    if (gtf::isGtf(shown)) return Editor::Formatted;
     return Editor::Plain;
 }
 

@@ -32,6 +32,7 @@
 #include "source/controls/tc5tip.h"
 #include "source/controls/tc5bitmap.h"
 #include "source/controls/tmultiget.h"
+#include "source/graphics/monthdays.h"
 
 namespace win {
 
@@ -129,7 +130,7 @@ Value dateOf(int y, int m, int d) { return Value::date(rt::julianFromYMD(y, m, d
 int weekday(const Value& date) { return rt::lib::dayOfWeek(rt::lib::dayOfValue(date)); }
 int64_t spDow(int64_t d) { return d == 1 ? 7 : d - 1; }
 
-int dayCount(const Value& date) { return static_cast<int>(call("NDAYSMONTH", {date}).asInt64()); }
+int dayCount(const Value& date) { return daysInMonthOf(date.julian()); }
 
 void repaint(const Value& s) {
     if (HWND h = windowOf(s)) InvalidateRect(h, nullptr, FALSE);
@@ -444,7 +445,7 @@ Value mToYear(Frame& f) { return moveTo(f.self(), 0, static_cast<int>(f.arg(1).a
 // an impossible date warns and changes nothing.
 Value mSet2Date(Frame& f) {
     Value date = f.arg(1);
-    if (!date.isDate() || !date.julian()) date = call("NS2DATE", {f.arg(2), f.arg(3), f.arg(4)});
+    if (!date.isDate() || !date.julian()) date = Value::date(julianOfDay(f.arg(2).asInt64(), f.arg(3).asInt64(), f.arg(4).asInt64()));
     if (!date.julian()) {
         messageBox("Invalid Date", "Atención", MB_OK | MB_ICONEXCLAMATION);
         return flag(false);

@@ -27,6 +27,7 @@
 #include "source/core/tdialog.h"
 #include "source/controls/tfolder.h"
 #include "source/base/classmake.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -90,7 +91,8 @@ void activatePage(const Value& s, const Value& page, int row, int col, int w, in
     if (programThemed() && !getData(s, ControlData::lTransparent).asLogical() &&
         !getData(brush, BrushData::hBitmap).asInt64())
         setData(page, WindowData::bEraseBkGnd, rt::nativeBlock([hp](Frame& f) {
-            return rt::runtime().call("DRAWPBACK", {handleValue(hp), f.arg(1)});
+            drawParentBack(hp, toHandle<HDC>(f.arg(1)));
+            return Value();
         }));
     ShowWindow(hp, SW_HIDE);
 }
@@ -516,7 +518,7 @@ Value mCtlColor(Frame& f) {
     wchar_t cls[32] = {};
     if (ctl) GetClassNameW(ctl, cls, 32);
     if (programThemed() && (lstrcmpiW(cls, L"Button") == 0 || lstrcmpiW(cls, L"Static") == 0))
-        return rt::runtime().call("DRAWTHEMED", allArgs(f));
+        return handleValue(drawThemedControl(ctl, toHandle<HDC>(f.arg(2))));
     return sel::CtlColor.sendSuper(s, f.methodClass, allArgs(f));
 }
 

@@ -87,7 +87,7 @@ void setNext(const Value& item, const Value& next) {
 // The connector pictures, made on the first item.
 void ensureConnectors() {
     Value& connectors = controlState().treeConnectors;
-    if (!connectors.isArray()) connectors = rt::runtime().call("ATREEBMPS");
+    if (!connectors.isArray()) connectors = treeConnectorBitmaps();
 }
 
 Value connector(char code) {

@@ -5,6 +5,7 @@
 #include "runtime/selector.h"
 #include "source/handles.h"
 #include "source/graphics/cursors.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -25,7 +26,7 @@ NotesJob::NotesJob() {
         rt::runtime().call("MSGSTOP", {rt::Value::string("Printer not ready!")});
         return;
     }
-    rt::runtime().call("CURSORWAIT");
+    showWaitCursor();
 }
 
 HDC NotesJob::beginPage() {

@@ -14,6 +14,7 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/palettelist.h"
 
 namespace win {
 
@@ -423,9 +424,12 @@ Value mNcMouseMove(Frame& f) { return sendIf(self(f), sel::DestroyToolTip); }
 
 // The palette list answers both palette messages.
 Value mQueryNewPalette(Frame& f) {
-    return IsIconic(windowOf(self(f))) ? num(0) : rt::runtime().call("QRYNEWPALEVENT");
+    return IsIconic(windowOf(self(f))) ? num(0) : num(paletteQueryNew());
 }
-Value mPaletteChanged(Frame& f) { return rt::runtime().call("PALCHGEVENT", {f.arg(1)}); }
+Value mPaletteChanged(Frame& f) {
+    paletteChanged(toHandle<HWND>(f.arg(1)));
+    return num(0);
+}
 
 }  // namespace twindow_events_local
 }  // namespace

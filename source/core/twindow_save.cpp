@@ -5,6 +5,7 @@
 
 #include "runtime/lib/files.h"
 #include "runtime/lib/numtext.h"
+#include "source/base/msgbox.h"
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
 #include "source/core/twindow.h"
@@ -120,9 +121,7 @@ Value mGenDbf(Frame& f) {
         file = Value::string(windowText(windowOf(s)).substr(0, 8) + ".dbf");
     }
     if (rt::lib::fileExists(file.str()) &&
-        !rt::runtime()
-             .call("MSGYESNO", {Value::string(file.str() + "\r\nThis file already exists\r\nDo you want to overwrite it ?")})
-             .asLogical())
+        !askYesNo(file.str() + "\r\nThis file already exists\r\nDo you want to overwrite it ?"))
         return Value();
     struct Field {
         const char* name;

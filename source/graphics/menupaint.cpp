@@ -47,21 +47,10 @@ Value fnIsSeparator(Frame& f) {
 }
 
 // MISTEXT(pDrawItem): the item's text, at most 100 bytes.
-Value fnMisText(Frame& f) {
-    const DRAWITEMSTRUCT* dis = structArg<DRAWITEMSTRUCT>(f, 1);
-    if (!dis) return Value::string("");
-    wchar_t text[101] = {};
-    GetMenuStringW(reinterpret_cast<HMENU>(dis->hwndItem), dis->itemID, text, 101, MF_BYCOMMAND);
-    std::string s = ansiFromWide(text);
-    return Value::string(s.substr(0, 100));
-}
+Value fnMisText(Frame& f) { return Value::string(menuEntryText(structArg<DRAWITEMSTRUCT>(f, 1))); }
 
 // ISMISEPARATOR(pMeasureItem): by the menu MITEMS2007 left as item data.
-Value fnIsMiSeparator(Frame& f) {
-    const MEASUREITEMSTRUCT* mis = structArg<MEASUREITEMSTRUCT>(f, 1);
-    if (!mis || !mis->itemData) return Value::logical(false);
-    return Value::logical(separatorById(reinterpret_cast<HMENU>(mis->itemData), mis->itemID));
-}
+Value fnIsMiSeparator(Frame& f) { return Value::logical(isMeasuredSeparator(structArg<MEASUREITEMSTRUCT>(f, 1))); }
 
 // The check mark of checked items: drawn once, kept for the program's life (white is left out).
 HBITMAP checkMark() {
@@ -154,6 +143,17 @@ Value fnMenuDraw2007(Frame& f) {
 }
 
 }  // namespace
+
+std::string menuEntryText(const DRAWITEMSTRUCT* dis) {
+    if (!dis) return "";
+    wchar_t text[101] = {};
+    GetMenuStringW(reinterpret_cast<HMENU>(dis->hwndItem), dis->itemID, text, 101, MF_BYCOMMAND);
+    return ansiFromWide(text).substr(0, 100);
+}
+
+bool isMeasuredSeparator(const MEASUREITEMSTRUCT* mis) {
+    return mis && mis->itemData && separatorById(reinterpret_cast<HMENU>(mis->itemData), mis->itemID);
+}
 
 void registerMenuPaintFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -135,8 +135,11 @@ Picture treePicture(bool above, bool below, bool branch, int box) {
     return p;
 }
 
-Value fnATreeBmps(Frame& f) {
-    HDC dc = firstDc(f);
+Value fnATreeBmps(Frame& f) { return treeConnectorBitmaps(firstDc(f)); }
+
+}  // namespace
+
+Value treeConnectorBitmaps(HDC dc) {
     const Picture pictures[] = {
         treePicture(true, true, false, 0),  treePicture(true, true, true, 0), treePicture(true, false, true, 0),
         treePicture(true, true, false, 1),  treePicture(true, true, false, 2), treePicture(true, false, false, 1),
@@ -146,6 +149,8 @@ Value fnATreeBmps(Frame& f) {
     for (const Picture& p : pictures) handles.push_back(deviceBitmap(dc, p));
     return Value::array(std::move(handles));
 }
+
+namespace {
 
 // Check boxes, 16 x 16 at 32 bits: a white box in a grey frame, the ticked one with a black mark.
 Picture checkBox(bool ticked) {

@@ -115,18 +115,16 @@ Value mNew(Frame& f) {
         if (rt::upperName(face) == stock.name) {
             HGDIOBJ h = GetStockObject(stock.object);
             setData(s, FontData::hFont, handleValue(h));
-            Value info = rt::runtime().call("GETFONTINFO", {handleValue(h)});
-            if (rt::ArrayData* a = info.arr(); a && a->size() >= 3) {
-                setData(s, FontData::nInpHeight, a->items[0]);
-                setData(s, FontData::nInpWidth, a->items[1]);
-                setData(s, FontData::lBold, a->items[2]);
-            }
+            const FontInfo info = fontInfoOf(static_cast<HFONT>(h));
+            setData(s, FontData::nInpHeight, num(info.height));
+            setData(s, FontData::nInpWidth, num(info.averageWidth));
+            setData(s, FontData::lBold, flag(info.bold));
             setData(s, FontData::lDestroy, flag(false));
             setData(s, FontData::nCount, num(getData(s, FontData::nCount).asInt64() + 1));
             setData(s, FontData::lNew, flag(true));
             return s;
         }
-    setData(s, FontData::hFont, rt::runtime().call("CREATEFONT", {fontArray(s)}));
+    setData(s, FontData::hFont, handleValue(newFont(fontSpecOf(fontArray(s)))));
     setData(s, FontData::nCount, num(getData(s, FontData::nCount).asInt64() + 1));
     setData(s, FontData::lNew, flag(true));
     shared.push_back(s);

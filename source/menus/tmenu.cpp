@@ -15,6 +15,7 @@
 #include "source/winapi/wintext.h"
 #include "source/base/classmake.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/menus/menus.h"
 
 namespace win {
 
@@ -125,9 +126,7 @@ void buildFromMenu(const Value& menu) {
 // ReDefine(cResName, lPopup): the menu of a resource.
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
-    Value module = handleValue(resourceModule());
-    Value loaded = rt::runtime().call("LOADMENU", {module, f.arg(1)});
-    HMENU h = toHandle<HMENU>(loaded);
+    HMENU h = loadMenu(resourceModule(), f.arg(1));
     const bool popup = boolOr(f, 2, false);
     if (popup && h) {
         HMENU copy = CreatePopupMenu();

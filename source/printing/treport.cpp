@@ -438,7 +438,7 @@ void releaseObjects(const Value& s) {
 void restoreResources(const Value& s) {
     if (Value old = rt::readData(s, R::hOldRes); old.isNumber())
         if (intOf(s, R::nBusy) & (int64_t{1} << 30)) {
-            rt::runtime().call("SETRESOURCES", {old});
+            setResourceModule(toHandle<HMODULE>(old));
             setInt(s, R::nBusy, intOf(s, R::nBusy) & ~(int64_t{1} << 30));
         }
 }
@@ -607,7 +607,7 @@ Value mActivate(Frame& f) {
         return Value();
     }
     rt::writeData(s, R::hOldRes, old);
-    rt::runtime().call("SETRESOURCES", {handleValue(library)});
+    setResourceModule(library);
     setInt(s, R::nBusy, intOf(s, R::nBusy) | (int64_t{1} << 30));
     static constexpr R kBlocks[] = {R::bFor, R::bWhile, R::bInit, R::bEnd, R::bStartPage, R::bEndPage, R::bStartGroup,
                                     R::bEndGroup, R::bStartLine, R::bEndLine, R::bChange, R::bPostEnd, R::bPostPage,

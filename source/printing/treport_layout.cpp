@@ -32,7 +32,7 @@ std::string repeated(const std::string& pattern, int64_t n) {
 }
 
 std::string loadString(int id) {
-    return rt::runtime().call("LOADSTRING", {handleValue(resourceModule()), num(id)}).str();
+    return win::loadString(resourceModule(), static_cast<unsigned>(id));
 }
 
 // The printable width: the device's less both margins.

@@ -76,7 +76,7 @@ void showPage(const Value& s) {
     if (!dialog.isObject()) return;
     HWND h = toHandle<HWND>(getData(dialog, WindowData::hWnd));
     if (!h) return;
-    const std::string label = rt::runtime().call("LOADSTRING", {handleValue(resourceModule()), num(19)}).str();
+    const std::string label = loadString(resourceModule(), 19);
     SetDlgItemTextA(h, 101, ((label.empty() ? std::string(rt::uiText<u8"Página: ">) : label) + std::to_string(intOf(s, R::nPage))).c_str());
     UpdateWindow(h);
 }

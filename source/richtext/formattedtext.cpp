@@ -59,7 +59,7 @@ Value fnSetFClipData(Frame& f) {
 }  // namespace
 
 void registerFormattedTextFunctions() {
-    gtf::registerGtfFunctions();
+    gtf::registerGtfFunctions([] { return static_cast<int64_t>(GetSysColor(COLOR_WINDOWTEXT)); });
     static constexpr rt::NamedFunction kFunctions[] = {{"GETFCLIPDATA", fnGetFClipData}, {"SETFCLIPDATA", fnSetFClipData}};
     rt::defineLibrary(kFunctions);
 }

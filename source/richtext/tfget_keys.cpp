@@ -8,6 +8,7 @@
 #include "runtime/runtime.h"
 #include "source/controls/listitems.h"
 #include "source/core/tcontroldata.h"
+#include "source/base/msgbox.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/richtext/richtext.h"
@@ -508,7 +509,8 @@ Value mGetFontColor(Frame& f) {
     static const rt::Selector kChoose("Choose");
     Value chosen = kChoose(font, {Value::byRef(&colour)});
     if (chosen.identical(font)) {
-        rt::runtime().call("WQOUT", {Value::array({Value::string("cancelado...")})});
+        const Value shown[] = {Value::string("cancelado...")};
+        showValues(shown);
         sel::End(font);
     } else {
         rt::Selector("SetFormat")(s, {chosen, colour.value});

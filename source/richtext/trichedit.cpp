@@ -15,6 +15,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "source/base/msgbox.h"
 #include "source/base/winmsg.h"
 #include "source/base/windowtable.h"
 #include "source/controls/listitems.h"
@@ -481,7 +482,7 @@ Value mSaveToFile(Frame& f) {
         return flag(false);
     }
     if (GetFileAttributesW(wideFromAnsi(file).c_str()) != INVALID_FILE_ATTRIBUTES &&
-        !rt::runtime().call("MSGYESNO", {Value::string(file + " already exists\r\nDo you want to overwrite it ?")}).asLogical())
+        !askYesNo(file + " already exists\r\nDo you want to overwrite it ?"))
         return flag(false);
     bool ok = writeBeside(file, windowText(hwnd(s)));
     if (!ok) failedWrite(file);

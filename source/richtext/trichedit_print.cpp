@@ -11,6 +11,7 @@
 #include "source/richtext/richeditstate.h"
 #include "source/richtext/trichedit.h"
 #include "source/graphics/cursors.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win::richeditclass {
 
@@ -56,7 +57,7 @@ Value mPrint(Frame& f) {
     Value margins = marginsInTwips();
     Value printer = startJob(documentName(f), true, false);
     if (printer.isNil()) return Value();
-    rt::runtime().call("CURSORWAIT");
+    showWaitCursor();
     re(s, "REPRINT", {documentName(f), handleValue(printerContext(printer)), callIfDefined("PRNGETPAGNUMS", {}),
                       callIfDefined("PRNGETSELECTION", {}), callIfDefined("PRNGETCOLLATE", {}), callIfDefined("PRNGETPAGES", {}),
                       callIfDefined("PRNGETCOPIES", {}), margins});
@@ -74,7 +75,7 @@ Value mPreview(Frame& f) {
     Value printer = startJob(documentName(f), false, true);
     if (printer.isNil()) return Value();
     static const rt::Selector kStartPage("StartPage"), kEndPage("EndPage"), kHdcOut("hDCOut");
-    rt::runtime().call("CURSORWAIT");
+    showWaitCursor();
     int64_t length = re(s, "RELEN").asInt64(), at = 0;
     while (at < length) {
         kStartPage.sendIf(printer);

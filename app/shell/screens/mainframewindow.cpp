@@ -34,6 +34,9 @@
 #include "source/kit/dialog.h"
 #include "source/menus/tmenu.h"
 #include "source/winapi/shell.h"
+#include "source/graphics/bitmaps.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/menus/menus.h"
 
 namespace app {
 
@@ -281,15 +284,15 @@ void paintLogo(const Value& window, const Value& dc) {
     RECT r{};
     GetClientRect(win::windowOf(window), &r);
     int row = r.bottom / 2 - bm.bmHeight / 2 - 60, col = r.right / 2 - bm.bmWidth / 2 + 13;
-    call("ABPAINT", {dc, num(col), num(row), logo});
+    win::paintAlphaBitmap(win::toHandle<HDC>(dc), col, row, h);
 }
 
 void MainFrameWindow::run(const std::string& title) {
     Value frame = makeFrame(title);
     makeToolbar(frame);
     makeMessageBar(frame);
-    setPublic("OLOGOKSR", fileExists("Kestrune.bmp")        ? call("READBITMAP", {num(0), text("Kestrune.bmp")})
-                          : hasBitmapResource("Kestrune") ? call("LOADBITMAP", {win::handleValue(win::resourceModule()), text("Kestrune")})
+    setPublic("OLOGOKSR", fileExists("Kestrune.bmp")        ? win::handleValue(win::readBitmapFile(nullptr, "Kestrune.bmp"))
+                          : hasBitmapResource("Kestrune") ? win::loadBitmap(win::resourceModule(), text("Kestrune"))
                                                           : Value());
     // 7.
     win::window::center(frame);
@@ -307,7 +310,7 @@ void MainFrameWindow::run(const std::string& title) {
     // Activate takes no initialisation block from its arguments: it is set on the frame.
     Value init = win::kit::voidBlock([] {
         Value w = var("OWIN");
-        call("_COLORMENU", {win::window::handleOf(w), num(kWhite)});
+        win::colourMenu(win::toHwnd(win::window::handleOf(w)), static_cast<COLORREF>(kWhite));
         readWorkingWeek();
         runEntry("SELEEMPR");
     });
@@ -315,7 +318,7 @@ void MainFrameWindow::run(const std::string& title) {
     activation.valid = rt::nativeBlock([](rt::Frame&) { return Value::logical(confirmClose()); });
     win::window::activate(frame, activation);
     Value logo = var("OLOGOKSR");
-    if (win::toHandle<HBITMAP>(logo)) call("DELETEOBJECT", {logo});
+    if (win::toHandle<HBITMAP>(logo)) win::deleteGdiObject(logo);
 }
 
 const ui::ScreenMaker kMainFrame([] {

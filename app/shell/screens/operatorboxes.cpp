@@ -9,6 +9,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/base/objdata.h"
+#include "source/base/resources.h"
 #include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
 #include "source/graphics/tbrush.h"
@@ -31,7 +32,7 @@ const rt::Selector kEnd("End");
 
 // An image of the resource library, shared (the system keeps it: nothing to free).
 HANDLE libraryImage(const char* name, UINT type) {
-    HINSTANCE library = reinterpret_cast<HINSTANCE>(rt::runtime().call("GETRESOURCES").asHandle());
+    HINSTANCE library = win::resourceModule();
     return LoadImageA(library, name, type, 0, 0, LR_SHARED | (type == IMAGE_ICON ? LR_DEFAULTSIZE : 0));
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/base/objdata.h"
+#include "source/base/resources.h"
 #include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
 #include "grid/gridlib.h"
@@ -171,7 +172,7 @@ public:
         d.onInit([&] {
             for (int id = kFirstRadio; id <= kLastRadio; ++id) SetDlgItemTextA(d.handle(), id, kRadioTexts[id - kFirstRadio]);
             CheckRadioButton(d.handle(), kFirstRadio, kLastRadio, kLastRadio);
-            HINSTANCE library = reinterpret_cast<HINSTANCE>(rt::runtime().call("GETRESOURCES").asHandle());
+            HINSTANCE library = win::resourceModule();
             if (HANDLE icon = LoadImageA(library, "LLAVES", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED))
                 SendMessageW(d.handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
             return true;
