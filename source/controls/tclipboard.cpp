@@ -11,6 +11,7 @@
 #include "source/controls/tclipboarddata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/core/windowfuncs.h"
 
 namespace win {
 
@@ -74,7 +75,7 @@ Value mNew(Frame& f) {
     const Value& s = f.self();
     setData(s, ClipBoardData::nFormat, rt::lib::valueOr(f, 1, num(kText)));
     Value owner = f.arg(2);
-    if (!owner.isObject()) owner = rt::runtime().call("WNDMAIN");
+    if (!owner.isObject()) owner = mainWindowObject();
     if (!owner.isObject()) owner = defaultWindow();
     setData(s, ClipBoardData::oWnd, owner);
     return s;

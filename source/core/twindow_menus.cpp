@@ -15,6 +15,7 @@
 #include "source/menus/menustate.h"
 #include "source/menus/tmenudata.h"
 #include "source/menus/tmenuitemdata.h"
+#include "source/graphics/textmeasure.h"
 
 namespace win {
 
@@ -157,7 +158,7 @@ Value mMeasureItem(Frame& f) {
             if (ch != '&') plain += ch;
         Value width;
         if (!getData(item, I::oMenu).identical(getData(s, WindowData::oMenu))) {
-            const int64_t w = rt::runtime().call("GETTEXTWIDTH", {num(0), Value::string(plain)}).asInt64();
+            const int64_t w = screenTextWidth(plain);
             width = num(static_cast<int64_t>(0.9 * static_cast<double>(w)) + 30);
         }
         rt::runtime().call("MENUMEASUREITEM", {f.arg(2), width, flag(plain.empty())});

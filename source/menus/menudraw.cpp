@@ -12,6 +12,7 @@
 #include "source/base/objdata.h"
 #include "source/base/restrack.h"
 #include "source/graphics/menubands.h"
+#include "source/graphics/textmeasure.h"
 #include "source/menus/menus.h"
 #include "source/menus/menustate.h"
 #include "source/menus/tmenudata.h"
@@ -192,7 +193,7 @@ Value fnMenuMeasureItem(Frame& f) {
         std::string plain;
         for (char ch : prompt)
             if (ch != '&') plain += ch;
-        const int64_t width = rt::runtime().call("GETTEXTWIDTH", {num(0), Value::string(plain)}).asInt64() - 10;
+        const int64_t width = int64_t{screenTextWidth(plain)} - 10;
         m->itemWidth = static_cast<UINT>(std::max<int64_t>(0, width));   // a short prompt never goes negative
         m->itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENU));
     } else if (!item.isObject() && f.arg(3).asLogical()) {

@@ -76,4 +76,8 @@ void printPage(const rt::Value& s);
 void buildMenu(const rt::Value& s);
 void showMenuStates(const rt::Value& s);
 
+// RPREVIEW (previewfuncs.cpp): the publics the preview reads declared, then a preview made over
+// the spooling printer `device` and activated.
+void openPreview(const rt::Value& device);
+
 }  // namespace win::mpreview
