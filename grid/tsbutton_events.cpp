@@ -9,6 +9,7 @@
 #include "runtime/selector.h"
 #include "source/base/winmsg.h"
 #include "source/base/twindowdata.h"
+#include "source/base/windowtable.h"
 #include "source/handles.h"
 #include "source/core/ttimer.h"
 
@@ -69,7 +70,7 @@ void setLastKey(const Value& s, int64_t key) {
 bool focusRefuses(const Value& s) {
     HWND focus = GetFocus();
     if (!focus || focus == windowOf(s)) return false;
-    Value other = rt::runtime().call("OWNDFROMHWND", {handleValue(focus)});
+    Value other = objectFromHwnd(focus);
     return other.isObject() && isBlockData(other, WindowData::bValid) && !evalIfBlock(other, WindowData::bValid).asLogical();
 }
 

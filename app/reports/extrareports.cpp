@@ -16,6 +16,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/process.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -87,7 +88,7 @@ Value fnEditRpo(rt::Frame&) {
     Value file = rtCall("CGETFILE", {Value::string("Informes (*.rpo)|*.rpo"), Value::string("Seleccione un Informe"),
                                    Value::integer(1), Value::string(".\\PRUEBA")});
     if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return Value();
-    if (isDefined("WINEXEC")) rtCall("WINEXEC", {Value::string("NotePad " + rt::lib::trimmed(file.str())), Value::integer(1)});
+    rt::process::startCommand("NotePad " + rt::lib::trimmed(file.str()));
     return file;
 }
 

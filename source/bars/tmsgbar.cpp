@@ -16,9 +16,11 @@
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "runtime/compat.h"
+#include "runtime/lib/process.h"
 #include "source/bars/tmsgbar.h"
 #include "source/bars/tmsgbardata.h"
 #include "source/bars/tmsgitemdata.h"
+#include "source/bars/msgbarfuncs.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
 #include "source/base/twindowdata.h"
@@ -30,6 +32,7 @@
 #include "source/graphics/gdifuncs.h"
 #include "source/base/classmake.h"
 #include "source/bars/tmsgitem.h"
+#include "source/graphics/textmeasure.h"
 
 namespace win {
 
@@ -72,7 +75,7 @@ Value timedPanel(const Value& s, const std::string& label, Value bMsg, Value bAc
 }
 
 Value openDateTimeApplet() {
-    return rt::nativeBlock([](Frame&) { return call("WINEXEC", {Value::string("Control date/time")}); });
+    return rt::nativeBlock([](Frame&) { return num(rt::process::startCommand("Control date/time")); });
 }
 
 // New(oWnd, cMsg, lCentered, lClock, lDate, lKbd, nClrFore, nClrBack, oFont, lInset, l2007)
@@ -91,7 +94,7 @@ Value mNew(Frame& f) {
     setData(s, MsgBarData::lInset, flag(rt::lib::boolOr(f, 10, true)));
     setData(s, MsgBarData::l2007, flag(f.arg(11).asLogical()));
     setData(s, WindowData::nStyle, num(WS_CHILD | WS_VISIBLE | WS_BORDER));
-    const int64_t height = call("GETTEXTHEIGHT", {handleValue(hParent)}).asInt64() + 8;
+    const int64_t height = int64_t{screenTextHeight(hParent)} + 8;
     setData(s, MsgBarData::nHeight, num(height));
     RECT c{};
     GetClientRect(hParent, &c);
@@ -197,7 +200,7 @@ struct ToggleKey {
 constexpr ToggleKey kToggleKeys[] = {
     {MsgBarData::oKeyNum, kVkNumLock, "Num"}, {MsgBarData::oKeyCaps, kVkCapital, "Caps"}, {MsgBarData::oKeyIns, kVkInsert, "Ins"}};
 
-bool keyToggled(int vk) { return call("GETKEYTOGGLE", {num(vk)}).asLogical(); }
+bool keyToggled(int vk) { return GetKeyState(vk) != 0; }
 
 // A keyboard panel: active while its key is toggled; a click flips the key.
 Value keyPanel(const Value& s, const ToggleKey& key) {
@@ -218,7 +221,7 @@ Value keyPanel(const Value& s, const ToggleKey& key) {
                 return Value::string(label);
             }));
     setData(item, MsgItemData::bAction, rt::nativeBlock([panel, vk](Frame&) {
-                call("KEYTOGGLE", {num(vk)});
+                toggleKey(vk);
                 return kRefresh.sendIf(panel());
             }));
     return item;
@@ -258,7 +261,7 @@ Value mTimerEval(Frame& f) {
     if (getData(s, MsgBarData::lCheckRes).asLogical()) {
         std::string title = "(32 bits) MemUsed: " + figure("MEMUSED").str() + " MemMax: " + figure("MEMMAX").str() +
                             " Resources: " + rt::lib::trimmed(rt::lib::strText(num(rt::freeSystemResources(1)), -1, -1)) +
-                            "%" + " Running time: " + call("TIMEFROMSTART").str();
+                            "%" + " Running time: " + timeFromStart();
         kSetText(parent, {Value::string(title)});
     } else if (getData(s, WindowData::Cargo).isString()) {
         kSetText(parent, {getData(s, WindowData::Cargo)});

@@ -18,6 +18,7 @@
 #include "source/base/selectors.h"
 #include "source/browses/browses.h"
 #include "source/controls/picturecontrol.h"
+#include "source/controls/memoedit.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "runtime/tables/workarea.h"
@@ -84,12 +85,7 @@ bool editColumn(const Value& s, int64_t n, Value& value, const Value& picture, c
                 const Value& back) {
     using namespace tcbrowse_local;
     if (value.isMemo()) {
-        rt::Cell text(value);
-        if (!call("MEMOEDIT", {Value::byRef(&text), Value::string("Editing: " + textOf(getData(column(s, n), C::cHeading)))})
-                 .asLogical())
-            return false;
-        value = text.value;
-        return true;
+        return memoEdit(value, {.title = "Editing: " + textOf(getData(column(s, n), C::cHeading))});
     }
     const Value items =
         value.isLogical() && isOn(s, B::lLogicDrop) ? Value::array({Value::string("Yes"), Value::string("No")}) : Value();

@@ -104,13 +104,7 @@ void pasteInto(const Value& s, const Value& col, const std::string& t) {
 }
 
 std::vector<std::vector<std::string>> pastedRows(const std::string& t) {
-    std::vector<std::vector<std::string>> rows;
-    const Value a = rt::runtime().call("CLIPTEXTASARRAY", {Value::string(t)});
-    for (const Value& r : a.arr()->items) {
-        rows.emplace_back();
-        for (const Value& c : r.arr()->items) rows.back().push_back(c.str());
-    }
-    return rows;
+    return clipTextRows(t);
 }
 
 // Into an empty array browse: the rows appended as values, one column per pasted column.

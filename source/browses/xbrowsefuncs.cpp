@@ -17,6 +17,7 @@
 #include "source/browses/txbrowse.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
+#include "source/data/browsehooks.h"
 #include "source/data/datatools.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrwsel.h"
@@ -122,17 +123,31 @@ void fitAround(win::kit::Dialog& d, const Value& brw, int browseTop, const std::
 
 // XBROWSE(xData, cTitle, lAutoSort, bSetUp, aCols, bSelect, lExcel = .T., lFastEdit)
 Value fnXBrowse(Frame& f) {
+    xbrowse::BrowserOptions o{.data = f.arg(1),
+                              .autoSort = rt::lib::boolOr(f, 3, false),
+                              .setUp = f.arg(4),
+                              .columns = f.arg(5),
+                              .select = f.arg(6),
+                              .excel = rt::lib::boolOr(f, 7, true),
+                              .fastEdit = rt::lib::boolOr(f, 8, false)};
+    if (f.arg(2).isString()) o.title = f.arg(2).str();
+    return xbrowse::browseInDialog(o);
+}
+
+}  // namespace
+
+Value xbrowse::browseInDialog(const BrowserOptions& o) {
     namespace kit = win::kit;
     const Value previous = Value::integer(db::number());
-    Shown shown = shownData(f.arg(1));
-    std::string title = f.arg(2).isString() ? f.arg(2).str() : shown.title;
+    Shown shown = shownData(o.data);
+    std::string title = o.title ? *o.title : shown.title;
     if (title.empty()) title = "XBROWSE";
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     const int w = screenW * 3 / 4, h = screenH / 2, buttonsTop = h - 34;
-    const bool autoSort = rt::lib::boolOr(f, 3, false);
+    const bool autoSort = o.autoSort;
     const int browseTop = autoSort ? 10 + kSearchRow : 10;
-    const Value setUp = f.arg(4), select = f.arg(6);
-    const bool excel = rt::lib::boolOr(f, 7, true), fastEdit = rt::lib::boolOr(f, 8, false);
+    const Value setUp = o.setUp, select = o.select;
+    const bool excel = o.excel, fastEdit = o.fastEdit;
     kit::Dialog d = kit::Dialog::inMemory(title, w, h);
     d.font("TAHOMA", std::max(8, screenW / 80));
     Value brw;
@@ -170,7 +185,7 @@ Value fnXBrowse(Frame& f) {
         xsel::set_nMarqueeStyle(brw, {num(select.isBlock() ? 5 : 2)});
         xsel::set_lAutoSort(brw, {flag(autoSort)});
         if (seekLabel) kSetOSeek(brw, {seekLabel.object()});
-        data::xbrw::setDataSource(brw, shown.data, true, autoSort, f.arg(5));
+        data::xbrw::setDataSource(brw, shown.data, true, autoSort, o.columns);
         for (const Value& c : data::xbrw::columns(brw).items)
             if (xsel::cDataType(c).str() == "L" && kSetCheck.answeredBy(c)) kSetCheck(c);
         if (fastEdit) {
@@ -197,6 +212,8 @@ Value fnXBrowse(Frame& f) {
     db::select(previous);
     return brw;
 }
+
+namespace {
 
 Value nth(const Value& a, size_t i) {
     const rt::ArrayData* d = a.arr();
@@ -285,31 +302,10 @@ Value fnXBrowseNew(Frame& f) {
 // CLIPTEXTASARRAY(cText): rows at line ends (CR LF, CR or LF each end one row; a last empty
 // row is dropped), cells at tabs.
 Value fnClipTextAsArray(Frame& f) {
-    const std::string t = f.arg(1).isString() ? f.arg(1).str() : std::string();
     Value rows = Value::array();
-    Value row = Value::array();
-    std::string cell;
-    bool open = false;
-    for (size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c == '\t') {
-            row.arr()->items.push_back(Value::string(cell));
-            cell.clear();
-            open = true;
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-            row.arr()->items.push_back(Value::string(cell));
-            rows.arr()->items.push_back(row);
-            row = Value::array();
-            cell.clear();
-            open = false;
-        } else {
-            cell += c;
-            open = true;
-        }
-    }
-    if (open) {
-        row.arr()->items.push_back(Value::string(cell));
+    for (const std::vector<std::string>& cells : xbrowse::clipTextRows(f.arg(1).isString() ? f.arg(1).str() : std::string())) {
+        Value row = Value::array();
+        for (const std::string& cell : cells) row.arr()->items.push_back(Value::string(cell));
         rows.arr()->items.push_back(row);
     }
     return rows;
@@ -343,7 +339,42 @@ Value fnSetKinetic(Frame& f) {
 
 }  // namespace
 
+std::vector<std::vector<std::string>> xbrowse::clipTextRows(std::string_view t) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string cell;
+    bool open = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '\t') {
+            row.push_back(cell);
+            cell.clear();
+            open = true;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+            row.push_back(cell);
+            rows.push_back(std::move(row));
+            row.clear();
+            cell.clear();
+            open = false;
+        } else {
+            cell += c;
+            open = true;
+        }
+    }
+    if (open) {
+        row.push_back(cell);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 void registerXBrowseFunctions() {
+    data::browseHooks().browseTable = [](const Value& table, const Value& title, bool sortable) {
+        xbrowse::BrowserOptions o{.data = table, .autoSort = sortable};
+        if (title.isString()) o.title = title.str();
+        return xbrowse::browseInDialog(o);
+    };
     static constexpr rt::NamedFunction kFunctions[] = {
         {"XBROWSE", fnXBrowse}, {"XBROWSENEW", fnXBrowseNew}, {"TXBROWS", fnTXBrows}, {"SETKINETIC", fnSetKinetic},
         {"CLIPTEXTASARRAY", fnClipTextAsArray}, {"CONTRASTCOLOR", fnContrastColor}};

@@ -191,13 +191,20 @@ bool optBlock(const Frame& f, std::initializer_list<int> at) {
     return true;
 }
 
+// LXGETNEW's work: the get object (a TClipGet) over a variable's block, made with those
+// arguments of its New (nRow, nCol, bSetGet, cVarName, cPicture).
+Value newClipGet(std::span<const Value> args) {
+    Value g = rt::newObject(rt::runtime().classes.find("TCLIPGET"));
+    return sel::New(g, args);
+}
+
 // The data New and ReDefine set alike.
 void setCommonData(const Value& s, const Value& setGet, const Value& picture, const Value& name) {
     setData(s, ControlData::bSetGet, setGet);
     setData(s, GetData::cPicture, picture);
     setData(s, WindowData::cVarName, name);
     Value args[] = {num(20), num(20), setGet, name.isString() ? name : Value(), picture.isString() ? picture : Value()};
-    setData(s, GetData::oGet, rt::runtime().call("LXGETNEW", args));
+    setData(s, GetData::oGet, newClipGet(args));
     setData(s, GetData::bPostKey, defaultPostKey());
     setData(s, GetData::nPos, num(1));
     setData(s, GetData::hHeap, num(0));
@@ -718,10 +725,7 @@ Value mCGenPrg(Frame& f) {
 Value mClipDisplay(Frame& f) { return f.self(); }
 
 // LXGETNEW(nRow, nCol, bSetGet, cVarName, cPicture, cColorSpec): a new TClipGet.
-Value fnLxGetNew(Frame& f) {
-    Value g = rt::newObject(rt::runtime().classes.find("TCLIPGET"));
-    return sel::New(g, allArgs(f));
-}
+Value fnLxGetNew(Frame& f) { return newClipGet(allArgs(f)); }
 
 }  // namespace tget_local
 }  // namespace

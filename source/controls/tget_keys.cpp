@@ -14,6 +14,7 @@
 #include "source/controls/tgetdata.h"
 #include "source/core/tcontroldata.h"
 #include "source/core/twindow.h"
+#include "source/core/commondialogs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -438,8 +439,8 @@ Value mSelFile(Frame& f) {
     const Value& s = f.self();
     Value current = evalIfBlock(s, ControlData::bSetGet);
     std::string mask = rt::lib::textOr(f, 1, current.isString() ? current.str() : std::string("*.*"));
-    Value name = rt::runtime().call("CGETFILE", {Value::string(mask), Value::string(rt::lib::textOr(f, 2, "Please select a file"))});
-    if (name.isString() && !name.str().empty()) {
+    Value name = Value::string(chooseFile({.filterOrName = mask, .title = rt::lib::textOr(f, 2, "Please select a file")}));
+    if (!name.str().empty()) {
         sel::assign_cText(s, {name});
         return name;
     }

@@ -20,6 +20,7 @@
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tget.h"
 #include "source/controls/tmultigetdata.h"
+#include "source/controls/tdlgfind.h"
 #include "source/core/notesjob.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -329,7 +330,7 @@ Value mDelLine(Frame& f) {
     return storeAndNotify(s);
 }
 
-Value mFind(Frame& f) { return callIfDefined("DLGFINDTEXT", {Value(), f.self()}); }
+Value mFind(Frame& f) { return openFindText(Value(), f.self()); }
 
 // Print(): a job "Notes", each line (as GetLine gives it) at the left edge in the application's
 // system face, sixty lines to a page; without a device context "Printer not ready!".

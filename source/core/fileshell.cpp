@@ -13,6 +13,7 @@
 #include "source/winapi/drives.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/textmeasure.h"
 
 namespace win {
 
@@ -129,16 +130,6 @@ Value fnADrives(Frame& f) {
         if (diskette || other) drives.arr()->items.push_back(Value::string(std::string(1, d) + ":"));
     }
     return drives;
-}
-
-// Width of a text on the screen (the active window's context, its current font).
-int screenTextWidth(const std::string& text, HDC dc = nullptr, HFONT font = nullptr) {
-    gdi::DeviceContext use = dc ? gdi::DeviceContext::borrowed(dc) : gdi::DeviceContext::ofWindow(GetActiveWindow());
-    gdi::Selection chosen(use, font);
-    std::wstring t = wideFromAnsi(text);
-    SIZE s{};
-    GetTextExtentPoint32W(use, t.c_str(), static_cast<int>(t.size()), &s);
-    return s.cx;
 }
 
 Value fnGetTextWidth(Frame& f) {

@@ -13,6 +13,7 @@
 #include "source/core/messageloop.h"
 #include "source/core/tcontroldata.h"
 #include "source/core/twindow.h"
+#include "source/core/windowfuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/graphics/tbrush.h"
@@ -161,7 +162,7 @@ Value mGotFocus(Frame& f) {
 }
 
 bool sharesAncestor(HWND a, HWND b) {
-    return rt::runtime().call("WNDPARENTS", {handleValue(a), handleValue(b)}).asLogical();
+    return shareParent(a, b);
 }
 
 bool isCancelButton(const Value& obj) {

@@ -206,7 +206,7 @@ void widenResourceDialog(HWND h) {
 // Static texts paint over the dialog's brush; so do the controls that can draw without
 // their own background (editing and list controls keep theirs).
 void makeControlsTransparent(const Value& s, const Value& hDlg) {
-    rt::runtime().call("FIXSAYS", {hDlg});
+    fixSays(toHwnd(hDlg));
     static constexpr const char* kOpaque[] = {"TGET",     "TMULTIGET", "TBTNBMP",  "TCOMBOBOX", "TWBROWSE",
                                               "TCBROWSE", "TXBROWSE",  "TLISTBOX", "TDBCOMBO"};
     rt::ArrayData* a = getData(s, WindowData::aControls).arr();

@@ -17,6 +17,7 @@
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/core/messageloop.h"
+#include "source/core/printhooks.h"
 #include "source/graphics/bitmaps.h"
 
 namespace win {
@@ -221,15 +222,15 @@ Value mPrint(Frame& f) {
     Value printer = f.arg(1);
     bool own = !printer.isObject();
     if (own) {
-        printer = rt::runtime().call("PRINTBEGIN", {Value::string(windowText(windowOf(s))), flag(false), flag(false)});
-        rt::runtime().call("PAGEBEGIN");
+        printer = printJobHooks().begin(windowText(windowOf(s)), false);
+        printJobHooks().beginPage();
         sysRefresh();
     }
     printWindow(windowOf(s), toHandle<HDC>(kHDCPrinter.sendIf(printer)), intIn(rt::lib::valueOr(f, 2, num(0))),
                 intIn(rt::lib::valueOr(f, 3, num(0))), intIn(rt::lib::valueOr(f, 4, num(4))));
     if (own) {
-        rt::runtime().call("PAGEEND");
-        rt::runtime().call("PRINTEND");
+        printJobHooks().endPage();
+        printJobHooks().end();
     }
     return Value();
 }
@@ -238,15 +239,14 @@ Value mPrint(Frame& f) {
 // lUser, holding the window's page.
 Value mHardCopy(Frame& f) {
     const Value& s = f.self();
-    Value printer =
-        rt::runtime().call("PRINTBEGIN", {Value::string(windowText(windowOf(s))), flag(rt::lib::boolOr(f, 2, true)), flag(false)});
-    rt::runtime().call("PAGEBEGIN");
+    Value printer = printJobHooks().begin(windowText(windowOf(s)), rt::lib::boolOr(f, 2, true));
+    printJobHooks().beginPage();
     InvalidateRect(windowOf(s), nullptr, TRUE);
     UpdateWindow(windowOf(s));
     sysRefresh();
     kPrint(s, {printer, num(0), num(0), f.arg(1)});
-    rt::runtime().call("PAGEEND");
-    rt::runtime().call("PRINTEND");
+    printJobHooks().endPage();
+    printJobHooks().end();
     return Value();
 }
 

@@ -11,6 +11,9 @@
 #include "source/base/winmsg.h"
 #include "source/core/messageloop.h"
 #include "source/core/twindow.h"
+#include "source/core/windowfuncs.h"
+#include "source/core/ttimer.h"
+#include "source/core/tdde.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
@@ -197,7 +200,7 @@ Value mEraseBkGnd(Frame&) { return num(1); }
 
 Value mGetMinMaxInfo(Frame& f) {
     Value mm = getData(self(f), WindowData::aMinMaxInfo);
-    if (mm.isArray()) rt::runtime().call("SETMINMAX", {f.arg(1), mm});
+    if (mm.isArray()) setMinMax(reinterpret_cast<MINMAXINFO*>(static_cast<intptr_t>(f.arg(1).asInt64())), mm);
     return Value();
 }
 
@@ -310,7 +313,10 @@ Value mSysCommand(Frame& f) {
     return Value();
 }
 
-Value mTimer(Frame& f) { return rt::runtime().call("TIMEREVENT", {f.arg(1)}); }
+Value mTimer(Frame& f) {
+    timer::runEvent(f.arg(1).asInt64());
+    return num(0);
+}
 
 Value scroll(Frame& f, WindowData barName) {
     const Value& s = self(f);
@@ -380,7 +386,7 @@ Value mDropFiles(Frame& f) {
 }
 
 Value mDropOver(Frame& f) {
-    Value info = rt::runtime().call("GETDROPINFO");
+    Value info = takeDropInfo();
     return evalIfBlock(self(f), WindowData::bDropOver, {info, f.arg(1), f.arg(2), f.arg(3)});
 }
 
@@ -416,9 +422,15 @@ Value mDdeExecute(Frame& f) {
     return Value();
 }
 
-// DdeAck and DdeTerminate go to the DDE client functions when they are there.
-Value mDdeAck(Frame& f) { return callIfDefined("DDEACK", {f.arg(1), f.arg(2)}); }
-Value mDdeTerminate(Frame& f) { return callIfDefined("DDETERMINATE", {f.arg(1)}); }
+// DdeAck and DdeTerminate go to the DDE client.
+Value mDdeAck(Frame& f) {
+    dde::acknowledged(toHwnd(f.arg(1)), static_cast<LPARAM>(f.arg(2).deref().asInt64()));
+    return Value();
+}
+Value mDdeTerminate(Frame& f) {
+    dde::terminated(toHwnd(f.arg(1)));
+    return Value();
+}
 
 Value mNcMouseMove(Frame& f) { return sendIf(self(f), sel::DestroyToolTip); }
 

@@ -13,6 +13,7 @@
 #include "source/base/windowtable.h"
 #include "source/core/tcontroldata.h"
 #include "source/core/twindow.h"
+#include "source/core/commondialogs.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tbrushdata.h"
 #include "source/graphics/tfontdata.h"
@@ -129,8 +130,8 @@ Value mSelColor(Frame& f) {
     const Value& s = f.self();
     bool fore = f.arg(1).asLogical();
     Value current = getData(s, fore ? WindowData::nClrText : WindowData::nClrPane);
-    Value chosen = rt::runtime().call("CHOOSECOLOR", {current});
-    if (!chosen.isNumber() || chosen.asInt64() == current.asInt64()) return Value();
+    const Value chosen = num(chooseColor(static_cast<COLORREF>(current.isNumber() ? current.asInt64() : 0)));
+    if (chosen.asInt64() == current.asInt64()) return Value();
     if (fore) sel::SetColor(s, {chosen, getData(s, WindowData::nClrPane)});
     else sel::SetColor(s, {getData(s, WindowData::nClrText), chosen});
     InvalidateRect(windowOf(s), nullptr, TRUE);

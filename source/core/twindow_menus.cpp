@@ -17,6 +17,7 @@
 #include "source/menus/tmenuitemdata.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/menus/menus.h"
+#include "source/graphics/textmeasure.h"
 
 namespace win {
 
@@ -158,8 +159,8 @@ Value mMeasureItem(Frame& f) {
             if (ch != '&') plain += ch;
         std::optional<int64_t> width;
         if (!getData(item, I::oMenu).identical(getData(s, WindowData::oMenu))) {
-            const int64_t w = rt::runtime().call("GETTEXTWIDTH", {num(0), Value::string(plain)}).asInt64();
-            width = static_cast<int64_t>(0.9 * static_cast<double>(w)) + 30;
+            const int64_t w = screenTextWidth(plain);
+            width = num(static_cast<int64_t>(0.9 * static_cast<double>(w)) + 30);
         }
         measureMenuItem(const_cast<MEASUREITEMSTRUCT*>(mis), width, plain.empty());
     } else {

@@ -13,12 +13,18 @@
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_export.h"
 #include "source/data/xbrw_sources.h"
+#include "source/data/browsehooks.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
 namespace data {
 
 namespace tb = rt::tables;
+
+BrowseHooks& browseHooks() {
+    static BrowseHooks hooks;
+    return hooks;
+}
 
 Value callIfDefined(std::string_view name, std::initializer_list<Value> args) {
     rt::Symbol* s = rt::runtime().symbols.find(name);

@@ -19,6 +19,7 @@
 #include "source/winapi/printing.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/base/classmake.h"
+#include "source/graphics/fontdialog.h"
 
 namespace win {
 
@@ -217,12 +218,12 @@ Value mRotate(Frame& f) {
 // Choose(@nRGB): the font dialog from the receiver; the chosen font, or the receiver.
 Value mChoose(Frame& f) {
     const Value& s = f.self();
-    std::vector<Value> args = {fontArray(s)};
-    rt::Cell colour(f.arg(1));
-    if (f.count() >= 1) args.push_back(Value::byRef(&colour));
-    Value chosen = rt::runtime().call("CHOOSEFONT", std::span<const Value>(args));
-    if (f.count() >= 1) f.setRef(1, colour.value);
-    rt::ArrayData* a = chosen.arr();
+    FontChoice choice{.font = fontArray(s)};
+    if (f.count() >= 1) choice.colour = static_cast<COLORREF>(f.arg(1).asInt64());
+    const std::optional<Value> picked = chooseFont(choice);
+    if (f.count() >= 1 && picked) f.setRef(1, Value::integer(*choice.colour));
+    const Value chosen = picked ? *picked : Value();
+    const rt::ArrayData* a = chosen.arr();
     if (!a || a->size() < 14 || !a->items[13].isString() || a->items[13].str().empty()) return s;
     sel::End(s);
     const std::vector<Value>& v = a->items;

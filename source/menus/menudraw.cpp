@@ -12,6 +12,7 @@
 #include "source/base/objdata.h"
 #include "source/base/restrack.h"
 #include "source/graphics/menubands.h"
+#include "source/graphics/textmeasure.h"
 #include "source/menus/menus.h"
 #include "source/menus/menustate.h"
 #include "source/menus/tmenudata.h"

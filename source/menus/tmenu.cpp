@@ -16,6 +16,7 @@
 #include "source/base/classmake.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/menus/menus.h"
+#include "source/winapi/winfuncs.h"
 
 namespace win {
 
@@ -225,7 +226,7 @@ Value mInsert(Frame& f) {
 Value mInitiate(Frame& f) {
     const Value& s = f.self();
     if (!getData(s, D::l2007).isLogical()) setData(s, D::l2007, flag(false));
-    if (getData(s, D::l2007).asLogical() && rt::runtime().call("CWINVERSION").str() != "98")
+    if (getData(s, D::l2007).asLogical() && windowsVersionText() != "98")
         ownerDrawMenuItems2007(toHandle<HMENU>(getData(s, D::hMenu)));
     const rt::ArrayData* a = getData(s, D::aItems).deref().arr();
     std::vector<Value> items = a ? a->items : std::vector<Value>();
@@ -280,7 +281,7 @@ Value mActivate(Frame& f) {
     if (end && old.isObject() && !old.identical(s)) sel::End(old);
     kOPopupAssign(wnd, {s});
     TrackPopupMenu(menuHandle(s), TPM_RIGHTBUTTON, p.x, p.y, 0, w, nullptr);
-    rt::runtime().call("SYSREFRESH");
+    menuState().refreshLoop();
     Value chosen = getData(s, D::oMenuItemPopup);
     if (chosen.isObject()) {
         setData(s, D::oMenuItemPopup, Value());

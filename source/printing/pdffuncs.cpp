@@ -22,6 +22,7 @@
 #include "source/winapi/registry.h"
 #include "source/winapi/wintext.h"
 #include "source/printing/printing.h"
+#include "source/core/commondialogs.h"
 
 namespace win {
 
@@ -141,8 +142,7 @@ Value fnRestorePrinter(Frame& f) {
 // current printer, through a printer object of the layer.
 Value fnReportToPdf(Frame& f) {
     const std::string start = rt::process::executableFolder();
-    const Value chosen = rt::runtime().call("CGETDIR", {Value::string("Elija Directorio para PDF"), Value::string(start)});
-    if (chosen.str().empty()) return Value();
+    if (chooseFolder({.windowTitle = "Elija Directorio para PDF", .start = start}).empty()) return Value();
     const Value printer = f.arg(2);
     static const rt::Selector kMeta("aMeta"), kDocument("cDocument"), kStartPage("StartPage"),
         kImport("ImportWMF"), kEndPage("EndPage"), kEnd("End");

@@ -8,6 +8,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/printing/reportbuild.h"
 #include "source/printing/reportstate.h"
 #include "source/printing/trpartsdata.h"
 #include "source/printing/treport_parts.h"
@@ -33,32 +34,11 @@ void collect(Part part, const Value& item) {
 }
 
 // RPTBEGIN(the 16 arguments of TReport:New) -> the report
-Value fnRptBegin(Frame& f) {
-    Value report = report::make(rt::lib::allArgs(f));
-    reportState().reportStack.push_back(Value::array({report, Value::array({}), Value::array({})}));
-    return report;
-}
+Value fnRptBegin(Frame& f) { return beginReport(rt::lib::allArgs(f)); }
 
 // RPTADDCOLUMN(aTitle, nCol, aData, nSize, aPicture, bFont, lTotal, bTotalExpr, cAlign, lShadow,
 //              lGrid, nPen, lMemo, lImage, bImage, nImgSize, lImgSizeIsHeight, nAlphaLevel)
-Value fnRptAddColumn(Frame& f) {
-    const Value report = top(kReport);
-    if (!report.isObject()) return Value();
-    std::vector<Value> args(13);
-    for (int i = 0; i < 12; ++i) args[static_cast<size_t>(i)] = f.arg(i + 1);
-    args[12] = report;
-    Value column = trcolumn::make(args);
-    using C = RColumnData;
-    const bool image = f.arg(14).isLogical() && f.arg(14).asLogical();
-    if (f.arg(13).isLogical() && f.arg(13).asLogical()) setData(column, C::lMemo, Value::logical(true));
-    if (image) setData(column, C::lImage, Value::logical(true));
-    if (!f.arg(15).isNil()) setData(column, C::bImage, f.arg(15));
-    if (f.arg(16).isNumber())
-        setData(column, f.arg(17).asLogical() ? C::nImgHtx : C::nImgLines, Value::integer(f.arg(16).asInt64()));
-    if (image && f.arg(18).isNumber()) setData(column, C::nAlphaLevel, Value::integer(f.arg(18).asInt64()));
-    collect(kColumns, column);
-    return column;
-}
+Value fnRptAddColumn(Frame& f) { return addReportColumn(rt::lib::allArgs(f)); }
 
 // RPTADDGROUP(bGroup, bHeader, bFooter, bFont, lEject)
 Value fnRptAddGroup(Frame& f) {
@@ -69,7 +49,38 @@ Value fnRptAddGroup(Frame& f) {
     return group;
 }
 
-Value fnRptEnd(Frame&) {
+Value fnRptEnd(Frame&) { return endReport(); }
+
+}  // namespace
+
+Value beginReport(NewArgs reportArgs) {
+    Value report = report::make(reportArgs);
+    reportState().reportStack.push_back(Value::array({report, Value::array({}), Value::array({})}));
+    return report;
+}
+
+Value addReportColumn(NewArgs columnArgs) {
+    const Value report = top(kReport);
+    if (!report.isObject()) return Value();
+    const std::span<const Value> given = columnArgs.values();
+    // The n-th argument (1-based), nil when not given.
+    auto arg = [given](size_t n) { return n <= given.size() ? given[n - 1].deref() : Value(); };
+    std::vector<Value> args(13);
+    for (size_t i = 0; i < 12; ++i) args[i] = arg(i + 1);
+    args[12] = report;
+    Value column = trcolumn::make(args);
+    using C = RColumnData;
+    const bool image = arg(14).isLogical() && arg(14).asLogical();
+    if (arg(13).isLogical() && arg(13).asLogical()) setData(column, C::lMemo, Value::logical(true));
+    if (image) setData(column, C::lImage, Value::logical(true));
+    if (!arg(15).isNil()) setData(column, C::bImage, arg(15));
+    if (arg(16).isNumber()) setData(column, arg(17).asLogical() ? C::nImgHtx : C::nImgLines, Value::integer(arg(16).asInt64()));
+    if (image && arg(18).isNumber()) setData(column, C::nAlphaLevel, Value::integer(arg(18).asInt64()));
+    collect(kColumns, column);
+    return column;
+}
+
+Value endReport() {
     std::vector<Value>& stack = reportState().reportStack;
     if (stack.empty()) return Value();
     const Value entry = stack.back();
@@ -79,8 +90,6 @@ Value fnRptEnd(Frame&) {
     for (const Value& g : entry.arr()->items[kGroups].arr()->items) kAddGroup(report, {g});
     return report;
 }
-
-}  // namespace
 
 void registerReportFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

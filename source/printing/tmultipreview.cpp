@@ -12,6 +12,7 @@
 #include "source/base/resources.h"
 #include "source/base/basestate.h"
 #include "source/core/messagewait.h"
+#include "source/core/windowfuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/printing/previewstate.h"
@@ -385,7 +386,7 @@ Value mNew(Frame& f) {
     Value docValue = getData(device, PrinterData::cDocument);
     const std::string document = docValue.isString() ? docValue.str() : std::string();
     previewSettings().textFile = document;
-    Value owner = f.arg(2).isObject() ? f.arg(2) : callIfDefined("WNDMAIN", {});
+    Value owner = f.arg(2).isObject() ? f.arg(2) : mainWindowObject();
     setData(s, D::oWndMain, owner);
     std::vector<Value> files;
     for (const std::string& file : printer::pageFiles(device)) files.push_back(Value::string(file));

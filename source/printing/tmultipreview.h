@@ -80,5 +80,8 @@ void showMenuStates(const rt::Value& s);
 // TMultiPreview as the library's C++ makes it, instead of the class function by name.
 // A new TMultiPreview object, as TMultiPreview():New(newArgs...) gives it (oDevice).
 rt::Value make(NewArgs newArgs);
+// RPREVIEW (previewfuncs.cpp): the publics the preview reads declared, then a preview made over
+// the spooling printer `device` and activated.
+void openPreview(const rt::Value& device);
 
 }  // namespace win::mpreview

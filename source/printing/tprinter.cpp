@@ -11,6 +11,7 @@
 #include "source/printing/printerlayer.h"
 #include "source/printing/tprinter_parts.h"
 #include "source/printing/tprinterdata.h"
+#include "source/printing/tmultipreview.h"
 #include "source/winapi/printing.h"
 #include "source/base/classmake.h"
 
@@ -209,9 +210,10 @@ Value mRebuild(Frame& f) {
 Value mPreview(Frame& f) {
     const Value& s = f.self();
     if (!spooling(s)) return Value();
-    rt::Symbol* preview = rt::runtime().symbols.find("RPREVIEW");
-    if (contextOf(s) && !printer::pageFiles(s).empty() && preview && preview->defined())
-        return rt::runtime().call("RPREVIEW", {s});
+    if (contextOf(s) && !printer::pageFiles(s).empty()) {
+        mpreview::openPreview(s);
+        return Value();
+    }
     sel::End(s);
     return Value();
 }
@@ -254,7 +256,7 @@ Value modelPart(Frame& f) {
     return Value::string(Part == 2 ? model : model.substr(0, model.find(',')));
 }
 
-Value mGetCopies(Frame&) { return rt::runtime().call("PRNGETCOPIES"); }
+Value mGetCopies(Frame&) { return num(lastPrintChoice().copies); }
 
 // GetPages(@nFrom, @nTo): the last print dialog's range, also through the references.
 Value mGetPages(Frame& f) {

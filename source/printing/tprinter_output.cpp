@@ -17,6 +17,7 @@
 #include "source/printing/tprinter.h"
 #include "source/printing/tprinter_parts.h"
 #include "source/printing/tprinterdata.h"
+#include "source/printing/printerlayer.h"
 #include "source/winapi/dib.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
@@ -319,7 +320,7 @@ Value mImportWMF(Frame& f) {
     return Value();
 }
 
-Value mImportRAW(Frame& f) { return rt::runtime().call("IMPORTRAWFILE", {handleValue(dcOf(f)), f.arg(1)}); }
+Value mImportRAW(Frame& f) { return flag(importRawFile(dcOf(f), f.arg(1).isString() ? f.arg(1).str() : std::string())); }
 
 template <int Mode>
 Value mapMode(Frame& f) {

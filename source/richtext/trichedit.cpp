@@ -21,6 +21,8 @@
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
+#include "source/core/sysdisplay.h"
+#include "source/core/windowfuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/richtext/richedit.h"
@@ -65,7 +67,7 @@ void colouringDefaults(const Value& s) {
 
 // The default font: Arial, height -11 on large-font displays, else -13.
 Value defaultFont() {
-    int64_t height = rt::runtime().call("LARGEFONTS").asLogical() ? -11 : -13;
+    int64_t height = largeFonts() ? -11 : -13;
     return font::make({Value::string("Arial"), num(0), num(height)});
 }
 
@@ -102,7 +104,7 @@ void storeCommon(const Value& s, const Common& c) {
     setData(s, RichEditData::lReadOnly, flag(readOnlyFlag));
     setData(s, RichEditData::lHighlight, flag(highlight));
     colouringDefaults(s);
-    rt::runtime().call("RESETOLEINIT");
+    richedit::startOleRecord();
 }
 
 Value fontHeight(const Value& font) {
@@ -204,7 +206,7 @@ Value mDestroy(Frame& f) {
 }
 
 Value mDllVersion(Frame& f) {
-    setData(f.self(), RichEditData::lRE30, flag(rt::runtime().call("REDLLVERSION").asInt64() >= 30));
+    setData(f.self(), RichEditData::lRE30, flag(richedit::dllVersion() >= 30));
     return Value();
 }
 
@@ -256,7 +258,7 @@ Value mGetCol(Frame& f) {
 Value mGetPos(Frame& f) { return num(selection(f.self()).cpMin); }
 Value mGetLine(Frame& f) {
     int64_t line = f.arg(1).isNumber() ? f.arg(1).asInt64() : mGetRow(f).asInt64();
-    return rt::runtime().call("MGETLINE", {getData(f.self(), WindowData::hWnd), num(line)});
+    return Value::string(editLine(hwnd(f.self()), line));
 }
 Value mGetPosFromChar(Frame& f) {
     LRESULT p = send(f.self(), EM_POSFROMCHAR, static_cast<WPARAM>(f.arg(1).asInt64()));
@@ -270,10 +272,8 @@ Value mGetSel(Frame& f) {
     return Value::string(std::string(buf.data(), static_cast<size_t>(std::max<LRESULT>(0, std::min<LRESULT>(n, static_cast<LRESULT>(buf.size()) - 1)))));
 }
 Value mGetSelection(Frame& f) {
-    Value start = byRefCell(num(0)), end = byRefCell(num(0));
-    std::vector<Value> args = {getData(f.self(), WindowData::hWnd), start, end};
-    rt::runtime().call("REGETSELECTION", args);
-    return Value::array({start.deref(), end.deref()});
+    const CHARRANGE r = selection(f.self());
+    return Value::array({num(r.cpMin), num(r.cpMax)});
 }
 Value mSetPos(Frame& f) { return re(f.self(), "RESETPOS", {f.arg(1)}); }
 Value mSetSel(Frame& f) {
@@ -390,9 +390,10 @@ Value mSetTextColor(Frame& f) { return re(f.self(), "RESETTEXTCOLOR", {num(rt::l
 Value mSetHighLight(Frame& f) { return re(f.self(), "RESETHIGHLIGHT", {f.arg(1)}); }
 Value mGetHighLight(Frame& f) { return re(f.self(), "REGETHIGHLIGHT"); }
 Value mGetCharFormat(Frame& f) {
-    std::vector<Value> args = {getData(f.self(), WindowData::hWnd)};
-    if (f.count() >= 1) args.push_back(f.slots[0]);
-    return rt::runtime().call("REGETCHARFORMAT", args);
+    COLORREF colour = 0;
+    Value font = richedit::charFormat(hwnd(f.self()), &colour);
+    if (f.count() >= 1) f.setRef(1, num(colour));
+    return font;
 }
 
 // --- paragraph format ---
@@ -491,12 +492,15 @@ Value mSaveToFile(Frame& f) {
 
 // --- pictures and OLE ---
 
-Value mSetOleInit(Frame&) { return rt::runtime().call("RESETOLEINIT"); }
+Value mSetOleInit(Frame&) {
+    richedit::startOleRecord();
+    return Value();
+}
 Value mSetOleCallback(Frame& f) { return re(f.self(), "RESETOLECALLBACK"); }
 Value mGetOleInterface(Frame& f) { return re(f.self(), "REGETOLEINTERFACE"); }
 Value mInsertPicture(Frame& f) {
     re(f.self(), "REGETOLEINTERFACE");
-    rt::runtime().call("REINSERTPICTURE", {f.arg(1), f.arg(2), f.arg(3)});
+    richedit::insertPicture(f.arg(1), f.arg(2), f.arg(3));
     sel::Change(f.self());
     return Value();
 }

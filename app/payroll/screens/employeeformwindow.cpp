@@ -28,6 +28,7 @@
 #include "source/base/selectors.h"
 #include "source/controls/tfolderdata.h"
 #include "source/core/tcontroldata.h"
+#include "source/core/commondialogs.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
@@ -395,12 +396,12 @@ private:
         photo_ = kReDefine(win::tbitmap::bare(), photoArgs);
         general.adopt(photo_);
         general.item(kPickPhoto).onAction([this] {
-            Value file = rt::runtime().call("CGETFILE", {Value::string("Fotos (*.bmp)|*.bmp"),
-                                                          Value::string("Seleccione una foto"), Value::integer(1),
-                                                          Value::string("..\\darozidi\\fotos")});
-            if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return;
-            form_.setText(kFoto, rt::lib::trimmed(file.str()));
-            app::sel::LoadBMP(photo_, {Value::string(rt::lib::trimmed(file.str()))});
+            const std::string file = rt::lib::trimmed(win::chooseFile({.filterOrName = "Fotos (*.bmp)|*.bmp",
+                                                                        .title = "Seleccione una foto", .filterIndex = 1,
+                                                                        .folder = "..\\darozidi\\fotos"}));
+            if (file.empty()) return;
+            form_.setText(kFoto, file);
+            app::sel::LoadBMP(photo_, {Value::string(file)});
             win::sel::Refresh(photo_);
         });
     }

@@ -32,6 +32,7 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/core/windowfuncs.h"
 
 namespace app {
 
@@ -140,7 +141,8 @@ void takeFont(Sheet& sheet, const Value& font, const Value& size) {
 std::string browseTitle(const Value& browse, const Value& given) {
     if (given.isString() && !given.str().empty()) return given.str();
     Value window = browseData(browse, win::WindowData::oWnd);
-    return window.isObject() ? trimmed(rtCall("GETWINDOWTEXT", {browseData(window, win::WindowData::hWnd)})) : std::string();
+    return window.isObject() ? rt::lib::trimmed(win::textOfWindow(win::toHwnd(browseData(window, win::WindowData::hWnd))))
+                             : std::string();
 }
 
 // The browse's columns: its column objects, else the elements of its row block.

@@ -25,6 +25,8 @@
 #include "source/core/tmdichild.h"
 #include "source/bars/tmsgbar.h"
 #include "source/chat/tchatter.h"
+#include "source/core/commondialogs.h"
+#include "source/controls/msgget.h"
 
 namespace app::reports {
 
@@ -59,12 +61,13 @@ void toggle(const Shared& w) {
 // A new value for one of the control's texts, asked with MSGGET; the channel is joined again.
 void askText(const Shared& w, const char* title, const char* prompt, const rt::Selector& get, const rt::Selector& set) {
     Value value = get(w->chatter);
-    Value ref = Value::string(value.isString() ? value.str() : std::string());
-    std::vector<Value> args = {text(title), text(prompt), ref};
-    if (!rtCall("MSGGET", {args[0], args[1], args[2]}).asLogical()) return;
+    const Value shown = Value::string(value.isString() ? value.str() : std::string());
+    // The dialog edits a copy: the channel is joined again with the text it had.
+    Value edited = shown;
+    if (!win::msgGet(title, prompt, edited)) return;
     const bool active = kLActive(w->chatter).asLogical();
     if (active) win::sel::DeActivate(w->chatter);
-    set(w->chatter, {args[2]});
+    set(w->chatter, {shown});
     if (active) win::sel::Activate(w->chatter);
 }
 
@@ -79,8 +82,9 @@ Value makeMenu(const Shared& w) {
     item("&Host", [weak] {
         auto s = weak.lock();
         if (!s) return;
-        Value folder = rtCall("CGETDIR", {text("Host")});
-        if (!folder.isString() || folder.str().empty()) return;
+        const std::string host = win::chooseFolder({.windowTitle = "Host"});
+        if (host.empty()) return;
+        const Value folder = Value::string(host);
         const bool active = kLActive(s->chatter).asLogical();
         if (active) win::sel::DeActivate(s->chatter);
         kSetHost(s->chatter, {folder});

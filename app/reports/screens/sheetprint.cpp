@@ -20,6 +20,7 @@
 #include "source/printing/treportdata.h"
 #include "source/printing/trpartsdata.h"
 #include "source/graphics/tfont.h"
+#include "source/printing/reportbuild.h"
 
 namespace app::reports {
 
@@ -75,7 +76,6 @@ Value lineBlocks(const std::vector<std::function<std::string()>>& lines) {
 
 bool printSheet(const Sheet& sheet) {
     using namespace sheetprint_local;
-    if (!isDefined("RPTBEGIN")) return false;
     struct Working {
         Working() { ui::port().waitOpen("Procesando Informe......"); }
         ~Working() { ui::port().waitClose(); }
@@ -96,7 +96,7 @@ bool printSheet(const Sheet& sheet) {
     begin[9] = Value::logical(sheet.preview);
     begin[11] = printer;
     begin[12] = text(sheet.document);
-    *report = rt::runtime().call("RPTBEGIN", std::span<const Value>(begin));
+    *report = win::beginReport(begin);
     for (const SheetColumn& c : sheet.columns) {
         std::vector<Value> col(13);
         col[0] = Value::array({block([heading = c.heading] { return text(heading); }, "bText")});
@@ -105,9 +105,9 @@ bool printSheet(const Sheet& sheet) {
         col[4] = Value::array({c.picture.isNil() ? text("") : c.picture});
         col[8] = text(c.right ? "RIGHT" : "LEFT");
         col[12] = Value::logical(c.memo);
-        rt::runtime().call("RPTADDCOLUMN", std::span<const Value>(col));
+        win::addReportColumn(col);
     }
-    *report = rtCall("RPTEND", {});
+    *report = win::endReport();
     using R = win::ReportData;
     if (sheet.boldTitle)
         win::setData(win::getData(*report, R::oTitle), win::RLineData::aFont,

@@ -20,6 +20,7 @@
 #include "source/controls/tactivexdata.h"
 #include "source/core/tmdichild.h"
 #include "source/controls/tactivex.h"
+#include "source/controls/activex.h"
 
 namespace app {
 
@@ -79,7 +80,7 @@ Value fnCargaSoporte(rt::Frame&) {
         Value control = win::tactivex::make({child, Value::string("Shell.Explorer")});
         // Made only when the control itself was: a host without one answers no dispatch.
         const Value host = control.isObject() ? win::getData(control, win::ActiveXData::hActiveX) : Value();
-        if (rt::runtime().call("ACTXPDISP", {host}).asHandle() != 0) {
+        if (win::actx::dispatchOf(win::actx::hostIn(host))) {
             app::sel::SetControl(child, {control});
             app::sel::Do(control, {Value::string("Navigate"), Value::string(kSupportPage)});
             made = true;

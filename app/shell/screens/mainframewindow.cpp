@@ -21,6 +21,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/process.h"
 #include "runtime/runtime.h"
 #include "grid/sbarface.h"
 #include "source/bars/msgbarface.h"
@@ -177,7 +178,7 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
     win::window::onRightClick(bar, win::kit::voidBlock([] {}));
     setPublic("OBARWIN", bar);
     const std::vector<BarButton> buttons{
-        {"OBTNB10", "CALCUL", "Calculadora", false, [] { call("WINEXEC", {text("Calc.exe"), num(9)}); }},
+        {"OBTNB10", "CALCUL", "Calculadora", false, [] { rt::process::startCommand("Calc.exe", SW_RESTORE); }},
         {"OBTNB11", "CALENDAR", "Calendario", false, [] { runEntry("MICALENDAR"); }},
         {"OBTNB1", "CambFec", "Cambio de Fecha", true, [] { runEntry("MOD0601"); }},
         {"OBTNB2", "Ficha1", "Fichas de Trabajadores", false, [] { runEntry("DATOSEMPL"); }},
