@@ -10,6 +10,7 @@
 #include "app/shell/calendar.h"
 #include "app/shell/company.h"
 #include "app/shell/companyfilesform.h"
+#include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
@@ -39,12 +40,8 @@ std::string trimmedOf(const Value& v) { return rt::lib::trimmed(textOf(v)); }
 
 constexpr const char* kNoIntegration = "NO INTEGRAR";
 constexpr const char* kFolderError = rt::uiText<u8"Error en la creación del subdirectorio">;
-constexpr const char* kStopTitle = rt::uiText<u8"Atención.....!!!">;
 
 void beep() { callIfDefined("MSGBEEP"); }
-void stopAndTell(const std::string& text) {
-    if (!callIfDefined("PARE", {rt::Value::string(text)})) alert(text, {kAccept}, kStopTitle);
-}
 
 // The payroll frequency's word for a stored first letter.
 std::string payTypeChoice(const std::string& stored) {
@@ -200,7 +197,7 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode) {
     if (fileExists(folder + "\\NMCTATRA.DBF")) return true;
     // 4. A new company's folder and files.
     if (rt::fileio::makeFolder(rt::paths::resolve(folder)) != 0 && !folderExists(folder)) {
-        stopAndTell(kFolderError);
+        pare(kFolderError);
         if (reg.lockAlone()) reg.remove();
         reg.unlockAll();
         reg.goBottom();
@@ -220,11 +217,10 @@ namespace {
 // The three steps, each told its meter and label; false at the first that fails.
 bool buildCompanyFilesIn(const CompanyFilesScreen::ShowPair& showPair) {
     MeterPair p = showPair(1);
-    bool ok = rtCall("ININOM", {p.meter, p.label}).asLogical();
+    bool ok = createCompanyFiles(p.meter, p.label);
     if (ok) {
         p = showPair(2);
-        rt::Cell done(Value::logical(false));
-        ok = rtCall("INDEXNOM", {p.meter, p.label, Value(), Value::byRef(&done), text("MANTENIM")}).asLogical();
+        ok = reindexCompanyFiles(p.meter, p.label);
     }
     std::string failed;
     if (ok) {
@@ -284,7 +280,7 @@ bool saveCompany(CompanyRecord& rec, char mode) {
         // 2. A new company's folder may not exist yet.
         if (folderExists(folder)) {
             beep();
-            stopAndTell(kFolderError);
+            pare(kFolderError);
             return false;
         }
         if (!reg.appendAlone()) {
