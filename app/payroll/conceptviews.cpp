@@ -2,6 +2,7 @@
 // concept definition's functions (with NOM0311, conceptscreen.cpp).
 #include "app/payroll/conceptviews.h"
 
+#include "app/payroll/concepts.h"
 #include "app/payroll/conceptscreen.h"
 #include "app/payroll/conceptstore.h"
 #include "app/payroll/library.h"
@@ -55,7 +56,7 @@ Value fnCalculoVirtual(rt::Frame& f) {
     std::string code = textOr(f, 1);
     Table employees = Table::byAlias("NMCTATRA");
     std::string employee = employees.isOpen() && !employees.eof() ? employees.text("CODTRA") : std::string();
-    Value result = rt::runtime().call("PCONCEP", {Value::string(code)});
+    Value result = Value::number(evaluateConcept(code, Evaluator::Single).value, 2);
     std::string text = "Concepto   :  " + rt::lib::rightTrimmed(code) + "\n\nTrabajador :  " + employee +
                        "\n\nResultado  :  " + resultText(result) + rt::uiText<u8"\n\nCondición  :  "> +
                        rt::lib::rightTrimmed(textOr(f, 2)) + rt::uiText<u8"\n\nFórmula    :  "> + rt::lib::rightTrimmed(textOr(f, 3));
