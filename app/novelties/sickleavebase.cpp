@@ -11,6 +11,7 @@
 
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/scriptcompile.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/dialogs.h"
 #include "runtime/error.h"
@@ -31,13 +32,8 @@ using rt::Value;
 constexpr const char* kScript = "INCAPAC01.PRG";
 constexpr const char* kModule = ".\\SCRIPTS\\INCAPAC01.PCM";
 
-// COMPILA, bound by the concept store; false when it is not bound or did not compile.
-bool compileScript() {
-    rt::Symbol* s = rt::runtime().symbols.find("COMPILA");
-    if (!s || !s->defined()) return false;
-    Value ok = rt::runtime().call("COMPILA", {Value::string(kScript)});
-    return ok.isLogical() && ok.asLogical();
-}
+// COMPILA on the script; false when it did not compile.
+bool compileScript() { return payroll::compileScript(kScript).has_value(); }
 
 void moduleRefused(const std::string& why) {
     msgStop(rt::uiText<u8"No se puede cargar el módulo "> + std::string(kModule) + ":\n" + why +
@@ -97,7 +93,12 @@ private:
 };
 
 Value fnProposedBase(rt::Frame& f) {
-    Value employee = f.arg(1).isString() ? f.arg(1) : Value::string("");
+    return proposedSickLeaveBase(f.arg(1).isString() ? Value(f.arg(1)) : Value::string(""));
+}
+
+}  // namespace
+
+rt::Value proposedSickLeaveBase(const rt::Value& employee) {
     AreaKeeper keepArea;
     if (!compileScript()) return Value::integer(0);
     std::string native = rt::paths::resolve(kModule);
@@ -107,8 +108,6 @@ Value fnProposedBase(rt::Frame& f) {
     Value base = script::runModuleFile(native, {employee});
     return base.isNumber() ? base : Value::integer(0);
 }
-
-}  // namespace
 
 void registerSickLeaveBaseFunctions() {
     rt::runtime().symbols.defineApplication("PUTIBC4INCAPAC", fnProposedBase);
