@@ -11,7 +11,6 @@
 
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
-#include "app/payroll/scriptcompile.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/dialogs.h"
 #include "runtime/error.h"
@@ -32,8 +31,13 @@ using rt::Value;
 constexpr const char* kScript = "INCAPAC01.PRG";
 constexpr const char* kModule = ".\\SCRIPTS\\INCAPAC01.PCM";
 
-// COMPILA on the script; false when it did not compile.
-bool compileScript() { return payroll::compileScript(kScript).has_value(); }
+// COMPILA, bound by the concept store; false when it is not bound or did not compile.
+bool compileScript() {
+    rt::Symbol* s = rt::runtime().symbols.find("COMPILA");
+    if (!s || !s->defined()) return false;
+    Value ok = rt::runtime().call("COMPILA", {Value::string(kScript)});
+    return ok.isLogical() && ok.asLogical();
+}
 
 void moduleRefused(const std::string& why) {
     msgStop(rt::uiText<u8"No se puede cargar el módulo "> + std::string(kModule) + ":\n" + why +

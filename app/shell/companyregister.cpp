@@ -10,7 +10,6 @@
 #include "app/shell/calendar.h"
 #include "app/shell/company.h"
 #include "app/shell/companyfilesform.h"
-#include "app/shell/companytables.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
@@ -217,10 +216,11 @@ namespace {
 // The three steps, each told its meter and label; false at the first that fails.
 bool buildCompanyFilesIn(const CompanyFilesScreen::ShowPair& showPair) {
     MeterPair p = showPair(1);
-    bool ok = createCompanyFiles(p.meter, p.label);
+    bool ok = rtCall("ININOM", {p.meter, p.label}).asLogical();
     if (ok) {
         p = showPair(2);
-        ok = reindexCompanyFiles(p.meter, p.label);
+        rt::Cell done(Value::logical(false));
+        ok = rtCall("INDEXNOM", {p.meter, p.label, Value(), Value::byRef(&done), text("MANTENIM")}).asLogical();
     }
     std::string failed;
     if (ok) {
