@@ -14,6 +14,7 @@
 #include "app/shell/reindex.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/startup.h"
+#include "app/shell/tablebuild.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/lib/dates.h"
 #include "runtime/lib/paths.h"
@@ -257,12 +258,12 @@ bool createCompany(int n, const Options& options, std::string& error) {
     fs::create_directories(rt::paths::resolve(companyFolder(n)));
     pub::G_CAMINO.set(text(folder));
     setTablePaths();
-    if (!rtCall("ININOM").asLogical()) {
+    if (!createCompanyFiles()) {
         error = "ININOM no pudo crear la empresa " + companyFolder(n);
         return false;
     }
     for (const auto& o : kOptionalTables)
-        if (!rtCall("CREA_FIC", {text(o[0]), text(folder + o[1])}).asLogical()) {
+        if (!createOptionalTable(o[0], folder + o[1])) {
             error = std::string("CREA_FIC no pudo crear ") + o[1];
             return false;
         }

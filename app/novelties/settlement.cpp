@@ -14,6 +14,7 @@
 #include "app/payroll/daycounts.h"
 #include "app/payroll/history.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
@@ -41,14 +42,9 @@ constexpr const char* kExtrasList = "A15+A16+A17+A18+A19+A20+A21+A25+A22+A04";
 constexpr const char* kIncomeList = "A02+A03+A30+A05";
 constexpr int kEmployeeByCode = 1;
 
-double evaluated(const char* evaluator, const char* code) {
-    return rt::runtime().call(evaluator, {Value::string(code)}).asDouble();
-}
-double novelty(const char* code) { return evaluated("PCONCEP2", code); }
-double settled(const char* code) { return evaluated("PCONCEP3", code); }
-double listed(const char* list) {
-    return rt::runtime().call("SUMLOSCONCACT", {Value::string(list)}).asDouble();
-}
+double novelty(const char* code) { return payroll::evaluateConcept(code, payroll::Evaluator::Novelty).value; }
+double settled(const char* code) { return payroll::evaluateConcept(code, payroll::Evaluator::Settlement).value; }
+double listed(const char* list) { return payroll::sumListedConcepts(list); }
 
 std::vector<std::string> pathsOf(std::initializer_list<const char*> vars) {
     std::vector<std::string> out;
@@ -169,7 +165,7 @@ Figures compute(const SettlementTables& tables, const Table& employee, int64_t r
         return payroll::tableWithholding(amountValue(b).asDouble());
     });
 
-    double daysOfPeriod = rt::runtime().call("PUTDYSPER", {}).asDouble();
+    double daysOfPeriod = payroll::currentPeriodDays();
     double periodBase = daysOfPeriod == 0 ? 0 : whole(settled("A00") / daysOfPeriod * (periodDays + periodOff));
     double overtimeMonth = overtimeSoFar + overtime, incomeMonth = othersSoFar + others + commissionsSoFar + commissions;
     auto share = [ibc](const char* rate) { return whole(ibc * numberVar(rate)); };

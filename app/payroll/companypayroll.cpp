@@ -11,6 +11,7 @@
 #include "app/payroll/lastperiod.h"
 #include "app/payroll/library.h"
 #include "app/payroll/periods.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/posting.h"
 #include "app/payroll/sources.h"
 #include "app/shell/company.h"
@@ -102,6 +103,9 @@ public:
         setPublic("DFECINIPER", Value::date(current.start));
         if (type != 'O') setPublic("DFECFINPER", Value::date(current.end));
     }
+
+    void showPayType() override { showPayTypeOnBar(); }
+    void reloadConstants() override { loadConstants(); }
 };
 
 }  // namespace

@@ -540,7 +540,7 @@ void loadConstants() {
     waitMessage("Cargando Constantes en memoria...");
     {
         AreaKeeper keep;
-        callIfDefined("REGULAAREA", {Value::string("nmConsta")});
+        Table::byAlias("nmConsta").close();
         std::string file = textVar("NMCONSTA"), index = textVar("NMCOSTX1");
         std::optional<TableForCall> held;
         if (!file.empty())

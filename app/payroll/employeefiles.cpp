@@ -6,7 +6,9 @@
 #include <memory>
 #include <span>
 
+#include "app/payroll/employeeform.h"
 #include "app/payroll/library.h"
+#include "app/shell/dialogroutines.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -83,10 +85,9 @@ Table employees() { return Table::byAlias("NMCTATRA"); }
 
 // The window that is open: brought forward; false when there is none.
 bool bringOpenWindowForward() {
-    Value found = rt::runtime().call("EXISTEWIND", {Value::string(kEmployeeFilesTitle)});
-    const rt::ArrayData* a = found.isArray() ? found.arr() : nullptr;
-    if (!a || a->size() < 2 || !a->items[0].isLogical() || !a->items[0].asLogical()) return false;
-    if (a->items[1].isObject()) app::sel::SetFocus(a->items[1]);
+    std::optional<Value> window = openChildWindow(kEmployeeFilesTitle);
+    if (!window) return false;
+    if (window->isObject()) app::sel::SetFocus(*window);
     return true;
 }
 
@@ -329,8 +330,8 @@ bool EmployeeFiles::hasRows() const {
 void EmployeeFiles::runForm(const char* action) const {
     AreaKeeper keep;
     employees().select();
-    if (!callIfDefined("FICHAEMPL", {Value::string(action)}))
-        alert(rt::uiText<u8"La ficha del trabajador (FICHAEMPL) no está disponible en esta versión.">, {kAccept}, kAttention);
+    std::string a = rt::upperName(action);
+    employeeFile(a.empty() ? 'M' : a[0]);
 }
 
 void EmployeeFiles::print(const Value& grid) const {

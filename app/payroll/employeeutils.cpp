@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/shell/calendar.h"
+#include "app/payroll/concepts.h"
 #include "app/payroll/library.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
@@ -111,7 +112,7 @@ Value fnChkClave(rt::Frame& f) {
 
 // POPO() -> .T. after an information box with the value of PCONCEP("CON_HVC").
 Value fnPopo(rt::Frame&) {
-    call("MSGINFO", {call("PCONCEP", {Value::string("CON_HVC")})});
+    call("MSGINFO", {Value::number(evaluateConcept("CON_HVC", Evaluator::Single).value, 2)});
     return Value::logical(true);
 }
 

@@ -8,6 +8,7 @@
 #include "app/payroll/library.h"
 #include "app/payroll/paydateform.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
@@ -73,8 +74,8 @@ void changePayrollDate() {
     pub::G_FECHA.set(Value::string(payDateText(d)));
     setPublic("D_FECHA", Value::date(d));
     // The current period's bounds are those of the payroll date: formulas read them.
-    callIfDefined("PUTINIFIN");
-    callIfDefined("ACTFECHBAR");
+    putCurrentPeriod();
+    showPayTypeOnBar();
     ui::port().refreshBars();
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/periodpick.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/calendar.h"
@@ -297,7 +298,7 @@ bool VariationsEntry::open() {
     // The current period (the next one to post) and the cut date; the payroll dates then
     // also offer that period.
     Table::byAlias("NMFECNOM").select();
-    rtCall("FULLFECNOM", {Value::string("Full")});
+    takeNextPeriod(true);
     setPublic("DFECHNOV", Value::string(payDateText(dateVar("XHASTA"))));
     periodStart_ = dateVar("XDESDE");
     refreshValues();

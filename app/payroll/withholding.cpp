@@ -10,6 +10,7 @@
 
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
+#include "app/payroll/history.h"
 #include "app/payroll/library.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
@@ -61,7 +62,7 @@ double tableTax(double base, Bracket& used) {
 Value fnRetFte4Liq1(rt::Frame& f) { return Value::number(tableWithholding(f.arg(1).asDouble()), 2); }
 
 double monthHistory(const char* code, int month) {
-    return rt::runtime().call("ACUMULAM", {Value::string(code), Value::integer(month)}).asDouble();
+    return sumHistoryFromMonth(code, month);
 }
 
 // RETFTE4LIQ2(amount): the employee's month (amount + salary HB0, net of the integral share
@@ -70,7 +71,7 @@ double monthHistory(const char* code, int month) {
 Value fnRetFte4Liq2(rt::Frame& f) {
     Table employee = Table::byAlias("NMCTATRA");
     if (!employee.isOpen()) return Value::integer(0);
-    rt::runtime().call("PCONCEP", {Value::string("A00")});
+    evaluateConcept("A00", Evaluator::Single);
     int month = ymdOf(payDate()).m;
     double salary = monthHistory("HB0", month);
     if (rt::upperName(employee.text("SALINTG")) == "S") salary = roundTo(salary * (1 - employee.number("FACTPRST") / 100), 0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "app/payroll/concepts.h"
 #include "runtime/lib/dates.h"
 #include "runtime/lib/files.h"
 #include "runtime/lib/gets.h"
@@ -327,7 +328,9 @@ Value fnCalCon(rt::Frame&) {
         variations.goTo(here);
     }
     Value result;
-    if (isDefined("PCONCEP")) result = rtCall("PCONCEP", {text("CON_" + rt::lib::trimmed(conceptCode))});
+    // The payroll's functions are registered after the reports' (xejec runs without them).
+    if (isDefined("PCONCEP"))
+        result = Value::number(payroll::evaluateConcept("CON_" + rt::lib::trimmed(conceptCode), payroll::Evaluator::Single).value, 2);
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "app/payroll/periodvars.h"
 #include "app/reports/periodpick.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
@@ -125,7 +126,7 @@ Value fnPantaInf1(rt::Frame& f) {
         fm.value1 = fm.value2 = sample.isDate() ? std::string() : std::string(20, ' ');
     };
     form.pickCut = [allPeriods, &firstStart](ReportDialogForm& fm, int which) {
-        if (allPeriods) rtCall("FULLFECNOM", {Value::string("Full")});
+        if (allPeriods) payroll::takeNextPeriod(true);
         std::optional<PickedPeriod> picked = pickPayrollPeriod(Value::date(which == 1 ? fm.cut1 : fm.cut2));
         if (!picked) return;
         if (which == 1) {
@@ -169,7 +170,7 @@ Value fnActuaCDato(rt::Frame& f) {
 
 // ULTIMNOMI(@dDate, lAllPeriods): the date := the end of a period picked from NMFECNOM.
 Value fnUltimNomi(rt::Frame& f) {
-    if (flagOr(f.arg(2), false)) rtCall("FULLFECNOM", {Value::string("Full")});
+    if (flagOr(f.arg(2), false)) payroll::takeNextPeriod(true);
     std::optional<PickedPeriod> picked = pickPayrollPeriod(f.arg(1));
     if (picked && f.isRef(1)) f.setRef(1, Value::date(picked->end));
     return picked ? Value::date(picked->end) : f.arg(1);

@@ -196,7 +196,7 @@ void activateCompany() {
     if (payroll) keep("G_FECHA", text(payDateText(payDate)));
     // 3.
     if (payroll) keep("CELTIPNOM", text(payroll->payTypeWord(payType)));
-    callIfDefined("ACTFECHBAR");
+    if (payroll) payroll->showPayType();
     ui::port().refreshBars();
     // 4. The terminal's folder in the company.
     std::string terminal = pub::USERTERMIN.text().substr(0, 12);

@@ -40,12 +40,8 @@ std::string trimmedOf(const Value& v) { return rt::lib::trimmed(textOf(v)); }
 
 constexpr const char* kNoIntegration = "NO INTEGRAR";
 constexpr const char* kFolderError = rt::uiText<u8"Error en la creación del subdirectorio">;
-constexpr const char* kStopTitle = rt::uiText<u8"Atención.....!!!">;
 
 void beep() { callIfDefined("MSGBEEP"); }
-void stopAndTell(const std::string& text) {
-    if (!callIfDefined("PARE", {rt::Value::string(text)})) alert(text, {kAccept}, kStopTitle);
-}
 
 // The payroll frequency's word for a stored first letter.
 std::string payTypeChoice(const std::string& stored) {
@@ -201,7 +197,7 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode) {
     if (fileExists(folder + "\\NMCTATRA.DBF")) return true;
     // 4. A new company's folder and files.
     if (rt::fileio::makeFolder(rt::paths::resolve(folder)) != 0 && !folderExists(folder)) {
-        stopAndTell(kFolderError);
+        pare(kFolderError);
         if (reg.lockAlone()) reg.remove();
         reg.unlockAll();
         reg.goBottom();
@@ -285,7 +281,7 @@ bool saveCompany(CompanyRecord& rec, char mode) {
         // 2. A new company's folder may not exist yet.
         if (folderExists(folder)) {
             beep();
-            stopAndTell(kFolderError);
+            pare(kFolderError);
             return false;
         }
         if (!reg.appendAlone()) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/shell/company.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
@@ -147,7 +148,7 @@ void constantsScreen() {
     }
     closeTable("NMCONSTA");
     // After the close: the loader closes a table open under its alias.
-    callIfDefined("INICONST");
+    if (CompanyPayroll* payroll = companyPayroll()) payroll->reloadConstants();
 }
 
 bool editConstant(char mode) {

@@ -29,10 +29,6 @@ constexpr const char* kFormType = "XTIPO";
 constexpr const char* kFormWidth = "XLONG";
 
 void beep() { callIfDefined("MSGBEEP"); }
-// PARE (stop and tell) when it is bound, else ALERT.
-void pare(const std::string& text) {
-    if (!callIfDefined("PARE", {Value::string(text)})) alert(text, {kAccept}, kCheckTitle);
-}
 
 int64_t lastKey() { return rt::keyboard().lastKey(); }
 

@@ -71,12 +71,16 @@ Value fnInicial(rt::Frame&) {
 
 // TEXTOSAYBAR(company, date, payroll-type word)
 Value fnTextoSayBar(rt::Frame& f) {
-    ToolbarTexts t = toolbarTexts(argText(f.arg(1)), argText(f.arg(2)), argText(f.arg(3)));
-    if (MainFrameScreen* frame = ui::screen<MainFrameScreen>()) frame->showToolbarTexts(t);
+    repaintToolbar(f.arg(1), f.arg(2), f.arg(3));
     return Value();
 }
 
 }  // namespace
+
+void repaintToolbar(const Value& company, const Value& date, const Value& payType) {
+    ToolbarTexts t = toolbarTexts(argText(company), argText(date), argText(payType));
+    if (MainFrameScreen* frame = ui::screen<MainFrameScreen>()) frame->showToolbarTexts(t);
+}
 
 ToolbarTexts toolbarTexts(const std::string& company, const std::string& date, const std::string& payType) {
     std::string name;

@@ -36,9 +36,10 @@ void packAndClose(const Table& t) {
     t.close();
 }
 
+}  // namespace
 
-Value fnPackNom(rt::Frame& f) {
-    MeterProgress p{f.arg(1), f.arg(2), "Compactando "};
+bool packCompanyFiles(const Value& meter, const Value& label) {
+    MeterProgress p{meter, label, "Compactando "};
     auto progress = [&](const std::string& file) { p.next(rt::tables::fileName(file)); };
     p.start(21);
     std::vector<std::string> skipped;
@@ -49,8 +50,12 @@ Value fnPackNom(rt::Frame& f) {
         for (const std::string& s : skipped) message += ";" + rt::tables::fileName(s);
     }
     alert(message, {kAccept}, kAlertTitle);
-    return Value::logical(ok);
+    return ok;
 }
+
+namespace {
+
+Value fnPackNom(rt::Frame& f) { return Value::logical(packCompanyFiles(f.arg(1), f.arg(2))); }
 
 // ZAPEAR(file): empties a table it can open alone; nothing otherwise.
 Value fnZapear(rt::Frame& f) {

@@ -48,10 +48,6 @@ std::string withTableExtension(const std::string& file) {
     return rt::tables::fileName(file).find('.') == std::string::npos ? file + ".DBF" : file;
 }
 
-// PARE shows a message and waits for the operator; ALERT until the script layer has its own.
-void pare(const std::string& text) {
-    if (!callIfDefined("PARE", {rt::Value::string(text)})) alert(text);
-}
 
 void setFError(int64_t n) { setPublic("F_ERROR", Value::integer(n)); }
 

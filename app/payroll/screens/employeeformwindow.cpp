@@ -446,7 +446,7 @@ private:
     void familyAct(char action) {
         int row = gridRow(family_);
         int64_t record = action == 'I' || row < 0 ? 0 : familyShown_[static_cast<size_t>(row)].record;
-        runFamilyDialog(action, record, page(kFamilyPage).object(), rt::lib::trimmed(form_.text(kCodTra)));
+        runFamilyDialog(action, record, rt::lib::trimmed(form_.text(kCodTra)));
         showFamily();
     }
 
