@@ -254,7 +254,7 @@ void measureMenuItem(MEASUREITEMSTRUCT* m, std::optional<int64_t> proposedWidth,
         std::string plain;
         for (char ch : prompt)
             if (ch != '&') plain += ch;
-        const int64_t width = rt::runtime().call("GETTEXTWIDTH", {num(0), Value::string(plain)}).asInt64() - 10;
+        const int64_t width = int64_t{screenTextWidth(plain)} - 10;
         m->itemWidth = static_cast<UINT>(std::max<int64_t>(0, width));   // a short prompt never goes negative
         m->itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENU));
     } else if (!item.isObject() && separator) {
