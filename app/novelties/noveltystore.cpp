@@ -132,7 +132,7 @@ std::optional<VacationAmounts> vacationAmounts(const Table& employees) {
     }
     employees.select();
     auto value = [](const char* code) {
-        return payroll::evaluateConcept(code, payroll::Evaluator::Single).value;
+        return payroll::evaluateConceptAlone(code, payroll::Evaluator::Single).value;
     };
     setPublic("LISTA_CON", Value::string(" "));
     value("A00");

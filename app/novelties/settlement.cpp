@@ -42,9 +42,9 @@ constexpr const char* kExtrasList = "A15+A16+A17+A18+A19+A20+A21+A25+A22+A04";
 constexpr const char* kIncomeList = "A02+A03+A30+A05";
 constexpr int kEmployeeByCode = 1;
 
-double novelty(const char* code) { return payroll::evaluateConcept(code, payroll::Evaluator::Novelty).value; }
-double settled(const char* code) { return payroll::evaluateConcept(code, payroll::Evaluator::Settlement).value; }
-double listed(const char* list) { return payroll::sumListedConcepts(list); }
+double novelty(const char* code) { return payroll::evaluateConceptAlone(code, payroll::Evaluator::Novelty).value; }
+double settled(const char* code) { return payroll::evaluateConceptAlone(code, payroll::Evaluator::Settlement).value; }
+double listed(const char* list) { return payroll::sumListedConceptsAlone(list); }
 
 std::vector<std::string> pathsOf(std::initializer_list<const char*> vars) {
     std::vector<std::string> out;

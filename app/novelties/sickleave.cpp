@@ -98,7 +98,7 @@ Value fnSickLeaveDays(rt::Frame& f) {
 // it for classes 11 and 12, a whole day for 13 and 14; never below a day of S_MINIMO.
 Value fnSickLeaveDayValue(rt::Frame& f) {
     std::string cls = classArg(f.arg(1));
-    payroll::evaluateConcept("A00", payroll::Evaluator::Single);
+    payroll::evaluateConceptAlone("A00", payroll::Evaluator::Single);
     double base = 0;
     {
         UserTable u("NOVED");

@@ -402,6 +402,13 @@ ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
     return evaluateNumbered(postingRun().active ? conceptNumber(code) : -1, code, kind);
 }
 
+ConceptResult evaluateConceptAlone(std::string_view code, Evaluator kind) {
+    const char* name = kind == Evaluator::Novelty ? "PCONCEP2" : kind == Evaluator::Settlement ? "PCONCEP3" : "PCONCEP";
+    const Value arg = Value::string(std::string(code));
+    rt::FrameGuard frame(name, std::span<const Value>(&arg, 1));
+    return evaluateConcept(code, kind);
+}
+
 namespace {
 
 // The CON_ names of a text in the order they appear (a name once per mention): the text
@@ -497,6 +504,12 @@ std::vector<std::string> conceptList(std::string_view list, std::string_view ope
         from = plus + 1;
     }
     return codes;
+}
+
+double sumListedConceptsAlone(std::string_view list) {
+    const Value arg = Value::string(std::string(list));
+    rt::FrameGuard frame("SUMLOSCONCACT", std::span<const Value>(&arg, 1));
+    return sumListedConcepts(list);
 }
 
 double sumListedConcepts(std::string_view list) {

@@ -64,7 +64,7 @@ void showConceptTexts() {
 void tryConcept(const std::string& code, const std::string& condition, const std::string& formula) {
     Table employees = Table::byAlias("NMCTATRA");
     std::string employee = employees.isOpen() && !employees.eof() ? employees.text("CODTRA") : std::string();
-    Value result = Value::number(evaluateConcept(code, Evaluator::Single).value, 2);
+    Value result = Value::number(evaluateConceptAlone(code, Evaluator::Single).value, 2);
     std::string text = "Concepto   :  " + rt::lib::rightTrimmed(code) + "\n\nTrabajador :  " + employee +
                        "\n\nResultado  :  " + resultText(result) + rt::uiText<u8"\n\nCondición  :  "> +
                        rt::lib::rightTrimmed(condition) + rt::uiText<u8"\n\nFórmula    :  "> + rt::lib::rightTrimmed(formula);

@@ -112,7 +112,7 @@ Value fnChkClave(rt::Frame& f) {
 
 // POPO() -> .T. after an information box with the value of PCONCEP("CON_HVC").
 Value fnPopo(rt::Frame&) {
-    call("MSGINFO", {Value::number(evaluateConcept("CON_HVC", Evaluator::Single).value, 2)});
+    call("MSGINFO", {Value::number(evaluateConceptAlone("CON_HVC", Evaluator::Single).value, 2)});
     return Value::logical(true);
 }
 

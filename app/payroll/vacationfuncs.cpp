@@ -301,7 +301,7 @@ Value fnCheckVacac(rt::Frame& f) {
 }  // namespace
 
 bool vacationShortOfPeriod() {
-    double vacationDays = evaluateConcept("HV8", Evaluator::Single).value;
+    double vacationDays = evaluateConceptAlone("HV8", Evaluator::Single).value;
     return vacationDays < dateVar("DFECFINPER") - dateVar("DFECINIPER") + 1;
 }
 

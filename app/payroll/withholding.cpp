@@ -71,7 +71,7 @@ double monthHistory(const char* code, int month) {
 Value fnRetFte4Liq2(rt::Frame& f) {
     Table employee = Table::byAlias("NMCTATRA");
     if (!employee.isOpen()) return Value::integer(0);
-    evaluateConcept("A00", Evaluator::Single);
+    evaluateConceptAlone("A00", Evaluator::Single);
     int month = ymdOf(payDate()).m;
     double salary = monthHistory("HB0", month);
     if (rt::upperName(employee.text("SALINTG")) == "S") salary = roundTo(salary * (1 - employee.number("FACTPRST") / 100), 0);

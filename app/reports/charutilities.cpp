@@ -330,7 +330,7 @@ Value fnCalCon(rt::Frame&) {
     Value result;
     // The payroll's functions are registered after the reports' (xejec runs without them).
     if (isDefined("PCONCEP"))
-        result = Value::number(payroll::evaluateConcept("CON_" + rt::lib::trimmed(conceptCode), payroll::Evaluator::Single).value, 2);
+        result = Value::number(payroll::evaluateConceptAlone("CON_" + rt::lib::trimmed(conceptCode), payroll::Evaluator::Single).value, 2);
     return result;
 }
 
