@@ -160,7 +160,7 @@ Value mMeasureItem(Frame& f) {
         std::optional<int64_t> width;
         if (!getData(item, I::oMenu).identical(getData(s, WindowData::oMenu))) {
             const int64_t w = screenTextWidth(plain);
-            width = num(static_cast<int64_t>(0.9 * static_cast<double>(w)) + 30);
+            width = static_cast<int64_t>(0.9 * static_cast<double>(w)) + 30;
         }
         measureMenuItem(const_cast<MEASUREITEMSTRUCT*>(mis), width, plain.empty());
     } else {
