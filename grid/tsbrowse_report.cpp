@@ -16,7 +16,6 @@
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 #include "runtime/tables/workarea.h"
-#include "source/printing/reportbuild.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -106,13 +105,16 @@ void addColumns(const Value& s) {
         column[4] = Value::array({picture.isString() ? picture : Value::string("")});
         column[6] = flag(!shownText(getData(c, C::cFooting)).empty() && sample.isNumber());
         column[8] = Value::string(sample.isNumber() || sample.isDate() ? "RIGHT" : "LEFT");
-        addReportColumn(column);
+        call("RPTADDCOLUMN", {column[0], column[1], column[2], column[3], column[4], column[5], column[6], column[7],
+                              column[8]});
     }
 }
 
 // Report(cTitle, lPreview = true, oFont, , cDocName, lModal)
 Value mReport(Frame& f) {
     const Value& s = f.self();
+    rt::Symbol* begin = rt::runtime().symbols.find("RPTBEGIN");
+    if (!begin || !begin->defined()) return Value();
     const std::string parentText = windowText(windowOf(getData(s, WindowData::oWnd)));
     const std::string title = f.arg(1).isString() ? f.arg(1).str() : parentText;
     const std::string document = f.arg(5).isString() ? f.arg(5).str() : parentText;
@@ -138,9 +140,10 @@ Value mReport(Frame& f) {
     args[9] = flag(preview);
     args[12] = Value::string(preview ? document + " " + message(s, 23) : document);
     args[13] = Value::string("CENTER");
-    *report = beginReport(args);
+    *report = call("RPTBEGIN", {args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8], args[9],
+                                args[10], args[11], args[12], args[13]});
     addColumns(s);
-    *report = endReport();
+    *report = call("RPTEND");
     if (report->isObject()) {
         // The report's skip is the grid's; it runs while a skip moves one row (an array grid
         // prints each of its rows, counted).

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "source/browses/twbrowse.h"
-#include "source/browses/wbrwline.h"
 #include "source/data/browserules.h"
 #include "source/controls/picturecontrol.h"
 #include "source/base/twindowdata.h"
@@ -28,26 +27,15 @@ const rt::Selector kGetRange("GetRange"), kSetRange("SetRange"), kDrawIcons("Dra
 constexpr int64_t kGrey = 8421504;
 constexpr int kIconCell = 50, kIconMargin = 9;
 
+Value fontHandle(const Value& s) { return handleValue(fontOf(s)); }
+
 // WBRWLINE for screen row `row` with `cells`; `active` (cell style) and the cell colours.
 void drawRow(const Value& s, const Value& dc, int64_t row, const Value& cells, const Value& fore, const Value& back,
              const Value& active = Value(), const Value& cellFore = Value(), const Value& cellBack = Value()) {
-    BrowseRow r{.window = windowOf(s),
-                .dc = toHandle<HDC>(dc),
-                .row = static_cast<int>(row),
-                .cells = cells,
-                .sizes = columnSizes(s),
-                .firstColumn = static_cast<int>(get(s, W::nColPos).asInt64()),
-                .fore = fore,
-                .back = back,
-                .font = fontOf(s),
-                .tree = !isAliasBrowse(s) && !isArrayBrowse(s) && getData(s, WindowData::Cargo).isObject(),
-                .justify = get(s, W::aJustify),
-                .logicLen = get(s, W::bLogicLen),
-                .cellFore = cellFore,
-                .cellBack = cellBack};
-    if (const Value style = get(s, W::nLineStyle); style.isNumber()) r.lineStyle = static_cast<int>(style.asInt64());
-    if (active.isNumber()) r.activeCell = static_cast<int>(active.asInt64());
-    drawBrowseRow(r);
+    call("WBRWLINE", {getData(s, WindowData::hWnd), dc, num(row), cells, columnSizes(s), get(s, W::nColPos), fore, back,
+                      fontHandle(s), flag(!isAliasBrowse(s) && !isArrayBrowse(s) && getData(s, WindowData::Cargo).isObject()),
+                      get(s, W::aJustify), Value(), get(s, W::nLineStyle), active, flag(hasFocus(s)),
+                      getData(s, WindowData::oVScroll), get(s, W::bLogicLen), cellFore, cellBack});
 }
 
 void plainRow(const Value& s, const Value& dc, int64_t row) {

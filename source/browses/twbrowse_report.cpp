@@ -13,7 +13,6 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
-#include "source/printing/reportbuild.h"
 
 namespace win::wbrowse {
 
@@ -71,7 +70,9 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
     begin[2] = Value::array({footer});
     begin[8] = flag(!preview);
     begin[9] = flag(preview);
-    *report = beginReport(begin);
+    rt::Symbol* start = rt::runtime().symbols.find("RPTBEGIN");
+    if (!start || !start->defined()) return false;
+    *report = rt::runtime().call("RPTBEGIN", std::span<const Value>(begin));
     for (const ReportColumn& c : columns) {
         std::vector<Value> column(9);
         column[0] = Value::array({textBlockOf(c.title)});
@@ -79,9 +80,9 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
         column[3] = num(c.size);
         column[4] = Value::array({Value::string("")});
         column[8] = Value::string(c.right ? "RIGHT" : "LEFT");
-        addReportColumn(column);
+        rt::runtime().call("RPTADDCOLUMN", std::span<const Value>(column));
     }
-    *report = endReport();
+    *report = rt::runtime().call("RPTEND");
     const Value device = kODevice.sendIf(*report);
     if (!report->isObject() || (device.isObject() && kHDC.sendIf(device).asInt64() == 0)) return false;
     const Value mark = rows.mark();

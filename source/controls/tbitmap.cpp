@@ -15,7 +15,6 @@
 #include "source/controls/tbitmapdata.h"
 #include "source/core/tcontroldata.h"
 #include "source/core/twindow.h"
-#include "source/core/commondialogs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -301,8 +300,8 @@ Value mInspect(Frame& f) {
     Value self = f.self();
     return rt::nativeBlock(
         [self](Frame&) {
-            const std::string file = chooseFile({.filterOrName = "*.bmp|*.bmp", .title = "Select a BMP file"});
-            if (!file.empty()) kLoadBmp(self, {Value::string(file)});
+            Value file = rt::runtime().call("CGETFILE", {Value::string("*.bmp|*.bmp"), Value::string("Select a BMP file")});
+            if (file.isString() && !file.str().empty()) kLoadBmp(self, {file});
             return Value();
         },
         "bInspect");
