@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/table.h"
@@ -70,7 +71,7 @@ Value fnMsgList(Frame& f) {
 Value fnExisteWind(Frame& f) {
     static const rt::Selector kClient("oWndClient"), kChildren("aWnd"), kGetText("GetText");
     const std::string wanted = rt::lib::textOr(f, 1);
-    Value frame = var("OWIN");
+    Value frame = pub::OWIN.get();
     Value client = frame.isObject() ? kClient.sendIf(frame) : Value();
     Value children = client.isObject() ? kChildren.sendIf(client) : Value();
     if (const rt::ArrayData* list = children.isArray() ? children.arr() : nullptr) {
