@@ -2,6 +2,7 @@
 // month and year differences, Mondays, month-end weeks and steps of a month or a year.
 #include <string>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/library.h"
@@ -41,7 +42,7 @@ Value fnUltDia(Frame&) {
     Ymd t = ymdOf(payDate());
     int days = t.m == 2 ? (divisibleLeap(t.y) ? 29 : 28) : realMonthDays(t.y, t.m);
     Value text = Value::string(std::to_string(days));
-    setPublic("MULTDIA", text);
+    pub::MULTDIA.set(text);
     return text;
 }
 
@@ -151,8 +152,8 @@ Value fnMovMes(Frame& f) { return moveDate(f, 1); }
 
 // CONVIFEC(): the caller's FDESDE_EL, FHASTA_EL := DESDE_EL, HASTA_EL as dates.
 Value fnConviFec(Frame&) {
-    setCallerVar("FDESDE_EL", Value::date(dateVar("DESDE_EL")));
-    setCallerVar("FHASTA_EL", Value::date(dateVar("HASTA_EL")));
+    pub::FDESDE_EL.setInCaller(Value::date(dateVar("DESDE_EL")));
+    pub::FHASTA_EL.setInCaller(Value::date(dateVar("HASTA_EL")));
     return Value();
 }
 

@@ -2,6 +2,7 @@
 // period, nominal days and the days of the current period for the current employee.
 #include <string>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
@@ -33,8 +34,8 @@ Value fnPutIniFin(Frame& f) {
     char type = payType();
     int64_t end = f.has(1) ? dateOf(f.arg(1)) : payDate();
     Period p = periodEndingOn(type, end);
-    setPublic("DFECINIPER", date(p.start));
-    if (type != 'O') setPublic("DFECFINPER", date(p.end));
+    pub::DFECINIPER.set(date(p.start));
+    if (type != 'O') pub::DFECFINPER.set(date(p.end));
     return Value();
 }
 
@@ -42,8 +43,8 @@ Value fnPutIniFin(Frame& f) {
 Value fnPeriodVirt(Frame&) {
     char type = payType();
     Period p = periodEndingOn(type, payDate());
-    setCallerVar("XDESDE", date(p.start));
-    if (type != 'O') setCallerVar("XHASTA", date(p.end));
+    pub::XDESDE.setInCaller(date(p.start));
+    if (type != 'O') pub::XHASTA.setInCaller(date(p.end));
     return Value();
 }
 
@@ -60,8 +61,8 @@ Value fnFullFecNom(Frame& f) {
         int64_t lastPostedEnd = dateVar("ULTHASTA");
         next = periodAfter(type, last->end, lastPostedEnd > 0 ? lastPostedEnd : last->end);
     }
-    setCallerVar("XDESDE", date(next.start));
-    setCallerVar("XHASTA", date(next.end));
+    pub::XDESDE.setInCaller(date(next.start));
+    pub::XHASTA.setInCaller(date(next.end));
     if (f.count() >= 1) source.offerNext(next);
     return Value();
 }
@@ -96,7 +97,7 @@ Value fnSumaQuincenas(Frame& f) {
 // ACTFECHBAR(): CELTIPNOM := the payroll type's word; the main bar's texts are repainted.
 Value fnActFechBar(Frame&) {
     std::string word = payTypeWord(payType());
-    setPublic("CELTIPNOM", Value::string(word));
+    pub::CELTIPNOM.set(Value::string(word));
     callIfDefined("TEXTOSAYBAR", {pub::G_EMPRESA.get(), pub::G_FECHA.get(), Value::string(word)});
     return Value();
 }
