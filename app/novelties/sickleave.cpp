@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
@@ -105,7 +106,7 @@ Value fnSickLeaveDayValue(rt::Frame& f) {
     double value = 0;
     if (cls == "11" || cls == "12") value = base / 30 * 2 / 3;
     else if (cls == "13" || cls == "14") value = base / 30;
-    double floor = numberVar("S_MINIMO") / 30;
+    double floor = pub::S_MINIMO.number() / 30;
     return Value::number(value < floor ? floor : value, 2);
 }
 
