@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/payroll/globals.h"
+#include "app/reports/globals.h"
 #include "app/reports/listeditor.h"
 #include "runtime/lib/values.h"
 #include "app/reports/smallfuncs.h"
@@ -48,7 +50,7 @@ int intOf(const Value& v) { return v.deref().isNumber() ? static_cast<int>(v.der
 // --- calculator ---
 
 std::string numberWithDecimals(double n, int width) {
-    return rt::numberText(Value::number(n, 0), width, static_cast<int>(std::max(0.0, numberVar("DECS"))));
+    return rt::numberText(Value::number(n, 0), width, static_cast<int>(std::max(0.0, pub::DECS.number())));
 }
 
 // DISPNUM(n): n with DECS decimals, right-aligned in columns 1 to 20 of row 11.
@@ -59,18 +61,18 @@ Value fnDispNum(rt::Frame& f) {
 
 // INCTAPE(value, operator): a line on the 30-line tape TAPE, the oldest dropped when full.
 Value fnIncTape(rt::Frame& f) {
-    Value tape = var("TAPE");
+    Value tape = pub::TAPE.get();
     std::vector<Value> lines;
     if (rt::ArrayData* a = tape.arr()) lines = a->items;
     lines.push_back(text(numberWithDecimals(f.arg(1).asDouble(), 20) + " " + textOf(f.arg(2))));
     if (lines.size() > kTapeLines) lines.erase(lines.begin(), lines.begin() + static_cast<long>(lines.size() - kTapeLines));
-    setPublic("TAPE", Value::array(std::move(lines)));
+    pub::TAPE.set(Value::array(std::move(lines)));
     return Value();
 }
 
 // DISPTAPE(line): up to 9 lines of the tape from that line on, rows 12 to 20.
 Value fnDispTape(rt::Frame& f) {
-    rt::ArrayData* a = var("TAPE").arr();
+    rt::ArrayData* a = pub::TAPE.get().arr();
     const int from = std::max(1, intOf(f.arg(1)));
     for (int i = 0; i < kTapeShown; ++i) {
         const size_t at = static_cast<size_t>(from - 1 + i);
@@ -87,11 +89,11 @@ Value fnCopiClip(rt::Frame& f) {
     const std::string name = rt::lib::trimmed(textOf(f.arg(f.count() >= 3 ? 3 : 1)));
     if (name.empty()) return Value();
     const std::string wanted = rt::lib::trimmed(textOf(var(name)));
-    const std::string held = textOf(var("CLIPBOARD"));
+    const std::string held = textOf(pub::CLIPBOARD.get());
     if (!rt::lib::trimmed(held).empty() &&
         !decis("Contenido=(" + held.substr(0, 53) + ") " + std::string(rt::uiText<u8"¿Alterar?">)))
         return Value();
-    setPublic("CLIPBOARD", text(wanted));
+    pub::CLIPBOARD.set(text(wanted));
     return Value();
 }
 
@@ -124,8 +126,8 @@ Value fnBloquea(rt::Frame&) {
 // INSERTAR(step): with INSERTA set, step 1 moves the records from UREG on to TEMPFILE (deleted
 // here, then packed), step 2 appends them back and erases the file: a record put in between.
 Value fnInsertar(rt::Frame& f) {
-    if (!logicalVar("INSERTA")) return Value();
-    const Value file = var("TEMPFILE");
+    if (!pub::INSERTA.logical()) return Value();
+    const Value file = pub::TEMPFILE.get();
     Table t = Table::current();
     if (intOf(f.arg(1)) == 1) {
         // The records leave the table by a pack, which needs it alone: a shared table is left
@@ -135,9 +137,9 @@ Value fnInsertar(rt::Frame& f) {
             alert(rt::uiText<u8"Para insertar registros el fichero debe estar abierto en forma exclusiva.">);
             return Value::logical(false);
         }
-        t.goTo(static_cast<int64_t>(numberVar("UREG")));
+        t.goTo(static_cast<int64_t>(pub::UREG.number()));
         rtCall("__DBCOPY", {file, Value::array({}), Value(), Value(), Value(), Value(), Value::logical(true)});
-        t.goTo(static_cast<int64_t>(numberVar("UREG")));
+        t.goTo(static_cast<int64_t>(pub::UREG.number()));
         for (; !t.eof(); t.skip()) t.remove();
         t.pack();
     } else {
@@ -196,7 +198,7 @@ Value fnLosTipos(rt::Frame& f) {
 // LONG_VAL(width, type): up to 40 for text, 4 to 15 for numbers.
 Value fnLongVal(rt::Frame& f) {
     const int64_t width = f.arg(1).asInt64();
-    const std::string type = rt::upperName(f.arg(2).isString() ? f.arg(2).str() : textVar("XFIELD_TYPE"));
+    const std::string type = rt::upperName(f.arg(2).isString() ? f.arg(2).str() : pub::XFIELD_TYPE.text());
     if (type == "C") {
         if (width >= 1 && width <= 40) return Value::logical(true);
         pare("Tipo caracter no puede tener longitud mayor de 40. ");
@@ -236,13 +238,13 @@ Value fnValIni(rt::Frame& f) {
 
 // VELIEMP(): a company barred to the operator (its id in USTR_EMP) is refused with MENNOA.
 bool companyBarred(const std::string& id) {
-    const std::string barred = textVar("USTR_EMP");
+    const std::string barred = pub::USTR_EMP.text();
     return !id.empty() && barred.find(id) != std::string::npos;
 }
 Value fnVeliEmp(rt::Frame&) {
     const std::string id = rt::lib::trimmed(Table::current().text("ID_EMP"));
     if (!companyBarred(id)) return Value::logical(true);
-    alert(textVar("MENNOA"));
+    alert(pub::MENNOA.text());
     return Value::logical(false);
 }
 
@@ -252,7 +254,7 @@ Value fnSelEmp(rt::Frame&) {
     Table t = Table::current();
     const std::string id = rt::lib::trimmed(t.text("ID_EMP"));
     if (companyBarred(id)) {
-        alert(textVar("MENNOA"));
+        alert(pub::MENNOA.text());
         return Value::logical(false);
     }
     const std::string folder = rt::lib::trimmed(t.text("CAMINO"));
@@ -271,8 +273,8 @@ Value fnValIdEmp(rt::Frame& f) {
     std::string id = rt::lib::trimmed(textOf(f.arg(1)));
     if (id.empty()) return Value::logical(false);
     if (id.size() < 2) id.insert(0, 2 - id.size(), '0');
-    setPublic("XID_EMP", text(id));
-    if (rt::lib::trimmed(textVar("XCAMINO")).empty()) setPublic("XCAMINO", text("COMP" + id));
+    pub::XID_EMP.set(text(id));
+    if (rt::lib::trimmed(pub::XCAMINO.text()).empty()) pub::XCAMINO.set(text("COMP" + id));
     return Value::logical(true);
 }
 
@@ -282,7 +284,7 @@ Value fnValIdEmp(rt::Frame& f) {
 // line from the current line, bound to XVARIAC_1 .. XVARIAC_5; added to GetList.
 Value fnIsMen(rt::Frame&) {
     Table texts = Table::byAlias("NMDESCRI");
-    Value list = var("GETLIST");
+    Value list = pub::GETLIST.get();
     if (!list.arr()) list = Value::array({});
     int row = currentLine();
     for (int i = 1; i <= 5; ++i) {
@@ -295,21 +297,21 @@ Value fnIsMen(rt::Frame&) {
                                                       rtCall("MEMVARBLOCK", {text(name)}), text(name)}));
         ++row;
     }
-    setPublic("GETLIST", list);
+    pub::GETLIST.set(list);
     return Value();
 }
 
 // CALCON(): the conceptCode evaluated for the edited employee, and XVARIAC_1 .. 5 from its
 // variation at the payroll date (NMTRATRA).
 Value fnCalCon(rt::Frame&) {
-    const std::string employee = textVar("XCODTRA"), conceptCode = textVar("XCODCON");
+    const std::string employee = pub::XCODTRA.text(), conceptCode = pub::XCODCON.text();
     Table variations = Table::byAlias("NMTRATRA");
     for (int i = 1; i <= 5; ++i) setPublic("XVARIAC_" + std::to_string(i), Value::integer(0));
     if (variations.isOpen()) {
         AreaKeeper keep;
         variations.select();
         const int64_t here = variations.recNo();
-        const Value cut = var("D_FECHA");
+        const Value cut = pub::D_FECHA.get();
         for (variations.goTop(); !variations.eof(); variations.skip()) {
             if (variations.text("CODTRA") != rt::lib::rightTrimmed(employee) || variations.text("CODCON") != rt::lib::rightTrimmed(conceptCode))
                 continue;
@@ -343,7 +345,7 @@ Value fnStrUser(rt::Frame&) {
     for (const char* name : kOptionArrays)
         if (rt::ArrayData* a = var(name).arr())
             for (const Value& o : a->items) map += textOf(o).rfind(std::string(1, kMark), 0) == 0 ? '1' : '0';
-    setPublic("USTR_MAP", text(map));
+    pub::USTR_MAP.set(text(map));
     return text(map);
 }
 
@@ -357,7 +359,7 @@ void markOption(Value& item, bool on) {
 
 // MAP_USER([map]): the option arrays marked from a rights text (default USTR_MAP).
 Value fnMapUser(rt::Frame& f) {
-    const std::string map = f.arg(1).isString() ? f.arg(1).str() : textVar("USTR_MAP");
+    const std::string map = f.arg(1).isString() ? f.arg(1).str() : pub::USTR_MAP.text();
     size_t at = 0;
     for (const char* name : kOptionArrays)
         if (rt::ArrayData* a = var(name).arr())
@@ -420,17 +422,19 @@ Value fnCaseDay(rt::Frame& f) {
 std::string holidayEntry(const Value& date) { return "\\" + rtCall("DTOS", {date}).str(); }
 
 // ISFER(date): whether the date is in the holiday list FERIADOS (entries preceded by "\").
-Value fnIsFer(rt::Frame& f) { return Value::logical(textVar("FERIADOS").find(holidayEntry(f.arg(1))) != std::string::npos); }
+Value fnIsFer(rt::Frame& f) {
+    return Value::logical(pub::FERIADOS.text().find(holidayEntry(f.arg(1))) != std::string::npos);
+}
 
 // MAKEDAY(date): the date in or out of the holiday list; true when now a holiday.
 Value fnMakeDay(rt::Frame& f) {
-    std::string list = textVar("FERIADOS");
+    std::string list = pub::FERIADOS.text();
     const std::string entry = holidayEntry(f.arg(1));
     const size_t at = list.find(entry);
     const bool now = at == std::string::npos;
     if (now) list += entry;
     else list.erase(at, entry.size());
-    setPublic("FERIADOS", text(list));
+    pub::FERIADOS.set(text(list));
     return Value::logical(now);
 }
 
@@ -443,7 +447,7 @@ Value fnMakeSem(rt::Frame& f) {
     for (int i = 0; i < 7 && rtCall("MONTH", {day}).asInt64() == month; ++i) {
         char cell[4];
         std::snprintf(cell, sizeof cell, "%2lld", static_cast<long long>(rtCall("DAY", {day}).asInt64()));
-        const bool holiday = textVar("FERIADOS").find(holidayEntry(day)) != std::string::npos;
+        const bool holiday = pub::FERIADOS.text().find(holidayEntry(day)) != std::string::npos;
         const int col = weekday(day) == 1 ? 39 : 39 - (48 - 6 * weekday(day));
         rt::textScreen().write(row, col, cell, rt::currentColor(holiday ? 1 : 0));
         if (weekday(day) == 1) break;   // Sunday closes the week
@@ -479,7 +483,7 @@ Value fnInitVer(rt::Frame&) {
     return Value();
 }
 // VMODEMP(): the company form's modification check: the folder's rule.
-Value fnVModEmp(rt::Frame&) { return rtCall("VAL_CAMI", {var("XCAMINO")}); }
+Value fnVModEmp(rt::Frame&) { return rtCall("VAL_CAMI", {pub::XCAMINO.get()}); }
 // TRAECALC(): the formula of the current conceptCode as it was typed (NMDESCRI's CALC).
 Value fnTraeCalc(rt::Frame&) {
     Table texts = Table::byAlias("NMDESCRI");
@@ -488,9 +492,9 @@ Value fnTraeCalc(rt::Frame&) {
 // LEER(): the pending gets read with the cursor on.
 Value fnLeer(rt::Frame&) {
     rtCall("SETCURSOR", {Value::integer(1)});
-    Value list = var("GETLIST");
+    Value list = pub::GETLIST.get();
     const Value updated = rtCall("READMODAL", {list.arr() ? list : Value::array({})});
-    setPublic("GETLIST", Value::array({}));
+    pub::GETLIST.set(Value::array({}));
     return updated;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/reports/globals.h"
 #include "app/reports/listeditor.h"
 #include "runtime/lib/values.h"
 #include "app/shell/dialogs.h"
@@ -226,12 +227,12 @@ Value fnDoGet(rt::Frame& f) {
     const size_t col = static_cast<size_t>(std::clamp(b.colPos(), 1, static_cast<int>(fields.size())) - 1);
     int x = b.left();
     for (size_t i = 0; i < col; ++i) x += static_cast<int>(columnWidth(fields[i])) + 1;
-    setPublic("XDOGET", t.get(fields[col]));
+    pub::XDOGET.set(t.get(fields[col]));
     Value get = rtCall("GETNEW", {Value::integer(b.top() + b.rowPos()), Value::integer(x),
                                   rtCall("MEMVARBLOCK", {text("XDOGET")}), text("XDOGET")});
     const bool changed = rtCall("READMODAL", {Value::array({get})}).asLogical();
     if (changed && rt::runtime().keyboard.lastKey() != kEsc && lockRecord(10)) {
-        t.put(fields[col], var("XDOGET"));
+        t.put(fields[col], pub::XDOGET.get());
         t.commit();
         t.unlock();
     }
@@ -252,7 +253,7 @@ Value fnTtFunc(rt::Frame&) {
 }
 // CONTROL_SE(): in selection mode the current record toggled in the selection list.
 Value fnControlSe(rt::Frame&) {
-    if (!logicalVar("EN_SEL")) return Value::logical(false);
+    if (!pub::EN_SEL.logical()) return Value::logical(false);
     return rtCall("INSTOGGLE");
 }
 
