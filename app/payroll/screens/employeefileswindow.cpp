@@ -13,6 +13,7 @@
 
 #include "app/payroll/employeefiles.h"
 #include "runtime/lib/values.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
@@ -166,7 +167,7 @@ private:
         std::vector<Value> a(23);
         a[0] = num(0), a[1] = num(0), a[2] = num(kChildHeight), a[3] = num(kChildWidth);
         a[4] = text(kEmployeeFilesTitle);
-        a[7] = var("OWIN");
+        a[7] = pub::OWIN.get();
         a[8] = kNew(call("TICON"), {Value(), Value(), text("z_gente")});
         a[14] = Value::logical(true);
         return kNew(call("TMDICHILD"), std::span<const Value>(a));
@@ -177,7 +178,7 @@ private:
         barArgs[0] = w->child, barArgs[1] = num(kEmployeeBarButton), barArgs[2] = num(kEmployeeBarButton);
         barArgs[3] = Value::logical(true), barArgs[4] = text("TOP");
         w->bar = kNew(call("TSBAR"), std::span<const Value>(barArgs));
-        Value brush = var("OBRUSHBAR");
+        Value brush = pub::OBRUSHBAR.get();
         if (brush.isObject()) kSetBrush(w->bar, {brush});
         std::weak_ptr<EmployeeWindow> weak = w;
         for (const BarButton& b : barButtons()) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/globals.h"
 #include "app/shell/meterform.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -42,7 +43,7 @@ Value makeDialog(const std::string& title) {
     a[0] = coord(kTop), a[1] = coord(kLeft), a[2] = coord(kBottom), a[3] = coord(kRight);
     a[4] = Value::string(title);
     a[8] = Value::integer(kStyle);
-    a[12] = var("OWIN");
+    a[12] = pub::OWIN.get();
     return win::sel::New(call("TDIALOG"), std::span<const Value>(a));
 }
 
