@@ -1,6 +1,8 @@
 # Fails when C++ of the window library, the grid or the application calls a function by name
 # that the READMEs do not list, or when a screen builds a library object from a positional
 # argument array or reads, writes or sends to library objects by hand.
+# Fails too when C++ of the application reads or sets a public variable by a name written at the
+# use instead of through the handle its subsystem declares once (PublicName in a globals.h).
 # Usage: cmake -DROOT=<checkout> -P check_calls.cmake
 #
 # A call by name is rt::runtime().call("NAME", ...), rtCall("NAME", ...) or
@@ -63,6 +65,19 @@ foreach(file IN LISTS files)
       endif()
     endforeach()
   endforeach()
+  # A public variable named at the use: var("NAME"), setPublic("NAME", v) and the like. Only the
+  # files that declare the handles write the names; a name built at run time ("CON_" + c) passes.
+  if(NOT file MATCHES "(^|/)globals\\.h$" AND NOT file MATCHES "^app/shell/publics\\.(h|cpp)$")
+    set(by_name "(var|textVar|numberVar|logicalVar|setPublic|setCallerVar)\\([ \t]*\"[A-Za-z_][A-Za-z0-9_]*\"[ \t]*[,)]")
+    file(STRINGS "${ROOT}/${file}" lines REGEX "${by_name}")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCHALL "(^|[^A-Za-z0-9_])${by_name}" uses "${line}")
+      foreach(use IN LISTS uses)
+        string(REGEX REPLACE ".*\"([A-Za-z_][A-Za-z0-9_]*)\".*" "\\1" name "${use}")
+        list(APPEND wrong "${file} names the public variable ${name} at the use: declare it once in its subsystem's globals.h and use the handle (pub::${name})")
+      endforeach()
+    endforeach()
+  endif()
   list(FIND pending "screen ${file}" waiting)
   if(file MATCHES "^app/[^/]+/screens/" AND NOT waiting EQUAL -1)
     list(APPEND pending_seen "screen ${file}")
@@ -94,7 +109,7 @@ endforeach()
 if(wrong)
   list(LENGTH wrong n)
   list(JOIN wrong "\n  " text)
-  message(FATAL_ERROR "${n} calls by name not listed in the READMEs, or screens off their typed faces:\n  ${text}")
+  message(FATAL_ERROR "${n} calls by name not listed in the READMEs, screens off their typed faces, or public variables named at the use:\n  ${text}")
 endif()
 list(LENGTH pending n_pending)
-message(STATUS "calls: none by name outside the READMEs' lists, no screen off its typed faces, but for the ${n_pending} entries tests/calls_pending.txt still holds")
+message(STATUS "calls: none by name outside the READMEs' lists, no screen off its typed faces, no public variable named at the use, but for the ${n_pending} entries tests/calls_pending.txt still holds")

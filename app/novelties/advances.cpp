@@ -95,8 +95,8 @@ Value fnActCesan2(rt::Frame& f) {
 
 std::vector<ScreenTable> advanceScreenTables() {
     std::string folder = pub::G_CAMINO.text();
-    return {{"NMFECNOM", textVar("NMFECNOM"), {textVar("NMFENOX1")}},
-            {"NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1")}},
+    return {{"NMFECNOM", pub::NMFECNOM.text(), {pub::NMFENOX1.text()}},
+            {"NMCTATRA", pub::NMCTATRA.text(), {pub::NMCTTRX1.text()}},
             {kAlias, folder + "nmvCesan.tbl", {folder + "nmvCesan.cdx"}}};
 }
 

@@ -110,7 +110,7 @@ struct Employee {
 
 std::map<std::string, Employee> employeesOnFile() {
     std::map<std::string, Employee> employees;
-    ScopedTable t(textVar("NMCTATRA"), "EMPLIMP", true);
+    ScopedTable t(pub::NMCTATRA.text(), "EMPLIMP", true);
     if (!t.open()) return employees;
     for (t->goTop(); !t->eof(); t->skip())
         if (!t->deleted())

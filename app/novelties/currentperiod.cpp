@@ -4,6 +4,7 @@
 #include "app/novelties/codepick.h"
 #include "app/novelties/noveltystore.h"
 #include "app/payroll/employeefiles.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periodvars.h"
 #include "app/payroll/periodpick.h"
@@ -19,12 +20,12 @@ namespace app::novelties {
 using rt::Value;
 
 void takeCurrentPeriod() {
-    setPublic("XDESDE", Value::date(0));
-    setPublic("XHASTA", Value::date(0));
+    pub::XDESDE.set(Value::date(0));
+    pub::XHASTA.set(Value::date(0));
     Table::byAlias("NMFECNOM").select();
     payroll::takeNextPeriod();
     payroll::putCurrentPeriod();
-    setPublic("DFECHNOV", Value::string(payDateText(payroll::dateVar("XHASTA"))));
+    pub::DFECHNOV.set(Value::string(payDateText(payroll::dateVar("XHASTA"))));
 }
 
 int64_t pickPostedCutDate() {
@@ -32,7 +33,7 @@ int64_t pickPostedCutDate() {
     if (!dates.isOpen()) return payroll::dateVar("DFECHNOV");
     std::optional<payroll::PickedPeriod> picked = payroll::pickPeriodEnd(dates, Value::date(0), "Fecha Corte");
     int64_t cut = picked ? picked->end : payroll::payDate();
-    setPublic("DFECHNOV", Value::string(payDateText(cut)));
+    pub::DFECHNOV.set(Value::string(payDateText(cut)));
     return cut;
 }
 
@@ -41,7 +42,7 @@ void EmployeeOnList::takeEmployee() {
     employee_ = rt::upperName(t.text("CODTRA"));
     name_ = payroll::employeeFullName(t);
     id_ = rt::lib::trimmed(t.text("CEDULA"));
-    setPublic("XCODTRA", Value::string(employee_));
+    pub::XCODTRA.set(Value::string(employee_));
 }
 
 void EmployeeOnList::takeFirstEmployee() {

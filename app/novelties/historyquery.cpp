@@ -9,6 +9,7 @@
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screenrun.h"
@@ -29,11 +30,13 @@ namespace {
 using rt::Value;
 
 std::vector<ScreenTable> queryTables() {
-    return {{"NMCONCEP", textVar("NMCONCEP"), {textVar("NMCOCEX1")}},
-            {"NMDESCRI", textVar("NMDESCRI"), {textVar("NMDECRX1")}},
-            {"NMTRATRA", textVar("NMTRATRA"), {textVar("NMTRTRX1")}},
-            {"NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1"), textVar("NMCTTRX2"), textVar("NMCTTRX3"), textVar("NMCTTRX4")}},
-            {"NMHISTRA", textVar("NMHISTRA"), {textVar("NMHITRX1"), textVar("NMHITRX2"), textVar("NMHITRX3"), textVar("NMHITRX4")}}};
+    return {{"NMCONCEP", pub::NMCONCEP.text(), {pub::NMCOCEX1.text()}},
+            {"NMDESCRI", pub::NMDESCRI.text(), {pub::NMDECRX1.text()}},
+            {"NMTRATRA", pub::NMTRATRA.text(), {pub::NMTRTRX1.text()}},
+            {"NMCTATRA", pub::NMCTATRA.text(),
+             {pub::NMCTTRX1.text(), pub::NMCTTRX2.text(), pub::NMCTTRX3.text(), pub::NMCTTRX4.text()}},
+            {"NMHISTRA", pub::NMHISTRA.text(),
+             {pub::NMHITRX1.text(), pub::NMHITRX2.text(), pub::NMHITRX3.text(), pub::NMHITRX4.text()}}};
 }
 
 }  // namespace

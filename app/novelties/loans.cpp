@@ -10,6 +10,7 @@
 #include "app/novelties/novelties.h"
 #include "app/novelties/noveltystore.h"
 #include "app/payroll/employeefiles.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
@@ -110,7 +111,7 @@ bool deleteLoan(const LoanLine& l) {
 // PRESTAMO's current row.
 Value fnActPrestm(rt::Frame& f) {
     char action = actionLetter(f.arg(1));
-    std::string employee = rt::upperName(f.arg(2).isString() ? f.arg(2).str() : textVar("XCODTRA"));
+    std::string employee = rt::upperName(f.arg(2).isString() ? f.arg(2).str() : pub::XCODTRA.text());
     Table t = loansTable();
     if (!t.isOpen() || employee.empty()) return Value::logical(false);
     if (!currentPeriodOnly()) return Value::logical(false);
@@ -129,7 +130,7 @@ Value fnIngresaPrestamo(rt::Frame& f) {
     Table t = loansTable();
     if (!screen || !t.isOpen()) return Value::logical(false);
     if (action == 'M') return Value::logical(!t.eof() && editLoan('M', loanCode(t), loanLineOf(t), *screen));
-    return Value::logical(editLoan('I', rt::upperName(textVar("XCODTRA")), {}, *screen));
+    return Value::logical(editLoan('I', rt::upperName(pub::XCODTRA.text()), {}, *screen));
 }
 
 // ACTUA_PRESTAM(action, employee, date, amount, instalment, number, frequency, balance, cut
@@ -148,10 +149,10 @@ Value fnActuaPrestam(rt::Frame& f) {
 
 std::vector<ScreenTable> loanScreenTables() {
     std::string company = pub::G_CAMINO.text();
-    std::string loans = textVar("NMPRESTM");
-    std::string loansIndex = textVar("NMPRESTX");
-    return {{"NMFECNOM", textVar("NMFECNOM"), {textVar("NMFENOX1")}},
-            {"NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1")}},
+    std::string loans = pub::NMPRESTM.text();
+    std::string loansIndex = pub::NMPRESTX.text();
+    return {{"NMFECNOM", pub::NMFECNOM.text(), {pub::NMFENOX1.text()}},
+            {"NMCTATRA", pub::NMCTATRA.text(), {pub::NMCTTRX1.text()}},
             {kLoansAlias, loans.empty() ? company + "NMPRESTM.DBF" : loans,
              {loansIndex.empty() ? company + "NMPRESTX.CDX" : loansIndex}}};
 }

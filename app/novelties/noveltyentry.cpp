@@ -1,4 +1,5 @@
 // MOV_NOVED, ACC_NOVED, MOVI_NOVED2, SELEDLGNOV and SUMDIASPAT: the novelty screen's logic.
+#include "app/novelties/globals.h"
 #include "app/novelties/noveltyform.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "app/novelties/vacationdays.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/employeefiles.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
@@ -106,7 +108,7 @@ std::optional<NoveltyKey> keyOfCurrent(const Value& rec) {
 Value fnAccNoved(rt::Frame& f) {
     NoveltyScreen* screen = ui::screen<NoveltyScreen>();
     std::string action = rt::upperName(f.arg(1).isString() ? f.arg(1).str() : "");
-    if (action == "I") return Value::logical(screen && addNovelty(*screen, textVar("XCODTRA")));
+    if (action == "I") return Value::logical(screen && addNovelty(*screen, pub::XCODTRA.text()));
     std::optional<NoveltyKey> key = keyOfCurrent(f.arg(2));
     if (!key) return Value::logical(false);
     if (action == "M") return Value::logical(screen && changeNovelty(*screen, *key));
@@ -119,7 +121,7 @@ Value fnMoviNoved2(rt::Frame& f) {
     std::string action = rt::upperName(f.arg(1).isString() ? f.arg(1).str() : "I");
     NoveltyScreen* screen = ui::screen<NoveltyScreen>();
     if (!screen) return Value::logical(false);
-    if (action != "M") return Value::logical(addNovelty(*screen, textVar("XCODTRA")));
+    if (action != "M") return Value::logical(addNovelty(*screen, pub::XCODTRA.text()));
     std::optional<NoveltyKey> key = keyOfCurrent(Value());
     return Value::logical(key && changeNovelty(*screen, *key));
 }
@@ -129,7 +131,7 @@ Value fnSeleDlgNov(rt::Frame& f) {
     NoveltyScreen* screen = ui::screen<NoveltyScreen>();
     if (!screen || !currentPeriodOnly()) return Value::logical(false);
     Novelty n;
-    n.employee = textVar("XCODTRA");
+    n.employee = pub::XCODTRA.text();
     n.type = codeText(f.arg(1));
     n.cls = codeText(f.arg(2));
     Novelty out;
@@ -149,15 +151,15 @@ Value fnSumDiasPat(rt::Frame& f) {
 // the company has it).
 std::vector<ScreenTable> noveltyScreenTables() {
     std::string company = pub::G_CAMINO.text();
-    std::string novelties = textVar("NMVNOVED");
+    std::string novelties = pub::NMVNOVED.text();
     std::vector<std::string> vacationIndex;
     if (fileExists(company + "nmvVacac.cdx")) vacationIndex.push_back(company + "nmvVacac.cdx");
-    return {{"NMFECNOM", textVar("NMFECNOM"), {textVar("NMFENOX1")}},
-            {"NMCTATRA", textVar("NMCTATRA"),
-             {textVar("NMCTTRX1"), textVar("NMCTTRX2"), textVar("NMCTTRX3"), textVar("NMCTTRX4")}},
+    return {{"NMFECNOM", pub::NMFECNOM.text(), {pub::NMFENOX1.text()}},
+            {"NMCTATRA", pub::NMCTATRA.text(),
+             {pub::NMCTTRX1.text(), pub::NMCTTRX2.text(), pub::NMCTTRX3.text(), pub::NMCTTRX4.text()}},
             {"VACAC", company + "nmvVacac.tbl", vacationIndex},
-            {"HISTLIQ", textVar("NMHISLIQ"), {textVar("NMHISLIX")}},
-            {"LIQUIDAC", textVar("NMLIQUID"), {textVar("NMLIQUIX")}},
+            {"HISTLIQ", pub::NMHISLIQ.text(), {pub::NMHISLIX.text()}},
+            {"LIQUIDAC", pub::NMLIQUID.text(), {pub::NMLIQUIX.text()}},
             {"NOVEDAD", novelties.empty() ? company + "nmvNoved.tbl" : novelties, {}}};
 }
 
@@ -203,8 +205,9 @@ bool startTyped(ClassForm& f) {
 
 void workingDaysTyped(ClassForm& f) {
     Novelty& n = f.novelty;
-    n.days = n.workingDays > 0 ? static_cast<int>(payroll::workingDaySpan(n.start, n.workingDays, logicalVar("LWKSABADO")))
-                               : 0;
+    n.days = n.workingDays > 0
+                 ? static_cast<int>(payroll::workingDaySpan(n.start, n.workingDays, pub::LWKSABADO.logical()))
+                 : 0;
     calendarDaysTyped(f);
 }
 
@@ -253,8 +256,8 @@ bool NoveltyEntry::open() {
     takeFirstEmployee();
     takeCurrentPeriod();
     Ymd pay = ymdOf(payroll::payDate());
-    setPublic("CMES", Value::string(zeroPadded(pay.m, 2)));
-    setPublic("CANIO", Value::string(zeroPadded(pay.y, 4)));
+    pub::CMES.set(Value::string(zeroPadded(pay.m, 2)));
+    pub::CANIO.set(Value::string(zeroPadded(pay.y, 4)));
     refresh();
     return true;
 }

@@ -4,16 +4,19 @@
 #include <optional>
 #include <string_view>
 
+#include "app/novelties/globals.h"
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyrows.h"
 #include "app/novelties/terminationjournal.h"
 #include "app/novelties/vacationdays.h"
 #include "app/payroll/concepts.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periodvars.h"
 #include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/uitext.h"
@@ -120,10 +123,10 @@ struct VacationAmounts {
 
 std::optional<VacationAmounts> vacationAmounts(const Table& employees) {
     AreaKeeper keep;
-    TableForCall history("NMHISTRA", textVar("NMHISTRA"),
-                         {textVar("NMHITRX1"), textVar("NMHITRX2"), textVar("NMHITRX3"), textVar("NMHITRX4")}, false);
-    TableForCall concepts("NMCONCEP", textVar("NMCONCEP"), {textVar("NMCOCEX1")}, false);
-    TableForCall variations("NMTRATRA", textVar("NMTRATRA"), {textVar("NMTRTRX1")}, false);
+    TableForCall history("NMHISTRA", pub::NMHISTRA.text(),
+                         {pub::NMHITRX1.text(), pub::NMHITRX2.text(), pub::NMHITRX3.text(), pub::NMHITRX4.text()}, false);
+    TableForCall concepts("NMCONCEP", pub::NMCONCEP.text(), {pub::NMCOCEX1.text()}, false);
+    TableForCall variations("NMTRATRA", pub::NMTRATRA.text(), {pub::NMTRTRX1.text()}, false);
     if (!history.isOpen() || !concepts.isOpen() || !variations.isOpen()) {
         msgStop(rt::uiText<u8"alguno de estos tres ficheros, Histórico, Conceptos o Variaciones, se encuentra en uso "
                            u8"en otra terminal">,
@@ -134,10 +137,10 @@ std::optional<VacationAmounts> vacationAmounts(const Table& employees) {
     auto value = [](const char* code) {
         return payroll::evaluateConceptAlone(code, payroll::Evaluator::Single).value;
     };
-    setPublic("LISTA_CON", Value::string(" "));
+    pub::LISTA_CON.set(Value::string(" "));
     value("A00");
     VacationAmounts a;
-    bool noTransport = logicalVar("LDESCQUINC") && !payroll::vacationShortOfPeriod();
+    bool noTransport = pub::LDESCQUINC.logical() && !payroll::vacationShortOfPeriod();
     a.transport = noTransport ? 0 : value("A01");
     a.health = value("D00");
     a.pension = value("D01");
@@ -251,8 +254,8 @@ bool notePending(const Table& employees, const Novelty& n, const Stamp& stamp) {
 bool callSettlement(const Table& employees, const Novelty& n, const NoveltyKey* changing, bool wasTermination) {
     seekEmployee(employees, n.employee);
     int64_t before = wasTermination ? changing->start : 0;
-    setPublic("DFECANTLIQ", Value::date(before));
-    setPublic("NVECESLIQ", Value::integer(1));
+    pub::DFECANTLIQ.set(Value::date(before));
+    pub::NVECESLIQ.set(Value::integer(1));
     AreaKeeper keep;
     employees.select();
     Value done = rt::runtime().call(kSettlementFunction, {Value::string(wasTermination ? "M" : "I"), Value::date(n.start),

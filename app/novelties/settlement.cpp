@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/novelties/globals.h"
 #include "app/novelties/settlementfigures.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/daycounts.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/history.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periodvars.h"
@@ -55,16 +57,16 @@ std::vector<std::string> pathsOf(std::initializer_list<const char*> vars) {
 
 // The tables of a settlement: borrowed when open, else opened for it and closed again.
 struct SettlementTables {
-    TableForCall employees{"NMCTATRA", textVar("NMCTATRA"), pathsOf({"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}),
+    TableForCall employees{"NMCTATRA", pub::NMCTATRA.text(), pathsOf({"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}),
                            false};
-    TableForCall concepts{"NMCONCEP", textVar("NMCONCEP"), pathsOf({"NMCOCEX1"}), false};
-    TableForCall variations{"NMTRATRA", textVar("NMTRATRA"), pathsOf({"NMTRTRX1"}), false};
-    TableForCall history{"NMHISTRA", textVar("NMHISTRA"), pathsOf({"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}),
+    TableForCall concepts{"NMCONCEP", pub::NMCONCEP.text(), pathsOf({"NMCOCEX1"}), false};
+    TableForCall variations{"NMTRATRA", pub::NMTRATRA.text(), pathsOf({"NMTRTRX1"}), false};
+    TableForCall history{"NMHISTRA", pub::NMHISTRA.text(), pathsOf({"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}),
                          false};
-    TableForCall loans{"PRESTAMO", textVar("NMPRESTM"), pathsOf({"NMPRESTX"}), true};
+    TableForCall loans{"PRESTAMO", pub::NMPRESTM.text(), pathsOf({"NMPRESTX"}), true};
     TableForCall advances{"CESANTIA", pub::G_CAMINO.text() + "nmvCesan.tbl", {pub::G_CAMINO.text() + "nmvCesan.cdx"}, true};
-    TableForCall settlements{"LIQUIDAC", textVar("NMLIQUID"), pathsOf({"NMLIQUIX"}), false};
-    TableForCall details{"HISTLIQ", textVar("NMHISLIQ"), pathsOf({"NMHISLIX"}), false};
+    TableForCall settlements{"LIQUIDAC", pub::NMLIQUID.text(), pathsOf({"NMLIQUIX"}), false};
+    TableForCall details{"HISTLIQ", pub::NMHISLIQ.text(), pathsOf({"NMHISLIX"}), false};
 
     bool open() const {
         return employees.isOpen() && concepts.isOpen() && variations.isOpen() && history.isOpen() &&
@@ -115,20 +117,20 @@ Figures compute(const SettlementTables& tables, const Table& employee, int64_t r
     std::string code = codeOf(employee);
     int64_t periodStart = dateVar("DFECINIPER"), periodEnd = dateVar("DFECFINPER");
     int64_t monthStart = firstOfMonth(periodStart), pay = payDate();
-    double salary = employee.number("SUELDO"), minimum = numberVar("S_MINIMO");
+    double salary = employee.number("SUELDO"), minimum = pub::S_MINIMO.number();
     bool livesOut = rt::upperName(employee.text("SITVIVE")) == "N";
     Figures f;
-    f.transport = salary < 2 * minimum && livesOut ? numberVar("SUB_TRANS") : 0;
+    f.transport = salary < 2 * minimum && livesOut ? pub::SUB_TRANS.number() : 0;
 
-    setPublic("LISTA_CON", Value::string(" "));
+    pub::LISTA_CON.set(Value::string(" "));
     payroll::invokeSettlementConcept("A00");
 
     double commissionsSoFar = historyAmount("A02", monthStart, r), commissions = novelty("A02");
     double overtimeSoFar = 0, overtime = 0, othersSoFar = 0, others = 0;
     for (const char* c : kOvertime) overtimeSoFar += historyAmount(c, monthStart, r), overtime += novelty(c);
     for (const char* c : kOtherIncome) othersSoFar += historyAmount(c, monthStart, r), others += novelty(c);
-    setPublic("NPCONCEPH01", amountValue(listed(kExtrasList)));
-    setPublic("NPCONCEPH02", amountValue(listed(kIncomeList)));
+    pub::NPCONCEPH01.set(amountValue(listed(kExtrasList)));
+    pub::NPCONCEPH02.set(amountValue(listed(kIncomeList)));
 
     double periodOff = periodNotWorked(*tables.variations, code);
     double monthOff = historyAmount("H10", monthStart, r) + periodOff;
@@ -155,9 +157,9 @@ Figures compute(const SettlementTables& tables, const Table& employee, int64_t r
     in.ibc = ibc;
     in.salary = salary;
     in.minimum = minimum;
-    in.pensionRate = numberVar("APTRPNS");
-    in.fundRate = numberVar("APTRFDO");
-    in.taxUnit = numberVar("VALOR_UVT");
+    in.pensionRate = pub::APTRPNS.number();
+    in.fundRate = pub::APTRFDO.number();
+    in.taxUnit = pub::VALOR_UVT.number();
     in.deductions = employee.number("DED4RTFTE");
     in.fixedRate = rt::upperName(employee.text("TIPORETFT")) == "2";
     in.rate = employee.number("FFIJRETFT");
@@ -309,7 +311,7 @@ SettlementOutcome store(const SettlementTables& tables, const Table& employee, c
 
 bool doneInThisStore() {
     if (!rt::runtime().memvars.exists("NVECESLIQ")) return false;
-    Value times = var("NVECESLIQ");
+    Value times = pub::NVECESLIQ.get();
     return times.isNumber() && times.asInt64() != 1;
 }
 
@@ -319,7 +321,7 @@ bool doneInThisStore() {
 Value fnLiquidaRetiro(rt::Frame& f) {
     Termination t;
     Table employees = Table::byAlias("NMCTATRA");
-    t.employee = employees.isOpen() && !employees.eof() ? codeOf(employees) : textVar("XCODTRA");
+    t.employee = employees.isOpen() && !employees.eof() ? codeOf(employees) : pub::XCODTRA.text();
     t.date = dateOf(f.arg(2));
     bool change = f.arg(1).isString() && rt::upperName(f.arg(1).str()) == "M";
     t.previous = change ? dateOf(f.arg(3)) : 0;
@@ -341,11 +343,11 @@ SettlementOutcome settleTermination(const Termination& in) {
     if (code.empty() || !employee.seek(Value::string(code)) || codeOf(employee) != code)
         return SettlementOutcome::NoEmployee;
     employee.select();
-    setPublic("DFECHRET", Value::date(in.date));
+    pub::DFECHRET.set(Value::date(in.date));
     Figures figures = compute(tables, employee, in.date);
     SettlementOutcome outcome = store(tables, employee, in, figures);
     if (outcome == SettlementOutcome::Stored && rt::runtime().memvars.exists("NVECESLIQ"))
-        setPublic("NVECESLIQ", Value::integer(2));
+        pub::NVECESLIQ.set(Value::integer(2));
     return outcome;
 }
 

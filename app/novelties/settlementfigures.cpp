@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/novelties/globals.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/daycounts.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/history.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
@@ -106,10 +108,10 @@ bool beforeCompanyStart(int64_t monthEnd) {
 // the work ends.
 class PeriodStartFor {
 public:
-    explicit PeriodStartFor(int64_t r) : saved_(var("DFECINIPER")) {
-        setPublic("DFECINIPER", Value::date(periodStartOf(payType(), r)));
+    explicit PeriodStartFor(int64_t r) : saved_(pub::DFECINIPER.get()) {
+        pub::DFECINIPER.set(Value::date(periodStartOf(payType(), r)));
     }
-    ~PeriodStartFor() { setPublic("DFECINIPER", saved_); }
+    ~PeriodStartFor() { pub::DFECINIPER.set(saved_); }
     PeriodStartFor(const PeriodStartFor&) = delete;
     PeriodStartFor& operator=(const PeriodStartFor&) = delete;
 
@@ -167,7 +169,7 @@ Value fnPromedCesan4Liq(rt::Frame& f) {
 }
 Value fnChecaAnticpCes4Liq(rt::Frame& f) {
     settleAdvances(dateOf(f.arg(1)), numberArg(f, 2), numberArg(f, 3), numberArg(f, 4), numberArg(f, 5));
-    return var("A4ANTICCES");
+    return pub::A4ANTICCES.get();
 }
 Value fnPromedPrima4Liq(rt::Frame& f) { return amountValue(bonusBase(dateOf(f.arg(1)))); }
 Value fnPromedVacac4Liq(rt::Frame& f) { return amountValue(vacationBase(dateOf(f.arg(1)))); }
@@ -233,7 +235,7 @@ double daysWorkedInMonth(int64_t r, double notWorked) {
 double severanceBase(int64_t r, double days, double notWorked, double transport, AdvancesAndInterest* advances) {
     int64_t pay = payDate();
     Ymd g = ymdOf(pay);
-    double published = numberVar("NPCONCEPH01") + numberVar("NPCONCEPH02");
+    double published = pub::NPCONCEPH01.number() + pub::NPCONCEPH02.number();
     int64_t first1 = firstOfMonth(pay);
     double month1 = employeeNumber("SUELDO") + history({"H01", "H02"}, first1, lastOfMonth(pay)) + published;
     auto olderMonth = [](int64_t first) {
@@ -259,7 +261,7 @@ double severanceBase(int64_t r, double days, double notWorked, double transport,
 }
 
 AdvancesAndInterest settleAdvances(int64_t r, double base, double days, double notWorked, double transport) {
-    double b = base + transport, t = 12 * numberVar("INT_CESANT");
+    double b = base + transport, t = 12 * pub::INT_CESANT.number();
     int year = yearOfPeriodEnd();
     double accruedAtEnd = whole(b * (days - notWorked) / kCommercialYear);
     double accruedWhole = whole(b * days / kCommercialYear);
@@ -286,7 +288,7 @@ AdvancesAndInterest settleAdvances(int64_t r, double base, double days, double n
         double carried = accrued - result.paid, remaining = accruedAtEnd - accrued;
         result.interest += whole((carried + remaining) * t * worked / kCommercialYear);
     }
-    setPublic("A4ANTICCES", Value::array({amountValue(result.paid), amountValue(result.interest)}));
+    pub::A4ANTICCES.set(Value::array({amountValue(result.paid), amountValue(result.interest)}));
     return result;
 }
 
@@ -302,7 +304,7 @@ double bonusBase(int64_t r) {
     int64_t periodStart = periodStartOf(payType(), start);
     if (periodStart <= 0) periodStart = start;
     double months = static_cast<double>(monthIndex(pay) - monthIndex(start) + 1);
-    double others = history({"H01", "H02"}, periodStart, r) + numberVar("NPCONCEPH01") + numberVar("NPCONCEPH02");
+    double others = history({"H01", "H02"}, periodStart, r) + pub::NPCONCEPH01.number() + pub::NPCONCEPH02.number();
     return salary + whole(ratio(others, months > 0 ? months : 0));
 }
 

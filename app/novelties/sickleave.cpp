@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/payroll/concepts.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/periodvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/table.h"
@@ -107,7 +108,7 @@ Value fnSickLeaveDayValue(rt::Frame& f) {
     double value = 0;
     if (cls == "11" || cls == "12") value = base / 30 * 2 / 3;
     else if (cls == "13" || cls == "14") value = base / 30;
-    double floor = numberVar("S_MINIMO") / 30;
+    double floor = pub::S_MINIMO.number() / 30;
     return Value::number(value < floor ? floor : value, 2);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/novelties/globals.h"
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyrows.h"
 #include "app/payroll/daycounts.h"
@@ -48,7 +49,7 @@ double periodDaysOff(const Table& variations, const std::string& employee) {
 
 // The posted period that holds `day`, {0, 0} when none.
 std::pair<int64_t, int64_t> postedPeriodHolding(int64_t day) {
-    TableForCall held("NMFECNOM", textVar("NMFECNOM"), {}, true);
+    TableForCall held("NMFECNOM", pub::NMFECNOM.text(), {}, true);
     if (!held.isOpen()) return {0, 0};
     const Table& t = *held;
     int64_t rec = t.recNo();
@@ -115,7 +116,7 @@ std::optional<VacationDays> computeVacation(const std::string& cls, int64_t star
     f.lastVacationField = employees.date("FVAC_ANT");
     f.fixedTerm = rt::upperName(employees.text("CLSCONT")) == "F";
     f.periodStart = payroll::dateVar("DFECINIPER");
-    f.sixDayWeek = logicalVar("LWKSABADO");
+    f.sixDayWeek = pub::LWKSABADO.logical();
     int64_t companyStart = payroll::dateVar(pub::G_FECHA_INI.name());
     bool companyStartsNow = companyStart >= f.periodStart && companyStart <= payroll::dateVar("DFECFINPER");
     f.accrued = companyStartsNow ? withArea(employees, [] { return payroll::vacationDaysBeforeCompany(); })
@@ -124,9 +125,10 @@ std::optional<VacationDays> computeVacation(const std::string& cls, int64_t star
     int64_t serviceEnd = serviceEndDate(previous, start);
     {
         AreaKeeper keep;
-        TableForCall history("NMHISTRA", textVar("NMHISTRA"),
-                             {textVar("NMHITRX1"), textVar("NMHITRX2"), textVar("NMHITRX3"), textVar("NMHITRX4")}, false);
-        TableForCall variations("NMTRATRA", textVar("NMTRATRA"), {textVar("NMTRTRX1")}, false);
+        TableForCall history("NMHISTRA", pub::NMHISTRA.text(),
+                             {pub::NMHITRX1.text(), pub::NMHITRX2.text(), pub::NMHITRX3.text(), pub::NMHITRX4.text()},
+                             false);
+        TableForCall variations("NMTRATRA", pub::NMTRATRA.text(), {pub::NMTRTRX1.text()}, false);
         if (!history.isOpen() || !variations.isOpen()) {
             msgStop(rt::uiText<u8"Caray Fichero del Histórico o Variaciones en uso en otra terminal">, kAttention);
             return std::nullopt;
@@ -138,9 +140,9 @@ std::optional<VacationDays> computeVacation(const std::string& cls, int64_t star
         }
     }
     VacationDays v = vacationDays(f, previous, serviceEnd);
-    setPublic("DFECULTVC", Value::date(v.previousVacation));
-    setPublic("DFECPRXVC", Value::date(v.serviceEnd));
-    setPublic("NDIASVACAC", Value::integer(v.earned));
+    pub::DFECULTVC.set(Value::date(v.previousVacation));
+    pub::DFECPRXVC.set(Value::date(v.serviceEnd));
+    pub::NDIASVACAC.set(Value::integer(v.earned));
     return v;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"
@@ -35,7 +36,7 @@ Value fnActual(rt::Frame& f) {
         return 0;
     });
     double result = instalment, updated;
-    if (logicalVar("REV_ACTUAL")) {
+    if (pub::REV_ACTUAL.logical()) {
         Table history = Table::byAlias("NMHISTRA");
         updated = balance == 0 && history.isOpen() ? std::fabs(history.number("IMPORTE")) : balance + instalment;
     } else {
@@ -48,7 +49,7 @@ Value fnActual(rt::Frame& f) {
     // A balance that cannot be written stops the posting, which leaves the period incomplete.
     if (pub::G_ACTSAL.logical() && employees.hasField(field) &&
         !writeBalance(employees, "NMCTATRA.DBF", field, Value::number(updated, 2)))
-        setPublic("ERROR", Value::integer(1));
+        pub::ERROR_RAISED.set(Value::integer(1));
     return Value::number(result, 2);
 }
 
@@ -57,7 +58,7 @@ Table loans() {
     Table t = Table::byAlias("PRESTAMO");
     if (t.isOpen()) return t;
     AreaKeeper keep;
-    std::string file = textVar("NMPRESTM"), index = textVar("NMPRESTX");
+    std::string file = pub::NMPRESTM.text(), index = pub::NMPRESTX.text();
     if (file.empty() || !openTable("PRESTAMO", file, "S", index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index}))
         return Table();
     return Table::byAlias("PRESTAMO");
@@ -71,7 +72,7 @@ Value fnActualPrm(rt::Frame&) {
     if (!employees.isOpen() || !t.isOpen()) return Value::number(0, 2);
     std::string employee = employees.get("CODTRA").str();
     int64_t pay = payDate();
-    bool reversing = logicalVar("REV_ACTUAL"), writing = pub::G_ACTSAL.logical();
+    bool reversing = pub::REV_ACTUAL.logical(), writing = pub::G_ACTSAL.logical();
     bool secondHalf = ymdOf(pay).d > 15;
     Table history = Table::byAlias("NMHISTRA");
     double fromHistory = reversing && history.isOpen() ? std::fabs(history.number("IMPORTE")) : 0;
@@ -93,7 +94,7 @@ Value fnActualPrm(rt::Frame&) {
                 int64_t at = t.recNo();
                 if (!writeBalance(t, "NMPRESTM.DBF", "SALDO_PRM", Value::number(balance - due, 2)) ||
                     (t.goTo(at), !writeBalance(t, "NMPRESTM.DBF", "FE_ULT_DES", Value::date(pay))))
-                    setPublic("ERROR", Value::integer(1));
+                    pub::ERROR_RAISED.set(Value::integer(1));
                 t.goTo(at);
             }
         } else {

@@ -4,6 +4,7 @@
 
 #include "app/shell/calendar.h"
 #include "app/payroll/daycounts.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periodvars.h"
@@ -146,8 +147,8 @@ Value fnMovMes(Frame& f) { return moveDate(f, 1); }
 
 // CONVIFEC(): the caller's FDESDE_EL, FHASTA_EL := DESDE_EL, HASTA_EL as dates.
 Value fnConviFec(Frame&) {
-    setCallerVar("FDESDE_EL", Value::date(dateVar("DESDE_EL")));
-    setCallerVar("FHASTA_EL", Value::date(dateVar("HASTA_EL")));
+    pub::FDESDE_EL.setInCaller(Value::date(dateVar("DESDE_EL")));
+    pub::FHASTA_EL.setInCaller(Value::date(dateVar("HASTA_EL")));
     return Value();
 }
 
@@ -156,7 +157,7 @@ Value fnConviFec(Frame&) {
 int payMonthDays() {
     Ymd t = ymdOf(payDate());
     int days = t.m == 2 ? (divisibleLeap(t.y) ? 29 : 28) : realMonthDays(t.y, t.m);
-    setPublic("MULTDIA", Value::string(std::to_string(days)));
+    pub::MULTDIA.set(Value::string(std::to_string(days)));
     return days;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/payroll/concepts.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/library.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
@@ -170,7 +171,7 @@ CheckedText checkConceptText(const std::string& text, char kind, const std::stri
     if (needsTrial || type == "UI" || type == "UE") {
         for (const std::string& c : referencedCodes(expr)) {
             setPublic("CON_" + c, Value::number(0, 2));
-            setPublic("LISTA_CON", Value::string(textVar("LISTA_CON") + " CON_" + c));
+            pub::LISTA_CON.set(Value::string(pub::LISTA_CON.text() + " CON_" + c));
         }
         Value v;
         if (!trialValue(expr, v)) out.refusal = kBadExpression;
@@ -202,7 +203,7 @@ Value fnParExp(rt::Frame& f) {
         msgStop(c.refusal, kAttention);
         return Value::logical(false);
     }
-    if (kind == 'N') setCallerVar("XFORMULA", Value::string(c.converted));
+    if (kind == 'N') pub::XFORMULA.setInCaller(Value::string(c.converted));
     return Value::logical(true);
 }
 

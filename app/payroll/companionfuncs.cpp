@@ -1,5 +1,6 @@
 // The companion screens' functions callable by name.
 #include "app/payroll/companions.h"
+#include "app/payroll/globals.h"
 #include "app/shell/publics.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
@@ -65,11 +66,11 @@ Value fnNom0307(rt::Frame&) {
     return Value();
 }
 Value fnBuscaExp(rt::Frame&) {
-    std::string text = findNote(textVar("XCODTRA"));
-    setPublic("XTEXTO", Value::string(text));
+    std::string text = findNote(pub::XCODTRA.text());
+    pub::XTEXTO.set(Value::string(text));
     return Value::string(text);
 }
-Value fnActuaExp(rt::Frame& f) { return Value::logical(storeNote(textVar("XCODTRA"), f.arg(1).str())); }
+Value fnActuaExp(rt::Frame& f) { return Value::logical(storeNote(pub::XCODTRA.text(), f.arg(1).str())); }
 
 }  // namespace
 

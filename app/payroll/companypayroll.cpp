@@ -8,6 +8,7 @@
 #include "runtime/lib/dates.h"
 #include "runtime/lib/files.h"
 #include "runtime/lib/values.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/lastperiod.h"
 #include "app/payroll/library.h"
 #include "app/payroll/periods.h"
@@ -67,7 +68,7 @@ public:
 
 private:
     static std::string tableFile() {
-        std::string file = textVar("NMFECNOM");
+        std::string file = pub::NMFECNOM.text();
         return file.empty() ? pub::G_CAMINO.text() + "NMFECNOM.DBF" : file;
     }
 };
@@ -100,8 +101,8 @@ public:
     void setCurrentPeriod(const std::string& tipoNom, int64_t payDate) override {
         const char type = payTypeLetter(tipoNom);
         Period current = periodEndingOn(type, payDate);
-        setPublic("DFECINIPER", Value::date(current.start));
-        if (type != 'O') setPublic("DFECFINPER", Value::date(current.end));
+        pub::DFECINIPER.set(Value::date(current.start));
+        if (type != 'O') pub::DFECFINPER.set(Value::date(current.end));
     }
 
     void showPayType() override { showPayTypeOnBar(); }

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <optional>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/library.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/remembered.h"
 #include "app/payroll/payvars.h"
@@ -145,7 +147,7 @@ Evaluator referencesThrough(Evaluator kind) { return kind == Evaluator::Settleme
 
 void openSettlementsWhenClosed() {
     if (kSettlementsArea.get().isOpen()) return;
-    std::string file = textVar("NMLIQUID"), index = textVar("NMLIQUIX");
+    std::string file = pub::NMLIQUID.text(), index = pub::NMLIQUIX.text();
     if (file.empty()) return;
     AreaKeeper keep;
     openTable("LIQUIDAC", file, "S", index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index});
@@ -313,7 +315,7 @@ Value fnIniConst(rt::Frame&) {
 }  // namespace
 
 double invokeSettlementConcept(std::string_view code) {
-    setPublic("LISTA_CON", Value::string(""));
+    pub::LISTA_CON.set(Value::string(""));
     evaluateConcept("A00", Evaluator::Single);
     return evaluateConcept(rt::upperName(code), Evaluator::Settlement).value;
 }
@@ -513,13 +515,13 @@ double sumListedConceptsAlone(std::string_view list) {
 }
 
 double sumListedConcepts(std::string_view list) {
-    setPublic("LISTA_CON", Value::string(""));
+    pub::LISTA_CON.set(Value::string(""));
     evaluateConcept("A00", Evaluator::Novelty);
     double sum = 0;
     for (const std::string& item : conceptList(list, "SUMLOSCONCACT")) {
-        std::string listed = textVar("LISTA_CON");
+        std::string listed = pub::LISTA_CON.text();
         if (listed.find(item) != std::string::npos) continue;
-        setPublic("LISTA_CON", Value::string(listed + " " + item));
+        pub::LISTA_CON.set(Value::string(listed + " " + item));
         double v = evaluateConcept(item, Evaluator::Novelty).value;
         setPublic(item, number(v));
         sum += v;
@@ -554,7 +556,7 @@ void loadConstants() {
     {
         AreaKeeper keep;
         Table::byAlias("nmConsta").close();
-        std::string file = textVar("NMCONSTA"), index = textVar("NMCOSTX1");
+        std::string file = pub::NMCONSTA.text(), index = pub::NMCOSTX1.text();
         std::optional<TableForCall> held;
         if (!file.empty())
             held.emplace("nmConsta", file, index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index}, false);

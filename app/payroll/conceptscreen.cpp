@@ -3,6 +3,7 @@
 #include "app/payroll/conceptscreen.h"
 
 #include "app/payroll/conceptviews.h"
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
@@ -79,12 +80,12 @@ bool accountingIntegrated() {
 class EditingMark {
 public:
     explicit EditingMark(int64_t row) {
-        setPublic("MODIFICA", Value::logical(row > 0));
-        setPublic("LREG", Value::integer(row));
+        pub::MODIFICA.set(Value::logical(row > 0));
+        pub::LREG.set(Value::integer(row));
     }
     ~EditingMark() {
-        setPublic("MODIFICA", Value::logical(false));
-        setPublic("LREG", Value::integer(-1));
+        pub::MODIFICA.set(Value::logical(false));
+        pub::LREG.set(Value::integer(-1));
     }
     EditingMark(const EditingMark&) = delete;
     EditingMark& operator=(const EditingMark&) = delete;
@@ -159,21 +160,22 @@ namespace {
 void showConcepts() {
     AreaKeeper keep;
     // Every table the screen and its dialogs read; any of them missing ends it.
-    TableForCall history("NMHISTRA", textVar("NMHISTRA"), {textVar("NMHITRX1"), textVar("NMHITRX2"), textVar("NMHITRX3")}, false);
+    TableForCall history("NMHISTRA", pub::NMHISTRA.text(),
+                         {pub::NMHITRX1.text(), pub::NMHITRX2.text(), pub::NMHITRX3.text()}, false);
     if (!history.isOpen()) return;
-    TableForCall functions("NMFUNNOM", textVar("NMFUNNOM"), {}, false);
+    TableForCall functions("NMFUNNOM", pub::NMFUNNOM.text(), {}, false);
     if (!functions.isOpen()) return;
-    TableForCall variations("NMTRATRA", textVar("NMTRATRA"), {textVar("NMTRTRX1")}, false);
+    TableForCall variations("NMTRATRA", pub::NMTRATRA.text(), {pub::NMTRTRX1.text()}, false);
     if (!variations.isOpen()) return;
-    TableForCall structure("NMESTTRA", textVar("NMESTTRA"), {}, false);
+    TableForCall structure("NMESTTRA", pub::NMESTTRA.text(), {}, false);
     if (!structure.isOpen()) return;
-    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1")}, false);
+    TableForCall employees("NMCTATRA", pub::NMCTATRA.text(), {pub::NMCTTRX1.text()}, false);
     if (!employees.isOpen()) return;
-    TableForCall descriptions("NMDESCRI", textVar("NMDESCRI"), {textVar("NMDECRX1")}, false);
+    TableForCall descriptions("NMDESCRI", pub::NMDESCRI.text(), {pub::NMDECRX1.text()}, false);
     if (!descriptions.isOpen()) return;
-    TableForCall settlements("NMLIQUID", textVar("NMLIQUID"), {textVar("NMLIQUIX")}, false);
+    TableForCall settlements("NMLIQUID", pub::NMLIQUID.text(), {pub::NMLIQUIX.text()}, false);
     if (!settlements.isOpen()) return;
-    TableForCall concepts("NMCONCEP", textVar("NMCONCEP"), {textVar("NMCOCEX1")}, false);
+    TableForCall concepts("NMCONCEP", pub::NMCONCEP.text(), {pub::NMCOCEX1.text()}, false);
     if (!concepts.isOpen()) return;
     if (ConceptsScreen* screen = ui::screen<ConceptsScreen>()) {
         concepts->select();

@@ -8,6 +8,7 @@
 #include "app/payroll/checker.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
@@ -144,9 +145,9 @@ void writeConcept(const Table& c, const ConceptEntry& e, const CheckedText& chec
 
 bool storeConcept(const ConceptEntry& entry, char action) {
     bool adding = action == 'I';
-    TableForCall concepts("NMCONCEP", textVar("NMCONCEP"), {textVar("NMCOCEX1")}, false);
-    TableForCall descriptions("NMDESCRI", textVar("NMDESCRI"), {textVar("NMDECRX1")}, false);
-    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1")}, false);
+    TableForCall concepts("NMCONCEP", pub::NMCONCEP.text(), {pub::NMCOCEX1.text()}, false);
+    TableForCall descriptions("NMDESCRI", pub::NMDESCRI.text(), {pub::NMDECRX1.text()}, false);
+    TableForCall employees("NMCTATRA", pub::NMCTATRA.text(), {pub::NMCTTRX1.text()}, false);
     if (!concepts.isOpen() || !descriptions.isOpen()) return false;
     if (!adding && concepts.openedHere()) {
         concepts->order(1);
@@ -207,15 +208,15 @@ bool storeConcept(const ConceptEntry& entry, char action) {
 
 bool deleteCurrentConcept() {
     Table concepts = Table::byAlias("NMCONCEP");
-    TableForCall descriptions("NMDESCRI", textVar("NMDESCRI"), {textVar("NMDECRX1")}, false);
+    TableForCall descriptions("NMDESCRI", pub::NMDESCRI.text(), {pub::NMDECRX1.text()}, false);
     if (!concepts.isOpen() || !descriptions.isOpen() || concepts.eof() || concepts.deleted()) return false;
     int64_t row = concepts.recNo();
     std::string code = padRight(rt::upperName(concepts.text("CODCON")), 3);
     {
         // The history through its order on the concept code; the variations, which have no
         // such order, read through. Private aliases: the screen's own areas stay as they are.
-        TableForCall history("HISCCP", textVar("NMHISTRA"), {textVar("NMHITRX3")}, false);
-        TableForCall variations("TRACCP", textVar("NMTRATRA"), {}, false);
+        TableForCall history("HISCCP", pub::NMHISTRA.text(), {pub::NMHITRX3.text()}, false);
+        TableForCall variations("TRACCP", pub::NMTRATRA.text(), {}, false);
         if (!history.isOpen() || !variations.isOpen()) return false;
         bool used = false;
         for (bool found = history->seek(Value::string(code)); found && !used && !history->eof(); history->skip()) {

@@ -57,7 +57,7 @@ Value fnSumaMeses(Frame& f) {
 
 // CALCWKDY(d, n [, six]); six defaults to LWKSABADO.
 Value fnCalcWkDy(Frame& f) {
-    bool six = f.arg(3).isLogical() ? f.arg(3).asLogical() : logicalVar("LWKSABADO");
+    bool six = f.arg(3).isLogical() ? f.arg(3).asLogical() : pub::LWKSABADO.logical();
     return Value::integer(workingDaySpan(dateArg(f, 1), f.arg(2).asInt64(), six));
 }
 

@@ -7,6 +7,7 @@
 #include "app/payroll/library.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
@@ -96,7 +97,7 @@ void takeEmployeeIntoContract(const std::string& alias, ContractForm& form) {
 }
 
 bool chooseEmployeeForContract(ContractForm& form) {
-    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {textVar("NMCTTRX1")}, false);
+    TableForCall employees("NMCTATRA", pub::NMCTATRA.text(), {pub::NMCTTRX1.text()}, false);
     if (!employees.isOpen()) return false;
     return withArea(*employees, [&] {
         RecordPick pick;
@@ -114,7 +115,7 @@ bool contractComplete(const ContractForm& form) {
 }
 
 void printContract(const Value& bag) {
-    setPublic("ODATCONTR", bag);
+    pub::ODATCONTR.set(bag);
     if (!callIfDefined("EJECUTAR", {Value::string(kContractScript)}))
         alert(rt::uiText<u8"El ejecutor de guiones (EJECUTAR) no está disponible en esta versión.">, {kAccept}, kAttention);
 }
@@ -124,7 +125,7 @@ namespace {
 // DATSCONTRATO(): ODATCONTR afresh and the dialog.
 Value fnDatsContrato(rt::Frame&) {
     Value bag = newContractBag();
-    setPublic("ODATCONTR", bag);
+    pub::ODATCONTR.set(bag);
     if (ContractScreen* screen = ui::screen<ContractScreen>()) screen->run(bag);
     return Value();
 }
@@ -132,7 +133,7 @@ Value fnDatsContrato(rt::Frame&) {
 // PONEDAT4CONTR(aButtons, aFields): an employee's data into ODATCONTR; the fields shown again
 // and the first (the contract date) focused.
 Value fnPoneDat4Contr(rt::Frame& f) {
-    Value bag = var("ODATCONTR");
+    Value bag = pub::ODATCONTR.get();
     if (!bag.isObject()) return Value::logical(false);
     ContractForm form = contractFormOf(bag);
     if (!chooseEmployeeForContract(form)) return Value::logical(false);
@@ -145,7 +146,7 @@ Value fnPoneDat4Contr(rt::Frame& f) {
     return Value::logical(true);
 }
 
-Value fnEstanTodos(rt::Frame&) { return Value::logical(contractComplete(contractFormOf(var("ODATCONTR")))); }
+Value fnEstanTodos(rt::Frame&) { return Value::logical(contractComplete(contractFormOf(pub::ODATCONTR.get()))); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "app/payroll/companions.h"
 #include "app/payroll/employeeform.h"
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
@@ -191,7 +192,7 @@ Value fnPantaEmpl(rt::Frame& f) {
     EmployeeFormScreen* screen = ui::screen<EmployeeFormScreen>();
     if (!screen || !f.arg(2).isArray()) return Value::logical(false);
     EmployeeForm form = formOf(f.arg(2), f.arg(1), f.arg(3));
-    setPublic("LREG", Value::integer(form.record));
+    pub::LREG.set(Value::integer(form.record));
     bool stored = screen->edit(form);
     putBack(form, f.arg(2), f.arg(3));
     return Value::logical(stored);
@@ -310,7 +311,7 @@ std::string pickDepartment(const std::string& current) {
     p.expressions = {"DESGRUPO"};
     p.titles = {rt::uiText<u8"Opción">};
     p.title = "Departamento";
-    return pickFrom("NMGRUTRA", textVar("NMGRUTRA"), indexVars({"NMGRTRX2"}), p, false);
+    return pickFrom("NMGRUTRA", pub::NMGRUTRA.text(), indexVars({"NMGRTRX2"}), p, false);
 }
 
 std::string pickBank(const std::string& current) {
@@ -411,7 +412,7 @@ void openFormPages(const Value& fields, const Value& folder) {
 bool employeeHasHistory() {
     std::string code = currentCode();
     AreaKeeper keep;
-    TableForCall history("NMHISTRA", textVar("NMHISTRA"), indexVars({"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}),
+    TableForCall history("NMHISTRA", pub::NMHISTRA.text(), indexVars({"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}),
                          false);
     if (!history.isOpen()) {
         alert(rt::uiText<u8"Histórico del Trabajador en uso. Por favor espere un momento y vuelva a intentarlo.">,
@@ -430,9 +431,9 @@ bool employeeHasHistory() {
 }
 
 void employeeFile(char action) {
-    TableForCall definitionsTable(kDefinitions, textVar("NMCAMTRA"), indexVars({"NMCATRX1", "NMCATRX2"}), false);
-    TableForCall family(kFamily, textVar("NMFAMI"), indexVars({"NMFAMIX1"}), false);
-    TableForCall employees(kEmployees, textVar("NMCTATRA"), indexVars({"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}),
+    TableForCall definitionsTable(kDefinitions, pub::NMCAMTRA.text(), indexVars({"NMCATRX1", "NMCATRX2"}), false);
+    TableForCall family(kFamily, pub::NMFAMI.text(), indexVars({"NMFAMIX1"}), false);
+    TableForCall employees(kEmployees, pub::NMCTATRA.text(), indexVars({"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}),
                            false);
     if (!definitionsTable.isOpen() || !family.isOpen() || !employees.isOpen()) return;
     if (action == 'B') {
@@ -447,8 +448,8 @@ void employeeFile(char action) {
         return;
     }
     EmployeeForm form = action == 'I' ? newEmployeeForm(extras) : formOfCurrentRow(extras);
-    setPublic("LREG", Value::integer(form.record));
-    setPublic("HOW_LONG", Value::integer(std::max(employees->fieldCount() - kStandardEmployeeFields, 0)));
+    pub::LREG.set(Value::integer(form.record));
+    pub::HOW_LONG.set(Value::integer(std::max(employees->fieldCount() - kStandardEmployeeFields, 0)));
     if (EmployeeFormScreen* screen = ui::screen<EmployeeFormScreen>()) screen->edit(form);
     employees->select();
 }

@@ -7,9 +7,11 @@
 #include <span>
 
 #include "app/payroll/employeeform.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/library.h"
 #include "app/shell/dialogroutines.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -98,7 +100,7 @@ void applyMenu(bool lock) {
     if (lock) {
         lockMenuForEmployeeFiles(nodes);
     } else if (restoreMenuAfterEmployeeFiles(nodes)) {
-        setPublic("LDISABLBTNFICHTRN", Value::logical(true));
+        pub::LDISABLBTNFICHTRN.set(Value::logical(true));
     }
     menu->apply(nodes);
 }
@@ -147,8 +149,8 @@ bool openEmployeeEntryTables(const std::vector<ScreenTable>& tables) {
     Table employees = Table::byAlias("NMCTATRA");
     employees.order(1);
     employees.goTop();
-    setPublic("XDESDE", Value::date(0));
-    setPublic("XHASTA", Value::date(0));
+    pub::XDESDE.set(Value::date(0));
+    pub::XHASTA.set(Value::date(0));
     Table::byAlias("NMFECNOM").select();
     return true;
 }
@@ -240,8 +242,8 @@ const std::vector<std::string>& employeeFilesLockedButtons() {
 std::vector<std::string> employeeFilesButtonsToRestore() {
     std::vector<std::string> out;
     for (const std::string& b : employeeFilesLockedButtons()) {
-        if ((b == "OBTNB3" && logicalVar("LDISABLBTNACTUNOM")) || (b == "OBTNB4" && logicalVar("LDISABLBTNREVENOM")) ||
-            (b == "OBTNB7" && logicalVar("LDISABLBTNBACKUP")))
+        if ((b == "OBTNB3" && pub::LDISABLBTNACTUNOM.logical()) || (b == "OBTNB4" && pub::LDISABLBTNREVENOM.logical()) ||
+            (b == "OBTNB7" && pub::LDISABLBTNBACKUP.logical()))
             continue;
         out.push_back(b);
     }
@@ -255,8 +257,8 @@ void restoreToolbarAfterEmployeeFiles() { switchButtons(employeeFilesButtonsToRe
 
 bool EmployeeFiles::open() {
     if (bringOpenWindowForward()) return false;
-    setPublic("LREG", Value::integer(0));
-    setPublic("HOW_LONG", Value::integer(0));
+    pub::LREG.set(Value::integer(0));
+    pub::HOW_LONG.set(Value::integer(0));
     setTablePaths();
     AreaKeeper keep;
     // Whichever way an open fails (refused, or the error handler leaving the program's code),
@@ -276,7 +278,7 @@ bool EmployeeFiles::open() {
         throw;
     }
     Table t = employees();
-    setPublic("HOW_LONG", Value::integer(std::max(0, t.fieldCount() - kStandardFields)));
+    pub::HOW_LONG.set(Value::integer(std::max(0, t.fieldCount() - kStandardFields)));
     order_ = 0;
     view_ = EmployeeView::All;
     setEmployeeOrder(t, order_);

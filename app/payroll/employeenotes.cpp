@@ -4,8 +4,10 @@
 #include "app/payroll/companionrows.h"
 #include "app/payroll/companions.h"
 #include "app/payroll/employeefiles.h"
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -26,7 +28,7 @@ constexpr size_t kCodeWidth = 12;
 
 std::string codeKey(const std::string& code) { return padRight(rt::upperName(code), kCodeWidth); }
 
-TableForCall notesTable() { return TableForCall("NMCTAEXP", textVar("NMCTAEXP"), {textVar("NMCTEXX1")}, false); }
+TableForCall notesTable() { return TableForCall("NMCTAEXP", pub::NMCTAEXP.text(), {pub::NMCTEXX1.text()}, false); }
 
 // The employee current in NMCTATRA shown, with its note.
 void showCurrent(NotesForm& f) {
@@ -35,8 +37,8 @@ void showCurrent(NotesForm& f) {
     f.code = any ? rt::lib::trimmed(employees.text("CODTRA")) : std::string();
     f.name = any ? employeeFullName(employees) : std::string();
     f.text = any ? findNote(f.code) : std::string();
-    setPublic("XCODTRA", Value::string(f.code));
-    setPublic("XTEXTO", Value::string(f.text));
+    pub::XCODTRA.set(Value::string(f.code));
+    pub::XTEXTO.set(Value::string(f.text));
 }
 
 bool seekEmployee(const std::string& code) {
@@ -81,13 +83,13 @@ bool storeNote(const std::string& code, const std::string& text) {
 
 void runEmployeeNotes() {
     setTablePaths();
-    setPublic("XCODTRA", Value::string(""));
-    setPublic("XTEXTO", Value::string(""));
-    setPublic("BCODTRA", Value::string(std::string(10, ' ')));
-    if (!openTable("NMCTATRA", textVar("NMCTATRA"), "S",
-                   {textVar("NMCTTRX1"), textVar("NMCTTRX2"), textVar("NMCTTRX3"), textVar("NMCTTRX4")}))
+    pub::XCODTRA.set(Value::string(""));
+    pub::XTEXTO.set(Value::string(""));
+    pub::BCODTRA.set(Value::string(std::string(10, ' ')));
+    if (!openTable("NMCTATRA", pub::NMCTATRA.text(), "S",
+                   {pub::NMCTTRX1.text(), pub::NMCTTRX2.text(), pub::NMCTTRX3.text(), pub::NMCTTRX4.text()}))
         return;
-    if (!openTable("NMCTAEXP", textVar("NMCTAEXP"), "S", {textVar("NMCTEXX1")})) {
+    if (!openTable("NMCTAEXP", pub::NMCTAEXP.text(), "S", {pub::NMCTEXX1.text()})) {
         closeOpenedTable("NMCTATRA");
         return;
     }

@@ -10,6 +10,7 @@
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/duplicatecheck.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
@@ -61,7 +62,7 @@ struct Definition {
 // The definitions of NMCAMTRA by field name; its record is put back.
 std::map<std::string, Definition> definitions() {
     std::map<std::string, Definition> out;
-    TableForCall defs("NMCAMTRA", textVar("NMCAMTRA"), {}, true);
+    TableForCall defs("NMCAMTRA", pub::NMCAMTRA.text(), {}, true);
     if (!defs.isOpen()) return out;
     const Table& t = *defs;
     int64_t saved = t.recNo();

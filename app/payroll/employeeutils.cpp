@@ -4,6 +4,7 @@
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/library.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/utilities.h"
@@ -47,7 +48,7 @@ Value fnGrupy(rt::Frame& f) {
     if (groups.isOpen()) {
         name = departmentName(groups, code);
     } else {
-        ScopedTable t(textVar("NMGRUTRA"), "NMGRUTRA", true);
+        ScopedTable t(pub::NMGRUTRA.text(), "NMGRUTRA", true);
         if (t.open()) name = departmentName(Table::byAlias("NMGRUTRA"), code);
     }
     Table employees = Table::byAlias("NMCTATRA");
@@ -91,7 +92,7 @@ bool keyIsFree(const Value& key, const std::string& what) {
     int64_t foundRow = t.recNo();
     t.order(order);
     t.goTo(row);
-    Value editing = var("LREG");
+    Value editing = pub::LREG.get();
     int64_t editingRow = editing.isNumber() ? editing.asInt64() : -1;
     if (found && (editingRow == -1 || foundRow != editingRow)) {
         callIfDefined("MSGBEEP");

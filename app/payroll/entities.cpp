@@ -7,6 +7,7 @@
 #include "app/payroll/companionrows.h"
 #include "app/payroll/companions.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -166,7 +167,7 @@ void runEntityTable(const std::string& kind) {
 
 void runDepartments() {
     setTablePaths();
-    if (!openTable("NMGRUTRA", textVar("NMGRUTRA"), "S", {textVar("NMGRTRX2"), textVar("NMGRTRX1")})) return;
+    if (!openTable("NMGRUTRA", pub::NMGRUTRA.text(), "S", {pub::NMGRTRX2.text(), pub::NMGRTRX1.text()})) return;
     EntityList l;
     l.title = "Actualizar tabla Departamentos";
     l.alias = "NMGRUTRA";

@@ -5,8 +5,10 @@
 
 #include "app/payroll/companionrows.h"
 #include "app/payroll/companions.h"
+#include "app/payroll/globals.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/extrafieldchecks.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -51,7 +53,7 @@ std::vector<std::string> paths(const std::vector<std::string>& vars) {
 }
 
 int fixedFields() {
-    int n = static_cast<int>(numberVar("NCAMPCTTRFIJOS"));
+    int n = static_cast<int>(pub::NCAMPCTTRFIJOS.number());
     return n > 0 ? n : kFixedFields;
 }
 
@@ -85,7 +87,7 @@ bool nameAccepted(const std::string& typed) {
         alert(kBadName, {kAccept}, kStopTitle);
         return false;
     }
-    setPublic("XCAMPO", Value::string(name));
+    pub::XCAMPO.set(Value::string(name));
     return !isDefined("VALCAMPO") || rtCall("VALCAMPO", {Value::string(name)}).asLogical();
 }
 
@@ -93,7 +95,7 @@ bool nameAccepted(const std::string& typed) {
 // terminal has it open the row stays marked deleted (hidden) until the company's maintenance
 // packs it. The shared open of the screen is made again either way.
 void compactDefinitions() {
-    std::string file = textVar("NMCAMTRA");
+    std::string file = pub::NMCAMTRA.text();
     closeOpenedTable("NMCAMTRA");
     {
         AreaKeeper keep;
@@ -214,9 +216,9 @@ void extraFieldAction(char action) {
         f = formOfRow(t);
         f.title = "Modifica Campo Adicional a la Tabla de Trabajadores";
         f.modifying = true;
-        setPublic("SALVACAM", Value::string(f.name));
-        setPublic("SALVATIP", Value::string(std::string(1, typeLetter(f.type))));
-        setPublic("LREG", Value::integer(t.recNo()));
+        pub::SALVACAM.set(Value::string(f.name));
+        pub::SALVATIP.set(Value::string(std::string(1, typeLetter(f.type))));
+        pub::LREG.set(Value::integer(t.recNo()));
     } else {
         f.title = "Adicionar Campos a la Tabla de Trabajadores";
         f.name = std::string(kNameWidth, ' ');
@@ -225,14 +227,14 @@ void extraFieldAction(char action) {
         f.picture = std::string(20, ' ');
         f.condition = ".T." + std::string(117, ' ');
         f.editable = "Si";
-        setPublic("LREG", Value::integer(-1));
+        pub::LREG.set(Value::integer(-1));
     }
-    setPublic("XCAMPO", Value::string(f.name));
-    setPublic("MODIFICA", Value::logical(action == 'M'));
+    pub::XCAMPO.set(Value::string(f.name));
+    pub::MODIFICA.set(Value::logical(action == 'M'));
     f.checkName = nameAccepted;
     f.save = [action](ExtraFieldForm& typed) { return storeExtraField(typed, action); };
     s->extraField(f);
-    setPublic("MODIFICA", Value::logical(false));
+    pub::MODIFICA.set(Value::logical(false));
 }
 
 bool updateEmployeeStructure() {
@@ -249,14 +251,14 @@ bool updateEmployeeStructure() {
 
 void runExtraFields() {
     setTablePaths();
-    setPublic("TOUCHED", Value::logical(false));
-    setPublic("SI_SDF", Value::logical(false));
-    setPublic("MODIFICA", Value::logical(false));
-    setPublic("XCAMPO", Value::string(std::string(kNameWidth, ' ')));
-    setPublic("SALVACAM", Value::string(""));
-    setPublic("LREG", Value::integer(0));
-    if (!openTable("NMCTATRA", textVar("NMCTATRA"), "S", paths(employeeBags()))) return;
-    if (!openTable("NMCAMTRA", textVar("NMCAMTRA"), "S", paths(definitionBags()))) {
+    pub::TOUCHED.set(Value::logical(false));
+    pub::SI_SDF.set(Value::logical(false));
+    pub::MODIFICA.set(Value::logical(false));
+    pub::XCAMPO.set(Value::string(std::string(kNameWidth, ' ')));
+    pub::SALVACAM.set(Value::string(""));
+    pub::LREG.set(Value::integer(0));
+    if (!openTable("NMCTATRA", pub::NMCTATRA.text(), "S", paths(employeeBags()))) return;
+    if (!openTable("NMCAMTRA", pub::NMCAMTRA.text(), "S", paths(definitionBags()))) {
         closeOpenedTable("NMCTATRA");
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/payroll/companionrows.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/table.h"
@@ -43,7 +44,7 @@ bool birthDateOf(const std::string& typed, int64_t& jd) {
     return jd > 0;
 }
 
-TableForCall familyTable() { return TableForCall("NMFAMI", textVar("NMFAMI"), {textVar("NMFAMIX1")}, false); }
+TableForCall familyTable() { return TableForCall("NMFAMI", pub::NMFAMI.text(), {pub::NMFAMIX1.text()}, false); }
 
 FamilyForm formOfRow(const Table& t, const std::string& code) {
     FamilyForm f;

@@ -7,6 +7,7 @@
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/library.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/remembered.h"
@@ -157,9 +158,9 @@ Value fnChecaLiquid01(rt::Frame&) {
     Table employees = Table::byAlias("NMCTATRA");
     std::string employee = employees.isOpen() ? employees.get("CODTRA").str() : std::string();
     AreaKeeper keep;
-    std::string index = textVar("NMLIQUIX");
-    TableForCall held("LIQUIDAC", textVar("NMLIQUID"), index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index},
-                      true);
+    std::string index = pub::NMLIQUIX.text();
+    TableForCall held("LIQUIDAC", pub::NMLIQUID.text(),
+                      index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index}, true);
     const Table& settlements = *held;
     int64_t settled = 0;
     if (settlements.isOpen() && !employee.empty()) {
@@ -173,7 +174,7 @@ Value fnChecaLiquid01(rt::Frame&) {
         }
         if (!held.openedHere()) settlements.goTo(rec);
     }
-    Value bag = var("OALIQ");
+    Value bag = pub::OALIQ.get();
     if (bag.isObject()) sel::assign_dFechLiq(bag, {Value::date(settled > 0 ? settled : dayOf(9999, 12, 31))});
     return Value::logical(settled > 0);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
@@ -64,7 +65,7 @@ Value fnMover(rt::Frame& f) {
     if (name.empty()) return Value::string("");
     if (var(name).isNil()) {
         setPublic(name, Value::integer(0));
-        setPublic("LISTA_VAR", Value::string(textVar("LISTA_VAR") + padRight(name, kListedNameWidth)));
+        pub::LISTA_VAR.set(Value::string(pub::LISTA_VAR.text() + padRight(name, kListedNameWidth)));
     }
     setPublic(name, valueOf(f.arg(2)));
     return Value::string("");
@@ -72,12 +73,12 @@ Value fnMover(rt::Frame& f) {
 
 // ESCOBA() -> 0: the variables listed in LISTA_VAR released and the list emptied.
 Value fnEscoba(rt::Frame&) {
-    std::string list = textVar("LISTA_VAR");
+    std::string list = pub::LISTA_VAR.text();
     for (size_t at = 0; at < list.size(); at += kListedNameWidth) {
         std::string name = rt::lib::trimmed(std::string_view(list).substr(at, kListedNameWidth));
         if (isIdentifier(name)) rt::runtime().memvars.release(name);
     }
-    setPublic("LISTA_VAR", Value::string(""));
+    pub::LISTA_VAR.set(Value::string(""));
     return Value::integer(0);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/payvars.h"
@@ -86,7 +87,7 @@ void record(const Table& t, std::string_view tableFile, std::string_view field, 
     if (!journal.isOpen()) return;
     int64_t start = dateVar("XDESDE");
     if (nextOrder() == 0) nextOrder() = lastOrderOf(journal, start);
-    Value employee = var("XCODTRA"), conceptCode = var("XCODCON");
+    Value employee = pub::XCODTRA.get(), conceptCode = pub::XCODCON.get();
     if (!journal.append()) return;
     journal.put("DESDE", Value::date(start));
     journal.put("CODTRA", employee.isString() ? employee : Value::string(""));
@@ -169,8 +170,8 @@ public:
         std::vector<std::string> indexes;
         if (base == "NMPRESTM") {
             // The loans table under the company's own names, as the balance functions open it.
-            if (!textVar("NMPRESTM").empty()) file = textVar("NMPRESTM");
-            if (!textVar("NMPRESTX").empty()) indexes.push_back(textVar("NMPRESTX"));
+            if (!pub::NMPRESTM.text().empty()) file = pub::NMPRESTM.text();
+            if (!pub::NMPRESTX.text().empty()) indexes.push_back(pub::NMPRESTX.text());
         } else if (const tables::TableDef* def = tables::findTable(tableFile)) {
             for (const tables::Tag& tag : def->tags) {
                 std::string bag = companyFile(tag.bag);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/library.h"
 #include "app/payroll/paydateform.h"
@@ -72,7 +73,7 @@ void changePayrollDate() {
     }
     int64_t d = payrollDateFor(payType(), chosen, today());
     pub::G_FECHA.set(Value::string(payDateText(d)));
-    setPublic("D_FECHA", Value::date(d));
+    pub::D_FECHA.set(Value::date(d));
     // The current period's bounds are those of the payroll date: formulas read them.
     putCurrentPeriod();
     showPayTypeOnBar();
@@ -82,7 +83,7 @@ void changePayrollDate() {
 void editGeneralParameters() {
     std::string folder = chosenCompanyFolder();
     if (folder.empty()) return;
-    ParametersForm form{pub::G_REDONDEO.logical() ? 1 : 2, logicalVar("LDESCQUINC") ? 2 : 1};
+    ParametersForm form{pub::G_REDONDEO.logical() ? 1 : 2, pub::LDESCQUINC.logical() ? 2 : 1};
     if (PayrollSettingsScreen* screen = ui::screen<PayrollSettingsScreen>()) {
         if (!screen->parameters(form)) return;
     } else {
@@ -94,7 +95,7 @@ void editGeneralParameters() {
         form = {d.groups[0].choice, d.groups[1].choice};
     }
     pub::G_REDONDEO.set(Value::logical(form.rounding == 1));
-    setPublic("LDESCQUINC", Value::logical(form.transport == 2));
+    pub::LDESCQUINC.set(Value::logical(form.transport == 2));
     // Each file is replaced whole (written aside, then renamed into place).
     rt::saveMemFile(rt::paths::resolve(folder + kRoundingFile), "G_REDONDEO");
     rt::saveMemFile(rt::paths::resolve(folder + kTransportFile), "LDESCQUINC");
@@ -104,12 +105,13 @@ void editWorkingWeek() {
     std::string folder = chosenCompanyFolder();
     if (folder.empty()) return;
     ui::OptionGroups d{"Semana Laboral",
-                       {{{rt::uiText<u8"Semana de cinco días">, rt::uiText<u8"Semana de seis días">}, logicalVar("LWKSABADO") ? 2 : 1}},
+                       {{{rt::uiText<u8"Semana de cinco días">, rt::uiText<u8"Semana de seis días">},
+                         pub::LWKSABADO.logical() ? 2 : 1}},
                        kWeekWarning};
     if (!ui::port().chooseOptions(d)) return;
     Value six = Value::logical(d.groups[0].choice == 2);
-    setPublic("LWKSABADO", six);
-    Value ini = var("OINI");
+    pub::LWKSABADO.set(six);
+    Value ini = pub::OINI.get();
     if (ini.isObject()) sel::Set(ini, {Value::string("main"), Value::string("WkSabado"), six});
     rt::saveMemFile(rt::paths::resolve(folder + kWeekFile), "LWKSABADO");
 }

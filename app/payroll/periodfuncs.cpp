@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/shell/calendar.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
@@ -40,8 +41,8 @@ Value fnPutIniFin(Frame& f) {
 Value fnPeriodVirt(Frame&) {
     char type = payType();
     Period p = periodEndingOn(type, payDate());
-    setCallerVar("XDESDE", date(p.start));
-    if (type != 'O') setCallerVar("XHASTA", date(p.end));
+    pub::XDESDE.setInCaller(date(p.start));
+    if (type != 'O') pub::XHASTA.setInCaller(date(p.end));
     return Value();
 }
 
@@ -107,8 +108,8 @@ void putHere(std::string_view name, Value v) { rt::runtime().memvars.assign(name
 void putCurrentPeriod(std::optional<int64_t> end) {
     char type = payType();
     Period p = periodEndingOn(type, end ? *end : payDate());
-    setPublic("DFECINIPER", date(p.start));
-    if (type != 'O') setPublic("DFECFINPER", date(p.end));
+    pub::DFECINIPER.set(date(p.start));
+    if (type != 'O') pub::DFECFINPER.set(date(p.end));
 }
 
 void takeNextPeriod(bool offer) { takeNextPeriodWith(offer, putHere); }
@@ -121,7 +122,7 @@ int currentPeriodDays() {
 
 void showPayTypeOnBar() {
     std::string word = payTypeWord(payType());
-    setPublic("CELTIPNOM", Value::string(word));
+    pub::CELTIPNOM.set(Value::string(word));
     repaintToolbar(pub::G_EMPRESA.get(), pub::G_FECHA.get(), Value::string(word));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/journal.h"
@@ -211,8 +212,8 @@ bool rangeAsked(const std::string& title, bool locked, void (*put)(std::string_v
 bool askRange(const char* title) { return rangeAsked(title, true, nullptr); }
 
 void publishPeriod(const Period& p) {
-    setPublic("XDESDE", Value::date(p.start));
-    setPublic("XHASTA", Value::date(p.end));
+    pub::XDESDE.set(Value::date(p.start));
+    pub::XHASTA.set(Value::date(p.end));
 }
 
 void setPayDate(int64_t d) {
@@ -333,7 +334,7 @@ Value fnRgoNom(rt::Frame& f) {
 }  // namespace
 
 bool automaticMode() {
-    Value bag = var("OAP1");
+    Value bag = pub::OAP1.get();
     return bag.isObject() && sel::lActuAutom(bag).asLogical();
 }
 
@@ -414,7 +415,7 @@ void postPayroll() {
     bool complete = false;
     {
         // The loans table, opened here when the company has one, is held with the rest.
-        if (fileExists(textVar("NMPRESTM")) && !Table::byAlias("PRESTAMO").isOpen())
+        if (fileExists(pub::NMPRESTM.text()) && !Table::byAlias("PRESTAMO").isOpen())
             tables.open("PRESTAMO", "NMPRESTM", "S", {"NMPRESTX"});
         PostingHold hold;
         for (const char* alias : {kJournalAlias, "NMCTATRA", "PRESTAMO", "NMHISTRA", "NMCONCEP", "NMTRATRA",
@@ -542,11 +543,11 @@ void loadLastPeriod() {
     AreaKeeper keep;
     std::optional<PostedPeriod> last;
     {
-        TableForCall periods("NMFECPER", textVar("NMFECNOM"), {textVar("NMFENOX1")}, false);
+        TableForCall periods("NMFECPER", pub::NMFECNOM.text(), {pub::NMFENOX1.text()}, false);
         if (periods.isOpen()) last = lastPostedPeriod(*periods);
     }
-    setPublic("ULTDESDE", Value::date(last ? last->period.start : 0));
-    setPublic("ULTHASTA", Value::date(last ? last->period.end : 0));
+    pub::ULTDESDE.set(Value::date(last ? last->period.start : 0));
+    pub::ULTHASTA.set(Value::date(last ? last->period.end : 0));
 }
 
 void registerPostingFunctions() {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/payroll/globals.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/utilities.h"
+#include "app/shell/globals.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -89,7 +91,7 @@ Value fnCrearView(rt::Frame&) {
 }  // namespace
 
 bool rebuildQueryDictionary() {
-    std::string structureFile = textVar("NMESTTRA"), dictionaryFile = textVar("NMQRY1");
+    std::string structureFile = pub::NMESTTRA.text(), dictionaryFile = pub::NMQRY1.text();
     bool done = false;
     {
         ScopedTable structure(structureFile, "NMESTTRA", false);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/payroll/globals.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/shell/dialogs.h"
@@ -123,7 +124,7 @@ Value fnCompila(rt::Frame& f) {
 // GENERAASTOCONTABLE(): the accounting entry script, its result kept in NIBC4INCAPAC.
 Value fnGeneraAstoContable(rt::Frame&) {
     std::optional<std::string> module = compileScript("CONTAB01.PRG");
-    if (module) setPublic("NIBC4INCAPAC", script::runModuleFile(*module, {}));
+    if (module) pub::NIBC4INCAPAC.set(script::runModuleFile(*module, {}));
     return Value();
 }
 

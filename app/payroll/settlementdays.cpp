@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/daycounts.h"
 #include "app/payroll/library.h"
@@ -125,22 +126,22 @@ Value fnTotDiasSubTr4Sldo(Frame&) {
                : t.hiredWithin() ? t.daysFromHire()
                                  : commercialDays(t.hire, t.end);
     } else {
-        int64_t from = logicalVar("LINGRESOINMES") ? t.hire
-                       : logicalVar("LDESCQUINC")  ? t.periodStart
+        int64_t from = pub::LINGRESOINMES.logical() ? t.hire
+                       : pub::LDESCQUINC.logical()  ? t.periodStart
                                                    : firstOfMonth(t.ret);
         days = commercialDays(from, t.ret);
     }
-    days = std::max(std::min(days, kMaxTransportDays) - numberVar("NDIASNTR2"), 0.0);
+    days = std::max(std::min(days, kMaxTransportDays) - pub::NDIASNTR2.number(), 0.0);
 
     double allowance = 0;
     EmployeeRecord& employee = employeeRecord();
     bool livesOut = codeOf(employee.field("SITVIVE")) == "N";
     double salary = employee.field("SUELDO").asDouble();
-    if (salary < 2 * numberVar("S_MINIMO") && livesOut) {
-        double full = numberVar("SUB_TRANS");
+    if (salary < 2 * pub::S_MINIMO.number() && livesOut) {
+        double full = pub::SUB_TRANS.number();
         allowance = std::clamp(std::round(full / 30 * days), 0.0, std::max(full, 0.0));
     }
-    setPublic("NTRANSPS", count(allowance));
+    pub::NTRANSPS.set(count(allowance));
     return count(days);
 }
 
@@ -150,7 +151,7 @@ Value fnTotDias4Cesan(Frame&) {
     double days = t.hiredWithin() ? t.daysFromHire() : commercialDays(dateVar("DFECCESINI"), t.end);
     if (t.hiredInTerminationYear() && t.februaryRule()) days = t.februaryCount(days);
     Value result = count(days);
-    setPublic("NDIASCES", result);
+    pub::NDIASCES.set(result);
     return result;
 }
 
@@ -161,7 +162,7 @@ Value fnTotDias4Prima(Frame&) {
     int64_t companyStart = dateVar(pub::G_FECHA_INI.name());
     double days;
     if (companyStart > 0 && t.hire > 0 && t.hire < companyStart) {
-        days = callIfDefined("EJECUTAR", {Value::string("Inf023z2.rpo")}) ? numberVar("NDIASPRIMA") : 0;
+        days = callIfDefined("EJECUTAR", {Value::string("Inf023z2.rpo")}) ? pub::NDIASPRIMA.number() : 0;
     } else if (t.hiredWithin()) {
         days = t.daysFromHire();
     } else {
@@ -169,10 +170,10 @@ Value fnTotDias4Prima(Frame&) {
         days = from > periodStartOf(t.type, from) ? bonusDays(from, t.end) : commercialDays(from, t.end);
     }
     days = std::min(days, kMaxBonusDays);
-    if (t.hiredInTerminationYear() && codeOf(var("NPERIODO")) == "1" && t.februaryRule())
+    if (t.hiredInTerminationYear() && codeOf(pub::NPERIODO.get()) == "1" && t.februaryRule())
         days = t.februaryCount(days);
     Value result = count(days);
-    setPublic("NDIASPRIMA", result);
+    pub::NDIASPRIMA.set(result);
     return result;
 }
 
@@ -191,7 +192,7 @@ Value fnTotDias4Vacac(Frame&) {
     }
     if (t.februaryRule() && monthIndex(last) == monthIndex(t.hire)) days = t.februaryCount(days);
     Value result = count(std::max(days, 0.0));
-    setPublic("NDIASTRBVC", result);
+    pub::NDIASTRBVC.set(result);
     return result;
 }
 

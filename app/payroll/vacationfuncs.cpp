@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/daycounts.h"
@@ -164,7 +165,7 @@ double daysOffVariation(const std::string& employee) {
 // look when no area holds it).
 std::pair<int64_t, int64_t> postedPeriodHolding(int64_t day) {
     AreaKeeper keep;
-    TableForCall held("NMFECNOM", textVar("NMFECNOM"), {}, true);
+    TableForCall held("NMFECNOM", pub::NMFECNOM.text(), {}, true);
     const Table& periods = *held;
     if (!periods.isOpen()) return {0, 0};
     int64_t rec = periods.recNo();
@@ -199,7 +200,7 @@ double valueOn(const Table& employees, const Value& arg) {
 bool writeWhileActive(const Table& t, const char* file, std::string_view field, const Value& v) {
     if (!pub::G_ACTSAL.logical() || !t.hasField(field)) return true;
     if (writeBalance(t, file, field, v)) return true;
-    setPublic("ERROR", Value::integer(1));
+    pub::ERROR_RAISED.set(Value::integer(1));
     return false;
 }
 
@@ -212,12 +213,12 @@ Value vacationBalance(rt::Frame& f, VacationCall kind) {
     double days = roundTo(valueOn(employees, f.arg(1)), 3);
     std::string field = f.arg(2).isString() ? rt::upperName(f.arg(2).str()) : std::string();
     double balance = valueOn(employees, f.arg(2));
-    bool reversing = kind == VacationCall::Balance && logicalVar("REV_ACTUAL");
+    bool reversing = kind == VacationCall::Balance && pub::REV_ACTUAL.logical();
     std::string employee = employees.get("CODTRA").str();
 
     VacationTable vac;
     if (!vac.usable()) {
-        if (pub::G_ACTSAL.logical()) setPublic("ERROR", Value::integer(1));
+        if (pub::G_ACTSAL.logical()) pub::ERROR_RAISED.set(Value::integer(1));
         return Value::number(days, 3);
     }
     VacationFacts facts = factsOf(rowsOf(vac, employee));
@@ -264,7 +265,7 @@ Value fnAcctAtraVc(rt::Frame& f) {
     Table employees = Table::byAlias("NMCTATRA");
     if (yes && employees.isOpen() && employees.hasField("FVAC_ANT") &&
         !writeBalance(employees, kEmployeeFile, "FVAC_ANT", Value::date(date)) && pub::G_ACTSAL.logical())
-        setPublic("ERROR", Value::integer(1));
+        pub::ERROR_RAISED.set(Value::integer(1));
     return Value::integer(0);
 }
 
@@ -280,7 +281,7 @@ Value fnCheckVacac(rt::Frame& f) {
     std::string employee = employees.get("CODTRA").str();
     std::string month = zeroPadded(ymdOf(from).m, 2);
     AreaKeeper keep;
-    std::string file = textVar("NMVNOVED");
+    std::string file = pub::NMVNOVED.text();
     if (file.empty()) file = pub::G_CAMINO.text() + "nmvNoved.tbl";
     TableForCall held("NOVEDAD", file, {}, true);
     const Table& novelties = *held;

@@ -7,6 +7,7 @@
 #include "app/payroll/history.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"
+#include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/rowkeeper.h"
@@ -54,7 +55,7 @@ Value fnAcumGru(rt::Frame& f) {
     AreaKeeper keepArea;
     // The group links: the open table, or opened for the call (bounded, silent in automatic
     // mode) and closed afterwards.
-    std::string file = textVar("NMASOCIA"), index = textVar("NMASCIX1");
+    std::string file = pub::NMASOCIA.text(), index = pub::NMASCIX1.text();
     if ((file.empty() || index.empty()) && !Table::byAlias("NMASOCIA").isOpen()) return amount(0);
     TableForCall links("NMASOCIA", file, {index}, false, openBounded);
     const Table& members = *links;

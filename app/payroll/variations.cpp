@@ -7,11 +7,13 @@
 #include <optional>
 
 #include "app/payroll/employeefiles.h"
+#include "app/payroll/globals.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periodvars.h"
 #include "app/payroll/periodpick.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/calendar.h"
+#include "app/shell/globals.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screenrun.h"
 #include "app/shell/screens.h"
@@ -49,7 +51,7 @@ std::string variationKey(const std::string& employee, const std::string& concept
 // The concept's messages MENSA1 .. MENSA5 from NMDESCRI (its open area, else its file).
 std::array<std::string, kVariationValues> conceptMessages(const std::string& conceptCode) {
     std::array<std::string, kVariationValues> out;
-    TableForCall descr("NMDESCRI", textVar("NMDESCRI"), {textVar("NMDECRX1")}, true);
+    TableForCall descr("NMDESCRI", pub::NMDESCRI.text(), {pub::NMDECRX1.text()}, true);
     if (!descr.isOpen()) return out;
     RowKeeper keep(*descr);
     descr->order(1);
@@ -299,7 +301,7 @@ bool VariationsEntry::open() {
     // also offer that period.
     Table::byAlias("NMFECNOM").select();
     takeNextPeriod(true);
-    setPublic("DFECHNOV", Value::string(payDateText(dateVar("XHASTA"))));
+    pub::DFECHNOV.set(Value::string(payDateText(dateVar("XHASTA"))));
     periodStart_ = dateVar("XDESDE");
     refreshValues();
     return true;
@@ -331,13 +333,13 @@ void VariationsEntry::pickEmployee() {
     refreshValues();
 }
 
-std::string VariationsEntry::cutDateText() const { return textVar("DFECHNOV"); }
+std::string VariationsEntry::cutDateText() const { return pub::DFECHNOV.text(); }
 
 bool VariationsEntry::typeCutDate(const std::string& text) {
     int64_t cut = payDateFromText(text);
     if (cut <= 0) return false;
-    setPublic("DFECHNOV", Value::string(payDateText(cut)));
-    setPublic("XDESDE", Value::date(periodStart_));
+    pub::DFECHNOV.set(Value::string(payDateText(cut)));
+    pub::XDESDE.set(Value::date(periodStart_));
     refreshValues();
     return true;
 }
@@ -347,8 +349,8 @@ void VariationsEntry::pickCutDate() {
     if (!dates.isOpen()) return;
     std::optional<PickedPeriod> picked = pickPeriodEnd(dates, Value::date(dateVar("DFECHNOV")), "Fecha Corte");
     if (!picked) return;
-    setPublic("DFECHNOV", Value::string(payDateText(picked->end)));
-    if (picked->start) setPublic("XDESDE", Value::date(picked->start));
+    pub::DFECHNOV.set(Value::string(payDateText(picked->end)));
+    if (picked->start) pub::XDESDE.set(Value::date(picked->start));
     refreshValues();
 }
 
@@ -371,14 +373,14 @@ bool VariationsEntry::goConcept(const std::string& code) {
 void VariationsEntry::refreshValues() {
     const std::string code = conceptCode();
     values_ = !code.empty() && !employee_.empty() ? conceptValues(employee_, code) : ValueList{};
-    setPublic("AMENSAJ", valueListValue(values_));
+    pub::AMENSAJ.set(valueListValue(values_));
 }
 
 bool VariationsEntry::editValue(int row, VariationsScreen& screen) {
     const std::string code = conceptCode();
     if (row < 0 || row >= static_cast<int>(values_.size()) || code.empty()) return false;
     if (!askAmount(screen, conceptName(), values_, static_cast<size_t>(row))) return false;
-    setPublic("AMENSAJ", valueListValue(values_));
+    pub::AMENSAJ.set(valueListValue(values_));
     return storeValues(employee_, code, values_);
 }
 

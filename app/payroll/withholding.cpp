@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/history.h"
@@ -51,7 +52,7 @@ Bracket bracketOf(double units) {
 // The tax of a base by the table; `used` receives the bracket.
 double tableTax(double base, Bracket& used) {
     used = {};
-    double unit = numberVar("VALOR_UVT");
+    double unit = pub::VALOR_UVT.number();
     if (unit <= 0) return 0;
     double units = roundTo(base / unit, 2);
     used = bracketOf(units);
@@ -77,22 +78,22 @@ Value fnRetFte4Liq2(rt::Frame& f) {
     if (rt::upperName(employee.text("SALINTG")) == "S") salary = roundTo(salary * (1 - employee.number("FACTPRST") / 100), 0);
     double accrued = f.arg(1).asDouble() + salary + monthHistory("H01", month) + monthHistory("H02", month) +
                      employee.number("MONTO");
-    double notIncome = roundTo(accrued * numberVar("APTRPNS"), 0);
-    if (employee.number("SUELDO") > 4 * numberVar("S_MINIMO")) notIncome += roundTo(accrued * numberVar("APTRFDO"), 0);
+    double notIncome = roundTo(accrued * pub::APTRPNS.number(), 0);
+    if (employee.number("SUELDO") > 4 * pub::S_MINIMO.number()) notIncome += roundTo(accrued * pub::APTRFDO.number(), 0);
     double subtotal1 = accrued - notIncome;
-    double subtotal2 = subtotal1 - std::min(subtotal1 * kExemptShare, kExemptLimitUnits * numberVar("VALOR_UVT"));
+    double subtotal2 = subtotal1 - std::min(subtotal1 * kExemptShare, kExemptLimitUnits * pub::VALOR_UVT.number());
     double base = subtotal2 - employee.number("DED4RTFTE");
     auto amount = [](double d) { return Value::number(d, 2); };
-    setPublic("TOTDVGDO", amount(accrued));
-    setPublic("NORENTA", amount(notIncome));
-    setPublic("SUBTOT1", amount(subtotal1));
-    setPublic("SUBTOT2", amount(subtotal2));
-    setPublic("BASERETFTE", amount(base));
+    pub::TOTDVGDO.set(amount(accrued));
+    pub::NORENTA.set(amount(notIncome));
+    pub::SUBTOT1.set(amount(subtotal1));
+    pub::SUBTOT2.set(amount(subtotal2));
+    pub::BASERETFTE.set(amount(base));
     Bracket used;
     double tax = rt::upperName(employee.text("TIPORETFT")) == "2"
                      ? roundToThousands(base * employee.number("FFIJRETFT") / 100)
                      : tableTax(base, used);
-    setPublic("ARETFTE", Value::array({amount(used.basic), amount(used.rate), amount(used.value)}));
+    pub::ARETFTE.set(Value::array({amount(used.basic), amount(used.rate), amount(used.value)}));
     return amount(tax);
 }
 

@@ -104,7 +104,7 @@ bool openTables(BankRun& run) {
     std::vector<std::string> employeeBags;
     for (const char* v : {"NMCTTRX1", "NMCTTRX2", "NMCTTRX3", "NMCTTRX4"}) employeeBags.push_back(textVar(v));
     employeeBags.push_back(run.indexFile_);
-    if (!Table::open(textVar("NMCTATRA"), "NMCTATRA", true, Table::OpenIn::FreeArea)) return false;
+    if (!Table::open(pub::NMCTATRA.text(), "NMCTATRA", true, Table::OpenIn::FreeArea)) return false;
     Table employees = Table::current();
     rt::fileio::makeFolder(rt::paths::resolve(company + pub::USERTERMIN.text()));
     employees.createOrder(run.indexFile_, "NMCTFCX5", "DEPTO");
@@ -116,9 +116,9 @@ bool openTables(BankRun& run) {
         if (!Table::open(company + "nmAuxBC", "NMAUXBC", true, Table::OpenIn::FreeArea)) return false;
         Table::current().addOrders(company + "nmAuxBc");
     }
-    if (!Table::open(textVar("NMHISTRA"), "NMHISTRA", true, Table::OpenIn::FreeArea)) return false;
+    if (!Table::open(pub::NMHISTRA.text(), "NMHISTRA", true, Table::OpenIn::FreeArea)) return false;
     for (const char* v : {"NMHITRX1", "NMHITRX2"}) Table::current().addOrders(textVar(v));
-    return Table::open(textVar("NMFECNOM"), "NMFECNOM", true, Table::OpenIn::FreeArea);
+    return Table::open(pub::NMFECNOM.text(), "NMFECNOM", true, Table::OpenIn::FreeArea);
 }
 
 void declare(const char* name, Value v) { rt::runtime().memvars.declarePrivate(name, std::move(v)); }

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/reports/globals.h"
 #include "app/reports/periodpick.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -88,7 +89,7 @@ Value fnDlgMedioFn(rt::Frame& f) {
     form.request.periodStart = last->start;
     form.request.periodEnd = last->end;
     form.request.fileName = fileName;
-    setCallerVar("ARESP", answerArray(form.request));
+    pub::ARESP.setInCaller(answerArray(form.request));
     Value drives = isDefined("GETLOCALDRIVES") ? rtCall("GETLOCALDRIVES") : Value();
     if (drives.isArray())
         for (const Value& d : drives.arr()->items)
@@ -109,7 +110,7 @@ Value fnDlgMedioFn(rt::Frame& f) {
         return written;
     };
     if (BankDiskScreen* screen = ui::screen<BankDiskScreen>()) screen->run(form);
-    return var("ARESP");
+    return pub::ARESP.get();
 }
 
 // DISCOBANCO(oDlg, oMeter, @nCount, @nTotal, cDrive, @lDone, aResp, cFile).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "app/reports/globals.h"
 #include "runtime/lib/console.h"
 #include "runtime/lib/files.h"
 #include "runtime/lib/keyboard.h"
@@ -44,7 +45,7 @@ using rt::lib::textOf;
 
 // The report's width: ANCHO when set, else the screen's 80 columns.
 int reportWidth() {
-    const int width = static_cast<int>(numberVar("ANCHO"));
+    const int width = static_cast<int>(pub::ANCHO.number());
     return width > 0 ? width : kScreenWidth;
 }
 int centringTab(const std::string& s, int width) {
@@ -61,9 +62,9 @@ Value fnReini(rt::Frame& f) {
         if (!part.empty()) sub += (sub.empty() ? "" : ". ") + part;
     }
     if (sub.size() > 78) sub.resize(78);
-    setPublic("SUBTITULO", text(sub));
-    setPublic("TAB_TIT", Value::integer(centringTab(textVar("TITULO"), reportWidth())));
-    setPublic("TAB_SUB", Value::integer(centringTab(sub, reportWidth())));
+    pub::SUBTITULO.set(text(sub));
+    pub::TAB_TIT.set(Value::integer(centringTab(pub::TITULO.text(), reportWidth())));
+    pub::TAB_SUB.set(Value::integer(centringTab(sub, reportWidth())));
     return Value();
 }
 
@@ -79,7 +80,7 @@ Value fnTitula(rt::Frame& f) {
 
 // TOTALIZA(): each of up to 15 total expressions EXPTOT added to its accumulator T1 .. T15.
 Value fnTotaliza(rt::Frame&) {
-    rt::ArrayData* exprs = var("EXPTOT").arr();
+    rt::ArrayData* exprs = pub::EXPTOT.get().arr();
     if (!exprs) return Value();
     for (size_t i = 0; i < exprs->size() && i < 15; ++i) {
         const std::string e = rt::lib::trimmed(textOf(exprs->items[i]));
@@ -107,8 +108,8 @@ Value fnSumaReg(rt::Frame& f) {
     if (name.empty()) return Value();
     if (var(name).isNil()) listName("LISTA_VAR", name);
     std::string criterion = rt::lib::trimmed(textOf(f.arg(3))), condition = rt::lib::trimmed(textOf(f.arg(4)));
-    if (criterion.empty()) criterion = rt::lib::trimmed(textVar("I_CRITERIO"));
-    if (condition.empty()) condition = rt::lib::trimmed(textVar("I_CONDICIO"));
+    if (criterion.empty()) criterion = rt::lib::trimmed(pub::I_CRITERIO.text());
+    if (condition.empty()) condition = rt::lib::trimmed(pub::I_CONDICIO.text());
     Value sum = Value::integer(0);
     Table t = Table::current();
     const int64_t here = t.recNo();
@@ -126,9 +127,9 @@ Value fnSumaReg(rt::Frame& f) {
 // CONSCRIT(): I_CRITERIO from the criteria arrays CRIT_CAMPO, CRIT_OPER and CRIT_VALOR (one
 // entry per criterion, joined with ".AND.").
 Value fnConsCrit(rt::Frame&) {
-    rt::ArrayData* fields = var("CRIT_CAMPO").arr();
-    rt::ArrayData* ops = var("CRIT_OPER").arr();
-    rt::ArrayData* values = var("CRIT_VALOR").arr();
+    rt::ArrayData* fields = pub::CRIT_CAMPO.get().arr();
+    rt::ArrayData* ops = pub::CRIT_OPER.get().arr();
+    rt::ArrayData* values = pub::CRIT_VALOR.get().arr();
     std::string out;
     if (fields && ops && values) {
         for (size_t i = 0; i < fields->size() && i < ops->size() && i < values->size(); ++i) {
@@ -138,7 +139,7 @@ Value fnConsCrit(rt::Frame&) {
             out += (out.empty() ? "" : ".AND.") + term;
         }
     }
-    setPublic("I_CRITERIO", text(out));
+    pub::I_CRITERIO.set(text(out));
     return text(out);
 }
 
@@ -151,12 +152,12 @@ Value fnNoSalto(rt::Frame&) {
 
 // ESCOBA_PAR(): the variables listed in LISTA_PARA released, 10 characters a name.
 Value fnEscobaPar(rt::Frame&) {
-    const std::string all = textVar("LISTA_PARA");
+    const std::string all = pub::LISTA_PARA.text();
     for (size_t i = 0; i < all.size(); i += kListNameWidth) {
         const std::string name = rt::lib::trimmed(all.substr(i, kListNameWidth));
         if (!name.empty()) rt::runtime().memvars.release(name);
     }
-    setPublic("LISTA_PARA", text(""));
+    pub::LISTA_PARA.set(text(""));
     return Value::integer(0);
 }
 
@@ -180,7 +181,7 @@ Value fnCargaVar(rt::Frame& f) {
         const std::string name = rt::lib::trimmed(t.text("NOMBRE"));
         if (name.empty()) continue;
         if (name.rfind("P_", 0) == 0) {
-            setPublic("USR_OTRO", text(name));
+            pub::USR_OTRO.set(text(name));
             continue;
         }
         names.push_back(text(name));
@@ -191,8 +192,8 @@ Value fnCargaVar(rt::Frame& f) {
             listName("LISTA_PARA", name);
         }
     }
-    setPublic("RC_VAR", Value::array(std::move(names)));
-    setPublic("TITVAR", Value::array(std::move(titles)));
+    pub::RC_VAR.set(Value::array(std::move(names)));
+    pub::TITVAR.set(Value::array(std::move(titles)));
     return Value::logical(true);
 }
 
@@ -242,7 +243,7 @@ constexpr char kGrupos[] = "GRUPOS", kLineas[] = "LINEAS", kBGrupos[] = "B_GRUPO
 // the default folder back and answers false.
 Value fnAbreView(rt::Frame& f) {
     const std::string oldDefault = rt::lib::textSetting(rt::setnum::Default);
-    const std::string folder = textVar("VIEW_CAMINO");
+    const std::string folder = pub::VIEW_CAMINO.text();
     if (!folder.empty()) rt::lib::setTextSetting(rt::setnum::Default, folder);
     std::vector<std::string> entries;
     if (rt::ArrayData* a = f.arg(1).deref().arr()) {
@@ -294,19 +295,19 @@ Value fnSiFlecha(rt::Frame&) {
     const int row = currentLine();
     constexpr char kRightPointer[] = {char(0x10), 0}, kLeftPointer[] = {char(0x11), 0};
     rt::textScreen().write(row, leftMargin(), kRightPointer, rt::currentColor(1));
-    rt::textScreen().write(row, static_cast<int>(numberVar("COLDER")), kLeftPointer, rt::currentColor(1));
+    rt::textScreen().write(row, static_cast<int>(pub::COLDER.number()), kLeftPointer, rt::currentColor(1));
     // Absent: a list without a row routine of its own has nothing more to draw.
-    callIfDefined("DET" + rt::lib::trimmed(textVar("APL")));
+    callIfDefined("DET" + rt::lib::trimmed(pub::APL.text()));
     return Value();
 }
 
 Value fnAlteraMen(rt::Frame&) {
-    setPublic("ALTER_SOR", Value::logical(true));
+    pub::ALTER_SOR.set(Value::logical(true));
     rt::keyboard().push(kEsc);
     return Value();
 }
 Value fnKTras(rt::Frame&) {
-    setPublic("NEWOPC", text("@"));
+    pub::NEWOPC.set(text("@"));
     rt::keyboard().push(kEsc);
     return Value();
 }

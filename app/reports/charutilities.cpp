@@ -14,6 +14,8 @@
 
 #include "app/reports/listeditor.h"
 #include "app/payroll/concepts.h"
+#include "app/payroll/globals.h"
+#include "app/reports/globals.h"
 #include "runtime/lib/dates.h"
 #include "runtime/lib/files.h"
 #include "runtime/lib/gets.h"
@@ -58,7 +60,7 @@ int intOf(const Value& v) { return v.deref().isNumber() ? static_cast<int>(v.der
 // --- calculator ---
 
 std::string numberWithDecimals(double n, int width) {
-    return rt::numberText(Value::number(n, 0), width, static_cast<int>(std::max(0.0, numberVar("DECS"))));
+    return rt::numberText(Value::number(n, 0), width, static_cast<int>(std::max(0.0, pub::DECS.number())));
 }
 
 // DISPNUM(n): n with DECS decimals, right-aligned in columns 1 to 20 of row 11.
@@ -69,18 +71,18 @@ Value fnDispNum(rt::Frame& f) {
 
 // INCTAPE(value, operator): a line on the 30-line tape TAPE, the oldest dropped when full.
 Value fnIncTape(rt::Frame& f) {
-    Value tape = var("TAPE");
+    Value tape = pub::TAPE.get();
     std::vector<Value> lines;
     if (rt::ArrayData* a = tape.arr()) lines = a->items;
     lines.push_back(text(numberWithDecimals(f.arg(1).asDouble(), 20) + " " + textOf(f.arg(2))));
     if (lines.size() > kTapeLines) lines.erase(lines.begin(), lines.begin() + static_cast<long>(lines.size() - kTapeLines));
-    setPublic("TAPE", Value::array(std::move(lines)));
+    pub::TAPE.set(Value::array(std::move(lines)));
     return Value();
 }
 
 // DISPTAPE(line): up to 9 lines of the tape from that line on, rows 12 to 20.
 Value fnDispTape(rt::Frame& f) {
-    rt::ArrayData* a = var("TAPE").arr();
+    rt::ArrayData* a = pub::TAPE.get().arr();
     const int from = std::max(1, intOf(f.arg(1)));
     for (int i = 0; i < kTapeShown; ++i) {
         const size_t at = static_cast<size_t>(from - 1 + i);
@@ -97,11 +99,11 @@ Value fnCopiClip(rt::Frame& f) {
     const std::string name = rt::lib::trimmed(textOf(f.arg(f.count() >= 3 ? 3 : 1)));
     if (name.empty()) return Value();
     const std::string wanted = rt::lib::trimmed(textOf(var(name)));
-    const std::string held = textOf(var("CLIPBOARD"));
+    const std::string held = textOf(pub::CLIPBOARD.get());
     if (!rt::lib::trimmed(held).empty() &&
         !decis("Contenido=(" + held.substr(0, 53) + ") " + std::string(rt::uiText<u8"¿Alterar?">)))
         return Value();
-    setPublic("CLIPBOARD", text(wanted));
+    pub::CLIPBOARD.set(text(wanted));
     return Value();
 }
 
@@ -134,8 +136,8 @@ Value fnBloquea(rt::Frame&) {
 // INSERTAR(step): with INSERTA set, step 1 moves the records from UREG on to TEMPFILE (deleted
 // here, then packed), step 2 appends them back and erases the file: a record put in between.
 Value fnInsertar(rt::Frame& f) {
-    if (!logicalVar("INSERTA")) return Value();
-    const Value file = var("TEMPFILE");
+    if (!pub::INSERTA.logical()) return Value();
+    const Value file = pub::TEMPFILE.get();
     Table t = Table::current();
     if (intOf(f.arg(1)) == 1) {
         // The records leave the table by a pack, which needs it alone: a shared table is left
@@ -145,9 +147,9 @@ Value fnInsertar(rt::Frame& f) {
             alert(rt::uiText<u8"Para insertar registros el fichero debe estar abierto en forma exclusiva.">);
             return Value::logical(false);
         }
-        t.goTo(static_cast<int64_t>(numberVar("UREG")));
+        t.goTo(static_cast<int64_t>(pub::UREG.number()));
         if (file.isString()) rt::tables::current::copyTo(file.str(), {}, rt::tables::Scope::restOfTable());
-        t.goTo(static_cast<int64_t>(numberVar("UREG")));
+        t.goTo(static_cast<int64_t>(pub::UREG.number()));
         for (; !t.eof(); t.skip()) t.remove();
         t.pack();
     } else {
@@ -205,7 +207,7 @@ Value fnLosTipos(rt::Frame& f) {
 // LONG_VAL(width, type): up to 40 for text, 4 to 15 for numbers.
 Value fnLongVal(rt::Frame& f) {
     const int64_t width = f.arg(1).asInt64();
-    const std::string type = rt::upperName(f.arg(2).isString() ? f.arg(2).str() : textVar("XFIELD_TYPE"));
+    const std::string type = rt::upperName(f.arg(2).isString() ? f.arg(2).str() : pub::XFIELD_TYPE.text());
     if (type == "C") {
         if (width >= 1 && width <= 40) return Value::logical(true);
         pare("Tipo caracter no puede tener longitud mayor de 40. ");
@@ -245,13 +247,13 @@ Value fnValIni(rt::Frame& f) {
 
 // VELIEMP(): a company barred to the operator (its id in USTR_EMP) is refused with MENNOA.
 bool companyBarred(const std::string& id) {
-    const std::string barred = textVar("USTR_EMP");
+    const std::string barred = pub::USTR_EMP.text();
     return !id.empty() && barred.find(id) != std::string::npos;
 }
 Value fnVeliEmp(rt::Frame&) {
     const std::string id = rt::lib::trimmed(Table::current().text("ID_EMP"));
     if (!companyBarred(id)) return Value::logical(true);
-    alert(textVar("MENNOA"));
+    alert(pub::MENNOA.text());
     return Value::logical(false);
 }
 
@@ -261,7 +263,7 @@ Value fnSelEmp(rt::Frame&) {
     Table t = Table::current();
     const std::string id = rt::lib::trimmed(t.text("ID_EMP"));
     if (companyBarred(id)) {
-        alert(textVar("MENNOA"));
+        alert(pub::MENNOA.text());
         return Value::logical(false);
     }
     const std::string folder = rt::lib::trimmed(t.text("CAMINO"));
@@ -280,8 +282,8 @@ Value fnValIdEmp(rt::Frame& f) {
     std::string id = rt::lib::trimmed(textOf(f.arg(1)));
     if (id.empty()) return Value::logical(false);
     if (id.size() < 2) id.insert(0, 2 - id.size(), '0');
-    setPublic("XID_EMP", text(id));
-    if (rt::lib::trimmed(textVar("XCAMINO")).empty()) setPublic("XCAMINO", text("COMP" + id));
+    pub::XID_EMP.set(text(id));
+    if (rt::lib::trimmed(pub::XCAMINO.text()).empty()) pub::XCAMINO.set(text("COMP" + id));
     return Value::logical(true);
 }
 
@@ -291,7 +293,7 @@ Value fnValIdEmp(rt::Frame& f) {
 // line from the current line, bound to XVARIAC_1 .. XVARIAC_5; added to GetList.
 Value fnIsMen(rt::Frame&) {
     Table texts = Table::byAlias("NMDESCRI");
-    Value list = var("GETLIST");
+    Value list = pub::GETLIST.get();
     if (!list.arr()) list = Value::array({});
     int row = currentLine();
     for (int i = 1; i <= 5; ++i) {
@@ -303,21 +305,21 @@ Value fnIsMen(rt::Frame&) {
         list.arr()->items.push_back(rt::lib::newGetAt(row, leftMargin() + 34, rt::memvarBlockIfVisible(name), name));
         ++row;
     }
-    setPublic("GETLIST", list);
+    pub::GETLIST.set(list);
     return Value();
 }
 
 // CALCON(): the conceptCode evaluated for the edited employee, and XVARIAC_1 .. 5 from its
 // variation at the payroll date (NMTRATRA).
 Value fnCalCon(rt::Frame&) {
-    const std::string employee = textVar("XCODTRA"), conceptCode = textVar("XCODCON");
+    const std::string employee = pub::XCODTRA.text(), conceptCode = pub::XCODCON.text();
     Table variations = Table::byAlias("NMTRATRA");
     for (int i = 1; i <= 5; ++i) setPublic("XVARIAC_" + std::to_string(i), Value::integer(0));
     if (variations.isOpen()) {
         AreaKeeper keep;
         variations.select();
         const int64_t here = variations.recNo();
-        const Value cut = var("D_FECHA");
+        const Value cut = pub::D_FECHA.get();
         for (variations.goTop(); !variations.eof(); variations.skip()) {
             if (variations.text("CODTRA") != rt::lib::rightTrimmed(employee) || variations.text("CODCON") != rt::lib::rightTrimmed(conceptCode))
                 continue;
@@ -353,7 +355,7 @@ Value fnStrUser(rt::Frame&) {
     for (const char* name : kOptionArrays)
         if (rt::ArrayData* a = var(name).arr())
             for (const Value& o : a->items) map += textOf(o).rfind(std::string(1, kMark), 0) == 0 ? '1' : '0';
-    setPublic("USTR_MAP", text(map));
+    pub::USTR_MAP.set(text(map));
     return text(map);
 }
 
@@ -367,7 +369,7 @@ void markOption(Value& item, bool on) {
 
 // MAP_USER([map]): the option arrays marked from a rights text (default USTR_MAP).
 Value fnMapUser(rt::Frame& f) {
-    const std::string map = f.arg(1).isString() ? f.arg(1).str() : textVar("USTR_MAP");
+    const std::string map = f.arg(1).isString() ? f.arg(1).str() : pub::USTR_MAP.text();
     size_t at = 0;
     for (const char* name : kOptionArrays)
         if (rt::ArrayData* a = var(name).arr())
@@ -430,17 +432,17 @@ Value fnCaseDay(rt::Frame& f) {
 std::string holidayEntry(const Value& date) { return "\\" + rt::lib::dateKey(rt::lib::dayOfValue(date)); }
 
 // ISFER(date): whether the date is in the holiday list FERIADOS (entries preceded by "\").
-Value fnIsFer(rt::Frame& f) { return Value::logical(textVar("FERIADOS").find(holidayEntry(f.arg(1))) != std::string::npos); }
+Value fnIsFer(rt::Frame& f) { return Value::logical(pub::FERIADOS.text().find(holidayEntry(f.arg(1))) != std::string::npos); }
 
 // MAKEDAY(date): the date in or out of the holiday list; true when now a holiday.
 Value fnMakeDay(rt::Frame& f) {
-    std::string list = textVar("FERIADOS");
+    std::string list = pub::FERIADOS.text();
     const std::string entry = holidayEntry(f.arg(1));
     const size_t at = list.find(entry);
     const bool now = at == std::string::npos;
     if (now) list += entry;
     else list.erase(at, entry.size());
-    setPublic("FERIADOS", text(list));
+    pub::FERIADOS.set(text(list));
     return Value::logical(now);
 }
 
@@ -453,7 +455,7 @@ Value fnMakeSem(rt::Frame& f) {
     for (int i = 0; i < 7 && rt::lib::monthOf(rt::lib::dayOfValue(day)) == month; ++i) {
         char cell[16];
         std::snprintf(cell, sizeof cell, "%2d", rt::lib::dayOfMonth(rt::lib::dayOfValue(day)));
-        const bool holiday = textVar("FERIADOS").find(holidayEntry(day)) != std::string::npos;
+        const bool holiday = pub::FERIADOS.text().find(holidayEntry(day)) != std::string::npos;
         const int col = weekday(day) == 1 ? 39 : 39 - (48 - 6 * weekday(day));
         rt::textScreen().write(row, col, cell, rt::currentColor(holiday ? 1 : 0));
         if (weekday(day) == 1) break;   // Sunday closes the week
@@ -491,7 +493,7 @@ Value fnInitVer(rt::Frame&) {
     return Value();
 }
 // VMODEMP(): the company form's modification check: the folder's rule.
-Value fnVModEmp(rt::Frame&) { return rtCall("VAL_CAMI", {var("XCAMINO")}); }
+Value fnVModEmp(rt::Frame&) { return rtCall("VAL_CAMI", {pub::XCAMINO.get()}); }
 // TRAECALC(): the formula of the current conceptCode as it was typed (NMDESCRI's CALC).
 Value fnTraeCalc(rt::Frame&) {
     Table texts = Table::byAlias("NMDESCRI");
@@ -500,9 +502,9 @@ Value fnTraeCalc(rt::Frame&) {
 // LEER(): the pending gets read with the cursor on.
 Value fnLeer(rt::Frame&) {
     rt::lib::setCursorShape(1);
-    Value list = var("GETLIST");
+    Value list = pub::GETLIST.get();
     const bool updated = rt::lib::readModal(list);
-    setPublic("GETLIST", Value::array({}));
+    pub::GETLIST.set(Value::array({}));
     return Value::logical(updated);
 }
 

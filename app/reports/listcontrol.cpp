@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "app/reports/globals.h"
+#include "app/shell/globals.h"
 #include "runtime/lib/gets.h"
 #include "runtime/lib/keyboard.h"
 #include "runtime/lib/values.h"
@@ -47,15 +49,15 @@ std::string listEntry(int64_t rec) {
     return buf;
 }
 
-bool listed(int64_t rec) { return textVar("II_LISTASI").find(listEntry(rec)) != std::string::npos; }
+bool listed(int64_t rec) { return pub::II_LISTASI.text().find(listEntry(rec)) != std::string::npos; }
 
 void setListed(int64_t rec, bool on) {
-    std::string list = textVar("II_LISTASI");
+    std::string list = pub::II_LISTASI.text();
     const std::string entry = listEntry(rec);
     const size_t at = list.find(entry);
     if (on && at == std::string::npos) list += entry;
     if (!on && at != std::string::npos) list.erase(at, entry.size());
-    setPublic("II_LISTASI", text(list));
+    pub::II_LISTASI.set(text(list));
 }
 
 // ADDRECNO(): the current record joins the selection list.
@@ -87,10 +89,10 @@ Value fnPrenSel(rt::Frame&) { return Value::logical(listed(Table::current().recN
 // CTL_MAN(): in manual selection, on to the next listed record, which leaves the list;
 // false (the run ends) when the list is empty.
 Value fnCtlMan(rt::Frame&) {
-    std::string list = textVar("II_LISTASI");
+    std::string list = pub::II_LISTASI.text();
     if (list.size() < 6) return Value::logical(false);
     const int64_t rec = std::stoll(list.substr(0, 5));
-    setPublic("II_LISTASI", text(list.substr(6)));
+    pub::II_LISTASI.set(text(list.substr(6)));
     Table::current().goTo(rec);
     return Value::logical(true);
 }
@@ -108,9 +110,9 @@ Value fnStop(rt::Frame&) {
 Value fnDosSel(rt::Frame& f) {
     Table t = Table::current();
     const int n = f.arg(1).isNumber() ? static_cast<int>(f.arg(1).asInt64()) : 1;
-    Value from = var("DOS_DESDE");
+    Value from = pub::DOS_DESDE.get();
     if (from.isNil()) {
-        setPublic("DOS_DESDE", t.getAt(n));
+        pub::DOS_DESDE.set(t.getAt(n));
         return Value::logical(false);
     }
     Value to = t.getAt(n);
@@ -120,18 +122,18 @@ Value fnDosSel(rt::Frame& f) {
         if (rt::opGreaterEqual(v, from).asLogical() && rt::opLessEqual(v, to).asLogical()) setListed(t.recNo(), true);
     }
     t.goTo(here);
-    setPublic("DOS_DESDE", Value());
+    pub::DOS_DESDE.set(Value());
     return Value::logical(true);
 }
 
 // MODOSEL(): by TIP_SEL: 0 the pick COPIP, 1 the range DOSSEL.
 Value fnModoSel(rt::Frame&) {
-    if (numberVar("TIP_SEL") == 1) return rtCall("DOSSEL");
+    if (pub::TIP_SEL.number() == 1) return rtCall("DOSSEL");
     callIfDefined("COPIP");
     return Value();
 }
 Value fnRepDoSel(rt::Frame&) {
-    setPublic("DOS_DESDE", Value());
+    pub::DOS_DESDE.set(Value());
     return rtCall("DOSSEL");
 }
 
@@ -139,9 +141,9 @@ Value fnRepDoSel(rt::Frame&) {
 // key freed when the selection was by range.
 Value fnFinSel(rt::Frame&) {
     callIfDefined("RESEL");
-    setPublic("EN_SEL", Value::logical(false));
-    setPublic("II_LISTASI", text(""));
-    if (numberVar("TIP_SEL") == 1) rt::keyboard().setKey(-9, Value());
+    pub::EN_SEL.set(Value::logical(false));
+    pub::II_LISTASI.set(text(""));
+    if (pub::TIP_SEL.number() == 1) rt::keyboard().setKey(-9, Value());
     return Value();
 }
 
@@ -154,8 +156,8 @@ Value fnKFunc(rt::Frame&) {
 // SELDOS(): the current payroll period as the selection.
 Value fnSelDos(rt::Frame&) {
     Table t = Table::current();
-    setPublic("YDESDE", t.get("FECHA_DES"));
-    if (logicalVar("LRECIBO")) setPublic("YHASTA", t.get("FECHA_HAS"));
+    pub::YDESDE.set(t.get("FECHA_DES"));
+    if (pub::LRECIBO.logical()) pub::YHASTA.set(t.get("FECHA_HAS"));
     return Value();
 }
 
@@ -248,11 +250,11 @@ bool search(std::initializer_list<SearchKey> keys) {
         ++i;
     }
     rt::lib::readModal(Value::array(std::move(list)));
-    setPublic("SALIR", Value::logical(false));
-    setPublic("YKEY", Value());
-    setPublic("BCONDICION", text(""));
+    pub::SALIR.set(Value::logical(false));
+    pub::YKEY.set(Value());
+    pub::BCONDICION.set(text(""));
     if (rt::keyboard().lastKey() == kEscape) {
-        setPublic("SALIR", Value::logical(true));
+        pub::SALIR.set(Value::logical(true));
         return false;
     }
     bool any = false, keyed = false;
@@ -265,16 +267,16 @@ bool search(std::initializer_list<SearchKey> keys) {
         any = true;
         if (k.order > 0 && !keyed) {
             keyed = true;
-            setPublic("YKEY", v.isString() ? text(rt::lib::rightTrimmed(v.str())) : v);
-            setPublic("ORDEN", Value::integer(k.order));
+            pub::YKEY.set(v.isString() ? text(rt::lib::rightTrimmed(v.str())) : v);
+            pub::ORDEN.set(Value::integer(k.order));
             continue;
         }
         std::string term = k.contains ? "\"" + rt::lib::trimmed(v.str()) + "\" $ " + k.field
                                       : std::string(k.field) + " = " + names[i - 1];
         condition += (condition.empty() ? "" : ".AND.") + term;
     }
-    setPublic("BCONDICION", text(condition));
-    if (!any) setPublic("SALIR", Value::logical(true));
+    pub::BCONDICION.set(text(condition));
+    if (!any) pub::SALIR.set(Value::logical(true));
     return any;
 }
 
@@ -299,7 +301,7 @@ SEARCH(fnBScsFun, {"CODIGO", 2, 1}, {"DESCRIP", 13, 0, true})
 // Each entry: {1 name, 2 value block, 3 row, 4 column, 5 picture, ..., 9 operator, 10 order}.
 
 Value edcEntry(int n) {
-    Value edc = var("W_EDC");
+    Value edc = pub::W_EDC.get();
     rt::ArrayData* a = edc.arr();
     if (!a || n < 1 || static_cast<size_t>(n) > a->size()) return Value();
     return a->items[static_cast<size_t>(n - 1)].deref();
@@ -339,9 +341,9 @@ Value fnWEq(rt::Frame& f) {
 }
 
 Value fnGetBus(rt::Frame&) {
-    rt::ArrayData* edc = var("W_EDC").arr();
+    rt::ArrayData* edc = pub::W_EDC.get().arr();
     if (!edc) return Value::logical(false);
-    const bool vertical = logicalVar("VERTICAL");
+    const bool vertical = pub::VERTICAL.logical();
     std::vector<Value> gets;
     const int n = static_cast<int>(edc->size());
     for (int i = 1; i <= n; ++i) {
@@ -352,10 +354,10 @@ Value fnGetBus(rt::Frame&) {
         if (!g.isNil()) gets.push_back(g);
     }
     rt::lib::readModal(Value::array(std::move(gets)));
-    setPublic("YKEY", Value());
-    setPublic("BCONDICION", text(""));
+    pub::YKEY.set(Value());
+    pub::BCONDICION.set(text(""));
     if (rt::keyboard().lastKey() == kEscape) {
-        setPublic("SALIR", Value::logical(true));
+        pub::SALIR.set(Value::logical(true));
         return Value::logical(false);
     }
     std::string condition;
@@ -368,8 +370,8 @@ Value fnGetBus(rt::Frame&) {
         const Value order = item(entry, 10);
         if (!keyed && order.isNumber() && order.asInt64() > 0) {
             keyed = true;
-            setPublic("YKEY", v.isString() ? text(rt::lib::rightTrimmed(v.str())) : v);
-            setPublic("ORDEN", order);
+            pub::YKEY.set(v.isString() ? text(rt::lib::rightTrimmed(v.str())) : v);
+            pub::ORDEN.set(order);
             continue;
         }
         std::string op = rt::lib::trimmed(textOf(item(entry, 9)));
@@ -378,8 +380,8 @@ Value fnGetBus(rt::Frame&) {
         const std::string term = op == "$" ? "ALLTRIM(" + name + ") $ " + field : field + " " + op + " " + name;
         condition += (condition.empty() ? "" : ".AND.") + term;
     }
-    setPublic("BCONDICION", text(condition));
-    setPublic("SALIR", Value::logical(!keyed && condition.empty()));
+    pub::BCONDICION.set(text(condition));
+    pub::SALIR.set(Value::logical(!keyed && condition.empty()));
     return Value::logical(keyed || !condition.empty());
 }
 

@@ -12,7 +12,10 @@
 
 #include <string>
 
+#include "app/payroll/globals.h"
+#include "app/reports/globals.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
@@ -70,7 +73,7 @@ void copyNames(const std::vector<std::string>& names, bool blank) {
 bool writeNames(const std::vector<std::string>& names) {
     Table t = Table::current();
     if (t.alias().empty()) return false;
-    const bool adding = numberVar("LREG") == -1;
+    const bool adding = pub::LREG.number() == -1;
     if (!(adding ? addRecord(10) : lockRecord(10))) return false;
     for (const std::string& name : names) {
         Value v = var(editCopyName(name));
@@ -99,7 +102,7 @@ Value fnGetOtr(rt::Frame&) {
 }
 // The search key of the external programs: their name.
 Value fnGetBOtr(rt::Frame&) {
-    if (var("BNOMBRE").isNil()) setPublic("BNOMBRE", text(std::string(30, ' ')));
+    if (pub::BNOMBRE.get().isNil()) pub::BNOMBRE.set(text(std::string(30, ' ')));
     return Value::logical(editLine({{"BNOMBRE", 2}}));
 }
 Value fnAsgOtr(rt::Frame&) {
@@ -131,8 +134,8 @@ Value fnSelAbr(rt::Frame&) {
 
 // Free texts of an employee.
 Value fnDefExp(rt::Frame&) {
-    setPublic("XCODTRA", text(std::string(12, ' ')));
-    setPublic("XTEXTO", text(" "));
+    pub::XCODTRA.set(text(std::string(12, ' ')));
+    pub::XTEXTO.set(text(" "));
     return Value();
 }
 Value fnAsgExp(rt::Frame&) {
@@ -143,10 +146,10 @@ Value fnRplExp(rt::Frame&) { return Value::logical(writeBack({"CODTRA", "TEXTO"}
 
 // Operator keys: PASSWORD 5, USER 30, ID 2, ACC 3.
 Value fnDefCla(rt::Frame&) {
-    setPublic("XPASSWORD", text(std::string(5, ' ')));
-    setPublic("XUSER", text(std::string(30, ' ')));
-    setPublic("XID", text(std::string(2, ' ')));
-    setPublic("XACC", text(std::string(3, ' ')));
+    pub::XPASSWORD.set(text(std::string(5, ' ')));
+    pub::XUSER.set(text(std::string(30, ' ')));
+    pub::XID.set(text(std::string(2, ' ')));
+    pub::XACC.set(text(std::string(3, ' ')));
     return Value();
 }
 Value fnAsgCla(rt::Frame&) {
@@ -163,8 +166,8 @@ std::string accessFile(const std::string& id) { return "NMUSER" + rt::lib::trimm
 // RPLCLA: the four fields, and with ACC set the operator's access publics USTR_* saved.
 Value fnRplCla(rt::Frame&) {
     if (!writeBack({"PASSWORD", "USER", "ID", "ACC"})) return Value::logical(false);
-    if (!rt::lib::trimmed(textVar("XACC")).empty())
-        rt::saveMemFile(accessFile(textVar("XID")), "USTR_*", true);
+    if (!rt::lib::trimmed(pub::XACC.text()).empty())
+        rt::saveMemFile(accessFile(pub::XID.text()), "USTR_*", true);
     return Value::logical(true);
 }
 Value fnEliCla(rt::Frame&) {
@@ -191,7 +194,7 @@ Value fnVeliCla(rt::Frame&) {
         return Value::logical(true);
     }
     // The operator in use is the one whose access publics USTR_* are loaded (USTR_ID).
-    if (rt::lib::trimmed(t.text("ID")) == rt::lib::trimmed(textVar("USTR_ID"))) {
+    if (rt::lib::trimmed(t.text("ID")) == rt::lib::trimmed(pub::USTR_ID.text())) {
         alert("Clave de seguridad en uso. No puede ser eliminada");
         return Value::logical(false);
     }
@@ -205,7 +208,7 @@ Value fnVeliCla(rt::Frame&) {
 // VINCCLA: nothing is added on the first line while keys exist.
 Value fnVincCla(rt::Frame&) {
     Table t = Table::current();
-    if (currentLine() == static_cast<int>(numberVar("TOPE")) && t.recCount() > 0 && !t.eof()) {
+    if (currentLine() == static_cast<int>(pub::TOPE.number()) && t.recCount() > 0 && !t.eof()) {
         alert(rt::uiText<u8"No puede incluir sobre la clave máxima de seguridad">);
         return Value::logical(false);
     }
@@ -284,7 +287,7 @@ Value fnGetEmp(rt::Frame&) {
 }
 Value fnGetGru(rt::Frame&) { return Value::logical(editLine({{"XCODGRUPO", 2, nullptr, true}, {"XDESGRUPO", 10}})); }
 Value fnGetBGru(rt::Frame&) {
-    if (var("BCODGRUPO").isNil()) setPublic("BCODGRUPO", text(std::string(6, ' ')));
+    if (pub::BCODGRUPO.get().isNil()) pub::BCODGRUPO.set(text(std::string(6, ' ')));
     return Value::logical(editLine({{"BCODGRUPO", 2}}));
 }
 // GETCDEF: the definition of an extra field on the current line.
@@ -342,12 +345,12 @@ Value fnSubTra(rt::Frame&) {
 // Window corners of the 7.110 families (top, bottom, left, right), line and margin set.
 template <int Top, int Bottom, int Left, int Right>
 Value fnCorners(rt::Frame&) {
-    setPublic("TOPE", Value::integer(Top));
-    setPublic("FONDO", Value::integer(Bottom));
-    setPublic("COLIZQ", Value::integer(Left));
-    setPublic("COLDER", Value::integer(Right));
-    setPublic("CONTLIN", Value::integer(Top));
-    setPublic("MARGEN", Value::integer(Left - 1));
+    pub::TOPE.set(Value::integer(Top));
+    pub::FONDO.set(Value::integer(Bottom));
+    pub::COLIZQ.set(Value::integer(Left));
+    pub::COLDER.set(Value::integer(Right));
+    pub::CONTLIN.set(Value::integer(Top));
+    pub::MARGEN.set(Value::integer(Left - 1));
     return Value();
 }
 
@@ -360,8 +363,8 @@ void sayAt(int row, int col, const Value& value) {
     rt::lib::devOut(value);
 }
 
-int currentLine() { return static_cast<int>(numberVar("CONTLIN")); }
-int leftMargin() { return static_cast<int>(numberVar("MARGEN")); }
+int currentLine() { return static_cast<int>(pub::CONTLIN.number()); }
+int leftMargin() { return static_cast<int>(pub::MARGEN.number()); }
 
 std::string editCopyName(std::string_view field) { return "X" + std::string(field); }
 

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/reports/globals.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
@@ -82,31 +84,31 @@ Value fnQuitaComilla(rt::Frame& f) { return Value::string(withoutQuotes(textOf(f
 
 // NROW moved by `step` and the page-break text CIF1 run when the page is full.
 Value advanceRow(double step, bool inLines) {
-    double row = numberVar("NROW") + step;
+    double row = pub::NROW.number() + step;
     memvars().assign("NROW", Value::number(row, 2));
-    const double lines = numberVar("NLINEAS"), foot = numberVar("NROWPIE"), rowStep = numberVar("NROWSTEP");
+    const double lines = pub::NLINEAS.number(), foot = pub::NROWPIE.number(), rowStep = pub::NROWSTEP.number();
     const bool full = inLines ? (rowStep != 0 && row / rowStep > lines - foot) : row > lines - foot;
     if (full) {
-        std::string pageBreak = textVar("CIF1");
+        std::string pageBreak = pub::CIF1.text();
         if (!rt::lib::trimmed(pageBreak).empty()) rt::evalText(pageBreak);
     }
-    return var("NROW");
+    return pub::NROW.get();
 }
 
 Value fnIncLin(rt::Frame& f) {
     double n = f.arg(1).isNumber() ? f.arg(1).asDouble() : 1;
-    return advanceRow(numberVar("NROWSTEP") * n, true);
+    return advanceRow(pub::NROWSTEP.number() * n, true);
 }
 
 Value fnIncRow(rt::Frame& f) { return advanceRow(f.arg(1).isNumber() ? f.arg(1).asDouble() : 1, false); }
 
 Value fnActLin(rt::Frame& f) {
     double n = f.arg(1).isNumber() ? f.arg(1).asDouble() : 1;
-    memvars().assign("NCONTLIN", Value::number(numberVar("NCONTLIN") + n, 0));
-    return var("NCONTLIN");
+    memvars().assign("NCONTLIN", Value::number(pub::NCONTLIN.number() + n, 0));
+    return pub::NCONTLIN.get();
 }
 
-Value fnEncabezado(rt::Frame& f) { return rtCall("EJECUTAR", {Value::string(textVar("CDIRRPO") + textOf(f.arg(1)))}); }
+Value fnEncabezado(rt::Frame& f) { return rtCall("EJECUTAR", {Value::string(pub::CDIRRPO.text() + textOf(f.arg(1)))}); }
 
 // INFORM1(cHead): the report's public variables, then the head script.
 Value fnInform1(rt::Frame& f) {
@@ -116,9 +118,9 @@ Value fnInform1(rt::Frame& f) {
         memvars().get(name, &found);
         if (!found) setPublic(name, Value());
     }
-    setPublic("NCONTLIN", Value::integer(0));
-    setPublic("PAGE", Value::integer(1));
-    setPublic("CCUERPO", Value::string(head.substr(0, std::min<size_t>(head.size(), 6)) + "c.rpo"));
+    pub::NCONTLIN.set(Value::integer(0));
+    pub::PAGE.set(Value::integer(1));
+    pub::CCUERPO.set(Value::string(head.substr(0, std::min<size_t>(head.size(), 6)) + "c.rpo"));
     return rtCall("EJECUTAR", {Value::string(head)});
 }
 
@@ -160,13 +162,13 @@ bool knownOperator(const std::string& op) {
 bool applyReportFilter(const ReportParameters& p) {
     rt::Memvars& m = memvars();
     // The employee-status part.
-    Value inf = var("OAINF");
+    Value inf = pub::OAINF.get();
     if (bagEntry(inf, "lFiltEst").asLogical()) {
         int64_t status = bagEntry(inf, "nElEstado").isNumber() ? bagEntry(inf, "nElEstado").asInt64() : 1;
         if (status == 2) m.assign("CCONDC", Value::string("Cond_Emp<>'L'"));
         if (status == 3) m.assign("CCONDC", Value::string("Cond_Emp=='L'"));
     }
-    const std::string status = textVar("CCONDC");
+    const std::string status = pub::CCONDC.text();
     bool filtered = false;
     if (!rt::lib::trimmed(p.from).empty() && !rt::lib::trimmed(p.to).empty()) {
         std::optional<std::string> from = textLiteral(p.from), to = textLiteral(p.to);
@@ -176,7 +178,7 @@ bool applyReportFilter(const ReportParameters& p) {
         }
         const std::string key = rt::lib::trimmed(rt::tables::current::indexKey(0));
         m.assign("CCOND1", Value::string(status + ".AND." + key + ">=" + *from + ".and." + key + "<=" + *to));
-        setFilter(textVar("CCOND1"));
+        setFilter(pub::CCOND1.text());
         filtered = true;
     }
     if (!p.field.empty() && given(p.value1) && given(p.value2)) {
@@ -204,13 +206,13 @@ bool applyReportFilter(const ReportParameters& p) {
             Value d2 = p.value2.isDate() ? p.value2 : Value::date(rt::lib::dateFromText(trimmedText(p.value2)));
             m.assign("DFECHA1", d1);
             m.assign("DFECHA2", d2);
-            criterion = p.field + p.operator1 + "dFecha1" + textVar("MBOOL") + p.field + p.operator2 + "dFecha2";
+            criterion = p.field + p.operator1 + "dFecha1" + pub::MBOOL.text() + p.field + p.operator2 + "dFecha2";
         } else {
             criterion = p.field + p.operator1 + "\"" + withoutQuotes(textOf(p.value1)) + "\".and." + p.field + p.operator2 +
                         "\"" + withoutQuotes(textOf(p.value2)) + "\"";
         }
-        m.assign("CCOND2", Value::string(status + ".AND." + textVar("CCOND1") + ".AND." + criterion));
-        setFilter(textVar("CCOND2"));
+        m.assign("CCOND2", Value::string(status + ".AND." + pub::CCOND1.text() + ".AND." + criterion));
+        setFilter(pub::CCOND2.text());
         rt::tables::current::goTop();
         if (rt::tables::current::eof()) {
             alert(rt::uiText<u8"Condición no se cumple">, {kAccept}, kAttention);

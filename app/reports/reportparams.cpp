@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "app/payroll/periodvars.h"
+#include "app/reports/globals.h"
 #include "app/reports/periodpick.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
@@ -67,8 +69,8 @@ void publishCuts(const ReportDialogForm& form, int64_t firstStart) {
 // PANTAINF1(aOrders, aExpressions, aTitles, cTitle, aFields, lCut1, lAllPeriods, lCut2, -,
 // lIntervals, lCriterion).
 Value fnPantaInf1(rt::Frame& f) {
-    setPublic("MPREVW", Value::logical(true));
-    Value inf = var("OAINF");
+    pub::MPREVW.set(Value::logical(true));
+    Value inf = pub::OAINF.get();
     setBagEntry(inf, "nElEstado", Value::integer(2));
     const std::string report = rt::lib::trimmed(textOf(bagEntry(inf, "cElInf")));
     const bool statusReport = !report.empty() && std::string(kStatusReports).find(report) != std::string::npos;
@@ -143,8 +145,8 @@ Value fnPantaInf1(rt::Frame& f) {
     if (print) {
         publishCuts(form, firstStart);
         setBagEntry(inf, "nElEstado", Value::integer(form.status));
-        setPublic("MPREVW", Value::logical(form.preview));
-        rtCall("IMPFAC", {parameterArray(form), var("CCUERPO")});
+        pub::MPREVW.set(Value::logical(form.preview));
+        rtCall("IMPFAC", {parameterArray(form), pub::CCUERPO.get()});
     }
     setBagEntry(inf, "lFiltEst", Value::logical(false));
     Table::closeAll();

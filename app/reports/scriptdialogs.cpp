@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/reports/globals.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -205,7 +206,7 @@ Value fnXqvpCmpPrun(rt::Frame& f) {
     std::vector<Value> args;
     for (int i = 2; i <= std::min(f.count(), 10); ++i) args.push_back(f.arg(i));
     Value result = script::interpreter().runFile(f.arg(1).str(), Value::array(std::move(args)));
-    setCallerVar("XRESP", result);
+    pub::XRESP.setInCaller(result);
     return result;
 }
 
@@ -285,7 +286,7 @@ EntryForm leerDatosForm(const rt::Value& rows, const std::string& title, const r
             Value current = var(t.name);
             EntryField field;
             field.variable = t.name;
-            field.picture = !t.picture.empty() ? t.picture : current.isNumber() ? textVar("PICTURE") : std::string();
+            field.picture = !t.picture.empty() ? t.picture : current.isNumber() ? pub::PICTURE.text() : std::string();
             field.condition = t.condition;
             if (i + 1 == lines.size()) field.condition = (field.condition.empty() ? ".T." : field.condition) + kLastRowRule;
             int length = displayLength(current);

@@ -6,6 +6,7 @@
 #include "app/reports/scriptrunner.h"
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
@@ -96,7 +97,7 @@ void pickName(ui::FieldAndOptions& d) {
 }
 
 Value fnMakeQvFte(rt::Frame&) {
-    setPublic("_FORM", Value::array({Value::string("EXT")}));
+    pub::_FORM.set(Value::array({Value::string("EXT")}));
     Table::closeAll();
     if (alert(rt::uiText<u8"Utilice este proceso con precaución y UNICAMENTE\r\nsi está familiarizado con la elaboración de "
               "reportes\r\no procesos de programación\r\n\r\nDesea continuar ?">,

@@ -5,6 +5,7 @@
 
 #include "app/reports/formatlibrary.h"
 #include "app/reports/scriptname.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
@@ -25,9 +26,9 @@ using rt::Value;
 
 // OAPEJEC:nLinEjec, the bag made when the program has none yet.
 void setRunningLine(int64_t n) {
-    Value bag = var("OAPEJEC");
+    Value bag = pub::OAPEJEC.get();
     if (!bag.isObject()) {
-        setPublic("OAPEJEC", newBag({{"nLinEjec", Value::integer(n)}}));
+        pub::OAPEJEC.set(newBag({{"nLinEjec", Value::integer(n)}}));
         return;
     }
     sel::assign_NLINEJEC(bag, {Value::integer(n)});
@@ -64,7 +65,7 @@ std::vector<std::string> linesOf(const Value& cached) {
 
 // Publishes the lines under the cache key when an entry of _FORM names the script.
 void cacheWhenListed(const ScriptName& s, const std::vector<std::string>& lines) {
-    Value form = var("_FORM");
+    Value form = pub::_FORM.get();
     if (!form.isArray()) return;
     std::vector<Value> entries = form.arr()->items;
     for (const Value& e : entries) {

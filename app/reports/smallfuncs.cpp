@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/reports/globals.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -50,7 +51,7 @@ Value fnCentrar(rt::Frame& f) {
 // MATE(a, op, b): the result, also kept in OP1.
 Value fnMate(rt::Frame& f) {
     Value result = Value::number(calculate(numberOf(f.arg(1)), textOf(f.arg(2)), numberOf(f.arg(3))), 2);
-    setPublic("OP1", result);
+    pub::OP1.set(result);
     return result;
 }
 
@@ -102,7 +103,7 @@ Value fnEvalua(rt::Frame& f) {
 // VER_INC/VER_MOD/VER_ELI is on; otherwise accepted.
 Value validationHook(const char* flag, const char* prefix) {
     if (!logicalVar(flag)) return Value::logical(true);
-    Value v = rtCall(std::string(prefix) + rt::lib::trimmed(textVar("APL")));
+    Value v = rtCall(std::string(prefix) + rt::lib::trimmed(pub::APL.text()));
     return v.isLogical() ? v : Value::logical(true);
 }
 Value fnValInc(rt::Frame&) { return validationHook("VER_INC", "VINC"); }
@@ -148,7 +149,7 @@ Value fnBell(rt::Frame&) {
 }
 Value fnNoBrowse(rt::Frame&) { return Value::integer(0); }
 Value fnVeces(rt::Frame& f) {
-    setPublic("_NVECES", f.arg(1));
+    pub::_NVECES.set(f.arg(1));
     return f.arg(1);
 }
 
@@ -159,13 +160,13 @@ struct Bounds {
     bool lineAndMargin;
 };
 void setBounds(const Bounds& b) {
-    setPublic("TOPE", Value::integer(b.top));
-    setPublic("FONDO", Value::integer(b.bottom));
-    setPublic("COLIZQ", Value::integer(b.left));
-    setPublic("COLDER", Value::integer(b.right));
+    pub::TOPE.set(Value::integer(b.top));
+    pub::FONDO.set(Value::integer(b.bottom));
+    pub::COLIZQ.set(Value::integer(b.left));
+    pub::COLDER.set(Value::integer(b.right));
     if (!b.lineAndMargin) return;
-    setPublic("CONTLIN", Value::integer(b.top));
-    setPublic("MARGEN", Value::integer(b.left - 1));
+    pub::CONTLIN.set(Value::integer(b.top));
+    pub::MARGEN.set(Value::integer(b.left - 1));
 }
 template <int Top, int Bottom, int Left, int Right, bool LineAndMargin>
 Value fnBounds(rt::Frame&) {

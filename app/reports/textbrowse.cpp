@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "app/reports/globals.h"
 #include "runtime/lib/gets.h"
 #include "runtime/lib/keyboard.h"
 #include "runtime/lib/output.h"
@@ -230,11 +231,11 @@ Value fnDoGet(rt::Frame& f) {
     const size_t col = static_cast<size_t>(std::clamp(b.colPos(), 1, static_cast<int>(fields.size())) - 1);
     int x = b.left();
     for (size_t i = 0; i < col; ++i) x += static_cast<int>(columnWidth(fields[i])) + 1;
-    setPublic("XDOGET", t.get(fields[col]));
+    pub::XDOGET.set(t.get(fields[col]));
     Value get = rt::lib::newGetAt(b.top() + b.rowPos(), x, rt::memvarBlockIfVisible("XDOGET"), "XDOGET");
     const bool changed = rt::lib::readModal(Value::array({get}));
     if (changed && rt::keyboard().lastKey() != kEsc && lockRecord(10)) {
-        t.put(fields[col], var("XDOGET"));
+        t.put(fields[col], pub::XDOGET.get());
         t.commit();
         t.unlock();
     }
@@ -255,7 +256,7 @@ Value fnTtFunc(rt::Frame&) {
 }
 // CONTROL_SE(): in selection mode the current record toggled in the selection list.
 Value fnControlSe(rt::Frame&) {
-    if (!logicalVar("EN_SEL")) return Value::logical(false);
+    if (!pub::EN_SEL.logical()) return Value::logical(false);
     return rtCall("INSTOGGLE");
 }
 

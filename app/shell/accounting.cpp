@@ -5,6 +5,7 @@
 #include "app/shell/calendar.h"
 #include "app/shell/companyregister.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -66,7 +67,7 @@ Value fnPlanContKsr(rt::Frame& f) {
 
 std::vector<AccountingRow> accountingCompanies(int product) {
     const std::string folder = kProductFolders[product == 2 ? 1 : 0];
-    setPublic("CPROGCONTAB", Value::string(folder));
+    pub::CPROGCONTAB.set(Value::string(folder));
     std::vector<AccountingRow> rows;
     {
         ScopedTable list(siblingPath(folder + kCompanyList), "QVCTL", true);
@@ -77,15 +78,15 @@ std::vector<AccountingRow> accountingCompanies(int product) {
                                 start ? zeroPadded(ymdOf(start).y, 4) : std::string(4, ' ')});
             }
     }
-    setPublic("AEMPRIMPOR", rowsValue(rows));
+    pub::AEMPRIMPOR.set(rowsValue(rows));
     return rows;
 }
 
 bool chooseAccountingCompany(const CompanyRecord& rec, AccountingChoice& out) {
     // 1. The products installed.
     const bool first = installed(1), second = installed(2);
-    setPublic("LHAYOSTRIVAN", Value::logical(first));
-    setPublic("LHAYCONTABLE", Value::logical(second));
+    pub::LHAYOSTRIVAN.set(Value::logical(first));
+    pub::LHAYCONTABLE.set(Value::logical(second));
     if (!first && !second) {
         msgStop(rt::uiText<u8"\r\n\r\nNo se detectó instalado en el equipo ni Kestrune Ostrivane Plus ni Kestrune Contable.\r\n\r\n">,
                 kAttention);
@@ -133,12 +134,12 @@ bool chooseAccountingCompany(const CompanyRecord& rec, AccountingChoice& out) {
     if (form.chosen < 0 || form.chosen >= static_cast<int>(form.rows.size())) return false;
     // 6.
     const AccountingRow& row = form.rows[static_cast<size_t>(form.chosen)];
-    setPublic("CPERIODO", Value::string(row.ultPer));
-    setPublic("CANIOINI", Value::string(row.anio));
+    pub::CPERIODO.set(Value::string(row.ultPer));
+    pub::CANIOINI.set(Value::string(row.anio));
     if (rt::lib::trimmed(row.empresa).empty()) {
         out = {std::string(30, ' '), std::string(30, ' '), std::string(12, ' ')};
     } else {
-        out = {row.empresa, row.camino, textVar("CPROGCONTAB")};
+        out = {row.empresa, row.camino, pub::CPROGCONTAB.text()};
     }
     return true;
 }

@@ -87,7 +87,7 @@ bool markTerminalActive() {
         putField("ACTIVO", text("S"));
         t->unlockAll();
     }
-    setPublic("LSELEEMPRE", Value::logical(true));
+    pub::LSELEEMPRE.set(Value::logical(true));
     t->commit();
     return true;
 }
@@ -125,7 +125,7 @@ bool authorised() {
     if (!t.open()) return true;
     t->goTop();
     if (t->eof()) return true;
-    Value bag = var("OPSWUS");
+    Value bag = pub::OPSWUS.get();
     std::string key = bag.isObject() ? rt::upperName(sel::xg_Clave(bag).isString() ? sel::xg_Clave(bag).str() : "")
                                      : std::string();
     std::string folder = rt::upperName(pub::XG_CAMINO.text());
@@ -145,7 +145,7 @@ bool authorised() {
 Value fnSelCompa(rt::Frame&) {
     copyRegisterRow();
     setTablePaths();
-    if (fileExists(textVar("NMCTATRA"))) {
+    if (fileExists(pub::NMCTATRA.text())) {
         if (CompanyPayroll* p = companyPayroll()) p->loadCompanyData();
     } else {
         alert("Ficheros no encontrados", {kAccept}, kAlertTitle);
@@ -206,7 +206,7 @@ void activateCompany() {
         if (!fileExists(folder + "ContTrm.ini")) rt::fileio::replaceFile(rt::paths::resolve(folder + "ContTrm.ini"), "");
     }
     // 5. SELCOMPA: paths, constants and the last period.
-    if (fileExists(textVar("NMCTATRA"))) {
+    if (fileExists(pub::NMCTATRA.text())) {
         if (payroll) payroll->loadCompanyData();
     } else {
         alert("Ficheros no encontrados", {kAccept}, kAlertTitle);
@@ -216,14 +216,14 @@ void activateCompany() {
     // 7. Parameter files.
     std::string company = pub::G_CAMINO.text();
     keep("XG_CAMINO", text(company));
-    if (!var("LWKSABADO").isLogical()) keep("LWKSABADO", Value::logical(false));
+    if (!pub::LWKSABADO.get().isLogical()) keep("LWKSABADO", Value::logical(false));
     if (!fileExists(company + "TarvelParm.mem")) rt::saveMemFile(rt::paths::resolve(company + "TarvelParm.mem"), "LWKSABADO");
     restoreIfThere(company + "TarvelParm.mem");
     keep("G_REDONDEO", Value::logical(true));
     restoreIfThere(company + "REDONDO.MEM");
     keep("LDESCQUINC", Value::logical(false));
     restoreIfThere(company + "DescQuin.mem");
-    keep("HAY_EMP", Value::logical(fileExists(textVar("NMCTATRA"))));
+    keep("HAY_EMP", Value::logical(fileExists(pub::NMCTATRA.text())));
     // 8. This terminal active in the company.
     markTerminalActive();
 }
@@ -249,7 +249,7 @@ PickResult pickCompany() {
     if (!m.exists("CMEMCAM")) m.declarePrivate("CMEMCAM");
     m.assign("CMEMCAM", text(folders.empty() ? std::string() : folders.front()));
     restoreIfThere(rememberedFile());
-    std::string remembered = rt::upperName(textVar("CMEMCAM"));
+    std::string remembered = rt::upperName(pub::CMEMCAM.text());
     for (size_t i = 0; i < folders.size(); ++i)
         if (rt::upperName(folders[i]) == remembered) {
             list.start = static_cast<int>(i);

@@ -203,8 +203,8 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode) {
         reg.goBottom();
         pub::G_EMPRESA.set(text(""));
         pub::HAY_EMP.set(Value::logical(false));
-        setPublic("CONTAR", Value::integer(-1));
-        setPublic("SALIR", Value::logical(true));
+        pub::CONTAR.set(Value::integer(-1));
+        pub::SALIR.set(Value::logical(true));
         return false;
     }
     bool built = buildCompanyFiles();
@@ -307,7 +307,7 @@ bool saveCompany(CompanyRecord& rec, char mode) {
         reg.select();
         activateCompany();
         pub::G_REDONDEO.set(Value::logical(true));
-        setPublic("LDESCQUINC", Value::logical(false));
+        pub::LDESCQUINC.set(Value::logical(false));
     }
     return true;
 }

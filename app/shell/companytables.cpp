@@ -63,10 +63,10 @@ bool createCompany(MeterProgress& p) {
         p.next(textVar(s.var));
         if (!createFromTemplate(s.templ, textVar(s.var), s.rows)) return false;
     }
-    p.next(textVar("NMCTATRA"));
-    Value employees = employeeStructure(textVar("NMESTTRA"));
+    p.next(pub::NMCTATRA.text());
+    Value employees = employeeStructure(pub::NMESTTRA.text());
     if (!employees.isArray() || employees.arr()->size() == 0) return false;
-    if (buildTable(employees, textVar("NMCTATRA")) == BuildResult::Failed) return false;
+    if (buildTable(employees, pub::NMCTATRA.text()) == BuildResult::Failed) return false;
     for (const Step& s : {Step{"NMLIQUID", "NMLIQUID.INI", false}, Step{"NMUSERS", "NMUSERS.INI", false}}) {
         p.next(textVar(s.var));
         if (!createFromTemplate(s.templ, textVar(s.var), s.rows)) return false;
@@ -77,7 +77,7 @@ bool createCompany(MeterProgress& p) {
 // RECO_NOM: every table of the company rebuilt from the current templates, rows kept.
 bool rebuildCompany(MeterProgress& p) {
     setTablePaths();
-    Value borrowed = var("ABIERTA");
+    Value borrowed = pub::ABIERTA.get();
     if (rt::ArrayData* a = borrowed.arr())
         for (Value& v : a->items) v = Value::logical(false);
     p.start(23);
@@ -92,10 +92,10 @@ bool rebuildCompany(MeterProgress& p) {
         ok = rebuildFromTemplate(r[1], textVar(r[0])) && ok;
     }
     // The employee table follows NMESTTRA's rows; the upgrade keeps every employee.
-    p.next(textVar("NMCTATRA"));
-    Value employees = employeeStructure(textVar("NMESTTRA"));
+    p.next(pub::NMCTATRA.text());
+    Value employees = employeeStructure(pub::NMESTTRA.text());
     ok = employees.isArray() && employees.arr()->size() > 0 &&
-         buildTable(employees, textVar("NMCTATRA")) != BuildResult::Failed && ok;
+         buildTable(employees, pub::NMCTATRA.text()) != BuildResult::Failed && ok;
     if (fileExists("NMINFAD.INI")) ok = rebuildFromTemplate("NMINFAD.INI", "NMINFAD.INI") && ok;
     std::string company = pub::G_CAMINO.text();
     const char* optional[][2] = {{"NMVNOVED.TBL", "nmvNoved.ini"}, {"NMVVACAC.TBL", "nmvVacac.ini"},

@@ -6,6 +6,7 @@
 
 #include "app/shell/company.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
 #include "app/shell/publics.h"
@@ -139,7 +140,7 @@ bool isConstantName(const std::string& name) {
 
 void constantsScreen() {
     AreaKeeper keep;
-    std::string file = textVar("NMCONSTA"), index = textVar("NMCOSTX1");
+    std::string file = pub::NMCONSTA.text(), index = pub::NMCOSTX1.text();
     if (file.empty()) return;
     if (!openTable("NMCONSTA", file, "S", {index}) && !aliasInUse("NMCONSTA")) return;
     if (ConstantsScreen* s = ui::screen<ConstantsScreen>()) {

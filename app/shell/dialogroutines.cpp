@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/table.h"
@@ -165,7 +166,7 @@ int64_t dateOfCell(int year, int month, int cell) {
 
 std::optional<Value> openChildWindow(std::string_view captionStart) {
     static const rt::Selector kClient("oWndClient"), kChildren("aWnd"), kGetText("GetText");
-    Value frame = var("OWIN");
+    Value frame = pub::OWIN.get();
     Value client = frame.isObject() ? kClient.sendIf(frame) : Value();
     Value children = client.isObject() ? kChildren.sendIf(client) : Value();
     if (const rt::ArrayData* list = children.isArray() ? children.arr() : nullptr) {

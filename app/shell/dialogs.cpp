@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
@@ -114,8 +115,8 @@ const rt::ClassDef* waitLabelClass() {
 Value fnMiMensaj(Frame& f) {
     std::string text = f.arg(1).isString() ? f.arg(1).str() : msgValueText(f.arg(1));
     waitMessage(text);
-    setPublic("ODLGMSG1", rt::newObject(waitDialogClass()));
-    setPublic("OSAYMSG1", rt::newObject(waitLabelClass()));
+    pub::ODLGMSG1.set(rt::newObject(waitDialogClass()));
+    pub::OSAYMSG1.set(rt::newObject(waitLabelClass()));
     return Value();
 }
 

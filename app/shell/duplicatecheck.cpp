@@ -2,6 +2,7 @@
 #include "app/shell/duplicatecheck.h"
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/table.h"
 #include "runtime/expr/macro.h"
@@ -35,7 +36,7 @@ bool checked(const std::function<int64_t(const Table&)>& find, const std::string
 
 // LREG of the screen that called: -1 while adding, else the record being changed.
 int64_t screenRecord() {
-    Value v = var("LREG");
+    Value v = pub::LREG.get();
     return v.isNumber() ? v.asInt64() : kAdding;
 }
 

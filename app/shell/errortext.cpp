@@ -187,7 +187,7 @@ ErrorReport startReport(const Value& err, int stackFrom) {
 
     // The calls, from the failing code outwards; a script line when the runner is running one.
     int64_t scriptLine = 0;
-    Value runner = var("OAPEJEC");
+    Value runner = pub::OAPEJEC.get();
     if (runner.isObject()) scriptLine = sel::nLinEjec(runner).asInt64();
     rt::Runtime& rtm = rt::runtime();
     for (int level = stackFrom, n = 2; n <= kLastCallLevel; ++level, ++n) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
@@ -34,7 +35,7 @@ int64_t lastKey() { return rt::keyboard().lastKey(); }
 
 // The employee table's field names: its open area, else its file read for the question.
 bool employeeHasField(const std::string& name) {
-    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {}, true);
+    TableForCall employees("NMCTATRA", pub::NMCTATRA.text(), {}, true);
     return employees.isOpen() && employees->fieldIndex(name) != 0;
 }
 
@@ -49,7 +50,7 @@ Value fnParName(rt::Frame& f) { return Value::logical(!startsWithDigit(f.arg(1).
 Value fnValCampo(rt::Frame& f) {
     if (lastKey() == kKeyUp) return Value::logical(true);
     std::string name = rt::upperName(f.arg(1).str());
-    bool modifying = logicalVar("MODIFICA");
+    bool modifying = pub::MODIFICA.logical();
     if (!modifying && !name.empty() && employeeHasField(name)) {
         beep();
         alert("Este Campo ya Existe.", {kAccept}, kCheckTitle);
@@ -67,7 +68,7 @@ Value fnValCampo(rt::Frame& f) {
         alert(rt::uiText<u8"Nombre de campo inválido. Debe comenzar con una letra.">, {kAccept}, kCheckTitle);
         return Value::logical(false);
     }
-    if (modifying) setPublic("SI_SDF", Value::logical(name != rt::upperName(textVar("SALVACAM"))));
+    if (modifying) pub::SI_SDF.set(Value::logical(name != rt::upperName(pub::SALVACAM.text())));
     return Value::logical(true);
 }
 
@@ -81,8 +82,8 @@ Value fnDefaLong(rt::Frame& f) {
         if (key > 0 && key < 256) rtCall("KEYBOARD", {Value::string(std::string(1, static_cast<char>(key)))});
         return Value::logical(false);
     }
-    if (logicalVar("MODIFICA")) {
-        std::string was = rt::upperName(textVar("SALVATIP"));
+    if (pub::MODIFICA.logical()) {
+        std::string was = rt::upperName(pub::SALVATIP.text());
         if (type != was && employeesHaveRows()) {
             pare(rt::uiText<u8"Fichero de Trabajadores contiene datos. No puede cambiar el tipo.">);
             setPublic(kFormType, Value::string(was));
@@ -112,7 +113,7 @@ Value fnValLong(rt::Frame& f) {
 }  // namespace
 
 bool employeesHaveRows() {
-    TableForCall employees("NMCTATRA", textVar("NMCTATRA"), {}, true);
+    TableForCall employees("NMCTATRA", pub::NMCTATRA.text(), {}, true);
     if (!employees.isOpen()) return false;
     const Table& t = *employees;
     int64_t rec = t.recNo();

@@ -108,7 +108,7 @@ std::string stageDiskettes(const std::string& staging, const Value& structure, i
             if (!decis(rt::uiText<u8"Disco no contiene información de respaldo. ¿ Reintentar ?">)) return rt::uiText<u8"Recuperación cancelada.">;
         }
         waitMessage(rt::uiText<u8"Recuperando información (Disco: "> + numberText(disc) + "/" + numberText(discs) + "). " +
-                    textVar("MEN4"));
+                    pub::MEN4.text());
         bool complete = false;
         {
             ScopedTable piece(piecePath(), "RESPALDO", true);
@@ -153,7 +153,7 @@ bool disketteReady(const std::string& folder) {
 
 bool backupHistory() {
     setTablePaths();
-    int64_t lastFrom = var("ULTDESDE").julian(), lastTo = var("ULTHASTA").julian();
+    int64_t lastFrom = pub::ULTDESDE.get().julian(), lastTo = pub::ULTHASTA.get().julian();
     if (lastFrom <= 0) {
         alert(rt::uiText<u8"No hay datos en el Histórico">, {kAccept}, kAttention);
         return false;
@@ -163,7 +163,7 @@ bool backupHistory() {
     auto [from, to] = *range;
     int64_t discs = 0;
     {
-        ScopedTable his(textVar("NMHISTRA"), "HISTORIA", false);
+        ScopedTable his(pub::NMHISTRA.text(), "HISTORIA", false);
         if (!his.open()) {
             alert(rt::uiText<u8"No se pudo abrir el histórico en exclusiva:;está en uso.">, {kAccept}, kAttention);
             return false;
@@ -193,7 +193,7 @@ bool backupHistory() {
                 return false;
             }
             waitMessage(rt::uiText<u8"Descargando información (Disco: "> + numberText(disc) + "/" + numberText(discs) + "). " +
-                        textVar("MEN4"));
+                        pub::MEN4.text());
             std::string piece = piecePath();
             if (fileExists(piece)) rt::lib::fileErase(piece);
             Table::create(piece, structure);
@@ -222,7 +222,7 @@ bool backupHistory() {
         }
     }
     reindexHistoryBags();
-    ScopedTable respal(textVar("NMRESPAL"), "RESPAL", false);
+    ScopedTable respal(pub::NMRESPAL.text(), "RESPAL", false);
     if (respal.open()) {
         respal->appendAlone();
         putField("DESDE", Value::date(from));
@@ -234,9 +234,9 @@ bool backupHistory() {
 
 bool restoreHistory() {
     setTablePaths();
-    ScopedTable respal(textVar("NMRESPAL"), "RESPAL", false);
+    ScopedTable respal(pub::NMRESPAL.text(), "RESPAL", false);
     if (!respal.open()) {
-        alert("No se pudo abrir " + textVar("NMRESPAL") + " en exclusiva.", {kAccept}, kAttention);
+        alert("No se pudo abrir " + pub::NMRESPAL.text() + " en exclusiva.", {kAccept}, kAttention);
         return false;
     }
     respal->goBottom();
@@ -261,7 +261,7 @@ bool restoreHistory() {
     if (!decis(rt::uiText<u8"¿ Desea recuperar información del histórico de nómina ?">)) return false;
 
     // Every diskette into a table beside the history first.
-    std::string history = textVar("NMHISTRA");
+    std::string history = pub::NMHISTRA.text();
     std::string staging = pub::G_CAMINO.text() + "HISRES_" + pub::ESTACION.text() + ".DBF";
     Value structure;
     {

@@ -43,25 +43,25 @@ bool findPassword(const Table& t, const std::string& key) {
 
 void rememberOperator(const Table& t, const std::string& typed) {
     std::string folder = t.text("CAMINO");
-    Value bag = var("OPSWUS");
+    Value bag = pub::OPSWUS.get();
     if (bag.isObject()) {
         kSetUserName(bag, {Value::string(t.text("NOMBRE"))});
         kSetFolder(bag, {Value::string(folder)});
         kSetPassword(bag, {Value::string(typed)});
     }
     pub::XG_CAMINO.set(Value::string(folder));
-    setPublic("XG_CLAVE", Value::string(typed));
+    pub::XG_CLAVE.set(Value::string(typed));
 }
 
 [[noreturn]] void endRefused() {
     Table::closeAll();
-    setPublic("LERRORINIC", Value::logical(true));
+    pub::LERRORINIC.set(Value::logical(true));
     rt::runtime().exitCode = kLoginRefusedExit;
     throw rt::QuitSignal{};
 }
 
 std::string loggedName() {
-    Value bag = var("OPSWUS");
+    Value bag = pub::OPSWUS.get();
     Value name = bag.isObject() ? kUserName(bag) : Value();
     std::string text = name.isString() ? rt::lib::trimmed(name.str()) : std::string();
     return text.empty() ? std::string(kNoSecurity) : text;

@@ -58,7 +58,7 @@ Value fnInicial(rt::Frame&) {
         setPublic(n, Value());
     for (int i = 1; i <= 14; ++i) setPublic("OBTNB" + std::to_string(i), Value());
     // 3-7.
-    std::string title = std::string(kMainFrameTitle) + textVar("CMSGADS");
+    std::string title = std::string(kMainFrameTitle) + pub::CMSGADS.text();
     if (MainFrameScreen* frame = ui::screen<MainFrameScreen>()) frame->run(title);
     else std::fprintf(stderr, "%s\n", title.c_str());
     // 8.

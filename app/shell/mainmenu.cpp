@@ -156,14 +156,14 @@ Value buildMainMenu(MenuMaker& maker) {
     colours.stripStart = isDefined("LIGHTCOLOR")
                              ? rtCall("LIGHTCOLOR", {Value::integer(230), Value::integer(colours.stripEnd)}).asInt64()
                              : colours.stripEnd;
-    setPublic("CCLRDEGRFIN", Value::integer(colours.stripEnd));
-    setPublic("CCLRDEGRINI", Value::integer(colours.stripStart));
-    setPublic("CCLRMENU", Value::integer(colours.menu));
-    setPublic("CCLRMENUTXT", Value::integer(colours.text));
-    setPublic("CCLRSELINI", Value::integer(colours.selectionStart));
-    setPublic("CCLRSELFIN", Value::integer(colours.selectionEnd));
-    setPublic("CCLRSELTXT", Value::integer(colours.selectionText));
-    setPublic("CCLRSELBOR", Value::integer(colours.selectionBorder));
+    pub::CCLRDEGRFIN.set(Value::integer(colours.stripEnd));
+    pub::CCLRDEGRINI.set(Value::integer(colours.stripStart));
+    pub::CCLRMENU.set(Value::integer(colours.menu));
+    pub::CCLRMENUTXT.set(Value::integer(colours.text));
+    pub::CCLRSELINI.set(Value::integer(colours.selectionStart));
+    pub::CCLRSELFIN.set(Value::integer(colours.selectionEnd));
+    pub::CCLRSELTXT.set(Value::integer(colours.selectionText));
+    pub::CCLRSELBOR.set(Value::integer(colours.selectionBorder));
     maker.begin(nullptr);
     // 3. Unbalanced rows are closed by the walk itself: an end without a submenu is skipped,
     // submenus left open are ended before the top level.
@@ -198,14 +198,14 @@ Value buildMainMenu(MenuMaker& maker) {
     // 4-5.
     Value result = maker.end();
     for (const Value& item : toDisable) maker.disable(item);
-    setPublic("OITEM", Value::array(std::move(slots)));
-    setPublic("AMENUS", Value::array(std::move(amenus)));
-    setPublic("AELMENU", Value::array(std::move(aelmenu)));
+    pub::OITEM.set(Value::array(std::move(slots)));
+    pub::AMENUS.set(Value::array(std::move(amenus)));
+    pub::AELMENU.set(Value::array(std::move(aelmenu)));
     DisabledButtons d = disabledButtons(menu);
-    setPublic("LDISABLBTNFICHTRN", Value::logical(d.employees));
-    setPublic("LDISABLBTNACTUNOM", Value::logical(d.posting));
-    setPublic("LDISABLBTNREVENOM", Value::logical(d.reversal));
-    setPublic("LDISABLBTNBACKUP", Value::logical(d.backup));
+    pub::LDISABLBTNFICHTRN.set(Value::logical(d.employees));
+    pub::LDISABLBTNACTUNOM.set(Value::logical(d.posting));
+    pub::LDISABLBTNREVENOM.set(Value::logical(d.reversal));
+    pub::LDISABLBTNBACKUP.set(Value::logical(d.backup));
     return result;
 }
 
@@ -230,8 +230,8 @@ Value fnActivaMenu(rt::Frame&) {
 
 // IDMENU(): the identifier of the item whose action the frame's menu ran last.
 Value fnIdMenu(rt::Frame&) {
-    Value frame = var("OWIN");
-    Value menu = frame.isObject() ? app::sel::oMenu(frame) : var("OMENUWIN");
+    Value frame = pub::OWIN.get();
+    Value menu = frame.isObject() ? app::sel::oMenu(frame) : pub::OMENUWIN.get();
     Value id;
     if (menu.isObject()) {
         Value last = app::sel::LastItem(menu);

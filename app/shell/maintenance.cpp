@@ -110,7 +110,7 @@ bool packCompany(std::vector<std::string>& skipped, const std::function<void(con
         else skipped.push_back(file);
     }
     // Concepts and their descriptions are paired by record number.
-    std::string concepts = textVar("NMCONCEP"), descriptions = textVar("NMDESCRI");
+    std::string concepts = pub::NMCONCEP.text(), descriptions = pub::NMDESCRI.text();
     if (onTable) onTable(concepts);
     Table a = openAlone(concepts, "EL_CONCEP");
     Table b = a.isOpen() ? openAlone(descriptions, "EL_DESCRI") : Table();

@@ -1,6 +1,7 @@
 // Progress dialogs: an action runs with a meter, a label, the dialog and an end flag.
 #include "app/shell/meters.h"
 
+#include "app/shell/globals.h"
 #include "app/shell/meterform.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -120,7 +121,7 @@ Value fnMsgMeter2(rt::Frame& f) {
 
 // FINMETER3's end of the free-standing dialog: the flag set, the meter closed, the bars redrawn.
 void endFreeStandingMeter() {
-    Value ap1 = var("OAP1");
+    Value ap1 = pub::OAP1.get();
     if (ap1.isObject()) sel::assign_lEndGauge(ap1, {Value::logical(true)});
     ui::port().meterClose();
     ui::port().refreshBars();
@@ -130,13 +131,13 @@ void endFreeStandingMeter() {
 // With a script, the script runs (once the runner exists); without one the meter is returned
 // to the caller, who ends it with FINMETER3.
 Value fnMsgMeter3(rt::Frame& f) {
-    Value ap1 = var("OAP1");
+    Value ap1 = pub::OAP1.get();
     if (ap1.isObject()) sel::assign_lEndGauge(ap1, {Value::logical(false)});
     ui::port().meterOpen("Por favor espere.....", "Procesando.....", 0);
     Value meter = newMeter(0);
-    setPublic("ODLGEXT", rt::newObject(dialogClass()));
-    setPublic("OTEXTEXT", rt::newObject(labelClass()));
-    setPublic("OMETEREXT", meter);
+    pub::ODLGEXT.set(rt::newObject(dialogClass()));
+    pub::OTEXTEXT.set(rt::newObject(labelClass()));
+    pub::OMETEREXT.set(meter);
     if (!f.arg(1).isString()) return meter;
     // The dialog belongs to this call: it closes when the script returns, also when the
     // script failed or forgot FINMETER3.

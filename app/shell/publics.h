@@ -57,6 +57,8 @@ public:
     double number() const { return numberVar(name_); }
     bool logical() const { return logicalVar(name_); }
     void set(rt::Value v) const { setPublic(name_, std::move(v)); }
+    // Only for a function called by name: as setCallerVar() on the name.
+    void setInCaller(rt::Value v) const { setCallerVar(name_, std::move(v)); }
     std::string_view name() const { return name_; }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/table.h"
@@ -46,7 +47,7 @@ void setFilter(const std::string& condition) {
 // The employee-status filter of the current area (OAINF:lFiltEst) and the one the listed
 // reports put on the employee table, which stays after the pick. True when the first was set.
 bool applyStatusFilters(int statusChoice) {
-    Value inf = var("OAINF");
+    Value inf = pub::OAINF.get();
     bool statusFilter = bagEntry(inf, "lFiltEst").asLogical();
     if (statusFilter) {
         std::string condition = ".T.";
@@ -138,11 +139,11 @@ Value fnPictListB(rt::Frame& f) {
         };
         for (const auto& [message, value] : looks) rt::send(grid, message, {Value::integer(value)});
     }
-    Value font = var("OFONTLBX");
+    Value font = pub::OFONTLBX.get();
     if (font.isObject()) kEnd(font);
     if (ui::WindowLibrary* windows = ui::windowLibrary()) {
         const Value fontArgs[] = {Value::string("Ms Sans Serif"), Value::integer(0), Value::integer(-8)};
-        setPublic("OFONTLBX", windows->makeFont(fontArgs));
+        pub::OFONTLBX.set(windows->makeFont(fontArgs));
     }
     return grid;
 }

@@ -103,7 +103,7 @@ Value fnNom0503(rt::Frame&) { return Value::logical(clearMonthlyVariations()); }
 
 // Every area's bookkeeping of borrowed tables forgotten: the jobs close and reopen alone.
 void clearBorrowed() {
-    if (rt::ArrayData* a = var("ABIERTA").arr())
+    if (rt::ArrayData* a = pub::ABIERTA.get().arr())
         for (Value& v : a->items) v = Value::logical(false);
 }
 
@@ -262,7 +262,7 @@ bool clearMonthlyVariations() {
     clearBorrowed();
     if (!decis(rt::uiText<u8"¿ Desea borrar las novedades de nómina ?">)) return false;
     setTablePaths();
-    std::string table = textVar("NMTRATRA");
+    std::string table = pub::NMTRATRA.text();
     bool emptied = false;
     waitMessage(rt::uiText<u8"Borrando las novedades de nómina...">);
     {
@@ -277,7 +277,7 @@ bool clearMonthlyVariations() {
         alert("No se pudo abrir " + rt::tables::fileName(table) + rt::uiText<u8" en exclusiva:;está en uso.">, {kAccept}, kAttention);
         return false;
     }
-    return buildBag(table, textVar("NMTRTRX1"), tagsOfBag(rt::tables::fileName(textVar("NMTRTRX1"))));
+    return buildBag(table, pub::NMTRTRX1.text(), tagsOfBag(rt::tables::fileName(pub::NMTRTRX1.text())));
 }
 
 void registerReindexFunctions() {

@@ -69,9 +69,9 @@ Value listValue(const std::vector<RightsItem>& list) {
 }
 
 void publishLists(const RightsLists& l) {
-    setPublic("ATRANS1", listValue(l.shown));
-    setPublic("AINFOR1", listValue(l.informs));
-    setPublic("APROCE1", listValue(l.processes));
+    pub::ATRANS1.set(listValue(l.shown));
+    pub::AINFOR1.set(listValue(l.informs));
+    pub::APROCE1.set(listValue(l.processes));
 }
 
 bool codeUsed(const Table& b, const std::string& key) {
@@ -141,7 +141,7 @@ using rt::lib::textOf;
 
 std::vector<AelMenuEntry> menuEntries() {
     std::vector<AelMenuEntry> out;
-    Value menu = var("AELMENU");
+    Value menu = pub::AELMENU.get();
     if (!menu.isArray()) return out;
     for (const Value& e : menu.arr()->items) {
         if (!e.isArray() || e.arr()->items.size() < 3) continue;
@@ -252,7 +252,7 @@ bool RightsSession::open() {
     b.goTop();
     open_ = true;
     changed_ = false;
-    setPublic("LCAMBBASE", Value::logical(false));
+    pub::LCAMBBASE.set(Value::logical(false));
     rebuild();
     return true;
 }
@@ -325,7 +325,7 @@ void RightsSession::rebuild() {
 
 void RightsSession::markChanged() {
     changed_ = true;
-    setPublic("LCAMBBASE", Value::logical(true));
+    pub::LCAMBBASE.set(Value::logical(true));
 }
 
 bool RightsSession::toggle(size_t row) {
@@ -389,7 +389,7 @@ Value fnInicibrws(rt::Frame&) {
 Value fnGrabaAtr1(rt::Frame& f) {
     static const rt::Selector kAt("nAt");
     Value at = f.arg(1).isObject() ? kAt(f.arg(1)) : f.arg(1);
-    Value list = var("ATRANS1");
+    Value list = pub::ATRANS1.get();
     int64_t n = at.asInt64();
     if (!list.isArray() || n < 1 || n > static_cast<int64_t>(list.arr()->items.size())) return Value::logical(false);
     const auto& r = list.arr()->items[static_cast<size_t>(n - 1)].arr()->items;
@@ -404,7 +404,7 @@ Value fnGrabaAtr1(rt::Frame& f) {
         return Value::logical(false);
     }
     list.arr()->items[static_cast<size_t>(n - 1)].arr()->items[1] = Value::string(item.right);
-    setPublic("LCAMBBASE", Value::logical(true));
+    pub::LCAMBBASE.set(Value::logical(true));
     return Value::logical(true);
 }
 
@@ -419,13 +419,13 @@ Value fnBuscaDato(rt::Frame& f) {
 
 Value fnPoneUsuario(rt::Frame& f) {
     bool changed = editOperatorRow(Table::byAlias(kBufferAlias), rt::upperName(textOf(f.arg(1))) != "M");
-    if (changed) setPublic("LCAMBBASE", Value::logical(true));
+    if (changed) pub::LCAMBBASE.set(Value::logical(true));
     return Value::logical(changed);
 }
 
 Value fnBorraUsuar(rt::Frame&) {
     bool changed = deleteOperatorRow(Table::byAlias(kBufferAlias));
-    if (changed) setPublic("LCAMBBASE", Value::logical(true));
+    if (changed) pub::LCAMBBASE.set(Value::logical(true));
     return Value::logical(changed);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -77,9 +78,9 @@ Value fnSrCur(rt::Frame& f) {
 
 // DEFOTR(): the caller's XNOMBRE (30 blanks), XCAMINO and XCOMANDO (50 blanks).
 Value fnDefOtr(rt::Frame&) {
-    setCallerVar("XNOMBRE", Value::string(std::string(30, ' ')));
-    setCallerVar("XCAMINO", Value::string(std::string(50, ' ')));
-    setCallerVar("XCOMANDO", Value::string(std::string(50, ' ')));
+    pub::XNOMBRE.setInCaller(Value::string(std::string(30, ' ')));
+    pub::XCAMINO.setInCaller(Value::string(std::string(50, ' ')));
+    pub::XCOMANDO.setInCaller(Value::string(std::string(50, ' ')));
     return Value();
 }
 
@@ -91,7 +92,7 @@ Value fnBloque(rt::Frame& f) {
 // CUR_ON(): the caret shown, HAYCUR .T.
 Value fnCurOn(rt::Frame&) {
     rt::lib::setCursorShape(1);
-    setPublic("HAYCUR", Value::logical(true));
+    pub::HAYCUR.set(Value::logical(true));
     return Value::integer(0);
 }
 

@@ -79,15 +79,15 @@ Value fnVeruz(rt::Frame& f) {
     Table::closeAll();
     // 2-3.
     applyStartSettings();
-    setPublic("OAPEJEC", newBag({{"nLinEjec", num(0)}}));
+    pub::OAPEJEC.set(newBag({{"nLinEjec", num(0)}}));
     if (argument.isNil()) m.assign("CPROGRAM", text(""));
     // 4.
     loadResourceLibrary();
     // 6.
-    setPublic("LERRORINIC", flag(false));
-    setPublic("LSELEEMPRE", flag(false));
-    setPublic("LINICIAAPP", flag(true));
-    setPublic("OMENUWIN", Value());
+    pub::LERRORINIC.set(flag(false));
+    pub::LSELEEMPRE.set(flag(false));
+    pub::LINICIAAPP.set(flag(true));
+    pub::OMENUWIN.set(Value());
     // 7. A second instance brings the first to the front and ends.
     if (!claimSingleInstance()) {
         callIfDefined("SHOWAPPLICATION");
@@ -100,9 +100,9 @@ Value fnVeruz(rt::Frame& f) {
     if (m.get("ESTACION").isNil()) m.assign("ESTACION", text("Z"));
     declareWorkingGlobals();
     // 9. Every text, number, date and logical then visible, for whoever wants to look.
-    rt::saveMemFile(rt::paths::resolve(textVar("MASTER")));
+    rt::saveMemFile(rt::paths::resolve(pub::MASTER.text()));
     // 10.
-    setPublic("GESTION", text("NOM"));
+    pub::GESTION.set(text("NOM"));
     runRequired("INICIAL");
     return Value();
 }
@@ -335,57 +335,57 @@ void applyStartSettings() {
 }
 
 void declareWindowGlobals() {
-    setPublic("OWIN", Value());
-    setPublic("AITEMMEN", Value::array());
+    pub::OWIN.set(Value());
+    pub::AITEMMEN.set(Value::array());
     pub::USERTERMIN.set(rt::runtime().memvars.get("USER"));
     for (const char* n : {"OBRUSH", "OBRUSH2DLG", "OBRUSH2BTN"}) setPublic(n, Value());
-    setPublic("_FORM", texts({"EXT"}));
+    pub::_FORM.set(texts({"EXT"}));
     for (const char* n : {"ODLGMSG1", "OSAYMSG1", "OINI", "OMETEREXT", "OTEXTEXT", "ODLGEXT", "OTEXTFILE"})
         setPublic(n, Value());
-    setPublic("LPARMLASER", num(1));
-    setPublic("AMENUS", Value::array());
-    setPublic("OITEM", Value::array(500));
-    setPublic("AELMENU", Value::array());
+    pub::LPARMLASER.set(num(1));
+    pub::AMENUS.set(Value::array());
+    pub::OITEM.set(Value::array(500));
+    pub::AELMENU.set(Value::array());
     pub::G_PRIOR.set(Value());
-    setPublic("OPSWUS", newBag({{"xg_Camino", text("")}, {"xg_Clave", text("")}, {"cUsuario", text("")}}));
+    pub::OPSWUS.set(newBag({{"xg_Camino", text("")}, {"xg_Clave", text("")}, {"cUsuario", text("")}}));
     pub::XG_CAMINO.set(blanks(30));
-    setPublic("OAP1", newBag({{"oDlgGauge", Value()},
+    pub::OAP1.set(newBag({{"oDlgGauge", Value()},
                               {"lEndDlgGau", flag(false)},
                               {"lEndGauge", flag(false)},
                               {"lAutMantGe", flag(false)},
                               {"lActuAutom", flag(false)}}));
-    setPublic("OAINF", newBag({{"cElInf", text("")}, {"nElEstado", num(1)}, {"lFiltEst", flag(false)}}));
-    setPublic("OALIQ", newBag({{"dFechLiq", text("")}}));
-    setPublic("NCAMPCTATRB", num(52));
-    setPublic("NCAMPCTTRFIJOS", num(20));
-    setPublic("PATHINCLUDE", text("INCLUDES\\"));
-    setPublic("CELTIPNOM", text(""));
-    setPublic("ODATCONTR", newBag());
-    setPublic("LDESCQUINC", flag(false));
-    setPublic("CPROGCONTAB", Value());
-    setPublic("AEMPRIMPOR", Value::array());
-    setPublic("LHAYOSTRIVAN", flag(fileExists("\\VUVAD\\QVKSRV32.DLL")));
-    setPublic("LHAYCONTABLE", flag(fileExists("\\ZAVERERU\\KSRCNT32.DLL")));
-    setPublic("OAEXT1", newBag());
+    pub::OAINF.set(newBag({{"cElInf", text("")}, {"nElEstado", num(1)}, {"lFiltEst", flag(false)}}));
+    pub::OALIQ.set(newBag({{"dFechLiq", text("")}}));
+    pub::NCAMPCTATRB.set(num(52));
+    pub::NCAMPCTTRFIJOS.set(num(20));
+    pub::PATHINCLUDE.set(text("INCLUDES\\"));
+    pub::CELTIPNOM.set(text(""));
+    pub::ODATCONTR.set(newBag());
+    pub::LDESCQUINC.set(flag(false));
+    pub::CPROGCONTAB.set(Value());
+    pub::AEMPRIMPOR.set(Value::array());
+    pub::LHAYOSTRIVAN.set(flag(fileExists("\\VUVAD\\QVKSRV32.DLL")));
+    pub::LHAYCONTABLE.set(flag(fileExists("\\ZAVERERU\\KSRCNT32.DLL")));
+    pub::OAEXT1.set(newBag());
     // The start script runs once the script runner is there.
     if (fileExists("nmInici.qv")) callIfDefined("EJECUTAR", {text("nmInici.qv")});
 }
 
 void declareAccessBookkeeping() {
-    setPublic("INDICES", filled(kAccessAreas, text(" ")));
-    setPublic("ULT_REC", Value::array(kAccessAreas));
-    setPublic("ULT_IND", Value::array(kAccessAreas));
-    setPublic("ABIERTA", filled(kAccessAreas, flag(false)));
-    setPublic("HAYCUR", flag(false));
-    setPublic("CTL_MEN", filled(6, flag(true)));
+    pub::INDICES.set(filled(kAccessAreas, text(" ")));
+    pub::ULT_REC.set(Value::array(kAccessAreas));
+    pub::ULT_IND.set(Value::array(kAccessAreas));
+    pub::ABIERTA.set(filled(kAccessAreas, flag(false)));
+    pub::HAYCUR.set(flag(false));
+    pub::CTL_MEN.set(filled(6, flag(true)));
     for (const char* n : {"USTR_INC", "USTR_ALT", "USTR_ELI"}) setPublic(n, flag(true));
-    setPublic("TAPE", filled(30, blanks(20)));
+    pub::TAPE.set(filled(30, blanks(20)));
 }
 
 void declareWorkingGlobals() {
     // 1.
     std::string station = pub::ESTACION.text();
-    setPublic("MASTER", Value::string(stateFileName(station.empty() ? "Z" : station)));
+    pub::MASTER.set(Value::string(stateFileName(station.empty() ? "Z" : station)));
     // 2-3. Constants of the text-mode screens, kept for scripts; company and working state.
     declareGlobals(kScreenConstants);
     declareGlobals(kWorkingState);
@@ -409,7 +409,7 @@ void declareWorkingGlobals() {
     std::string user = terminalFolder(setTerminal());
     pub::USER.set(Value::string(user));
     pub::USERTERMIN.set(Value::string(user));
-    setPublic("NMUSERS", Value());
+    pub::NMUSERS.set(Value());
     pub::ESCOGIO_EMPRESA.set(flag(false));
 }
 

@@ -62,7 +62,7 @@ using appfiles::eraseIfThere;
 void refuseChange(const std::string& text) { alert(text + kNoChange, {kAccept}, kCheckTitle); }
 
 int standardFieldCount() {
-    int n = static_cast<int>(numberVar("NCAMPCTATRB"));
+    int n = static_cast<int>(pub::NCAMPCTATRB.number());
     return n > 0 ? n : kStandardFields;
 }
 
@@ -92,7 +92,7 @@ char typeLetter(const std::string& text) {
 
 // The standard rows of NMESTTRA (all of its fields, for the new copy) and their fields.
 bool readStandardRows(std::vector<std::vector<Value>>& rows, std::vector<WantedField>& fields, Value& structure) {
-    ScopedTable est(textVar("NMESTTRA"), "NMESTTRA", true);
+    ScopedTable est(pub::NMESTTRA.text(), "NMESTTRA", true);
     if (!est.open()) return false;
     structure = est->structure();
     int n = standardFieldCount(), count = est->fieldCount();
@@ -110,7 +110,7 @@ bool readStandardRows(std::vector<std::vector<Value>>& rows, std::vector<WantedF
 
 // One field per NMCAMTRA row in record order: the caller's area NMCAMTRA, else the file.
 void readExtraFields(std::vector<WantedField>& fields) {
-    TableForCall extra("NMCAMTRA", textVar("NMCAMTRA"), {}, true);
+    TableForCall extra("NMCAMTRA", pub::NMCAMTRA.text(), {}, true);
     if (!extra.isOpen()) return;
     const Table& t = *extra;
     int order = t.currentOrder();
@@ -155,8 +155,8 @@ Value structureValue(const std::vector<WantedField>& fields) {
 
 // The field renamed in this edit: {old name, new name}, or nothing.
 std::optional<std::pair<std::string, std::string>> renamedField(const Table& old, const std::vector<WantedField>& fields) {
-    if (!logicalVar("SI_SDF")) return std::nullopt;
-    std::string was = rt::upperName(textVar("SALVACAM")), now = rt::upperName(textVar("XCAMPO"));
+    if (!pub::SI_SDF.logical()) return std::nullopt;
+    std::string was = rt::upperName(pub::SALVACAM.text()), now = rt::upperName(pub::XCAMPO.text());
     auto inNew = [&](const std::string& n) {
         for (const WantedField& f : fields)
             if (f.name == n) return true;
@@ -301,7 +301,7 @@ bool stageNewFiles(const std::vector<WantedField>& fields, const std::vector<std
     std::string folder = company();
     std::string bridgeFile = folder + kBridgeTable;
     closeOpenedTable("NMCTATRA");
-    ScopedTable old(textVar("NMCTATRA"), "NMCTATRA", false);
+    ScopedTable old(pub::NMCTATRA.text(), "NMCTATRA", false);
     if (!old.open()) {
         refuseChange(rt::uiText<u8"El fichero de Trabajadores está en uso.">);
         return false;
@@ -386,7 +386,7 @@ bool changeEmployeeStructure(const StructureStageHook& onStage) {
         refuseChange(rt::uiText<u8"No se pudo completar el cambio de estructura anterior.">);
         return false;
     }
-    std::string wait = textVar("MEN4");
+    std::string wait = pub::MEN4.text();
     WaitShown shown("Modificando el Fichero. " + (wait.empty() ? std::string("Por favor espere ...") : wait));
     AreaKeeper keepArea;
     std::vector<std::vector<Value>> standardRows;
@@ -407,9 +407,9 @@ bool changeEmployeeStructure(const StructureStageHook& onStage) {
         return false;
     }
     // The list: the table, its bags, NMESTTRA last.
-    std::vector<std::pair<std::string, std::string>> pairs{{kBridgeTable, baseName(textVar("NMCTATRA"))}};
+    std::vector<std::pair<std::string, std::string>> pairs{{kBridgeTable, baseName(pub::NMCTATRA.text())}};
     for (const BagPair& b : employeeBags()) pairs.emplace_back(b.staged, b.live);
-    pairs.emplace_back(kBridgeStructure, baseName(textVar("NMESTTRA")));
+    pairs.emplace_back(kBridgeStructure, baseName(pub::NMESTTRA.text()));
     if (!writeSwapList(folder, pairs)) {
         dropStagedFiles(folder);
         refuseChange("No se pudo escribir " + std::string(kSwapList) + ".");

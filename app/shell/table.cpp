@@ -2,6 +2,7 @@
 // order functions.
 #include "app/shell/table.h"
 
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/error.h"
@@ -259,7 +260,7 @@ void closeOpenedTable(const std::string& alias) {
     Table t = Table::byAlias(alias);
     if (!t.isOpen()) return;
     AreaKeeper keep;
-    Value borrowed = var("ABIERTA");
+    Value borrowed = pub::ABIERTA.get();
     if (rt::ArrayData* a = borrowed.arr(); a && t.area() >= 1 && static_cast<size_t>(t.area()) <= a->size())
         a->items[static_cast<size_t>(t.area() - 1)] = Value::logical(false);
     closeTable(alias);

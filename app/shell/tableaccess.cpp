@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
@@ -49,7 +50,7 @@ std::string withTableExtension(const std::string& file) {
 }
 
 
-void setFError(int64_t n) { setPublic("F_ERROR", Value::integer(n)); }
+void setFError(int64_t n) { pub::F_ERROR.set(Value::integer(n)); }
 
 // RECU_IND: the saved order list and record of the current (borrowed) area.
 void restoreIndexes() {
@@ -125,7 +126,7 @@ Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && alias
 // RESEL: back to the area named by the caller's ULT_ALIAS. Selected by name: the script's
 // alias, with the letters A..K for areas and the missing-alias error the script expects.
 Value fnResel(rt::Frame&) {
-    Value a = var("ULT_ALIAS");
+    Value a = pub::ULT_ALIAS.get();
     if (a.isString() && !rt::lib::trimmed(a.str()).empty()) rt::tables::current::select(text(rt::lib::trimmed(a.str())));
     return Value();
 }
@@ -148,8 +149,8 @@ Value fnProteger(rt::Frame& f) {
     int64_t wait = f.arg(1).asInt64();
     if (wait >= 2) {
         bool locked = t.lockFile();
-        Value neter = var("NETER");
-        setPublic("NETER", Value::logical(false));
+        Value neter = pub::NETER.get();
+        pub::NETER.set(Value::logical(false));
         return Value::logical(locked && !(neter.isLogical() && neter.asLogical()));
     }
     return Value::logical(inRounds(0, [&] { return wait == 0 ? t.lockAlone() : t.lockFile(); }, [] {},
@@ -162,8 +163,8 @@ Value fnDesproteger(rt::Frame&) {
 }
 
 Value fnNetError(rt::Frame&) {
-    Value neter = var("NETER");
-    setPublic("NETER", Value::logical(false));
+    Value neter = pub::NETER.get();
+    pub::NETER.set(Value::logical(false));
     return Value::logical(neter.isLogical() && neter.asLogical());
 }
 
@@ -281,7 +282,7 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
             clearNetErr();
             slot.select();
             bool opened = Table::open(file, alias, !exclusive, Table::OpenIn::CurrentArea);
-            if (var("F_ERROR").asInt64() != 0) {
+            if (pub::F_ERROR.get().asInt64() != 0) {
                 if (opened) Table::current().close();
                 return false;
             }
@@ -306,7 +307,7 @@ bool setIndex(const std::vector<std::string>& indexFiles) {
     }
     if (!indexFiles.empty())
         if (Value* indexes = book("INDICES", currentArea())) *indexes = text(list);
-    return var("F_ERROR").asInt64() == 0;
+    return pub::F_ERROR.get().asInt64() == 0;
 }
 
 void closeTable(const std::string& alias) {

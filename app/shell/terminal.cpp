@@ -2,6 +2,7 @@
 #include "app/shell/terminal.h"
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/selectors.h"
 #include "runtime/classes.h"
@@ -23,7 +24,7 @@ constexpr const char* kIniName = "Tarvel.INI";
 // OINI := TIni():New(file); the key "Ksr" of section "main".
 std::string readTerminalId(const std::string& file) {
     rt::Value ini = rt::profile::newIni(rt::Value::string(file));
-    setPublic("OINI", ini);
+    pub::OINI.set(ini);
     rt::Value id = sel::Get(ini, {rt::Value::string("main"), rt::Value::string("Ksr"), rt::Value::string(" ")});
     return id.isString() ? id.str() : std::string();
 }
@@ -49,18 +50,18 @@ std::string setTerminal() {
     } else {
         id = readTerminalId(std::string(".\\") + kIniName);
     }
-    std::string argument = textVar("CPROGRAM");
+    std::string argument = pub::CPROGRAM.text();
     if (argument.size() == 12 && argument[0] == '0') id = argument;
     return id;
 }
 
 void readWorkingWeek() {
-    rt::Value ini = var("OINI");
-    rt::Value current = var("LWKSABADO");
+    rt::Value ini = pub::OINI.get();
+    rt::Value current = pub::LWKSABADO.get();
     if (!current.isLogical()) current = rt::Value::logical(false);
     if (!ini.isObject()) return;
     rt::Value week = sel::Get(ini, {rt::Value::string("main"), rt::Value::string("WkSabado"), current});
-    setPublic("LWKSABADO", week.isLogical() ? week : current);
+    pub::LWKSABADO.set(week.isLogical() ? week : current);
 }
 
 std::string terminalFolder(std::string_view id) {

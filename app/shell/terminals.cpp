@@ -64,7 +64,7 @@ int64_t verifyNoUsers() {
 }
 
 void markTerminalInactive() {
-    if (!var("LSELEEMPRE").asLogical() || var("LERRORINIC").asLogical()) return;
+    if (!pub::LSELEEMPRE.get().asLogical() || pub::LERRORINIC.get().asLogical()) return;
     std::string self = rt::lib::rightTrimmed(terminalKey());
     if (self.empty()) return;
     AreaKeeper keep;

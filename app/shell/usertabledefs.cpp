@@ -191,10 +191,10 @@ bool widthIsValid(int64_t width) {
 
 void userTablesScreen() {
     AreaKeeper keep;
-    std::string defsFile = textVar("NMRTABLA"), catalogueFile = textVar("NMHTABLA");
+    std::string defsFile = pub::NMRTABLA.text(), catalogueFile = pub::NMHTABLA.text();
     if (defsFile.empty() || catalogueFile.empty()) return;
-    if (!openTable("NMRTABLA", defsFile, "S", {textVar("NMRTBLX1")})) return;
-    if (!openTable("NMHTABLA", catalogueFile, "S", {textVar("NMHTBLX1")})) {
+    if (!openTable("NMRTABLA", defsFile, "S", {pub::NMRTBLX1.text()})) return;
+    if (!openTable("NMHTABLA", catalogueFile, "S", {pub::NMHTBLX1.text()})) {
         closeTable("NMRTABLA");
         return;
     }

@@ -1,6 +1,7 @@
 // EDITABLA, MIBROWSE1 and RECDELETE: the rows of a user table edited cell by cell.
 #include "app/shell/boundedlock.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
@@ -158,8 +159,8 @@ void browseTableRows(const std::string& title) {
 
 void editUserTableRows() {
     AreaKeeper keep;
-    std::string catalogueFile = textVar("NMHTABLA");
-    if (catalogueFile.empty() || !openTable("NMHTABLA", catalogueFile, "S", {textVar("NMHTBLX1")})) return;
+    std::string catalogueFile = pub::NMHTABLA.text();
+    if (catalogueFile.empty() || !openTable("NMHTABLA", catalogueFile, "S", {pub::NMHTBLX1.text()})) return;
     RecordPick pick;
     pick.current = Value::string("");
     pick.expressions = {"CodTabla", "Descrip"};

@@ -70,7 +70,7 @@ Value fnRRead(rt::Frame& f) {
             text.append(buf, got);
         }
     }
-    setPublic("MEMO_STR", Value::string(std::move(text)));
+    pub::MEMO_STR.set(Value::string(std::move(text)));
     return Value();
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
@@ -32,7 +33,7 @@ constexpr const char* kWaitBrush = "Degrade1";
 
 // The main frame when there is one, else the active window.
 HWND ownerWindow() {
-    HWND frame = win::windowOf(app::var("OWIN"));
+    HWND frame = win::windowOf(app::pub::OWIN.get());
     return frame ? frame : GetActiveWindow();
 }
 

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "app/shell/globals.h"
 #include "app/winport/datedialog.h"
 #include "app/winport/errordialog.h"
 #include "app/winport/listdialog.h"
@@ -89,7 +90,7 @@ public:
 
     // The toolbar's company and payroll-date labels follow the state.
     void refreshBars() override {
-        app::repaintToolbar(app::var("G_EMPRESA"), app::var("G_FECHA"), app::var("CELTIPNOM"));
+        app::repaintToolbar(app::pub::G_EMPRESA.get(), app::pub::G_FECHA.get(), app::pub::CELTIPNOM.get());
     }
 
 private:

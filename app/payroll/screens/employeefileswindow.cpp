@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/payroll/employeefiles.h"
+#include "app/shell/globals.h"
 #include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -171,7 +172,7 @@ private:
         std::vector<Value> a(23);
         a[0] = num(0), a[1] = num(0), a[2] = num(kChildHeight), a[3] = num(kChildWidth);
         a[4] = text(kEmployeeFilesTitle);
-        a[7] = var("OWIN");
+        a[7] = pub::OWIN.get();
         a[8] = win::ticon::make({Value(), Value(), text("z_gente")});
         a[14] = Value::logical(true);
         return win::tmdichild::make(a);
@@ -182,7 +183,7 @@ private:
         barArgs[0] = w->child, barArgs[1] = num(kEmployeeBarButton), barArgs[2] = num(kEmployeeBarButton);
         barArgs[3] = Value::logical(true), barArgs[4] = text("TOP");
         w->bar = kNew(win::newTSBar(), std::span<const Value>(barArgs));
-        Value brush = var("OBRUSHBAR");
+        Value brush = pub::OBRUSHBAR.get();
         if (brush.isObject()) kSetBrush(w->bar, {brush});
         std::weak_ptr<EmployeeWindow> weak = w;
         for (const BarButton& b : barButtons()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/payroll/employeefiles.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
@@ -57,9 +58,9 @@ void applyNodes(const std::vector<MenuNode>& nodes) {
 }
 
 Value frameMenu() {
-    Value frame = var("OWIN");
+    Value frame = pub::OWIN.get();
     Value menu = frame.isObject() ? app::sel::oMenu(frame) : Value();
-    return menu.isObject() ? menu : var("OMENUWIN");
+    return menu.isObject() ? menu : pub::OMENUWIN.get();
 }
 
 class FrameMenuAccess : public MainMenuAccess {
@@ -67,7 +68,7 @@ public:
     std::vector<MenuNode> read() override { return readNodes(frameMenu()); }
     void apply(const std::vector<MenuNode>& menu) override {
         applyNodes(menu);
-        Value frame = var("OWIN");
+        Value frame = pub::OWIN.get();
         if (HWND h = frame.isObject() ? win::windowOf(frame) : nullptr) DrawMenuBar(h);
     }
 };

@@ -17,6 +17,7 @@
 #include "app/payroll/library.h"
 #include "app/reports/reports.h"
 #include "app/shell/entry.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "runtime/program.h"
 #include "runtime/runtime.h"
@@ -24,8 +25,8 @@
 namespace {
 
 rt::Value fnMain(rt::Frame& f) {
-    app::setPublic("OAPEJEC", app::newBag({{"nLinEjec", rt::Value::integer(0)}}));
-    app::setPublic("_FORM", rt::Value::array({rt::Value::string("EXT")}));
+    app::pub::OAPEJEC.set(app::newBag({{"nLinEjec", rt::Value::integer(0)}}));
+    app::pub::_FORM.set(rt::Value::array({rt::Value::string("EXT")}));
     std::vector<rt::Value> args;
     for (int i = 1; i <= f.count(); ++i) args.push_back(f.arg(i));
     rt::runtime().call("EJECUTAR", args);

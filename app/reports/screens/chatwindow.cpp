@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/reports/chatwindow.h"
+#include "app/shell/globals.h"
 #include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -118,7 +119,7 @@ public:
         a[0] = num(1), a[1] = num(1), a[2] = num(kChildHeight), a[3] = num(kChildWidth);
         a[4] = text(std::string(kTitle) + " - Desde: " + form.nick);
         a[6] = makeMenu(w);
-        a[7] = var("OWIN");
+        a[7] = pub::OWIN.get();
         if (isDefined("TICON")) a[8] = win::ticon::make({Value(), Value(), text("kestrnsf")});
         a[11] = num(kChildBack);
         a[14] = Value::logical(true);

@@ -11,6 +11,7 @@
 #include "app/reports/scriptdialogs.h"
 #include "app/reports/tableprint.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
@@ -185,12 +186,12 @@ private:
     // black on 14803425, the pick-lists' focus and heading colours and line style, one column
     // per description (its expression evaluated on each row, its width in pixels as given).
     static Value columnBrowse(kit::Dialog& d, const BrowseForm& form, int width, int height) {
-        if (!var("OFONTLBX").isObject()) rtCall("PICTLISTB");
+        if (!pub::OFONTLBX.get().isObject()) rtCall("PICTLISTB");
         std::vector<Value> args(27);
         args[2] = Value::integer(width);
         args[3] = Value::integer(height);
         args[7] = d.object();
-        args[14] = var("OFONTLBX");
+        args[14] = pub::OFONTLBX.get();
         args[16] = Value::integer(0);
         args[17] = Value::integer(kBrowsePane);
         args[20] = Value::string(rt::tables::current::alias());

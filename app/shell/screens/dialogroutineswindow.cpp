@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/shell/dialogroutines.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
@@ -133,7 +134,7 @@ public:
     }
 
     void placeAtBottom(const Value& dialog, int margin) override {
-        HWND h = win::windowOf(dialog), frame = win::windowOf(var("OWIN"));
+        HWND h = win::windowOf(dialog), frame = win::windowOf(pub::OWIN.get());
         RECT r{}, f{};
         if (!h || !GetWindowRect(h, &r)) return;
         if (!frame || !GetWindowRect(frame, &f)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &f, 0);

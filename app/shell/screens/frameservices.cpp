@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
@@ -71,7 +72,7 @@ Value fnCargaSoporte(rt::Frame&) {
     std::vector<Value> a(23);
     a[0] = Value::integer(0), a[1] = Value::integer(0), a[2] = Value::integer(515), a[3] = Value::integer(785);
     a[4] = Value::string(rt::uiText<u8"Kestrune - Soporte En Línea">);
-    a[7] = var("OWIN");
+    a[7] = pub::OWIN.get();
     a[14] = Value::logical(true);
     Value child = win::tmdichild::make(a);
     win::sel::Activate(child);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/globals.h"
 #include "runtime/lib/values.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/mainmenu.h"
@@ -132,25 +133,25 @@ Value brushFromResource(const char* name) { return hasBitmapResource(name) ? win
 
 Value MainFrameWindow::makeFrame(const std::string& title) {
     // 3. Fonts, brushes, cursor, icon and logo.
-    setPublic("OBRUSHBAR", brushFromResource("Marco9D"));
-    setPublic("OBRUSH2DLG", brushFromResource("FBrush01"));
-    setPublic("OBRUSH2BTN", brushFromResource("Brush03"));
+    pub::OBRUSHBAR.set(brushFromResource("Marco9D"));
+    pub::OBRUSH2DLG.set(brushFromResource("FBrush01"));
+    pub::OBRUSH2BTN.set(brushFromResource("Brush03"));
     // The installation's picture files, else the library's stand-ins of the same name.
     Value background = fileExists("Fondo01.bmp") ? win::brushFromFile("Fondo01.bmp") : brushFromResource("Fondo01");
-    setPublic("OBRUSH", background.isObject() ? background : win::solidBrush(kFrameBackColour));
+    pub::OBRUSH.set(background.isObject() ? background : win::solidBrush(kFrameBackColour));
     Value icon = hasIconResource("kestrnsf") ? win::iconFromResource("kestrnsf") : Value();
     // 4. The frame with the menu of the menu table.
     Value menu = call("ACTIVAMENU");
-    setPublic("OMENUWIN", menu);
+    pub::OMENUWIN.set(menu);
     Value frame = win::makeMdiFrame({.bottom = 32,
                                      .right = 96,
                                      .title = title,
                                      .menu = menu,
-                                     .brush = var("OBRUSH"),
+                                     .brush = pub::OBRUSH.get(),
                                      .icon = icon,
                                      .textColour = 0,
                                      .backColour = kFrameBackColour});
-    setPublic("OWIN", frame);
+    pub::OWIN.set(frame);
     return frame;
 }
 
@@ -173,10 +174,10 @@ void MainFrameWindow::supportMenu(const Value& button) {
 void MainFrameWindow::makeToolbar(const Value& frame) {
     Value bar = win::makeButtonBar(
         {.window = frame, .buttonWidth = kBarButtonWidth, .buttonHeight = kBarButtonHeight, .threeD = true, .side = "TOP"});
-    Value brush = var("OBRUSHBAR");
+    Value brush = pub::OBRUSHBAR.get();
     if (brush.isObject()) win::window::setBrush(bar, brush);
     win::window::onRightClick(bar, win::kit::voidBlock([] {}));
-    setPublic("OBARWIN", bar);
+    pub::OBARWIN.set(bar);
     const std::vector<BarButton> buttons{
         {"OBTNB10", "CALCUL", "Calculadora", false, [] { rt::process::startCommand("Calc.exe", SW_RESTORE); }},
         {"OBTNB11", "CALENDAR", "Calendario", false, [] { runEntry("MICALENDAR"); }},
@@ -191,7 +192,7 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
         {"OBTNB12", "Help2", rt::uiText<u8"Manual de Operación">, true,
          [] { call("HELPINDEX", {text("DarOziDi.chm"), text("HTMLHelp")}); }},
         {"OBTNB14", "Soporte01", rt::uiText<u8"Soporte en Línea">, false, nullptr, kSupportWidth},
-        {"OBTNB13", "Salir", rt::uiText<u8"Cerrar la aplicación">, true, [] { win::window::end(var("OWIN")); }},
+        {"OBTNB13", "Salir", rt::uiText<u8"Cerrar la aplicación">, true, [] { win::window::end(pub::OWIN.get()); }},
     };
     for (const BarButton& b : buttons) {
         win::BarButtonOptions options{.bar = bar, .toolTip = b.tip, .brush = brush, .groupStart = b.groupStart};
@@ -201,15 +202,15 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
             options.action = win::kit::voidBlock(b.action);
         } else {
             options.action = rt::nativeBlock([this](rt::Frame& f) {   // evaluated with the button
-                supportMenu(f.arg(1).isObject() ? f.arg(1) : var("OBTNB14"));
+                supportMenu(f.arg(1).isObject() ? f.arg(1) : pub::OBTNB14.get());
                 return Value();
             });
         }
         Value button = win::addBarButton(options);
         setPublic(b.holder, button);
     }
-    setPublic("OBTNB8", Value());
-    setPublic("OBTNB9", Value());
+    pub::OBTNB8.set(Value());
+    pub::OBTNB9.set(Value());
     // The buttons the operator's rights switch off.
     const std::pair<const char*, const char*> rights[] = {{"LDISABLBTNFICHTRN", "OBTNB2"},
                                                           {"LDISABLBTNACTUNOM", "OBTNB3"},
@@ -233,7 +234,7 @@ void MainFrameWindow::makeMessageBar(const Value& frame) {
         if (!tip.empty()) options.toolTip = tip;
         return win::addMessageItem(options);
     };
-    item(terminalItemText(textVar("USER")), 105, Value(), std::nullopt, [] { runEntry("LASTERMINLS"); }, "Contr_Ter2", "");
+    item(terminalItemText(pub::USER.text()), 105, Value(), std::nullopt, [] { runEntry("LASTERMINLS"); }, "Contr_Ter2", "");
     Value web = win::makeFont({.face = "Arial", .height = -13, .bold = true, .underline = true});
     item(kWebAddress, 190, web, kWebColour,
          [] {
@@ -259,25 +260,25 @@ Value MainFrameWindow::makeLabel(const Value& bar, double row, int height) {
                               .backColour = RGB(245, 245, 245),
                               .width = kLabelWidth,
                               .height = height});
-    Value brush = var("OBRUSHBAR");
+    Value brush = pub::OBRUSHBAR.get();
     if (brush.isObject()) win::window::setBrush(say, brush);
     return say;
 }
 
 void MainFrameWindow::showToolbarTexts(const ToolbarTexts& texts) {
-    Value bar = var("OBARWIN");
+    Value bar = pub::OBARWIN.get();
     if (!bar.isObject() || !IsWindow(win::windowOf(bar))) return;
     // The texts come centred in fixed widths; the centred labels show them trimmed.
-    if (!var("OSAYBAR1").isObject()) setPublic("OSAYBAR1", makeLabel(bar, 15.5, 15));
-    if (!var("OSAYBAR2").isObject()) setPublic("OSAYBAR2", makeLabel(bar, 28.5, 13));
-    win::window::setText(var("OSAYBAR1"), rt::lib::trimmed(texts.company));
-    win::window::setText(var("OSAYBAR2"), rt::lib::trimmed(texts.period));
+    if (!pub::OSAYBAR1.get().isObject()) pub::OSAYBAR1.set(makeLabel(bar, 15.5, 15));
+    if (!pub::OSAYBAR2.get().isObject()) pub::OSAYBAR2.set(makeLabel(bar, 28.5, 13));
+    win::window::setText(pub::OSAYBAR1.get(), rt::lib::trimmed(texts.company));
+    win::window::setText(pub::OSAYBAR2.get(), rt::lib::trimmed(texts.period));
 }
 
 // The logo, alpha-blended in the middle of the window painted (the frame, or the MDI client
 // that covers it).
 void paintLogo(const Value& window, const Value& dc) {
-    Value logo = var("OLOGOKSR");
+    Value logo = pub::OLOGOKSR.get();
     HBITMAP h = win::toHandle<HBITMAP>(logo);
     if (!h || !window.isObject()) return;
     BITMAP bm{};
@@ -292,7 +293,7 @@ void MainFrameWindow::run(const std::string& title) {
     Value frame = makeFrame(title);
     makeToolbar(frame);
     makeMessageBar(frame);
-    setPublic("OLOGOKSR", fileExists("Kestrune.bmp")        ? win::handleValue(win::readBitmapFile(nullptr, "Kestrune.bmp"))
+    pub::OLOGOKSR.set(fileExists("Kestrune.bmp")        ? win::handleValue(win::readBitmapFile(nullptr, "Kestrune.bmp"))
                           : hasBitmapResource("Kestrune") ? win::loadBitmap(win::resourceModule(), text("Kestrune"))
                                                           : Value());
     // 7.
@@ -305,12 +306,12 @@ void MainFrameWindow::run(const std::string& title) {
     // The client covers the frame: it shows the frame's background and logo.
     Value client = win::mdiClientObject(frame);
     if (client.isObject()) {
-        win::window::setBrush(client, var("OBRUSH"));
+        win::window::setBrush(client, pub::OBRUSH.get());
         win::window::onPainted(client, activation.painted);
     }
     // Activate takes no initialisation block from its arguments: it is set on the frame.
     Value init = win::kit::voidBlock([] {
-        Value w = var("OWIN");
+        Value w = pub::OWIN.get();
         win::colourMenu(win::toHwnd(win::window::handleOf(w)), static_cast<COLORREF>(kWhite));
         readWorkingWeek();
         runEntry("SELEEMPR");
@@ -318,7 +319,7 @@ void MainFrameWindow::run(const std::string& title) {
     win::window::onInit(frame, init);
     activation.valid = rt::nativeBlock([](rt::Frame&) { return Value::logical(confirmClose()); });
     win::window::activate(frame, activation);
-    Value logo = var("OLOGOKSR");
+    Value logo = pub::OLOGOKSR.get();
     if (win::toHandle<HBITMAP>(logo)) win::deleteGdiObject(logo);
 }
 

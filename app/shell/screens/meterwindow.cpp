@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/shell/meterform.h"
+#include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/winport/progresswindow.h"
@@ -45,7 +46,7 @@ Value makeDialog(const std::string& title) {
     a[0] = coord(kTop), a[1] = coord(kLeft), a[2] = coord(kBottom), a[3] = coord(kRight);
     a[4] = Value::string(title);
     a[8] = Value::integer(kStyle);
-    a[12] = var("OWIN");
+    a[12] = pub::OWIN.get();
     return win::dialog::make(a);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/shell/publics.h"
+#include "app/shell/globals.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
@@ -116,14 +117,14 @@ public:
 private:
     // The grid over the area at 3,3, one column per expression, in the pick-lists' style.
     static Value makeGrid(kit::Dialog& d, const RecordPickForm& form) {
-        if (!var("OFONTLBX").isObject()) rt::runtime().call("PICTLISTB");
+        if (!pub::OFONTLBX.get().isObject()) rt::runtime().call("PICTLISTB");
         std::vector<Value> args(29);
         args[0] = Value::integer(py(3));
         args[1] = Value::integer(px(3));
         args[2] = Value::integer(px(195) + form.extraWidth / 2);
         args[3] = Value::integer(py(118) + form.extraHeight / 2);
         args[7] = d.object();
-        args[14] = var("OFONTLBX");
+        args[14] = pub::OFONTLBX.get();
         args[19] = Value::string(rt::tables::current::alias());
         args[20] = Value::logical(true);
         Value grid = win::sel::New(win::newTSBrowse(), std::span<const Value>(args));
