@@ -17,6 +17,8 @@ struct Activation {
 };
 // Shows the window; for the program's first window, runs the message loop until it closes.
 void activate(const rt::Value& window, const Activation& options);
+// The same with no options (a document window inside the frame, a control of its own).
+void activate(const rt::Value& window);
 
 // The window's blocks: bInit (once shown), bPainted (after each painting), bRClicked.
 void onInit(const rt::Value& window, const rt::Value& block);
@@ -34,5 +36,24 @@ void disable(const rt::Value& window);
 void end(const rt::Value& window);
 // Its hWnd as the run-time holds it.
 rt::Value handleOf(const rt::Value& window);
+
+// More of the window's blocks; nil takes one back (a block that holds the screen's locals).
+void onKeyDown(const rt::Value& window, const rt::Value& block);      // bKeyDown(nKey, nFlags)
+void onDoubleClick(const rt::Value& window, const rt::Value& block);  // bLDblClick
+void onGotFocus(const rt::Value& window, const rt::Value& block);     // bGotFocus
+void onLostFocus(const rt::Value& window, const rt::Value& block);    // bLostFocus
+void setToolTip(const rt::Value& window, const std::string& text);     // cToolTip
+// nId: the number its owner knows it by.
+void setId(const rt::Value& window, int64_t id);
+// oFont: the TFont it writes with; nil when it has none.
+rt::Value fontOf(const rt::Value& window);
+// oMenu: its TMenu; nil when it has none.
+rt::Value menuOf(const rt::Value& window);
+// nLastKey: the last key it took (a dialog's Escape, say).
+int64_t lastKey(const rt::Value& window);
+// Refresh, SetFocus and SetColor(nClrText, nClrPane) as the window's class answers them.
+void refresh(const rt::Value& window);
+void setFocus(const rt::Value& window);
+void setColors(const rt::Value& window, int64_t text, int64_t pane);
 
 }  // namespace win::window

@@ -8,6 +8,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/printing/reportbuild.h"
 #include "source/printing/reportstate.h"
 #include "source/printing/trpartsdata.h"
 
@@ -32,32 +33,11 @@ void collect(Part part, const Value& item) {
 }
 
 // RPTBEGIN(the 16 arguments of TReport:New) -> the report
-Value fnRptBegin(Frame& f) {
-    Value report = kNew(rt::runtime().call("TREPORT"), rt::lib::allArgs(f));
-    reportState().reportStack.push_back(Value::array({report, Value::array({}), Value::array({})}));
-    return report;
-}
+Value fnRptBegin(Frame& f) { return report::begin(rt::lib::allArgs(f)); }
 
 // RPTADDCOLUMN(aTitle, nCol, aData, nSize, aPicture, bFont, lTotal, bTotalExpr, cAlign, lShadow,
 //              lGrid, nPen, lMemo, lImage, bImage, nImgSize, lImgSizeIsHeight, nAlphaLevel)
-Value fnRptAddColumn(Frame& f) {
-    const Value report = top(kReport);
-    if (!report.isObject()) return Value();
-    std::vector<Value> args(13);
-    for (int i = 0; i < 12; ++i) args[static_cast<size_t>(i)] = f.arg(i + 1);
-    args[12] = report;
-    Value column = kNew(rt::runtime().call("TRCOLUMN"), std::span<const Value>(args));
-    using C = RColumnData;
-    const bool image = f.arg(14).isLogical() && f.arg(14).asLogical();
-    if (f.arg(13).isLogical() && f.arg(13).asLogical()) setData(column, C::lMemo, Value::logical(true));
-    if (image) setData(column, C::lImage, Value::logical(true));
-    if (!f.arg(15).isNil()) setData(column, C::bImage, f.arg(15));
-    if (f.arg(16).isNumber())
-        setData(column, f.arg(17).asLogical() ? C::nImgHtx : C::nImgLines, Value::integer(f.arg(16).asInt64()));
-    if (image && f.arg(18).isNumber()) setData(column, C::nAlphaLevel, Value::integer(f.arg(18).asInt64()));
-    collect(kColumns, column);
-    return column;
-}
+Value fnRptAddColumn(Frame& f) { return report::addColumn(rt::lib::allArgs(f)); }
 
 // RPTADDGROUP(bGroup, bHeader, bFooter, bFont, lEject)
 Value fnRptAddGroup(Frame& f) {
@@ -68,7 +48,42 @@ Value fnRptAddGroup(Frame& f) {
     return group;
 }
 
-Value fnRptEnd(Frame&) {
+Value fnRptEnd(Frame&) { return report::end(); }
+
+// The argument at `i` (from 0), nil past the last.
+const Value& argAt(std::span<const Value> args, size_t i) {
+    static const Value nil;
+    return i < args.size() ? args[i] : nil;
+}
+
+}  // namespace
+
+Value report::begin(std::span<const Value> newArgs) {
+    Value report = kNew(rt::runtime().call("TREPORT"), newArgs);
+    reportState().reportStack.push_back(Value::array({report, Value::array({}), Value::array({})}));
+    return report;
+}
+
+Value report::addColumn(std::span<const Value> a) {
+    const Value report = top(kReport);
+    if (!report.isObject()) return Value();
+    std::vector<Value> args(13);
+    for (size_t i = 0; i < 12; ++i) args[i] = argAt(a, i);
+    args[12] = report;
+    Value column = kNew(rt::runtime().call("TRCOLUMN"), std::span<const Value>(args));
+    using C = RColumnData;
+    const bool image = argAt(a, 13).isLogical() && argAt(a, 13).asLogical();
+    if (argAt(a, 12).isLogical() && argAt(a, 12).asLogical()) setData(column, C::lMemo, Value::logical(true));
+    if (image) setData(column, C::lImage, Value::logical(true));
+    if (!argAt(a, 14).isNil()) setData(column, C::bImage, argAt(a, 14));
+    if (argAt(a, 15).isNumber())
+        setData(column, argAt(a, 16).asLogical() ? C::nImgHtx : C::nImgLines, Value::integer(argAt(a, 15).asInt64()));
+    if (image && argAt(a, 17).isNumber()) setData(column, C::nAlphaLevel, Value::integer(argAt(a, 17).asInt64()));
+    collect(kColumns, column);
+    return column;
+}
+
+Value report::end() {
     std::vector<Value>& stack = reportState().reportStack;
     if (stack.empty()) return Value();
     const Value entry = stack.back();
@@ -78,8 +93,6 @@ Value fnRptEnd(Frame&) {
     for (const Value& g : entry.arr()->items[kGroups].arr()->items) kAddGroup(report, {g});
     return report;
 }
-
-}  // namespace
 
 void registerReportFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
