@@ -24,7 +24,7 @@ rt::Value end();
 // What RPTBEGIN takes, by name.
 struct BeginOptions {
     std::vector<rt::Value> title = {}, header = {}, footer = {};   // a block per line
-    std::vector<rt::Value> fonts = {};                              // TFonts, the first the body's
+    rt::Value fonts = {};                                           // an array of TFonts, the first the body's
     bool printer = false, screen = false;                           // printed at once, or previewed
     rt::Value device = {};                                          // the TPrinter
     std::string name = {};                                          // the document's name

@@ -16,7 +16,7 @@ Value begin(const BeginOptions& o) {
     a[0] = Value::array(o.title);
     a[1] = Value::array(o.header);
     a[2] = Value::array(o.footer);
-    a[3] = Value::array(o.fonts);
+    a[3] = o.fonts;   // the caller's array itself: the report shares it
     a[8] = Value::logical(o.printer);
     a[9] = Value::logical(o.screen);
     a[11] = o.device;

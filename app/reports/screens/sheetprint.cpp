@@ -79,7 +79,7 @@ bool printSheet(const Sheet& sheet) {
     *report = win::report::begin({.title = {block([title = sheet.title] { return text(title); }, "bTitle")},
                                   .header = lineBlocks(sheet.header.empty() ? houseHeader() : sheet.header),
                                   .footer = {block([report, footer] { return text(footer(win::report::pageOf(*report))); }, "bPage")},
-                                  .fonts = fonts.arr()->items,
+                                  .fonts = fonts,
                                   .printer = !sheet.preview,
                                   .screen = sheet.preview,
                                   .device = printer,
