@@ -1,10 +1,12 @@
-// The screens' face of TWindow: each call one message, sent as a script sends it.
+// The screens' face of TWindow: each call one message, sent as a script sends it, or one datum.
 #include "source/core/windowface.h"
 
 #include <span>
 #include <vector>
 
 #include "runtime/selector.h"
+#include "source/base/objdata.h"
+#include "source/core/tcontroldata.h"
 
 namespace win::window {
 
@@ -17,7 +19,7 @@ using rt::Value;
 
 const rt::Selector kActivate("Activate"), kInit("_bInit"), kPainted("_bPainted"), kRClicked("_bRClicked"),
     kSetBrush("SetBrush"), kSetText("SetText"), kHeight("_nHeight"), kCenter("Center"), kAdjust("Adjust"),
-    kDisable("Disable"), kEnd("End"), kHwnd("hWnd");
+    kDisable("Disable"), kEnd("End"), kHwnd("hWnd"), kSetFocus("SetFocus");
 
 }  // namespace windowface_local
 }  // namespace
@@ -35,9 +37,22 @@ void activate(const Value& window, const Activation& o) {
 void onInit(const Value& window, const Value& block) { windowface_local::kInit(window, {block}); }
 void onPainted(const Value& window, const Value& block) { windowface_local::kPainted(window, {block}); }
 void onRightClick(const Value& window, const Value& block) { windowface_local::kRClicked(window, {block}); }
+void onDoubleClick(const Value& window, const Value& block) { setData(window, WindowData::bLDblClick, block); }
+void onKeyDown(const Value& window, const Value& block) { setData(window, WindowData::bKeyDown, block); }
+void onResized(const Value& window, const Value& block) { setData(window, WindowData::bResized, block); }
+void onChange(const Value& control, const Value& block) { setData(control, ControlData::bChange, block); }
 void setBrush(const Value& window, const Value& brush) { windowface_local::kSetBrush(window, {brush}); }
 void setText(const Value& window, const std::string& text) { windowface_local::kSetText(window, {Value::string(text)}); }
 void setHeight(const Value& window, int64_t pixels) { windowface_local::kHeight(window, {Value::integer(pixels)}); }
+void useBrush(const Value& window, const Value& brush) { setData(window, WindowData::oBrush, brush); }
+Value paneColour(const Value& window) { return getData(window, WindowData::nClrPane); }
+
+Bounds boundsOf(const Value& window) {
+    return {getData(window, WindowData::nTop).asInt64(), getData(window, WindowData::nLeft).asInt64(),
+            getData(window, WindowData::nBottom).asInt64(), getData(window, WindowData::nRight).asInt64()};
+}
+
+void focus(const Value& window) { windowface_local::kSetFocus(window); }
 void center(const Value& window) { windowface_local::kCenter(window); }
 void adjust(const Value& window) { windowface_local::kAdjust(window); }
 void disable(const Value& window) { windowface_local::kDisable(window); }
