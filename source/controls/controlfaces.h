@@ -15,7 +15,7 @@ namespace win {
 
 // A label in a window: at row, col with that size, its text given by the block.
 struct SayOptions {
-    double row = 0, col = 0;      // pixels, or text units (15 x 6 pixels) when not `pixels`
+    double row = 0, col = 0;      // pixels, or text rows and columns when not `pixels`
     rt::Value text = {};          // a block answering the text
     rt::Value window = {};
     rt::Value font = {};          // a TFont
@@ -28,7 +28,7 @@ rt::Value makeSay(const SayOptions& options);
 
 // A progress meter in a window: at row, col with that size, showing value / total.
 struct MeterOptions {
-    double row = 0, col = 0;      // pixels, or text units (14 x 8 pixels) when not `pixels`
+    double row = 0, col = 0;      // pixels, or text rows and columns when not `pixels`
     rt::Value value = {};         // bSetGet; nil: a value of the meter's own, which its Set moves
     int64_t total = 0;
     rt::Value window = {};
@@ -40,7 +40,8 @@ struct MeterOptions {
 };
 rt::Value makeMeter(const MeterOptions& options);
 
-// An ActiveX control of `progId` filling `window`'s client, as TActiveX's New makes it.
+// An ActiveX control of `progId` in `window`, 200 x 200 at its corner (setClientControl,
+// core/windowmakers.h, makes it fill the window).
 rt::Value makeActiveX(const rt::Value& window, const std::string& progId);
 // The control's host window (hActiveX), nil when it has none.
 rt::Value activeXHost(const rt::Value& control);
