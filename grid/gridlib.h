@@ -33,6 +33,8 @@ void registerEditMemo();           // grid/editmemo.cpp: EDITMEMO
 // Bare objects of the grid's classes (New not run), for C++ callers: of the class the name has
 // when called, as the class functions give them.
 rt::Value newTSButton();           // grid/tsbutton.cpp
+rt::Value newTSBrowse();           // grid/tsbrowse.cpp
+rt::Value newTSColumn();           // grid/tscolumn.cpp
 rt::Value newTSTSay();             // grid/tstsay.cpp
 rt::Value newTSCombo();            // grid/editors.cpp
 rt::Value newTSMulti();            // grid/editors.cpp

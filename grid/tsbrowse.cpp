@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "grid/gridbase.h"
+#include "grid/gridlib.h"
+#include "runtime/classes.h"
 #include "source/browses/browsebuild.h"
 #include "source/base/windowtable.h"
 #include "source/controls/tbitmapdata.h"
@@ -207,5 +209,7 @@ void registerTSBrowse() {
     addSBrowseReportMethods(b);
     b.build();
 }
+
+rt::Value newTSBrowse() { return rt::newObject(rt::runtime().classes.find("TSBrowse")); }
 
 }  // namespace win

@@ -10,6 +10,7 @@
 #include "grid/gridbase.h"
 #include "grid/griddata.h"
 #include "grid/gridlib.h"
+#include "runtime/classes.h"
 #include "runtime/lib/uitext.h"
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
@@ -182,5 +183,7 @@ void registerTSColumn() {
     b.method("New", mNew).method("End", nothing).method("Save", mSave).method("Load", mLoad);
     b.build();
 }
+
+rt::Value newTSColumn() { return rt::newObject(rt::runtime().classes.find("TSColumn")); }
 
 }  // namespace win

@@ -2,6 +2,7 @@
 // ReDefine take them, the data read and written through the classes' data lists.
 #include "source/controls/controlfaces.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/base/objdata.h"
+#include "source/controls/tactivexdata.h"
 #include "source/controls/tfolderdata.h"
 
 namespace win {
@@ -17,15 +19,19 @@ using rt::Value;
 
 namespace {
 namespace controlfaces_local {
-const rt::Selector kNew("New"), kReDefine("ReDefine"), kAssign("Assign"), kLoadBmp("LoadBMP");
+const rt::Selector kNew("New"), kReDefine("ReDefine"), kDo("Do"), kAssign("Assign"), kLoadBmp("LoadBMP");
 
-Value newOf(const char* className) { return rt::newObject(rt::runtime().classes.find(className)); }
+// A bare object of the library's class (New not run), as its class function gives it.
+Value bare(const char* className) { return rt::newObject(rt::runtime().classes.find(className)); }
+
+Value numberOrNil(const std::optional<int64_t>& n) { return n ? Value::integer(*n) : Value(); }
 
 Value texts(const std::vector<std::string>& list) {
-    std::vector<Value> values;
-    for (const std::string& t : list) values.push_back(Value::string(t));
-    return Value::array(std::move(values));
+    std::vector<Value> out;
+    for (const std::string& t : list) out.push_back(Value::string(t));
+    return Value::array(std::move(out));
 }
+
 }  // namespace controlfaces_local
 }  // namespace
 
@@ -33,17 +39,54 @@ Value texts(const std::vector<std::string>& list) {
 //     nClrBack, nWidth, nHeight, lDesign, lUpdate, lShaded, lBox, lRaised, lAdjust, lTransparent)
 Value makeSay(const SayOptions& o) {
     std::vector<Value> a(21);
-    a[0] = Value::number(o.row, 1), a[1] = Value::integer(o.col);
+    a[0] = Value::number(o.row, 1), a[1] = Value::number(o.col, 1);
     a[2] = o.text;
     a[3] = o.window;
     a[5] = o.font;
     a[6] = Value::logical(o.centred);
-    a[9] = Value::logical(true);   // pixels
-    if (o.textColour) a[10] = Value::integer(*o.textColour);
-    if (o.backColour) a[11] = Value::integer(*o.backColour);
+    a[9] = Value::logical(o.pixels);
+    a[10] = controlfaces_local::numberOrNil(o.textColour), a[11] = controlfaces_local::numberOrNil(o.backColour);
     a[12] = Value::integer(o.width), a[13] = Value::integer(o.height);
     if (o.transparent) a[20] = Value::logical(true);
     return controlfaces_local::kNew(rt::runtime().call("TSAY"), std::span<const Value>(a));
+}
+
+// New(nRow, nCol, bSetGet, nTotal, oWnd, nWidth, nHeight, lUpdate, lPixel, oFont, cText,
+//     lNoPercentage, nClrPane, nClrText, nClrBar, nClrBText, lDesign)
+Value makeMeter(const MeterOptions& o) {
+    using namespace controlfaces_local;
+    std::vector<Value> a(17);
+    a[0] = Value::number(o.row, 1), a[1] = Value::number(o.col, 1);
+    a[2] = o.value;
+    if (a[2].isNil()) {
+        auto value = std::make_shared<Value>(Value::integer(0));
+        a[2] = rt::nativeBlock([value](rt::Frame& f) {
+            if (f.count() > 0 && f.arg(1).isNumber()) *value = f.arg(1);
+            return *value;
+        });
+    }
+    a[3] = Value::integer(o.total);
+    a[4] = o.window;
+    a[5] = Value::integer(o.width), a[6] = Value::integer(o.height);
+    a[7] = Value::logical(o.updated);
+    a[8] = Value::logical(o.pixels);
+    a[11] = Value::logical(o.noPercentage);
+    a[12] = numberOrNil(o.paneColour), a[14] = numberOrNil(o.barColour);
+    return kNew(bare("TMeter"), std::span<const Value>(a));
+}
+
+// New(oWnd, cProgID, nRow, nCol, nWidth, nHeight)
+Value makeActiveX(const Value& window, const std::string& progId) {
+    using namespace controlfaces_local;
+    return kNew(bare("TActiveX"), {window, Value::string(progId)});
+}
+
+Value activeXHost(const Value& control) { return getData(control, ActiveXData::hActiveX); }
+
+Value activeXDo(const Value& control, const std::string& method, std::initializer_list<Value> args) {
+    std::vector<Value> a{Value::string(method)};
+    a.insert(a.end(), args.begin(), args.end());
+    return controlfaces_local::kDo(control, std::span<const Value>(a));
 }
 
 // New(nRow, nCol, cResName, ...)
@@ -51,7 +94,7 @@ Value iconFromResource(const std::string& name) { return controlfaces_local::kNe
 
 // New(cResName, cPredef)
 Value cursorFromResource(const std::string& name) {
-    return controlfaces_local::kNew(controlfaces_local::newOf("TCursor"), {Value::string(name)});
+    return controlfaces_local::kNew(controlfaces_local::bare("TCursor"), {Value::string(name)});
 }
 
 // New(nRow, nCol, bSetGet, oWnd, nWidth, nHeight, cPict, bValid, nClrFore, nClrBack, oFont,
@@ -68,7 +111,7 @@ Value makeGet(const GetOptions& o) {
     a[10] = o.font;
     a[13] = Value::logical(true);   // pixels
     a[18] = Value::logical(o.right);
-    return kNew(newOf("TGet"), std::span<const Value>(a));
+    return kNew(bare("TGet"), std::span<const Value>(a));
 }
 
 // ReDefine(nId, bSetGet, oWnd, nHelpId, cPict, bValid, nClrFore, nClrBack, oFont, oCursor, cMsg,
@@ -81,7 +124,7 @@ Value redefineGet(const GetRedefinition& o) {
     a[2] = o.dialog;
     if (o.picture) a[4] = Value::string(*o.picture);
     a[14] = Value::logical(o.readOnly);
-    return kReDefine(newOf("TGet"), std::span<const Value>(a));
+    return kReDefine(bare("TGet"), std::span<const Value>(a));
 }
 
 void assignGet(const Value& get) { controlfaces_local::kAssign(get); }
@@ -98,10 +141,10 @@ Value makeComboBox(const ComboBoxOptions& o) {
     a[6] = o.window;
     a[8] = o.change;
     a[12] = Value::logical(true);   // pixels
-    return kNew(newOf("TComboBox"), std::span<const Value>(a));
+    return kNew(bare("TComboBox"), std::span<const Value>(a));
 }
 
-// ReDefine(nId, bSetGet, aItems, oWnd, ...)
+// ReDefine(nId, bSetGet, aItems, oWnd, nHelpId, bValid, bChange, ...)
 Value redefineComboBox(const ComboBoxRedefinition& o) {
     using namespace controlfaces_local;
     std::vector<Value> a(7);
@@ -109,20 +152,18 @@ Value redefineComboBox(const ComboBoxRedefinition& o) {
     a[1] = o.value;
     a[2] = texts(o.items);
     a[3] = o.dialog;
-    return kReDefine(newOf("TComboBox"), std::span<const Value>(a));
+    a[6] = o.change;
+    return kReDefine(bare("TComboBox"), std::span<const Value>(a));
 }
 
 // ReDefine(nId, aPrompts, aDialogs, oWnd, nOption, nClrFore, nClrBack, bChange, lAllWidth, aHelps)
 Value redefineFolder(const FolderRedefinition& o) {
     using namespace controlfaces_local;
-    return kReDefine(newOf("TFolder"), {Value::integer(o.id), texts(o.prompts), texts(o.pages), o.dialog,
-                                        Value::integer(o.option), Value(), Value(), o.change});
+    return kReDefine(bare("TFolder"), {Value::integer(o.id), texts(o.prompts), texts(o.pages), o.dialog,
+                                       o.option ? Value::integer(*o.option) : Value(), Value(), Value(), o.change});
 }
 
-std::vector<Value> folderPages(const Value& folder) {
-    const rt::ArrayData* pages = getData(folder, FolderData::aDialogs).arr();
-    return pages ? pages->items : std::vector<Value>();
-}
+const rt::ArrayData* folderPages(const Value& folder) { return getData(folder, FolderData::aDialogs).arr(); }
 
 int folderOption(const Value& folder) { return static_cast<int>(getData(folder, FolderData::nOption).asInt64()); }
 
@@ -152,7 +193,7 @@ Value makeBitmap(const BitmapOptions& o) {
     a[9] = o.rightAction;
     a[12] = o.cursor;
     a[16] = Value::logical(true);   // pixels
-    return kNew(newOf("TBitmap"), std::span<const Value>(a));
+    return kNew(bare("TBitmap"), std::span<const Value>(a));
 }
 
 // ReDefine(nId, cResName, cBmpFile, oWnd, bLClicked, bRClicked, lScroll, lStretch, ...)
@@ -163,7 +204,7 @@ Value redefineBitmap(const BitmapRedefinition& o) {
     if (o.file) a[2] = Value::string(*o.file);
     a[3] = o.dialog;
     a[7] = Value::logical(o.stretch);
-    return kReDefine(newOf("TBitmap"), std::span<const Value>(a));
+    return kReDefine(bare("TBitmap"), std::span<const Value>(a));
 }
 
 void loadBitmapFile(const Value& bitmap, const std::string& file) { controlfaces_local::kLoadBmp(bitmap, {Value::string(file)}); }
@@ -173,7 +214,7 @@ void loadBitmapFile(const Value& bitmap, const std::string& file) { controlfaces
 //     nClrHeadPane, nClrHeadText, ...)
 Value makeCalendar(const CalendarOptions& o) {
     using namespace controlfaces_local;
-    return kNew(newOf("TCalendar"),
+    return kNew(bare("TCalendar"),
                 {Value::integer(o.row), Value::integer(o.col), Value::integer(o.width), Value::integer(o.height), o.window,
                  o.date, Value(), Value::integer(o.textColour), Value::integer(o.paneColour), Value(),
                  Value::integer(o.selectedText), Value::integer(o.selectedPane), o.action, Value::logical(o.border),

@@ -1,9 +1,10 @@
-// The control classes as the application's screens make them (TSay, TIcon, TGet, TComboBox,
-// TFolder, TBitmap, TCursor, TCalendar), with the options of their New and ReDefine by name
-// instead of by position, and typed calls for what a screen reads or sets on them.
+// The control classes as the application's screens make and drive them (TSay, TMeter, TActiveX,
+// TIcon, TCursor, TGet, TComboBox, TFolder, TBitmap, TCalendar), with the options of their New
+// and ReDefine by name instead of by position, and typed calls for what a screen reads or sets.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,19 +13,41 @@
 
 namespace win {
 
-// A label in a window: at row, col (pixels) with that size, its text given by the block.
+// A label in a window: at row, col with that size, its text given by the block.
 struct SayOptions {
-    double row = 0;
-    int col = 0;
+    double row = 0, col = 0;      // pixels, or text rows and columns when not `pixels`
     rt::Value text = {};          // a block answering the text
     rt::Value window = {};
     rt::Value font = {};          // a TFont
     bool centred = false;
     std::optional<int64_t> textColour = {}, backColour = {};   // BGR; none: the window's
-    int width = 0, height = 0;
+    int width = 0, height = 0;    // pixels
+    bool pixels = true;
     bool transparent = false;     // painted over its window's background
 };
 rt::Value makeSay(const SayOptions& options);
+
+// A progress meter in a window: at row, col with that size, showing value / total.
+struct MeterOptions {
+    double row = 0, col = 0;      // pixels, or text rows and columns when not `pixels`
+    rt::Value value = {};         // bSetGet; nil: a value of the meter's own, which its Set moves
+    int64_t total = 0;
+    rt::Value window = {};
+    int width = 0, height = 0;    // pixels
+    bool updated = false;         // lUpdate: redrawn as its dialog updates
+    bool pixels = false;
+    bool noPercentage = false;
+    std::optional<int64_t> paneColour = {}, barColour = {};   // BGR; none: the class's
+};
+rt::Value makeMeter(const MeterOptions& options);
+
+// An ActiveX control of `progId` in `window`, 200 x 200 at its corner (setClientControl,
+// core/windowmakers.h, makes it fill the window).
+rt::Value makeActiveX(const rt::Value& window, const std::string& progId);
+// The control's host window (hActiveX), nil when it has none.
+rt::Value activeXHost(const rt::Value& control);
+// Do: runs the control's automation method `method` with `args`.
+rt::Value activeXDo(const rt::Value& control, const std::string& method, std::initializer_list<rt::Value> args = {});
 
 // An icon of the resource library.
 rt::Value iconFromResource(const std::string& name);
@@ -68,9 +91,10 @@ rt::Value makeComboBox(const ComboBoxOptions& options);
 // A combo box over a dialog's item.
 struct ComboBoxRedefinition {
     int id = 0;
-    rt::Value value = {};   // bSetGet
+    rt::Value value = {};    // bSetGet: the chosen item (its place or text); given the new one
     std::vector<std::string> items = {};
     rt::Value dialog = {};
+    rt::Value change = {};   // bChange: the choice changed
 };
 rt::Value redefineComboBox(const ComboBoxRedefinition& options);
 
@@ -80,13 +104,14 @@ struct FolderRedefinition {
     std::vector<std::string> prompts = {};   // the tabs' texts
     std::vector<std::string> pages = {};     // the pages' dialog templates
     rt::Value dialog = {};
-    int option = 1;                          // the page shown first
+    std::optional<int> option = {};          // the page shown first; none: the first
     rt::Value change = {};                   // bChange(nOption): a page shown
 };
 rt::Value redefineFolder(const FolderRedefinition& options);
-// The folder's page dialogs (aDialogs), the page shown (nOption, from 1), and whether the tab
-// of page `page` (from 1) takes clicks, of the folder's `pageCount` (aEnable).
-std::vector<rt::Value> folderPages(const rt::Value& folder);
+// The folder's page dialogs (aDialogs, a TDialog per tab; nullptr when none), the page shown
+// (nOption, from 1), and whether the tab of page `page` (from 1) takes clicks, of the folder's
+// `pageCount` (aEnable).
+const rt::ArrayData* folderPages(const rt::Value& folder);
 int folderOption(const rt::Value& folder);
 int folderPageCount(const rt::Value& folder);
 void enableFolderPage(const rt::Value& folder, int page, bool on);

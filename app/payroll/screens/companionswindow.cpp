@@ -100,8 +100,8 @@ bool runEntry(kit::Dialog& d, Form& f, const std::function<void(Form&)>& read, i
 void paintRows(const Value& grid, size_t columns, std::function<COLORREF()> back) {
     Value block = rt::nativeBlock([back](rt::Frame&) { return Value::integer(back()); }, "nClrBack");
     for (size_t i = 1; i <= columns; ++i) {
-        Value col = win::gridColumn(grid, static_cast<int64_t>(i));
-        if (col.isObject()) win::setGridColumnBack(col, block);
+        Value col = win::sbrowse::column(grid, static_cast<int64_t>(i));
+        if (col.isObject()) win::sbrowse::setColumnBackground(col, block);
     }
 }
 

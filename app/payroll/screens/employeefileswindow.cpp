@@ -35,8 +35,7 @@ namespace employeefileswindow_local {
 
 using rt::Value;
 
-const rt::Selector kAddColumn("AddColumn"), kDelColumn("DelColumn"), kColCount("nColCount"), kSetFocus("SetFocus"),
-    kRefresh("Refresh"), kReset("Reset"), kGoTop("GoTop"), kUpStable("UpStable"), kEnd("End"), kSetControl("SetControl");
+const rt::Selector kSetFocus("SetFocus"), kRefresh("Refresh"), kReset("Reset"), kGoTop("GoTop"), kUpStable("UpStable"), kEnd("End"), kSetControl("SetControl");
 
 constexpr int kChildWidth = 1010, kChildHeight = 520;
 constexpr int kComboWidth = 110, kComboHeight = 120;
@@ -163,7 +162,7 @@ public:
         win::window::onPainted(w->child, win::kit::voidBlock([] { lockToolbarForEmployeeFiles(); }));
         SetWindowSubclass(win::windowOf(w->child), childProc, 1, reinterpret_cast<DWORD_PTR>(new Shared(w)));
         win::window::activate(w->child);
-        win::window::setFocus(w->grid);
+        win::window::focus(w->grid);
     }
 
 private:
@@ -207,7 +206,7 @@ private:
     static void addChoice(const Shared& w, const char* label, int left, int labelWidth, const std::vector<std::string>& choices,
                           std::function<void(EmployeeWindow&, int)> chosen) {
         win::makeSay({.row = 10,
-                      .col = left,
+                      .col = static_cast<double>(left),
                       .text = rt::nativeBlock([text = std::string(label)](rt::Frame&) { return Value::string(text); }),
                       .window = w->bar,
                       .width = labelWidth,
@@ -237,12 +236,12 @@ private:
     }
 
     static Value makeGrid(const Shared& w) {
-        Value grid = win::makeGridBrowse(
-            {.row = 0, .col = 0, .width = kChildWidth - 10, .height = kChildHeight - 80, .window = w->child, .alias = "NMCTATRA"});
-        win::window::setColors(grid, 0, kEmployeeRowColour);
+        Value grid = win::makeSBrowse(
+            {.top = 0, .left = 0, .width = kChildWidth - 10, .height = kChildHeight - 80, .window = w->child, .alias = "NMCTATRA"});
+        win::sbrowse::setColours(grid, 0, kEmployeeRowColour);
         // The grid made its own columns of the fields: the list's replace them.
-        const int64_t own = kColCount.sendIf(grid).isNumber() ? kColCount(grid).asInt64() : 0;
-        for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {num(1)});
+        const int64_t own = win::sbrowse::columnCount(grid);
+        for (int64_t i = 0; i < own; ++i) win::sbrowse::deleteColumn(grid, 1);
         const int area = Table::byAlias("NMCTATRA").area();
         const int condition = Table(area).fieldIndex("COND_EMP");
         Value colour = rt::nativeBlock([area, condition](rt::Frame&) {
@@ -251,15 +250,16 @@ private:
         });
         const auto& columns = employeeColumns();
         for (size_t i = 0; i < columns.size(); ++i) {
-            Value column = win::makeGridColumn({.heading = columns[i].heading,
-                                                .data = rt::nativeBlock([area, i](rt::Frame&) {
-                                                    Table t(area);
-                                                    return Value::string(t.isOpen() && !t.eof() ? employeeCell(t, i) : std::string());
-                                                }),
-                                                .colours = std::pair{num(0), colour},
-                                                .width = columns[i].width,
-                                                .grid = grid});
-            kAddColumn(grid, {column});
+            Value column = win::makeSColumn({.heading = columns[i].heading,
+                                             .data = rt::nativeBlock([area, i](rt::Frame&) {
+                                                 Table t(area);
+                                                 return Value::string(t.isOpen() && !t.eof() ? employeeCell(t, i) : std::string());
+                                             }),
+                                             .text = num(0),
+                                             .background = colour,
+                                             .width = columns[i].width,
+                                             .grid = grid});
+            win::sbrowse::addColumn(grid, column);
         }
         std::weak_ptr<EmployeeWindow> weak = w;
         win::window::onKeyDown(grid, rt::nativeBlock([weak](rt::Frame& f) -> Value {

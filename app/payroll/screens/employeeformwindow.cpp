@@ -41,8 +41,7 @@ namespace employeeformwindow_local {
 namespace kit = win::kit;
 using rt::Value;
 
-const rt::Selector kSetArray{"SetArray"}, kSetPrompts{"SetPrompts"}, kSetOption{"SetOption"},
-    kAddColumn{"AddColumn"}, kSetFocus{"SetFocus"};
+const rt::Selector kSetPrompts{"SetPrompts"}, kSetOption{"SetOption"};
 
 enum Page { kGeneral, kLabour, kFamilyPage, kExtraPage };
 enum Id {
@@ -165,44 +164,44 @@ struct ArrayColumn {
 // blocks read it there rather than hold it.
 void arrayGrid(Value& grid, kit::Dialog& page, const std::vector<ArrayColumn>& columns,
                std::function<int64_t(int64_t row)> back) {
-    grid = win::redefineGridBrowse({.id = kGrid, .dialog = page.object(), .lineStyle = 3});
-    kSetArray(grid, {Value::array()});
+    grid = win::redefineSBrowse({.id = kGrid, .dialog = page.object(), .lineStyle = 3});
+    win::sbrowse::setRows(grid, Value::array());
     const Value* self = &grid;
     for (size_t c = 0; c < columns.size(); ++c) {
         Value data = rt::nativeBlock(
             [self, c](rt::Frame&) {
-                const rt::ArrayData* rows = win::gridRows(*self);
-                int64_t at = win::gridRowAt(*self);
+                const rt::ArrayData* rows = win::sbrowse::rows(*self);
+                int64_t at = win::sbrowse::at(*self);
                 if (!rows || at < 1 || static_cast<size_t>(at) > rows->size()) return Value::string("");
                 const rt::ArrayData* row = rows->items[static_cast<size_t>(at - 1)].arr();
                 return row && c < row->size() ? row->items[c] : Value::string("");
             },
             "bData");
-        Value column = win::makeGridColumn({.heading = columns[c].heading, .data = data});
-        win::setGridColumnWidth(column, columns[c].width);
+        Value column = win::makeSColumn({.heading = columns[c].heading, .data = data});
+        win::sbrowse::setColumnWidth(column, columns[c].width);
         if (back)
-            win::setGridColumnBack(column, rt::nativeBlock([back](rt::Frame& f) { return Value::integer(back(f.arg(1).asInt64())); }));
-        kAddColumn(grid, {column});
+            win::sbrowse::setColumnBackground(column, rt::nativeBlock([back](rt::Frame& f) { return Value::integer(back(f.arg(1).asInt64())); }));
+        win::sbrowse::addColumn(grid, column);
     }
 }
 
 void fillGrid(const Value& grid, std::vector<Value> rows) {
-    kSetArray(grid, {Value::array(std::move(rows))});
+    win::sbrowse::setRows(grid, Value::array(std::move(rows)));
     screens::refreshGrid(grid);
 }
 
 // One row of the grid's array replaced, the grid staying where it is.
 void updateGridRow(const Value& grid, int row, Value values) {
-    rt::ArrayData* rows = win::gridRows(grid);
+    rt::ArrayData* rows = win::sbrowse::rows(grid);
     if (!rows || row < 0 || static_cast<size_t>(row) >= rows->size()) return;
     rows->items[static_cast<size_t>(row)] = std::move(values);
-    win::window::refresh(grid);
+    win::sbrowse::refresh(grid);
 }
 
 // The grid's current row, 0-based; -1 when it has none.
 int gridRow(const Value& grid) {
-    const rt::ArrayData* rows = win::gridRows(grid);
-    int64_t at = win::gridRowAt(grid);
+    const rt::ArrayData* rows = win::sbrowse::rows(grid);
+    int64_t at = win::sbrowse::at(grid);
     return rows && at >= 1 && static_cast<size_t>(at) <= rows->size() ? static_cast<int>(at - 1) : -1;
 }
 
@@ -263,9 +262,9 @@ private:
                                            if (pagesMade_) pageChanged(static_cast<int>(f.arg(1).asInt64()));
                                            return Value();
                                        })});
-        const std::vector<Value> pageObjects = win::folderPages(folder_);
-        if (pageObjects.size() < 4) return false;
-        for (size_t i = 0; i < 4; ++i) pages_.push_back(kit::Dialog::over(pageObjects[i]));
+        const rt::ArrayData* pageObjects = win::folderPages(folder_);
+        if (!pageObjects || pageObjects->size() < 4) return false;
+        for (size_t i = 0; i < 4; ++i) pages_.push_back(kit::Dialog::over(pageObjects->items[i]));
         return true;
     }
 
@@ -470,7 +469,7 @@ private:
     void extraPage() {
         arrayGrid(extras_, page(kExtraPage), {{"Campo", 78}, {"Detalle", 260}, {"Contenido", 400}},
                   [](int64_t row) { return row <= kFixedExtraFields ? kFixedRows : kOtherRows; });
-        win::freezeGridColumns(extras_, 1);
+        win::sbrowse::freeze(extras_, 1);
         kit::Control extraList = page(kExtraPage).adopt(extras_);
         extraList.onDoubleClick([this] { editExtraRow(); });
         screens::onGridKeys(extras_, [this](int64_t key) {

@@ -101,7 +101,7 @@ public:
                         // The field in hand written; the first field whose condition fails keeps the form.
                         for (const Value& g : gets)
                             if (!kLValid(g).asLogical()) {
-                                win::window::setFocus(g);
+                                win::window::focus(g);
                                 return;
                             }
                         closing = accepted = true;
@@ -114,7 +114,7 @@ public:
                         d.end(2);
                     });
             }
-            if (!gets.empty()) win::window::setFocus(gets.front());
+            if (!gets.empty()) win::window::focus(gets.front());
             return false;
         });
         d.valid([&] { return closing; });
@@ -166,7 +166,7 @@ public:
             d.add("BUTTON", "&Salir", WS_TABSTOP | BS_PUSHBUTTON, {w - kButtonWidth - 8, h - 30, kButtonWidth, kButtonHeight}, kLeaveId)
                 .cancel()
                 .onAction([&] { d.end(2); });
-            win::window::setFocus(browse);
+            win::window::focus(browse);
             return false;
         });
         d.runModal();
